@@ -1,0 +1,375 @@
+#include "core/BBuffer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Errors.h"
+#include "core/Win1252.h"
+
+namespace kv {
+
+namespace {
+
+std::string Describe(const std::string& what, const std::string& name)
+{
+    return what + " \"" + name + "\": " + std::strerror(errno);
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+TBBuffer::TBBuffer() = default;
+
+TBBuffer::~TBBuffer()
+{
+    if (mode_ == Mode::WriteFile)
+        AbortWrite();
+    else
+        CloseFile();
+}
+
+void TBBuffer::CloseFile()
+{
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+    mode_ = Mode::Closed;
+}
+
+void TBBuffer::OpenRead(const std::string& fileName)
+{
+    if (IsOpen())
+        mode_ == Mode::WriteFile ? AbortWrite() : CloseFile();
+    file_ = std::fopen(fileName.c_str(), "rb");
+    if (!file_)
+        throw EInOutError(Describe("Cannot open", fileName));
+    mode_ = Mode::ReadFile;
+    target_ = fileName;
+    done_ = 0;
+    Refill();
+}
+
+void TBBuffer::OpenReadMemory(std::vector<uint8_t> bytes)
+{
+    if (IsOpen())
+        mode_ == Mode::WriteFile ? AbortWrite() : CloseFile();
+    memory_ = std::move(bytes);
+    memoryPos_ = 0;
+    done_ = 0;
+    mode_ = Mode::ReadMemory;
+}
+
+void TBBuffer::Refill()
+{
+    bytesRead_ = static_cast<int32_t>(std::fread(buffer_.data(), 1, buffer_.size(), file_));
+    if (bytesRead_ < kBBufferBlockSize && std::ferror(file_))
+        throw EInOutError(Describe("Cannot read", target_));
+    position_ = 0;
+}
+
+uint8_t TBBuffer::ReadByte()
+{
+    if (mode_ == Mode::ReadMemory) {
+        if (memoryPos_ >= memory_.size())
+            throw EReadError("Read beyond end of data");
+        ++done_;
+        return memory_[memoryPos_++];
+    }
+    if (mode_ != Mode::ReadFile)
+        throw EInOutError("Stream not open for reading");
+    if (position_ >= bytesRead_) {
+        if (bytesRead_ == kBBufferBlockSize)
+            Refill();
+        if (position_ >= bytesRead_)
+            throw EReadError("Read beyond end of file \"" + target_ + "\"");
+    }
+    ++done_;
+    return buffer_[static_cast<size_t>(position_++)];
+}
+
+bool TBBuffer::AtEnd()
+{
+    if (mode_ == Mode::ReadMemory)
+        return memoryPos_ >= memory_.size();
+    if (mode_ != Mode::ReadFile)
+        return true;
+    if (position_ < bytesRead_)
+        return false;
+    if (bytesRead_ == kBBufferBlockSize)
+        Refill();
+    return position_ >= bytesRead_;
+}
+
+int32_t TBBuffer::ReadInteger()
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(ReadByte()) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+float TBBuffer::ReadSingle()
+{
+    const uint32_t bits = static_cast<uint32_t>(ReadInteger());
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+double TBBuffer::ReadDouble()
+{
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= static_cast<uint64_t>(ReadByte()) << (8 * i);
+    double d;
+    std::memcpy(&d, &v, sizeof d);
+    return d;
+}
+
+bool TBBuffer::ReadBoolean()
+{
+    return ReadByte() != 0;
+}
+
+std::string TBBuffer::ReadString()
+{
+    const uint8_t n = ReadByte();
+    std::string bytes(n, '\0');
+    for (uint8_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(ReadByte());
+    return FromWin1252(bytes);
+}
+
+std::string TBBuffer::ReadString(size_t capacity)
+{
+    const uint8_t n = ReadByte();
+    std::string bytes;
+    bytes.reserve(n);
+    for (uint8_t i = 0; i < n; ++i) {
+        const char c = static_cast<char>(ReadByte());
+        if (bytes.size() < capacity)
+            bytes += c;
+    }
+    return FromWin1252(bytes);
+}
+
+void TBBuffer::CloseRead()
+{
+    if (mode_ == Mode::ReadMemory) {
+        memory_.clear();
+        mode_ = Mode::Closed;
+        return;
+    }
+    CloseFile();
+}
+
+void TBBuffer::OpenWrite(const std::string& fileName)
+{
+    if (IsOpen())
+        mode_ == Mode::WriteFile ? AbortWrite() : CloseFile();
+    std::string templ = fileName + ".XXXXXX";
+    const int fd = mkstemp(templ.data());
+    if (fd < 0)
+        throw EInOutError(Describe("Cannot create", fileName));
+    file_ = fdopen(fd, "wb");
+    if (!file_) {
+        ::close(fd);
+        ::unlink(templ.c_str());
+        throw EInOutError(Describe("Cannot create", fileName));
+    }
+    // mkstemp makes the file private; give it the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    target_ = fileName;
+    tempName_ = templ;
+    mode_ = Mode::WriteFile;
+    position_ = 0;
+    done_ = 0;
+    written_ = 0;
+}
+
+void TBBuffer::OpenWriteMemory()
+{
+    if (IsOpen())
+        mode_ == Mode::WriteFile ? AbortWrite() : CloseFile();
+    memory_.clear();
+    mode_ = Mode::WriteMemory;
+    done_ = 0;
+}
+
+void TBBuffer::Flush()
+{
+    if (position_ == 0)
+        return;
+    size_t n = static_cast<size_t>(position_);
+    bool injected = false;
+    if (failAfter_ >= 0 && written_ + static_cast<int64_t>(n) > failAfter_) {
+        n = static_cast<size_t>(failAfter_ - written_);
+        injected = true;
+    }
+    const size_t put = std::fwrite(buffer_.data(), 1, n, file_);
+    written_ += static_cast<int64_t>(put);
+    position_ = 0;
+    if (injected || put != n) {
+        errno = injected ? ENOSPC : errno;
+        const std::string msg = Describe("Cannot write", target_);
+        AbortWrite();
+        throw EInOutError(msg);
+    }
+}
+
+void TBBuffer::WriteByte(uint8_t b)
+{
+    if (mode_ == Mode::WriteMemory) {
+        memory_.push_back(b);
+        ++done_;
+        return;
+    }
+    if (mode_ != Mode::WriteFile)
+        throw EInOutError("Stream not open for writing");
+    buffer_[static_cast<size_t>(position_++)] = b;
+    ++done_;
+    if (position_ == kBBufferBlockSize)
+        Flush();
+}
+
+void TBBuffer::WriteInteger(int32_t i)
+{
+    const auto v = static_cast<uint32_t>(i);
+    for (int k = 0; k < 4; ++k)
+        WriteByte(static_cast<uint8_t>(v >> (8 * k)));
+}
+
+void TBBuffer::WriteSingle(float s)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &s, sizeof bits);
+    WriteInteger(static_cast<int32_t>(bits));
+}
+
+void TBBuffer::WriteDouble(double d)
+{
+    uint64_t v;
+    std::memcpy(&v, &d, sizeof v);
+    for (int k = 0; k < 8; ++k)
+        WriteByte(static_cast<uint8_t>(v >> (8 * k)));
+}
+
+void TBBuffer::WriteBoolean(bool b)
+{
+    WriteByte(b ? 1 : 0);
+}
+
+void TBBuffer::WriteString(std::string_view utf8)
+{
+    const std::string bytes = ToWin1252(utf8);
+    if (bytes.size() > kMaxShortString)
+        throw ERangeError("String longer than 255 characters");
+    WriteByte(static_cast<uint8_t>(bytes.size()));
+    for (char c : bytes)
+        WriteByte(static_cast<uint8_t>(c));
+}
+
+void TBBuffer::WriteString(std::string_view utf8, size_t capacity)
+{
+    WriteString(CutToCapacity(utf8, capacity));
+}
+
+void TBBuffer::CloseWrite()
+{
+    if (mode_ == Mode::WriteMemory) {
+        mode_ = Mode::Closed;
+        return;
+    }
+    if (mode_ != Mode::WriteFile)
+        return;
+    Flush();
+    const bool ok = std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (!ok || closed != 0) {
+        const std::string msg = Describe("Cannot write", target_);
+        AbortWrite();
+        throw EInOutError(msg);
+    }
+    if (std::rename(tempName_.c_str(), target_.c_str()) != 0) {
+        const std::string msg = Describe("Cannot replace", target_);
+        AbortWrite();
+        throw EInOutError(msg);
+    }
+    // Make the rename itself durable.
+    const int dirFd = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    tempName_.clear();
+    mode_ = Mode::Closed;
+}
+
+void TBBuffer::AbortWrite()
+{
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+    if (!tempName_.empty())
+        ::unlink(tempName_.c_str());
+    tempName_.clear();
+    position_ = 0;
+    mode_ = Mode::Closed;
+}
+
+std::vector<uint8_t> TBBuffer::TakeBytes()
+{
+    return std::move(memory_);
+}
+
+TBBuffer& BBuffer()
+{
+    static TBBuffer instance;
+    return instance;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName)
+{
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f)
+        throw EInOutError(Describe("Cannot open", fileName));
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        throw EInOutError(Describe("Cannot read", fileName));
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes)
+{
+    TBBuffer out;
+    out.OpenWrite(fileName);
+    try {
+        for (uint8_t b : bytes)
+            out.WriteByte(b);
+        out.CloseWrite();
+    } catch (...) {
+        out.AbortWrite();
+        throw;
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,25 @@
+#include "core/Errors.h"
+
+#include <utility>
+
+namespace kv {
+
+EKorvaneError::EKorvaneError(std::string group, std::string key, std::vector<std::string> args,
+                             const std::string& detail)
+    : std::runtime_error(detail.empty() ? group + "/" + key : detail),
+      group_(std::move(group)), key_(std::move(key)), args_(std::move(args))
+{
+}
+
+ERangeError::ERangeError(const std::string& detail) : EKorvaneError("Runtime", "RangeError", {}, detail) {}
+
+EOverflowError::EOverflowError(const std::string& detail)
+    : EKorvaneError("Runtime", "OverflowError", {}, detail)
+{
+}
+
+EInOutError::EInOutError(const std::string& detail) : EKorvaneError("Runtime", "InOutError", {detail}, detail) {}
+
+EReadError::EReadError(const std::string& detail) : EInOutError(detail) {}
+
+} // namespace kv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// Errors carry a message key (group and key of the message table) and its
+// arguments rather than a finished text, so they can be shown in the user's
+// language where they are caught.
+class EKorvaneError : public std::runtime_error {
+public:
+    EKorvaneError(std::string group, std::string key, std::vector<std::string> args = {},
+                  const std::string& detail = {});
+
+    const std::string& Group() const { return group_; }
+    const std::string& Key() const { return key_; }
+    const std::vector<std::string>& Args() const { return args_; }
+
+private:
+    std::string group_;
+    std::string key_;
+    std::vector<std::string> args_;
+};
+
+// An index or value outside its table or range stopped the operation.
+class ERangeError : public EKorvaneError {
+public:
+    explicit ERangeError(const std::string& detail = "range check error");
+};
+
+// Integer arithmetic overflowed.
+class EOverflowError : public EKorvaneError {
+public:
+    explicit EOverflowError(const std::string& detail = "arithmetic overflow");
+};
+
+// A file could not be opened, created, written or closed.
+class EInOutError : public EKorvaneError {
+public:
+    explicit EInOutError(const std::string& detail);
+};
+
+// A file ended early or held a value no reader accepts.
+class EReadError : public EInOutError {
+public:
+    explicit EReadError(const std::string& detail);
+};
+
+} // namespace kv

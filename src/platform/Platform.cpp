@@ -1,0 +1,1 @@
+// Linux stand-ins for what the Windows original took from its platform.
