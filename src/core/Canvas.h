@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// Colours are 0x00BBGGRR (red in the low byte); a palette-relative colour
+// carries 0x02 in the top byte, which drawing ignores.
+using TColor = uint32_t;
+
+struct TPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+struct TRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+    bool operator==(const TRect&) const = default;
+};
+
+enum class TPenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+// Brush styles as stored in records.
+enum class TBrushStyle : uint8_t { Solid = 0, Clear = 1, Horizontal = 2, Vertical = 3, FDiagonal = 4,
+                                   BDiagonal = 5, Cross = 6, DiagCross = 7 };
+
+struct TFontSpec {
+    std::string name = "Arial";
+    int size = 10;          // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    TColor color = 0;
+};
+
+// The drawing surface that domain code draws on (floor plans, layouts,
+// pictures, report pages). Forms implement it with QPainter; tests with a
+// recording canvas or an in-memory image. Coordinates are device pixels,
+// y downwards; text is placed by its top-left corner.
+class ICanvas {
+public:
+    virtual ~ICanvas() = default;
+
+    virtual int32_t Width() const = 0;
+    virtual int32_t Height() const = 0;
+
+    virtual TColor Pixel(int32_t x, int32_t y) const = 0;
+    virtual void SetPixel(int32_t x, int32_t y, TColor color) = 0;
+
+    virtual void SetPen(TColor color, int32_t width = 1, TPenStyle style = TPenStyle::Solid) = 0;
+    virtual void SetBrush(TColor color, TBrushStyle style = TBrushStyle::Solid) = 0;
+    virtual void SetFont(const TFontSpec& font) = 0;
+
+    virtual void MoveTo(int32_t x, int32_t y) = 0;
+    virtual void LineTo(int32_t x, int32_t y) = 0;
+    virtual void Polyline(const std::vector<TPoint>& points) = 0;
+    virtual void Polygon(const std::vector<TPoint>& points) = 0;   // outlined with the pen, filled with the brush
+    virtual void Rectangle(const TRect& r) = 0;                     // outlined and filled
+    virtual void FillRect(const TRect& r) = 0;                      // filled with the brush, no outline
+    virtual void Ellipse(const TRect& r) = 0;
+    virtual void TextOut(int32_t x, int32_t y, const std::string& utf8) = 0;
+    virtual int32_t TextWidth(const std::string& utf8) = 0;
+    virtual int32_t TextHeight(const std::string& utf8) = 0;
+};
+
+} // namespace kv
