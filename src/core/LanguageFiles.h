@@ -12,10 +12,11 @@ class TGMA;
 
 // Language files: the texts of one language for translation, as a
 // Windows-1252 text file with CRLF line ends, named after the language with
-// the extension ".glf". The file is positional: after 80 fixed header lines
-// come the language id, the group count and, per group in table order, the
-// message count followed by one line per message, "<index>§<text>". Lines
-// beginning with "$" are comments; numbers are decimal.
+// the extension ".glf". The file is positional: after the header (comments
+// with the table of language ids) come the language id, the group count and,
+// per group in table order, the message count followed by one line per
+// message, "<index>§<text>". Lines beginning with "$" are comments; numbers
+// are decimal.
 
 constexpr std::string_view kLanguageFileExtension = ".glf";
 constexpr std::string_view kLanguageBackupExtension = ".bak";

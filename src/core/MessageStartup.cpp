@@ -19,6 +19,7 @@ std::vector<TLanguageFileFailure> BuildMessageTable(TGMA& gma, const std::string
 
 void InitMessageTable(const std::string& startupFolder)
 {
+    ResetGMA();
     const auto failures = BuildMessageTable(GMA(), startupFolder, PreferenceStore(), SystemLanguageId());
     for (const auto& f : failures)
         MessageSink().ShowPlainError("Language file " + f.path + " not loaded: " + f.reason);

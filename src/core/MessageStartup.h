@@ -19,9 +19,9 @@ class IPreferenceStore;
 std::vector<TLanguageFileFailure> BuildMessageTable(TGMA& gma, const std::string& startupFolder,
                                                     IPreferenceStore& store, int userLanguageId);
 
-// The same for the program's table, with the store in force and the user's
-// locale; a language file that can't be loaded is reported in the plain
-// error box.
+// Makes a fresh program table and fills it the same way, with the store in
+// force and the user's locale; a language file that can't be loaded is
+// reported in the plain error box.
 void InitMessageTable(const std::string& startupFolder);
 
 } // namespace kv
