@@ -95,7 +95,10 @@ std::string MsToLongTimeText(int32_t ms);
 // from the wall clock once, at the anchor, and advanced by the monotonic clock
 // from then on, so a change of the system time (by hand, NTP, daylight saving)
 // never makes an elapsed or due time jump. The anchor is taken at first use,
-// whenever another clock has been installed, and by ReanchorTimeOfDay().
+// when a clock at another address is in force, and by ReanchorTimeOfDay().
+// Tests that install a clock call ReanchorTimeOfDay() afterwards, since a
+// new clock may sit where an earlier one was. Dates and times that are only
+// shown or stored read Clock().WallNow() directly.
 
 constexpr int32_t kMsPerDay = 86400000;
 
