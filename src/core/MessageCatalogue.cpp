@@ -8,9 +8,12 @@ namespace kv {
 namespace {
 
 // The built-in texts, German and English. Language files address messages
-// by position only, so the order of the groups and of the keys inside each
-// group is fixed: append nothing, move nothing. A few keys occur twice in
-// their group; lookups by key find the first, the second is reached by index.
+// by position only, so the groups, their keys and the order of both must stay
+// exactly as they are. A few keys occur twice in their group: a lookup by key
+// finds the first, the second is reached by index only.
+
+constexpr int kGerman = 0;
+constexpr int kEnglish = 1;
 
 struct CatalogueMessage {
     const char* key;
@@ -83,7 +86,7 @@ constexpr CatalogueMessage kChampionshipsDlg[] = {
     {"Point", "Punkt", "Point"},
     {"Points", "Punkte", "Points"},
     {"NoTrack", "Eine Strecke dieses Namens existiert nicht mehr.", "A track with this name doesn´t exist anymore."},
-    {"NoMoreRaces", "Alle bisher eingegebenen Rennen wurden bereits gefahren.", "All entered races have been completed."},  // second "NoMoreRaces", index 38
+    {"NoMoreRaces", "Alle bisher eingegebenen Rennen wurden bereits gefahren.", "All entered races have been completed."},  // second "NoMoreRaces": by index only
     {"RaceRunAnnull", "Durch das Annullieren dieses Rennens ändert sich die Punktewertung. Wirklich annullieren ?", "Annuling this race will cause the point standings to change. Really annul it ?"},
     {"Number", "Nummer", "Number"},
     {"CleanUp", "Aufräumen", "Clean up"},
@@ -315,7 +318,7 @@ constexpr CatalogueMessage kMain[] = {
     {"DelAddPower", "Zusatzeinspeisungen entfernen", "Remove additional power terminals"},
     {"NoPowerDefined", "Bitte zuerst für jede Spur eine Einspeisung festlegen.", "Please define power terminals for each lane first."},
     {"NotEnoughPower", "Es gibt nicht genügend Zusatzeinspeisungen.", "There are not enough additional power terminals."},
-    {"NoAddPower", "Es sind keine Einspeisungsgleise vorhanden. Deren Artikelnummer wird in den Streckeneditor-Optionen festgelegt.", "There are no power terminal sections. Their part number is set in the track editor options."},  // second "NoAddPower", index 54
+    {"NoAddPower", "Es sind keine Einspeisungsgleise vorhanden. Deren Artikelnummer wird in den Streckeneditor-Optionen festgelegt.", "There are no power terminal sections. Their part number is set in the track editor options."},  // second "NoAddPower": by index only
     {"SuggestAddPower", "Zusatzeinspeisungen vorschlagen", "Suggest additional power terminals"},
     {"DelBorders", "Alle Randstreifen entfernen", "Remove all track borders"},
     {"SuggestBorders", "Positionen der Randstreifen vorschlagen", "Suggest track border positions"},
@@ -369,10 +372,10 @@ constexpr CatalogueMessage kMain[] = {
     {"Print", "Drucken", "Print"},
     {"NextLayout", "Nächste Strecke", "Next layout"},
     {"PrevLayout", "Vorherige Strecke", "Previous layout"},
-    {"DelAddPower", "Zusatzeinspeisungen entfernen", "Remove Additional Power Terminals"},  // second "DelAddPower", index 108
+    {"DelAddPower", "Zusatzeinspeisungen entfernen", "Remove Additional Power Terminals"},  // second "DelAddPower": by index only
     {"SugAddPower", "Zusatzeinspeisungen vorschlagen", "Suggest Additional Power Terminals"},
     {"TrackBorders", "Randstreifen", "Track Borders"},
-    {"DelFences", "Leitplanken entfernen", "Remove Fences"},  // second "DelFences", index 111
+    {"DelFences", "Leitplanken entfernen", "Remove Fences"},  // second "DelFences": by index only
     {"SwapNextShort", "Mit nächstem tauschen", "Swap with next"},
     {"SwapPrevShort", "Mit vorherigem tauschen", "Swap with previous"},
     {"ChangeDirection", "Richtung ändern", "Change direction"},
@@ -1160,7 +1163,7 @@ constexpr CatalogueMessage kTrackSystemMergeDlg[] = {
     {"SystemsExistFit", "Es wurden mehrere zu dem neuen Bahnsystem passende bestehende gefunden.", "There´s more than one existing track system that fits the new one."},
     {"SystemsJoin", "Bitte dasjenige auswählen, mit dem das neue zusammengeführt werden soll.", "Please select the one to join the new one to."},
     {"CancelCreateNewSystem", "Mit \"Abbrechen\" wird ein neues Bahnsystem angelegt.", "Click \"Cancel\" to create a new track system definition."},
-    {"SystemsExistFit", "Es wurden mehrere alternative Bahnsysteme gefunden.", "There´s more than one alternative track system."},  // second "SystemsExistFit", index 3
+    {"SystemsExistFit", "Es wurden mehrere alternative Bahnsysteme gefunden.", "There´s more than one alternative track system."},  // second "SystemsExistFit": by index only
     {"UseWhichSystem", "Welches soll verwendet werden ?", "Which one should be used ?"},
     {"CancelExits", "Mit \"Abbrechen\" wird ohne Änderungen beendet.", "Click \"Cancel\" to leave without changes."},
     {"ImportUseWhichSystem", "Welches Bahnsystem soll für den Import verwendet werden ?", "Which track system is to be used for the import ?"},
@@ -1365,14 +1368,14 @@ constexpr CatalogueGroup kGroups[] = {
 
 void BuildBuiltInCatalogue(TGMA& gma)
 {
-    gma.AddLanguage("Deutsch", 7);
-    gma.AddLanguage("English", 9);
+    gma.AddLanguage("Deutsch", 7);   // index kGerman
+    gma.AddLanguage("English", 9);   // index kEnglish
     for (const CatalogueGroup& group : kGroups) {
         const int groupIndex = gma.AddMessageGroup(group.name);
         for (const CatalogueMessage& message : group.messages) {
             const int messageIndex = gma.AddMessage(groupIndex, message.key);
-            gma.TranslateMessage(0, groupIndex, messageIndex, message.german);
-            gma.TranslateMessage(1, groupIndex, messageIndex, message.english);
+            gma.TranslateMessage(kGerman, groupIndex, messageIndex, message.german);
+            gma.TranslateMessage(kEnglish, groupIndex, messageIndex, message.english);
         }
     }
 }
