@@ -402,11 +402,11 @@ constexpr CatalogueMessage kMain[] = {
     {"NoCurbsAdded", "Es wurden keine Randstreifen hinzugefügt.", "No curb sections were added."},
     {"WidthsDontFit", "Die Bahnbreiten sind unterschiedlich.", "Section widths are different."},
     {"Max4LanesAllowed", "Es sind höchstens 4 Spuren möglich.", "A maximum of 4 lanes is allowed."},
-    {"ReallyOverwriteFloorplan", "Raumplan wirklich überschreiben ?", "Really overwrite floorplan ?"},
+    {"ReallyOverwriteFloorplan", "Grundriss wirklich überschreiben ?", "Really overwrite floorplan ?"},
     {"ChooseLayoutToCopy", "Strecke kopieren", "Copy layout"},
-    {"ChooseFloorplan", "Raumplan wählen", "Choose floorplan"},
-    {"RemoveFloorplan", "Raumplan entfernen", "Remove floorplan"},
-    {"MoveFloorplan", "Raumplan verschieben", "Move floorplan"},
+    {"ChooseFloorplan", "Grundriss wählen", "Choose floorplan"},
+    {"RemoveFloorplan", "Grundriss entfernen", "Remove floorplan"},
+    {"MoveFloorplan", "Grundriss verschieben", "Move floorplan"},
     {"Select", "Auswählen", "Select"},
     {"Replace", "Ersetzen", "Replace"},
     {"RemoveChanges", "Änderungen an dieser Strecke verwerfen ?", "Remove changes for this track ?"},
@@ -1172,14 +1172,14 @@ constexpr CatalogueMessage kTrackSystemMergeDlg[] = {
 
 // SetupFloorplanEditDialog (8)
 constexpr CatalogueMessage kSetupFloorplanEditDialog[] = {
-    {"Floorplans", "Raumpläne", "Floorplans"},
+    {"Floorplans", "Grundrisse", "Floorplans"},
     {"Polygons", "Polygone", "Polygons"},
     {"AddPolygon", "Polygon hinzufügen", "Add polygon"},
     {"Move", "Verschieben", "Move"},
     {"SelectNone", "Auswahl aufheben", "Deselect"},
     {"Rotate", "Drehen", "Rotate"},
-    {"FloorplanExists", "Der Raumplan existiert bereits. Überschreiben ?", "Floorplan exists. Overwrite ?"},
-    {"ReallyDeleteFloorplan", "Raumplan wirklich löschen ?", "Really delete floorplan ?"},
+    {"FloorplanExists", "Der Grundriss existiert bereits. Überschreiben ?", "Floorplan exists. Overwrite ?"},
+    {"ReallyDeleteFloorplan", "Grundriss wirklich löschen ?", "Really delete floorplan ?"},
 };
 
 // ManageCategoriesDialog (1)
@@ -1194,7 +1194,7 @@ constexpr CatalogueMessage kSectionCountDialog[] = {
 
 // FloorplanLoadDialog (1)
 constexpr CatalogueMessage kFloorplanLoadDialog[] = {
-    {"InsertFloorplan", "Raumplan einfügen", "Insert Floorplan"},
+    {"InsertFloorplan", "Grundriss einfügen", "Insert Floorplan"},
 };
 
 // MainFunctionDialog (4)
