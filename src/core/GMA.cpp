@@ -1,45 +1,11 @@
 #include "core/GMA.h"
 
-#include <cmath>
-
 #include "core/Errors.h"
+#include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
 
 namespace kv {
-
-namespace {
-
-// Unit factors (the same values as the shared maths helpers).
-constexpr double kMmToFeet = 0.0032808693;
-constexpr double kMmToInches = 0.03937079;
-constexpr double kLitersToGallons = 0.2642;
-constexpr double kKmToMiles = 0.62138;
-constexpr double kMetersToYards = 1.093637;
-constexpr int kInchesPerFoot = 12;
-
-// U+00B4 ACUTE ACCENT, the feet mark of the length texts.
-constexpr std::string_view kFeetMark = "\xC2\xB4";
-
-std::string FeetInchesText(int32_t mm)
-{
-    int64_t feet = static_cast<int64_t>(std::trunc(static_cast<float>(mm * kMmToFeet)));
-    const int64_t restMm = RoundHalfEven64(mm - static_cast<double>(feet) / kMmToFeet);
-    int64_t inches = RoundHalfEven64(static_cast<double>(restMm) * kMmToInches);
-    // The rest can round up to a whole foot; show it as one.
-    if (inches >= kInchesPerFoot) {
-        feet += inches / kInchesPerFoot;
-        inches %= kInchesPerFoot;
-    }
-    return IntToText(feet) + std::string(kFeetMark) + IntToText(inches) + "\"";
-}
-
-std::string InchesText(int32_t mm)
-{
-    return FloatToFixedText(static_cast<float>(mm * kMmToInches), 2) + " in.";
-}
-
-} // namespace
 
 std::string TMessage::GetMessageForLanguage(int language) const
 {
@@ -207,75 +173,75 @@ std::string TGMA::SpeedUnitText() const { return Imperial() ? "mph" : "km/h"; }
 
 float TGMA::LengthToDisplay(int32_t mm) const
 {
-    return static_cast<float>(Imperial() ? mm * kMmToFeet : mm / 1000.0);
+    return Imperial() ? MmToFeet(static_cast<float>(mm)) : static_cast<float>(mm / 1000.0);
 }
 
 float TGMA::LengthFromDisplay(float value) const
 {
-    return static_cast<float>(Imperial() ? value / kMmToFeet : value * 1000.0);
+    return Imperial() ? FeetToMm(value) : static_cast<float>(value * 1000.0);
 }
 
 float TGMA::LengthMmToDisplay(int32_t mm) const
 {
-    return static_cast<float>(Imperial() ? mm * kMmToFeet : mm);
+    return Imperial() ? MmToFeet(static_cast<float>(mm)) : static_cast<float>(mm);
 }
 
 float TGMA::LengthMmFromDisplay(float value) const
 {
-    return static_cast<float>(Imperial() ? value / kMmToFeet : value);
+    return Imperial() ? FeetToMm(value) : value;
 }
 
 float TGMA::SmallLengthToDisplay(float mm) const
 {
-    return static_cast<float>(Imperial() ? mm * kMmToInches : mm);
+    return Imperial() ? MmToInches(mm) : mm;
 }
 
 float TGMA::SmallLengthFromDisplay(float value) const
 {
-    return static_cast<float>(Imperial() ? value / kMmToInches : value);
+    return Imperial() ? InchesToMm(value) : value;
 }
 
 float TGMA::VolumeToDisplay(float litres) const
 {
-    return static_cast<float>(Imperial() ? litres * kLitersToGallons : litres);
+    return Imperial() ? LitersToGallons(litres) : litres;
 }
 
 float TGMA::VolumeFromDisplay(float value) const
 {
-    return static_cast<float>(Imperial() ? value / kLitersToGallons : value);
+    return Imperial() ? GallonsToLiters(value) : value;
 }
 
 float TGMA::DistanceToDisplay(int32_t metres) const
 {
-    return static_cast<float>(Imperial() ? metres * kKmToMiles / 1000.0 : metres / 1000.0);
+    return Imperial() ? MetersToMiles(static_cast<float>(metres)) : static_cast<float>(metres / 1000.0);
 }
 
 float TGMA::ShortDistanceToDisplay(int32_t metres) const
 {
-    return static_cast<float>(Imperial() ? metres * kMetersToYards : metres);
+    return Imperial() ? MetersToYards(static_cast<float>(metres)) : static_cast<float>(metres);
 }
 
 float TGMA::ShortDistanceFromDisplay(int32_t value) const
 {
-    return static_cast<float>(Imperial() ? value / kMetersToYards : value);
+    return Imperial() ? YardsToMeters(static_cast<float>(value)) : static_cast<float>(value);
 }
 
 float TGMA::SpeedToDisplay(float kmh) const
 {
-    return static_cast<float>(Imperial() ? kmh * kKmToMiles : kmh);
+    return Imperial() ? KmToMiles(kmh) : kmh;
 }
 
 std::string TGMA::LengthToText(int32_t mm) const
 {
     if (Imperial())
-        return FeetInchesText(mm);
+        return MmToFeetInchesText(mm);
     return FloatToFixedText(mm / 1000.0, 2) + "m";
 }
 
 std::string TGMA::SmallLengthToText(int32_t mm) const
 {
     if (Imperial())
-        return InchesText(mm);
+        return MmToInchesText(mm);
     return IntToText(mm) + " mm";
 }
 
