@@ -9,6 +9,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
+#include "core/MessageCatalogue.h"
 #include "support/TempDir.h"
 
 namespace kv {
@@ -280,6 +281,27 @@ TEST(LanguageFile, LoadsEveryFileOfTheFolderAndSkipsUnreadableOnes)
     EXPECT_EQ(gma.LanguageName(2), "Français");
     EXPECT_EQ(gma.LanguageId(2), 12);
     EXPECT_EQ(gma.GetMessageForLanguage(0, 0, 2), "Rue");
+}
+
+// Every built-in text survives the file in both languages: each one fits
+// Windows-1252 and none holds a line break.
+TEST(LanguageFile, BuiltInCatalogueSurvivesExportAndLoad)
+{
+    TGMA gma;
+    BuildBuiltInCatalogue(gma);
+    for (int language : {0, 1}) {
+        const auto bytes = LanguageFileBytes(gma, language);
+        const auto lines = Lines(bytes);
+        ASSERT_GT(lines.size(), 81u);
+        EXPECT_EQ(lines[80], std::to_string(gma.GroupCount()));
+        const int added = LoadLanguageFromBytes(gma, "Copy", bytes);
+        for (int g = 0; g < gma.GroupCount(); ++g) {
+            for (int m = 0; m < gma.Group(g).MessageCount(); ++m) {
+                const std::string text = gma.GetMessageForLanguage(g, m, language);
+                EXPECT_EQ(gma.GetMessageForLanguage(g, m, added), text) << g << "/" << m;
+            }
+        }
+    }
 }
 
 } // namespace
