@@ -2,6 +2,7 @@
 
 #include "core/BBuffer.h"
 #include "core/GMA.h"
+#include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/Win1252.h"
 #include "masterdata/MasterLists.h"
@@ -9,8 +10,6 @@
 namespace kv {
 
 namespace {
-
-constexpr double kInchesPerMm = 0.03937079;
 
 void SavePlaces(TBBuffer& b, const std::array<uint8_t, kPlaceCount>& values)
 {
@@ -40,7 +39,7 @@ std::string SmallLengthText(int mm)
 {
     if (GMA().UnitSystem() == 0)
         return IntToText(mm) + " mm";
-    return FloatToFixedText(static_cast<float>(mm * kInchesPerMm), 2) + " in.";
+    return MmToInchesText(mm);
 }
 
 // Drivers.

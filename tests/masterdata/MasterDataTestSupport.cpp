@@ -1,40 +1,13 @@
 #include "masterdata/MasterDataTestSupport.h"
 
-namespace kv::test {
+#include "core/MessageCatalogue.h"
 
-void SetMessageText(const std::string& group, const std::string& key, int language, const std::string& text)
-{
-    TGMA& g = GMA();
-    while (g.LanguageCount() < 2)
-        g.AddLanguage(g.LanguageCount() == 0 ? "Deutsch" : "English", g.LanguageCount() == 0 ? 7 : 9);
-    int gi = g.GetMessageGroupIndexForName(group);
-    if (gi < 0)
-        gi = g.AddMessageGroup(group);
-    int mi = g.Group(gi).GetMessageIndexForName(key);
-    if (mi < 0)
-        mi = g.AddMessage(gi, key);
-    g.TranslateMessage(language, gi, mi, text);
-}
+namespace kv::test {
 
 void InstallMasterDataMessages()
 {
-    struct M {
-        const char *group, *key, *de, *en;
-    };
-    static const M messages[] = {
-        {"FastLapsDlg", "Unknown", "k.A.", "n/a"},
-        {"ChampionshipsDlg", "Default", "Standard", "Default"},
-        {"Cars", "NoAddRecords", "Keine weiteren Eintraege.", "No more records can be added."},
-        {"Cars", "RecExists", "Eintrag existiert bereits.", "This entry already exists."},
-        {"Cars", "OneRec", "Ein Eintrag muss bleiben.", "There must be at least one entry left."},
-        {"ManageTEStylesDlg", "PleaseEnterName", "Bitte Namen eingeben.", "Please enter a name."},
-        {"TEStyles", "NoAddConfigs", "Keine weiteren Konfigurationen.", "No more configurations can be added."},
-        {"ManageWeightsDlg", "Grams", "Gramm", "Grams"},
-    };
-    for (const M& m : messages) {
-        SetMessageText(m.group, m.key, 0, m.de);
-        SetMessageText(m.group, m.key, 1, m.en);
-    }
+    if (GMA().GroupCount() == 0)
+        BuildBuiltInCatalogue(GMA());
     GMA().SetCurrentLanguage(1);
     GMA().SetDefaultLanguage(1);
     GMA().SetUnitSystem(0);

@@ -10,16 +10,14 @@
 
 namespace kv::test {
 
-// Gives the program's message table the texts these tests use, in a German
-// (0) and an English (1) language, and makes English current.
+// Fills the program's message table with the built-in catalogue (German 0,
+// English 1) when it is empty, and makes English and metric units current.
 void InstallMasterDataMessages();
 // As a first member of a fixture: the texts are in place before the
 // fixture's tables take their entry-0 text.
 struct MessagesInstalled {
     MessagesInstalled() { InstallMasterDataMessages(); }
 };
-// Puts one text into the table (adding group, key and languages as needed).
-void SetMessageText(const std::string& group, const std::string& key, int language, const std::string& text);
 
 // A stand-in for the track list: logs every call and keeps a plain array of
 // references per kind, renumbered as stored events renumber theirs.

@@ -142,6 +142,8 @@ TEST_F(MasterListsTest, AddRefusesEmptyAndDuplicateKeys)
         EXPECT_EQ(Shown(), c.refusal);
     }
     EXPECT_EQ(md.Drivers().Items(md.Drivers().FindByName(long20)).Name, long20);
+    md.Drivers().Add("anna");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"This entry already exists."});
 }
 
 TEST_F(MasterListsTest, RenameMayNotEmptyOrDuplicateAName)
