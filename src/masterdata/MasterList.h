@@ -16,9 +16,10 @@ namespace kv {
 // the OK button only.
 void ShowRefusal(std::string_view group, std::string_view key);
 
-// How a sort passes its exchanges on: as one renumbering table (the normal
-// way), or exchange by exchange in the order made. Both give the same
-// references.
+// How a sort passes its exchanges on: as one renumbering table before the
+// records move (the normal way, one pass over the references), or each
+// exchange as it is made, before the two records change places. Both give
+// the same references.
 enum class TFixUpMode { IndexMap, EachExchange };
 
 class TMasterListBase {
@@ -80,23 +81,21 @@ public:
         for (const TRecord& r : items_)
             keys.push_back(r.SortKey());
         TIndexPermutation perm(n);
-        std::vector<std::pair<int, int>> exchanges;
+        const bool eachExchange = fixUpMode_ == TFixUpMode::EachExchange;
         ExchangeSort(
             n, [&](int i, int j) { return keys[static_cast<size_t>(j)] < keys[static_cast<size_t>(i)]; },
             [&](int i, int j) {
+                if (eachExchange) {
+                    ReportExchange(i, j);
+                    std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
+                }
                 std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
                 perm.Exchange(i, j);
-                if (fixUpMode_ == TFixUpMode::EachExchange)
-                    exchanges.emplace_back(i, j);
             });
-        if (perm.ExchangeCount() == 0)
+        if (eachExchange || perm.ExchangeCount() == 0)
             return;
-        if (fixUpMode_ == TFixUpMode::EachExchange) {
-            for (const auto& [i, j] : exchanges)
-                ReportExchange(i, j);
-        } else {
-            ReportIndexMap(perm.ByteMap());
-        }
+        // The records move only after every holder has renumbered.
+        ReportIndexMap(perm.ByteMap());
         std::vector<TRecord> sorted;
         sorted.reserve(items_.size());
         sorted.push_back(std::move(items_[0]));

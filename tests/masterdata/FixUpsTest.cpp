@@ -70,9 +70,9 @@ TEST_F(FixUpsTest, SortReportsEachExchangeToTracksThenLaneConfigsBeforeTheTableC
     };
     md.Drivers().Sort();
     EXPECT_EQ(router.log, (std::vector<std::string>{"exchange Driver 1 3", "exchange Driver 1 2"}));
-    // Each exchange reached the track list while the lane configuration still
-    // held what the previous one had made of it; the table moved at the end.
-    EXPECT_EQ(seen, (std::vector<std::string>{"1C", "3C"}));
+    // Each exchange reached the track list before the lane configurations
+    // and before the two records changed places.
+    EXPECT_EQ(seen, (std::vector<std::string>{"1C", "3B"}));
     EXPECT_EQ(md.TimingLaneConfigs().Items(1).Driver, 3);
     EXPECT_EQ(Names(md.Drivers()), (std::vector<std::string>{"A", "B", "C"}));
 }
