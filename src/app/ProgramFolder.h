@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+// The folder that was current when the program started, as an absolute
+// path: "Korvane.dat" and the files saved beside it live there, whatever
+// folder a file dialog moved to since. The program never changes its
+// working folder.
+const std::string& ProgramFolder();
+void SetProgramFolder(std::string folder);
+
+} // namespace kv

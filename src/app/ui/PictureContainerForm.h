@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <array>
+
+namespace kv {
+
+// The hidden form that holds the pictures several dialogs draw from: the car
+// seen from above (`ImageA`, 178 x 385), the 18 place images cut from it, the
+// colour scale and the starting-light pictures. Built once at start-up;
+// the dialogs copy what they need and never change it.
+class TPictureContainerForm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCarWidth = 178;
+    static constexpr int kCarHeight = 385;
+    static constexpr int kPlaceCount = 18;
+    static constexpr int kRainbowWidth = 121;
+    static constexpr int kRainbowHeight = 17;
+    static constexpr int kLightSize = 32;
+
+    explicit TPictureContainerForm(QWidget* parent = nullptr);
+
+    // Place n (1..18): its rectangle relative to the car picture's top left
+    // corner, and the part of the car picture under it.
+    static QRect PlaceRect(int n);
+    const QImage& PlaceImage(int n) const;
+
+    QImage ImageA;
+    std::array<QImage, kPlaceCount> PlaceImages;
+    QImage RainbowImage;
+    // Starting light on (Image3) and off (Image4).
+    QImage Image3;
+    QImage Image4;
+
+    // The car picture, drawn from scratch.
+    static QImage DrawCarPicture();
+    // Column x in the hue 255 * x div (width - 1): red at the left end.
+    static QImage DrawRainbow(int width, int height);
+    static QImage DrawLight(bool on);
+};
+
+// The program's container while it runs (nullptr before start-up).
+TPictureContainerForm* PictureContainerForm();
+void SetPictureContainerForm(TPictureContainerForm* form);
+
+} // namespace kv

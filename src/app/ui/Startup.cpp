@@ -1,0 +1,230 @@
+#include "app/ui/Startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <filesystem>
+
+#include "app/DatFile.h"
+#include "app/MainFunctionDefs.h"
+#include "app/ProgramFolder.h"
+#include "app/WindowSetups.h"
+#include "app/ui/InfoDlg.h"
+#include "app/ui/LongLivedForms.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/PictureContainerForm.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/MessageStartup.h"
+#include "core/Preferences.h"
+#include "core/UserInterface.h"
+#include "core/ui/GlobalMessageDialog.h"
+#include "core/ui/GuardedCall.h"
+#include "masterdata/MasterData.h"
+#include "platform/ScreenSaverInhibitor.h"
+
+namespace kv {
+
+namespace {
+
+constexpr const char* kApplicationTitle = "Korvane";
+constexpr const char* kLoadingSuffix = " KORVANE.DAT...";
+
+std::string AbsoluteFolder(const std::string& folder)
+{
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(folder.empty() ? "." : folder, ec);
+    if (ec)
+        return folder;
+    return p.lexically_normal().string();
+}
+
+} // namespace
+
+TStartupHooks ProgramStartupHooks()
+{
+    TStartupHooks hooks;
+    // Parts of the program join here as they are built: their singletons,
+    // long-lived forms, defaults, sorts, port access and output signals.
+    return hooks;
+}
+
+TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHooks hooks)
+    : m_folder(AbsoluteFolder(folder)), m_ui(std::move(ui)), m_hooks(std::move(hooks)),
+      m_forms(std::make_unique<TLongLivedForms>())
+{
+}
+
+TProgram::~TProgram()
+{
+    if (m_ui.screenSaver)
+        m_ui.screenSaver->Release();
+    if (m_sinkInstalled)
+        SetMessageSink(m_prevSink);
+    SetPictureContainerForm(nullptr);
+    m_forms.reset();
+}
+
+void TProgram::SetStatus(const std::string& text)
+{
+    m_splashTexts.push_back(text);
+    m_info->SetStatus(QString::fromStdString(text));
+}
+
+void TProgram::Start()
+{
+    // 1. Singletons.
+    CreateSingletons();
+    // 2. Title.
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    // 3. The first long-lived forms.
+    CreateForms();
+    // 4. Splash.
+    m_info->PELICORLoadedLabel->hide();
+    m_info->FillRunTimeLines();
+    if (m_ui.showSplash)
+        m_info->ShowAsSplash();
+    // 5.
+    SetStatus(GMA().GetMessage("InfoDlg", "Loading") + kLoadingSuffix);
+    // 6.
+    StartupLoad();
+    // 7.
+    SetStatus(GMA().GetMessageEllipsis("InfoDlg", "InitializingApplication"));
+    // 8.
+    m_main->TranslateCaptions();
+    // 9. The remaining long-lived forms.
+    for (const TFormFactory& make : m_hooks.lateForms)
+        make(*m_forms, *m_main);
+    // 10. The splash becomes the about box; the user dismisses it.
+    m_info->EndSplash();
+    // 11.
+    m_main->SetMainCaption();
+    m_main->show();
+    if (m_ui.showSplash) {
+        m_info->show();
+        m_info->raise();
+    }
+}
+
+void TProgram::CreateSingletons()
+{
+    if (m_ui.preferences)
+        SetPreferenceStore(m_ui.preferences);
+    if (m_ui.chooser)
+        SetChooser(m_ui.chooser);
+    if (m_ui.help)
+        SetHelp(m_ui.help);
+    SetProgramFolder(m_folder);
+    InitMessageTable(m_folder);
+    InitKVGlobals();
+    CreateMasterData();
+    WindowSetups() = TWindowSetups();
+    MainFunctionDefs() = TMainFunctionDefs();
+    for (const auto& create : m_hooks.createSingletons)
+        create();
+}
+
+void TProgram::CreateForms()
+{
+    m_main = new TMainForm;
+    m_main->SetLongLivedForms(m_forms.get());
+    m_main->CloseGoesAhead = [this] { CloseGoesAhead(); };
+    m_forms->Register(TFormSlot::MainForm, m_main, [this] { m_main->TranslateCaptions(); });
+
+    m_info = new TInfoDlgDlg;
+    m_forms->Register(TFormSlot::InfoDlg, m_info, [this] {
+        m_info->FillRunTimeLines();
+        m_info->TranslateCaptions();
+    });
+
+    m_pictures = new TPictureContainerForm;
+    SetPictureContainerForm(m_pictures);
+    m_forms->Register(TFormSlot::PictureContainerForm, m_pictures, {});
+
+    auto* box = new TGlobalMessageDialog;
+    m_forms->Register(TFormSlot::GlobalMessageDialog, box, [box] { box->TranslateCaptions(); });
+    m_prevSink = &MessageSink();
+    SetMessageSink(m_ui.messageSink ? m_ui.messageSink : box);
+    m_sinkInstalled = true;
+
+    for (const TFormFactory& make : m_hooks.earlyForms)
+        make(*m_forms, *m_main);
+
+    // The texts that are not a form's, and the main functions, in their
+    // places of the language change.
+    m_forms->Register(TFormSlot::GlobalTexts, nullptr, [] { TranslateGlobalTexts(); });
+    m_forms->Register(TFormSlot::MainFunctions, nullptr, [this] { m_main->BuildMainFunctionPanel(); });
+}
+
+void TProgram::SelectWindowSetup()
+{
+    QSize screen;
+    if (m_ui.screenSize)
+        screen = m_ui.screenSize();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        screen = s->size();
+    TScreenState state;
+    state.Width = screen.width();
+    state.Height = screen.height();
+    if (WindowSetups().Current() != 0)
+        state.Toolbars = WindowSetups().CurrentSetup().Toolbars;
+    const int32_t index = WindowSetups().SelectForScreen(state);
+    m_main->ApplyWindowSetup(WindowSetups().Item(index));
+}
+
+void TProgram::StartupLoad()
+{
+    // 1. No screen saver while the program runs.
+    if (m_ui.screenSaver)
+        m_ui.screenSaver->Inhibit();
+    // 2.
+    m_main->ShowHomeScreen();
+    // 3./4. The data file, or the defaults of a first start.
+    TDatFile dat(m_folder);
+    const TDatStartup read = dat.StartupLoad();
+    if (read != TDatStartup::NoFile) {
+        m_data = read == TDatStartup::Loaded ? TStartupData::Loaded : TStartupData::Restored;
+        if (m_hooks.applyStayOnTop)
+            m_hooks.applyStayOnTop();
+        SelectWindowSetup();
+    } else {
+        m_data = TStartupData::FirstStart;
+        MasterData().AddDefaults();
+        for (const auto& add : m_hooks.addDefaults)
+            add();
+        SelectWindowSetup();
+        // A refused file that could not be moved aside is never written over.
+        if (!std::filesystem::exists(dat.DatPath()))
+            dat.WriteAndReport();
+        if (m_hooks.firstStartWizard)
+            m_hooks.firstStartWizard();
+    }
+    // 5. Sorting; each exchange renumbers the references.
+    MasterData().SortAll();
+    for (const auto& sort : m_hooks.sortLists)
+        sort();
+    // 6.
+    CapGlobalLimits();
+    // 7. Port access; without it the about box says so.
+    KVGlobals().PortDriverLoaded = m_hooks.initPortAccess ? m_hooks.initPortAccess() : false;
+    // 8.
+    m_main->RaceStartFlag = false;
+    // 9.
+    m_main->BuildMainFunctionPanel();
+    // 10.
+    if (m_hooks.fireProgramStart)
+        m_hooks.fireProgramStart();
+}
+
+void TProgram::CloseGoesAhead()
+{
+    if (m_hooks.fireProgramEnd)
+        m_hooks.fireProgramEnd();
+    if (m_hooks.donePortAccess)
+        m_hooks.donePortAccess();
+    KVGlobals().PortDriverLoaded = false;
+}
+
+} // namespace kv
