@@ -169,6 +169,9 @@ double TmxFlatFloatSpinEdit::Value() const
 
 void TmxFlatFloatSpinEdit::SetValue(double v)
 {
+    // An overflowing step (possible with equal bounds) leaves the text alone.
+    if (!std::isfinite(v))
+        return;
     setText(Format(CheckValue(v)));
 }
 

@@ -7,6 +7,8 @@
 #include "controls/ControlsTestSupport.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatGroupBox.h"
 #include "controls/FlatListBox.h"
 
 namespace kv {
@@ -107,6 +109,33 @@ TEST(TmxFlatCheckBox, ButtonAlignmentPutsTheBoxRight)
     EXPECT_EQ(FlatToggleIndicatorRect(&check, look).left(), 0);
     look.ButtonAlignment = 1;
     EXPECT_EQ(FlatToggleIndicatorRect(&check, look).right(), 99);
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(TmxFlatGroupBox, StaysHotWhileTheCursorIsOverAChild)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* g = new TmxFlatGroupBox("Filter", &window);
+    g->setGeometry(10, 10, 200, 120);
+    auto* child = new TmxFlatEdit(g);
+    child->setGeometry(20, 40, 100, 21);
+    ASSERT_TRUE(test::ShowActive(&window));
+    QTest::mouseMove(&window, QPoint(250, 180));
+    EXPECT_FALSE(g->MouseInControl());
+    QTest::mouseMove(g, QPoint(150, 100));
+    EXPECT_TRUE(g->MouseInControl());
+    QTest::mouseMove(child, QPoint(10, 10));
+    EXPECT_TRUE(child->MouseInControl());
+    EXPECT_TRUE(g->MouseInControl());
+    QTest::mouseMove(&window, QPoint(250, 180));
+    EXPECT_FALSE(g->MouseInControl());
+    EXPECT_FALSE(child->MouseInControl());
 }
 
 } // namespace

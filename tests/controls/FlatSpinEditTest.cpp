@@ -121,6 +121,16 @@ TEST(TmxFlatFloatSpinEdit, EqualBoundsDoNotClamp)
     EXPECT_EQ(e->text(), QString("5.00"));
 }
 
+TEST(TmxFlatFloatSpinEdit, OverflowingStepLeavesTheText)
+{
+    auto e = MakeEdit(0, 0, 0);
+    e->SetValue(1e308);
+    const QString before = e->text();
+    e->SetIncrement(1e308);
+    e->UpClick();
+    EXPECT_EQ(e->text(), before);
+}
+
 TEST(TmxFlatFloatSpinEdit, BoundsPushEachOther)
 {
     auto e = MakeEdit(0, 100, 2);
