@@ -281,6 +281,25 @@ TEST_F(GalleryFixture, HemisphereButton)
               {Disabled, 10, 10, QColor(0x20, 0x80, 0xE0)}});
 }
 
+TEST_F(GalleryFixture, ShadedHemisphereButtonWithCaption)
+{
+    auto* h = new THemisphereButton(&window);
+    h->setGeometry(40, 340, 41, 41);
+    h->SetBevelOuter(hbRaised);
+    h->SetBevelInner(hbLowered);
+    h->SetBevelWidth(3);
+    h->SetBorderStyle(bsSingle);
+    h->SetFaceColor(QColor(0xD0, 0x30, 0x30));
+    h->SetCaption("7");
+    Check(h, {{Normal, 0, 0, c.Window}, {Normal, 20, 4, QColor(h->Image(false).pixelColor(20, 4))}});
+    h->SetDown(true);
+    const QImage down = h->grab().toImage();
+    h->SetDown(false);
+    const QImage up = h->grab().toImage();
+    // Pressed, the lit side turns dark: the dome looks pushed in.
+    EXPECT_GT(up.pixelColor(14, 14).red(), down.pixelColor(14, 14).red());
+}
+
 // Runs last (by name order within this file): writes the sheet when asked.
 TEST_F(GalleryFixture, ZzWritesTheSheetWhenAsked)
 {

@@ -85,6 +85,14 @@ TEST(THemisphereButton, ZeroAttenuationMakesUpAndDownAlike)
     EXPECT_EQ(b.Image(false), b.Image(true));
 }
 
+TEST(THemisphereButton, HugeAttenuationSaturates)
+{
+    THemisphereButton b;
+    b.SetAttenControl(1e300);
+    const QImage up = b.Image(false);
+    EXPECT_EQ(up.pixelColor(8, 8), QColor(255, 255, 255));
+}
+
 TEST(THemisphereButton, GlyphStripSetsTheNumberOfCells)
 {
     THemisphereButton b;
