@@ -125,6 +125,30 @@ public:
     }
     bool CanAddParallelTracks(uint8_t systemId, uint8_t sectionId, uint8_t lanes, bool inward,
                               uint8_t select) const;
+    bool CanAddInnerTracks(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select) const
+    {
+        return CanAddParallelTracks(systemId, sectionId, lanes, true, select);
+    }
+    bool CanAddOuterTracks(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select) const
+    {
+        return CanAddParallelTracks(systemId, sectionId, lanes, false, select);
+    }
+    bool HasInnerParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select) const
+    {
+        return HasParallelSection(systemId, sectionId, true, select);
+    }
+    bool HasOuterParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select) const
+    {
+        return HasParallelSection(systemId, sectionId, false, select);
+    }
+    bool ParallelSectionHasInnerBorder(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select) const
+    {
+        return ParallelSectionHasBorder(systemId, sectionId, lanes, true, select);
+    }
+    bool ParallelSectionHasOuterBorder(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select) const
+    {
+        return ParallelSectionHasBorder(systemId, sectionId, lanes, false, select);
+    }
     bool ParallelSectionHasBorder(uint8_t systemId, uint8_t sectionId, uint8_t lanes, bool inward,
                                   uint8_t select) const;
     TBorderChoice GetInnerBorderForSection(uint8_t systemId, uint8_t sectionId) const;
