@@ -135,7 +135,7 @@ TEST_F(OldDataFileTest, CompatibleSystemsAreMergedIntoANewOne)
     EXPECT_EQ(fromSecond->SectionId(1), 2);
     EXPECT_EQ(fromSecond->SectionQuantity(1), 1);
     EXPECT_EQ(merged->GetPack(1)->SectionQuantity(1), 2);
-    EXPECT_EQ(merged->GetPack(1)->SectionId(1), 2);
+    EXPECT_EQ(merged->GetPack(1)->SectionId(1), 0);  // copied before the second was merged
 }
 
 TEST_F(OldDataFileTest, PrototypesFollowTheConversion)
