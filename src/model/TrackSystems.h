@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/KVGlobals.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystem.h"
 
@@ -21,6 +22,12 @@ namespace SelectCurved {
 constexpr uint8_t ByArc = 0;
 constexpr uint8_t ByCurbAvailability = 1;
 } // namespace SelectCurved
+
+// The program's setting that chooses among several fitting parallel curves.
+inline uint8_t SelectCurvedSetting()
+{
+    return KVGlobals().SelectCurvedSections;
+}
 
 // The kind found beside a piece: the kind (or none), its system and how many
 // of it lie beside one piece (below 1: one of it beside 1/Ratio pieces).
@@ -107,50 +114,52 @@ public:
     TTrackSystem* MergeCompatibleIntoNewSystem();
 
     // ---- matching and parallel sections
+    // `select` chooses among several fitting curves: SelectCurved::ByArc or
+    // ByCurbAvailability; any other value takes none.
     TParallelSection FindParallelSection(uint8_t systemId, uint8_t sectionId, bool inward,
-                                         uint8_t selectCurvedSections) const;
-    TParallelSection FindInnerParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select) const
+                                         uint8_t select = SelectCurvedSetting()) const;
+    TParallelSection FindInnerParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select = SelectCurvedSetting()) const
     {
         return FindParallelSection(systemId, sectionId, true, select);
     }
-    TParallelSection FindOuterParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select) const
+    TParallelSection FindOuterParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select = SelectCurvedSetting()) const
     {
         return FindParallelSection(systemId, sectionId, false, select);
     }
     TParallelSection FindParallelSectionForSide(uint8_t side, uint8_t direction, uint8_t systemId,
-                                                uint8_t sectionId, uint8_t select) const;
-    bool HasParallelSection(uint8_t systemId, uint8_t sectionId, bool inward, uint8_t select) const
+                                                uint8_t sectionId, uint8_t select = SelectCurvedSetting()) const;
+    bool HasParallelSection(uint8_t systemId, uint8_t sectionId, bool inward, uint8_t select = SelectCurvedSetting()) const
     {
         return FindParallelSection(systemId, sectionId, inward, select).Section;
     }
     bool CanAddParallelTracks(uint8_t systemId, uint8_t sectionId, uint8_t lanes, bool inward,
-                              uint8_t select) const;
-    bool CanAddInnerTracks(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select) const
+                              uint8_t select = SelectCurvedSetting()) const;
+    bool CanAddInnerTracks(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select = SelectCurvedSetting()) const
     {
         return CanAddParallelTracks(systemId, sectionId, lanes, true, select);
     }
-    bool CanAddOuterTracks(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select) const
+    bool CanAddOuterTracks(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select = SelectCurvedSetting()) const
     {
         return CanAddParallelTracks(systemId, sectionId, lanes, false, select);
     }
-    bool HasInnerParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select) const
+    bool HasInnerParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select = SelectCurvedSetting()) const
     {
         return HasParallelSection(systemId, sectionId, true, select);
     }
-    bool HasOuterParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select) const
+    bool HasOuterParallelSection(uint8_t systemId, uint8_t sectionId, uint8_t select = SelectCurvedSetting()) const
     {
         return HasParallelSection(systemId, sectionId, false, select);
     }
-    bool ParallelSectionHasInnerBorder(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select) const
+    bool ParallelSectionHasInnerBorder(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select = SelectCurvedSetting()) const
     {
         return ParallelSectionHasBorder(systemId, sectionId, lanes, true, select);
     }
-    bool ParallelSectionHasOuterBorder(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select) const
+    bool ParallelSectionHasOuterBorder(uint8_t systemId, uint8_t sectionId, uint8_t lanes, uint8_t select = SelectCurvedSetting()) const
     {
         return ParallelSectionHasBorder(systemId, sectionId, lanes, false, select);
     }
     bool ParallelSectionHasBorder(uint8_t systemId, uint8_t sectionId, uint8_t lanes, bool inward,
-                                  uint8_t select) const;
+                                  uint8_t select = SelectCurvedSetting()) const;
     TBorderChoice GetInnerBorderForSection(uint8_t systemId, uint8_t sectionId) const;
     TBorderChoice GetOuterBorderForSection(uint8_t systemId, uint8_t sectionId) const;
     static TTrackSection* FindMatchingSection(const TTrackSystem& source, uint8_t sectionId,

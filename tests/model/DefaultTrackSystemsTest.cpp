@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "core/MessageCatalogue.h"
 #include "model/TrackSystems.h"
 
 using namespace kv;
@@ -177,4 +178,21 @@ TEST_F(DefaultTrackSystemsTest, EveryKindHasOneStylePerConfiguration)
         EXPECT_EQ(s->GetStyleCount(), 2);
     for (const auto* c : curbs)
         EXPECT_EQ(c->GetStyleCount(), 2);
+}
+
+TEST_F(DefaultTrackSystemsTest, NamesInBothBuiltInLanguages)
+{
+    auto builtIn = std::make_unique<TGMA>();
+    BuildBuiltInCatalogue(*builtIn);
+    auto previous = SetGMA(std::move(builtIn));
+    GMA().SetCurrentLanguage(0);
+    TTrackSystems german;
+    BuildDefaultTrackSystems(german);
+    GMA().SetCurrentLanguage(1);
+    TTrackSystems english;
+    BuildDefaultTrackSystems(english);
+    SetGMA(std::move(previous));
+    EXPECT_EQ(german.GetSystem(0)->FindSectionById(9)->Name, "Kurve 1/30°");
+    EXPECT_EQ(english.GetSystem(0)->FindSectionById(9)->Name, "Curve 1/30°");
+    EXPECT_TRUE(ui.plainErrors.empty());  // every text the build asks for exists
 }
