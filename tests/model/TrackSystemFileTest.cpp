@@ -347,13 +347,20 @@ TEST_F(TrackSystemFileTest, MergeOfAnotherWidthPutsStraightLikeKindsIntoSpecialP
     for (uint8_t kind : {1, 2, 5, 7, 8, 9, 10, 12})
         AddKind(source, kind, 0, 1, 100);
     AddKind(source, 3, 1, 4);
-    AddKind(source, 11, 0, 60, 90);
+    AddKind(source, 11, 8, 60, 90);  // belongs to the curve, id 8
     target.MergeTrackSystem(source, false);
     EXPECT_EQ(target.GetListCount(SectionList::Straight), 1);
     EXPECT_EQ(target.GetListCount(SectionList::Looping), 0);
     EXPECT_EQ(target.GetListCount(SectionList::OtherStraight), 9);
     EXPECT_EQ(target.GetSectionAt(SectionList::OtherStraight, 0)->Kind, 1);  // keeps its own kind
     EXPECT_EQ(target.GetListCount(SectionList::Curve1), 2);
+
+    // The concave kind came along into the special parts, still linked to its curve.
+    const TTrackSection* concave = target.GetSectionAt(SectionList::OtherStraight, 7);
+    ASSERT_EQ(concave->Kind, SectionKind::Concave);
+    const TTrackSection* curve = target.GetSectionAt(SectionList::Curve1, 1);
+    ASSERT_TRUE(target.DeleteSection(curve->Id));
+    EXPECT_EQ(target.GetListCount(SectionList::OtherStraight), 8);
 }
 
 TEST_F(TrackSystemFileTest, MergeRemapsConcaveLinks)
