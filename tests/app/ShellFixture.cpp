@@ -1,0 +1,49 @@
+#include "ShellFixture.h"
+
+#include <filesystem>
+
+#include "app/ui/MainForm.h"
+
+namespace kv::test {
+
+void ShellFixture::SetUp()
+{
+    preferences.values["DEFLANGID"] = 0;
+    preferences.values["LANGID"] = kGermanLanguageId;
+    preferences.values["UNITID"] = 0;
+}
+
+void ShellFixture::TearDown()
+{
+    Stop();
+    SetPreferenceStore(nullptr);
+}
+
+TProgram& ShellFixture::Start(QSize screen)
+{
+    Stop();
+    TStartupInterfaces ui;
+    ui.messageSink = &responder;
+    ui.chooser = &responder;
+    ui.help = &responder;
+    ui.preferences = &preferences;
+    ui.screenSize = [screen] { return screen; };
+    ui.showSplash = false;
+    TStartupHooks hooks = ProgramStartupHooks();
+    hooks.fireProgramEnd = [this] { ++closeGoesAheadCalls; };
+    program = std::make_unique<TProgram>(dir.Path(), ui, hooks);
+    program->Start();
+    return *program;
+}
+
+void ShellFixture::Stop()
+{
+    program.reset();
+}
+
+bool ShellFixture::FileExists(const std::string& name) const
+{
+    return std::filesystem::exists(dir.File(name));
+}
+
+} // namespace kv::test

@@ -1,0 +1,222 @@
+#include "ShellFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/WindowSetups.h"
+#include "app/ui/InfoDlg.h"
+#include "app/ui/MainForm.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "masterdata/MasterData.h"
+
+namespace kv::test {
+namespace {
+
+using StartupTest = ShellFixture;
+
+TEST_F(StartupTest, FirstStartInAnEmptyFolderWritesTheDefaults)
+{
+    TProgram& p = Start();
+    EXPECT_EQ(p.Data(), TStartupData::FirstStart);
+    EXPECT_TRUE(FileExists("Korvane.dat"));
+    EXPECT_FALSE(FileExists("Korvane.dat.bak"));
+    EXPECT_EQ(Cars().Count(), 1);
+    EXPECT_EQ(Drivers().Count(), 1);
+    EXPECT_EQ(Voltages().Count(), 1);
+    EXPECT_TRUE(responder.messages.empty()) << responder.Texts().front();
+    EXPECT_TRUE(p.MainForm().isVisible());
+    EXPECT_EQ(p.MainForm().windowTitle(), QStringLiteral("Brevanta V11.3.1a"));
+}
+
+TEST_F(StartupTest, SplashShowsTheLoadingTextsInOrder)
+{
+    TProgram& p = Start();
+    ASSERT_EQ(p.SplashTexts().size(), 2u);
+    EXPECT_EQ(p.SplashTexts()[0], "Lade KORVANE.DAT...");
+    EXPECT_EQ(p.SplashTexts()[1], "Initialisiere die Anwendung...");
+    // The splash has become the about box.
+    EXPECT_FALSE(p.InfoDlg().OKBtn->isHidden());
+    EXPECT_TRUE(p.InfoDlg().StatusLabel->isHidden());
+    EXPECT_EQ(p.InfoDlg().PELICORLoadedLabel->text(), QStringLiteral("NICHT GELADEN"));
+}
+
+TEST_F(StartupTest, SecondStartReadsTheFileItWrote)
+{
+    Start();
+    Stop();
+    Start();
+    EXPECT_EQ(program->Data(), TStartupData::Loaded);
+    // The defaults are not added a second time.
+    EXPECT_EQ(Cars().Count(), 1);
+    EXPECT_EQ(WindowSetups().Count(), 1);
+    EXPECT_TRUE(responder.messages.empty());
+}
+
+TEST_F(StartupTest, FileWrittenAtCloseIsReadBackSorted)
+{
+    Start();
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    Drivers().Add("Anna");
+    responder.Answer(ModalResult::Yes);
+    ASSERT_TRUE(program->MainForm().ExitKorvane());
+    Stop();
+    responder.Clear();
+    Start();
+    EXPECT_EQ(program->Data(), TStartupData::Loaded);
+    ASSERT_EQ(Drivers().Count(), 3);
+    // Sorted at start-up.
+    EXPECT_LT(Drivers().FindByName("Anna"), Drivers().FindByName("Zora"));
+    EXPECT_EQ(Drivers().Items(1).Name, "Anna");
+    EXPECT_TRUE(FileExists("Korvane.dat.bak"));
+}
+
+TEST_F(StartupTest, ProgramFolderIsAbsoluteAndTheWorkingFolderStays)
+{
+    const auto before = std::filesystem::current_path();
+    Start();
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_TRUE(std::filesystem::path(dir.Path()).is_absolute());
+}
+
+TEST_F(StartupTest, DamagedFileIsKeptAndNotWrittenOver)
+{
+    {
+        std::ofstream f(dir.File("Korvane.dat"), std::ios::binary);
+        f << "\x06" "010023" "garbage";
+    }
+    Start();
+    EXPECT_EQ(program->Data(), TStartupData::FirstStart);
+    EXPECT_FALSE(responder.messages.empty());
+    // The damaged file was moved aside under a name no save rotates away,
+    // and a fresh file took its place.
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().rfind("Korvane.dat.damaged", 0) == 0)
+            kept = true;
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(FileExists("Korvane.dat"));
+}
+
+// --- Close -------------------------------------------------------------------
+
+struct CloseCase {
+    int answer;
+    bool closes;
+    bool writes;
+};
+
+class CloseTest : public ShellFixture, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, SaveQuestionDecides)
+{
+    const CloseCase c = GetParam();
+    Start();
+    std::filesystem::remove(dir.File("Korvane.dat"));
+    responder.Clear();
+    responder.Answer(c.answer);
+    EXPECT_EQ(program->MainForm().ExitKorvane(), c.closes);
+    ASSERT_EQ(responder.messages.size(), 1u);
+    const MessageRequest& q = responder.messages[0];
+    EXPECT_EQ(q.text, GMA().GetMessage("Main", "SaveChanges"));
+    EXPECT_EQ(q.kind, TMsgDlgType::Confirmation);
+    EXPECT_EQ(q.buttons, 0x40Bu);
+    EXPECT_EQ(q.helpContext, 21020);
+    EXPECT_FALSE(q.showDontShow);
+    EXPECT_EQ(FileExists("Korvane.dat"), c.writes);
+    EXPECT_EQ(closeGoesAheadCalls, c.closes ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseTest,
+                         ::testing::Values(CloseCase{ModalResult::Yes, true, true},
+                                           CloseCase{ModalResult::No, true, false},
+                                           CloseCase{ModalResult::Cancel, false, false}));
+
+TEST_F(StartupTest, FailedSaveAtCloseKeepsTheProgramOpen)
+{
+    Start();
+    // A folder in the way of the temporary file makes the save fail.
+    std::filesystem::create_directory(dir.File("Korvane.dat.tmp"));
+    std::filesystem::create_directory(dir.File("Korvane.dat.tmp") + "/x");
+    responder.Clear();
+    responder.Answer(ModalResult::Yes);
+    EXPECT_FALSE(program->MainForm().ExitKorvane());
+    EXPECT_EQ(closeGoesAheadCalls, 0);
+    // The question, then the error of the failed save.
+    ASSERT_EQ(responder.messages.size(), 2u);
+    EXPECT_EQ(responder.messages[1].kind, TMsgDlgType::Error);
+}
+
+TEST_F(StartupTest, CancelledCloseLeavesTheWindowOpen)
+{
+    Start();
+    responder.Clear();
+    responder.Answer(ModalResult::Cancel);
+    program->MainForm().close();
+    EXPECT_TRUE(program->MainForm().isVisible());
+    responder.Answer(ModalResult::No);
+    program->MainForm().close();
+    EXPECT_FALSE(program->MainForm().isVisible());
+}
+
+TEST_F(StartupTest, OpenLayoutEditorOnlyCancelsTheEdit)
+{
+    Start();
+    int cancelled = 0;
+    bool open = true;
+    program->MainForm().IsLayoutEditorOpen = [&open] { return open; };
+    program->MainForm().CancelLayoutEdit = [&] {
+        ++cancelled;
+        open = false;
+    };
+    responder.Clear();
+    EXPECT_FALSE(program->MainForm().ExitKorvane());
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(responder.messages.empty());
+    responder.Answer(ModalResult::No);
+    EXPECT_TRUE(program->MainForm().ExitKorvane());
+}
+
+// --- Window arrangements -----------------------------------------------------
+
+TEST_F(StartupTest, NewScreenSizeGetsACentredDefaultArrangement)
+{
+    Start(QSize(1000, 700));
+    ASSERT_EQ(WindowSetups().Count(), 1);
+    const TWindowSetup& s = WindowSetups().Item(1);
+    EXPECT_EQ(s.ScreenWidth, 1000);
+    EXPECT_EQ(s.ScreenHeight, 700);
+    EXPECT_EQ(s.MainLeft, (1000 - 573) / 2);
+    EXPECT_EQ(s.MainTop, (700 - 432) / 2);
+    const QRect frame = program->MainForm().frameGeometry();
+    EXPECT_EQ(frame.left(), 213);
+    EXPECT_EQ(frame.top(), 134);
+}
+
+TEST_F(StartupTest, KnownScreenSizeTakesItsStoredPlace)
+{
+    Start(QSize(1000, 700));
+    program->MainForm().move(40, 30);
+    responder.Answer(ModalResult::Yes);
+    ASSERT_TRUE(program->MainForm().ExitKorvane());
+    Stop();
+
+    Start(QSize(1280, 1024));  // another screen: a second arrangement
+    EXPECT_EQ(WindowSetups().Count(), 2);
+    EXPECT_EQ(WindowSetups().Current(), 2);
+    responder.Answer(ModalResult::Yes);
+    ASSERT_TRUE(program->MainForm().ExitKorvane());
+    Stop();
+
+    Start(QSize(1000, 700));
+    EXPECT_EQ(WindowSetups().Count(), 2);
+    EXPECT_EQ(WindowSetups().Current(), 1);
+    EXPECT_EQ(program->MainForm().frameGeometry().topLeft(), QPoint(40, 30));
+}
+
+} // namespace
+} // namespace kv::test
