@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/MainFunctionDefs.h"
+#include "app/ui/InfoDlg.h"
 #include "app/ui/MainForm.h"
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
@@ -97,6 +98,12 @@ TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
     EXPECT_TRUE(label->font().bold());
     EXPECT_FALSE(label->font().italic());
     EXPECT_EQ(f.MainFunctionButton(1)->FaceColor(), FromBgr(defs.ColorOf(1)));
+
+    // A move over the label that reaches the window behind it keeps the highlight.
+    const QPointF onLabel = label->geometry().center();
+    QMouseEvent passed(QEvent::MouseMove, onLabel, onLabel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.HomeScreen, &passed);
+    EXPECT_EQ(f.HighlightedEntry(), 2);
 
     QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.HomeScreen, &move);

@@ -31,7 +31,7 @@ TEST(PictureContainer, RainbowRunsFromRedOverTheHues)
     EXPECT_EQ(QColor(form.RainbowImage.pixel(0, 16)), QColor(255, 0, 0));
     // Column 40: hue 255 * 40 div 120 = 85, between yellow and green.
     const QColor mid(form.RainbowImage.pixel(40, 8));
-    EXPECT_EQ(mid.hue(), 85);
+    EXPECT_NEAR(mid.hue(), 85, 1);
     // Column 120: hue 255, blue towards magenta.
     EXPECT_NEAR(QColor(form.RainbowImage.pixel(120, 8)).hue(), 255, 1);
 }

@@ -423,8 +423,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
     if (watched == HomeScreen) {
         if (e->type() == QEvent::Resize)
             LayoutMainFunctions();
-        else if (e->type() == QEvent::MouseMove && m_highlighted != 0)
-            HighlightEntry(0);
+        else if (e->type() == QEvent::MouseMove && m_highlighted != 0) {
+            // Moves a button or label leaves unhandled reach the window too;
+            // only a move over the bare window clears the highlight.
+            const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+            QWidget* under = HomeScreen->childAt(at);
+            if (!under || EntryOf(under) == 0)
+                HighlightEntry(0);
+        }
         return QMainWindow::eventFilter(watched, e);
     }
     if (auto* menu = qobject_cast<QMenu*>(watched)) {
@@ -439,9 +445,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
     }
     const int entry = EntryOf(watched);
     if (entry != 0) {
-        if ((e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) && m_highlighted != entry)
-            HighlightEntry(entry);
-        else if (e->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched) &&
+        if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
+            if (m_highlighted != entry)
+                HighlightEntry(entry);
+        } else if (e->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched) &&
                  static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             GuardedCall([this, entry] { RunMainFunctionEntry(entry); });
             return true;

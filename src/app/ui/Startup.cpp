@@ -12,6 +12,7 @@
 #include "app/ProgramFolder.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
+#include <QLabel>
 #include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/PictureContainerForm.h"
