@@ -220,7 +220,8 @@ void TMainForm::SetMainCaption()
 
 void TMainForm::ShowHomeScreen()
 {
-    // The layout editor's controls hide themselves through its own hook.
+    if (HideLayoutEditor)
+        HideLayoutEditor();
     FileItem->menuAction()->setEnabled(true);
     TracksItem->menuAction()->setEnabled(true);
     ManageItem->menuAction()->setEnabled(true);
@@ -469,6 +470,19 @@ void TMainForm::ApplyWindowSetup(const TWindowSetup& setup)
     const int dh = frame.height() - inner.height();
     resize(std::max(1, setup.MainWidth - dw), std::max(1, setup.MainHeight - dh));
     move(setup.MainLeft, setup.MainTop);
+    m_appliedOuter = QSize(setup.MainWidth, setup.MainHeight);
+}
+
+void TMainForm::FitFrameToAppliedSize()
+{
+    if (!m_appliedOuter.isValid() || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QSize client(m_appliedOuter.width() - (frame.width() - inner.width()),
+                       m_appliedOuter.height() - (frame.height() - inner.height()));
+    if (client != size() && client.width() > 0 && client.height() > 0)
+        resize(client);
 }
 
 TMainWindowState TMainForm::CurrentWindowState() const

@@ -46,6 +46,7 @@ public:
     std::function<void()> CancelLayoutEdit;         // as the editor's Cancel button
     std::function<std::string()> EditedTrackName;  // while the editor is open
     std::function<void()> CloseGoesAhead;           // program-end signals, port access released
+    std::function<void()> HideLayoutEditor;         // the editor's controls, for the home screen
     // Runs the language dialog; true when it closed with OK (language applied).
     std::function<bool()> RunLanguageDialog;
 
@@ -77,7 +78,10 @@ public:
     QAction* FunctionAction(uint8_t function) const;
 
     // Window arrangements.
+    // The stored place and size are those of the outer frame.
     void ApplyWindowSetup(const TWindowSetup& setup);
+    // Once the frame is known: the outer size becomes the applied one.
+    void FitFrameToAppliedSize();
     TMainWindowState CurrentWindowState() const;
 
     // The close query: false keeps the program running.
@@ -158,6 +162,7 @@ private:
     std::vector<THemisphereButton*> m_buttons;
     std::vector<QLabel*> m_labels;
     int m_highlighted = 0;
+    QSize m_appliedOuter;
 };
 
 } // namespace kv

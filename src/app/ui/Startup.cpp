@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -32,6 +33,7 @@ namespace {
 
 constexpr const char* kApplicationTitle = "Korvane";
 constexpr const char* kLoadingSuffix = " KORVANE.DAT...";
+constexpr int kFrameSettleMs = 300;
 
 std::string AbsoluteFolder(const std::string& folder)
 {
@@ -79,7 +81,7 @@ void TProgram::Start()
     // 1. Singletons.
     CreateSingletons();
     // 2. Title.
-    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     // 3. The first long-lived forms.
     CreateForms();
     // 4. Splash.
@@ -103,6 +105,8 @@ void TProgram::Start()
     // 11.
     m_main->SetMainCaption();
     m_main->show();
+    // The window frame is known only once the window is on the screen.
+    QTimer::singleShot(kFrameSettleMs, m_main, [main = m_main] { main->FitFrameToAppliedSize(); });
     if (m_ui.showSplash) {
         m_info->show();
         m_info->raise();
