@@ -29,8 +29,11 @@ TProgram& ShellFixture::Start(QSize screen)
     ui.preferences = &preferences;
     ui.screenSize = [screen] { return screen; };
     ui.showSplash = false;
+    ui.screenSaver = &screenSaver;
     TStartupHooks hooks = ProgramStartupHooks();
     hooks.fireProgramEnd = [this] { ++closeGoesAheadCalls; };
+    if (adjustHooks)
+        adjustHooks(hooks);
     program = std::make_unique<TProgram>(dir.Path(), ui, hooks);
     program->Start();
     return *program;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ui/Startup.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "core/Preferences.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
@@ -24,7 +25,17 @@ protected:
     void Stop();
     bool FileExists(const std::string& name) const;
 
+    struct FakeScreenSaver final : IScreenSaverInhibitor {
+        void Inhibit() override { ++inhibited; }
+        void Release() override { ++released; }
+        int inhibited = 0;
+        int released = 0;
+    };
+
     TempDir dir;
+    FakeScreenSaver screenSaver;
+    // Lets a test add its own hooks before the start.
+    std::function<void(TStartupHooks&)> adjustHooks;
     ScriptedResponder responder;
     TMemoryPreferenceStore preferences;
     std::unique_ptr<TProgram> program;

@@ -10,6 +10,7 @@
 
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
+#include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
@@ -101,6 +102,41 @@ TEST_F(StartupTest, DamagedFileIsKeptAndNotWrittenOver)
             kept = true;
     EXPECT_TRUE(kept);
     EXPECT_TRUE(FileExists("Korvane.dat"));
+}
+
+TEST_F(StartupTest, HooksRunAtTheirStepsAndTheFirstStartPathOnlyOnce)
+{
+    std::vector<std::string> calls;
+    adjustHooks = [&calls](TStartupHooks& h) {
+        h.addDefaults.push_back([&calls] { calls.push_back("defaults"); });
+        h.firstStartWizard = [&calls] { calls.push_back("wizard"); };
+        h.applyStayOnTop = [&calls] { calls.push_back("stay-on-top"); };
+        h.sortLists.push_back([&calls] { calls.push_back("sort"); });
+        h.initPortAccess = [&calls] {
+            calls.push_back("ports");
+            return true;
+        };
+        h.fireProgramStart = [&calls] { calls.push_back("start signals"); };
+        h.lateForms.push_back([&calls](TLongLivedForms&, TMainForm& main) {
+            // The captions are set before the late forms are made.
+            calls.push_back(main.FileItem->title().isEmpty() ? "late forms, no captions" : "late forms");
+        });
+    };
+    Start();
+    EXPECT_EQ(calls, (std::vector<std::string>{"defaults", "wizard", "sort", "ports", "start signals", "late forms"}));
+    EXPECT_EQ(program->InfoDlg().PELICORLoadedLabel->text(), QStringLiteral("GELADEN"));
+    calls.clear();
+    Start();
+    EXPECT_EQ(calls, (std::vector<std::string>{"stay-on-top", "sort", "ports", "start signals", "late forms"}));
+}
+
+TEST_F(StartupTest, ScreenSaverIsHeldOffWhileTheProgramRuns)
+{
+    Start();
+    EXPECT_EQ(screenSaver.inhibited, 1);
+    EXPECT_EQ(screenSaver.released, 0);
+    Stop();
+    EXPECT_EQ(screenSaver.released, 1);
 }
 
 // --- Close -------------------------------------------------------------------
