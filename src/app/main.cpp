@@ -5,6 +5,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/Startup.h"
 #include "core/ui/GuardedCall.h"
+#include "platform/HelpStandIn.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/ScreenSaverInhibitor.h"
 
@@ -16,10 +17,12 @@ int main(int argc, char* argv[])
 
     kv::QSettingsPreferenceStore preferences;
     kv::TDBusScreenSaverInhibitor screenSaver;
+    kv::THelpStandIn help;
 
     kv::TStartupInterfaces ui;
     ui.preferences = &preferences;
     ui.screenSaver = &screenSaver;
+    ui.help = &help;
 
     // "Korvane.dat" lives in the folder that is current now.
     kv::TProgram program(QDir::currentPath().toStdString(), ui);

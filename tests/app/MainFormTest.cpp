@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <filesystem>
 
@@ -219,6 +220,22 @@ TEST_F(MainFormTest, LanguageCommandRetranslatesOnlyOnOk)
     ok = true;
     f.RunMainFunction(1);
     EXPECT_EQ(f.ManageItem->title(), QStringLiteral("Manage"));
+}
+
+TEST_F(MainFormTest, LanguageButtonRebuildsThePanelUnderItsOwnClick)
+{
+    TMainForm& f = Start().MainForm();
+    f.RunLanguageDialog = [] {
+        GMA().SetCurrentLanguage(1);
+        return true;
+    };
+    THemisphereButton* language = f.MainFunctionButton(9);
+    QTest::mouseClick(language, Qt::LeftButton, {}, language->rect().center());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.MainFunctionButtonCount(), 8);
+    EXPECT_NE(f.MainFunctionButton(9), nullptr);
+    EXPECT_EQ(f.MainFunctionLabel(10)->text(), QStringLiteral("Help"));
+    EXPECT_EQ(f.HomeScreen->findChildren<THemisphereButton*>().size(), 8);
 }
 
 TEST_F(MainFormTest, ShowsTheHomeScreenWithTheEditorMenuHidden)

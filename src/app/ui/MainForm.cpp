@@ -23,6 +23,7 @@
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/UserInterface.h"
+#include "core/ui/GlobalizationDialog.h"
 #include "core/ui/GuardedCall.h"
 
 namespace kv {
@@ -245,10 +246,18 @@ void TMainForm::RetranslateAll()
 
 void TMainForm::FreeMainFunctionPanel()
 {
+    // The click that asked for a new panel may still be running in one of
+    // these buttons: they go once control is back in the event loop.
     for (THemisphereButton* b : m_buttons)
-        delete b;
+        if (b) {
+            b->hide();
+            b->deleteLater();
+        }
     for (QLabel* l : m_labels)
-        delete l;
+        if (l) {
+            l->hide();
+            l->deleteLater();
+        }
     m_buttons.clear();
     m_labels.clear();
     m_highlighted = 0;
@@ -422,8 +431,12 @@ int TMainForm::EntryOf(QObject* watched) const
 bool TMainForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == HomeScreen) {
-        if (e->type() == QEvent::Resize)
+        if (e->type() == QEvent::Resize) {
             LayoutMainFunctions();
+            QWidget* info = m_forms ? m_forms->Form(TFormSlot::InfoDlg) : nullptr;
+            if (info && info->isVisible())
+                info->activateWindow();
+        }
         else if (e->type() == QEvent::MouseMove && m_highlighted != 0) {
             // Moves a button or label leaves unhandled reach the window too;
             // only a move over the bare window clears the highlight.
@@ -555,7 +568,14 @@ void TMainForm::MainFunctionsItemClick()
 
 void TMainForm::ChooseLanguageItemClick()
 {
-    if (RunLanguageDialog && RunLanguageDialog())
+    bool applied = false;
+    if (RunLanguageDialog) {
+        applied = RunLanguageDialog();
+    } else {
+        TGlobalizationDialog dlg(ProgramFolder(), this);
+        applied = dlg.exec() == QDialog::Accepted;
+    }
+    if (applied)
         RetranslateAll();
 }
 

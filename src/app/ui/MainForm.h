@@ -47,7 +47,7 @@ public:
     std::function<std::string()> EditedTrackName;  // while the editor is open
     std::function<void()> CloseGoesAhead;           // program-end signals, port access released
     std::function<void()> HideLayoutEditor;         // the editor's controls, for the home screen
-    // Runs the language dialog; true when it closed with OK (language applied).
+    // Replaces the language dialog (tests); true when a language was applied.
     std::function<bool()> RunLanguageDialog;
 
     void ShowHomeScreen();
