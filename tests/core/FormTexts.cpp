@@ -50,6 +50,7 @@ constexpr Text kTexts[] = {
     {"GenericReportDlg", "Landscape", "Querformat", "Landscape"},
     {"ManageTEStylesDlg", "PleaseEnterName", "Bitte einen Namen eingeben", "Please enter a name"},
     {"KVGlobals", "TextFiles", "Textdateien", "Text files"},
+    {"TimingSoundDlg", "FileExists", "Datei existiert. \xC3\x9C" "berschreiben ?", "File exists. Overwrite ?"},
 };
 
 void Ensure(TGMA& gma, const Text& t)
