@@ -6,6 +6,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
+#include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/Win1252.h"
 
@@ -15,31 +16,6 @@ namespace {
 
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kBlack = 0x000000;
-
-std::string Pad(int64_t v, size_t width)
-{
-    std::string s = IntToText(v);
-    if (s.size() < width)
-        s.insert(0, width - s.size(), '0');
-    return s;
-}
-
-// [hh:]mm:ss:zzz; the hours are left out when they read "00".
-std::string LongTimeText(int32_t ms)
-{
-    if (ms < 0)
-        return "-" + LongTimeText(ms == INT32_MIN ? INT32_MAX : -ms);
-    const int64_t s = ms / 1000;
-    const int64_t hours = s / 3600;
-    const int64_t minutes = (s / 60) % 60;
-    const int64_t seconds = s % 60;
-    const int64_t millis = ms - hours * 3600000 - minutes * 60000 - seconds * 1000;
-    std::string text;
-    const std::string h = Pad(hours, 2);
-    if (h != "00")
-        text = h + ":";
-    return text + Pad(minutes, 2) + ":" + Pad(seconds, 2) + ":" + Pad(millis, 3);
-}
 
 bool NeedsQuotes(std::string_view field)
 {
@@ -84,7 +60,7 @@ std::string TGenericReportColumn::GetIntegerText(int r) const
     if (r < 1 || r > static_cast<int>(Values.size()))
         throw ERangeError("report cell " + IntToText(r));
     const int32_t v = Values[static_cast<size_t>(r - 1)];
-    return Format == ReportFormat::LongTime ? LongTimeText(v) : IntToText(v);
+    return Format == ReportFormat::LongTime ? MsToLongTimeText(v) : IntToText(v);
 }
 
 std::string TGenericReportColumn::CellText(int r) const
@@ -155,13 +131,10 @@ void TGenericReport::AddIntegerCell(int32_t value)
     CurrentColumn = CurrentColumn % ColumnCount() + 1;
 }
 
-void TGenericReport::AddGraphic(TReportPicture picture, std::string_view caption)
+void TGenericReport::AddGraphic(TPixelImage picture, std::string_view caption)
 {
     if (GraphicCount() >= kMaxReportGraphics)
         throw ERangeError("too many report pictures");
-    if (picture.width < 0 || picture.height < 0 ||
-        picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))
-        throw ERangeError("report picture size");
     Graphics.push_back(std::move(picture));
     GraphicCaptions.push_back(CutToCapacity(caption, kReportGraphicCaptionCapacity));
     GraphicInclude.push_back(1);
@@ -423,9 +396,9 @@ int TGenericReport::RenderPages(IReportPages& pages, int32_t height, int32_t wid
             continue;
         ++st.page;
         pages.BeginPage(st.page);
-        const TReportPicture& p = Graphics[static_cast<size_t>(i)];
-        if (p.width > 0 && p.height > 0)
-            pages.DrawPicture(p, PicturePlace(p.width, p.height, width, height, border));
+        const TPixelImage& p = Graphics[static_cast<size_t>(i)];
+        if (p.Width() > 0 && p.Height() > 0)
+            pages.DrawPicture(p, PicturePlace(p.Width(), p.Height(), width, height, border));
         pages.EndPage();
     }
     return st.page;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Canvas.h"
+#include "core/PixelImage.h"
 
 namespace kv {
 
@@ -53,13 +54,6 @@ constexpr uint8_t Center = 1;
 constexpr uint8_t Right = 2;
 } // namespace ReportAlign
 
-// A picture handed to a report: pixels row by row, 0x00BBGGRR.
-struct TReportPicture {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<TColor> pixels;
-};
-
 class TGenericReportColumn {
 public:
     TGenericReportColumn(uint8_t kind, std::string title, uint8_t titleStyle, uint8_t alignment, uint8_t format);
@@ -94,7 +88,7 @@ public:
     void AddColumn(uint8_t kind, std::string_view title, uint8_t titleStyle, uint8_t alignment, uint8_t format);
     void AddStringCell(std::string_view text);
     void AddIntegerCell(int32_t value);
-    void AddGraphic(TReportPicture picture, std::string_view caption);
+    void AddGraphic(TPixelImage picture, std::string_view caption);
 
     int RowCount() const;
     int ColumnCount() const { return static_cast<int>(Columns.size()); }
@@ -129,7 +123,7 @@ public:
     uint8_t OutputKind = ReportOutput::Printer;
     std::string FileName;
     int CurrentColumn = 1;
-    std::vector<TReportPicture> Graphics;
+    std::vector<TPixelImage> Graphics;
     std::vector<std::string> GraphicCaptions;
     std::vector<uint8_t> GraphicInclude;
 
@@ -148,7 +142,7 @@ public:
     // Starts page `page` (1-based) and returns the canvas it is drawn on.
     virtual ICanvas& BeginPage(int page) = 0;
     // Draws a picture stretched into `r` on the page begun last.
-    virtual void DrawPicture(const TReportPicture& picture, const TRect& r) = 0;
+    virtual void DrawPicture(const TPixelImage& picture, const TRect& r) = 0;
     virtual void EndPage() = 0;
 };
 

@@ -53,7 +53,7 @@ protected:
             report->AddStringCell("Driver " + std::to_string(i));
             report->AddIntegerCell(i);
         }
-        report->AddGraphic({4, 2, std::vector<TColor>(8, 0)}, "Lap table");
+        report->AddGraphic(TPixelImage(4, 2), "Lap table");
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(dir.File("print.pdf")));
         printer.setPageSize(QPageSize(QPageSize::A4));
@@ -144,7 +144,7 @@ TEST_F(GenericReportDialogTest, EmptyFileNameIsRefusedAndTheDialogStays)
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_NE(dlg->result(), ModalResult::OK);
     ASSERT_EQ(responder.messages.size(), 1u);
-    EXPECT_EQ(responder.messages[0].text, "Please enter a name");
+    EXPECT_EQ(responder.messages[0].text, GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"));
     EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
     EXPECT_FALSE(std::filesystem::exists(".txt"));
 }
@@ -173,7 +173,7 @@ TEST_F(GenericReportDialogTest, ExistingFileIsReplacedOnlyOnYes)
     dlg->OKBtn->click();
     EXPECT_EQ(ReadText(name), "old");
     ASSERT_EQ(responder.messages.size(), 1u);
-    EXPECT_EQ(responder.messages[0].text, "File exists. Overwrite ?");
+    EXPECT_EQ(responder.messages[0].text, GMA().GetMessage("TimingSoundDlg", "FileExists"));
     EXPECT_EQ(responder.messages[0].buttons, MsgButtons::YesNo);
 
     responder.Answer(ModalResult::Yes);

@@ -70,9 +70,9 @@ public:
         pages.emplace_back(lh);
         return pages.back();
     }
-    void DrawPicture(const TReportPicture& p, const TRect& r) override
+    void DrawPicture(const TPixelImage& p, const TRect& r) override
     {
-        pictures.push_back({static_cast<int>(pages.size()), r, p.width});
+        pictures.push_back({static_cast<int>(pages.size()), r, p.Width()});
     }
     void EndPage() override { ++ended; }
 
@@ -154,10 +154,9 @@ TEST_F(GenericReportTest, CapacitiesAndMismatchedCellsAreRefusedUnchanged)
 TEST_F(GenericReportTest, GraphicCaptionIsCutTo32Characters)
 {
     TGenericReport r(ReportOutput::Printer, "");
-    r.AddGraphic({2, 1, {0, 0}}, std::string(40, 'x'));
+    r.AddGraphic(TPixelImage(2, 1), std::string(40, 'x'));
     EXPECT_EQ(r.GraphicCaptions[0], std::string(32, 'x'));
     EXPECT_EQ(r.GraphicInclude[0], 1);
-    EXPECT_THROW(r.AddGraphic({2, 2, {0}}, "bad"), ERangeError);
     EXPECT_EQ(r.GraphicCount(), 1);
 }
 
@@ -405,7 +404,7 @@ TEST_F(GenericReportTest, PicturesGetAPageEachAfterTheTable)
 {
     TGenericReport r = TwoColumnReport(3);
     for (int i = 0; i < 3; ++i)
-        r.AddGraphic({100, 50, std::vector<TColor>(5000, 0)}, "Lap table " + std::to_string(i));
+        r.AddGraphic(TPixelImage(100, 50), "Lap table " + std::to_string(i));
     RecordingPages pages(kLH);
     EXPECT_EQ(r.RenderPages(pages, kPageH, kPageW, kBorder), 4);
     ASSERT_EQ(pages.pictures.size(), 3u);

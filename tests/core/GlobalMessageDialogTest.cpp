@@ -31,6 +31,7 @@ protected:
     {
         test::PrepareFormTexts();
         GMA().SetCurrentLanguage(1);
+        box.TranslateCaptions();   // the box was made before the texts
     }
 
     // Runs `user` as soon as the modal box is up, then answers the message.

@@ -80,7 +80,7 @@ TEST_F(ReportPrintingTest, PicturesPrintOnPagesOfTheirOwn)
 {
     TGenericReport report = LongReport(3);
     for (int i = 0; i < 3; ++i)
-        report.AddGraphic({20, 10, std::vector<TColor>(200, 0x0000FF)}, "Picture");
+        report.AddGraphic(TPixelImage(20, 10, 0x0000FF), "Picture");
     OutputReport(report, printer, 0.1);
     EXPECT_EQ(PdfPageCount(printer.outputFileName()), 4);
 }

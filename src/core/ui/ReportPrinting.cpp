@@ -16,14 +16,13 @@ namespace kv {
 
 namespace {
 
-QImage ToQImage(const TReportPicture& p)
+QImage ToQImage(const TPixelImage& p)
 {
-    QImage image(p.width, p.height, QImage::Format_RGB32);
-    for (int32_t y = 0; y < p.height; ++y) {
+    QImage image(p.Width(), p.Height(), QImage::Format_RGB32);
+    for (int32_t y = 0; y < p.Height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int32_t x = 0; x < p.width; ++x)
-            line[x] = QRgbFromColor(p.pixels[static_cast<size_t>(y) * static_cast<size_t>(p.width) +
-                                             static_cast<size_t>(x)]);
+        for (int32_t x = 0; x < p.Width(); ++x)
+            line[x] = QRgbFromColor(p.Pixel(x, y));
     }
     return image;
 }
@@ -59,7 +58,7 @@ public:
         return *m_canvas;
     }
 
-    void DrawPicture(const TReportPicture& picture, const TRect& r) override
+    void DrawPicture(const TPixelImage& picture, const TRect& r) override
     {
         m_painter->drawImage(QRect(r.left, r.top, r.Width(), r.Height()), ToQImage(picture));
     }
@@ -92,7 +91,7 @@ public:
             return m_canvas;
         return m_measure;
     }
-    void DrawPicture(const TReportPicture& picture, const TRect& r) override
+    void DrawPicture(const TPixelImage& picture, const TRect& r) override
     {
         if (m_page == 1)
             m_painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), ToQImage(picture));
