@@ -21,6 +21,7 @@
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
+#include "core/KVGlobals.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -39,11 +40,8 @@ protected:
     {
         test::PrepareFormTexts();
         GMA().SetCurrentLanguage(1);
-        {
-            // Start every test from the printer as the remembered choice.
-            TGenericReportDialog reset;
-            reset.TypePrinterRadio->setChecked(true);
-        }
+        KVGlobals().ReportOutputKind = ReportOutput::Printer;
+        KVGlobals().PrintBorder = 0.2f;
         report = std::make_unique<TGenericReport>(ReportOutput::Printer, "");
         report->Font.name = "No Such Font 4711";
         report->AddHeaderLine("Drivers", ReportStyle::Bold);
@@ -91,6 +89,7 @@ TEST_F(GenericReportDialogTest, OpensWithPrinterAndTheReportsChoices)
     // The stored border of 20 % is beyond the bar; it becomes its largest value.
     EXPECT_EQ(dlg->BorderBar->value(), 10);
     EXPECT_EQ(dlg->BorderPercentLabel->text(), "10");
+    EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.1f);
     EXPECT_EQ(dlg->PrinterOrientLabel->text(), "Portrait");
     EXPECT_TRUE(dlg->TypePrinterRadio->isChecked());
     EXPECT_FALSE(dlg->FileNameEdit->isEnabled());
@@ -208,6 +207,7 @@ TEST_F(GenericReportDialogTest, PreviewShowsPageCountAndFollowsTheChoices)
     dlg->BorderBar->setValue(5);
     EXPECT_FALSE(dlg->PreviewShowing());
     EXPECT_EQ(dlg->BorderPercentLabel->text(), "5");
+    EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.05f);
     dlg->PrintPreviewBtn->click();
     EXPECT_TRUE(dlg->PreviewShowing());
     dlg->FontCombo->setCurrentIndex(0);
@@ -265,6 +265,7 @@ TEST_F(GenericReportDialogTest, LastOutputKindPreselectsTheNextReport)
         auto dlg = Open();
         dlg->TypeFileRadio->click();
     }
+    EXPECT_EQ(KVGlobals().ReportOutputKind, ReportOutput::File);   // stored with the data file
     auto dlg = Open();
     EXPECT_TRUE(dlg->TypeFileRadio->isChecked());
     EXPECT_EQ(report->OutputKind, ReportOutput::File);

@@ -27,6 +27,7 @@
 #include "core/FileNames.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
+#include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/TextLists.h"
 #include "core/UserInterface.h"
@@ -42,21 +43,11 @@ constexpr int kHelpContext = 27010;
 constexpr int kMinBorderPercent = 1;
 constexpr int kMaxBorderPercent = 10;
 
-// Settings shared with the rest of the program: the border of every print
-// and the output kind chosen last.
-float& PrintBorderSetting()
-{
-    static float border = 0.2f;
-    return border;
-}
-
-uint8_t& RememberedOutputKind()
-{
-    static uint8_t kind = ReportOutput::Printer;
-    return kind;
-}
-
-std::string TextFileFilterSetting() { return GMA().GetMessage("KVGlobals", "TextFiles") + " |*.TXT;*.CSV"; }
+// The border of every print and the output kind chosen last are program
+// settings, stored with the data file.
+float& PrintBorderSetting() { return KVGlobals().PrintBorder; }
+uint8_t& RememberedOutputKind() { return KVGlobals().ReportOutputKind; }
+const std::string& TextFileFilterSetting() { return KVGlobals().TextFileFilter; }
 
 QString Msg(const char* group, const char* key) { return QString::fromStdString(GMA().GetMessage(group, key)); }
 
