@@ -272,6 +272,14 @@ TEST_F(GenericReportDialogTest, LastOutputKindPreselectsTheNextReport)
     EXPECT_TRUE(dlg->FileNameEdit->isEnabled());
 }
 
+TEST_F(GenericReportDialogTest, HelpOpensItsTopicAndKeepsTheDialog)
+{
+    auto dlg = Open();
+    dlg->HelpBtn->click();
+    EXPECT_EQ(responder.helpShown, std::vector<int>{27010});
+    EXPECT_TRUE(dlg->isVisible());
+}
+
 TEST_F(GenericReportDialogTest, LanguageSwitchRecaptionsTheOpenDialog)
 {
     auto dlg = Open();

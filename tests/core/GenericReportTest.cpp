@@ -362,6 +362,22 @@ TEST_F(GenericReportTest, TableRowsRunDownTo1600)
     EXPECT_EQ(FindText(p2, "Laps")->x, FindText(p1, "Laps")->x);
 }
 
+TEST_F(GenericReportTest, WithTheRowGapRowsStillStopAtTheTableLimit)
+{
+    TGenericReport r = TwoColumnReport(100);
+    RecordingPages pages(kLH);
+    const int count = r.RenderPages(pages, kPageH, kPageW, kBorder);
+    ASSERT_GE(count, 3);
+    for (int p = 0; p + 1 < count; ++p) {   // every full page
+        int32_t lastRow = 0;
+        for (const auto& t : pages.pages[static_cast<size_t>(p)].texts)
+            if (t.text.rfind("Driver", 0) == 0)
+                lastRow = std::max(lastRow, t.y);
+        EXPECT_LE(lastRow, 1600);
+        EXPECT_GT(lastRow + kLH + r.RowGap, 1600);
+    }
+}
+
 TEST_F(GenericReportTest, ColumnsArePlacedAndAlignedFromTheBorder)
 {
     TGenericReport r = TwoColumnReport(12);
