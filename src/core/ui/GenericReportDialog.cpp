@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -63,9 +64,18 @@ QString QtFilter(const std::string& filter)
 }
 
 // The program's printer: set-up chosen for one report stays for the next.
+// It lives until the application object goes.
 QPrinter& SharedPrinter()
 {
-    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    static QPrinter* printer = nullptr;
+    if (!printer) {
+        printer = new QPrinter(QPrinter::HighResolution);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QObject::destroyed, [] {
+                delete printer;
+                printer = nullptr;
+            });
+    }
     return *printer;
 }
 
