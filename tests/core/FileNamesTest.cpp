@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/TextLists.h"
 
 namespace kv {
@@ -40,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(FileNames, ChangeExt,
                          ::testing::Values(ExtCase{"/tmp/drivers.csv", "/tmp/drivers.txt"},
                                            ExtCase{"/tmp/drivers", "/tmp/drivers.txt"},
                                            ExtCase{"/tmp/v1.2/drivers", "/tmp/v1.2/drivers.txt"},
-                                           ExtCase{"a.b.TXT", "a.b.txt"}));
+                                           ExtCase{"a.b.TXT", "a.b.txt"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(TextLists, IndexOfTextIsExactAndFallsBackToTheFirstEntry)
 {

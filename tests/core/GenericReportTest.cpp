@@ -191,7 +191,10 @@ INSTANTIATE_TEST_SUITE_P(GenericReport, IntegerText,
                                            IntegerTextCase{ReportFormat::LongTime, 83456, "01:23:456"},
                                            IntegerTextCase{ReportFormat::LongTime, 65123, "01:05:123"},
                                            IntegerTextCase{ReportFormat::LongTime, 3723004, "01:02:03:004"},
-                                           IntegerTextCase{ReportFormat::LongTime, 0, "00:00:000"}));
+                                           IntegerTextCase{ReportFormat::LongTime, 0, "00:00:000"}),
+                         [](const auto& info) {
+                             return std::string(info.param.format ? "Time" : "Plain") + std::to_string(info.index);
+                         });
 
 // ------------------------------------------------------------ text file
 

@@ -89,7 +89,8 @@ TEST_P(MessageButtons, EachButtonGivesItsModalResult)
 
 INSTANTIATE_TEST_SUITE_P(GlobalMessageDialog, MessageButtons,
                          ::testing::Values(ButtonCase{"YesBtn", 6}, ButtonCase{"NoBtn", 7}, ButtonCase{"OKBtn", 1},
-                                           ButtonCase{"CancelBtn", 2}));
+                                           ButtonCase{"CancelBtn", 2}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(GlobalMessageDialogTest, EscapeAndTheCloseBoxAnswerCancel)
 {
