@@ -37,9 +37,7 @@ std::string NameSortKey(std::string_view name)
 
 std::string SmallLengthText(int mm)
 {
-    if (GMA().UnitSystem() == 0)
-        return IntToText(mm) + " mm";
-    return MmToInchesText(mm);
+    return GMA().SmallLengthToText(mm);
 }
 
 // Drivers.
