@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +10,8 @@
 #include <functional>
 
 #include "FormTexts.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
 #include "core/GMA.h"
 
 namespace kv {
