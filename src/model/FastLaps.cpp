@@ -8,6 +8,7 @@
 #include "core/Collections.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
+#include "core/KVGlobals.h"
 
 namespace kv {
 
@@ -105,6 +106,11 @@ bool TFastLaps::AddFastLap(const TFastLap& record, int32_t maxRecords)
     }
     Append(record);
     return true;
+}
+
+bool TFastLaps::AddFastLap(const TFastLap& record)
+{
+    return AddFastLap(record, KVGlobals().MaxNumFastLaps);
 }
 
 void TFastLaps::Append(const TFastLap& record)

@@ -145,6 +145,8 @@ public:
     // first thins itself and takes the new record only when that freed a
     // place. The caller sorts afterwards. Returns whether it was added.
     bool AddFastLap(const TFastLap& record, int32_t maxRecords);
+    // The same with the program's setting MaxNumFastLaps.
+    bool AddFastLap(const TFastLap& record);
     // Stores the record at Count() + 1 and clears Sorted; ERangeError when
     // the table is at its capacity.
     void Append(const TFastLap& record);

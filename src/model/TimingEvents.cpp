@@ -329,7 +329,7 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
                 list.push_back(laneText(i) + ", " + shownName(i) + ": " + MsToLongTimeText(Competitors(i).TotalTime));
         list.emplace_back();
 
-        const std::string unit = source.SpeedUnitText();
+        const std::string unit = GMA().SpeedUnitText();
         const auto speedLines = [&](const char* key, const std::array<uint8_t, kMaxEventCompetitors>& order,
                                     int32_t TTimingEventCompetitor::*time) {
             list.push_back(Msg("TimingEvents", key) + ":");
@@ -340,8 +340,8 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
                 const TTimingEventCompetitor& comp = Competitors(c);
                 const int32_t t = comp.*time;
                 const float kmh = SpeedKmh(comp.LapLength, t);
-                const float v = source.SpeedToDisplay(kmh);
-                const float w = source.SpeedToDisplay(kmh * static_cast<float>(scale));
+                const float v = GMA().SpeedToDisplay(kmh);
+                const float w = GMA().SpeedToDisplay(kmh * static_cast<float>(scale));
                 list.push_back(laneText(c) + ", " + shownName(c) + ": " + LapTimeToText(t) + " ........ " +
                                RightAligned(FloatToFixedText(v, 1), 4) + " " + unit + " (" +
                                RightAligned(FloatToFixedText(w, 1), 4) + " " + unit + ")");

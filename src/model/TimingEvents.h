@@ -68,16 +68,13 @@ public:
     bool operator==(const TTimingEventCompetitor&) const = default;
 };
 
-// What the report needs from the master data and the unit system.
+// The display texts of master-data entries (index 0 included) that the
+// report names; the results viewer gives them from the master data.
 class IEventReportSource {
 public:
     virtual ~IEventReportSource() = default;
-    // Display texts of master-data entries (index 0 included).
     virtual std::string DriverText(int index) const = 0;
     virtual std::string CarText(int index) const = 0;
-    virtual std::string SpeedUnitText() const = 0;
-    // km/h into the user's unit system.
-    virtual float SpeedToDisplay(float kmh) const = 0;
 };
 
 class TTimingEvent {

@@ -7,6 +7,7 @@
 #include "core/BBuffer.h"
 #include "core/Collections.h"
 #include "core/Errors.h"
+#include "core/KVGlobals.h"
 #include "model/ByteBuilder.h"
 
 namespace kv {
@@ -201,6 +202,18 @@ TEST(FastLaps, BelowTheMaximumEveryRecordIsAdded)
         EXPECT_TRUE(t.AddFastLap(Lap(5000 - k), 1000));
     EXPECT_EQ(t.Count(), 20);
     EXPECT_FALSE(t.Sorted());
+}
+
+TEST(FastLaps, TheProgramSettingIsTheDefaultMaximum)
+{
+    const int32_t saved = KVGlobals().MaxNumFastLaps;
+    KVGlobals().MaxNumFastLaps = 15;
+    TFastLaps t;
+    for (int k = 1; k <= 15; ++k)
+        EXPECT_TRUE(t.AddFastLap(Lap(1000 + k)));
+    EXPECT_FALSE(t.AddFastLap(Lap(5000)));
+    KVGlobals().MaxNumFastLaps = saved;
+    EXPECT_EQ(t.Count(), 15);
 }
 
 TEST(FastLaps, TrimKeepsAveragesAndTenSingles)

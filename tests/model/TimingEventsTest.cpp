@@ -17,8 +17,6 @@ class ReportSource final : public IEventReportSource {
 public:
     std::string DriverText(int index) const override { return index == 0 ? "n/a" : "D" + std::to_string(index); }
     std::string CarText(int index) const override { return "C" + std::to_string(index); }
-    std::string SpeedUnitText() const override { return "km/h"; }
-    float SpeedToDisplay(float kmh) const override { return kmh; }
 };
 
 class ReportTexts {
