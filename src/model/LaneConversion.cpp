@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/Numbers.h"
-#include "model/LayoutCatalogue.h"
+#include "model/TrackSystems.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSection.h"
 
@@ -21,7 +21,7 @@ struct TGroupPlan {
 
 // False when a track finds no parallel kind or a count grows past what a
 // group can hold (the group fields are bytes).
-bool PlanGroup(const ILayoutCatalogue& catalogue, bool side, const TTrackLayoutSection& m, int tracks,
+bool PlanGroup(const TTrackSystems& catalogue, bool side, const TTrackLayoutSection& m, int tracks,
                TGroupPlan& plan)
 {
     plan.Kinds[1] = m.GetTrackSection(catalogue);
@@ -30,10 +30,11 @@ bool PlanGroup(const ILayoutCatalogue& catalogue, bool side, const TTrackLayoutS
     plan.Systems[1] = m.SystemId;
     plan.Counts[1] = 1;
     for (int t = 2; t <= tracks; ++t) {
-        float ratio = 1.0f;
-        uint8_t found = 0;
-        const TTrackSection* k = catalogue.FindParallelSectionForSide(
-            side ? 1 : 0, m.Direction ? 1 : 0, plan.Systems[t - 1], plan.Kinds[t - 1]->Id, ratio, found);
+        const TParallelSection p = catalogue.FindParallelSectionForSide(
+            side ? 1 : 0, m.Direction ? 1 : 0, plan.Systems[t - 1], plan.Kinds[t - 1]->Id);
+        const TTrackSection* k = p.Section;
+        const float ratio = p.Ratio;
+        const uint8_t found = p.SystemId;
         if (!k || !std::isfinite(ratio) || ratio <= 0)
             return false;
         plan.Kinds[t] = k;
@@ -56,7 +57,7 @@ bool PlanGroup(const ILayoutCatalogue& catalogue, bool side, const TTrackLayoutS
 
 } // namespace
 
-bool TTrackLayout::CanConvertLanes(const ILayoutCatalogue& catalogue, bool side, int lanes) const
+bool TTrackLayout::CanConvertLanes(const TTrackSystems& catalogue, bool side, int lanes) const
 {
     const int tracks = lanes / 2;
     if (tracks <= 1 || Track1().IsEmpty())
@@ -82,7 +83,7 @@ bool TTrackLayout::CanConvertLanes(const ILayoutCatalogue& catalogue, bool side,
     return true;
 }
 
-bool TTrackLayout::ConvertLanes(const ILayoutCatalogue& catalogue, bool side)
+bool TTrackLayout::ConvertLanes(const TTrackSystems& catalogue, bool side)
 {
     const int tracks = TrackCount();
     if (tracks == 1)

@@ -8,7 +8,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
-#include "model/LayoutCatalogue.h"
+#include "model/TrackSystems.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystem.h"
@@ -96,7 +96,7 @@ void TTrackLayout::LoadFromFileV1(TBBuffer& b) { ReadHeaderAndSections(b, kFormV
 
 // ---- run list: writing -------------------------------------------------------------
 
-void TTrackLayout::SaveToLibrary(TBBuffer& b, int32_t scale, const ILayoutCatalogue& catalogue) const
+void TTrackLayout::SaveToLibrary(TBBuffer& b, int32_t scale, const TTrackSystems& catalogue) const
 {
     if (scale <= 0)
         scale = kDefaultModelScale;

@@ -6,7 +6,7 @@
 
 #include "core/MyMath.h"
 #include "core/Numbers.h"
-#include "model/LayoutCatalogue.h"
+#include "model/TrackSystems.h"
 #include "model/TrackLayoutSection.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystem.h"
@@ -157,7 +157,7 @@ bool SameAngle(double a, double b, double tolerance)
 }
 
 void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float startX, TLayoutCalcContext& ctx,
-                          const ILayoutCatalogue& catalogue)
+                          const TTrackSystems& catalogue)
 {
     if (!sec.PointBlock)
         sec.PointBlock = std::make_unique<TTrackLayoutSectionPointBlock>();

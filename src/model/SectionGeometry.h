@@ -4,7 +4,7 @@
 
 namespace kv {
 
-class ILayoutCatalogue;
+class TTrackSystems;
 class TTrackLayoutSection;
 
 // Plan geometry of placed pieces. Coordinates are millimetres, angles
@@ -36,7 +36,7 @@ struct TLayoutCalcContext {
 // kind the catalogue lacks becomes an empty placeholder (KindMissing set,
 // end = start) and leaves the running width alone.
 void ComputeSectionPoints(TTrackLayoutSection& section, float startAngle, float startY, float startX,
-                          TLayoutCalcContext& context, const ILayoutCatalogue& catalogue);
+                          TLayoutCalcContext& context, const TTrackSystems& catalogue);
 
 // Foreshortens a piece that lies on an incline: every point's distance from
 // the line through (x0, y0) with direction (dx, dy) is scaled by `factor`;

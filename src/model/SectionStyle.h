@@ -110,6 +110,9 @@ public:
     void Delete(int n);
     void CopyStyle(int dest, int source);
     void GetNames(std::vector<std::string>& lines) const;
+    // Empties the list without touching the kinds' styles, as before a data
+    // file is read.
+    void Clear() { m_styles.clear(); }
 
     void SaveToBuffer(TBBuffer& b) const;
     // Reads into a fresh list and takes its place only when the whole list

@@ -10,7 +10,7 @@
 #include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
-#include "model/LayoutCatalogue.h"
+#include "model/TrackSystems.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystem.h"
 
@@ -35,12 +35,12 @@ int TTrackLayout::TrackCount() const
     return std::clamp(Lanes / 2, 1, kMaxLayoutTracks);
 }
 
-TTrackSection* TTrackLayout::KindAt(const ILayoutCatalogue& catalogue, int i) const
+TTrackSection* TTrackLayout::KindAt(const TTrackSystems& catalogue, int i) const
 {
     return Track1().GetSection(i)->GetTrackSection(catalogue);
 }
 
-uint8_t TTrackLayout::KindNumberAt(const ILayoutCatalogue& catalogue, int i) const
+uint8_t TTrackLayout::KindNumberAt(const TTrackSystems& catalogue, int i) const
 {
     const TTrackSection* k = KindAt(catalogue, i);
     return k ? k->Kind : 0;
@@ -81,7 +81,7 @@ void TTrackLayout::CopyFrom(const TTrackLayout& other)
     StartY = other.StartY;
 }
 
-bool TTrackLayout::SameAs(const TTrackLayout& other, const ILayoutCatalogue& catalogue) const
+bool TTrackLayout::SameAs(const TTrackLayout& other, const TTrackSystems& catalogue) const
 {
     if (Lanes != other.Lanes || Track1().GetCount() != other.Track1().GetCount())
         return false;
@@ -103,7 +103,7 @@ TTrackLayoutSection* TTrackLayout::AddSectionToTrack(int track, uint8_t systemId
                                       curbLeft);
 }
 
-TTrackLayoutSection* TTrackLayout::AddSectionAtStart(const ILayoutCatalogue& catalogue, uint8_t systemId,
+TTrackLayoutSection* TTrackLayout::AddSectionAtStart(const TTrackSystems& catalogue, uint8_t systemId,
                                                      uint8_t priority, bool direction, bool fenceRight,
                                                      bool fenceLeft, bool curbRight, bool curbLeft, uint8_t sectionId)
 {
@@ -212,7 +212,7 @@ void TTrackLayout::NumberSections()
 
 // ---- direction and start --------------------------------------------------------
 
-void TTrackLayout::MirrorAllSections(const ILayoutCatalogue& catalogue)
+void TTrackLayout::MirrorAllSections(const TTrackSystems& catalogue)
 {
     if (Track1().IsEmpty())
         return;
@@ -221,7 +221,7 @@ void TTrackLayout::MirrorAllSections(const ILayoutCatalogue& catalogue)
     Side = !Side;
 }
 
-void TTrackLayout::ReverseDirection(const ILayoutCatalogue& catalogue)
+void TTrackLayout::ReverseDirection(const TTrackSystems& catalogue)
 {
     if (Track1().IsEmpty())
         return;
@@ -289,7 +289,7 @@ int TTrackLayout::MapToOuterStrand(int i) const
 
 // ---- geometry -------------------------------------------------------------------
 
-int TTrackLayout::RecalcLayout(const ILayoutCatalogue& catalogue, int32_t curveStep)
+int TTrackLayout::RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep)
 {
     if (Track1().IsEmpty())
         return 0;
@@ -363,7 +363,7 @@ namespace {
 
 // The value at the end of piece i by the join rule; -1 outside the track.
 template <typename First, typename Here, typename Opposite>
-int32_t JoinedValueAt(const TTrackLayoutSectionList& t, const ILayoutCatalogue& catalogue, int i, First first,
+int32_t JoinedValueAt(const TTrackLayoutSectionList& t, const TTrackSystems& catalogue, int i, First first,
                       Here here, Opposite opposite)
 {
     if (i < 1 || i > t.GetCount())
@@ -379,14 +379,14 @@ int32_t JoinedValueAt(const TTrackLayoutSectionList& t, const ILayoutCatalogue& 
 
 } // namespace
 
-int32_t TTrackLayout::GetWidthAt(const ILayoutCatalogue& catalogue, int i) const
+int32_t TTrackLayout::GetWidthAt(const TTrackSystems& catalogue, int i) const
 {
     return JoinedValueAt(
         Track1(), catalogue, i, [](const TTrackSection& k) { return k.OppositeWidth; },
         [](const TTrackSection& k) { return k.Width; }, [](const TTrackSection& k) { return k.OppositeWidth; });
 }
 
-int32_t TTrackLayout::GetSlotDistanceAt(const ILayoutCatalogue& catalogue, int i) const
+int32_t TTrackLayout::GetSlotDistanceAt(const TTrackSystems& catalogue, int i) const
 {
     return JoinedValueAt(
         Track1(), catalogue, i, [](const TTrackSection& k) { return k.OppositeLaneSpacing; },
@@ -394,7 +394,7 @@ int32_t TTrackLayout::GetSlotDistanceAt(const ILayoutCatalogue& catalogue, int i
         [](const TTrackSection& k) { return k.OppositeLaneSpacing; });
 }
 
-int32_t TTrackLayout::GetLength(const ILayoutCatalogue& catalogue) const
+int32_t TTrackLayout::GetLength(const TTrackSystems& catalogue) const
 {
     int64_t sum = 0;
     for (int i = 1; i <= Track1().GetCount(); ++i)
@@ -403,7 +403,7 @@ int32_t TTrackLayout::GetLength(const ILayoutCatalogue& catalogue) const
     return CheckedInt32(sum);
 }
 
-int32_t TTrackLayout::GetScale(const ILayoutCatalogue& catalogue, int32_t globalScale) const
+int32_t TTrackLayout::GetScale(const TTrackSystems& catalogue, int32_t globalScale) const
 {
     if (Track1().IsEmpty())
         return globalScale;
@@ -413,7 +413,7 @@ int32_t TTrackLayout::GetScale(const ILayoutCatalogue& catalogue, int32_t global
     return system->Scale;
 }
 
-std::vector<TTrackSystem*> TTrackLayout::GetUsedSystems(const ILayoutCatalogue& catalogue) const
+std::vector<TTrackSystem*> TTrackLayout::GetUsedSystems(const TTrackSystems& catalogue) const
 {
     std::vector<TTrackSystem*> result;
     for (int i = 1; i <= Track1().GetCount(); ++i) {
@@ -425,13 +425,13 @@ std::vector<TTrackSystem*> TTrackLayout::GetUsedSystems(const ILayoutCatalogue& 
     return result;
 }
 
-void TTrackLayout::MarkUsedSystems(const ILayoutCatalogue& catalogue) const
+void TTrackLayout::MarkUsedSystems(const TTrackSystems& catalogue) const
 {
     for (TTrackSystem* system : GetUsedSystems(catalogue))
         system->MarkUsed();
 }
 
-bool TTrackLayout::ReplaceSystem(const ILayoutCatalogue& catalogue, uint8_t fromSystemId, uint8_t toSystemId,
+bool TTrackLayout::ReplaceSystem(const TTrackSystems& catalogue, uint8_t fromSystemId, uint8_t toSystemId,
                                  bool byId)
 {
     const TTrackSystem* from = catalogue.FindById(fromSystemId);
@@ -441,9 +441,10 @@ bool TTrackLayout::ReplaceSystem(const ILayoutCatalogue& catalogue, uint8_t from
         if (s.SystemId != fromSystemId)
             continue;
         const TTrackSection* counterpart = nullptr;
-        if (to)
-            counterpart = byId ? to->FindSectionById(s.SectionId)
-                               : catalogue.FindMatchingSection(from, s.SectionId, to);
+        if (to && byId)
+            counterpart = to->FindSectionById(s.SectionId);
+        else if (to && from)
+            counterpart = TTrackSystems::FindMatchingSection(*from, s.SectionId, to);
         if (!counterpart)
             return false;
         s.SystemId = toSystemId;
@@ -452,7 +453,7 @@ bool TTrackLayout::ReplaceSystem(const ILayoutCatalogue& catalogue, uint8_t from
     return true;
 }
 
-int TTrackLayout::RemapOldSectionIds(const ILayoutCatalogue& catalogue)
+int TTrackLayout::RemapOldSectionIds(const TTrackSystems& catalogue)
 {
     int unmapped = 0;
     for (int i = 1; i <= Track1().GetCount(); ++i) {
@@ -486,7 +487,7 @@ void TTrackLayout::GetSameSectionRun(int i, int& first, int& last) const
         ++last;
 }
 
-int TTrackLayout::FindCurveRunStart(const ILayoutCatalogue& catalogue, int i) const
+int TTrackLayout::FindCurveRunStart(const TTrackSystems& catalogue, int i) const
 {
     const int n = Track1().GetCount();
     if (i < 1 || i >= n || KindNumberAt(catalogue, i) != SectionKind::Curve)
@@ -496,7 +497,7 @@ int TTrackLayout::FindCurveRunStart(const ILayoutCatalogue& catalogue, int i) co
     return i;
 }
 
-int TTrackLayout::FindCurveRunEnd(const ILayoutCatalogue& catalogue, int i) const
+int TTrackLayout::FindCurveRunEnd(const TTrackSystems& catalogue, int i) const
 {
     const int n = Track1().GetCount();
     if (i < 1 || i >= n || KindNumberAt(catalogue, i) != SectionKind::Curve)
@@ -506,7 +507,7 @@ int TTrackLayout::FindCurveRunEnd(const ILayoutCatalogue& catalogue, int i) cons
     return i;
 }
 
-int TTrackLayout::FindRunBoundary(const ILayoutCatalogue& catalogue, int i) const
+int TTrackLayout::FindRunBoundary(const TTrackSystems& catalogue, int i) const
 {
     CheckIndex(i);
     const uint8_t kind = KindNumberAt(catalogue, i);
@@ -528,7 +529,7 @@ int TTrackLayout::FindRunBoundary(const ILayoutCatalogue& catalogue, int i) cons
     return i;  // nothing ahead
 }
 
-bool TTrackLayout::HasConcaveSection(const ILayoutCatalogue& catalogue) const
+bool TTrackLayout::HasConcaveSection(const TTrackSystems& catalogue) const
 {
     for (int i = 1; i <= Track1().GetCount(); ++i)
         if (KindNumberAt(catalogue, i) == SectionKind::Concave)
@@ -538,7 +539,7 @@ bool TTrackLayout::HasConcaveSection(const ILayoutCatalogue& catalogue) const
 
 namespace {
 
-int ConcaveCountUpTo(const TTrackLayout& l, const ILayoutCatalogue& catalogue, int i)
+int ConcaveCountUpTo(const TTrackLayout& l, const TTrackSystems& catalogue, int i)
 {
     int n = 0;
     for (int j = 1; j <= i; ++j) {
@@ -551,25 +552,25 @@ int ConcaveCountUpTo(const TTrackLayout& l, const ILayoutCatalogue& catalogue, i
 
 } // namespace
 
-bool TTrackLayout::IsInConcave(const ILayoutCatalogue& catalogue, int i) const
+bool TTrackLayout::IsInConcave(const TTrackSystems& catalogue, int i) const
 {
     CheckIndex(i);
     return KindNumberAt(catalogue, i) == SectionKind::Concave || ConcaveCountUpTo(*this, catalogue, i) % 2 == 1;
 }
 
-bool TTrackLayout::IsConcaveStart(const ILayoutCatalogue& catalogue, int i) const
+bool TTrackLayout::IsConcaveStart(const TTrackSystems& catalogue, int i) const
 {
     CheckIndex(i);
     return KindNumberAt(catalogue, i) == SectionKind::Concave && ConcaveCountUpTo(*this, catalogue, i) % 2 == 1;
 }
 
-bool TTrackLayout::IsConcaveEnd(const ILayoutCatalogue& catalogue, int i) const
+bool TTrackLayout::IsConcaveEnd(const TTrackSystems& catalogue, int i) const
 {
     CheckIndex(i);
     return KindNumberAt(catalogue, i) == SectionKind::Concave && ConcaveCountUpTo(*this, catalogue, i) % 2 == 0;
 }
 
-int TTrackLayout::FindConcaveStart(const ILayoutCatalogue& catalogue, int i) const
+int TTrackLayout::FindConcaveStart(const TTrackSystems& catalogue, int i) const
 {
     CheckIndex(i);
     if (i == 1 || IsConcaveStart(catalogue, i))
@@ -580,7 +581,7 @@ int TTrackLayout::FindConcaveStart(const ILayoutCatalogue& catalogue, int i) con
     return 1;
 }
 
-int TTrackLayout::FindConcaveEnd(const ILayoutCatalogue& catalogue, int i) const
+int TTrackLayout::FindConcaveEnd(const TTrackSystems& catalogue, int i) const
 {
     CheckIndex(i);
     const int n = Track1().GetCount();
@@ -594,7 +595,7 @@ int TTrackLayout::FindConcaveEnd(const ILayoutCatalogue& catalogue, int i) const
     return n;
 }
 
-bool TTrackLayout::IsTransitionSection(const ILayoutCatalogue& catalogue, int i) const
+bool TTrackLayout::IsTransitionSection(const TTrackSystems& catalogue, int i) const
 {
     if (i < 1 || i > Track1().GetCount())
         return false;
@@ -602,7 +603,7 @@ bool TTrackLayout::IsTransitionSection(const ILayoutCatalogue& catalogue, int i)
     return k && (k->Width != k->OppositeWidth || k->LaneSpacing != k->OppositeLaneSpacing);
 }
 
-int TTrackLayout::FindTransitionPartner(const ILayoutCatalogue& catalogue, int i) const
+int TTrackLayout::FindTransitionPartner(const TTrackSystems& catalogue, int i) const
 {
     int ordinal = 0;
     for (int j = 1; j <= std::min(i, Track1().GetCount()); ++j)
@@ -620,7 +621,7 @@ int TTrackLayout::FindTransitionPartner(const ILayoutCatalogue& catalogue, int i
     return 1;
 }
 
-bool TTrackLayout::IsLaneOrderSwapped(const ILayoutCatalogue& catalogue, int track, int i) const
+bool TTrackLayout::IsLaneOrderSwapped(const TTrackSystems& catalogue, int track, int i) const
 {
     bool swapped = Lanes > 2 && Side;
     const TTrackLayoutSectionList& t = GetTrack(track);
@@ -649,7 +650,7 @@ bool ChoiceHasLane(int choice, int lane)
 
 } // namespace
 
-void TTrackLayout::ClearPowerTerminals(const ILayoutCatalogue& catalogue, int choice)
+void TTrackLayout::ClearPowerTerminals(const TTrackSystems& catalogue, int choice)
 {
     for (int i = 1; i <= Track1().GetCount(); ++i) {
         if (KindNumberAt(catalogue, i) != SectionKind::PowerTerminal)
@@ -671,7 +672,7 @@ void TTrackLayout::ClearAddPowerFeeds(int choice)
     }
 }
 
-void TTrackLayout::SetDefaultPowerTerminal(const ILayoutCatalogue& catalogue, int choice, bool alsoFeeds)
+void TTrackLayout::SetDefaultPowerTerminal(const TTrackSystems& catalogue, int choice, bool alsoFeeds)
 {
     ClearPowerTerminals(catalogue, choice);
     if (alsoFeeds)
@@ -687,7 +688,7 @@ void TTrackLayout::SetDefaultPowerTerminal(const ILayoutCatalogue& catalogue, in
     }
 }
 
-int TTrackLayout::FindPowerTerminal(const ILayoutCatalogue& catalogue, int lane) const
+int TTrackLayout::FindPowerTerminal(const TTrackSystems& catalogue, int lane) const
 {
     for (int i = 1; i <= Track1().GetCount(); ++i)
         if (KindNumberAt(catalogue, i) == SectionKind::PowerTerminal && Track1().GetSection(i)->HasPowerTerminal(lane))
@@ -695,7 +696,7 @@ int TTrackLayout::FindPowerTerminal(const ILayoutCatalogue& catalogue, int lane)
     return 0;
 }
 
-bool TTrackLayout::HasPowerTerminals(const ILayoutCatalogue& catalogue, int choice) const
+bool TTrackLayout::HasPowerTerminals(const TTrackSystems& catalogue, int choice) const
 {
     for (int lane = 1; lane <= 2; ++lane)
         if (ChoiceHasLane(choice, lane) && FindPowerTerminal(catalogue, lane) == 0)
@@ -703,7 +704,7 @@ bool TTrackLayout::HasPowerTerminals(const ILayoutCatalogue& catalogue, int choi
     return true;
 }
 
-void TTrackLayout::EnsurePowerTerminals(const ILayoutCatalogue& catalogue)
+void TTrackLayout::EnsurePowerTerminals(const TTrackSystems& catalogue)
 {
     if (FindPowerTerminal(catalogue, 1) == 0)
         SetDefaultPowerTerminal(catalogue, LaneChoice::Lane1, false);
@@ -711,7 +712,7 @@ void TTrackLayout::EnsurePowerTerminals(const ILayoutCatalogue& catalogue)
         SetDefaultPowerTerminal(catalogue, LaneChoice::Lane2, false);
 }
 
-bool TTrackLayout::DistributePowerFeeds(const ILayoutCatalogue& catalogue, int lane, int count, uint8_t systemId,
+bool TTrackLayout::DistributePowerFeeds(const TTrackSystems& catalogue, int lane, int count, uint8_t systemId,
                                         uint8_t sectionId)
 {
     const int n = Track1().GetCount();
@@ -769,7 +770,7 @@ void TTrackLayout::ClearCurbEnds()
     }
 }
 
-void TTrackLayout::AutoCurbEnds(const ILayoutCatalogue& catalogue)
+void TTrackLayout::AutoCurbEnds(const TTrackSystems& catalogue)
 {
     const int n = Track1().GetCount();
     if (n < 2)

@@ -11,7 +11,7 @@ namespace kv {
 
 class TBBuffer;
 class TTrackSystem;
-class ILayoutCatalogue;
+class TTrackSystems;
 
 constexpr int kMaxLayoutTracks = 4;
 constexpr float kDefaultStartAngle = 270.0f;
@@ -70,13 +70,13 @@ public:
     void Clear();
     void ClearParallelTracks();
     void CopyFrom(const TTrackLayout& other);
-    bool SameAs(const TTrackLayout& other, const ILayoutCatalogue& catalogue) const;
+    bool SameAs(const TTrackLayout& other, const TTrackSystems& catalogue) const;
 
     // ---- editing (track 1 unless a track is given)
     TTrackLayoutSection* AddSectionToTrack(int track, uint8_t systemId, uint8_t priority, bool direction,
                                            bool fenceRight, bool fenceLeft, bool curbRight, bool curbLeft,
                                            uint8_t sectionId);
-    TTrackLayoutSection* AddSectionAtStart(const ILayoutCatalogue& catalogue, uint8_t systemId, uint8_t priority,
+    TTrackLayoutSection* AddSectionAtStart(const TTrackSystems& catalogue, uint8_t systemId, uint8_t priority,
                                            bool direction, bool fenceRight, bool fenceLeft, bool curbRight,
                                            bool curbLeft, uint8_t sectionId);
     TTrackLayoutSection* InsertSectionAfter(int i);
@@ -89,8 +89,8 @@ public:
     void NumberSections();
 
     // ---- direction and start
-    void MirrorAllSections(const ILayoutCatalogue& catalogue);
-    void ReverseDirection(const ILayoutCatalogue& catalogue);
+    void MirrorAllSections(const TTrackSystems& catalogue);
+    void ReverseDirection(const TTrackSystems& catalogue);
     void SetStartSection(int i);
     // Makes the outermost track the master. False (nothing changed) with two
     // lanes or an empty outermost track.
@@ -100,64 +100,64 @@ public:
     // ---- geometry
     // Computes every piece of every used track; returns how many pieces name
     // a kind the catalogue lacks (they are placeholders with KindMissing set).
-    int RecalcLayout(const ILayoutCatalogue& catalogue, int32_t curveStep);
-    int32_t GetWidthAt(const ILayoutCatalogue& catalogue, int i) const;
-    int32_t GetSlotDistanceAt(const ILayoutCatalogue& catalogue, int i) const;
+    int RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep);
+    int32_t GetWidthAt(const TTrackSystems& catalogue, int i) const;
+    int32_t GetSlotDistanceAt(const TTrackSystems& catalogue, int i) const;
     // Sum of the mean lane lengths of track 1; unknown kinds count nothing.
-    int32_t GetLength(const ILayoutCatalogue& catalogue) const;
+    int32_t GetLength(const TTrackSystems& catalogue) const;
     // The scale of the first piece's system; `globalScale` for an empty
     // track 1, an unknown system or a scale of 0 or less.
-    int32_t GetScale(const ILayoutCatalogue& catalogue, int32_t globalScale) const;
-    std::vector<TTrackSystem*> GetUsedSystems(const ILayoutCatalogue& catalogue) const;
-    void MarkUsedSystems(const ILayoutCatalogue& catalogue) const;
-    bool ReplaceSystem(const ILayoutCatalogue& catalogue, uint8_t fromSystemId, uint8_t toSystemId, bool byId);
+    int32_t GetScale(const TTrackSystems& catalogue, int32_t globalScale) const;
+    std::vector<TTrackSystem*> GetUsedSystems(const TTrackSystems& catalogue) const;
+    void MarkUsedSystems(const TTrackSystems& catalogue) const;
+    bool ReplaceSystem(const TTrackSystems& catalogue, uint8_t fromSystemId, uint8_t toSystemId, bool byId);
     // Returns how many pieces could not be mapped (left as they were).
-    int RemapOldSectionIds(const ILayoutCatalogue& catalogue);
+    int RemapOldSectionIds(const TTrackSystems& catalogue);
 
     // ---- runs, stretches and pairs (track 1)
     void GetSameSectionRun(int i, int& first, int& last) const;
-    int FindCurveRunStart(const ILayoutCatalogue& catalogue, int i) const;
-    int FindCurveRunEnd(const ILayoutCatalogue& catalogue, int i) const;
-    int FindRunBoundary(const ILayoutCatalogue& catalogue, int i) const;
-    bool HasConcaveSection(const ILayoutCatalogue& catalogue) const;
-    bool IsInConcave(const ILayoutCatalogue& catalogue, int i) const;
-    bool IsConcaveStart(const ILayoutCatalogue& catalogue, int i) const;
-    bool IsConcaveEnd(const ILayoutCatalogue& catalogue, int i) const;
-    int FindConcaveStart(const ILayoutCatalogue& catalogue, int i) const;
-    int FindConcaveEnd(const ILayoutCatalogue& catalogue, int i) const;
-    bool IsTransitionSection(const ILayoutCatalogue& catalogue, int i) const;
-    int FindTransitionPartner(const ILayoutCatalogue& catalogue, int i) const;
-    bool IsLaneOrderSwapped(const ILayoutCatalogue& catalogue, int track, int i) const;
+    int FindCurveRunStart(const TTrackSystems& catalogue, int i) const;
+    int FindCurveRunEnd(const TTrackSystems& catalogue, int i) const;
+    int FindRunBoundary(const TTrackSystems& catalogue, int i) const;
+    bool HasConcaveSection(const TTrackSystems& catalogue) const;
+    bool IsInConcave(const TTrackSystems& catalogue, int i) const;
+    bool IsConcaveStart(const TTrackSystems& catalogue, int i) const;
+    bool IsConcaveEnd(const TTrackSystems& catalogue, int i) const;
+    int FindConcaveStart(const TTrackSystems& catalogue, int i) const;
+    int FindConcaveEnd(const TTrackSystems& catalogue, int i) const;
+    bool IsTransitionSection(const TTrackSystems& catalogue, int i) const;
+    int FindTransitionPartner(const TTrackSystems& catalogue, int i) const;
+    bool IsLaneOrderSwapped(const TTrackSystems& catalogue, int track, int i) const;
     int GetExtraLanesSide1() const { return Side ? Lanes - 2 : 0; }
     int GetExtraLanesSide0() const { return Side ? 0 : Lanes - 2; }
 
     // ---- power (track 1)
     static uint8_t RemovePowerLane(uint8_t code, int lane);
-    void ClearPowerTerminals(const ILayoutCatalogue& catalogue, int choice);
+    void ClearPowerTerminals(const TTrackSystems& catalogue, int choice);
     void ClearAddPowerFeeds(int choice);
-    void SetDefaultPowerTerminal(const ILayoutCatalogue& catalogue, int choice, bool alsoFeeds);
-    int FindPowerTerminal(const ILayoutCatalogue& catalogue, int lane) const;
-    bool HasPowerTerminals(const ILayoutCatalogue& catalogue, int choice) const;
-    void EnsurePowerTerminals(const ILayoutCatalogue& catalogue);
+    void SetDefaultPowerTerminal(const TTrackSystems& catalogue, int choice, bool alsoFeeds);
+    int FindPowerTerminal(const TTrackSystems& catalogue, int lane) const;
+    bool HasPowerTerminals(const TTrackSystems& catalogue, int choice) const;
+    void EnsurePowerTerminals(const TTrackSystems& catalogue);
     // Spreads `count` extra feeds for `lane` (1 or 2) evenly over the lap on
     // pieces of the given kind; "Main"/"NotEnoughPower" and false when there
     // are too few such pieces.
-    bool DistributePowerFeeds(const ILayoutCatalogue& catalogue, int lane, int count, uint8_t systemId,
+    bool DistributePowerFeeds(const TTrackSystems& catalogue, int lane, int count, uint8_t systemId,
                               uint8_t sectionId);
 
     // ---- curb ends
     void ClearCurbEnds();
-    void AutoCurbEnds(const ILayoutCatalogue& catalogue);
+    void AutoCurbEnds(const TTrackSystems& catalogue);
 
     // ---- lane conversion
     // Whether track 1 can carry `lanes` lanes on `side`: no concave piece, one
     // track width throughout, a parallel kind for every piece on every
     // further track, and no group beyond 255 further pieces.
-    bool CanConvertLanes(const ILayoutCatalogue& catalogue, bool side, int lanes) const;
+    bool CanConvertLanes(const TTrackSystems& catalogue, bool side, int lanes) const;
     // Rebuilds tracks 2..Lanes/2 from track 1 (inserting the copies a group
     // needs into track 1) and stores Side. False, with nothing changed, when
     // CanConvertLanes does not hold for the current Lanes.
-    bool ConvertLanes(const ILayoutCatalogue& catalogue, bool side);
+    bool ConvertLanes(const TTrackSystems& catalogue, bool side);
 
     // ---- records
     void SaveToFile(TBBuffer& b) const;
@@ -170,7 +170,7 @@ public:
     // ---- run list
     // Writes track 1 as runs; lengths times `scale` (a scale of 0 or less is
     // taken as the default model scale). Pieces of unknown kinds are left out.
-    void SaveToLibrary(TBBuffer& b, int32_t scale, const ILayoutCatalogue& catalogue) const;
+    void SaveToLibrary(TBBuffer& b, int32_t scale, const TTrackSystems& catalogue) const;
     // Appends to track 1 the pieces of `target` that rebuild a run list.
     // EReadError (track 1 unchanged) for a damaged list, ERangeError for a
     // target scale of 0 or less.
@@ -180,8 +180,8 @@ public:
     int AddCurveRun(bool direction, bool banked, const TTrackSystem& target, double diameter, double angle);
 
 private:
-    TTrackSection* KindAt(const ILayoutCatalogue& catalogue, int i) const;
-    uint8_t KindNumberAt(const ILayoutCatalogue& catalogue, int i) const;
+    TTrackSection* KindAt(const TTrackSystems& catalogue, int i) const;
+    uint8_t KindNumberAt(const TTrackSystems& catalogue, int i) const;
     void CheckIndex(int i) const;
     void ReadHeaderAndSections(TBBuffer& b, int form);
 

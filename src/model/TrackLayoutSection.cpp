@@ -4,17 +4,11 @@
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
-#include "model/LayoutCatalogue.h"
+#include "model/TrackSystems.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystem.h"
 
 namespace kv {
-
-TTrackSection* ILayoutCatalogue::GetSection(uint8_t systemId, uint8_t sectionId) const
-{
-    const TTrackSystem* system = FindById(systemId);
-    return system ? system->FindSectionById(sectionId) : nullptr;
-}
 
 // ---- point block ------------------------------------------------------------
 
@@ -192,12 +186,12 @@ void TTrackLayoutSection::CopyStoredFrom(const TTrackLayoutSection& o)
     Visible = o.Visible;
 }
 
-TTrackSection* TTrackLayoutSection::GetTrackSection(const ILayoutCatalogue& catalogue) const
+TTrackSection* TTrackLayoutSection::GetTrackSection(const TTrackSystems& catalogue) const
 {
     return catalogue.GetSection(SystemId, SectionId);
 }
 
-bool TTrackLayoutSection::SameAs(const TTrackLayoutSection& o, const ILayoutCatalogue& catalogue) const
+bool TTrackLayoutSection::SameAs(const TTrackLayoutSection& o, const TTrackSystems& catalogue) const
 {
     if (SystemId != o.SystemId || SectionId != o.SectionId || CurbLeft != o.CurbLeft || CurbRight != o.CurbRight
         || CurbEndLeftAtEnd != o.CurbEndLeftAtEnd || CurbEndLeftAtStart != o.CurbEndLeftAtStart
@@ -210,7 +204,7 @@ bool TTrackLayoutSection::SameAs(const TTrackLayoutSection& o, const ILayoutCata
     return true;
 }
 
-void TTrackLayoutSection::Mirror(const ILayoutCatalogue& catalogue)
+void TTrackLayoutSection::Mirror(const TTrackSystems& catalogue)
 {
     std::swap(CurbLeft, CurbRight);
     std::swap(FenceLeft, FenceRight);

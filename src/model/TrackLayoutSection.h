@@ -11,7 +11,7 @@ namespace kv {
 
 class TBBuffer;
 class TTrackSection;
-class ILayoutCatalogue;
+class TTrackSystems;
 
 // Lane codes of PowerTerminal and AddPower.
 namespace LaneCode {
@@ -114,9 +114,9 @@ public:
     void CopyFrom(const TTrackLayoutSection& other);
     // All stored fields, Visible included.
     void CopyStoredFrom(const TTrackLayoutSection& other);
-    bool SameAs(const TTrackLayoutSection& other, const ILayoutCatalogue& catalogue) const;
-    TTrackSection* GetTrackSection(const ILayoutCatalogue& catalogue) const;
-    void Mirror(const ILayoutCatalogue& catalogue);
+    bool SameAs(const TTrackLayoutSection& other, const TTrackSystems& catalogue) const;
+    TTrackSection* GetTrackSection(const TTrackSystems& catalogue) const;
+    void Mirror(const TTrackSystems& catalogue);
     void FreePointBlock() { PointBlock.reset(); }
 
     bool HasPowerTerminal(int lane) const;

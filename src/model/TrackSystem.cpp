@@ -474,10 +474,12 @@ bool TTrackSystem::DeleteSection(uint8_t id)
     CatalogueObservers().SectionKindReleased(Id, id);
     RemoveSectionFromPacks(id);
 
+    // Merged concave kinds may sit in the special-parts list: look at every list.
     std::vector<uint8_t> concaves;
-    for (const auto& s : m_sections[SectionList::Concave])
-        if (s->Kind == SectionKind::Concave && s->RadiusNumber == id)
-            concaves.push_back(s->Id);
+    for (const TSectionPtrs& list : m_sections)
+        for (const auto& s : list)
+            if (s->Kind == SectionKind::Concave && s->RadiusNumber == id)
+                concaves.push_back(s->Id);
     for (uint8_t concave : concaves) {
         // The tracks are found before their pieces go, so their results can
         // still be cleared afterwards.

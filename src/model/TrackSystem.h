@@ -240,11 +240,23 @@ public:
     void LoadFromBuffer(TBBuffer& b, bool allStyles, int configCount);
     // The header of the oldest data-file layout.
     void LoadHeaderOld(TBBuffer& b);
-    // The old piece list; with allStyles the data-file variant (owned counts,
+    // The old piece list, read after the header: it replaces the kinds and
+    // starter sets. With allStyles the data-file variant (owned counts,
     // older-layout styles, OldSectionMap, Scale := globalScale).
     void LoadFromBufferOld(TBBuffer& b, bool allStyles, int configCount, int32_t globalScale);
     // The body of a "010000" or "010001" file.
-    void LoadFromFileOld(TBBuffer& b, const std::string& version, int configCount);
+    void LoadFromFileOld(TBBuffer& b, const std::string& version);
+
+    // Writes the system's ".KTS" file into `folder` (see TrackSystemFolder);
+    // returns the absolute path written, or "" (with a message) when the
+    // name gives no file name. EInOutError when the write fails.
+    std::string ExportTrackSystemFile(const std::string& folder) const;
+    // Reads a ".KTS" file, opened by the name given, into a new system with
+    // id `newId` (a current-version file keeps its stored id). None, after
+    // the "UnknownFile" message, for a missing, unreadable, damaged or
+    // unknown-version file.
+    static std::unique_ptr<TTrackSystem> ImportTrackSystemFile(const std::string& fileName, uint8_t newId,
+                                                               int configCount);
 
     void SetId(uint8_t id);
     bool SameDimensions(const TTrackSystem& other) const;
@@ -259,8 +271,10 @@ private:
                             std::vector<std::pair<uint8_t, uint8_t>>& idMap);
     void AddMissingCurbs(const TTrackSystem& source, int list, bool addAll);
     TTrackSection* AddSectionCopy(const TTrackSection& kind, int targetList);
+    // targetList: a curb list, or one of the two curb-end slots.
     TCurbSection* AddCurbCopy(const TCurbSection& kind, int targetList);
-    TTrackSection* AddOldPiece(const TSectionKindValues& values, int32_t laneLength1, int32_t laneLength2);
+    static constexpr int kLeftCurbEndSlot = -1;
+    static constexpr int kRightCurbEndSlot = -2;
 
     std::array<TSectionPtrs, kSectionListCount> m_sections;
     std::array<TCurbPtrs, kCurbListCount> m_curbs;
@@ -268,6 +282,20 @@ private:
     mutable std::array<TTrackSection*, kIdCount> m_sectionCache{};
     mutable std::array<TCurbSection*, kIdCount> m_curbCache{};
 };
+
+constexpr const char* kTrackSystemFileVersion = "010003";
+constexpr const char* kTrackSystemFileVersion0 = "010000";
+constexpr const char* kTrackSystemFileVersion1 = "010001";
+constexpr const char* kTrackSystemFolderName = "KTS";
+constexpr const char* kTrackSystemFileExtension = ".KTS";
+
+// Folder of the track-system files: "KTS" below the data folder when it
+// exists, else the data folder; absolute.
+std::string TrackSystemFolder(const std::string& dataFolder);
+// File name of a system's file: the name with slashes replaced, its
+// extension (from a last dot that comes after every colon) replaced by
+// ".KTS"; "" when the name gives no file name.
+std::string TrackSystemFileName(const std::string& systemName);
 
 // How many display configurations new kinds get styles for: the program's
 // configuration list.

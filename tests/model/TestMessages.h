@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -11,12 +12,8 @@ namespace kv::test {
 // and gives it back on destruction; Set adds or changes one text.
 class ScopedMessages {
 public:
-    ScopedMessages() : m_saved(std::move(GMA()))
-    {
-        GMA() = TGMA();
-        GMA().AddLanguage("Test", 9);
-    }
-    ~ScopedMessages() { GMA() = std::move(m_saved); }
+    ScopedMessages() : m_saved(SetGMA(std::make_unique<TGMA>())) { GMA().AddLanguage("Test", 9); }
+    ~ScopedMessages() { SetGMA(std::move(m_saved)); }
     ScopedMessages(const ScopedMessages&) = delete;
     ScopedMessages& operator=(const ScopedMessages&) = delete;
 
@@ -33,7 +30,7 @@ public:
     }
 
 private:
-    TGMA m_saved;
+    std::unique_ptr<TGMA> m_saved;
 };
 
 } // namespace kv::test

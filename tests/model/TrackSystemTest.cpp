@@ -14,11 +14,11 @@ class TrackSystemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TEStyles() = TTEStyles();
+        TEStyles().Clear();
         TEStyles().Add("Screen");
         sys.SetData({"Test", 198, 99, 100, 795, 30.0f, 0, 139, 0, 24});
     }
-    void TearDown() override { TEStyles() = TTEStyles(); }
+    void TearDown() override { TEStyles().Clear(); }
 
     TTrackSection* Add(uint8_t kind, uint8_t radius, uint8_t pieces, int32_t length = 1,
                        const std::string& name = "k")
