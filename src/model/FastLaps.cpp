@@ -1,7 +1,6 @@
 #include "model/FastLaps.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "core/BBuffer.h"
@@ -315,14 +314,77 @@ int32_t TFastLaps::FindPrevExact(int32_t& cursor, const TFastLapExactFilter& f) 
 
 namespace {
 
-struct KeyHash {
-    size_t operator()(const TFastLapKey& k) const
+// Counts the records of each set-up in one pass. An open-addressed table
+// kept between calls; a generation stamp empties it without clearing.
+class TGroupCounter {
+public:
+    // Adds one record of the key; true when the key is new in this round.
+    bool Add(const TFastLapKey& key)
     {
-        uint64_t h = k.Type;
-        for (uint8_t v : {k.Car, k.Driver, k.Magnet, k.Weight, k.Voltage, k.Tyres, k.Controller, k.Gear, k.Lane})
-            h = h * 1099511628211ULL + v;
-        return static_cast<size_t>(h ^ (h >> 29));
+        const uint64_t material = Pack(key);
+        const uint16_t typeLane = static_cast<uint16_t>(key.Type << 8 | key.Lane);
+        size_t slot = Hash(material, typeLane) & kMask;
+        for (;;) {
+            Entry& e = m_entries[slot];
+            if (e.generation != m_generation) {
+                e = {material, typeLane, 1, m_generation};
+                return true;
+            }
+            if (e.material == material && e.typeLane == typeLane) {
+                ++e.size;
+                return false;
+            }
+            slot = (slot + 1) & kMask;
+        }
     }
+    int32_t Size(const TFastLapKey& key) const
+    {
+        const uint64_t material = Pack(key);
+        const uint16_t typeLane = static_cast<uint16_t>(key.Type << 8 | key.Lane);
+        for (size_t slot = Hash(material, typeLane) & kMask;; slot = (slot + 1) & kMask) {
+            const Entry& e = m_entries[slot];
+            if (e.generation != m_generation)
+                return 0;
+            if (e.material == material && e.typeLane == typeLane)
+                return e.size;
+        }
+    }
+    void NextRound()
+    {
+        if (++m_generation == 0) {   // wrapped: stamps of old rounds could match again
+            for (Entry& e : m_entries)
+                e.generation = 0;
+            m_generation = 1;
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 4096;   // more than twice the largest table
+    static constexpr size_t kMask = kSlots - 1;
+    static_assert(kSlots >= 2 * static_cast<size_t>(kMaxFastLapRecords));
+
+    struct Entry {
+        uint64_t material = 0;
+        uint16_t typeLane = 0;
+        int32_t size = 0;
+        uint32_t generation = 0;
+    };
+
+    static uint64_t Pack(const TFastLapKey& k)
+    {
+        uint64_t m = 0;
+        for (uint8_t v : {k.Car, k.Driver, k.Magnet, k.Weight, k.Voltage, k.Tyres, k.Controller, k.Gear})
+            m = m << 8 | v;
+        return m;
+    }
+    static size_t Hash(uint64_t material, uint16_t typeLane)
+    {
+        uint64_t h = (material ^ (uint64_t{typeLane} << 48) ^ typeLane) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<size_t>(h >> 40);
+    }
+
+    std::vector<Entry> m_entries = std::vector<Entry>(kSlots);
+    uint32_t m_generation = 1;
 };
 
 } // namespace
@@ -334,21 +396,20 @@ bool TFastLaps::PruneFastLaps(const TFastLapKey& newKey, int32_t newLapTime)
         return false;
 
     // Groups in the order they open; the first of the largest wins.
-    std::unordered_map<TFastLapKey, int32_t, KeyHash> sizes;
+    static thread_local TGroupCounter groups;
+    groups.NextRound();
     std::vector<TFastLapKey> opened;
-    sizes.reserve(m_records.size());
     for (const TFastLap& r : m_records) {
         const TFastLapKey key = TFastLapKey::Of(r);
-        auto [it, added] = sizes.try_emplace(key, 0);
-        if (added)
+        if (groups.Add(key))
             opened.push_back(key);
-        ++it->second;
     }
     TFastLapKey winner = opened.front();
-    int32_t largest = sizes[winner];
+    int32_t largest = groups.Size(winner);
     for (const TFastLapKey& key : opened) {
-        if (sizes[key] > largest) {
-            largest = sizes[key];
+        const int32_t size = groups.Size(key);
+        if (size > largest) {
+            largest = size;
             winner = key;
         }
     }

@@ -195,6 +195,89 @@ TEST(FastLapPruning, AWinningKeyWithUnknownMaterialThinsOtherMagnetsToo)
     EXPECT_EQ(Times(t), (std::vector<int32_t>{1001, 1002, 1003, 1004, 1500}));
 }
 
+// Thinning written out as the table has always done it: the literal sort,
+// groups collected record by record, the backward search one step at a time.
+bool ReferencePrune(std::vector<TFastLap>& r, const TFastLapKey& newKey, int32_t newTime)
+{
+    ReferenceSort(r);
+    const size_t n = r.size();
+    if (n == 0)
+        return false;
+    std::vector<bool> counted(n, false);
+    TFastLapKey winner{};
+    int largest = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (counted[i])
+            continue;
+        const TFastLapKey key = TFastLapKey::Of(r[i]);
+        int size = 0;
+        for (size_t j = i; j < n; ++j)
+            if (TFastLapKey::Of(r[j]) == key) {
+                counted[j] = true;
+                ++size;
+            }
+        if (size > largest) {
+            largest = size;
+            winner = key;
+        }
+    }
+    const auto matches = [&winner](const TFastLap& x) {
+        const auto ok = [](uint8_t want, uint8_t v) { return want == 0 || want == v; };
+        return x.Type == winner.Type && ok(winner.Car, x.Car) && ok(winner.Driver, x.Driver) &&
+               ok(winner.Magnet, x.Magnet) && ok(winner.Weight, x.Weight) && ok(winner.Voltage, x.Voltage) &&
+               ok(winner.Tyres, x.Tyres) && ok(winner.Controller, x.Controller) && ok(winner.Gear, x.Gear) &&
+               ok(winner.Lane, x.Lane);
+    };
+    int steps = std::max(largest / 2, 1);
+    bool deleted = false;
+    for (int cursor = static_cast<int>(n) - 1; cursor >= 0 && steps > 0; --cursor) {
+        if (!matches(r[static_cast<size_t>(cursor)]))
+            continue;
+        --steps;
+        if (winner == newKey) {
+            if (r[static_cast<size_t>(cursor)].LapTime > newTime) {
+                r.erase(r.begin() + cursor);
+                return true;
+            }
+        } else {
+            r.erase(r.begin() + cursor);
+            deleted = true;
+        }
+    }
+    return deleted;
+}
+
+TEST(FastLapPruning, MatchesTheLiteralRuleOnRandomTables)
+{
+    std::mt19937 rng(99);
+    for (int round = 0; round < 300; ++round) {
+        std::uniform_int_distribution<int> small(0, round % 3 + 1);   // 0 is "unknown"
+        std::uniform_int_distribution<int> time(1, 6);
+        std::uniform_int_distribution<int> size(1, 120);
+        const auto lap = [&] {
+            TFastLap r = Lap(time(rng) * 100, static_cast<uint8_t>(small(rng)), static_cast<uint8_t>(small(rng)),
+                             static_cast<uint8_t>(small(rng)));
+            r.Type = static_cast<uint8_t>(small(rng) % 2);
+            r.Lane = static_cast<uint8_t>(small(rng) + 1);
+            return r;
+        };
+        std::vector<TFastLap> records;
+        const int count = size(rng);
+        for (int k = 0; k < count; ++k) {
+            records.push_back(lap());
+            records.back().Date = k;
+        }
+        TFastLaps t = TableOf(records);
+        if (round % 2 == 0)
+            t.Sort();   // mostly the table is sorted but for its newest record
+        const TFastLap incoming = lap();
+        std::vector<TFastLap> expected = RecordsOf(t);
+        const bool expectedResult = ReferencePrune(expected, TFastLapKey::Of(incoming), incoming.LapTime);
+        ASSERT_EQ(t.PruneFastLaps(TFastLapKey::Of(incoming), incoming.LapTime), expectedResult) << round;
+        ASSERT_EQ(RecordsOf(t), expected) << round;
+    }
+}
+
 TEST(FastLaps, BelowTheMaximumEveryRecordIsAdded)
 {
     TFastLaps t;
