@@ -204,8 +204,8 @@ private:
     TTrackSystems* m_catalogue;
 };
 
-// The program's one track list. Start-up installs it as the master-data
-// index router and as a catalogue observer.
+// The program's one track list. Its first use installs it as the
+// master-data index router and as a catalogue observer.
 TTracks& Tracks();
 
 } // namespace kv

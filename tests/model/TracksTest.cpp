@@ -453,3 +453,15 @@ TEST_F(TracksTest, ADamagedLibraryEntryAddsNoTrack)
 
 } // namespace
 } // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(TrackList, TheProgramListFollowsMasterDataAndTheCatalogue)
+{
+    TTracks& list = Tracks();
+    EXPECT_EQ(&MasterDataIndexRouter(), static_cast<IMasterDataIndexRouter*>(&list));
+}
+
+} // namespace
+} // namespace kv
