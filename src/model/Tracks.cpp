@@ -17,6 +17,16 @@ namespace kv {
 
 TTrack::TTrack() = default;
 
+void TTrack::SetRemark(const std::string& text)
+{
+    Remark = CutToCapacity(text, kTrackRemarkCapacity);
+}
+
+void TTrack::SetCategory(const std::string& text)
+{
+    Category = CutToCapacity(text, kTrackCategoryCapacity);
+}
+
 void TTrack::Save(TBBuffer& b) const
 {
     b.WriteString(Name, kTrackNameCapacity);
@@ -130,7 +140,7 @@ int32_t TTrack::GetScale(const TTrackSystems& catalogue) const
 void TTrack::ReplaceCategory(const std::string& oldName, const std::string& newName)
 {
     if (Category == oldName)
-        Category = CutToCapacity(newName, kTrackCategoryCapacity);
+        SetCategory(newName);
 }
 
 void TTrack::SaveTrackToLibrary(TBBuffer& b, int32_t scale, const TTrackSystems& catalogue) const

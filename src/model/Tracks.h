@@ -62,6 +62,9 @@ public:
     std::string Category;
 
     const std::string& GetName() const { return Name; }
+    // Cut to their field sizes.
+    void SetRemark(const std::string& text);
+    void SetCategory(const std::string& text);
 
     void Save(TBBuffer& b) const;
     // Readers of a fresh track; EReadError for a damaged record.

@@ -269,6 +269,21 @@ TEST_F(TracksTest, DeleteAndExchangeRenumberFastLapsAndEvents)
     EXPECT_EQ(tracks.Items(1).FastLaps.Count(), 2);
 }
 
+TEST_F(TracksTest, DefaultTrackLaneLapsGo)
+{
+    TTrack* t = tracks.AddDefaultTrack();
+    for (uint8_t lane : {1, 2, 3, 2}) {
+        TFastLap r = Lap(1);
+        r.Lane = lane;
+        t->FastLaps.Append(r);
+    }
+    tracks.DeleteDefaultTrackLaneLaps(2);
+    ASSERT_EQ(t->FastLaps.Count(), 2);
+    EXPECT_EQ(t->FastLaps.Records(2).Lane, 3);
+    t->SetRemark(std::string(40, 'r'));
+    EXPECT_EQ(t->Remark.size(), 32u);
+}
+
 TEST_F(TracksTest, CategoriesAreReplacedByExactName)
 {
     tracks.AddTrack("A", 2)->Category = "Club";
