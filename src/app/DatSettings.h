@@ -23,7 +23,9 @@ constexpr int kSettingsFieldCount = 118;
 constexpr int kSettingsStylesField = 5;
 constexpr int kSettingsFixedBytes = 279;
 
-struct TEmbeddedSection {};
+struct TEmbeddedSection {
+    bool operator==(const TEmbeddedSection&) const = default;
+};
 
 using TSettingTarget = std::variant<TEmbeddedSection, int32_t*, bool*, uint8_t*, float*, std::string*,
                                     std::span<int32_t, 8>, std::span<uint8_t, 8>>;
