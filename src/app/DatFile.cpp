@@ -38,15 +38,20 @@ std::string TextOf(Text t)
     return {};
 }
 
-std::string Fill(std::string text, const std::vector<std::string>& args)
+// Puts the arguments in place of %1..%9.
+std::string Fill(const std::string& text, const std::vector<std::string>& args)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        const auto at = text.find(mark);
-        if (at != std::string::npos)
-            text.replace(at, mark.size(), args[i]);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '%' && next >= '1' && next <= '9' && static_cast<size_t>(next - '1') < args.size()) {
+            out += args[static_cast<size_t>(next - '1')];
+            ++i;
+        } else {
+            out += text[i];
+        }
     }
-    return text;
+    return out;
 }
 
 std::string BaseName(const std::string& path)

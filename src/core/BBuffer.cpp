@@ -1,5 +1,6 @@
 #include "core/BBuffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -110,11 +111,48 @@ bool TBBuffer::AtEnd()
     return position_ >= bytesRead_;
 }
 
+void TBBuffer::ReadRaw(uint8_t* to, size_t n)
+{
+    if (mode_ == Mode::ReadFile && static_cast<size_t>(bytesRead_ - position_) >= n) {
+        std::memcpy(to, buffer_.data() + position_, n);
+        position_ += static_cast<int32_t>(n);
+        done_ += static_cast<int64_t>(n);
+        return;
+    }
+    if (mode_ == Mode::ReadMemory && memory_.size() - memoryPos_ >= n) {
+        std::memcpy(to, memory_.data() + memoryPos_, n);
+        memoryPos_ += n;
+        done_ += static_cast<int64_t>(n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i)
+        to[i] = ReadByte();
+}
+
+void TBBuffer::WriteRaw(const uint8_t* from, size_t n)
+{
+    if (mode_ == Mode::WriteFile && static_cast<size_t>(kBBufferBlockSize - position_) > n) {
+        std::memcpy(buffer_.data() + position_, from, n);
+        position_ += static_cast<int32_t>(n);
+        done_ += static_cast<int64_t>(n);
+        return;
+    }
+    if (mode_ == Mode::WriteMemory) {
+        memory_.insert(memory_.end(), from, from + n);
+        done_ += static_cast<int64_t>(n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i)
+        WriteByte(from[i]);
+}
+
 int32_t TBBuffer::ReadInteger()
 {
+    uint8_t raw[4];
+    ReadRaw(raw, 4);
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(ReadByte()) << (8 * i);
+        v |= static_cast<uint32_t>(raw[i]) << (8 * i);
     return static_cast<int32_t>(v);
 }
 
@@ -143,24 +181,16 @@ bool TBBuffer::ReadBoolean()
 
 std::string TBBuffer::ReadString()
 {
-    const uint8_t n = ReadByte();
-    std::string bytes(n, '\0');
-    for (uint8_t i = 0; i < n; ++i)
-        bytes[i] = static_cast<char>(ReadByte());
-    return FromWin1252(bytes);
+    return ReadString(kMaxShortString);
 }
 
 std::string TBBuffer::ReadString(size_t capacity)
 {
     const uint8_t n = ReadByte();
-    std::string bytes;
-    bytes.reserve(n);
-    for (uint8_t i = 0; i < n; ++i) {
-        const char c = static_cast<char>(ReadByte());
-        if (bytes.size() < capacity)
-            bytes += c;
-    }
-    return FromWin1252(bytes);
+    uint8_t raw[kMaxShortString];
+    ReadRaw(raw, n);
+    const size_t kept = std::min<size_t>(n, capacity);
+    return FromWin1252(std::string_view(reinterpret_cast<const char*>(raw), kept));
 }
 
 void TBBuffer::CloseRead()
@@ -247,8 +277,10 @@ void TBBuffer::WriteByte(uint8_t b)
 void TBBuffer::WriteInteger(int32_t i)
 {
     const auto v = static_cast<uint32_t>(i);
+    uint8_t raw[4];
     for (int k = 0; k < 4; ++k)
-        WriteByte(static_cast<uint8_t>(v >> (8 * k)));
+        raw[k] = static_cast<uint8_t>(v >> (8 * k));
+    WriteRaw(raw, 4);
 }
 
 void TBBuffer::WriteSingle(float s)
@@ -277,8 +309,7 @@ void TBBuffer::WriteString(std::string_view utf8)
     if (bytes.size() > kMaxShortString)
         throw ERangeError("String longer than 255 characters");
     WriteByte(static_cast<uint8_t>(bytes.size()));
-    for (char c : bytes)
-        WriteByte(static_cast<uint8_t>(c));
+    WriteRaw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 void TBBuffer::WriteString(std::string_view utf8, size_t capacity)
