@@ -27,8 +27,15 @@ struct TEmbeddedSection {
     bool operator==(const TEmbeddedSection&) const = default;
 };
 
-using TSettingTarget = std::variant<TEmbeddedSection, int32_t*, bool*, uint8_t*, float*, std::string*,
-                                    std::span<int32_t, 8>, std::span<uint8_t, 8>>;
+// A byte setting the file stores as a boolean (0 or 1).
+struct TByteAsBoolean {
+    uint8_t* Byte = nullptr;
+};
+
+// Where a field's value lives: int32 (uint32_t* for colours, stored as
+// their int32 bits), boolean, byte, single, string, 8 x int32, 8 bytes.
+using TSettingTarget = std::variant<TEmbeddedSection, int32_t*, uint32_t*, bool*, TByteAsBoolean, uint8_t*, float*,
+                                    std::string*, std::span<int32_t, 8>, std::span<uint8_t, 8>>;
 using TSettingValue = std::variant<TEmbeddedSection, int32_t, bool, uint8_t, float, std::string,
                                    std::array<int32_t, 8>, std::array<uint8_t, 8>>;
 
@@ -39,7 +46,7 @@ struct TSettingField {
     size_t Capacity = 0;
 };
 
-// The 118 fields in file order, bound to the live settings.
+// The 118 fields in file order, bound to the live settings (KVGlobals).
 const std::vector<TSettingField>& SettingsBlockFields();
 
 // One field through the stream; the embedded section is the caller's.
@@ -47,8 +54,5 @@ void WriteSettingField(TBBuffer& b, const TSettingField& field);
 TSettingValue ReadSettingValue(TBBuffer& b, const TSettingField& field);
 TSettingValue CurrentSettingValue(const TSettingField& field);
 void ApplySettingValue(const TSettingField& field, const TSettingValue& value);
-
-// Puts the settings the block holds back to their defaults.
-void ResetSettingsBlockDefaults();
 
 } // namespace kv

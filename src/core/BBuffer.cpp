@@ -19,6 +19,38 @@ std::string Describe(const std::string& what, const std::string& name)
     return what + " \"" + name + "\": " + std::strerror(errno);
 }
 
+// Loads and stores of little-endian values; compilers make them single moves.
+uint32_t LoadLe32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint64_t LoadLe64(const uint8_t* p)
+{
+    return static_cast<uint64_t>(LoadLe32(p)) | static_cast<uint64_t>(LoadLe32(p + 4)) << 32;
+}
+
+void StoreLe(uint8_t* p, uint64_t v, int bytes)
+{
+    for (int k = 0; k < bytes; ++k)
+        p[k] = static_cast<uint8_t>(v >> (8 * k));
+}
+
+// Plain ASCII reads the same in UTF-8 and Windows-1252 and needs no conversion.
+bool IsAscii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+std::string Win1252ToText(std::string_view bytes)
+{
+    return IsAscii(bytes) ? std::string(bytes) : FromWin1252(bytes);
+}
+
 std::string DirectoryOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -80,6 +112,10 @@ void TBBuffer::Refill()
 
 uint8_t TBBuffer::ReadByte()
 {
+    if (mode_ == Mode::ReadFile && position_ < bytesRead_) {
+        ++done_;
+        return buffer_[static_cast<size_t>(position_++)];
+    }
     if (mode_ == Mode::ReadMemory) {
         if (memoryPos_ >= memory_.size())
             throw EReadError("Read beyond end of data");
@@ -111,48 +147,24 @@ bool TBBuffer::AtEnd()
     return position_ >= bytesRead_;
 }
 
-void TBBuffer::ReadRaw(uint8_t* to, size_t n)
-{
-    if (mode_ == Mode::ReadFile && static_cast<size_t>(bytesRead_ - position_) >= n) {
-        std::memcpy(to, buffer_.data() + position_, n);
-        position_ += static_cast<int32_t>(n);
-        done_ += static_cast<int64_t>(n);
-        return;
-    }
-    if (mode_ == Mode::ReadMemory && memory_.size() - memoryPos_ >= n) {
-        std::memcpy(to, memory_.data() + memoryPos_, n);
-        memoryPos_ += n;
-        done_ += static_cast<int64_t>(n);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i)
-        to[i] = ReadByte();
-}
-
-void TBBuffer::WriteRaw(const uint8_t* from, size_t n)
-{
-    if (mode_ == Mode::WriteFile && static_cast<size_t>(kBBufferBlockSize - position_) > n) {
-        std::memcpy(buffer_.data() + position_, from, n);
-        position_ += static_cast<int32_t>(n);
-        done_ += static_cast<int64_t>(n);
-        return;
-    }
-    if (mode_ == Mode::WriteMemory) {
-        memory_.insert(memory_.end(), from, from + n);
-        done_ += static_cast<int64_t>(n);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i)
-        WriteByte(from[i]);
-}
-
 int32_t TBBuffer::ReadInteger()
 {
-    uint8_t raw[4];
-    ReadRaw(raw, 4);
+    // Fast paths for a value wholly inside the current block or memory.
+    if (mode_ == Mode::ReadFile && position_ + 4 <= bytesRead_) {
+        const uint32_t v = LoadLe32(buffer_.data() + position_);
+        position_ += 4;
+        done_ += 4;
+        return static_cast<int32_t>(v);
+    }
+    if (mode_ == Mode::ReadMemory && memoryPos_ + 4 <= memory_.size()) {
+        const uint32_t v = LoadLe32(memory_.data() + memoryPos_);
+        memoryPos_ += 4;
+        done_ += 4;
+        return static_cast<int32_t>(v);
+    }
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(raw[i]) << (8 * i);
+        v |= static_cast<uint32_t>(ReadByte()) << (8 * i);
     return static_cast<int32_t>(v);
 }
 
@@ -167,8 +179,18 @@ float TBBuffer::ReadSingle()
 double TBBuffer::ReadDouble()
 {
     uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= static_cast<uint64_t>(ReadByte()) << (8 * i);
+    if (mode_ == Mode::ReadFile && position_ + 8 <= bytesRead_) {
+        v = LoadLe64(buffer_.data() + position_);
+        position_ += 8;
+        done_ += 8;
+    } else if (mode_ == Mode::ReadMemory && memoryPos_ + 8 <= memory_.size()) {
+        v = LoadLe64(memory_.data() + memoryPos_);
+        memoryPos_ += 8;
+        done_ += 8;
+    } else {
+        for (int i = 0; i < 8; ++i)
+            v |= static_cast<uint64_t>(ReadByte()) << (8 * i);
+    }
     double d;
     std::memcpy(&d, &v, sizeof d);
     return d;
@@ -187,10 +209,27 @@ std::string TBBuffer::ReadString()
 std::string TBBuffer::ReadString(size_t capacity)
 {
     const uint8_t n = ReadByte();
-    uint8_t raw[kMaxShortString];
-    ReadRaw(raw, n);
-    const size_t kept = std::min<size_t>(n, capacity);
-    return FromWin1252(std::string_view(reinterpret_cast<const char*>(raw), kept));
+    const size_t keep = std::min<size_t>(n, capacity);
+    if (mode_ == Mode::ReadFile && position_ + n <= bytesRead_) {
+        const std::string_view bytes(reinterpret_cast<const char*>(buffer_.data() + position_), keep);
+        position_ += n;
+        done_ += n;
+        return Win1252ToText(bytes);
+    }
+    if (mode_ == Mode::ReadMemory && memoryPos_ + n <= memory_.size()) {
+        const std::string_view bytes(reinterpret_cast<const char*>(memory_.data() + memoryPos_), keep);
+        memoryPos_ += n;
+        done_ += n;
+        return Win1252ToText(bytes);
+    }
+    std::string bytes;
+    bytes.reserve(n);
+    for (uint8_t i = 0; i < n; ++i) {
+        const char c = static_cast<char>(ReadByte());
+        if (bytes.size() < capacity)
+            bytes += c;
+    }
+    return Win1252ToText(bytes);
 }
 
 void TBBuffer::CloseRead()
@@ -261,6 +300,11 @@ void TBBuffer::Flush()
 
 void TBBuffer::WriteByte(uint8_t b)
 {
+    if (mode_ == Mode::WriteFile && position_ + 1 < kBBufferBlockSize) {
+        buffer_[static_cast<size_t>(position_++)] = b;
+        ++done_;
+        return;
+    }
     if (mode_ == Mode::WriteMemory) {
         memory_.push_back(b);
         ++done_;
@@ -277,10 +321,16 @@ void TBBuffer::WriteByte(uint8_t b)
 void TBBuffer::WriteInteger(int32_t i)
 {
     const auto v = static_cast<uint32_t>(i);
-    uint8_t raw[4];
+    if (mode_ == Mode::WriteFile && position_ + 4 <= kBBufferBlockSize) {
+        StoreLe(buffer_.data() + position_, v, 4);
+        position_ += 4;
+        done_ += 4;
+        if (position_ == kBBufferBlockSize)
+            Flush();
+        return;
+    }
     for (int k = 0; k < 4; ++k)
-        raw[k] = static_cast<uint8_t>(v >> (8 * k));
-    WriteRaw(raw, 4);
+        WriteByte(static_cast<uint8_t>(v >> (8 * k)));
 }
 
 void TBBuffer::WriteSingle(float s)
@@ -294,6 +344,14 @@ void TBBuffer::WriteDouble(double d)
 {
     uint64_t v;
     std::memcpy(&v, &d, sizeof v);
+    if (mode_ == Mode::WriteFile && position_ + 8 <= kBBufferBlockSize) {
+        StoreLe(buffer_.data() + position_, v, 8);
+        position_ += 8;
+        done_ += 8;
+        if (position_ == kBBufferBlockSize)
+            Flush();
+        return;
+    }
     for (int k = 0; k < 8; ++k)
         WriteByte(static_cast<uint8_t>(v >> (8 * k)));
 }
@@ -305,11 +363,21 @@ void TBBuffer::WriteBoolean(bool b)
 
 void TBBuffer::WriteString(std::string_view utf8)
 {
-    const std::string bytes = ToWin1252(utf8);
+    const std::string bytes = IsAscii(utf8) ? std::string(utf8) : ToWin1252(utf8);
     if (bytes.size() > kMaxShortString)
         throw ERangeError("String longer than 255 characters");
     WriteByte(static_cast<uint8_t>(bytes.size()));
-    WriteRaw(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const auto n = static_cast<int32_t>(bytes.size());
+    if (mode_ == Mode::WriteFile && position_ + n <= kBBufferBlockSize) {
+        std::memcpy(buffer_.data() + position_, bytes.data(), bytes.size());
+        position_ += n;
+        done_ += n;
+        if (position_ == kBBufferBlockSize)
+            Flush();
+        return;
+    }
+    for (char c : bytes)
+        WriteByte(static_cast<uint8_t>(c));
 }
 
 void TBBuffer::WriteString(std::string_view utf8, size_t capacity)

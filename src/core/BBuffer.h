@@ -72,10 +72,6 @@ private:
 
     void Refill();
     void Flush();
-    // Whole values straight from or into the block when they fit; the
-    // byte-wise path handles block edges, files' ends and memory streams.
-    void ReadRaw(uint8_t* to, size_t n);
-    void WriteRaw(const uint8_t* from, size_t n);
     void CloseFile();
 
     Mode mode_ = Mode::Closed;

@@ -1,9 +1,18 @@
 #include "core/GMA.h"
 
 #include "core/Errors.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
 #include "core/UserInterface.h"
 
 namespace kv {
+
+std::string TMessage::GetMessageForLanguage(int language) const
+{
+    if (language < 0 || language >= static_cast<int>(Translations.size()))
+        return {};
+    return Translations[static_cast<size_t>(language)];
+}
 
 int TMessageGroup::AddMessage(std::string_view key, int languageCount)
 {
@@ -47,13 +56,18 @@ int TGMA::AddMessageGroup(std::string_view groupName)
 
 int TGMA::AddMessage(int groupIndex, std::string_view key)
 {
-    return groups_.at(static_cast<size_t>(groupIndex)).AddMessage(key, LanguageCount());
+    if (groupIndex < 0 || groupIndex >= GroupCount())
+        throw ERangeError("Message group index out of range");
+    return groups_[static_cast<size_t>(groupIndex)].AddMessage(key, LanguageCount());
 }
 
 void TGMA::TranslateMessage(int language, int groupIndex, int messageIndex, std::string_view text)
 {
-    auto& m = groups_.at(static_cast<size_t>(groupIndex)).Messages.at(static_cast<size_t>(messageIndex));
-    m.Translations.at(static_cast<size_t>(language)) = std::string(text);
+    const TMessage* found = Find(groupIndex, messageIndex);
+    if (!found || language < 0 || language >= static_cast<int>(found->Translations.size()))
+        throw ERangeError("Message index out of range");
+    auto& m = groups_[static_cast<size_t>(groupIndex)].Messages[static_cast<size_t>(messageIndex)];
+    m.Translations[static_cast<size_t>(language)] = std::string(text);
 }
 
 const TMessage* TGMA::Find(int groupIndex, int messageIndex) const
@@ -68,13 +82,8 @@ const TMessage* TGMA::Find(int groupIndex, int messageIndex) const
 
 std::string TGMA::TextOf(const TMessage& m) const
 {
-    auto textIn = [&](int lang) -> std::string {
-        if (lang < 0 || lang >= static_cast<int>(m.Translations.size()))
-            return {};
-        return m.Translations[static_cast<size_t>(lang)];
-    };
-    std::string t = textIn(currentLanguage_);
-    return t.empty() ? textIn(defaultLanguage_) : t;
+    std::string t = m.GetMessageForLanguage(currentLanguage_);
+    return t.empty() ? m.GetMessageForLanguage(defaultLanguage_) : t;
 }
 
 std::string TGMA::GetMessage(std::string_view group, std::string_view key) const
@@ -119,9 +128,7 @@ int TGMA::GetMessageGroupIndexForName(std::string_view groupName) const
 std::string TGMA::GetMessageForLanguage(int groupIndex, int messageIndex, int language) const
 {
     const TMessage* m = Find(groupIndex, messageIndex);
-    if (!m || language < 0 || language >= static_cast<int>(m->Translations.size()))
-        return {};
-    return m->Translations[static_cast<size_t>(language)];
+    return m ? m->GetMessageForLanguage(language) : std::string();
 }
 
 std::string TGMA::GetMessageForLanguageOrDefault(int groupIndex, int messageIndex, int language) const
@@ -130,10 +137,144 @@ std::string TGMA::GetMessageForLanguageOrDefault(int groupIndex, int messageInde
     return t.empty() ? GetMessageForLanguage(groupIndex, messageIndex, defaultLanguage_) : t;
 }
 
+uint8_t TGMA::LanguageId(int index) const
+{
+    if (index < 0 || index >= LanguageCount())
+        return 0;
+    return languageIds_[static_cast<size_t>(index)];
+}
+
+int TGMA::IndexOfLanguageId(int id) const
+{
+    for (int i = LanguageCount() - 1; i >= 0; --i)
+        if (languageIds_[static_cast<size_t>(i)] == id)
+            return i;
+    return -1;
+}
+
+int TGMA::MessageCount() const
+{
+    int n = 0;
+    for (const auto& g : groups_)
+        n += g.MessageCount();
+    return n;
+}
+
+// Unit system ------------------------------------------------------------
+
+std::string TGMA::LengthUnitText() const { return Imperial() ? "ft" : "m"; }
+std::string TGMA::LengthMmUnitText() const { return Imperial() ? "ft" : "mm"; }
+std::string TGMA::SmallLengthUnitText() const { return Imperial() ? "in" : "mm"; }
+std::string TGMA::VolumeUnitText() const { return Imperial() ? "gal" : "l"; }
+std::string TGMA::RateUnitText() const { return Imperial() ? "y/mi" : "m/km"; }
+std::string TGMA::DistanceUnitText() const { return Imperial() ? "mi" : "km"; }
+std::string TGMA::ShortDistanceUnitText() const { return Imperial() ? "yrd." : "m"; }
+std::string TGMA::SpeedUnitText() const { return Imperial() ? "mph" : "km/h"; }
+
+float TGMA::LengthToDisplay(int32_t mm) const
+{
+    return Imperial() ? MmToFeet(static_cast<float>(mm)) : static_cast<float>(mm / 1000.0);
+}
+
+float TGMA::LengthFromDisplay(float value) const
+{
+    return Imperial() ? FeetToMm(value) : static_cast<float>(value * 1000.0);
+}
+
+float TGMA::LengthMmToDisplay(int32_t mm) const
+{
+    return Imperial() ? MmToFeet(static_cast<float>(mm)) : static_cast<float>(mm);
+}
+
+float TGMA::LengthMmFromDisplay(float value) const
+{
+    return Imperial() ? FeetToMm(value) : value;
+}
+
+float TGMA::SmallLengthToDisplay(float mm) const
+{
+    return Imperial() ? MmToInches(mm) : mm;
+}
+
+float TGMA::SmallLengthFromDisplay(float value) const
+{
+    return Imperial() ? InchesToMm(value) : value;
+}
+
+float TGMA::VolumeToDisplay(float litres) const
+{
+    return Imperial() ? LitersToGallons(litres) : litres;
+}
+
+float TGMA::VolumeFromDisplay(float value) const
+{
+    return Imperial() ? GallonsToLiters(value) : value;
+}
+
+float TGMA::DistanceToDisplay(int32_t metres) const
+{
+    return Imperial() ? MetersToMiles(static_cast<float>(metres)) : static_cast<float>(metres / 1000.0);
+}
+
+float TGMA::ShortDistanceToDisplay(int32_t metres) const
+{
+    return Imperial() ? MetersToYards(static_cast<float>(metres)) : static_cast<float>(metres);
+}
+
+float TGMA::ShortDistanceFromDisplay(int32_t value) const
+{
+    return Imperial() ? YardsToMeters(static_cast<float>(value)) : static_cast<float>(value);
+}
+
+float TGMA::SpeedToDisplay(float kmh) const
+{
+    return Imperial() ? KmToMiles(kmh) : kmh;
+}
+
+std::string TGMA::LengthToText(int32_t mm) const
+{
+    if (Imperial())
+        return MmToFeetInchesText(mm);
+    return FloatToFixedText(mm / 1000.0, 2) + "m";
+}
+
+std::string TGMA::SmallLengthToText(int32_t mm) const
+{
+    if (Imperial())
+        return MmToInchesText(mm);
+    return IntToText(mm) + " mm";
+}
+
+// The one table ----------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TGMA>& Instance()
+{
+    static std::unique_ptr<TGMA> instance;
+    return instance;
+}
+
+} // namespace
+
 TGMA& GMA()
 {
-    static TGMA instance;
-    return instance;
+    auto& p = Instance();
+    if (!p)
+        p = std::make_unique<TGMA>();
+    return *p;
+}
+
+void ResetGMA()
+{
+    Instance() = std::make_unique<TGMA>();
+}
+
+std::unique_ptr<TGMA> SetGMA(std::unique_ptr<TGMA> table)
+{
+    auto old = std::move(Instance());
+    Instance() = table ? std::move(table) : std::make_unique<TGMA>();
+    return old;
 }
 
 } // namespace kv

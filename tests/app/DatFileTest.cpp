@@ -1,4 +1,5 @@
 #include "app/DatFile.h"
+#include "core/KVGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace {
 
 void ResetLists()
 {
-    ResetSettingsBlockDefaults();
+    KVGlobals() = TKVGlobals{};
     WindowSetups() = TWindowSetups{};
     MainFunctionDefs() = TMainFunctionDefs{};
 }

@@ -5,6 +5,7 @@
 #include "ByteBuilder.h"
 #include "SettingsSentinels.h"
 #include "app/DatFile.h"
+#include "core/KVGlobals.h"
 #include "core/BBuffer.h"
 
 using namespace kv;
@@ -23,7 +24,7 @@ std::vector<uint8_t> SlotBytes(TDatSlot slot)
 
 class DatSettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetSettingsBlockDefaults(); }
+    void TearDown() override { KVGlobals() = TKVGlobals{}; }
 };
 
 } // namespace
@@ -85,7 +86,7 @@ TEST_F(DatSettingsTest, FieldsReadBackTheirSentinels)
         WriteSettingField(w, f);
     w.CloseWrite();
 
-    ResetSettingsBlockDefaults();
+    KVGlobals() = TKVGlobals{};
     TBBuffer r;
     r.OpenReadMemory(w.TakeBytes());
     for (size_t i = 0; i < SettingsBlockFields().size(); ++i) {

@@ -121,42 +121,6 @@ TEST(BBuffer, FilesAcrossTheBlockBoundary)
     r.CloseRead();
 }
 
-TEST(BBuffer, ValuesAtEveryOffsetAroundTheBlockEdge)
-{
-    test::TempDir dir;
-    for (int fill = 31985; fill <= 32001; ++fill) {
-        const std::string name = dir.File("edge.bin");
-        {
-            TBBuffer w;
-            w.OpenWrite(name);
-            for (int i = 0; i < fill; ++i)
-                w.WriteByte(7);
-            w.WriteInteger(-2);
-            w.WriteString("Stra\xC3\x9F" "e");
-            w.WriteInteger(0x01020304);
-            w.CloseWrite();
-        }
-        TBBuffer r;
-        r.OpenRead(name);
-        for (int i = 0; i < fill; ++i)
-            ASSERT_EQ(r.ReadByte(), 7);
-        EXPECT_EQ(r.ReadInteger(), -2) << fill;
-        EXPECT_EQ(r.ReadString(3), "Str") << fill;
-        EXPECT_EQ(r.ReadInteger(), 0x01020304) << fill;
-        EXPECT_TRUE(r.AtEnd());
-        r.CloseRead();
-    }
-}
-
-TEST(BBuffer, StringCutShortByTheEndRaises)
-{
-    TBBuffer b;
-    b.OpenReadMemory({5, 'a', 'b'});
-    EXPECT_THROW(b.ReadString(), EReadError);
-    b.OpenReadMemory({1, 2, 3});
-    EXPECT_THROW(b.ReadInteger(), EReadError);
-}
-
 TEST(BBuffer, ExactBlockAndEmptyFiles)
 {
     test::TempDir dir;

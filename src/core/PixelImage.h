@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Canvas.h"
+
+namespace kv {
+
+// An in-memory picture that domain code and tests draw on. Pixels are real;
+// shapes are drawn plainly (one-pixel steps, any pen or hatch style drawn
+// solid, a clear pen or brush draws nothing). Text is not rendered: it is
+// recorded, and measured at a fixed kCharWidth per character and kTextHeight.
+class TPixelImage final : public ICanvas {
+public:
+    static constexpr TColor kWhite = 0x00FFFFFF;
+    // What reading outside the picture returns.
+    static constexpr TColor kInvalidPixel = 0xFFFFFFFF;
+    static constexpr int32_t kCharWidth = 8;
+    static constexpr int32_t kTextHeight = 16;
+
+    struct TTextItem {
+        int32_t x = 0;
+        int32_t y = 0;
+        std::string text;
+        TFontSpec font;
+    };
+
+    explicit TPixelImage(int32_t width = 0, int32_t height = 0, TColor fill = kWhite);
+
+    // New size, every pixel set to fill; recorded text is dropped.
+    void SetSize(int32_t width, int32_t height, TColor fill = kWhite);
+    const std::vector<TTextItem>& Texts() const { return m_texts; }
+
+    int32_t Width() const override { return m_width; }
+    int32_t Height() const override { return m_height; }
+    // Colours are stored without the palette flag; outside the picture
+    // Pixel gives kInvalidPixel and SetPixel does nothing.
+    TColor Pixel(int32_t x, int32_t y) const override;
+    void SetPixel(int32_t x, int32_t y, TColor color) override;
+
+    void SetPen(TColor color, int32_t width = 1, TPenStyle style = TPenStyle::Solid) override;
+    void SetBrush(TColor color, TBrushStyle style = TBrushStyle::Solid) override;
+    void SetFont(const TFontSpec& font) override;
+
+    // Lines leave out their end point, as on a screen canvas.
+    void MoveTo(int32_t x, int32_t y) override;
+    void LineTo(int32_t x, int32_t y) override;
+    void Polyline(const std::vector<TPoint>& points) override;
+    void Polygon(const std::vector<TPoint>& points) override;
+    // Rectangles cover left..right-1 and top..bottom-1.
+    void Rectangle(const TRect& r) override;
+    void FillRect(const TRect& r) override;
+    void Ellipse(const TRect& r) override;
+    void TextOut(int32_t x, int32_t y, const std::string& utf8) override;
+    int32_t TextWidth(const std::string& utf8) override;
+    int32_t TextHeight(const std::string& utf8) override;
+
+private:
+    bool Inside(int32_t x, int32_t y) const;
+    void PenDot(int32_t x, int32_t y);
+    void PenLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void BrushSpan(int32_t y, int32_t x1, int32_t x2);   // x1..x2 inclusive
+    bool PenDraws() const;
+    bool BrushDraws() const;
+
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    std::vector<TColor> m_pixels;
+    TColor m_penColor = 0;
+    int32_t m_penWidth = 1;
+    TPenStyle m_penStyle = TPenStyle::Solid;
+    TColor m_brushColor = kWhite;
+    TBrushStyle m_brushStyle = TBrushStyle::Solid;
+    TFontSpec m_font;
+    TPoint m_penPos;
+    std::vector<TTextItem> m_texts;
+};
+
+} // namespace kv

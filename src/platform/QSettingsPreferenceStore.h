@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "core/Preferences.h"
+
+class QSettings;
+class QString;
+
+namespace kv {
+
+// The per-user preferences in QSettings (organisation and application
+// "KORVANE"), under the value names the program has always used.
+class QSettingsPreferenceStore final : public IPreferenceStore {
+public:
+    QSettingsPreferenceStore();
+    // A store in the given settings file (tests).
+    explicit QSettingsPreferenceStore(const QString& iniFile);
+    ~QSettingsPreferenceStore() override;
+
+    std::optional<int64_t> ReadInteger(std::string_view name) override;
+    bool WriteInteger(std::string_view name, int64_t value) override;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace kv

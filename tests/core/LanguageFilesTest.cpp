@@ -1,0 +1,308 @@
+// Language files: the byte layout of an export, round trips, and a reader
+// that never moves a text into another message or group.
+#include "core/LanguageFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "core/BBuffer.h"
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/MessageCatalogue.h"
+#include "support/TempDir.h"
+
+namespace kv {
+namespace {
+
+struct Row {
+    const char* key;
+    const char* de;
+    const char* en;
+};
+
+// German and English, group "A" with three messages and "B" with two.
+TGMA MakeTable()
+{
+    TGMA gma;
+    gma.AddLanguage("Deutsch", 7);
+    gma.AddLanguage("English", 9);
+    const std::vector<std::pair<const char*, std::vector<Row>>> groups = {
+        {"A", {{"One", "Straße", "Street"}, {"Two", "Länge", "Don´t"}, {"Three", "Drei", "Three"}}},
+        {"B", {{"Four", "Vier", "Four"}, {"Five", "Fünf", ""}}},
+    };
+    for (const auto& [name, rows] : groups) {
+        const int g = gma.AddMessageGroup(name);
+        for (const auto& r : rows) {
+            const int m = gma.AddMessage(g, r.key);
+            gma.TranslateMessage(0, g, m, r.de);
+            gma.TranslateMessage(1, g, m, r.en);
+        }
+    }
+    return gma;
+}
+
+std::vector<uint8_t> Bytes(std::string_view s)
+{
+    return {s.begin(), s.end()};
+}
+
+std::vector<std::string> Lines(const std::vector<uint8_t>& bytes)
+{
+    std::vector<std::string> lines;
+    std::string all(bytes.begin(), bytes.end());
+    size_t start = 0;
+    while (start < all.size()) {
+        const size_t end = all.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(all.substr(start));
+            break;
+        }
+        lines.push_back(all.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+TEST(LanguageFile, ExportFollowsTheFixedLayoutInWindows1252WithCrLf)
+{
+    const TGMA gma = MakeTable();
+    const auto bytes = LanguageFileBytes(gma, 1);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[bytes.size() - 2], '\r');
+    EXPECT_EQ(bytes.back(), '\n');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_EQ(bytes[i - 1], '\r') << "bare LF at " << i;
+        }
+    }
+
+    const auto lines = Lines(bytes);
+    ASSERT_EQ(lines.size(), 81u + 1u + 3u + 1u + 2u);
+    EXPECT_EQ(lines[0], "$ Language file for translation");
+    EXPECT_EQ(lines[1], "$ Lines starting with a \"$\" character are comments and don\xB4t have to be translated.");
+    EXPECT_EQ(lines[2], "$");
+    EXPECT_EQ(lines[3], "$ Datei f\xFCr die \xDC" "bersetzung in andere Sprachen");
+    EXPECT_EQ(lines[4], "$ Zeilen, die mit einem \"$\"-Zeichen beginen sind Kommentare und m\xFCssen nicht \xFC"
+                        "bersetzt werden.");
+    EXPECT_EQ(lines[5], "$");
+    EXPECT_EQ(lines[6], "$  0 Neutral");
+    EXPECT_EQ(lines[7], "$ 54 Afrikaans");
+    EXPECT_EQ(lines[22], "$ 12 French");
+    EXPECT_EQ(lines[41], "$ 23 Rhaeto Roman");
+    EXPECT_EQ(lines[60], "$ 53 Zulu");
+    EXPECT_EQ(lines[61], "$");
+    EXPECT_EQ(lines[62], "$ Please change the following number into the desired language-ID.");
+    EXPECT_EQ(lines[63], "$ The corresponding numbers can be taken from the above table.");
+    EXPECT_EQ(lines[64], "$");
+    EXPECT_EQ(lines[65], "$ Bitte die folgende Zahl in die gew\xFCnschte Sprach-Nummer \xE4ndern.");
+    EXPECT_EQ(lines[66], "$ Die entsprechende Nummer kann der obigen Tabelle entnommen werden.");
+    EXPECT_EQ(lines[67], "");
+    EXPECT_EQ(lines[68], "9");
+    EXPECT_EQ(lines[69], "");
+    EXPECT_EQ(lines[70], "$ Please translate texts after the \"\xA7\" character.");
+    EXPECT_EQ(lines[71], "$ Don\xB4t alter the numbers before the \"\xA7\" character or those using their own line !");
+    EXPECT_EQ(lines[72], "$ The order of the texts is important, so don\xB4t swap them.");
+    EXPECT_EQ(lines[73], "$ Most texts are displayed in dialogs. So the length of the translated text should be "
+                         "similar to the original one.");
+    EXPECT_EQ(lines[74], "$");
+    EXPECT_EQ(lines[75], "$ Bitte nur die Texte NACH dem \"\xA7\"-Zeichen \xFC" "bersetzen.");
+    EXPECT_EQ(lines[76], "$ Die Zahlen VOR dem \"\xA7\"-Zeichen und jene, die in einer eigenen Zeile stehen, "
+                         "d\xFCrfen nicht ver\xE4ndert werden !");
+    EXPECT_EQ(lines[77], "$ Die Reihenfolge der Texte darf nicht ver\xE4ndert werden.");
+    EXPECT_EQ(lines[78], "$ Die meisten Texte werden in Dialogen angezeigt. Die L\xE4nge des \xFC" "bersetzten "
+                         "Texts sollte also in etwa jener des Originaltexts entsprechen.");
+    EXPECT_EQ(lines[79], "");
+    EXPECT_EQ(lines[80], "2");
+    const std::vector<std::string> body = {"3", "0\xA7Street", "1\xA7" "Don\xB4t", "2\xA7Three",
+                                           "2", "0\xA7" "Four", "1\xA7" "F\xFCnf"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 81, lines.end()), body);
+}
+
+TEST(LanguageFile, ExportLoadRoundTripGivesTheSameTexts)
+{
+    TGMA gma = MakeTable();
+    for (int language : {0, 1}) {
+        const int added = LoadLanguageFromBytes(gma, "Copy", LanguageFileBytes(gma, language));
+        EXPECT_EQ(gma.LanguageId(added), gma.LanguageId(language));
+        for (int g = 0; g < gma.GroupCount(); ++g)
+            for (int m = 0; m < gma.Group(g).MessageCount(); ++m)
+                EXPECT_EQ(gma.GetMessageForLanguage(g, m, added), gma.GetMessageForLanguageOrDefault(g, m, language))
+                    << g << "/" << m;
+    }
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 0, 2), "Straße");
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 1, 3), "Don´t");
+    EXPECT_EQ(gma.GetMessageForLanguage(1, 1, 3), "Fünf"); // English had none: the default's text
+}
+
+TEST(LanguageFile, ExportedEnglishBecomesAThirdLanguageNamedAfterTheFile)
+{
+    test::TempDir dir;
+    TGMA gma = MakeTable();
+    const std::string path = ExportLanguageFile(gma, 1, dir.Path());
+    EXPECT_EQ(path, dir.File("English.glf"));
+    EXPECT_EQ(LoadLanguageFile(gma, path), 2);
+    EXPECT_EQ(gma.LanguageName(2), "English");
+    EXPECT_EQ(gma.LanguageId(2), 9);
+    EXPECT_EQ(gma.IndexOfLanguageId(9), 2);
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 1, 2), "Don´t");
+}
+
+TEST(LanguageFile, MissingMessageLineStaysEmptyAndShiftsNothing)
+{
+    TGMA gma = MakeTable();
+    // Group A lacks message 1, and group B's count follows right after A's
+    // last present line.
+    const int lang = LoadLanguageFromBytes(gma, "X", Bytes("12\r\n2\r\n3\r\n0\xA7" "a\r\n2\xA7" "c\r\n"
+                                                          "2\r\n0\xA7" "d\r\n1\xA7" "e\r\n"));
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "a");
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 1, lang), "");
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 2, lang), "c");
+    EXPECT_EQ(gma.GetMessageForLanguage(1, 0, lang), "d");
+    EXPECT_EQ(gma.GetMessageForLanguage(1, 1, lang), "e");
+    // The empty one falls back to the default language.
+    gma.SetCurrentLanguage(lang);
+    gma.SetDefaultLanguage(1);
+    EXPECT_EQ(gma.GetMessage("A", "Two"), "Don´t");
+}
+
+TEST(LanguageFile, MissingLastLineOfAGroupKeepsTheNextGroupInPlace)
+{
+    TGMA gma = MakeTable();
+    const int lang = LoadLanguageFromBytes(gma, "X", Bytes("12\r\n2\r\n3\r\n0\xA7" "a\r\n1\xA7" "b\r\n"
+                                                          "2\r\n0\xA7" "d\r\n1\xA7" "e\r\n"));
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "a");
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 1, lang), "b");
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 2, lang), "");
+    EXPECT_EQ(gma.GetMessageForLanguage(1, 0, lang), "d");
+    EXPECT_EQ(gma.GetMessageForLanguage(1, 1, lang), "e");
+}
+
+TEST(LanguageFile, DollarLinesAreCommentsAndNumbersAreDecimal)
+{
+    TGMA gma = MakeTable();
+    // "$1F" and "0x10" would read as hexadecimal numbers; neither is a number here.
+    const int lang = LoadLanguageFromBytes(gma, "X", Bytes("$1F\r\n0x10\r\n  12\r\n$2\r\n2\r\n$5\r\n1\r\n"
+                                                          "$0\xA7wrong\r\n0\xA7right\r\n"));
+    EXPECT_EQ(gma.LanguageId(lang), 12);
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "right");
+}
+
+TEST(LanguageFile, OnlyTheFirstSeparatorSeparates)
+{
+    TGMA gma = MakeTable();
+    const int g = gma.AddMessageGroup("Long");
+    for (int i = 0; i < 13; ++i)
+        gma.AddMessage(g, "K" + std::to_string(i));
+    const int lang = LoadLanguageFromBytes(gma, "X", Bytes("7\r\n3\r\n3\r\n2\r\n13\r\n12\xA7" "Bahn\xA7Teil\r\n"));
+    EXPECT_EQ(gma.GetMessageForLanguage(g, 12, lang), "Bahn§Teil");
+}
+
+TEST(LanguageFile, AcceptsBareLineFeeds)
+{
+    TGMA gma = MakeTable();
+    const int lang = LoadLanguageFromBytes(gma, "X", Bytes("12\n1\n3\n0\xA7" "a\n1\xA7" "b\n"));
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "a");
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 1, lang), "b");
+}
+
+TEST(LanguageFile, LinesOutsideTheTableAreIgnored)
+{
+    TGMA gma = MakeTable();
+    // Group A given 5 messages (the table has 3), and a third group.
+    const int lang = LoadLanguageFromBytes(gma, "X", Bytes("12\r\n3\r\n5\r\n0\xA7" "a\r\n4\xA7" "x\r\n"
+                                                          "2\r\n1\xA7" "e\r\n1\r\n0\xA7" "y\r\n"));
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "a");
+    EXPECT_EQ(gma.GetMessageForLanguage(1, 1, lang), "e");
+    EXPECT_EQ(gma.GroupCount(), 2);
+}
+
+TEST(LanguageFile, FileWithoutNumbersStillAddsAnEmptyLanguage)
+{
+    TGMA gma = MakeTable();
+    const int lang = LoadLanguageFromBytes(gma, "Leer", Bytes("$ nothing here\r\n\r\nhello\r\n"));
+    EXPECT_EQ(gma.LanguageName(lang), "Leer");
+    EXPECT_EQ(gma.LanguageId(lang), 0);
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "");
+}
+
+TEST(LanguageFile, FullTableRefusesTheFileAndStaysUnchanged)
+{
+    TGMA gma = MakeTable();
+    while (gma.LanguageCount() < kMaxLanguages)
+        gma.AddLanguage("L", 1);
+    EXPECT_THROW(LoadLanguageFromBytes(gma, "X", Bytes("12\r\n")), ERangeError);
+    EXPECT_EQ(gma.LanguageCount(), kMaxLanguages);
+}
+
+TEST(LanguageFile, SecondExportKeepsThePreviousAsBackup)
+{
+    test::TempDir dir;
+    TGMA gma = MakeTable();
+    ExportLanguageFile(gma, 1, dir.Path());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("English.bak")));
+    const auto first = ReadFileBytes(dir.File("English.glf"));
+    gma.TranslateMessage(1, 0, 0, "Road");
+    ExportLanguageFile(gma, 1, dir.Path());
+    EXPECT_EQ(ReadFileBytes(dir.File("English.bak")), first);
+    EXPECT_EQ(ReadFileBytes(dir.File("English.glf")), LanguageFileBytes(gma, 1));
+}
+
+TEST(LanguageFile, ExportNameCannotLeaveTheFolder)
+{
+    test::TempDir dir;
+    TGMA gma = MakeTable();
+    gma.AddLanguage("../Evil", 12);
+    EXPECT_EQ(ExportLanguageFile(gma, 2, dir.Path()), dir.File(".._Evil.glf"));
+    gma.AddLanguage("..", 12);
+    EXPECT_THROW(ExportLanguageFile(gma, 3, dir.Path()), EInOutError);
+}
+
+TEST(LanguageFile, FindsFilesCaseInsensitivelyInNameOrder)
+{
+    test::TempDir dir;
+    for (const char* name : {"b.glf", "C.GLF", "a.Glf", "English.bak", "notes.txt"})
+        std::ofstream(dir.File(name)) << "9\r\n";
+    std::filesystem::create_directory(dir.File("folder.glf"));
+    const std::vector<std::string> expected = {dir.File("C.GLF"), dir.File("a.Glf"), dir.File("b.glf")};
+    EXPECT_EQ(FindLanguageFiles(dir.Path()), expected);
+}
+
+TEST(LanguageFile, LoadsEveryFileOfTheFolderAndSkipsUnreadableOnes)
+{
+    test::TempDir dir;
+    std::ofstream(dir.File("Fran\xC3\xA7" "ais.glf"), std::ios::binary) << "12\r\n1\r\n3\r\n0\xA7Rue\r\n";
+    std::filesystem::create_symlink(dir.File("missing"), dir.File("Broken.glf"));
+    TGMA gma = MakeTable();
+    const auto failures = LoadLanguageFiles(gma, dir.Path());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, dir.File("Broken.glf"));
+    ASSERT_EQ(gma.LanguageCount(), 3);
+    EXPECT_EQ(gma.LanguageName(2), "Français");
+    EXPECT_EQ(gma.LanguageId(2), 12);
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 0, 2), "Rue");
+}
+
+// Every built-in text survives the file in both languages: each one fits
+// Windows-1252 and none holds a line break.
+TEST(LanguageFile, BuiltInCatalogueSurvivesExportAndLoad)
+{
+    TGMA gma;
+    BuildBuiltInCatalogue(gma);
+    for (int language : {0, 1}) {
+        const auto bytes = LanguageFileBytes(gma, language);
+        const auto lines = Lines(bytes);
+        ASSERT_GT(lines.size(), 81u);
+        EXPECT_EQ(lines[80], std::to_string(gma.GroupCount()));
+        const int added = LoadLanguageFromBytes(gma, "Copy", bytes);
+        for (int g = 0; g < gma.GroupCount(); ++g) {
+            for (int m = 0; m < gma.Group(g).MessageCount(); ++m) {
+                const std::string text = gma.GetMessageForLanguage(g, m, language);
+                EXPECT_EQ(gma.GetMessageForLanguage(g, m, added), text) << g << "/" << m;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kv
