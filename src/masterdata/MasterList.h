@@ -1,0 +1,275 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/BBuffer.h"
+#include "core/Errors.h"
+#include "core/ExchangeSort.h"
+
+namespace kv {
+
+// Shows a refusal of a master-data table: the keyed text as an error with
+// the OK button only.
+void ShowRefusal(std::string_view group, std::string_view key);
+
+// How a sort passes its exchanges on: as one renumbering table before the
+// records move (the normal way, one pass over the references), or each
+// exchange as it is made, before the two records change places. Both give
+// the same references.
+enum class TFixUpMode { IndexMap, EachExchange };
+
+class TMasterListBase {
+public:
+    virtual ~TMasterListBase() = default;
+    virtual int GetCount() const = 0;
+};
+
+// A fixed table of records in positions 1..Count, sorted by the record's key
+// with the exchange sort; position 0 holds the built-in entry (a missing
+// choice), which is never saved, loaded, sorted, deleted or listed. Other
+// records hold one-byte positions into the table, so every delete and every
+// exchange is reported to them before the table changes.
+//
+// TRecord provides kCapacity, kHasDefault, kKeepsOneRecord, SortKey(),
+// NameMissing(), SameKey(), DisplayText(), SaveToBuffer(), LoadFromBuffer()
+// and, with a default flag, IsDefault()/SetDefault().
+template <class TRecord>
+class TMasterList : public TMasterListBase {
+public:
+    static constexpr int kCapacity = TRecord::kCapacity;
+
+    explicit TMasterList(TRecord entry0) { items_.push_back(std::move(entry0)); }
+    TMasterList(const TMasterList&) = delete;
+    TMasterList& operator=(const TMasterList&) = delete;
+
+    int Count() const { return static_cast<int>(items_.size()) - 1; }
+    int GetCount() const override { return Count(); }
+
+    // Positions 0..Count; anything else is a range error.
+    const TRecord& Items(int index) const { return items_[Checked(index, 0)]; }
+    TRecord& Items(int index) { return items_[Checked(index, 0)]; }
+
+    // Removes record `index` after reporting it. The last record is kept
+    // ("OneRec") where the table must not become empty.
+    bool Delete(int index)
+    {
+        if constexpr (TRecord::kKeepsOneRecord) {
+            if (Count() <= 1) {
+                ShowRefusal("Cars", "OneRec");
+                return false;
+            }
+        }
+        const size_t at = Checked(index, 1);
+        ReportDeleted(index);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+        return true;
+    }
+
+    // The exchange sort by the record's key; equal keys are never exchanged.
+    void Sort()
+    {
+        const int n = Count();
+        if (n < 2)
+            return;
+        using Key = decltype(items_[0].SortKey());
+        std::vector<Key> keys;
+        keys.reserve(items_.size());
+        for (const TRecord& r : items_)
+            keys.push_back(r.SortKey());
+        TIndexPermutation perm(n);
+        const bool eachExchange = fixUpMode_ == TFixUpMode::EachExchange;
+        ExchangeSort(
+            n, [&](int i, int j) { return keys[static_cast<size_t>(j)] < keys[static_cast<size_t>(i)]; },
+            [&](int i, int j) {
+                if (eachExchange) {
+                    ReportExchange(i, j);
+                    std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
+                }
+                std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
+                perm.Exchange(i, j);
+            });
+        if (eachExchange || perm.ExchangeCount() == 0)
+            return;
+        // The records move only after every holder has renumbered.
+        ReportIndexMap(perm.ByteMap());
+        std::vector<TRecord> sorted;
+        sorted.reserve(items_.size());
+        sorted.push_back(std::move(items_[0]));
+        for (int pos = 1; pos <= n; ++pos)
+            sorted.push_back(std::move(items_[static_cast<size_t>(perm.OldIndexAt(pos))]));
+        items_.swap(sorted);
+    }
+
+    void SetFixUpMode(TFixUpMode mode) { fixUpMode_ = mode; }
+    TFixUpMode FixUpMode() const { return fixUpMode_; }
+
+    // The first record with the default flag set; 1 when none is (or the
+    // table has no flag, or is empty).
+    int DefaultIndex() const
+    {
+        if constexpr (TRecord::kHasDefault) {
+            for (int k = 1; k <= Count(); ++k)
+                if (items_[static_cast<size_t>(k)].IsDefault())
+                    return k;
+        }
+        return 1;
+    }
+
+    // Exact, case-sensitive; 0 when no record shows that text.
+    int FindByDisplayText(std::string_view text) const
+    {
+        for (int k = 1; k <= Count(); ++k)
+            if (items_[static_cast<size_t>(k)].DisplayText() == text)
+                return k;
+        return 0;
+    }
+
+    // Maps a text a set-up screen stored back to a record.
+    int FindOrDefault(std::string_view text) const
+    {
+        const int k = FindByDisplayText(text);
+        return k != 0 ? k : DefaultIndex();
+    }
+
+    // Appends the display texts of records 1..Count: item k-1 is record k.
+    void FillStrings(std::vector<std::string>& strings) const
+    {
+        for (int k = 1; k <= Count(); ++k)
+            strings.push_back(items_[static_cast<size_t>(k)].DisplayText());
+    }
+
+    void ClearOtherDefaults(int index)
+    {
+        if constexpr (TRecord::kHasDefault) {
+            for (int k = 1; k <= Count(); ++k)
+                if (k != index)
+                    items_[static_cast<size_t>(k)].SetDefault(false);
+        }
+    }
+
+    // Gives record 1 the flag when no record carries it.
+    void EnsureOneDefault()
+    {
+        if constexpr (TRecord::kHasDefault) {
+            if (Count() == 0)
+                return;
+            for (int k = 1; k <= Count(); ++k)
+                if (items_[static_cast<size_t>(k)].IsDefault())
+                    return;
+            items_[1].SetDefault(true);
+        }
+    }
+
+    // Section: Count (int32), then records 1..Count field by field.
+    void SaveToBuffer(TBBuffer& b) const
+    {
+        b.WriteInteger(Count());
+        for (int k = 1; k <= Count(); ++k)
+            items_[static_cast<size_t>(k)].SaveToBuffer(b);
+    }
+
+    // Reads a whole section before it replaces the records held, so a
+    // damaged section leaves the table as it was. Does not sort.
+    void LoadFromBuffer(TBBuffer& b)
+    {
+        const int32_t count = b.ReadInteger();
+        if (count < 0 || count > kCapacity)
+            throw EReadError("stored record count " + std::to_string(count) + " outside 0.." +
+                             std::to_string(kCapacity));
+        std::vector<TRecord> fresh;
+        fresh.reserve(static_cast<size_t>(count) + 1);
+        fresh.push_back(items_[0]);
+        for (int32_t k = 0; k < count; ++k) {
+            TRecord r;
+            r.LoadFromBuffer(b);
+            fresh.push_back(std::move(r));
+        }
+        CheckLoaded(fresh);
+        items_.swap(fresh);
+    }
+
+    // Exchanges the records with those of another table of the kind; each
+    // keeps its own entry 0 and its holders.
+    void SwapRecords(TMasterList& other)
+    {
+        std::swap(items_[0], other.items_[0]);
+        items_.swap(other.items_);
+    }
+
+protected:
+    // Checks in the order: full table, missing name, duplicate; the first
+    // that fails is shown and nothing changes. Fields come cut to size.
+    bool AddRecord(TRecord r)
+    {
+        if (Count() >= kCapacity) {
+            ShowRefusal("Cars", "NoAddRecords");
+            return false;
+        }
+        if (!CheckNameFree(r, 0))
+            return false;
+        items_.push_back(std::move(r));
+        if constexpr (TRecord::kHasDefault) {
+            if (items_.back().IsDefault())
+                ClearOtherDefaults(Count());
+        }
+        Sort();
+        return true;
+    }
+
+    // Sessions map stored names back to records, so a change may not empty
+    // the name or take another record's: refused like an add.
+    bool ChangeRecord(int index, TRecord r)
+    {
+        const size_t at = Checked(index, 1);
+        if (!CheckNameFree(r, index))
+            return false;
+        items_[at] = std::move(r);
+        if constexpr (TRecord::kHasDefault) {
+            if (items_[at].IsDefault())
+                ClearOtherDefaults(index);
+            EnsureOneDefault();
+        }
+        Sort();
+        return true;
+    }
+
+    bool CheckNameFree(const TRecord& r, int except) const
+    {
+        if (r.NameMissing()) {
+            ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
+            return false;
+        }
+        for (int k = 1; k <= Count(); ++k)
+            if (k != except && items_[static_cast<size_t>(k)].SameKey(r)) {
+                ShowRefusal("Cars", "RecExists");
+                return false;
+            }
+        return true;
+    }
+
+    size_t Checked(int index, int first) const
+    {
+        if (index < first || index > Count())
+            throw ERangeError("record index " + std::to_string(index) + " outside " + std::to_string(first) +
+                              ".." + std::to_string(Count()));
+        return static_cast<size_t>(index);
+    }
+
+    // The holders of positions into this table.
+    virtual void ReportDeleted(int index) = 0;
+    virtual void ReportExchange(int i, int j) = 0;
+    virtual void ReportIndexMap(const TByteIndexMap& newIndexOf) = 0;
+    // Refuses a loaded section whose references don't fit (throws EReadError).
+    virtual void CheckLoaded(const std::vector<TRecord>& /*fresh*/) const {}
+
+    std::vector<TRecord> items_;
+
+private:
+    TFixUpMode fixUpMode_ = TFixUpMode::IndexMap;
+};
+
+} // namespace kv

@@ -1,0 +1,370 @@
+#include "masterdata/MasterLists.h"
+
+#include "core/GMA.h"
+#include "core/UserInterface.h"
+#include "masterdata/TimingLaneConfigs.h"
+
+namespace kv {
+
+void ShowRefusal(std::string_view group, std::string_view key)
+{
+    ShowMessage(GMA().GetMessage(group, key), TMsgDlgType::Error, MsgButtons::OK, 0, false);
+}
+
+namespace {
+
+std::string Name20(std::string_view text) { return FieldText(text, kMasterNameSize); }
+
+std::string DefaultText() { return GMA().GetMessage("ChampionshipsDlg", "Default"); }
+
+template <class TList, class Pred>
+int FindFirst(const TList& list, Pred pred)
+{
+    for (int k = 1; k <= list.Count(); ++k)
+        if (pred(list.Items(k)))
+            return k;
+    return 0;
+}
+
+} // namespace
+
+// Material tables: the track list first, then the lane configurations.
+
+template <class TRecord>
+void TMaterialList<TRecord>::ReportDeleted(int index)
+{
+    MasterDataIndexRouter().DeleteIndex(kind_, index);
+    if (laneConfigs_)
+        laneConfigs_->Deleted(kind_, index);
+}
+
+template <class TRecord>
+void TMaterialList<TRecord>::ReportExchange(int i, int j)
+{
+    MasterDataIndexRouter().ExchangeIndex(kind_, i, j);
+    if (laneConfigs_)
+        laneConfigs_->Exchanged(kind_, i, j);
+}
+
+template <class TRecord>
+void TMaterialList<TRecord>::ReportIndexMap(const TByteIndexMap& newIndexOf)
+{
+    MasterDataIndexRouter().ApplyIndexMap(kind_, newIndexOf);
+    if (laneConfigs_)
+        laneConfigs_->ApplyIndexMap(kind_, newIndexOf);
+}
+
+template class TMaterialList<TDriver>;
+template class TMaterialList<TCar>;
+template class TMaterialList<TMagnet>;
+template class TMaterialList<TWeight>;
+template class TMaterialList<TVoltage>;
+template class TMaterialList<TTyre>;
+template class TMaterialList<TController>;
+template class TMaterialList<TGear>;
+
+// Drivers.
+
+TDrivers::TDrivers(const std::string& unknownText) : TMaterialList(TMasterDataKind::Driver, TDriver::Unknown(unknownText))
+{
+}
+
+bool TDrivers::Add(std::string_view name) { return AddRecord(TDriver{Name20(name)}); }
+
+bool TDrivers::Change(int index, std::string_view name) { return ChangeRecord(index, TDriver{Name20(name)}); }
+
+void TDrivers::AddDefault() { Add(DefaultText()); }
+
+int TDrivers::FindByName(std::string_view name) const
+{
+    return FindFirst(*this, [&](const TDriver& d) { return d.Name == name; });
+}
+
+// Cars.
+
+TCars::TCars(const std::string& unknownText) : TMaterialList(TMasterDataKind::Car, TCar::Unknown(unknownText)) {}
+
+bool TCars::Add(std::string_view name, std::string_view chassis, std::string_view motor, bool standard)
+{
+    TCar c;
+    c.Name = Name20(name);
+    c.Chassis = Name20(chassis);
+    c.Motor = Name20(motor);
+    c.Standard = standard;
+    return AddRecord(std::move(c));
+}
+
+bool TCars::Change(int index, std::string_view name, std::string_view chassis, std::string_view motor, bool standard,
+                   int32_t mileage)
+{
+    TCar c = Items(index);
+    c.Name = Name20(name);
+    c.Chassis = Name20(chassis);
+    c.Motor = Name20(motor);
+    c.Standard = standard;
+    c.Mileage = mileage;
+    return ChangeRecord(index, std::move(c));
+}
+
+void TCars::AddDefault()
+{
+    const std::string t = DefaultText();
+    Add(t, t, t, true);
+}
+
+int TCars::FindByName(std::string_view name) const
+{
+    return FindFirst(*this, [&](const TCar& c) { return c.Name == name; });
+}
+
+void TCars::CarTypeDeleted(int index)
+{
+    for (int k = 1; k <= Count(); ++k) {
+        uint8_t& t = items_[static_cast<size_t>(k)].CarType;
+        if (t == index)
+            t = 0;
+        if (t > index)
+            --t;
+    }
+}
+
+void TCars::CarTypesExchanged(int i, int j)
+{
+    for (int k = 1; k <= Count(); ++k) {
+        uint8_t& t = items_[static_cast<size_t>(k)].CarType;
+        if (t == i)
+            t = static_cast<uint8_t>(j);
+        else if (t == j)
+            t = static_cast<uint8_t>(i);
+    }
+}
+
+void TCars::ApplyCarTypeMap(const TByteIndexMap& newIndexOf)
+{
+    for (int k = 1; k <= Count(); ++k) {
+        uint8_t& t = items_[static_cast<size_t>(k)].CarType;
+        t = newIndexOf[t];
+    }
+}
+
+// Car types.
+
+TCarTypes::TCarTypes() : TMasterList(TCarType{}) {}
+
+bool TCarTypes::Add(std::string_view name) { return AddRecord(TCarType{Name20(name)}); }
+
+bool TCarTypes::Change(int index, std::string_view name)
+{
+    if (index == 0) {
+        Sort();
+        return true;
+    }
+    return ChangeRecord(index, TCarType{Name20(name)});
+}
+
+int TCarTypes::FindByName(std::string_view name) const
+{
+    return FindFirst(*this, [&](const TCarType& t) { return t.Name == name; });
+}
+
+std::string TCarTypes::NameOrUnknown(int index) const
+{
+    if (index == 0)
+        return GMA().GetMessage("FastLapsDlg", "Unknown");
+    return Items(index).Name;
+}
+
+void TCarTypes::ReportDeleted(int index)
+{
+    if (cars_)
+        cars_->CarTypeDeleted(index);
+}
+
+void TCarTypes::ReportExchange(int i, int j)
+{
+    if (cars_)
+        cars_->CarTypesExchanged(i, j);
+}
+
+void TCarTypes::ReportIndexMap(const TByteIndexMap& newIndexOf)
+{
+    if (cars_)
+        cars_->ApplyCarTypeMap(newIndexOf);
+}
+
+void TCarTypes::CheckLoaded(const std::vector<TCarType>& fresh) const
+{
+    if (!cars_)
+        return;
+    const int count = static_cast<int>(fresh.size()) - 1;
+    for (int k = 1; k <= cars_->Count(); ++k)
+        if (cars_->Items(k).CarType > count)
+            throw EReadError("car \"" + cars_->Items(k).Name + "\" names car type " +
+                             std::to_string(cars_->Items(k).CarType) + " of " + std::to_string(count));
+}
+
+// Magnets.
+
+TMagnets::TMagnets(const std::string& unknownText) : TMaterialList(TMasterDataKind::Magnet, TMagnet::Unknown(unknownText))
+{
+}
+
+bool TMagnets::Add(std::string_view name, bool isDefault)
+{
+    TMagnet m;
+    m.Name = Name20(name);
+    m.Default = isDefault;
+    return AddRecord(std::move(m));
+}
+
+bool TMagnets::Change(int index, std::string_view name, bool isDefault)
+{
+    TMagnet m = Items(index);
+    m.Name = Name20(name);
+    m.Default = isDefault;
+    return ChangeRecord(index, std::move(m));
+}
+
+void TMagnets::AddDefault() { Add(DefaultText(), true); }
+
+int TMagnets::FindByName(std::string_view name) const
+{
+    return FindFirst(*this, [&](const TMagnet& m) { return m.Name == name; });
+}
+
+// Weights.
+
+TWeights::TWeights(const std::string& unknownText) : TMaterialList(TMasterDataKind::Weight, TWeight::Unknown(unknownText))
+{
+}
+
+bool TWeights::Add(std::string_view name, bool isDefault)
+{
+    TWeight w;
+    w.Name = Name20(name);
+    w.Default = isDefault;
+    return AddRecord(std::move(w));
+}
+
+bool TWeights::Change(int index, std::string_view name, bool isDefault)
+{
+    TWeight w = Items(index);
+    w.Name = Name20(name);
+    w.Default = isDefault;
+    return ChangeRecord(index, std::move(w));
+}
+
+void TWeights::AddDefault() { Add(DefaultText(), true); }
+
+int TWeights::FindByName(std::string_view name) const
+{
+    return FindFirst(*this, [&](const TWeight& w) { return w.Name == name; });
+}
+
+// Voltages.
+
+TVoltages::TVoltages(const std::string& unknownText)
+    : TMaterialList(TMasterDataKind::Voltage, TVoltage::Unknown(unknownText))
+{
+}
+
+bool TVoltages::Add(float value, bool isDefault) { return AddRecord(TVoltage{value, isDefault}); }
+
+bool TVoltages::Change(int index, float value, bool isDefault)
+{
+    return ChangeRecord(index, TVoltage{value, isDefault});
+}
+
+void TVoltages::AddDefault() { Add(kDefaultVoltage, true); }
+
+int TVoltages::FindByValue(float value) const
+{
+    return FindFirst(*this, [&](const TVoltage& v) { return v.Value == value; });
+}
+
+// Tyres.
+
+TTyres::TTyres(const std::string& unknownText) : TMaterialList(TMasterDataKind::Tyre, TTyre::Unknown(unknownText)) {}
+
+bool TTyres::Add(std::string_view manufacturer, std::string_view material, uint8_t width, bool isDefault)
+{
+    TTyre t;
+    t.Manufacturer = Name20(manufacturer);
+    t.Material = Name20(material);
+    t.Width = width;
+    t.Default = isDefault;
+    return AddRecord(std::move(t));
+}
+
+bool TTyres::Change(int index, std::string_view manufacturer, std::string_view material, uint8_t width,
+                    bool isDefault, int32_t mileage)
+{
+    TTyre t;
+    t.Manufacturer = Name20(manufacturer);
+    t.Material = Name20(material);
+    t.Width = width;
+    t.Default = isDefault;
+    t.Mileage = mileage;
+    return ChangeRecord(index, std::move(t));
+}
+
+void TTyres::AddDefault()
+{
+    const std::string t = DefaultText();
+    Add(t, t, kDefaultTyreWidth, true);
+}
+
+int TTyres::FindByName(std::string_view manufacturer, std::string_view material, uint8_t width) const
+{
+    return FindFirst(*this, [&](const TTyre& t) {
+        return t.Manufacturer == manufacturer && t.Material == material && t.Width == width;
+    });
+}
+
+// Controllers.
+
+TControllers::TControllers(const std::string& unknownText)
+    : TMaterialList(TMasterDataKind::Controller, TController::Unknown(unknownText))
+{
+}
+
+bool TControllers::Add(std::string_view designation, uint8_t resistance, bool isDefault)
+{
+    return AddRecord(TController{Name20(designation), resistance, isDefault});
+}
+
+bool TControllers::Change(int index, std::string_view designation, uint8_t resistance, bool isDefault)
+{
+    return ChangeRecord(index, TController{Name20(designation), resistance, isDefault});
+}
+
+void TControllers::AddDefault() { Add(DefaultText(), kDefaultResistance, true); }
+
+int TControllers::FindByName(std::string_view designation, uint8_t resistance) const
+{
+    return FindFirst(*this,
+                     [&](const TController& c) { return c.Designation == designation && c.Resistance == resistance; });
+}
+
+// Gears.
+
+TGears::TGears(const std::string& unknownText) : TMaterialList(TMasterDataKind::Gear, TGear::Unknown(unknownText)) {}
+
+bool TGears::Add(std::string_view designation, uint8_t primary, uint8_t secondary, bool isDefault)
+{
+    return AddRecord(TGear{Name20(designation), primary, secondary, isDefault});
+}
+
+bool TGears::Change(int index, std::string_view designation, uint8_t primary, uint8_t secondary, bool isDefault)
+{
+    return ChangeRecord(index, TGear{Name20(designation), primary, secondary, isDefault});
+}
+
+void TGears::AddDefault() { Add(DefaultText(), kDefaultPrimaryTeeth, kDefaultSecondaryTeeth, true); }
+
+int TGears::FindByName(std::string_view designation) const
+{
+    return FindFirst(*this, [&](const TGear& g) { return g.Designation == designation; });
+}
+
+} // namespace kv

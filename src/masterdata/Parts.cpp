@@ -1,0 +1,184 @@
+#include "masterdata/Parts.h"
+
+#include <limits>
+
+#include "core/BBuffer.h"
+#include "core/Errors.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecords.h"
+#include "model/MasterDataIndexRouter.h"
+
+namespace kv {
+
+// Spare parts.
+
+void TPart::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteString(PartNo, kPartNoSize);
+    b.WriteString(Designation, kPartDesignationSize);
+    b.WriteInteger(NumPacks);
+    b.WriteInteger(PartsPerPack);
+    b.WriteSingle(PackPrice);
+    b.WriteByte(Condition);
+    b.WriteString(Note, kPartNoteSize);
+}
+
+void TPart::LoadFromBuffer(TBBuffer& b)
+{
+    PartNo = b.ReadString(kPartNoSize);
+    Designation = b.ReadString(kPartDesignationSize);
+    NumPacks = b.ReadInteger();
+    PartsPerPack = b.ReadInteger();
+    PackPrice = b.ReadSingle();
+    Condition = b.ReadByte();
+    Note = b.ReadString(kPartNoteSize);
+}
+
+const TPart& TParts::Items(int index) const
+{
+    if (index < 1 || index > Count())
+        throw ERangeError("part index");
+    return items_[static_cast<size_t>(index - 1)];
+}
+
+TPart& TParts::Items(int index) { return const_cast<TPart&>(static_cast<const TParts*>(this)->Items(index)); }
+
+bool TParts::Add(std::string_view partNo, std::string_view designation, std::string_view note, int32_t numPacks,
+                 int32_t partsPerPack, float packPrice, uint8_t condition)
+{
+    if (Count() >= kMaxParts) {
+        ShowRefusal("Cars", "NoAddRecords");
+        return false;
+    }
+    if (partNo.empty()) {
+        ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
+        return false;
+    }
+    items_.push_back(TPart{FieldText(partNo, kPartNoSize), FieldText(designation, kPartDesignationSize), numPacks,
+                           partsPerPack, packPrice, condition, FieldText(note, kPartNoteSize)});
+    return true;
+}
+
+void TParts::Delete(int index)
+{
+    if (index == 0)
+        return;
+    Items(index);
+    items_.erase(items_.begin() + (index - 1));
+}
+
+void TParts::Change(int index, std::string_view partNo, std::string_view designation, std::string_view note,
+                    int32_t numPacks, int32_t partsPerPack, float packPrice, uint8_t condition)
+{
+    if (index == 0)
+        return;
+    Items(index) = TPart{FieldText(partNo, kPartNoSize), FieldText(designation, kPartDesignationSize), numPacks,
+                         partsPerPack, packPrice, condition, FieldText(note, kPartNoteSize)};
+}
+
+void TParts::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteInteger(Count());
+    for (const auto& p : items_)
+        p.SaveToBuffer(b);
+}
+
+void TParts::LoadFromBuffer(TBBuffer& b)
+{
+    const int32_t count = b.ReadInteger();
+    if (count < 0 || count > kMaxParts)
+        throw EReadError("stored part count " + std::to_string(count) + " outside 0..250");
+    std::vector<TPart> fresh(static_cast<size_t>(count));
+    for (auto& p : fresh)
+        p.LoadFromBuffer(b);
+    items_.swap(fresh);
+}
+
+// Categories.
+
+void TCategory::RemoveFromTracks() const { MasterDataIndexRouter().ReplaceCategory(name_, std::string()); }
+
+TCategory* TCategories::Add(std::string_view name)
+{
+    // Cut first: two names that differ only beyond the stored length would
+    // be one category once saved.
+    std::string cut = FieldText(name, kCategoryNameSize);
+    if (FindByName(cut))
+        return nullptr;
+    items_.push_back(std::make_unique<TCategory>(std::move(cut)));
+    return items_.back().get();
+}
+
+void TCategories::Delete(int index)
+{
+    if (index < 0)
+        throw ERangeError("category index");
+    if (index > Count() - 1)
+        return;
+    items_[static_cast<size_t>(index)]->RemoveFromTracks();
+    items_.erase(items_.begin() + index);
+}
+
+bool TCategories::Rename(int index, std::string_view newName)
+{
+    if (index < 0)
+        throw ERangeError("category index");
+    if (index > Count() - 1)
+        return false;
+    const std::string cut = FieldText(newName, kCategoryNameSize);
+    for (int k = 0; k < Count(); ++k)
+        if (k != index && items_[static_cast<size_t>(k)]->name_ == cut)
+            return false;
+    TCategory& c = *items_[static_cast<size_t>(index)];
+    MasterDataIndexRouter().ReplaceCategory(c.name_, cut);
+    c.name_ = cut;
+    return true;
+}
+
+void TCategories::FillStrings(std::vector<std::string>& strings) const
+{
+    for (const auto& c : items_)
+        strings.push_back(c->name_);
+}
+
+int TCategories::IndexOfName(std::string_view name) const
+{
+    for (int k = 0; k < Count(); ++k)
+        if (items_[static_cast<size_t>(k)]->name_ == name)
+            return k;
+    return -1;
+}
+
+TCategory* TCategories::FindByName(std::string_view name) const
+{
+    const int k = IndexOfName(name);
+    return k < 0 ? nullptr : items_[static_cast<size_t>(k)].get();
+}
+
+TCategory& TCategories::GetItem(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw ERangeError("category index");
+    return *items_[static_cast<size_t>(index)];
+}
+
+void TCategories::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteInteger(Count());
+    for (const auto& c : items_)
+        b.WriteString(c->name_, kCategoryNameSize);
+}
+
+void TCategories::LoadFromBuffer(TBBuffer& b)
+{
+    const int32_t count = b.ReadInteger();
+    // No capacity, but every name takes at least its length byte.
+    if (count < 0)
+        throw EReadError("stored category count " + std::to_string(count));
+    std::vector<std::unique_ptr<TCategory>> fresh;
+    for (int32_t k = 0; k < count; ++k)
+        fresh.push_back(std::make_unique<TCategory>(b.ReadString(kCategoryNameSize)));
+    items_.swap(fresh);
+}
+
+} // namespace kv

@@ -1,0 +1,170 @@
+#include "masterdata/TimingLaneConfigs.h"
+
+#include "core/BBuffer.h"
+#include "core/Errors.h"
+#include "masterdata/MasterList.h"
+#include "masterdata/MasterRecords.h"
+
+namespace kv {
+
+namespace {
+
+constexpr size_t kLaneConfigNameSize = 20;
+
+constexpr TMasterDataKind kKinds[kMasterDataKindCount] = {
+    TMasterDataKind::Driver, TMasterDataKind::Car,   TMasterDataKind::Magnet,     TMasterDataKind::Weight,
+    TMasterDataKind::Voltage, TMasterDataKind::Tyre, TMasterDataKind::Controller, TMasterDataKind::Gear};
+
+} // namespace
+
+uint8_t& TTimingLaneConfig::IndexOf(TMasterDataKind kind)
+{
+    switch (kind) {
+    case TMasterDataKind::Driver: return Driver;
+    case TMasterDataKind::Car: return Car;
+    case TMasterDataKind::Magnet: return Magnet;
+    case TMasterDataKind::Weight: return Weight;
+    case TMasterDataKind::Voltage: return Voltage;
+    case TMasterDataKind::Tyre: return Tyre;
+    case TMasterDataKind::Controller: return Controller;
+    case TMasterDataKind::Gear: return Gear;
+    }
+    throw ERangeError("material kind");
+}
+
+uint8_t TTimingLaneConfig::IndexOf(TMasterDataKind kind) const
+{
+    return const_cast<TTimingLaneConfig*>(this)->IndexOf(kind);
+}
+
+bool& TTimingLaneConfig::UseOf(TMasterDataKind kind)
+{
+    switch (kind) {
+    case TMasterDataKind::Driver: return UseDriver;
+    case TMasterDataKind::Car: return UseCar;
+    case TMasterDataKind::Magnet: return UseMagnet;
+    case TMasterDataKind::Weight: return UseWeight;
+    case TMasterDataKind::Voltage: return UseVoltage;
+    case TMasterDataKind::Tyre: return UseTyre;
+    case TMasterDataKind::Controller: return UseController;
+    case TMasterDataKind::Gear: return UseGear;
+    }
+    throw ERangeError("material kind");
+}
+
+bool TTimingLaneConfig::UseOf(TMasterDataKind kind) const { return const_cast<TTimingLaneConfig*>(this)->UseOf(kind); }
+
+void TTimingLaneConfig::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteString(Name, kLaneConfigNameSize);
+    for (TMasterDataKind k : kKinds)
+        b.WriteByte(IndexOf(k));
+    for (TMasterDataKind k : kKinds)
+        b.WriteBoolean(UseOf(k));
+}
+
+void TTimingLaneConfig::LoadFromBuffer(TBBuffer& b)
+{
+    Name = b.ReadString(kLaneConfigNameSize);
+    for (TMasterDataKind k : kKinds)
+        IndexOf(k) = b.ReadByte();
+    for (TMasterDataKind k : kKinds)
+        UseOf(k) = b.ReadBoolean();
+}
+
+const TTimingLaneConfig& TTimingLaneConfigs::Items(int index) const
+{
+    if (index < 1 || index > Count())
+        throw ERangeError("lane configuration index");
+    return items_[static_cast<size_t>(index - 1)];
+}
+
+TTimingLaneConfig& TTimingLaneConfigs::Items(int index)
+{
+    return const_cast<TTimingLaneConfig&>(static_cast<const TTimingLaneConfigs*>(this)->Items(index));
+}
+
+bool TTimingLaneConfigs::Add(const TTimingLaneConfig& config)
+{
+    if (Count() >= kMaxLaneConfigs) {
+        ShowRefusal("TEStyles", "NoAddConfigs");
+        return false;
+    }
+    if (config.Name.empty()) {
+        ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
+        return false;
+    }
+    items_.push_back(config);
+    items_.back().Name = FieldText(config.Name, kLaneConfigNameSize);
+    return true;
+}
+
+void TTimingLaneConfigs::Delete(int index)
+{
+    if (index == 0)
+        return;
+    Items(index); // range check
+    items_.erase(items_.begin() + (index - 1));
+}
+
+void TTimingLaneConfigs::FillStrings(std::vector<std::string>& strings) const
+{
+    for (const auto& c : items_)
+        strings.push_back(c.Name);
+}
+
+void TTimingLaneConfigs::Deleted(TMasterDataKind kind, int index)
+{
+    for (auto& c : items_) {
+        uint8_t& v = c.IndexOf(kind);
+        if (v == index) {
+            v = 1;
+            c.UseOf(kind) = false;
+        } else if (v > index) {
+            --v;
+        }
+    }
+}
+
+void TTimingLaneConfigs::Exchanged(TMasterDataKind kind, int i, int j)
+{
+    for (auto& c : items_) {
+        uint8_t& v = c.IndexOf(kind);
+        if (v == i)
+            v = static_cast<uint8_t>(j);
+        else if (v == j)
+            v = static_cast<uint8_t>(i);
+    }
+}
+
+void TTimingLaneConfigs::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
+{
+    for (auto& c : items_) {
+        uint8_t& v = c.IndexOf(kind);
+        v = newIndexOf[v];
+    }
+}
+
+void TTimingLaneConfigs::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteInteger(Count());
+    for (const auto& c : items_)
+        c.SaveToBuffer(b);
+}
+
+void TTimingLaneConfigs::LoadFromBuffer(TBBuffer& b)
+{
+    const int32_t count = b.ReadInteger();
+    if (count < 0 || count > kMaxLaneConfigs)
+        throw EReadError("stored lane configuration count " + std::to_string(count) + " outside 0..90");
+    std::vector<TTimingLaneConfig> fresh(static_cast<size_t>(count));
+    for (auto& c : fresh)
+        c.LoadFromBuffer(b);
+    for (const auto& c : fresh)
+        for (int k = 0; k < kMasterDataKindCount; ++k)
+            if (lists_[static_cast<size_t>(k)] && c.IndexOf(kKinds[k]) > lists_[static_cast<size_t>(k)]->GetCount())
+                throw EReadError("lane configuration \"" + c.Name + "\" names a record beyond its table");
+    items_.swap(fresh);
+}
+
+} // namespace kv
