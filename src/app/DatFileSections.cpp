@@ -5,8 +5,32 @@
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
+#include "masterdata/MasterData.h"
 
 namespace kv {
+
+namespace {
+
+// The master-data sections load into one fresh set, which takes the place
+// of the program's set when the whole file has been read.
+template <typename Table>
+void RegisterMasterTable(TDatSections& sections, TDatSlot slot, const char* name, Table& (TMasterData::*table)())
+{
+    sections.Register(slot, {name, [table](TBBuffer& b) { (MasterData().*table)().SaveToBuffer(b); },
+                             [table](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                                 bool created = false;
+                                 auto set = ctx.Shared<TMasterData>(
+                                     "master data",
+                                     [] { return std::make_shared<TMasterData>(MasterData().UnknownText()); },
+                                     created);
+                                 ((*set).*table)().LoadFromBuffer(b);
+                                 if (!created)
+                                     return [] {};
+                                 return [set] { MasterData().SwapContents(*set); };
+                             }});
+}
+
+} // namespace
 
 // Each list that owns a section of the data file is wired in here; a slot
 // not named keeps its placeholder.
@@ -20,6 +44,21 @@ void RegisterDatFileSections(TDatSections& sections)
                            ctx.Stage(TDatSlot::WindowSetups, fresh);
                            return [fresh] { WindowSetups().TakeItemsFrom(std::move(*fresh)); };
                        }});
+
+    RegisterMasterTable(sections, TDatSlot::Cars, "cars", &TMasterData::Cars);
+    RegisterMasterTable(sections, TDatSlot::CarTypes, "car types", &TMasterData::CarTypes);
+    RegisterMasterTable(sections, TDatSlot::Drivers, "drivers", &TMasterData::Drivers);
+    RegisterMasterTable(sections, TDatSlot::Magnets, "magnets", &TMasterData::Magnets);
+    RegisterMasterTable(sections, TDatSlot::Weights, "weights", &TMasterData::Weights);
+    RegisterMasterTable(sections, TDatSlot::Voltages, "voltages", &TMasterData::Voltages);
+    RegisterMasterTable(sections, TDatSlot::Tyres, "tyres", &TMasterData::Tyres);
+    RegisterMasterTable(sections, TDatSlot::Controllers, "controllers", &TMasterData::Controllers);
+    RegisterMasterTable(sections, TDatSlot::Gears, "gears", &TMasterData::Gears);
+    RegisterMasterTable(sections, TDatSlot::Categories, "categories", &TMasterData::Categories);
+    RegisterMasterTable(sections, TDatSlot::Parts, "parts", &TMasterData::Parts);
+    RegisterMasterTable(sections, TDatSlot::LaneConfigs, "lane configurations", &TMasterData::TimingLaneConfigs);
+    RegisterMasterTable(sections, TDatSlot::BasicDataUsage, "switchable master-data kinds",
+                        &TMasterData::BasicDataUsage);
 
     sections.Register(TDatSlot::MainFunctions,
                       {"main-function buttons", [](TBBuffer& b) { MainFunctionDefs().SaveToBuffer(b); },

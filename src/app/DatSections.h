@@ -73,19 +73,34 @@ public:
     template <typename T>
     void Stage(TDatSlot slot, std::shared_ptr<T> object)
     {
-        staged_[slot] = std::move(object);
+        staged_[SlotKey(slot)] = std::move(object);
     }
     // The staged object of a slot already read, or nullptr.
     template <typename T>
     T* Staged(TDatSlot slot) const
     {
-        auto it = staged_.find(slot);
+        auto it = staged_.find(SlotKey(slot));
         return it == staged_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // One fresh object that several sections load into (e.g. the master-data
+    // set behind sections 3-11, 13, 16, 21 and 25): made by `make` for the
+    // first of them, which is told so through `created` and alone commits it.
+    template <typename T, typename Make>
+    std::shared_ptr<T> Shared(const std::string& key, Make make, bool& created)
+    {
+        auto it = staged_.find(key);
+        created = it == staged_.end();
+        if (created)
+            it = staged_.emplace(key, std::shared_ptr<T>(make())).first;
+        return std::static_pointer_cast<T>(it->second);
+    }
+
 private:
+    static std::string SlotKey(TDatSlot slot) { return "slot " + std::to_string(static_cast<int>(slot)); }
+
     TDatVersion version_;
-    std::map<TDatSlot, std::shared_ptr<void>> staged_;
+    std::map<std::string, std::shared_ptr<void>> staged_;
 };
 
 // Puts a fully read list in force; must not throw.

@@ -11,6 +11,7 @@
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
+#include "masterdata/MasterData.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -26,6 +27,35 @@ void ResetLists()
     KVGlobals() = TKVGlobals{};
     WindowSetups() = TWindowSetups{};
     MainFunctionDefs() = TMainFunctionDefs{};
+    CreateMasterData();
+}
+
+void FillMasterData(int id)
+{
+    const std::string s = std::to_string(id);
+    TMasterData& m = MasterData();
+    ASSERT_TRUE(m.Drivers().Add("Driver " + s));
+    ASSERT_TRUE(m.Drivers().Add("Zoe " + s));
+    ASSERT_TRUE(m.CarTypes().Add("Type " + s));
+    ASSERT_TRUE(m.Cars().Add("Car " + s, "Chassis", "Motor", true));
+    ASSERT_TRUE(m.Magnets().Add("Magnet " + s, true));
+    ASSERT_TRUE(m.Weights().Add("Weight " + s, false));
+    ASSERT_TRUE(m.Voltages().Add(12.5f + static_cast<float>(id), true));
+    ASSERT_TRUE(m.Tyres().Add("Maker", "Rubber " + s, static_cast<uint8_t>(10 + id), true));
+    ASSERT_TRUE(m.Controllers().Add("Controller " + s, static_cast<uint8_t>(id), true));
+    ASSERT_TRUE(m.Gears().Add("Gear " + s, 9, static_cast<uint8_t>(27 + id), true));
+    ASSERT_NE(m.Categories().Add("Category " + s), nullptr);
+    ASSERT_TRUE(m.Parts().Add("P" + s, "Designation", "Note", 2, 3, 1.5f, 1));
+    TTimingLaneConfig c;
+    c.Name = "Config " + s;
+    c.Driver = 2;
+    c.Car = 1;
+    c.Gear = 1;
+    c.UseDriver = true;
+    c.UseGear = id % 2 == 0;
+    ASSERT_TRUE(m.TimingLaneConfigs().Add(c));
+    m.BasicDataUsage().SetCarsUsed(id % 2 == 1);
+    m.BasicDataUsage().SetGearsUsed(true);
 }
 
 // A state of every list that exists, told apart by `id`.
@@ -49,6 +79,7 @@ void SetState(int id)
     mf.Byte(static_cast<uint8_t>(20 + id)).Byte(9).Str("Arial").Bool(false).Bool(true).Bool(true).Int(255).Byte(7);
     b.OpenReadMemory(mf.bytes);
     MainFunctionDefs().LoadFromBuffer(b);
+    FillMasterData(id);
 }
 
 Bytes WriteAll(const TDatSections& sections = DatSections())
@@ -117,6 +148,10 @@ TEST_F(DatFileTest, RoundTripIsByteForByte)
     EXPECT_EQ(MainFunctionDefs().ButtonSize, 21);
     EXPECT_EQ(WindowSetups().Count(), 3);
     EXPECT_EQ(WindowSetups().Item(3).LaneSetupNumCols, 4);
+    EXPECT_EQ(Drivers().Count(), 2);
+    EXPECT_EQ(Drivers().Items(2).Name, "Zoe 1");
+    EXPECT_EQ(TimingLaneConfigs().Items(1).Name, "Config 1");
+    EXPECT_EQ(Parts().Count(), 1);
 }
 
 TEST_F(DatFileTest, SectionsFollowTheSettingsBlockInSlotOrder)
