@@ -3,7 +3,8 @@
 // filled by a stand-in of the same shape and size: 50 tracks, each with 1000
 // fast laps, 100 events of 8 competitors and 20 lap tables of 500 laps,
 // written with the same record stream. Window arrangements and main
-// functions are at their largest.
+// functions are at their largest; the master-data tables hold 200 records
+// each or as many as they take, the lane configurations 90.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,9 @@
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
+#include "core/GMA.h"
+#include "core/MessageCatalogue.h"
+#include "masterdata/MasterData.h"
 
 using namespace kv;
 using Clock = std::chrono::steady_clock;
@@ -173,6 +177,33 @@ int main(int argc, char** argv)
     char templ[] = "/tmp/kvbench.XXXXXX";
     const std::string folder = argc > 1 ? argv[1] : ::mkdtemp(templ);
     const int rounds = 5;
+
+    BuildBuiltInCatalogue(GMA());
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(1000 + i);
+        Drivers().Add("Driver " + n);
+        Cars().Add("Car " + n, "Chassis", "Motor", false);
+        Weights().Add("Weight " + n, false);
+        Tyres().Add("Maker", "Rubber " + n, 10, false);
+        Parts().Add(n, "Part " + n, "Note", 1, 2, 3.5f, 0);
+        Categories().Add("Category " + n);
+        if (i < kMaxCarTypes)
+            CarTypes().Add("Type " + n);
+        if (i < kMaxMagnets)
+            Magnets().Add("Magnet " + n, false);
+        if (i < kMaxVoltages)
+            Voltages().Add(static_cast<float>(i) / 10.0f + 1.0f, false);
+        if (i < kMaxControllers)
+            Controllers().Add("Controller " + n, static_cast<uint8_t>(i), false);
+        if (i < kMaxGears)
+            Gears().Add("Gear " + n, 9, static_cast<uint8_t>(i), false);
+    }
+    for (int i = 0; i < kMaxLaneConfigs; ++i) {
+        TTimingLaneConfig c;
+        c.Name = "Config " + std::to_string(i);
+        c.Driver = 1;
+        TimingLaneConfigs().Add(c);
+    }
 
     TDatSections sections = DatSections();
     sections.Register(TDatSlot::Tracks, {"tracks (stand-in)", SaveTracks, LoadTracks});

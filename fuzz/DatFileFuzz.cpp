@@ -7,6 +7,8 @@
 #include "app/DatFile.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/MessageCatalogue.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ kv::TStagedDatFile ReadAll(std::vector<uint8_t> bytes)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kv::BuildBuiltInCatalogue(kv::GMA());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

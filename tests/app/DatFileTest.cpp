@@ -11,6 +11,8 @@
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
+#include "core/GMA.h"
+#include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
@@ -121,7 +123,13 @@ std::vector<std::string> Listing(const TempDir& dir)
 
 class DatFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetLists(); }
+    void SetUp() override
+    {
+        if (GMA().GroupCount() == 0)
+            BuildBuiltInCatalogue(GMA());
+        GMA().SetCurrentLanguage(1);
+        ResetLists();
+    }
     void TearDown() override { ResetLists(); }
 
     TempDir dir;
@@ -452,6 +460,8 @@ TEST_F(DatFileTest, UnknownVersionIsRefusedKeptAndNothingTouched)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OK);
+    EXPECT_EQ(ui.messages[0].text,
+              "Unknown file format!\nIt has been kept unchanged as \"Korvane.dat.damaged\".");
     EXPECT_EQ(WriteAll(), live);
     EXPECT_EQ(ReadFileBytes(dat.KeptAs()), file);
 }
