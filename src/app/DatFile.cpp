@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,12 +231,26 @@ bool TDatFile::WriteAndReport()
     return false;
 }
 
-std::string TDatFile::KeepRefused()
+std::string TDatFile::FindDatFile() const
 {
-    const std::string dat = DatPath();
-    std::string kept = dat + kDatDamagedSuffix;
+    if (Exists(DatPath()))
+        return DatPath();
+    // A file copied from Windows may carry the name in another case.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (::strcasecmp(name.c_str(), kDatFileName) == 0 && entry.is_regular_file(ec))
+            return entry.path().string();
+    }
+    return {};
+}
+
+std::string TDatFile::KeepRefused(const std::string& dat)
+{
+    const std::string base = DatPath() + kDatDamagedSuffix;
+    std::string kept = base;
     for (int n = 2; Exists(kept); ++n)
-        kept = dat + kDatDamagedSuffix + "-" + std::to_string(n);
+        kept = base + "-" + std::to_string(n);
     if (std::rename(dat.c_str(), kept.c_str()) != 0) {
         try {
             WriteFileBytes(kept, ReadFileBytes(dat));
@@ -277,21 +293,21 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
 TDatStartup TDatFile::StartupLoad()
 {
     keptAs_.clear();
-    const std::string dat = DatPath();
-    if (Exists(dat)) {
+    const std::string dat = FindDatFile();
+    if (!dat.empty()) {
         try {
             TStagedDatFile staged = ReadFile(dat);
             staged.Commit();
             return TDatStartup::Loaded;
         } catch (const EUnknownDatVersion&) {
-            keptAs_ = KeepRefused();
+            keptAs_ = KeepRefused(dat);
             std::string text = GMA().GetMessage("Main", "UnknownFile");
             if (!keptAs_.empty())
                 text += "\n" + Fill(TextOf(Text::KeptAs), {BaseName(keptAs_)});
             ShowError(text);
         } catch (const EKorvaneError& e) {
-            keptAs_ = KeepRefused();
-            std::string text = Fill(TextOf(Text::Damaged), {kDatFileName, e.what()});
+            keptAs_ = KeepRefused(dat);
+            std::string text = Fill(TextOf(Text::Damaged), {BaseName(dat), e.what()});
             if (!keptAs_.empty())
                 text += "\n" + Fill(TextOf(Text::KeptAs), {BaseName(keptAs_)});
             ShowError(text);

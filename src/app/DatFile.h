@@ -76,7 +76,7 @@ public:
     // Write, showing an error message on failure.
     bool WriteAndReport();
 
-    // Reads "Korvane.dat" into the live lists. A damaged or foreign file is
+    // Reads "Korvane.dat" (in any case of its name) into the live lists. A damaged or foreign file is
     // refused with a message, kept under a name no save rotates away, and
     // nothing live changes. With no readable "Korvane.dat", offers to restore
     // a complete temporary file or the backup.
@@ -97,7 +97,9 @@ public:
 private:
     bool Stop(TDatSaveStep step) const { return StopAfterStep && StopAfterStep(step); }
     void WriteSteps();
-    std::string KeepRefused();
+    // "Korvane.dat", or the one file of that name in another case; "" if none.
+    std::string FindDatFile() const;
+    std::string KeepRefused(const std::string& dat);
     bool OfferRestore(const std::string& path, bool isTemp);
 
     std::string folder_;

@@ -484,3 +484,13 @@ TEST_F(DatFileTest, CountOverCapacityInAFileIsRefusedAndKept)
     EXPECT_EQ(WriteAll(), live);
     EXPECT_EQ(ReadFileBytes(dat.KeptAs()), file);
 }
+
+TEST_F(DatFileTest, FileCopiedWithAnUpperCaseNameIsRead)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(3);
+    WriteRaw(dir.File("KORVANE.DAT"), a);
+    ResetLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), a);
+}
