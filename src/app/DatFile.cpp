@@ -139,7 +139,7 @@ TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections)
     for (int slot = 1; slot <= kDatSectionCount; ++slot)
         load(static_cast<TDatSlot>(slot));
     if (!b.AtEnd())
-        throw EReadError("unexpected data after the last section (byte " + std::to_string(b.BytesDone()) + ")");
+        throw EReadError("unexpected data after the last section");
     return staged;
 }
 
