@@ -122,25 +122,6 @@ struct TDatSection {
 // only that form back, so a file is never half-understood.
 TDatSection PlaceholderSection(std::string name, std::vector<uint8_t> emptyForm);
 
-// A section held by one object: saves the live object; loads into a
-// default-constructed fresh one, stages it, and move-assigns it on commit.
-template <typename T>
-TDatSection ObjectSection(std::string name, TDatSlot slot, std::function<T&()> live,
-                          std::function<void(const T&, TBBuffer&)> save,
-                          std::function<void(T&, TBBuffer&, const TDatLoadContext&)> load)
-{
-    TDatSection s;
-    s.Name = std::move(name);
-    s.Save = [live, save](TBBuffer& b) { save(live(), b); };
-    s.Load = [slot, live, load](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
-        auto fresh = std::make_shared<T>();
-        load(*fresh, b, ctx);
-        ctx.Stage(slot, fresh);
-        return [live, fresh] { live() = std::move(*fresh); };
-    };
-    return s;
-}
-
 // The table of the 27 slots. Every slot starts as a placeholder; the owners'
 // sections are put in by RegisterDatFileSections.
 class TDatSections {
