@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// Every "/" and "\" of a name made from user text becomes "_".
+std::string ReplaceSlashesInFileName(std::string_view text);
+
+// A name from user text made safe for one folder entry: slashes replaced;
+// "" when what is left can't be a file name ("", "." or "..").
+std::string SafeFileName(std::string_view text);
+
+// The name with its extension (from the last "." after the last "/")
+// replaced by `extension` (given with its dot), or with it appended when
+// the name has none.
+std::string ChangeFileExt(std::string_view fileName, std::string_view extension);
+
+} // namespace kv
