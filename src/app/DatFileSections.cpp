@@ -6,6 +6,9 @@
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "masterdata/MasterData.h"
+#include "model/ProedDatas.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
 
 namespace kv {
 
@@ -36,6 +39,42 @@ void RegisterMasterTable(TDatSections& sections, TDatSlot slot, const char* name
 // not named keeps its placeholder.
 void RegisterDatFileSections(TDatSections& sections)
 {
+    // Settings field 5: the display configurations. The live list keeps
+    // rippling into the live catalogue.
+    sections.Register(TDatSlot::DisplayConfigs,
+                      {"display configurations", [](TBBuffer& b) { TEStyles().SaveToBuffer(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TTEStyles>();
+                           fresh->LoadFromBuffer(b);
+                           ctx.Stage(TDatSlot::DisplayConfigs, fresh);
+                           return [fresh] {
+                               TEStyles() = std::move(*fresh);
+                               TEStyles().SetRipple(&TrackSystems());
+                           };
+                       }});
+
+    // Every kind carries one style per configuration of the file.
+    sections.Register(TDatSlot::TrackSystems,
+                      {"track systems", [](TBBuffer& b) { TrackSystems().SaveToDataFile(b, true); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           const TTEStyles* styles = ctx.Staged<TTEStyles>(TDatSlot::DisplayConfigs);
+                           const int configs = styles ? styles->GetCount() : TEStyles().GetCount();
+                           auto fresh = std::make_shared<TTrackSystems>();
+                           fresh->LoadFromDataFile(b, true, configs);
+                           ctx.Stage(TDatSlot::TrackSystems, fresh);
+                           return [fresh] { TrackSystems().SwapSystems(*fresh); };
+                       }});
+
+    // The prototype slots beyond the stored count keep what they hold.
+    sections.Register(TDatSlot::Palette,
+                      {"section palette", [](TBBuffer& b) { ProedDatas().SaveToBuffer(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TProedDatas>(ProedDatas());
+                           fresh->LoadFromBuffer(b);
+                           ctx.Stage(TDatSlot::Palette, fresh);
+                           return [fresh] { ProedDatas() = *fresh; };
+                       }});
+
     sections.Register(TDatSlot::WindowSetups,
                       {"window arrangements", [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); },
                        [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {

@@ -14,6 +14,10 @@
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
+#include "model/DefaultTrackSystems.h"
+#include "model/ProedDatas.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -30,6 +34,21 @@ void ResetLists()
     WindowSetups() = TWindowSetups{};
     MainFunctionDefs() = TMainFunctionDefs{};
     CreateMasterData();
+    TEStyles().Clear();
+    TTrackSystems none;
+    TrackSystems().SwapSystems(none);
+    ProedDatas() = TProedDatas{};
+}
+
+void FillModel(int id)
+{
+    ASSERT_TRUE(TEStyles().AddDefault());
+    ASSERT_TRUE(TEStyles().Add("Print " + std::to_string(id)));
+    TEStyles().Get(2).FenceWidth = static_cast<uint8_t>(id);
+    TEStyles().Get(2).SlotColors[7] = -id;
+    BuildDefaultTrackSystems(TrackSystems());
+    ProedDatas().Count = 5;
+    ProedDatas().Slot(2) = {true, 2, 100 + id, 3, 1};
 }
 
 void FillMasterData(int id)
@@ -82,6 +101,7 @@ void SetState(int id)
     b.OpenReadMemory(mf.bytes);
     MainFunctionDefs().LoadFromBuffer(b);
     FillMasterData(id);
+    FillModel(id);
 }
 
 Bytes WriteAll(const TDatSections& sections = DatSections())
@@ -160,6 +180,37 @@ TEST_F(DatFileTest, RoundTripIsByteForByte)
     EXPECT_EQ(Drivers().Items(2).Name, "Zoe 1");
     EXPECT_EQ(TimingLaneConfigs().Items(1).Name, "Config 1");
     EXPECT_EQ(Parts().Count(), 1);
+    EXPECT_EQ(TEStyles().GetCount(), 2);
+    EXPECT_EQ(TrackSystems().GetCount(), 3);
+    EXPECT_EQ(ProedDatas().Slot(2).SectionIndex, 101);
+}
+
+TEST_F(DatFileTest, DisplayConfigurationsSitAtSettingsField5)
+{
+    ASSERT_TRUE(TEStyles().Add("Screen"));
+    TTEStyle& s = TEStyles().Get(1);
+    s.LineWidth = 3;
+    s.SelectedColor = 11;
+    s.SelectedUnavailableColor = 12;
+    s.NormalColor = 13;
+    s.UnavailableColor = 14;
+    s.CurbColor = 15;
+    s.CurbUnavailableColor = 16;
+    s.FenceColor = -17;
+    s.FenceWidth = 9;
+    for (int i = 0; i < 8; ++i)
+        s.SlotColors[static_cast<size_t>(i)] = 0x02000000 + i;
+
+    ByteBuilder g;
+    g.Byte(1).Str("Screen");
+    for (int i = 0; i < 8; ++i)
+        g.Int(0x02000000 + i);
+    g.Byte(3).Int(11).Int(12).Int(13).Int(14).Int(15).Int(16).Int(-17).Byte(9);
+    // Version (7), fields 1 (int32), 2 (boolean), 3 (8 x int32), 4 (boolean).
+    const size_t at = 7 + 4 + 1 + 32 + 1;
+    const Bytes file = WriteAll();
+    ASSERT_GE(file.size(), at + g.bytes.size());
+    EXPECT_EQ(Bytes(file.begin() + at, file.begin() + static_cast<std::ptrdiff_t>(at + g.bytes.size())), g.bytes);
 }
 
 TEST_F(DatFileTest, SectionsFollowTheSettingsBlockInSlotOrder)
