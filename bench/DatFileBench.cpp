@@ -4,7 +4,8 @@
 // fast laps, 100 events of 8 competitors and 20 lap tables of 500 laps,
 // written with the same record stream. Window arrangements and main
 // functions are at their largest; the master-data tables hold 200 records
-// each or as many as they take, the lane configurations 90.
+// each or as many as they take, the lane configurations 90; the three
+// built-in track systems carry 8 display configurations.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
+#include "model/DefaultTrackSystems.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
 
 using namespace kv;
 using Clock = std::chrono::steady_clock;
@@ -198,6 +202,9 @@ int main(int argc, char** argv)
         if (i < kMaxGears)
             Gears().Add("Gear " + n, 9, static_cast<uint8_t>(i), false);
     }
+    for (int i = 0; i < 8; ++i)
+        TEStyles().Add("Configuration " + std::to_string(i));
+    BuildDefaultTrackSystems(TrackSystems());
     for (int i = 0; i < kMaxLaneConfigs; ++i) {
         TTimingLaneConfig c;
         c.Name = "Config " + std::to_string(i);

@@ -10,6 +10,10 @@
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
+#include "model/DefaultTrackSystems.h"
+#include "model/ProedDatas.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
 
 namespace {
 
@@ -42,6 +46,9 @@ int main(int argc, char** argv)
     screen.Width = 1024;
     screen.Height = 768;
     kv::WindowSetups().SelectForScreen(screen);
+    kv::TEStyles().AddDefault();
+    kv::BuildDefaultTrackSystems(kv::TrackSystems());
+    kv::ProedDatas().Slot(1) = {true, 1, 3, 1, 0};
     Write(folder + "/defaults.dat");
     return 0;
 }
