@@ -16,11 +16,12 @@
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/PixelImage.h"
 #include "core/ui/GuardedCall.h"
-#include "masterdata/CarPicture.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
 #include "masterdata/ui/FormTexts.h"
+#include "masterdata/ui/PlacePictures.h"
 
 namespace kv {
 
@@ -36,8 +37,13 @@ constexpr uint8_t kShowColours = 0;
 constexpr uint8_t kShowValues = 1;
 constexpr int kAnnotationPixels = 12;
 constexpr int kValueEditWidth = 80;
+constexpr int kCarPictureWidth = 178;
+constexpr int kCarPictureHeight = 385;
+constexpr int kRainbowWidth = 121;
+constexpr int kRainbowHeight = 17;
+constexpr int32_t kMaxPlaceHue = 255;
 
-QRect QRectOf(const TRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect PlaceRect(int place) { return PlacePictures().PlaceRect(place); }
 
 TmxFlatEdit* NameEditOf(QWidget* parent)
 {
@@ -49,6 +55,25 @@ TmxFlatEdit* NameEditOf(QWidget* parent)
 std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
 
 } // namespace
+
+int32_t PlaceHue(int32_t value, int32_t maxValue)
+{
+    return MirrorInRange(0, kMaxPlaceHue, MapRange(0, maxValue, value, kMaxPlaceHue, 0));
+}
+
+TPixelImage ToPixelImage(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    TPixelImage out(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            out.SetPixel(x, y,
+                         static_cast<TColor>(qRed(line[x])) | (static_cast<TColor>(qGreen(line[x])) << 8) |
+                             (static_cast<TColor>(qBlue(line[x])) << 16));
+    }
+    return out;
+}
 
 QImage ToQImage(const TPixelImage& image)
 {
@@ -66,11 +91,11 @@ QImage ToQImage(const TPixelImage& image)
 
 // The picture.
 
-TCarPictureView::TCarPictureView(QWidget* parent) : QWidget(parent), m_car(ToQImage(CarPictures().Car))
+TCarPictureView::TCarPictureView(QWidget* parent) : QWidget(parent), m_car(PlacePictures().CarPicture())
 {
     setFixedSize(kCarPictureWidth, kCarPictureHeight);
     for (int k = 1; k <= kPlaceCount; ++k)
-        m_places[static_cast<size_t>(k - 1)] = ToQImage(CarPictures().Places[static_cast<size_t>(k - 1)]);
+        m_places[static_cast<size_t>(k - 1)] = PlacePictures().PlaceImage(k);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -79,7 +104,7 @@ QSize TCarPictureView::sizeHint() const { return {kCarPictureWidth, kCarPictureH
 void TCarPictureView::SetPlaceImage(int place, const QImage& image)
 {
     m_places[static_cast<size_t>(place - 1)] = image;
-    update(QRectOf(PlaceRect(place)));
+    update(PlaceRect(place));
 }
 
 void TCarPictureView::SetSelected(int place)
@@ -91,7 +116,7 @@ void TCarPictureView::SetSelected(int place)
 int TCarPictureView::PlaceAt(const QPoint& p)
 {
     for (int k = kPlaceCount; k >= 1; --k)
-        if (QRectOf(PlaceRect(k)).contains(p))
+        if (PlaceRect(k).contains(p))
             return k;
     return 0;
 }
@@ -100,7 +125,7 @@ void TCarPictureView::Paint(QPainter& p) const
 {
     p.drawImage(0, 0, m_car);
     for (int k = 1; k <= kPlaceCount; ++k)
-        p.drawImage(QRectOf(PlaceRect(k)).topLeft(), m_places[static_cast<size_t>(k - 1)]);
+        p.drawImage(PlaceRect(k).topLeft(), m_places[static_cast<size_t>(k - 1)]);
     // The selected outline last, so its red is never covered by a neighbour.
     for (int pass = 0; pass < 2; ++pass)
         for (int k = 1; k <= kPlaceCount; ++k) {
@@ -109,13 +134,14 @@ void TCarPictureView::Paint(QPainter& p) const
                 continue;
             p.setPen(QPen(selected ? Qt::red : Qt::black, 1));
             p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectOf(PlaceRect(k)).adjusted(0, 0, -1, -1));
+            p.drawRect(PlaceRect(k).adjusted(0, 0, -1, -1));
         }
 }
 
 QImage TCarPictureView::Rendered() const
 {
     QImage img(kCarPictureWidth, kCarPictureHeight, QImage::Format_RGB32);
+    img.fill(Qt::white);
     QPainter p(&img);
     Paint(p);
     return img;
@@ -166,7 +192,7 @@ TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const T
     MaxLabel = new QLabel(this);
     MaxLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     RainbowImage = new QLabel(this);
-    RainbowImage->setPixmap(QPixmap::fromImage(ToQImage(CarPictures().Rainbow)));
+    RainbowImage->setPixmap(QPixmap::fromImage(PlacePictures().Rainbow()));
     RainbowImage->setFixedSize(kRainbowWidth, kRainbowHeight);
     Label2 = new QLabel(this);
     ValueLabel = new QLabel(this);
@@ -284,14 +310,22 @@ void TPlaceEditorDlg::UpdateSectionGraphics(int place)
 void TPlaceEditorDlg::ColorizeSection(int place)
 {
     const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
-    Image1->SetPlaceImage(place, ToQImage(TintedPlace(place, v, m_placeKind.maxValue)));
+    const QImage& base = PlacePictures().PlaceImage(place);
+    if (v == 0 || base.isNull()) {
+        Image1->SetPlaceImage(place, base);
+        return;
+    }
+    const TPixelImage source = ToPixelImage(base);
+    TPixelImage tinted(source.Width(), source.Height());
+    TintBitmap(source, tinted, PlaceHue(v, m_placeKind.maxValue), 1.0f);
+    Image1->SetPlaceImage(place, ToQImage(tinted));
 }
 
 void TPlaceEditorDlg::AnnotateSection(int place)
 {
     const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
-    QImage image = ToQImage(CarPictures().Places[static_cast<size_t>(place - 1)]);
-    if (v != 0) {
+    QImage image = PlacePictures().PlaceImage(place).convertToFormat(QImage::Format_RGB32);
+    if (v != 0 && !image.isNull()) {
         QPainter p(&image);
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(kAnnotationPixels);
