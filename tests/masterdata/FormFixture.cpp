@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 
 #include "core/GMA.h"
@@ -23,6 +24,8 @@ constexpr int kPlaceBoxes[18][4] = {
     {48, 158, 41, 37}, {26, 122, 23, 37}, {48, 122, 41, 37}, {48, 100, 41, 23}, {48, 78, 41, 23},
     {48, 56, 41, 23},  {24, 26, 25, 31},  {48, 14, 41, 43},
 };
+
+constexpr int kButtonPadding = 8;
 
 } // namespace
 
@@ -100,13 +103,20 @@ std::vector<std::string> LayoutFaults(QWidget& form)
         if (!w->isVisibleTo(&form))
             continue;
         QString caption;
-        if (auto* l = qobject_cast<QLabel*>(w))
+        int needed = 0;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
             caption = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            needed = l->sizeHint().width();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            // A button needs its caption and a little room on either side
+            // (check boxes also their box, which their size hint holds).
             caption = b->text();
-        if (!caption.isEmpty() && w->width() < w->sizeHint().width())
+            needed = qobject_cast<QPushButton*>(w) ? b->fontMetrics().horizontalAdvance(caption) + kButtonPadding
+                                                   : b->sizeHint().width();
+        }
+        if (!caption.isEmpty() && w->width() < needed)
             faults.push_back("cut off: " + caption.toStdString() + " (" + std::to_string(w->width()) + " < " +
-                             std::to_string(w->sizeHint().width()) + ")");
+                             std::to_string(needed) + ")");
     }
     for (int i = 0; i < widgets.size(); ++i)
         for (int j = i + 1; j < widgets.size(); ++j) {
