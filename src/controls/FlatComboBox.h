@@ -9,7 +9,8 @@ namespace kv {
 // Flat combo box with a self-drawn drop-down button. `activated` and
 // `textActivated` fire only for the user's choice; `currentIndexChanged`
 // also for setCurrentIndex from code (block it with QSignalBlocker when
-// filling). currentIndex() -1 means no item.
+// filling). currentIndex() -1 means no item. In an editable box the user's
+// typing is lineEdit()->textEdited; editTextChanged also fires from code.
 class TmxFlatComboBox : public QComboBox, public TFlatControl {
     Q_OBJECT
 public:

@@ -56,7 +56,7 @@ void TSpinArrowButton::paintEvent(QPaintEvent*)
     const QColor c = isEnabled() ? pal.color(QPalette::ButtonText) : BtnShadow(pal);
     for (int row = 0; row < 3; ++row) {
         const int half = m_up ? row : 2 - row;
-        p.fillRect(QRect(cx - half - 1 + 1, cy + row, 2 * half + 1, 1), c);
+        p.fillRect(QRect(cx - half, cy + row, 2 * half + 1, 1), c);
     }
 }
 
@@ -169,6 +169,9 @@ double TmxFlatFloatSpinEdit::Value() const
 
 void TmxFlatFloatSpinEdit::SetValue(double v)
 {
+    // An overflowing step (possible with equal bounds) leaves the text alone.
+    if (!std::isfinite(v))
+        return;
     setText(Format(CheckValue(v)));
 }
 

@@ -1,5 +1,6 @@
 #include "controls/FlatListBox.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +23,9 @@ public:
         const Qt::CheckState state = opt.checkState;
         opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
         opt.rect.adjust(checkable ? kBox + 6 : 0, 0, 0, 0);
-        QStyledItemDelegate::paint(p, opt, index);
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
         if (!checkable)
             return;
         const QPalette& pal = option.palette;

@@ -375,7 +375,9 @@ void THemisphereButton::Rebuild()
             return;
         }
         const double s = (nz - nx - ny) * kLight * m_atten;
-        auto channel = [](int c, double f) { return Clamp255(c + RoundHalfEven(c * f)); };
+        // Beyond +-255 the result saturates anyway; clamping first keeps a
+        // huge AttenControl from overflowing the rounding.
+        auto channel = [](int c, double f) { return Clamp255(c + RoundHalfEven(std::clamp(c * f, -255.0, 255.0))); };
         up.setPixel(x, y, qRgb(channel(base.red(), s), channel(base.green(), s), channel(base.blue(), s)));
         down.setPixel(x, y, qRgb(channel(base.red(), -s), channel(base.green(), -s), channel(base.blue(), -s)));
     };

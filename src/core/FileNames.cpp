@@ -4,18 +4,18 @@ namespace kv {
 
 std::string ReplaceSlashesInFileName(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out)
+    std::string result(text);
+    for (char& c : result)
         if (c == '/' || c == '\\')
             c = '_';
-    return out;
+    return result;
 }
 
-std::optional<std::string> SafeFileName(std::string_view text)
+std::string SafeFileName(std::string_view text)
 {
     std::string name = ReplaceSlashesInFileName(text);
     if (name.empty() || name == "." || name == "..")
-        return std::nullopt;
+        return {};
     return name;
 }
 

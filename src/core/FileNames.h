@@ -1,18 +1,16 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kv {
 
-// Every "/" and "\" of the text becomes "_"; nothing else changes.
+// Every "/" and "\" of a name made from user text becomes "_".
 std::string ReplaceSlashesInFileName(std::string_view text);
 
-// A file name made from user text (a track, system or configuration name):
-// slashes replaced as above; nullopt for a name that would not name a file
-// of its own ("", "." and "..").
-std::optional<std::string> SafeFileName(std::string_view text);
+// A name from user text made safe for one folder entry: slashes replaced;
+// "" when what is left can't be a file name ("", "." or "..").
+std::string SafeFileName(std::string_view text);
 
 // The name with its extension (from the last "." after the last "/")
 // replaced by `extension` (given with its dot), or with it appended when

@@ -2,26 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/TextLists.h"
 
-namespace kv {
-namespace {
+using namespace kv;
 
-TEST(FileNames, ReplaceSlashesInFileName)
+TEST(FileNames, SlashesBecomeUnderscores)
 {
-    EXPECT_EQ(ReplaceSlashesInFileName("Carrera 1/24\\Evo"), "Carrera 1_24_Evo");
+    EXPECT_EQ(ReplaceSlashesInFileName("Carrera Exclusiv/Evolution"), "Carrera Exclusiv_Evolution");
+    EXPECT_EQ(ReplaceSlashesInFileName("a\\b/c"), "a_b_c");
     EXPECT_EQ(ReplaceSlashesInFileName(""), "");
-    EXPECT_EQ(ReplaceSlashesInFileName("..//"), "..__");
-    EXPECT_EQ(ReplaceSlashesInFileName("M\xC3\xA4rklin"), "M\xC3\xA4rklin");
+    EXPECT_EQ(ReplaceSlashesInFileName("..."), "...");
 }
 
-TEST(FileNames, SafeFileNameRefusesNamesThatNameNoFile)
+TEST(FileNames, SafeFileNameRefusesWhatNamesNoFile)
 {
-    EXPECT_FALSE(SafeFileName(""));
-    EXPECT_FALSE(SafeFileName("."));
-    EXPECT_FALSE(SafeFileName(".."));
-    EXPECT_EQ(SafeFileName("../etc/passwd"), ".._etc_passwd");
-    EXPECT_EQ(SafeFileName("Ninco"), "Ninco");
+    EXPECT_EQ(SafeFileName(""), "");
+    EXPECT_EQ(SafeFileName("."), "");
+    EXPECT_EQ(SafeFileName(".."), "");
+    EXPECT_EQ(SafeFileName("../x"), ".._x");
+    EXPECT_EQ(SafeFileName("Profi"), "Profi");
 }
 
 struct ExtCase {
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(FileNames, ChangeExt,
                          ::testing::Values(ExtCase{"/tmp/drivers.csv", "/tmp/drivers.txt"},
                                            ExtCase{"/tmp/drivers", "/tmp/drivers.txt"},
                                            ExtCase{"/tmp/v1.2/drivers", "/tmp/v1.2/drivers.txt"},
-                                           ExtCase{"a.b.TXT", "a.b.txt"}));
+                                           ExtCase{"a.b.TXT", "a.b.txt"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(TextLists, IndexOfTextIsExactAndFallsBackToTheFirstEntry)
 {
@@ -51,5 +53,3 @@ TEST(TextLists, IndexOfTextIsExactAndFallsBackToTheFirstEntry)
     EXPECT_EQ(IndexOfText({}, "x"), 0);
 }
 
-} // namespace
-} // namespace kv

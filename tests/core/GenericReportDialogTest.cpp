@@ -2,15 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPrinter>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
@@ -18,6 +12,12 @@
 #include <memory>
 
 #include "FormTexts.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatGroupBox.h"
+#include "controls/FlatListBox.h"
+#include "controls/FlatRadioGroup.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
@@ -91,14 +91,15 @@ TEST_F(GenericReportDialogTest, OpensWithPrinterAndTheReportsChoices)
     EXPECT_EQ(dlg->BorderPercentLabel->text(), "10");
     EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.1f);
     EXPECT_EQ(dlg->PrinterOrientLabel->text(), "Portrait");
-    EXPECT_TRUE(dlg->TypePrinterRadio->isChecked());
+    EXPECT_EQ(dlg->TypeGroup->ItemIndex(), ReportOutput::Printer);
+    EXPECT_TRUE(dlg->TypeGroup->Button(1)->isChecked());
     EXPECT_FALSE(dlg->FileNameEdit->isEnabled());
     EXPECT_TRUE(dlg->PrintPreviewBtn->isEnabled());
     EXPECT_FALSE(dlg->PreviewShowing());
     EXPECT_FALSE(dlg->NumPagesLabel->isVisible());
     ASSERT_EQ(dlg->ColsList->count(), 2);
     EXPECT_EQ(dlg->ColsList->item(1)->text(), "Laps");
-    EXPECT_EQ(dlg->ColsList->item(1)->checkState(), Qt::Checked);
+    EXPECT_TRUE(dlg->ColsList->Checked(1));
     ASSERT_EQ(dlg->GFXList->count(), 1);
     EXPECT_EQ(dlg->GFXList->item(0)->text(), "Lap table");
 }
@@ -106,7 +107,7 @@ TEST_F(GenericReportDialogTest, OpensWithPrinterAndTheReportsChoices)
 TEST_F(GenericReportDialogTest, OutputKindEnablesItsOwnControls)
 {
     auto dlg = Open();
-    QTest::mouseClick(dlg->TypeFileRadio, Qt::LeftButton, {}, QPoint(5, dlg->TypeFileRadio->height() / 2));
+    QTest::mouseClick(dlg->TypeGroup->Button(0), Qt::LeftButton, {}, QPoint(5, dlg->TypeGroup->Button(0)->height() / 2));
     EXPECT_EQ(report->OutputKind, ReportOutput::File);
     EXPECT_TRUE(dlg->FileNameEdit->isEnabled());
     EXPECT_TRUE(dlg->SetFileNameBtn->isEnabled());
@@ -114,7 +115,7 @@ TEST_F(GenericReportDialogTest, OutputKindEnablesItsOwnControls)
                        static_cast<QWidget*>(dlg->BorderBar), static_cast<QWidget*>(dlg->PrinterBtn),
                        static_cast<QWidget*>(dlg->PrintPreviewBtn), static_cast<QWidget*>(dlg->GFXList)})
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
-    dlg->TypePrinterRadio->click();
+    dlg->TypeGroup->Button(1)->click();
     EXPECT_EQ(report->OutputKind, ReportOutput::Printer);
     EXPECT_FALSE(dlg->FileNameEdit->isEnabled());
     EXPECT_TRUE(dlg->FontCombo->isEnabled());
@@ -123,9 +124,9 @@ TEST_F(GenericReportDialogTest, OutputKindEnablesItsOwnControls)
 TEST_F(GenericReportDialogTest, FileOutputLeavesOutUncheckedColumnsAndWritesTxt)
 {
     auto dlg = Open();
-    dlg->TypeFileRadio->click();
+    dlg->TypeGroup->Button(0)->click();
     Type(dlg->FileNameEdit, QString::fromStdString(dir.File("drivers.csv")));
-    dlg->ColsList->item(1)->setCheckState(Qt::Unchecked);
+    dlg->ColsList->SetChecked(1, false);
     dlg->OKBtn->click();
     EXPECT_EQ(dlg->result(), ModalResult::OK);
     EXPECT_FALSE(std::filesystem::exists(dir.File("drivers.csv")));
@@ -137,7 +138,7 @@ TEST_F(GenericReportDialogTest, FileOutputLeavesOutUncheckedColumnsAndWritesTxt)
 TEST_F(GenericReportDialogTest, EmptyFileNameIsRefusedAndTheDialogStays)
 {
     auto dlg = Open();
-    dlg->TypeFileRadio->click();
+    dlg->TypeGroup->Button(0)->click();
     Type(dlg->FileNameEdit, "   ");
     dlg->OKBtn->click();
     EXPECT_TRUE(dlg->isVisible());
@@ -151,7 +152,7 @@ TEST_F(GenericReportDialogTest, EmptyFileNameIsRefusedAndTheDialogStays)
 TEST_F(GenericReportDialogTest, WriteErrorIsReportedAsAMessage)
 {
     auto dlg = Open();
-    dlg->TypeFileRadio->click();
+    dlg->TypeGroup->Button(0)->click();
     Type(dlg->FileNameEdit, QString::fromStdString(dir.File("no-such-folder/out")));
     dlg->OKBtn->click();
     EXPECT_TRUE(dlg->isVisible());
@@ -165,7 +166,7 @@ TEST_F(GenericReportDialogTest, ExistingFileIsReplacedOnlyOnYes)
     const std::string name = dir.File("old.txt");
     WriteFileBytes(name, {'o', 'l', 'd'});
     auto dlg = Open();
-    dlg->TypeFileRadio->click();
+    dlg->TypeGroup->Button(0)->click();
     Type(dlg->FileNameEdit, QString::fromStdString(name));
 
     responder.Answer(ModalResult::Cancel);   // the close box
@@ -199,7 +200,7 @@ TEST_F(GenericReportDialogTest, PreviewShowsPageCountAndFollowsTheChoices)
 
     // Leaving out the picture counts one page less.
     const int withPicture = dlg->NumPagesLabel->text().toInt();
-    dlg->GFXList->item(0)->setCheckState(Qt::Unchecked);
+    dlg->GFXList->SetChecked(0, false);
     dlg->PrintPreviewBtn->click();
     EXPECT_EQ(dlg->NumPagesLabel->text().toInt(), withPicture - 1);
 
@@ -244,7 +245,7 @@ TEST_F(GenericReportDialogTest, CancelEscapeAndCloseProduceNothing)
 {
     for (int way = 0; way < 3; ++way) {
         auto dlg = Open();
-        dlg->TypeFileRadio->click();
+        dlg->TypeGroup->Button(0)->click();
         Type(dlg->FileNameEdit, QString::fromStdString(dir.File("never")));
         if (way == 0)
             dlg->CancelBtn->click();
@@ -263,22 +264,31 @@ TEST_F(GenericReportDialogTest, LastOutputKindPreselectsTheNextReport)
 {
     {
         auto dlg = Open();
-        dlg->TypeFileRadio->click();
+        dlg->TypeGroup->Button(0)->click();
     }
     EXPECT_EQ(KVGlobals().ReportOutputKind, ReportOutput::File);   // stored with the data file
     auto dlg = Open();
-    EXPECT_TRUE(dlg->TypeFileRadio->isChecked());
+    EXPECT_EQ(dlg->TypeGroup->ItemIndex(), ReportOutput::File);
     EXPECT_EQ(report->OutputKind, ReportOutput::File);
     EXPECT_TRUE(dlg->FileNameEdit->isEnabled());
+}
+
+TEST_F(GenericReportDialogTest, HelpOpensItsTopicAndKeepsTheDialog)
+{
+    auto dlg = Open();
+    dlg->HelpBtn->click();
+    EXPECT_EQ(responder.helpShown, std::vector<int>{27010});
+    EXPECT_TRUE(dlg->isVisible());
 }
 
 TEST_F(GenericReportDialogTest, LanguageSwitchRecaptionsTheOpenDialog)
 {
     auto dlg = Open();
-    EXPECT_EQ(dlg->TypeFileRadio->text(), "File");
+    EXPECT_EQ(dlg->TypeGroup->Button(0)->text(), "File");
     GMA().SetCurrentLanguage(0);
     dlg->TranslateCaptions();
-    EXPECT_EQ(dlg->TypeFileRadio->text(), "Datei");
+    EXPECT_EQ(dlg->TypeGroup->Button(0)->text(), "Datei");
+    EXPECT_EQ(dlg->TypeGroup->ItemIndex(), ReportOutput::Printer);   // the choice stays
     EXPECT_EQ(dlg->SetFileNameBtn->text(), "Durchsuchen...");
     EXPECT_EQ(dlg->PrinterOrientLabel->text(), "Hochformat");
     GMA().SetCurrentLanguage(1);

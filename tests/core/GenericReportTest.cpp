@@ -191,7 +191,10 @@ INSTANTIATE_TEST_SUITE_P(GenericReport, IntegerText,
                                            IntegerTextCase{ReportFormat::LongTime, 83456, "01:23:456"},
                                            IntegerTextCase{ReportFormat::LongTime, 65123, "01:05:123"},
                                            IntegerTextCase{ReportFormat::LongTime, 3723004, "01:02:03:004"},
-                                           IntegerTextCase{ReportFormat::LongTime, 0, "00:00:000"}));
+                                           IntegerTextCase{ReportFormat::LongTime, 0, "00:00:000"}),
+                         [](const auto& info) {
+                             return std::string(info.param.format ? "Time" : "Plain") + std::to_string(info.index);
+                         });
 
 // ------------------------------------------------------------ text file
 
@@ -360,6 +363,22 @@ TEST_F(GenericReportTest, TableRowsRunDownTo1600)
     EXPECT_EQ(FindText(p2, "Driver 35")->y, 280);
     EXPECT_NE(FindText(p2, "Driver 50"), nullptr);
     EXPECT_EQ(FindText(p2, "Laps")->x, FindText(p1, "Laps")->x);
+}
+
+TEST_F(GenericReportTest, WithTheRowGapRowsStillStopAtTheTableLimit)
+{
+    TGenericReport r = TwoColumnReport(100);
+    RecordingPages pages(kLH);
+    const int count = r.RenderPages(pages, kPageH, kPageW, kBorder);
+    ASSERT_GE(count, 3);
+    for (int p = 0; p + 1 < count; ++p) {   // every full page
+        int32_t lastRow = 0;
+        for (const auto& t : pages.pages[static_cast<size_t>(p)].texts)
+            if (t.text.rfind("Driver", 0) == 0)
+                lastRow = std::max(lastRow, t.y);
+        EXPECT_LE(lastRow, 1600);
+        EXPECT_GT(lastRow + kLH + r.RowGap, 1600);
+    }
 }
 
 TEST_F(GenericReportTest, ColumnsArePlacedAndAlignedFromTheBorder)

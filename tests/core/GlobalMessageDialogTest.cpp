@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +10,8 @@
 #include <functional>
 
 #include "FormTexts.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
 #include "core/GMA.h"
 
 namespace kv {
@@ -89,7 +90,8 @@ TEST_P(MessageButtons, EachButtonGivesItsModalResult)
 
 INSTANTIATE_TEST_SUITE_P(GlobalMessageDialog, MessageButtons,
                          ::testing::Values(ButtonCase{"YesBtn", 6}, ButtonCase{"NoBtn", 7}, ButtonCase{"OKBtn", 1},
-                                           ButtonCase{"CancelBtn", 2}));
+                                           ButtonCase{"CancelBtn", 2}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(GlobalMessageDialogTest, EscapeAndTheCloseBoxAnswerCancel)
 {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QRadioButton>
-#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
 
 #include "FormTexts.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatRadioGroup.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/LanguageFiles.h"
@@ -55,15 +55,16 @@ TEST_F(GlobalizationDialogTest, ShowsTheTablesLanguagesAndCurrentChoices)
     EXPECT_EQ(dlg.LangCombo->itemText(0), "Deutsch");
     EXPECT_EQ(dlg.LangCombo->itemText(1), "English");
     EXPECT_EQ(dlg.LangCombo->currentIndex(), 1);
-    EXPECT_TRUE(dlg.DefLangEnglish->isChecked());
-    EXPECT_TRUE(dlg.UnitMetric->isChecked());
+    EXPECT_EQ(dlg.DefLangRadio->ItemIndex(), 1);
+    EXPECT_TRUE(dlg.DefLangRadio->Button(1)->isChecked());
+    EXPECT_EQ(dlg.UnitRadio->ItemIndex(), 0);
 }
 
 TEST_F(GlobalizationDialogTest, OkAppliesAndStoresTheChoices)
 {
     dlg.LangCombo->setCurrentIndex(0);
-    dlg.DefLangGerman->click();
-    dlg.UnitUS->click();
+    dlg.DefLangRadio->Button(0)->click();
+    dlg.UnitRadio->Button(1)->click();
     dlg.OKBtn->click();
     EXPECT_EQ(dlg.result(), ModalResult::OK);
     EXPECT_EQ(GMA().CurrentLanguage(), 0);
@@ -80,7 +81,7 @@ TEST_F(GlobalizationDialogTest, CancelEscapeAndCloseChangeNothing)
     for (int way = 0; way < 3; ++way) {
         dlg.show();
         dlg.LangCombo->setCurrentIndex(0);
-        dlg.UnitUS->click();
+        dlg.UnitRadio->Button(1)->click();
         if (way == 0)
             dlg.Button1->click();
         else if (way == 1)

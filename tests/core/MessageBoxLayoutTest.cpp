@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/UserInterface.h"
 
 namespace kv {
@@ -42,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(MessageBoxLayout, MessageBoxWidth,
                                            WidthCase{MsgButtons::YesNo, 50, 163},
                                            WidthCase{MsgButtons::OKCancel, 50, 163},
                                            WidthCase{0, 120, 128},                     // no button at all
-                                           WidthCase{0x40B | 0x100, 100, 323}));       // unknown bits ignored
+                                           WidthCase{0x40B | 0x100, 100, 323}),        // unknown bits ignored
+                         [](const auto& info) {
+                             return "Buttons" + std::to_string(info.param.buttons) + "Label" +
+                                    std::to_string(info.param.labelWidth);
+                         });
 
 TEST(MessageBoxLayout, CheckBoxMovesTheButtonsDown)
 {

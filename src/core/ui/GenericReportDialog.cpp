@@ -1,20 +1,14 @@
 #include "core/ui/GenericReportDialog.h"
 
-#include <QButtonGroup>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -23,6 +17,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "controls/FlatButton.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatGroupBox.h"
+#include "controls/FlatListBox.h"
+#include "controls/FlatRadioGroup.h"
 #include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/GMA.h"
@@ -63,9 +63,18 @@ QString QtFilter(const std::string& filter)
 }
 
 // The program's printer: set-up chosen for one report stays for the next.
+// It lives until the application object goes.
 QPrinter& SharedPrinter()
 {
-    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    static QPrinter* printer = nullptr;
+    if (!printer) {
+        printer = new QPrinter(QPrinter::HighResolution);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QObject::destroyed, [] {
+                delete printer;
+                printer = nullptr;
+            });
+    }
     return *printer;
 }
 
@@ -78,36 +87,29 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     m_printer = &SharedPrinter();
 
     // Output kind and file.
-    TypeGroup = new QGroupBox(this);
-    TypeFileRadio = new QRadioButton(TypeGroup);
-    TypePrinterRadio = new QRadioButton(TypeGroup);
-    m_typeButtons = new QButtonGroup(this);
-    m_typeButtons->addButton(TypeFileRadio, ReportOutput::File);
-    m_typeButtons->addButton(TypePrinterRadio, ReportOutput::Printer);
-    auto* typeLayout = new QHBoxLayout(TypeGroup);
-    typeLayout->addWidget(TypeFileRadio);
-    typeLayout->addWidget(TypePrinterRadio);
+    TypeGroup = new TmxFlatRadioGroup(this);
+    TypeGroup->SetColumns(2);
 
-    FileNameGroup = new QGroupBox(this);
-    FileNameEdit = new QLineEdit(FileNameGroup);
-    SetFileNameBtn = new QPushButton(FileNameGroup);
+    FileNameGroup = new TmxFlatGroupBox(this);
+    FileNameEdit = new TmxFlatEdit(FileNameGroup);
+    SetFileNameBtn = new TmxFlatButton(FileNameGroup);
     auto* fileLayout = new QHBoxLayout(FileNameGroup);
     fileLayout->addWidget(FileNameEdit, 1);
     fileLayout->addWidget(SetFileNameBtn);
 
-    ColsGroup = new QGroupBox(this);
-    ColsList = new QListWidget(ColsGroup);
+    ColsGroup = new TmxFlatGroupBox(this);
+    ColsList = new TmxFlatCheckListBox(ColsGroup);
     (new QVBoxLayout(ColsGroup))->addWidget(ColsList);
-    GFXGroup = new QGroupBox(this);
-    GFXList = new QListWidget(GFXGroup);
+    GFXGroup = new TmxFlatGroupBox(this);
+    GFXList = new TmxFlatCheckListBox(GFXGroup);
     (new QVBoxLayout(GFXGroup))->addWidget(GFXList);
 
     // Print options and preview.
-    PrinterGroup = new QGroupBox(this);
+    PrinterGroup = new TmxFlatGroupBox(this);
     FontLabel = new QLabel(PrinterGroup);
-    FontCombo = new QComboBox(PrinterGroup);
+    FontCombo = new TmxFlatComboBox(PrinterGroup);
     FontHeightLabel = new QLabel(PrinterGroup);
-    FontHeightEdit = new QLineEdit(PrinterGroup);
+    FontHeightEdit = new TmxFlatEdit(PrinterGroup);
     BorderPercentLitLabel = new QLabel(PrinterGroup);
     BorderPercentLabel = new QLabel(PrinterGroup);
     BorderBar = new QSlider(Qt::Horizontal, PrinterGroup);
@@ -115,8 +117,8 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     BorderBar->setSingleStep(1);
     BorderBar->setPageStep(1);
     PrinterOrientLabel = new QLabel(PrinterGroup);
-    PrinterBtn = new QPushButton(PrinterGroup);
-    PrintPreviewBtn = new QPushButton(PrinterGroup);
+    PrinterBtn = new TmxFlatButton(PrinterGroup);
+    PrintPreviewBtn = new TmxFlatButton(PrinterGroup);
     NumPagesLitLabel = new QLabel(PrinterGroup);
     NumPagesLabel = new QLabel(PrinterGroup);
     auto* previewArea = new QWidget(PrinterGroup);
@@ -139,9 +141,9 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     pg->addWidget(NumPagesLabel, 6, 1);
     pg->addWidget(previewArea, 7, 0, 1, 2, Qt::AlignCenter);
 
-    OKBtn = new QPushButton(this);
-    CancelBtn = new QPushButton(this);
-    HelpBtn = new QPushButton(this);
+    OKBtn = new TmxFlatButton(this);
+    CancelBtn = new TmxFlatButton(this);
+    HelpBtn = new TmxFlatButton(this);
     OKBtn->setDefault(true);
 
     auto* left = new QVBoxLayout;
@@ -160,19 +162,19 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     main->addLayout(buttons, 1, 0, 1, 2);
 
     // Only the user's actions reach the handlers.
-    connect(m_typeButtons, &QButtonGroup::idClicked, this,
-            [this](int id) { GuardedCall([this, id] { TypeGroupClick(id); }); });
-    connect(SetFileNameBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { SetFileNameBtnClick(); }); });
-    connect(PrinterBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { PrinterBtnClick(); }); });
-    connect(FontCombo, &QComboBox::activated, this, [this] { GuardedCall([this] { FontComboChange(); }); });
-    connect(FontHeightEdit, &QLineEdit::textEdited, this,
+    connect(TypeGroup, &TmxFlatRadioGroup::userChanged, this,
+            [this](int index) { GuardedCall([this, index] { TypeGroupClick(index); }); });
+    connect(SetFileNameBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { SetFileNameBtnClick(); }); });
+    connect(PrinterBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { PrinterBtnClick(); }); });
+    connect(FontCombo, &TmxFlatComboBox::activated, this, [this] { GuardedCall([this] { FontComboChange(); }); });
+    connect(FontHeightEdit, &TmxFlatEdit::textEdited, this,
             [this] { GuardedCall([this] { FontHeightEditChange(); }); });
     connect(BorderBar, &QSlider::valueChanged, this, [this] { GuardedCall([this] { BorderBarChange(); }); });
-    connect(PrintPreviewBtn, &QPushButton::clicked, this,
+    connect(PrintPreviewBtn, &TmxFlatButton::clicked, this,
             [this] { GuardedCall([this] { PrintPreviewBtnClick(); }); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { HelpBtnClick(); }); });
+    connect(OKBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
+    connect(CancelBtn, &TmxFlatButton::clicked, this, [this] { reject(); });
+    connect(HelpBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { HelpBtnClick(); }); });
     connect(this, &QDialog::rejected, this, [this] { setResult(ModalResult::Cancel); });
 
     TranslateCaptions();
@@ -197,8 +199,12 @@ void TGenericReportDialog::TranslateCaptions()
 {
     setWindowTitle(Msg("ChampionshipResultDlg", "Report"));
     TypeGroup->setTitle(Msg("GenericReportDlg", "Output"));
-    TypeFileRadio->setText(Msg("GenericReportDlg", "File"));
-    TypePrinterRadio->setText(Msg("GenericReportDlg", "Printer"));
+    {
+        // Rebuilding the items keeps the choice.
+        const int kind = TypeGroup->ItemIndex();
+        TypeGroup->SetItems({Msg("GenericReportDlg", "File"), Msg("GenericReportDlg", "Printer")});
+        TypeGroup->SetItemIndex(kind);
+    }
     FileNameGroup->setTitle(Msg("GenericReportDlg", "Filename"));
     SetFileNameBtn->setText(Msg("GenericReportDlg", "Browse") + QStringLiteral("..."));
     PrinterGroup->setTitle(Msg("GenericReportDlg", "Print"));
@@ -262,29 +268,26 @@ void TGenericReportDialog::FillFromModel()
     if (FileNameEdit->text().isEmpty())
         FileNameEdit->setText(QString::fromStdString(m_report->FileName));
 
-    ColsList->clear();
-    for (int i = 1; i <= m_report->ColumnCount(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromStdString(m_report->Column(i).Title), ColsList);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
+    {
+        const QSignalBlocker block(ColsList);
+        ColsList->clear();
+        for (int i = 1; i <= m_report->ColumnCount(); ++i)
+            ColsList->AddItem(QString::fromStdString(m_report->Column(i).Title), true);
     }
-    GFXList->clear();
-    for (int i = 1; i <= m_report->GraphicCount(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromStdString(m_report->GraphicCaptions[static_cast<size_t>(i - 1)]),
-                                         GFXList);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
+    {
+        const QSignalBlocker block(GFXList);
+        GFXList->clear();
+        for (int i = 1; i <= m_report->GraphicCount(); ++i)
+            GFXList->AddItem(QString::fromStdString(m_report->GraphicCaptions[static_cast<size_t>(i - 1)]), true);
     }
 }
 
-int TGenericReportDialog::TypeIndex() const { return m_typeButtons->checkedId(); }
+int TGenericReportDialog::TypeIndex() const { return TypeGroup->ItemIndex(); }
 
 void TGenericReportDialog::SelectType(int index)
 {
-    if (index == ReportOutput::File)
-        TypeFileRadio->setChecked(true);
-    else if (index == ReportOutput::Printer)
-        TypePrinterRadio->setChecked(true);
+    if (index == ReportOutput::File || index == ReportOutput::Printer)
+        TypeGroup->SetItemIndex(index);
 }
 
 void TGenericReportDialog::EnableByType(int kind)
@@ -365,9 +368,9 @@ void TGenericReportDialog::BorderBarChange()
 void TGenericReportDialog::CopyChecksIntoReport()
 {
     for (int i = 0; i < ColsList->count() && i < m_report->ColumnCount(); ++i)
-        m_report->SetColumnInclude(i + 1, ColsList->item(i)->checkState() == Qt::Checked);
+        m_report->SetColumnInclude(i + 1, ColsList->Checked(i));
     for (int i = 0; i < GFXList->count() && i < m_report->GraphicCount(); ++i)
-        m_report->SetGraphicInclude(i + 1, GFXList->item(i)->checkState() == Qt::Checked);
+        m_report->SetGraphicInclude(i + 1, GFXList->Checked(i));
 }
 
 bool TGenericReportDialog::PreviewShowing() const { return !PreviewImage->isHidden(); }

@@ -4,19 +4,18 @@
 
 #include <string>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPrinter;
-class QPushButton;
-class QRadioButton;
 class QSlider;
 
 namespace kv {
+
+class TmxFlatButton;
+class TmxFlatCheckListBox;
+class TmxFlatComboBox;
+class TmxFlatEdit;
+class TmxFlatGroupBox;
+class TmxFlatRadioGroup;
 
 class TGenericReport;
 
@@ -55,33 +54,31 @@ public:
     void reject() override;
 
     // Controls, by their established names.
-    QGroupBox* PrinterGroup;
+    TmxFlatGroupBox* PrinterGroup;
     QLabel* FontLabel;
     QLabel* FontHeightLabel;
-    QComboBox* FontCombo;
+    TmxFlatComboBox* FontCombo;
     QLabel* BorderPercentLitLabel;
     QLabel* BorderPercentLabel;
     QSlider* BorderBar;
     QLabel* PrinterOrientLabel;
-    QPushButton* PrinterBtn;
-    QGroupBox* TypeGroup;
-    QRadioButton* TypeFileRadio;
-    QRadioButton* TypePrinterRadio;
-    QGroupBox* FileNameGroup;
-    QLineEdit* FileNameEdit;
-    QPushButton* SetFileNameBtn;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-    QPushButton* HelpBtn;
-    QPushButton* PrintPreviewBtn;
+    TmxFlatButton* PrinterBtn;
+    TmxFlatRadioGroup* TypeGroup;   // 0 File, 1 Printer
+    TmxFlatGroupBox* FileNameGroup;
+    TmxFlatEdit* FileNameEdit;
+    TmxFlatButton* SetFileNameBtn;
+    TmxFlatButton* OKBtn;
+    TmxFlatButton* CancelBtn;
+    TmxFlatButton* HelpBtn;
+    TmxFlatButton* PrintPreviewBtn;
     QLabel* PreviewImage;
     QLabel* NumPagesLitLabel;
     QLabel* NumPagesLabel;
-    QGroupBox* ColsGroup;
-    QListWidget* ColsList;
-    QGroupBox* GFXGroup;
-    QListWidget* GFXList;
-    QLineEdit* FontHeightEdit;
+    TmxFlatGroupBox* ColsGroup;
+    TmxFlatCheckListBox* ColsList;
+    TmxFlatGroupBox* GFXGroup;
+    TmxFlatCheckListBox* GFXList;
+    TmxFlatEdit* FontHeightEdit;
 
     // Preview area inside the print group, in pixels.
     static constexpr int kPreviewBox = 180;
@@ -110,7 +107,6 @@ private:
 
     TGenericReport* m_report = nullptr;
     QPrinter* m_printer = nullptr;
-    QButtonGroup* m_typeButtons;
     bool m_suppressTypeClick = false;
     std::string m_confirmedFile;   // a file the save dialog already asked to overwrite
 };

@@ -1,14 +1,14 @@
 #include "core/ui/GlobalMessageDialog.h"
 
-#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 
 #include <array>
 
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
 #include "core/GMA.h"
 #include "core/MessageBoxLayout.h"
 #include "core/ui/GuardedCall.h"
@@ -37,7 +37,8 @@ TGlobalMessageDialog::TGlobalMessageDialog(QWidget* parent)
     MsgLabel->setObjectName(QStringLiteral("MsgLabel"));
     MsgLabel->setTextFormat(Qt::PlainText);
     auto makeButton = [this](const char* name) {
-        auto* b = new QPushButton(this);
+        // The handlers below set the modal result; the button's own stays 0.
+        auto* b = new TmxFlatButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setFixedSize(kMsgButtonWidth, kMsgButtonHeight);
         b->setAutoDefault(false);
@@ -49,15 +50,15 @@ TGlobalMessageDialog::TGlobalMessageDialog(QWidget* parent)
     CancelBtn = makeButton("CancelBtn");
     HelpBtn = makeButton("HelpBtn");
     OKBtn->setDefault(true);
-    DontShowCheck = new QCheckBox(this);
+    DontShowCheck = new TmxFlatCheckBox(this);
     DontShowCheck->setObjectName(QStringLiteral("DontShowCheck"));
     DontShowCheck->setGeometry(kMsgLabelLeft, kMsgCheckTop, kMsgCheckWidth, kMsgCheckHeight);
 
-    connect(YesBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { YesBtnClick(); }); });
-    connect(NoBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { NoBtnClick(); }); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { CancelBtnClick(); }); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { HelpBtnClick(); }); });
+    connect(YesBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { YesBtnClick(); }); });
+    connect(NoBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { NoBtnClick(); }); });
+    connect(OKBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
+    connect(CancelBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { CancelBtnClick(); }); });
+    connect(HelpBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { HelpBtnClick(); }); });
 
     TranslateCaptions();
 }
@@ -90,7 +91,7 @@ void TGlobalMessageDialog::Setup(const std::string& text, int kind, uint32_t but
     MsgLabel->move(kMsgLabelLeft, kMsgLabelTop);
 
     const TMessageBoxLayout l = LayoutMessageBox(buttons, MsgLabel->width(), MsgLabel->height(), showDontShow);
-    const std::array<QPushButton*, kMsgButtonSlots> buttonsInOrder = {YesBtn, NoBtn, OKBtn, CancelBtn, HelpBtn};
+    const std::array<TmxFlatButton*, kMsgButtonSlots> buttonsInOrder = {YesBtn, NoBtn, OKBtn, CancelBtn, HelpBtn};
     for (size_t i = 0; i < buttonsInOrder.size(); ++i) {
         const TMsgButtonPlace& p = l.buttons[i];
         buttonsInOrder[i]->setEnabled(p.visible);

@@ -7,11 +7,12 @@
 
 #include "core/UserInterface.h"
 
-class QCheckBox;
 class QLabel;
-class QPushButton;
 
 namespace kv {
+
+class TmxFlatButton;
+class TmxFlatCheckBox;
 
 // The program-wide message box: every warning, error, notice and question
 // of the domain, with caption and buttons in the user's language. One
@@ -41,12 +42,12 @@ public:
     void reject() override;
 
     QLabel* MsgLabel;
-    QPushButton* YesBtn;
-    QPushButton* NoBtn;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-    QPushButton* HelpBtn;
-    QCheckBox* DontShowCheck;
+    TmxFlatButton* YesBtn;
+    TmxFlatButton* NoBtn;
+    TmxFlatButton* OKBtn;
+    TmxFlatButton* CancelBtn;
+    TmxFlatButton* HelpBtn;
+    TmxFlatCheckBox* DontShowCheck;
     int MessageHelpContext = 0;
 
 private:

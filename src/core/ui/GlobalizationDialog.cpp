@@ -1,18 +1,15 @@
 #include "core/ui/GlobalizationDialog.h"
 
-#include <QButtonGroup>
-#include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <utility>
 
+#include "controls/FlatButton.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatGroupBox.h"
+#include "controls/FlatRadioGroup.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/LanguageFiles.h"
@@ -31,37 +28,22 @@ TGlobalizationDialog::TGlobalizationDialog(std::string startupDirectory, QWidget
     setWindowTitle(QStringLiteral("Choose Language / Sprachwahl"));
 
     LangLitLabel = new QLabel(QStringLiteral("Language / Sprache"), this);
-    LangCombo = new QComboBox(this);
+    LangCombo = new TmxFlatComboBox(this);
     LangCombo->setEditable(false);
 
-    DefLangRadio = new QGroupBox(QStringLiteral("Default language / Standardsprache"), this);
-    DefLangGerman = new QRadioButton(QStringLiteral("Deutsch"), DefLangRadio);
-    DefLangEnglish = new QRadioButton(QStringLiteral("English"), DefLangRadio);
-    m_defLang = new QButtonGroup(this);
-    m_defLang->addButton(DefLangGerman, 0);
-    m_defLang->addButton(DefLangEnglish, 1);
-    auto* defLayout = new QHBoxLayout(DefLangRadio);   // two columns
-    defLayout->addWidget(DefLangGerman);
-    defLayout->addWidget(DefLangEnglish);
+    DefLangRadio = new TmxFlatRadioGroup(QStringLiteral("Default language / Standardsprache"), this);
+    DefLangRadio->SetColumns(2);
+    DefLangRadio->SetItems({QStringLiteral("Deutsch"), QStringLiteral("English")});
+    UnitRadio = new TmxFlatRadioGroup(QString::fromUtf8("Unit system / Ma\xC3\x9F" "einheiten"), this);
+    UnitRadio->SetItems({QStringLiteral("Metric (mm, m, km/h ...)"), QStringLiteral("U.S. (in., ft., mph ...)")});
 
-    UnitRadio = new QGroupBox(QString::fromUtf8("Unit system / Ma\xC3\x9F" "einheiten"), this);
-    UnitMetric = new QRadioButton(QStringLiteral("Metric (mm, m, km/h ...)"), UnitRadio);
-    UnitUS = new QRadioButton(QStringLiteral("U.S. (in., ft., mph ...)"), UnitRadio);
-    m_unit = new QButtonGroup(this);
-    m_unit->addButton(UnitMetric, 0);
-    m_unit->addButton(UnitUS, 1);
-    auto* unitLayout = new QVBoxLayout(UnitRadio);
-    unitLayout->addWidget(UnitMetric);
-    unitLayout->addWidget(UnitUS);
-
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    Button1 = new QPushButton(QStringLiteral("Cancel/Abbrechen"), this);
-    Button2 = new QPushButton(QStringLiteral("Help/Hilfe"), this);
-    ExportBtn = new QPushButton(QStringLiteral("Export..."), this);
+    OKBtn = new TmxFlatButton(QStringLiteral("OK"), this);
+    Button1 = new TmxFlatButton(QStringLiteral("Cancel/Abbrechen"), this);
+    Button2 = new TmxFlatButton(QStringLiteral("Help/Hilfe"), this);
+    ExportBtn = new TmxFlatButton(QStringLiteral("Export..."), this);
     OKBtn->setDefault(true);
-    Bevel1 = new QFrame(this);
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1 = new TmxFlatBevel(this);
+    Bevel1->SetShape(bsTopLine);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(LangLitLabel, 0, 0);
@@ -77,17 +59,17 @@ TGlobalizationDialog::TGlobalizationDialog(std::string startupDirectory, QWidget
     buttons->addWidget(Button2);
     grid->addLayout(buttons, 4, 0, 1, 2);
 
-    setTabOrder(LangCombo, DefLangGerman);
-    setTabOrder(DefLangGerman, UnitMetric);
-    setTabOrder(UnitMetric, OKBtn);
+    setTabOrder(LangCombo, DefLangRadio);
+    setTabOrder(DefLangRadio, UnitRadio);
+    setTabOrder(UnitRadio, OKBtn);
     setTabOrder(OKBtn, Button1);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, ExportBtn);
 
-    connect(OKBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { reject(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { GuardedCall([this] { Button2Click(); }); });
-    connect(ExportBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { ExportBtnClick(); }); });
+    connect(OKBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
+    connect(Button1, &TmxFlatButton::clicked, this, [this] { reject(); });
+    connect(Button2, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { Button2Click(); }); });
+    connect(ExportBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { ExportBtnClick(); }); });
 }
 
 void TGlobalizationDialog::showEvent(QShowEvent* e)
@@ -103,10 +85,8 @@ void TGlobalizationDialog::FillFromModel()
     for (int i = 0; i < gma.LanguageCount(); ++i)
         LangCombo->addItem(QString::fromStdString(gma.LanguageName(i)));
     LangCombo->setCurrentIndex(gma.CurrentLanguage());
-    if (QAbstractButton* b = m_defLang->button(gma.DefaultLanguage()))
-        b->setChecked(true);
-    if (QAbstractButton* b = m_unit->button(gma.UnitSystem()))
-        b->setChecked(true);
+    DefLangRadio->SetItemIndex(gma.DefaultLanguage());
+    UnitRadio->SetItemIndex(gma.UnitSystem());
 }
 
 void TGlobalizationDialog::Store()
@@ -115,10 +95,10 @@ void TGlobalizationDialog::Store()
     const int language = LangCombo->currentIndex();
     if (language >= 0 && language < gma.LanguageCount())
         gma.SetCurrentLanguage(language);
-    if (m_defLang->checkedId() >= 0)
-        gma.SetDefaultLanguage(m_defLang->checkedId());
-    if (m_unit->checkedId() >= 0)
-        gma.SetUnitSystem(static_cast<uint8_t>(m_unit->checkedId()));
+    if (DefLangRadio->ItemIndex() >= 0)
+        gma.SetDefaultLanguage(DefLangRadio->ItemIndex());
+    if (UnitRadio->ItemIndex() >= 0)
+        gma.SetUnitSystem(static_cast<uint8_t>(UnitRadio->ItemIndex()));
     SaveSettings(gma);
 }
 

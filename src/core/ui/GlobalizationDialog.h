@@ -4,15 +4,14 @@
 
 #include <string>
 
-class QButtonGroup;
-class QComboBox;
-class QFrame;
-class QGroupBox;
 class QLabel;
-class QPushButton;
-class QRadioButton;
 
 namespace kv {
+
+class TmxFlatBevel;
+class TmxFlatButton;
+class TmxFlatComboBox;
+class TmxFlatRadioGroup;
 
 // Choice of the current language, the default (fallback) language and the
 // unit system, and the export of a language for translation. Its captions
@@ -32,18 +31,14 @@ public:
     void reject() override;
 
     QLabel* LangLitLabel;
-    QComboBox* LangCombo;
-    QGroupBox* DefLangRadio;
-    QRadioButton* DefLangGerman;
-    QRadioButton* DefLangEnglish;
-    QGroupBox* UnitRadio;
-    QRadioButton* UnitMetric;
-    QRadioButton* UnitUS;
-    QPushButton* OKBtn;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* ExportBtn;
-    QFrame* Bevel1;
+    TmxFlatComboBox* LangCombo;
+    TmxFlatRadioGroup* DefLangRadio;   // 0 Deutsch, 1 English
+    TmxFlatRadioGroup* UnitRadio;      // 0 metric, 1 U.S.
+    TmxFlatButton* OKBtn;
+    TmxFlatButton* Button1;
+    TmxFlatButton* Button2;
+    TmxFlatButton* ExportBtn;
+    TmxFlatBevel* Bevel1;
 
     static constexpr int kHelpContext = 10040;
 
@@ -56,8 +51,6 @@ private:
     void ExportBtnClick();
 
     std::string m_startupDirectory;
-    QButtonGroup* m_defLang;
-    QButtonGroup* m_unit;
 };
 
 } // namespace kv

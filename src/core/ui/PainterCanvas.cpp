@@ -109,17 +109,17 @@ void TPainterCanvas::SetBrush(TColor color, TBrushStyle style)
     m_painter.setBrush(QBrush(ToQColor(color), ToQt(style)));
 }
 
-void TPainterCanvas::SetFont(const TFontSpec& spec)
+void TPainterCanvas::SetFont(const TFontSpec& wanted)
 {
-    QFont font(QString::fromStdString(spec.name));
-    const double pixels = static_cast<double>(spec.size) * m_dpiY / 72.0;
+    QFont font(QString::fromStdString(wanted.name));
+    const double pixels = static_cast<double>(wanted.size) * m_dpiY / 72.0;
     font.setPixelSize(std::max(1, RoundHalfEven(pixels)));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
+    font.setStrikeOut(wanted.strikeOut);
     m_painter.setFont(font);
-    m_fontColor = spec.color;
+    m_fontColor = wanted.color;
 }
 
 void TPainterCanvas::MoveTo(int32_t x, int32_t y) { m_pos = {x, y}; }
