@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "controls/FlatButton.h"
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/CategoriesDialogs.h"
@@ -83,6 +84,20 @@ TEST_P(FormLayout, OpensWithItsTextsWholeAndNothingOverlapping)
                                                .arg(GetParam().language == kGerman ? "de" : "en"));
         form->grab().save(file);
     }
+}
+
+TEST_F(FormTest, CaptionsFollowTheLanguageWhenTheFormIsShown)
+{
+    TManageCarsDlg cars;
+    TManageCategoriesDialog categories;
+    EXPECT_EQ(cars.windowTitle(), "Cars");
+    UseLanguage(kGerman);
+    cars.show();
+    categories.show();
+    EXPECT_EQ(cars.windowTitle(), QMsg("Main", "Cars"));
+    EXPECT_NE(cars.windowTitle(), "Cars");
+    EXPECT_EQ(cars.OKBtn->text(), QMsg("ChampionshipsDlg", "Close"));
+    EXPECT_EQ(categories.windowTitle(), QMsg("ManageCategoriesDialog", "Categories"));
 }
 
 std::vector<LayoutCase> AllCases()

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -96,6 +97,12 @@ void TManageCategoriesDialog::TranslateCaptions()
     DeleteBtn->setText(Msg("ChampionshipsDlg", "Delete"));
     CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
+}
+
+void TManageCategoriesDialog::showEvent(QShowEvent* e)
+{
+    TranslateCaptions();
+    QDialog::showEvent(e);
 }
 
 void TManageCategoriesDialog::reject()
@@ -237,6 +244,12 @@ void TBasicDataUsageDialog::TranslateCaptions()
     OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
     CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
+}
+
+void TBasicDataUsageDialog::showEvent(QShowEvent* e)
+{
+    TranslateCaptions();
+    QDialog::showEvent(e);
 }
 
 void TBasicDataUsageDialog::ShowFlags()

@@ -46,6 +46,9 @@ public:
 
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     TCategory* m_selected = nullptr;
 };
@@ -78,6 +81,9 @@ public:
     TmxFlatButton* OKBtn;
     TmxFlatButton* CancelBtn;
     TmxFlatButton* HelpBtn;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 } // namespace kv

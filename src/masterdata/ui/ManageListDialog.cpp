@@ -1,6 +1,7 @@
 #include "masterdata/ui/ManageListDialog.h"
 
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "controls/FlatButton.h"
@@ -47,6 +48,12 @@ void TManageListDialog::TranslateCaptions()
     setWindowTitle(Msg("ManageCarsDlg", "List"));
     OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
     CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
+}
+
+void TManageListDialog::showEvent(QShowEvent* e)
+{
+    TranslateCaptions();
+    QDialog::showEvent(e);
 }
 
 void TManageListDialog::SetItems(const std::vector<std::string>& lines)

@@ -29,6 +29,9 @@ public:
     TmxFlatButton* OKBtn;
     TmxFlatButton* CancelBtn;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void ItemSelected();
 };

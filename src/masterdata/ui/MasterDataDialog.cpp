@@ -191,7 +191,10 @@ void TMasterDataDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        GuardedCall([this] { Init(); });
+        GuardedCall([this] {
+            TranslateCaptions();
+            Init();
+        });
 }
 
 void TMasterDataDialog::keyPressEvent(QKeyEvent* e)
