@@ -249,8 +249,8 @@ TEST_F(FormTest, EditorsHelpTopicsAndScale)
     EXPECT_EQ(responder.helpShown, (std::vector<int>{23050, 23120}));
     EXPECT_EQ(magnets.ValTrack->maximum(), 50);
     EXPECT_EQ(weights.ValTrack->maximum(), 250);
-    EXPECT_EQ(magnets.MaxLabel->text(), "5000 Gauss");
-    EXPECT_EQ(weights.MaxLabel->text(), "25 Grams");
+    EXPECT_EQ(magnets.MaxGaussLabel->text(), "5000 Gauss");
+    EXPECT_EQ(weights.MaxGramsLabel->text(), "25 Grams");
     EXPECT_EQ(weights.Label4->text(), "0.1 Grams");
     const QImage rainbow = magnets.RainbowImage->pixmap().toImage();
     EXPECT_EQ(rainbow.pixel(0, 8), qRgb(255, 0, 0));

@@ -88,7 +88,6 @@ TManagePartsDlg::TManagePartsDlg(QWidget* parent)
     NumInPackEdit = NumberEditOf(this);
     Label5 = new QLabel(this);
     CostEdit = NumberEditOf(this);
-    Label6b = new QLabel(this);
     StatusCombo = new TmxFlatComboBox(this);
     Label7 = new QLabel(this);
     RemarksEdit = EditOf(this, kPartNoteSize);
@@ -99,7 +98,9 @@ TManagePartsDlg::TManagePartsDlg(QWidget* parent)
     AddField(Label3, NumEdit);
     AddField(Label4, NumInPackEdit);
     AddField(Label5, CostEdit);
-    AddField(Label6b, StatusCombo);
+    // Without a record picker, Label6 captions the condition.
+    Label6->show();
+    AddField(Label6, StatusCombo);
     AddField(Label7, RemarksEdit);
 
     connect(StatusCombo, &QComboBox::activated, this,
@@ -117,7 +118,7 @@ void TManagePartsDlg::TranslateCaptions()
     Label3->setText(Msg("ManagePartsDlg", "NumPacks"));
     Label4->setText(Msg("ManagePartsDlg", "PartsPerPack"));
     Label5->setText(Msg("ManagePartsDlg", "PackPrice"));
-    Label6b->setText(Msg("ManagePartsDlg", "Condition"));
+    Label6->setText(Msg("ManagePartsDlg", "Condition"));
     Label7->setText(Msg("ManagePartsDlg", "Note"));
     const QSignalBlocker block(StatusCombo);
     const int item = StatusCombo->currentIndex();

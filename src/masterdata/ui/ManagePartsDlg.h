@@ -32,8 +32,7 @@ public:
     TmxFlatEdit* NumInPackEdit;
     QLabel* Label5;
     TmxFlatEdit* CostEdit;
-    QLabel* Label6b;
-    TmxFlatComboBox* StatusCombo;
+    TmxFlatComboBox* StatusCombo;   // captioned by Label6
     QLabel* Label7;
     TmxFlatEdit* RemarksEdit;
 

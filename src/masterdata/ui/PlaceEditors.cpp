@@ -351,7 +351,8 @@ TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent)
                        .pluralGroup = "Main",
                        .pluralKey = "Magnets",
                        .askBeforeDelete = true},
-                      {.maxValue = kMaxMagnetValue, .tickInterval = 2})
+                      {.maxValue = kMaxMagnetValue, .tickInterval = 2}),
+      MaxGaussLabel(MaxLabel)
 {
     TranslateCaptions();
 }
@@ -364,7 +365,7 @@ void TManageMagnetsDlg::TranslateCaptions()
     Label2->setText(MsgColon("ManageMagnetsDlg", "SummedStrength"));
     Label3->setText(Msg("ManageMagnetsDlg", "MagnetStrengthGauss"));
     Label4->setText(QStringLiteral("100 Gauss"));
-    MaxLabel->setText(QStringLiteral("5000 Gauss"));
+    MaxGaussLabel->setText(QStringLiteral("5000 Gauss"));
 }
 
 int TManageMagnetsDlg::RecordCount() const { return Magnets().Count(); }
@@ -418,7 +419,8 @@ TManageWeightsDlg::TManageWeightsDlg(QWidget* parent)
                        .pluralGroup = "Main",
                        .pluralKey = "TrimWeights",
                        .askBeforeDelete = true},
-                      {.maxValue = kMaxWeightValue, .tickInterval = 10})
+                      {.maxValue = kMaxWeightValue, .tickInterval = 10}),
+      MaxGramsLabel(MaxLabel)
 {
     TranslateCaptions();
 }
@@ -432,7 +434,7 @@ void TManageWeightsDlg::TranslateCaptions()
     Label2->setText(MsgColon("ManageWeightsDlg", "SummedTrimWeight"));
     Label3->setText(Msg("FastLapsDlg", "Weight") + QStringLiteral(" [") + grams + QStringLiteral("]"));
     Label4->setText(QStringLiteral("0.1 ") + grams);
-    MaxLabel->setText(QStringLiteral("25 ") + grams);
+    MaxGramsLabel->setText(QStringLiteral("25 ") + grams);
 }
 
 int TManageWeightsDlg::RecordCount() const { return Weights().Count(); }

@@ -121,6 +121,8 @@ public:
     explicit TManageMagnetsDlg(QWidget* parent = nullptr);
     void TranslateCaptions() override;
 
+    QLabel* MaxGaussLabel;   // the scale maximum
+
 protected:
     int RecordCount() const override;
     std::vector<std::string> PickerTexts() const override;
@@ -145,6 +147,8 @@ class TManageWeightsDlg : public TPlaceEditorDlg {
 public:
     explicit TManageWeightsDlg(QWidget* parent = nullptr);
     void TranslateCaptions() override;
+
+    QLabel* MaxGramsLabel;   // the scale maximum
 
 protected:
     int RecordCount() const override;
