@@ -10,6 +10,10 @@ function(kv_set_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(KV_BUILD_FUZZ)
+    # Coverage for the fuzz targets' guidance in every library they reach.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # kv_add_test(NAME <exe> SOURCES ... LIBS ... [UI])

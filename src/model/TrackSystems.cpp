@@ -329,6 +329,13 @@ void TTrackSystems::LoadFromDataFile(TBBuffer& b, bool allStyles, int configCoun
     ClearIdCache();
 }
 
+void TTrackSystems::SwapSystems(TTrackSystems& other)
+{
+    m_systems.swap(other.m_systems);
+    ClearIdCache();
+    other.ClearIdCache();
+}
+
 void TTrackSystems::LoadFromDataFileOldest(TBBuffer& b)
 {
     std::vector<std::unique_ptr<TTrackSystem>> fresh;

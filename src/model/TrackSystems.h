@@ -108,6 +108,9 @@ public:
     // Reads into a fresh list that replaces this one only on success;
     // EReadError (nothing changed) on a damaged section.
     void LoadFromDataFile(TBBuffer& b, bool allStyles, int configCount);
+    // Exchanges the systems with another catalogue (a data file is read into
+    // a fresh one, which takes the program's place once the whole file was read).
+    void SwapSystems(TTrackSystems& other);
     // The three headers of the oldest layout, as systems 0, 1, 2.
     void LoadFromDataFileOldest(TBBuffer& b);
     // Joins every system of the first one's dimensions into a new last system.

@@ -1,0 +1,161 @@
+// Fast-lap tables under load.
+// 1. Every lap of an 8-lane session (8 x 2000 laps) added to a table that is
+//    already full, for several table sizes: each add thins the table and
+//    sorts it, so the cost per lap shows how the work grows with the size.
+// 2. A master-data exchange reaching 250 tracks of 1500 fast laps each: a
+//    driver renamed across a full driver table, fixed up exchange by exchange
+//    and in one pass.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/GMA.h"
+#include "core/MessageCatalogue.h"
+#include "masterdata/MasterData.h"
+#include "model/FastLaps.h"
+#include "model/Tracks.h"
+
+using namespace kv;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+constexpr int kLanes = 8;
+constexpr int kLapsPerLane = 2000;
+
+TFastLap RandomLap(std::mt19937& rng, uint8_t lane, uint8_t driver, uint8_t car)
+{
+    std::uniform_int_distribution<int32_t> time(4800, 5600);
+    TFastLap r;
+    r.Type = kFastLapSingle;
+    r.Mode = 1;
+    r.Date = 739000;
+    r.LapTime = time(rng);
+    r.Car = car;
+    r.Driver = driver;
+    r.Magnet = r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
+    r.Lane = lane;
+    return r;
+}
+
+// A full table of many set-ups, sorted as a loaded table is.
+TFastLaps FullTable(int32_t size, std::mt19937& rng)
+{
+    TFastLaps t;
+    std::uniform_int_distribution<int> pick(1, 12);
+    for (int32_t k = 0; k < size; ++k)
+        t.Append(RandomLap(rng, static_cast<uint8_t>(k % kLanes + 1), static_cast<uint8_t>(pick(rng)),
+                           static_cast<uint8_t>(pick(rng))));
+    t.Sort();
+    return t;
+}
+
+// The session end: every lap of every lane, then one sort.
+double AddSession(TFastLaps& t, int32_t maxRecords, std::mt19937& rng, int& added)
+{
+    std::vector<TFastLap> laps;
+    for (int lane = 1; lane <= kLanes; ++lane)
+        for (int k = 0; k < kLapsPerLane; ++k)
+            laps.push_back(RandomLap(rng, static_cast<uint8_t>(lane), static_cast<uint8_t>(lane), 1));
+    added = 0;
+    const auto start = Clock::now();
+    for (const TFastLap& r : laps)
+        added += t.AddFastLap(r, maxRecords) ? 1 : 0;
+    t.Sort();
+    return MsSince(start);
+}
+
+void SessionIntoFullTable()
+{
+    std::printf("Session of %d x %d laps into a full fast-lap table\n", kLanes, kLapsPerLane);
+    std::printf("%8s %12s %14s %10s %14s\n", "size", "total ms", "us per lap", "added", "growth/lap");
+    double previousPerLap = 0;
+    int32_t previousSize = 0;
+    for (int32_t size : {125, 250, 500, 1000, 1500}) {
+        std::mt19937 rng(42);
+        TFastLaps t = FullTable(size, rng);
+        int added = 0;
+        const double ms = AddSession(t, size, rng, added);
+        const double perLap = ms * 1000.0 / (kLanes * kLapsPerLane);
+        if (previousSize == 0)
+            std::printf("%8d %12.1f %14.2f %10d %14s\n", size, ms, perLap, added, "-");
+        else
+            std::printf("%8d %12.1f %14.2f %10d %9.2fx (size x%.1f)\n", size, ms, perLap, added,
+                        perLap / previousPerLap, static_cast<double>(size) / previousSize);
+        previousPerLap = perLap;
+        previousSize = size;
+    }
+    std::printf("(quadratic growth would show about 4x per doubling of the size)\n\n");
+}
+
+void MasterDataExchange()
+{
+    constexpr int kTracks = 250;
+    constexpr int kDrivers = 250;
+    std::printf("Driver renamed across %d drivers; %d tracks x %d fast laps, 10 events of 8 each\n", kDrivers,
+                kTracks, kMaxFastLapRecords);
+    for (TFixUpMode mode : {TFixUpMode::EachExchange, TFixUpMode::IndexMap}) {
+        TMasterData md("n/a");
+        TDrivers& drivers = md.Drivers();
+        for (int k = 1; k <= kDrivers; ++k) {
+            char name[16];
+            std::snprintf(name, sizeof name, "D%03d", k);
+            drivers.Add(name);
+        }
+        TTracks tracks(nullptr);
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> pick(1, kDrivers);
+        for (int k = 1; k <= kTracks; ++k) {
+            TTrack* t = tracks.AddTrack("T" + std::to_string(k), 8);
+            for (int32_t r = 0; r < kMaxFastLapRecords; ++r)
+                t->FastLaps.Append(RandomLap(rng, static_cast<uint8_t>(r % kLanes + 1),
+                                             static_cast<uint8_t>(pick(rng)), 1));
+            for (int e = 0; e < 10; ++e) {
+                TTimingEvent& ev = t->Events.AddEvent();
+                for (int c = 0; c < kLanes; ++c)
+                    ev.AddCompetitor()->Driver = static_cast<uint8_t>(pick(rng));
+            }
+        }
+        IMasterDataIndexRouter* previous = &MasterDataIndexRouter();
+        SetMasterDataIndexRouter(&tracks);
+        drivers.SetFixUpMode(mode);
+        const auto start = Clock::now();
+        drivers.Change(1, "Z last");   // moves from the first place to the last
+        const double ms = MsSince(start);
+        SetMasterDataIndexRouter(previous);
+        std::printf("  %-14s %10.1f ms\n", mode == TFixUpMode::EachExchange ? "each exchange" : "one pass", ms);
+
+        if (mode == TFixUpMode::IndexMap) {
+            const auto del = Clock::now();
+            drivers.Delete(kDrivers / 2);
+            std::printf("  %-14s %10.1f ms (no router: table only)\n", "delete", MsSince(del));
+            SetMasterDataIndexRouter(&tracks);
+            const auto del2 = Clock::now();
+            tracks.DeleteIndex(TMasterDataKind::Driver, kDrivers / 3);
+            std::printf("  %-14s %10.1f ms\n", "delete fix-up", MsSince(del2));
+            SetMasterDataIndexRouter(previous);
+        }
+    }
+}
+
+} // namespace
+
+int main()
+{
+    auto gma = std::make_unique<TGMA>();
+    BuildBuiltInCatalogue(*gma);
+    gma->SetCurrentLanguage(1);
+    SetGMA(std::move(gma));
+    SessionIntoFullTable();
+    MasterDataExchange();
+    return 0;
+}

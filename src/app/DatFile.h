@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DatSections.h"
+#include "app/DatSettings.h"
+#include "core/Errors.h"
+
+namespace kv {
+
+class TBBuffer;
+
+// "Korvane.dat": the version string, the settings block (fields 1..118,
+// field 5 the display configurations), then sections 1..26 in slot order,
+// then the end of the file. No magic number, no checksum, no section
+// lengths: every byte must be understood, so a reader refuses what it can't
+// read whole instead of guessing.
+
+constexpr const char* kDatFileName = "Korvane.dat";
+constexpr const char* kDatBackupSuffix = ".bak";
+constexpr const char* kDatTempSuffix = ".tmp";
+constexpr const char* kDatDamagedSuffix = ".damaged";
+
+// A data file of a version no reader accepts.
+class EUnknownDatVersion : public EKorvaneError {
+public:
+    explicit EUnknownDatVersion(const std::string& version);
+    const std::string& Version() const { return Args().front(); }
+};
+
+// A file read whole into fresh objects; nothing live has changed yet.
+class TStagedDatFile {
+public:
+    TDatVersion Version = kCurrentDatVersion;
+    std::vector<std::pair<const TSettingField*, TSettingValue>> Settings;
+    std::vector<TDatCommit> Commits;
+
+    // Puts the settings and every list in force.
+    void Commit();
+};
+
+// Writes the whole file to the stream (already open for writing).
+void WriteDatStream(TBBuffer& b, const TDatSections& sections = DatSections());
+// Reads a whole file from the stream (open for reading). Throws
+// EUnknownDatVersion, EReadError for a short, damaged or overlong file, or
+// whatever a section loader refuses with.
+TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections = DatSections());
+
+// Places in a save, for the crash tests.
+enum class TDatSaveStep { TempWritten, BackupKept, Replaced };
+
+enum class TDatStartup {
+    Loaded,    // "Korvane.dat" was read
+    Restored,  // a backup or a complete temporary file was read and put in place
+    NoFile,    // nothing usable: the caller makes the defaults
+};
+
+// The data file in the program folder: crash-safe saving and the start-up
+// read with refusal and restore.
+class TDatFile {
+public:
+    explicit TDatFile(std::string folder, const TDatSections& sections = DatSections());
+
+    std::string DatPath() const { return folder_ + "/" + kDatFileName; }
+    std::string BackupPath() const { return DatPath() + kDatBackupSuffix; }
+    std::string TempPath() const { return DatPath() + kDatTempSuffix; }
+
+    // Writes "Korvane.dat.tmp" (every write checked, synced), keeps the old
+    // "Korvane.dat" as "Korvane.dat.bak" and renames the new file into place.
+    // On failure returns false with the reason; "Korvane.dat" is then as it
+    // was. "Korvane.dat" exists with the old or the new contents at every moment.
+    bool Write(std::string* error = nullptr);
+    // Write, showing an error message on failure.
+    bool WriteAndReport();
+
+    // Reads "Korvane.dat" (in any case of its name) into the live lists. A damaged or foreign file is
+    // refused with a message, kept under a name no save rotates away, and
+    // nothing live changes. With no readable "Korvane.dat", offers to restore
+    // a complete temporary file or the backup.
+    TDatStartup StartupLoad();
+
+    // Reads one file into fresh objects (throws as ReadDatStream).
+    TStagedDatFile ReadFile(const std::string& path) const;
+
+    // Test hook: called after each step of a save; returning true stops the
+    // save there as if the program had died (no clean-up).
+    std::function<bool(TDatSaveStep)> StopAfterStep;
+    // Test hook: the stream the save writes through (for fault injection).
+    std::function<void(TBBuffer&)> PrepareWriteStream;
+
+    // The name the refused file was kept under by the last StartupLoad ("" if none).
+    const std::string& KeptAs() const { return keptAs_; }
+
+private:
+    bool Stop(TDatSaveStep step) const { return StopAfterStep && StopAfterStep(step); }
+    void WriteSteps();
+    // "Korvane.dat", or the one file of that name in another case; "" if none.
+    std::string FindDatFile() const;
+    std::string KeepRefused(const std::string& dat);
+    bool OfferRestore(const std::string& path, bool isTemp);
+
+    std::string folder_;
+    const TDatSections& sections_;
+    std::string keptAs_;
+};
+
+// The data file of the program folder, with the failure shown to the user.
+bool WriteDatFile(const std::string& programFolder);
+
+} // namespace kv

@@ -1,0 +1,112 @@
+#include "app/DatSections.h"
+
+#include <memory>
+
+#include "app/MainFunctionDefs.h"
+#include "app/WindowSetups.h"
+#include "core/BBuffer.h"
+#include "masterdata/MasterData.h"
+#include "model/ProedDatas.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
+
+namespace kv {
+
+namespace {
+
+// The master-data sections load into one fresh set, which takes the place
+// of the program's set when the whole file has been read.
+template <typename Table>
+void RegisterMasterTable(TDatSections& sections, TDatSlot slot, const char* name, Table& (TMasterData::*table)())
+{
+    sections.Register(slot, {name, [table](TBBuffer& b) { (MasterData().*table)().SaveToBuffer(b); },
+                             [table](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                                 bool created = false;
+                                 auto set = ctx.Shared<TMasterData>(
+                                     "master data",
+                                     [] { return std::make_shared<TMasterData>(MasterData().UnknownText()); },
+                                     created);
+                                 ((*set).*table)().LoadFromBuffer(b);
+                                 if (!created)
+                                     return [] {};
+                                 return [set] { MasterData().SwapContents(*set); };
+                             }});
+}
+
+} // namespace
+
+// Each list that owns a section of the data file is wired in here; a slot
+// not named keeps its placeholder.
+void RegisterDatFileSections(TDatSections& sections)
+{
+    // Settings field 5: the display configurations. The live list keeps
+    // rippling into the live catalogue.
+    sections.Register(TDatSlot::DisplayConfigs,
+                      {"display configurations", [](TBBuffer& b) { TEStyles().SaveToBuffer(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TTEStyles>();
+                           fresh->LoadFromBuffer(b);
+                           ctx.Stage(TDatSlot::DisplayConfigs, fresh);
+                           return [fresh] {
+                               TEStyles() = std::move(*fresh);
+                               TEStyles().SetRipple(&TrackSystems());
+                           };
+                       }});
+
+    // Every kind carries one style per configuration of the file.
+    sections.Register(TDatSlot::TrackSystems,
+                      {"track systems", [](TBBuffer& b) { TrackSystems().SaveToDataFile(b, true); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           const TTEStyles* styles = ctx.Staged<TTEStyles>(TDatSlot::DisplayConfigs);
+                           const int configs = styles ? styles->GetCount() : TEStyles().GetCount();
+                           auto fresh = std::make_shared<TTrackSystems>();
+                           fresh->LoadFromDataFile(b, true, configs);
+                           ctx.Stage(TDatSlot::TrackSystems, fresh);
+                           return [fresh] { TrackSystems().SwapSystems(*fresh); };
+                       }});
+
+    // The prototype slots beyond the stored count keep what they hold.
+    sections.Register(TDatSlot::Palette,
+                      {"section palette", [](TBBuffer& b) { ProedDatas().SaveToBuffer(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TProedDatas>(ProedDatas());
+                           fresh->LoadFromBuffer(b);
+                           ctx.Stage(TDatSlot::Palette, fresh);
+                           return [fresh] { ProedDatas() = *fresh; };
+                       }});
+
+    sections.Register(TDatSlot::WindowSetups,
+                      {"window arrangements", [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TWindowSetups>();
+                           fresh->LoadFromBuffer(b);
+                           ctx.Stage(TDatSlot::WindowSetups, fresh);
+                           return [fresh] { WindowSetups().TakeItemsFrom(std::move(*fresh)); };
+                       }});
+
+    RegisterMasterTable(sections, TDatSlot::Cars, "cars", &TMasterData::Cars);
+    RegisterMasterTable(sections, TDatSlot::CarTypes, "car types", &TMasterData::CarTypes);
+    RegisterMasterTable(sections, TDatSlot::Drivers, "drivers", &TMasterData::Drivers);
+    RegisterMasterTable(sections, TDatSlot::Magnets, "magnets", &TMasterData::Magnets);
+    RegisterMasterTable(sections, TDatSlot::Weights, "weights", &TMasterData::Weights);
+    RegisterMasterTable(sections, TDatSlot::Voltages, "voltages", &TMasterData::Voltages);
+    RegisterMasterTable(sections, TDatSlot::Tyres, "tyres", &TMasterData::Tyres);
+    RegisterMasterTable(sections, TDatSlot::Controllers, "controllers", &TMasterData::Controllers);
+    RegisterMasterTable(sections, TDatSlot::Gears, "gears", &TMasterData::Gears);
+    RegisterMasterTable(sections, TDatSlot::Categories, "categories", &TMasterData::Categories);
+    RegisterMasterTable(sections, TDatSlot::Parts, "parts", &TMasterData::Parts);
+    RegisterMasterTable(sections, TDatSlot::LaneConfigs, "lane configurations", &TMasterData::TimingLaneConfigs);
+    RegisterMasterTable(sections, TDatSlot::BasicDataUsage, "switchable master-data kinds",
+                        &TMasterData::BasicDataUsage);
+
+    sections.Register(TDatSlot::MainFunctions,
+                      {"main-function buttons", [](TBBuffer& b) { MainFunctionDefs().SaveToBuffer(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TMainFunctionDefs>();
+                           fresh->LoadFromBuffer(b);
+                           ctx.Stage(TDatSlot::MainFunctions, fresh);
+                           return [fresh] { MainFunctionDefs().TakeConfigFrom(std::move(*fresh)); };
+                       }});
+}
+
+} // namespace kv

@@ -1,0 +1,213 @@
+#include "app/MainFunctionDefs.h"
+
+#include "core/BBuffer.h"
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/Win1252.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::array<uint8_t, 10> kDefaultFunctions{5, 6, 3, 8, 3, 21, 23, 25, 1, 2};
+
+struct FunctionName {
+    const char* group;  // nullptr: `key` is the name itself
+    const char* key;
+};
+
+// Index = function number.
+constexpr std::array<FunctionName, kMainFunctionCount + 1> kFunctionNames{{
+    {nullptr, ""},
+    {nullptr, "Language / Sprache"},
+    {"ChampionshipsDlg", "Help"},
+    {nullptr, "----------------"},
+    {"LapTableSaveDlg", "Save"},
+    {"Main", "GeneralOptions"},
+    {"Main", "TimingOptions"},
+    {"Main", "Quit"},
+    {"Main", "TrackEditor"},
+    {"Main", "TrackSystems"},
+    {"Main", "Cars"},
+    {"Main", "CarTypes"},
+    {"Main", "Drivers"},
+    {"Main", "Magnets"},
+    {"Main", "TrimWeights"},
+    {"Main", "Voltages"},
+    {"FastLapsDlg", "Tyres"},
+    {"Main", "Controllers"},
+    {"Main", "GearRatios"},
+    {"Main", "SpareParts"},
+    {"FastLapsDlg", "Practice"},
+    {"ChampionshipsDlg", "SimpleRace"},
+    {"ChampionshipsDlg", "EliminationRace"},
+    {"ChampionshipsDlg", "Clubrace"},
+    {"ChampionshipsDlg", "Caption"},
+    {"EditTrackDlg", "FastestLaps"},
+    {"EditTrackDlg", "Results"},
+    {"EditTrackDlg", "LapTables"},
+}};
+
+} // namespace
+
+TMainFunctionDefs::TMainFunctionDefs()
+{
+    SetDefaults();
+    for (uint8_t n = 1; n <= kMainFunctionCount; ++n)
+        if (!kFunctionNames[n].group)
+            names_[n] = kFunctionNames[n].key;
+}
+
+void TMainFunctionDefs::SetDefaults()
+{
+    entries_ = {};
+    count_ = static_cast<int32_t>(kDefaultFunctions.size());
+    for (size_t i = 0; i < kDefaultFunctions.size(); ++i)
+        entries_[i] = {kDefaultFunctions[i], kMainFunctionDefaultColor};
+    ButtonSize = kMainFunctionDefaultButtonSize;
+    FontSize = kMainFunctionDefaultFontSize;
+    FontName = kMainFunctionDefaultFontName;
+    HighlightBold = true;
+    HighlightItalic = false;
+    HighlightUnderline = false;
+    HighlightColor = kMainFunctionDefaultHighlightColor;
+    RowSpacing = kMainFunctionDefaultRowSpacing;
+}
+
+uint8_t TMainFunctionDefs::FunctionOf(int32_t entry) const
+{
+    if (entry < 1 || entry > count_)
+        throw ERangeError("main-function entry " + std::to_string(entry));
+    return entries_[static_cast<size_t>(entry - 1)].Function;
+}
+
+int32_t TMainFunctionDefs::ColorOf(int32_t entry) const
+{
+    if (entry < 1 || entry > count_)
+        throw ERangeError("main-function entry " + std::to_string(entry));
+    return entries_[static_cast<size_t>(entry - 1)].Color;
+}
+
+std::string TMainFunctionDefs::NameOfFunction(uint8_t function) const
+{
+    return IsKnownFunction(function) ? names_[function] : std::string();
+}
+
+bool TMainFunctionDefs::IsUsed(uint8_t function) const
+{
+    for (int32_t i = 0; i < count_ - 2; ++i)
+        if (entries_[static_cast<size_t>(i)].Function == function)
+            return true;
+    return false;
+}
+
+void TMainFunctionDefs::RefreshNames()
+{
+    for (uint8_t n = 1; n <= kMainFunctionCount; ++n) {
+        const auto& f = kFunctionNames[n];
+        names_[n] = f.group ? CutToCapacity(GMA().GetMessage(f.group, f.key), kMainFunctionNameSize) : f.key;
+    }
+}
+
+void TMainFunctionDefs::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteInteger(count_);
+    for (int32_t i = 0; i < count_; ++i) {
+        b.WriteByte(entries_[static_cast<size_t>(i)].Function);
+        b.WriteInteger(entries_[static_cast<size_t>(i)].Color);
+    }
+    b.WriteByte(ButtonSize);
+    b.WriteByte(FontSize);
+    b.WriteString(FontName, kMainFunctionFontNameSize);
+    b.WriteBoolean(HighlightBold);
+    b.WriteBoolean(HighlightItalic);
+    b.WriteBoolean(HighlightUnderline);
+    b.WriteInteger(HighlightColor);
+    b.WriteByte(RowSpacing);
+}
+
+void TMainFunctionDefs::LoadFromBuffer(TBBuffer& b)
+{
+    TMainFunctionDefs read;
+    read.count_ = b.ReadInteger();
+    if (read.count_ < 0 || read.count_ > kMaxMainFunctionEntries)
+        throw EReadError("main functions: count " + std::to_string(read.count_) + " outside 0.." +
+                         std::to_string(kMaxMainFunctionEntries));
+    read.entries_ = {};
+    for (int32_t i = 0; i < read.count_; ++i) {
+        auto& e = read.entries_[static_cast<size_t>(i)];
+        e.Function = b.ReadByte();
+        e.Color = b.ReadInteger();
+    }
+    read.ButtonSize = b.ReadByte();
+    read.FontSize = b.ReadByte();
+    read.FontName = b.ReadString(kMainFunctionFontNameSize);
+    read.HighlightBold = b.ReadBoolean();
+    read.HighlightItalic = b.ReadBoolean();
+    read.HighlightUnderline = b.ReadBoolean();
+    read.HighlightColor = b.ReadInteger();
+    read.RowSpacing = b.ReadByte();
+    if (read.count_ < 2) {
+        read.entries_[static_cast<size_t>(read.count_++)] = {kMainFunctionLanguage, kMainFunctionDefaultColor};
+        read.entries_[static_cast<size_t>(read.count_++)] = {kMainFunctionHelp, kMainFunctionDefaultColor};
+    }
+    read.names_ = names_;
+    *this = std::move(read);
+}
+
+void TMainFunctionDefs::TakeConfigFrom(TMainFunctionDefs&& loaded)
+{
+    auto names = std::move(names_);
+    *this = std::move(loaded);
+    names_ = std::move(names);
+}
+
+TMainFunctionDefs& MainFunctionDefs()
+{
+    static TMainFunctionDefs instance;
+    return instance;
+}
+
+namespace {
+void CheckEditable(int32_t entry, int32_t count)
+{
+    if (entry < 1 || entry > count - 2)
+        throw ERangeError("main-function entry " + std::to_string(entry));
+}
+} // namespace
+
+bool TMainFunctionDefs::InsertBeforeFixed(uint8_t function, int32_t color)
+{
+    if (count_ >= kMaxMainFunctionEntries || count_ < 2)
+        return false;
+    const auto at = static_cast<size_t>(count_ - 2);
+    for (size_t k = static_cast<size_t>(count_); k > at; --k)
+        entries_[k] = entries_[k - 1];
+    entries_[at] = {function, color};
+    ++count_;
+    return true;
+}
+
+void TMainFunctionDefs::RemoveEntry(int32_t entry)
+{
+    CheckEditable(entry, count_);
+    for (auto k = static_cast<size_t>(entry - 1); k + 1 < static_cast<size_t>(count_); ++k)
+        entries_[k] = entries_[k + 1];
+    entries_[static_cast<size_t>(count_ - 1)] = {};
+    --count_;
+}
+
+void TMainFunctionDefs::ExchangeEntries(int32_t a, int32_t b)
+{
+    CheckEditable(a, count_);
+    CheckEditable(b, count_);
+    std::swap(entries_[static_cast<size_t>(a - 1)], entries_[static_cast<size_t>(b - 1)]);
+}
+
+void TMainFunctionDefs::SetColorOf(int32_t entry, int32_t color)
+{
+    CheckEditable(entry, count_);
+    entries_[static_cast<size_t>(entry - 1)].Color = color;
+}
+
+} // namespace kv

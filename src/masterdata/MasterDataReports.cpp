@@ -1,0 +1,278 @@
+#include "masterdata/MasterDataReports.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/GMA.h"
+#include "core/GenericReport.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
+#include "masterdata/MasterData.h"
+
+namespace kv {
+
+namespace {
+
+class TNoTrackRecords final : public ITrackRecordLookup {
+public:
+    std::vector<std::string> TracksWithRecordOf(TMasterDataKind, int) const override { return {}; }
+};
+
+ITrackRecordLookup*& LookupSlot()
+{
+    static ITrackRecordLookup* lookup = nullptr;
+    return lookup;
+}
+
+constexpr int32_t kLongMileageFrom = 10000; // metres; above this the long unit is shown
+constexpr int kLongMileageWidth = 8;
+
+void Header(TGenericReport& r, const std::string& title)
+{
+    r.AddHeaderLine(title, ReportStyle::Bold);
+    r.AddHeaderLine("", ReportStyle::Bold);
+}
+
+void TextColumn(TGenericReport& r, const std::string& title, uint8_t align = ReportAlign::Left)
+{
+    r.AddColumn(ReportColumnKind::Text, title, ReportStyle::Italic, align, ReportFormat::Plain);
+}
+
+void IntegerColumn(TGenericReport& r, const std::string& title)
+{
+    r.AddColumn(ReportColumnKind::Integer, title, ReportStyle::Italic, ReportAlign::Right, ReportFormat::Plain);
+}
+
+std::string Msg(const char* group, const char* key) { return GMA().GetMessage(group, key); }
+
+std::string RecordOnTrack() { return Msg("ManageCarsDlg", "RecordOnTrack"); }
+
+std::string PadLeft(std::string text, size_t width)
+{
+    if (text.size() < width)
+        text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+} // namespace
+
+ITrackRecordLookup& TrackRecordLookup()
+{
+    static TNoTrackRecords none;
+    ITrackRecordLookup* l = LookupSlot();
+    return l ? *l : none;
+}
+
+void SetTrackRecordLookup(ITrackRecordLookup* lookup) { LookupSlot() = lookup; }
+
+std::string RecordListText(TMasterDataKind kind, int index)
+{
+    std::string text;
+    for (const std::string& name : TrackRecordLookup().TracksWithRecordOf(kind, index)) {
+        if (!text.empty())
+            text += ", ";
+        text += name;
+    }
+    return text;
+}
+
+void BuildDriversReport(TGenericReport& r)
+{
+    Header(r, Msg("Main", "Drivers"));
+    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
+    TextColumn(r, RecordOnTrack());
+    const TDrivers& t = Drivers();
+    for (int k = 1; k <= t.Count(); ++k) {
+        r.AddStringCell(t.Items(k).Name);
+        r.AddStringCell(RecordListText(TMasterDataKind::Driver, k));
+    }
+}
+
+void BuildCarsReport(TGenericReport& r)
+{
+    Header(r, Msg("Main", "Cars"));
+    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
+    TextColumn(r, Msg("ManageCarsDlg", "Chassis"));
+    TextColumn(r, Msg("ManageCarsDlg", "Motor"));
+    IntegerColumn(r, Msg("ManageCarsDlg", "Mileage") + " [" + GMA().DistanceUnitText() + "]");
+    TextColumn(r, Msg("FastLapsDlg", "CarType"));
+    TextColumn(r, RecordOnTrack());
+    const TCars& t = Cars();
+    for (int k = 1; k <= t.Count(); ++k) {
+        const TCar& c = t.Items(k);
+        r.AddStringCell(c.Name);
+        r.AddStringCell(c.Chassis);
+        r.AddStringCell(c.Motor);
+        r.AddIntegerCell(RoundHalfEven(GMA().DistanceToDisplay(c.Mileage)));
+        r.AddStringCell(CarTypes().NameOrUnknown(c.CarType));
+        r.AddStringCell(RecordListText(TMasterDataKind::Car, k));
+    }
+}
+
+void BuildCarTypesReport(TGenericReport& r)
+{
+    Header(r, Msg("Main", "CarTypes"));
+    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
+    TextColumn(r, Msg("Main", "Cars"));
+    const TCarTypes& types = CarTypes();
+    const TCars& cars = Cars();
+    for (int k = 1; k <= types.Count(); ++k) {
+        std::string names;
+        for (int c = 1; c <= cars.Count(); ++c)
+            if (cars.Items(c).CarType == k) {
+                if (!names.empty())
+                    names += ", ";
+                names += cars.Items(c).Name;
+            }
+        r.AddStringCell(types.Items(k).Name);
+        r.AddStringCell(names);
+    }
+}
+
+void BuildVoltagesReport(TGenericReport& r)
+{
+    Header(r, Msg("Main", "Voltages"));
+    TextColumn(r, Msg("FastLapsDlg", "Voltage") + " [V]", ReportAlign::Right);
+    TextColumn(r, RecordOnTrack());
+    const TVoltages& t = Voltages();
+    for (int k = 1; k <= t.Count(); ++k) {
+        r.AddStringCell(t.Items(k).DisplayText());
+        r.AddStringCell(RecordListText(TMasterDataKind::Voltage, k));
+    }
+}
+
+void BuildTyresReport(TGenericReport& r)
+{
+    Header(r, Msg("FastLapsDlg", "Tyres"));
+    TextColumn(r, Msg("ManageTyresDlg", "Manufacturer"));
+    TextColumn(r, Msg("ManageTyresDlg", "Material"));
+    TextColumn(r, Msg("ManageSectionsDlg", "Width") + " [" + GMA().SmallLengthUnitText() + "]", ReportAlign::Right);
+    IntegerColumn(r, Msg("ManageCarsDlg", "Mileage") + " [" + GMA().DistanceUnitText() + "]");
+    TextColumn(r, RecordOnTrack());
+    const TTyres& t = Tyres();
+    for (int k = 1; k <= t.Count(); ++k) {
+        const TTyre& y = t.Items(k);
+        r.AddStringCell(y.Manufacturer);
+        r.AddStringCell(y.Material);
+        r.AddStringCell(FloatToFixedText(GMA().SmallLengthToDisplay(y.Width), 2));
+        r.AddIntegerCell(RoundHalfEven(GMA().DistanceToDisplay(y.Mileage)));
+        r.AddStringCell(RecordListText(TMasterDataKind::Tyre, k));
+    }
+}
+
+void BuildControllersReport(TGenericReport& r)
+{
+    Header(r, Msg("Main", "Controllers"));
+    TextColumn(r, Msg("ManageControllersDlg", "Designation"));
+    IntegerColumn(r, Msg("ManageControllersDlg", "ResistanceOhm"));
+    TextColumn(r, RecordOnTrack());
+    const TControllers& t = Controllers();
+    for (int k = 1; k <= t.Count(); ++k) {
+        r.AddStringCell(t.Items(k).Designation);
+        r.AddIntegerCell(t.Items(k).Resistance);
+        r.AddStringCell(RecordListText(TMasterDataKind::Controller, k));
+    }
+}
+
+void BuildGearsReport(TGenericReport& r)
+{
+    Header(r, Msg("Main", "GearRatios"));
+    TextColumn(r, Msg("ManageControllersDlg", "Designation"));
+    IntegerColumn(r, Msg("ManageGearsDlg", "PrimGear"));
+    IntegerColumn(r, Msg("ManageGearsDlg", "SecGear"));
+    TextColumn(r, RecordOnTrack());
+    const TGears& t = Gears();
+    for (int k = 1; k <= t.Count(); ++k) {
+        r.AddStringCell(t.Items(k).Designation);
+        r.AddIntegerCell(t.Items(k).Primary);
+        r.AddIntegerCell(t.Items(k).Secondary);
+        r.AddStringCell(RecordListText(TMasterDataKind::Gear, k));
+    }
+}
+
+void BuildMagnetsReport(TGenericReport& r)
+{
+    Header(r, Msg("Main", "Magnets"));
+    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
+    IntegerColumn(r, Msg("ManageMagnetsDlg", "SummedStrength") + " Gauss");
+    TextColumn(r, RecordOnTrack());
+    const TMagnets& t = Magnets();
+    for (int k = 1; k <= t.Count(); ++k) {
+        r.AddStringCell(t.Items(k).Name);
+        r.AddIntegerCell(t.Items(k).TotalStrength());
+        r.AddStringCell(RecordListText(TMasterDataKind::Magnet, k));
+    }
+}
+
+void BuildWeightsReport(TGenericReport& r)
+{
+    Header(r, Msg("Main", "TrimWeights"));
+    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
+    TextColumn(r, GMA().GetMessageColon("ManageWeightsDlg", "SummedTrimWeight"), ReportAlign::Right);
+    TextColumn(r, RecordOnTrack());
+    const TWeights& t = Weights();
+    for (int k = 1; k <= t.Count(); ++k) {
+        r.AddStringCell(t.Items(k).Name);
+        r.AddStringCell(FloatToFixedText(t.Items(k).TotalWeight(), 1));
+        r.AddStringCell(RecordListText(TMasterDataKind::Weight, k));
+    }
+}
+
+std::vector<std::string> PartConditionTexts()
+{
+    return {Msg("ChampionshipsDlg", "New"), Msg("ManagePartsDlg", "Used"), Msg("ManagePartsDlg", "Defective")};
+}
+
+void BuildPartsReport(TGenericReport& r)
+{
+    Header(r, Msg("Main", "SpareParts"));
+    TextColumn(r, Msg("ManagePartsDlg", "PartNo"));
+    TextColumn(r, Msg("ManageControllersDlg", "Designation"));
+    IntegerColumn(r, Msg("ManagePartsDlg", "NumPacks"));
+    IntegerColumn(r, Msg("ManagePartsDlg", "PartsPerPack"));
+    TextColumn(r, Msg("ManagePartsDlg", "PackPrice"), ReportAlign::Right);
+    TextColumn(r, Msg("ManagePartsDlg", "Condition"));
+    TextColumn(r, Msg("ManagePartsDlg", "Note"));
+    const std::vector<std::string> conditions = PartConditionTexts();
+    const TParts& t = Parts();
+    for (int k = 1; k <= t.Count(); ++k) {
+        const TPart& p = t.Items(k);
+        r.AddStringCell(p.PartNo);
+        r.AddStringCell(p.Designation);
+        r.AddIntegerCell(p.NumPacks);
+        r.AddIntegerCell(p.PartsPerPack);
+        r.AddStringCell(PadLeft(FloatToFixedText(p.PackPrice, 2), 8));
+        r.AddStringCell(p.Condition < conditions.size() ? conditions[p.Condition] : std::string());
+        r.AddStringCell(p.Note);
+    }
+}
+
+TMileageDisplay MileageToDisplay(int32_t metres)
+{
+    if (metres > kLongMileageFrom)
+        return {PadLeft(FloatToFixedText(GMA().DistanceToDisplay(metres), 1), kLongMileageWidth),
+                GMA().DistanceUnitText()};
+    return {IntToText(RoundHalfEven(GMA().ShortDistanceToDisplay(metres))), GMA().ShortDistanceUnitText()};
+}
+
+bool MileageFromDisplay(const std::string& text, const std::string& unit, int32_t& metres)
+{
+    float value = 0;
+    int32_t code = 0;
+    TextToSingle(text, value, code);
+    if (code != 0 || !std::isfinite(value) || value < 0)
+        return false;
+    double m = value;
+    if (unit == "km")
+        m = value * 1000.0;
+    else if (unit == "mi")
+        m = value / kMilesPerKm * 1000.0;
+    else if (unit == "yrd.")
+        m = value / kYardsPerMeter;
+    if (m > std::numeric_limits<int32_t>::max())
+        return false;
+    metres = RoundHalfEven(m);
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,75 @@
+#include "masterdata/ui/ManageListDialog.h"
+
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
+#include "controls/FlatListBox.h"
+#include "core/UserInterface.h"
+#include "masterdata/ui/FormTexts.h"
+
+namespace kv {
+
+namespace {
+constexpr int kListWidth = 260;
+constexpr int kListHeight = 320;
+} // namespace
+
+TManageListDialog::TManageListDialog(QWidget* parent) : QDialog(parent)
+{
+    ListBox1 = new TmxFlatListBox(this);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setMinimumSize(kListWidth, kListHeight);
+    CheckBox1 = new TmxFlatCheckBox(this);
+    CheckBox1->hide();
+    OKBtn = new TmxFlatButton(this);
+    OKBtn->SetModalResult(ModalResult::OK);
+    OKBtn->setDefault(true);
+    CancelBtn = new TmxFlatButton(this);
+    CancelBtn->SetModalResult(ModalResult::Cancel);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(ListBox1, 1);
+    root->addWidget(CheckBox1);
+    root->addLayout(buttons);
+
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ItemSelected(); });
+    TranslateCaptions();
+}
+
+void TManageListDialog::TranslateCaptions()
+{
+    setWindowTitle(Msg("ManageCarsDlg", "List"));
+    OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
+    CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
+}
+
+void TManageListDialog::showEvent(QShowEvent* e)
+{
+    TranslateCaptions();
+    QDialog::showEvent(e);
+}
+
+void TManageListDialog::SetItems(const std::vector<std::string>& lines)
+{
+    ListBox1->clear();
+    for (const std::string& line : lines)
+        ListBox1->addItem(QText(line));
+    ListBox1->setCurrentRow(-1);
+}
+
+int TManageListDialog::SelectedIndex() const
+{
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
+void TManageListDialog::ItemSelected() { OKBtn->click(); }
+
+} // namespace kv

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/MasterDataIndexRouter.h"
+
+class QGridLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace kv {
+
+class TGenericReport;
+class TmxFlatBevel;
+class TmxFlatButton;
+class TmxFlatComboBox;
+
+// What the master-data forms share: one record of a table shown at a time,
+// a record picker, previous and next, add, delete, a list to pick from,
+// the fast-lap viewer, a report of all records, help and close. The shown
+// record's edits are stored when the user moves to another record, picks
+// one or closes with the Close button, Enter or Esc; the window's close box
+// leaves without storing. A store that the table refuses (empty or taken
+// name, unreadable number) keeps the form on the record.
+//
+// The caller constructs a form and shows it with exec(); the tables change
+// in place and nothing is read back.
+class TMasterDataDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The first control whose text can't be stored, with its message.
+    struct TCheck {
+        QWidget* control = nullptr;
+        const char* group = "";
+        const char* key = "";
+    };
+
+    int Index() const { return m_index; }
+    // Which record to show (the cars form opens the car types on the car's type).
+    void SetIndex(int index) { m_index = index; }
+
+    // Activation: shows the record, then asks to show the kind again when it
+    // is hidden. Runs when the form is shown and after each child dialog.
+    void Init();
+    // Back from a child dialog: the record again from the table (typed
+    // edits not stored are dropped), and the usage question.
+    void Reactivate();
+    // Picker, fields and buttons from the table.
+    void SetupRecord();
+    void FillFromModel() { SetupRecord(); }
+    virtual void TranslateCaptions();
+    virtual TCheck Check() const { return {}; }
+    // What Add reads (the mileage is not part of a new record).
+    virtual TCheck CheckAdd() const { return Check(); }
+    // Stores the edits into the shown record; false (after telling the
+    // user) when refused.
+    bool Store();
+
+    // What the user does.
+    void AddClicked();
+    void RemoveClicked();
+    void PrevClicked();
+    void NextClicked();
+    void RecComboChange(int item);
+    void CloseClicked();
+    void ListBtnClick();
+    void ReportBtnClick();
+    void HelpBtnClick();
+
+    QLabel* Label6;               // picker caption
+    TmxFlatComboBox* RecCombo;    // item i-1 is record i
+    TmxFlatButton* Prev;
+    TmxFlatButton* Next;
+    TmxFlatButton* Add;
+    TmxFlatButton* Remove;
+    TmxFlatButton* FastLapsBtn;   // the fast-lap viewer joins later
+    TmxFlatButton* ReportBtn;
+    TmxFlatButton* OKBtn;
+    TmxFlatButton* ListBtn;
+    TmxFlatButton* HelpBtn;
+
+    void reject() override;
+
+protected:
+    struct TFormKind {
+        int helpContext = 0;
+        // The usage flag asked about on activation, and the plural name
+        // the question starts with.
+        std::optional<TMasterDataKind> usage;
+        const char* pluralGroup = "";
+        const char* pluralKey = "";
+        bool askBeforeDelete = false;
+        bool hasPicker = true;
+        bool hasFastLaps = true;
+        // Whether position 0 (nothing shown) is a state of the form.
+        bool mayShowNothing = false;
+        // Without a close box every way out stores, like the Close button.
+        bool closeBox = true;
+    };
+
+    TMasterDataDialog(QWidget* parent, const TFormKind& kind);
+
+    // A row of the fields area: caption, control and an optional unit label.
+    void AddField(QWidget* caption, QWidget* control, QWidget* unit = nullptr);
+    void AddFieldWidget(QWidget* control);
+    // Room below the fields for a form's own controls.
+    QVBoxLayout* ExtraArea() const { return m_extra; }
+    // Room beside the left column (the magnet and weight pictures).
+    QVBoxLayout* SideArea() const { return m_side; }
+    // Shows a refusal of the form's own parsing.
+    static void Refuse(const char* group, const char* key);
+
+    virtual int RecordCount() const = 0;
+    virtual std::vector<std::string> PickerTexts() const = 0;
+    virtual std::vector<std::string> ListTexts() const { return PickerTexts(); }
+    virtual void ShowFields() = 0;
+    // After Check passed: the table's Change of the shown record.
+    virtual bool CommitFields() = 0;
+    // After Check passed: the table's Add; then the position of the record
+    // that carries the entered key, 0 for none.
+    virtual void AddFromFields() = 0;
+    virtual int FindEnteredRecord() const = 0;
+    virtual bool DeleteRecord(int index) = 0;
+    virtual void EnsureOneDefault() {}
+    virtual void BuildReport(TGenericReport& report) const = 0;
+    virtual void UpdateButtons();
+    // Runs at the start of each activation.
+    virtual void BeforeInit() {}
+
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+    int m_index = 1;
+
+private:
+    void AskUsage();
+    void Connect(TmxFlatButton* button, void (TMasterDataDialog::*handler)());
+
+    TFormKind m_kind;
+    QGridLayout* m_fields;
+    int m_fieldRows = 0;
+    QVBoxLayout* m_extra;
+    QVBoxLayout* m_side;
+    TmxFlatBevel* m_bevel;
+};
+
+} // namespace kv

@@ -1,0 +1,411 @@
+#include "masterdata/ui/MaterialDialogs.h"
+
+#include <QLabel>
+
+#include "controls/FlatCheckBox.h"
+#include "controls/FlatEdit.h"
+#include "core/GMA.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
+#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormTexts.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kHelpDrivers = 23040;
+constexpr int kHelpVoltages = 23060;
+constexpr int kHelpTyres = 23080;
+constexpr int kHelpControllers = 23090;
+constexpr int kHelpGears = 23100;
+constexpr int kNumberEditWidth = 80;
+
+const char* const kInvalidGroup = "ManageTrackSystemsDlg";
+const char* const kInvalidKey = "InputInvalid";
+
+TmxFlatEdit* NameEditOf(QWidget* parent)
+{
+    auto* e = new TmxFlatEdit(parent);
+    e->setMaxLength(static_cast<int>(kMasterNameSize));
+    return e;
+}
+
+TmxFlatEdit* NumberEditOf(QWidget* parent)
+{
+    auto* e = new TmxFlatEdit(parent);
+    e->setMaximumWidth(kNumberEditWidth);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
+
+std::optional<float> DecimalOf(const TmxFlatEdit* e)
+{
+    float value = 0;
+    int32_t code = 0;
+    TextToSingle(StdText(e->text()), value, code);
+    if (code != 0)
+        return std::nullopt;
+    return value;
+}
+
+template <class TList>
+std::vector<std::string> TextsOf(const TList& list)
+{
+    std::vector<std::string> texts;
+    list.FillStrings(texts);
+    return texts;
+}
+
+} // namespace
+
+std::optional<int64_t> WholeNumberOf(const TmxFlatEdit* edit)
+{
+    return ParseInt(StdText(edit->text().trimmed()));
+}
+
+// Drivers.
+
+TManageDriversDlg::TManageDriversDlg(QWidget* parent)
+    : TMasterDataDialog(parent, {.helpContext = kHelpDrivers, .askBeforeDelete = true})
+{
+    Label1 = new QLabel(this);
+    NameEdit = NameEditOf(this);
+    AddField(Label1, NameEdit);
+    TranslateCaptions();
+}
+
+void TManageDriversDlg::TranslateCaptions()
+{
+    TMasterDataDialog::TranslateCaptions();
+    setWindowTitle(Msg("Main", "Drivers"));
+    Label6->setText(Msg("ChampionshipResultDlg", "Driver"));
+    Label1->setText(Msg("ChampionshipsDlg", "Name"));
+}
+
+int TManageDriversDlg::RecordCount() const { return Drivers().Count(); }
+std::vector<std::string> TManageDriversDlg::PickerTexts() const { return TextsOf(Drivers()); }
+void TManageDriversDlg::ShowFields() { NameEdit->setText(QText(Drivers().Items(m_index).Name)); }
+bool TManageDriversDlg::CommitFields() { return Drivers().Change(m_index, Name20(NameEdit)); }
+void TManageDriversDlg::AddFromFields() { Drivers().Add(Name20(NameEdit)); }
+int TManageDriversDlg::FindEnteredRecord() const { return Drivers().FindByName(Name20(NameEdit)); }
+bool TManageDriversDlg::DeleteRecord(int index) { return Drivers().Delete(index); }
+void TManageDriversDlg::BuildReport(TGenericReport& report) const { BuildDriversReport(report); }
+
+// Voltages.
+
+TManageVoltageDlg::TManageVoltageDlg(QWidget* parent)
+    : TMasterDataDialog(parent, {.helpContext = kHelpVoltages,
+                                 .usage = TMasterDataKind::Voltage,
+                                 .pluralGroup = "Main",
+                                 .pluralKey = "Voltages"})
+{
+    VoltLabel = new QLabel(this);
+    VoltEdit = NumberEditOf(this);
+    CheckBox1 = new TmxFlatCheckBox(this);
+    AddField(VoltLabel, VoltEdit);
+    AddFieldWidget(CheckBox1);
+    TranslateCaptions();
+}
+
+void TManageVoltageDlg::TranslateCaptions()
+{
+    TMasterDataDialog::TranslateCaptions();
+    setWindowTitle(Msg("Main", "Voltages"));
+    Label6->setText(Msg("ManageVoltagesDlg", "Voltage"));
+    VoltLabel->setText(Msg("FastLapsDlg", "Voltage") + QStringLiteral(" [V]"));
+    CheckBox1->setText(Msg("ChampionshipsDlg", "Default"));
+}
+
+TMasterDataDialog::TCheck TManageVoltageDlg::Check() const
+{
+    if (!DecimalOf(VoltEdit))
+        return {VoltEdit, kInvalidGroup, kInvalidKey};
+    return {};
+}
+
+float TManageVoltageDlg::EnteredVolts() const { return DecimalOf(VoltEdit).value_or(0.0f); }
+
+int TManageVoltageDlg::RecordCount() const { return Voltages().Count(); }
+std::vector<std::string> TManageVoltageDlg::PickerTexts() const { return TextsOf(Voltages()); }
+
+void TManageVoltageDlg::ShowFields()
+{
+    const TVoltage& v = Voltages().Items(m_index);
+    VoltEdit->setText(QText(FloatToFixedText(v.Value, 1)));
+    CheckBox1->setChecked(v.Default);
+}
+
+bool TManageVoltageDlg::CommitFields()
+{
+    return Voltages().Change(m_index, EnteredVolts(), CheckBox1->isChecked());
+}
+
+void TManageVoltageDlg::AddFromFields() { Voltages().Add(EnteredVolts(), CheckBox1->isChecked()); }
+int TManageVoltageDlg::FindEnteredRecord() const { return Voltages().FindByValue(EnteredVolts()); }
+bool TManageVoltageDlg::DeleteRecord(int index) { return Voltages().Delete(index); }
+void TManageVoltageDlg::EnsureOneDefault() { Voltages().EnsureOneDefault(); }
+void TManageVoltageDlg::BuildReport(TGenericReport& report) const { BuildVoltagesReport(report); }
+
+// Tyres.
+
+TManageTyresDlg::TManageTyresDlg(QWidget* parent)
+    : TMasterDataDialog(parent, {.helpContext = kHelpTyres,
+                                 .usage = TMasterDataKind::Tyre,
+                                 .pluralGroup = "FastLapsDlg",
+                                 .pluralKey = "Tyres"})
+{
+    BrandLabel = new QLabel(this);
+    BrandEdit = NameEditOf(this);
+    MaterialLabel = new QLabel(this);
+    MaterialEdit = NameEditOf(this);
+    WidthLabel = new QLabel(this);
+    WidthEdit = NumberEditOf(this);
+    MileageLitLabel = new QLabel(this);
+    MileageEdit = NumberEditOf(this);
+    MileageLabel = new QLabel(this);
+    CheckBox1 = new TmxFlatCheckBox(this);
+    AddField(BrandLabel, BrandEdit);
+    AddField(MaterialLabel, MaterialEdit);
+    AddField(WidthLabel, WidthEdit);
+    AddField(MileageLitLabel, MileageEdit, MileageLabel);
+    AddFieldWidget(CheckBox1);
+    TranslateCaptions();
+}
+
+void TManageTyresDlg::TranslateCaptions()
+{
+    TMasterDataDialog::TranslateCaptions();
+    setWindowTitle(Msg("FastLapsDlg", "Tyres"));
+    Label6->setText(Msg("FastLapsDlg", "Tyres"));
+    BrandLabel->setText(Msg("ManageTyresDlg", "Manufacturer"));
+    MaterialLabel->setText(Msg("ManageTyresDlg", "Material"));
+    WidthLabel->setText(Msg("ManageSectionsDlg", "Width") + QStringLiteral(" [") + QText(GMA().SmallLengthUnitText()) +
+                        QStringLiteral("]"));
+    MileageLitLabel->setText(Msg("ManageCarsDlg", "Mileage"));
+    MileageLabel->setText(QText(GMA().RateUnitText()));
+    CheckBox1->setText(Msg("ChampionshipsDlg", "Default"));
+}
+
+std::optional<uint8_t> TManageTyresDlg::EnteredWidth() const
+{
+    const std::optional<float> shown = DecimalOf(WidthEdit);
+    if (!shown)
+        return std::nullopt;
+    const double mm = GMA().SmallLengthFromDisplay(*shown);
+    if (!(mm > -0.5 && mm < 255.5))
+        return std::nullopt;
+    return static_cast<uint8_t>(RoundHalfEven(mm));
+}
+
+std::optional<int32_t> TManageTyresDlg::EnteredMileage() const
+{
+    const std::string text = StdText(MileageEdit->text());
+    int32_t metres = Tyres().Items(m_index).Mileage;
+    if (text == m_mileageShown)
+        return metres;
+    if (!MileageFromDisplay(text, StdText(MileageLabel->text()), metres))
+        return std::nullopt;
+    return metres;
+}
+
+TMasterDataDialog::TCheck TManageTyresDlg::CheckAdd() const
+{
+    if (!EnteredWidth())
+        return {WidthEdit, kInvalidGroup, kInvalidKey};
+    return {};
+}
+
+TMasterDataDialog::TCheck TManageTyresDlg::Check() const
+{
+    if (TCheck c = CheckAdd(); c.control)
+        return c;
+    if (!EnteredMileage())
+        return {MileageEdit, kInvalidGroup, kInvalidKey};
+    return {};
+}
+
+int TManageTyresDlg::RecordCount() const { return Tyres().Count(); }
+std::vector<std::string> TManageTyresDlg::PickerTexts() const { return TextsOf(Tyres()); }
+
+void TManageTyresDlg::ShowFields()
+{
+    const TTyre& t = Tyres().Items(m_index);
+    BrandEdit->setText(QText(t.Manufacturer));
+    MaterialEdit->setText(QText(t.Material));
+    WidthEdit->setText(QText(FloatToFixedText(GMA().SmallLengthToDisplay(t.Width), 2)));
+    CheckBox1->setChecked(t.Default);
+    const TMileageDisplay mileage = MileageToDisplay(t.Mileage);
+    MileageLabel->setText(QText(mileage.unit));
+    MileageEdit->setText(QText(mileage.text));
+    m_mileageShown = mileage.text;
+}
+
+bool TManageTyresDlg::CommitFields()
+{
+    return Tyres().Change(m_index, Name20(BrandEdit), Name20(MaterialEdit), *EnteredWidth(), CheckBox1->isChecked(),
+                          *EnteredMileage());
+}
+
+void TManageTyresDlg::AddFromFields()
+{
+    Tyres().Add(Name20(BrandEdit), Name20(MaterialEdit), *EnteredWidth(), CheckBox1->isChecked());
+}
+
+int TManageTyresDlg::FindEnteredRecord() const
+{
+    return Tyres().FindByName(Name20(BrandEdit), Name20(MaterialEdit), *EnteredWidth());
+}
+
+bool TManageTyresDlg::DeleteRecord(int index) { return Tyres().Delete(index); }
+void TManageTyresDlg::EnsureOneDefault() { Tyres().EnsureOneDefault(); }
+void TManageTyresDlg::BuildReport(TGenericReport& report) const { BuildTyresReport(report); }
+
+// Controllers.
+
+TManageControllersDlg::TManageControllersDlg(QWidget* parent)
+    : TMasterDataDialog(parent, {.helpContext = kHelpControllers,
+                                 .usage = TMasterDataKind::Controller,
+                                 .pluralGroup = "Main",
+                                 .pluralKey = "Controllers"})
+{
+    NameLabel = new QLabel(this);
+    NameEdit = NameEditOf(this);
+    OhmLabel = new QLabel(this);
+    OhmEdit = NumberEditOf(this);
+    CheckBox1 = new TmxFlatCheckBox(this);
+    AddField(NameLabel, NameEdit);
+    AddField(OhmLabel, OhmEdit);
+    AddFieldWidget(CheckBox1);
+    TranslateCaptions();
+}
+
+void TManageControllersDlg::TranslateCaptions()
+{
+    TMasterDataDialog::TranslateCaptions();
+    setWindowTitle(Msg("Main", "Controllers"));
+    Label6->setText(Msg("FastLapsDlg", "Controller"));
+    NameLabel->setText(Msg("ManageControllersDlg", "Designation"));
+    OhmLabel->setText(Msg("ManageControllersDlg", "ResistanceOhm"));
+    CheckBox1->setText(Msg("ChampionshipsDlg", "Default"));
+}
+
+TMasterDataDialog::TCheck TManageControllersDlg::Check() const
+{
+    const std::optional<int64_t> ohm = WholeNumberOf(OhmEdit);
+    if (!ohm)
+        return {OhmEdit, "ManageControllersDlg", "NotInteger"};
+    if (*ohm < 0 || *ohm > 255)
+        return {OhmEdit, kInvalidGroup, kInvalidKey};
+    return {};
+}
+
+int TManageControllersDlg::RecordCount() const { return Controllers().Count(); }
+std::vector<std::string> TManageControllersDlg::PickerTexts() const { return TextsOf(Controllers()); }
+
+void TManageControllersDlg::ShowFields()
+{
+    const TController& c = Controllers().Items(m_index);
+    NameEdit->setText(QText(c.Designation));
+    OhmEdit->setText(QText(IntToText(c.Resistance)));
+    CheckBox1->setChecked(c.Default);
+}
+
+bool TManageControllersDlg::CommitFields()
+{
+    return Controllers().Change(m_index, Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(OhmEdit)),
+                                CheckBox1->isChecked());
+}
+
+void TManageControllersDlg::AddFromFields()
+{
+    Controllers().Add(Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(OhmEdit)), CheckBox1->isChecked());
+}
+
+int TManageControllersDlg::FindEnteredRecord() const
+{
+    return Controllers().FindByName(Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(OhmEdit)));
+}
+
+bool TManageControllersDlg::DeleteRecord(int index) { return Controllers().Delete(index); }
+void TManageControllersDlg::EnsureOneDefault() { Controllers().EnsureOneDefault(); }
+void TManageControllersDlg::BuildReport(TGenericReport& report) const { BuildControllersReport(report); }
+
+// Gears.
+
+TManageGearsDlg::TManageGearsDlg(QWidget* parent)
+    : TMasterDataDialog(parent, {.helpContext = kHelpGears,
+                                 .usage = TMasterDataKind::Gear,
+                                 .pluralGroup = "Main",
+                                 .pluralKey = "GearRatios"})
+{
+    NameLabel = new QLabel(this);
+    NameEdit = NameEditOf(this);
+    PrimLabel = new QLabel(this);
+    PrimEdit = NumberEditOf(this);
+    SecLabel = new QLabel(this);
+    SecEdit = NumberEditOf(this);
+    CheckBox1 = new TmxFlatCheckBox(this);
+    AddField(NameLabel, NameEdit);
+    AddField(PrimLabel, PrimEdit);
+    AddField(SecLabel, SecEdit);
+    AddFieldWidget(CheckBox1);
+    TranslateCaptions();
+}
+
+void TManageGearsDlg::TranslateCaptions()
+{
+    TMasterDataDialog::TranslateCaptions();
+    setWindowTitle(Msg("Main", "GearRatios"));
+    Label6->setText(Msg("ManageGearsDlg", "GearRatioLong"));
+    NameLabel->setText(Msg("ManageControllersDlg", "Designation"));
+    PrimLabel->setText(Msg("ManageGearsDlg", "PrimGear"));
+    SecLabel->setText(Msg("ManageGearsDlg", "SecGear"));
+    CheckBox1->setText(Msg("ChampionshipsDlg", "Default"));
+}
+
+TMasterDataDialog::TCheck TManageGearsDlg::Check() const
+{
+    for (TmxFlatEdit* edit : {PrimEdit, SecEdit}) {
+        const std::optional<int64_t> teeth = WholeNumberOf(edit);
+        if (!teeth)
+            return {edit, "ManageControllersDlg", "NotInteger"};
+        if (*teeth < 0 || *teeth > 255)
+            return {edit, kInvalidGroup, kInvalidKey};
+    }
+    return {};
+}
+
+int TManageGearsDlg::RecordCount() const { return Gears().Count(); }
+std::vector<std::string> TManageGearsDlg::PickerTexts() const { return TextsOf(Gears()); }
+
+void TManageGearsDlg::ShowFields()
+{
+    const TGear& g = Gears().Items(m_index);
+    NameEdit->setText(QText(g.Designation));
+    PrimEdit->setText(QText(IntToText(g.Primary)));
+    SecEdit->setText(QText(IntToText(g.Secondary)));
+    CheckBox1->setChecked(g.Default);
+}
+
+bool TManageGearsDlg::CommitFields()
+{
+    return Gears().Change(m_index, Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(PrimEdit)),
+                          static_cast<uint8_t>(*WholeNumberOf(SecEdit)), CheckBox1->isChecked());
+}
+
+void TManageGearsDlg::AddFromFields()
+{
+    Gears().Add(Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(PrimEdit)),
+                static_cast<uint8_t>(*WholeNumberOf(SecEdit)), CheckBox1->isChecked());
+}
+
+int TManageGearsDlg::FindEnteredRecord() const { return Gears().FindByName(Name20(NameEdit)); }
+bool TManageGearsDlg::DeleteRecord(int index) { return Gears().Delete(index); }
+void TManageGearsDlg::EnsureOneDefault() { Gears().EnsureOneDefault(); }
+void TManageGearsDlg::BuildReport(TGenericReport& report) const { BuildGearsReport(report); }
+
+} // namespace kv

@@ -1,0 +1,486 @@
+#include "masterdata/ui/PlaceEditors.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "controls/FlatCheckBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatRadioGroup.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
+#include "core/PixelImage.h"
+#include "core/ui/GuardedCall.h"
+#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormTexts.h"
+#include "masterdata/ui/PlacePictures.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kHelpMagnets = 23050;
+constexpr int kHelpWeights = 23120;
+constexpr int kMaxMagnetValue = 50;   // 5000 Gauss
+constexpr int kMaxWeightValue = 250;  // 25 g
+constexpr int kGaussPerUnit = 100;
+constexpr int kTenthsPerGram = 10;
+constexpr uint8_t kShowColours = 0;
+constexpr uint8_t kShowValues = 1;
+constexpr int kAnnotationPixels = 12;
+constexpr int kValueEditWidth = 80;
+constexpr int kCarPictureWidth = 178;
+constexpr int kCarPictureHeight = 385;
+constexpr int kRainbowWidth = 121;
+constexpr int kRainbowHeight = 17;
+constexpr int32_t kMaxPlaceHue = 255;
+
+QRect PlaceRect(int place) { return PlacePictures().PlaceRect(place); }
+
+TmxFlatEdit* NameEditOf(QWidget* parent)
+{
+    auto* e = new TmxFlatEdit(parent);
+    e->setMaxLength(static_cast<int>(kMasterNameSize));
+    return e;
+}
+
+std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
+
+} // namespace
+
+int32_t PlaceHue(int32_t value, int32_t maxValue)
+{
+    return MirrorInRange(0, kMaxPlaceHue, MapRange(0, maxValue, value, kMaxPlaceHue, 0));
+}
+
+TPixelImage ToPixelImage(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    TPixelImage out(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            out.SetPixel(x, y,
+                         static_cast<TColor>(qRed(line[x])) | (static_cast<TColor>(qGreen(line[x])) << 8) |
+                             (static_cast<TColor>(qBlue(line[x])) << 16));
+    }
+    return out;
+}
+
+QImage ToQImage(const TPixelImage& image)
+{
+    QImage out(image.Width(), image.Height(), QImage::Format_RGB32);
+    for (int32_t y = 0; y < image.Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int32_t x = 0; x < image.Width(); ++x) {
+            const TColor c = image.Pixel(x, y);
+            line[x] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                           static_cast<int>((c >> 16) & 0xFF));
+        }
+    }
+    return out;
+}
+
+// The picture.
+
+TCarPictureView::TCarPictureView(QWidget* parent) : QWidget(parent), m_car(PlacePictures().CarPicture())
+{
+    setFixedSize(kCarPictureWidth, kCarPictureHeight);
+    for (int k = 1; k <= kPlaceCount; ++k)
+        m_places[static_cast<size_t>(k - 1)] = PlacePictures().PlaceImage(k);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize TCarPictureView::sizeHint() const { return {kCarPictureWidth, kCarPictureHeight}; }
+
+void TCarPictureView::SetPlaceImage(int place, const QImage& image)
+{
+    m_places[static_cast<size_t>(place - 1)] = image;
+    update(PlaceRect(place));
+}
+
+void TCarPictureView::SetSelected(int place)
+{
+    m_selected = place;
+    update();
+}
+
+int TCarPictureView::PlaceAt(const QPoint& p)
+{
+    for (int k = kPlaceCount; k >= 1; --k)
+        if (PlaceRect(k).contains(p))
+            return k;
+    return 0;
+}
+
+void TCarPictureView::Paint(QPainter& p) const
+{
+    p.drawImage(0, 0, m_car);
+    for (int k = 1; k <= kPlaceCount; ++k)
+        p.drawImage(PlaceRect(k).topLeft(), m_places[static_cast<size_t>(k - 1)]);
+    // The selected outline last, so its red is never covered by a neighbour.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 1; k <= kPlaceCount; ++k) {
+            const bool selected = k == m_selected;
+            if (selected != (pass == 1))
+                continue;
+            p.setPen(QPen(selected ? Qt::red : Qt::black, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(PlaceRect(k).adjusted(0, 0, -1, -1));
+        }
+}
+
+QImage TCarPictureView::Rendered() const
+{
+    QImage img(kCarPictureWidth, kCarPictureHeight, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    Paint(p);
+    return img;
+}
+
+void TCarPictureView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    Paint(p);
+}
+
+void TCarPictureView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (const int k = PlaceAt(e->position().toPoint()); k != 0)
+        emit placeClicked(k);
+}
+
+// The common editor.
+
+TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const TPlaceKind& placeKind)
+    : TMasterDataDialog(parent, kind), m_placeKind(placeKind)
+{
+    Label1 = new QLabel(this);
+    NameEdit = NameEditOf(this);
+    CheckBox1 = new TmxFlatCheckBox(this);
+    AddField(Label1, NameEdit);
+    AddFieldWidget(CheckBox1);
+
+    Image1 = new TCarPictureView(this);
+    SideArea()->addWidget(Image1);
+    SideArea()->addStretch(1);
+
+    DisplayTypeGroup = new TmxFlatRadioGroup(this);
+    DisplayTypeGroup->SetColumns(2);
+    DisplayTypeGroup->SetItems({QString(), QString()});
+    DisplayTypeGroup->setMinimumHeight(48);
+    Label3 = new QLabel(this);
+    ValueEdit = new TmxFlatEdit(this);
+    ValueEdit->setAlignment(Qt::AlignRight);
+    ValueEdit->setMaximumWidth(kValueEditWidth);
+    ValTrack = new QSlider(Qt::Horizontal, this);
+    ValTrack->setRange(0, m_placeKind.maxValue);
+    ValTrack->setTickInterval(m_placeKind.tickInterval);
+    ValTrack->setTickPosition(QSlider::TicksBelow);
+    Label4 = new QLabel(this);
+    MaxLabel = new QLabel(this);
+    MaxLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    RainbowImage = new QLabel(this);
+    RainbowImage->setPixmap(QPixmap::fromImage(PlacePictures().Rainbow()));
+    RainbowImage->setFixedSize(kRainbowWidth, kRainbowHeight);
+    Label2 = new QLabel(this);
+    ValueLabel = new QLabel(this);
+
+    auto* value = new QGridLayout;
+    value->addWidget(Label3, 0, 0, 1, 2);
+    value->addWidget(ValueEdit, 0, 2);
+    value->addWidget(ValTrack, 1, 0, 1, 3);
+    value->addWidget(Label4, 2, 0);
+    value->addWidget(MaxLabel, 2, 1, 1, 2);
+    auto* rainbow = new QHBoxLayout;
+    rainbow->addStretch(1);
+    rainbow->addWidget(RainbowImage);
+    rainbow->addStretch(1);
+    value->addLayout(rainbow, 3, 0, 1, 3);
+    value->addWidget(Label2, 4, 0, 1, 2);
+    value->addWidget(ValueLabel, 4, 2);
+    value->setColumnStretch(1, 1);
+    ExtraArea()->addWidget(DisplayTypeGroup);
+    ExtraArea()->addLayout(value);
+
+    connect(Image1, &TCarPictureView::placeClicked, this,
+            [this](int k) { GuardedCall([this, k] { SectionSelected(k); }); });
+    connect(ValTrack, &QSlider::valueChanged, this,
+            [this](int pos) { GuardedCall([this, pos] { ValTrackChange(pos); }); });
+    connect(ValueEdit, &QLineEdit::editingFinished, this, [this] { GuardedCall([this] { ReadBackValueEdit(); }); });
+    connect(DisplayTypeGroup, &TmxFlatRadioGroup::userChanged, this,
+            [this](int item) { GuardedCall([this, item] { DisplayTypeGroupClick(item); }); });
+}
+
+void TPlaceEditorDlg::TranslateCaptions()
+{
+    TMasterDataDialog::TranslateCaptions();
+    Label1->setText(Msg("ChampionshipsDlg", "Name"));
+    CheckBox1->setText(Msg("ChampionshipsDlg", "Default"));
+    DisplayTypeGroup->setTitle(Msg("ManageMagnetsDlg", "DisplayType"));
+    const int item = DisplayTypeGroup->ItemIndex();
+    DisplayTypeGroup->SetItems({Msg("ManageGlobalStylesDlg", "Color"), Msg("ManageMagnetsDlg", "Value")});
+    DisplayTypeGroup->SetItemIndex(item);
+}
+
+void TPlaceEditorDlg::BeforeInit() { DisplayTypeGroup->SetItemIndex(KVGlobals().PictureDisplayType); }
+
+void TPlaceEditorDlg::ShowFields()
+{
+    NameEdit->setText(QText(RecordName()));
+    CheckBox1->setChecked(RecordDefault());
+    ValueLabel->setText(SumText());
+    UpdateAllGraphics();
+    SetupSection();
+}
+
+void TPlaceEditorDlg::SetupSection()
+{
+    Image1->SetSelected(m_selectedPlace);
+    const uint8_t v = PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)];
+    ValueEdit->setText(ValueText(v));
+    const QSignalBlocker block(ValTrack);
+    ValTrack->setValue(v);
+}
+
+void TPlaceEditorDlg::SectionSelected(int place)
+{
+    if (place < 1 || place > kPlaceCount)
+        return;
+    m_selectedPlace = place;
+    SetupSection();
+}
+
+void TPlaceEditorDlg::ValTrackChange(int position)
+{
+    const auto v = static_cast<uint8_t>(std::clamp(position, 0, m_placeKind.maxValue));
+    PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)] = v;
+    ValueEdit->setText(ValueText(v));
+    UpdateSectionGraphics(m_selectedPlace);
+    ValueLabel->setText(SumText());
+}
+
+void TPlaceEditorDlg::ReadBackValueEdit()
+{
+    const std::optional<uint8_t> v = ParseValue(ValueEdit->text());
+    if (!v) {
+        ValueEdit->setText(ValueText(PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)]));
+        return;
+    }
+    PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)] = *v;
+    UpdateSectionGraphics(m_selectedPlace);
+    SetupSection();
+    ValueLabel->setText(SumText());
+}
+
+void TPlaceEditorDlg::DisplayTypeGroupClick(int item)
+{
+    if (item < 0)
+        return;
+    KVGlobals().PictureDisplayType = static_cast<uint8_t>(item);
+    UpdateAllGraphics();
+}
+
+void TPlaceEditorDlg::UpdateAllGraphics()
+{
+    for (int k = 1; k <= kPlaceCount; ++k)
+        UpdateSectionGraphics(k);
+}
+
+void TPlaceEditorDlg::UpdateSectionGraphics(int place)
+{
+    const uint8_t type = KVGlobals().PictureDisplayType;
+    if (type == kShowColours)
+        ColorizeSection(place);
+    else if (type == kShowValues)
+        AnnotateSection(place);
+}
+
+void TPlaceEditorDlg::ColorizeSection(int place)
+{
+    const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
+    const QImage& base = PlacePictures().PlaceImage(place);
+    if (v == 0 || base.isNull()) {
+        Image1->SetPlaceImage(place, base);
+        return;
+    }
+    const TPixelImage source = ToPixelImage(base);
+    TPixelImage tinted(source.Width(), source.Height());
+    TintBitmap(source, tinted, PlaceHue(v, m_placeKind.maxValue), 1.0f);
+    Image1->SetPlaceImage(place, ToQImage(tinted));
+}
+
+void TPlaceEditorDlg::AnnotateSection(int place)
+{
+    const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
+    QImage image = PlacePictures().PlaceImage(place).convertToFormat(QImage::Format_RGB32);
+    if (v != 0 && !image.isNull()) {
+        QPainter p(&image);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(kAnnotationPixels);
+        p.setFont(font);
+        const QString text = QStringLiteral(" ") + ValueText(v);
+        const QFontMetrics fm(font);
+        const int w = fm.horizontalAdvance(text);
+        const int h = fm.height();
+        const QRect box(image.width() / 2 - w / 2, image.height() / 2 - h / 2, w, h);
+        p.fillRect(box, Qt::white);
+        p.setPen(Qt::black);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    Image1->SetPlaceImage(place, image);
+}
+
+// Magnets.
+
+TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent)
+    : TPlaceEditorDlg(parent,
+                      {.helpContext = kHelpMagnets,
+                       .usage = TMasterDataKind::Magnet,
+                       .pluralGroup = "Main",
+                       .pluralKey = "Magnets",
+                       .askBeforeDelete = true},
+                      {.maxValue = kMaxMagnetValue, .tickInterval = 2}),
+      MaxGaussLabel(MaxLabel)
+{
+    TranslateCaptions();
+}
+
+void TManageMagnetsDlg::TranslateCaptions()
+{
+    TPlaceEditorDlg::TranslateCaptions();
+    setWindowTitle(Msg("Main", "Magnets"));
+    Label6->setText(Msg("FastLapsDlg", "Magnet"));
+    Label2->setText(MsgColon("ManageMagnetsDlg", "SummedStrength"));
+    Label3->setText(Msg("ManageMagnetsDlg", "MagnetStrengthGauss"));
+    Label4->setText(QStringLiteral("100 Gauss"));
+    MaxGaussLabel->setText(QStringLiteral("5000 Gauss"));
+}
+
+int TManageMagnetsDlg::RecordCount() const { return Magnets().Count(); }
+
+std::vector<std::string> TManageMagnetsDlg::PickerTexts() const
+{
+    std::vector<std::string> texts;
+    Magnets().FillStrings(texts);
+    return texts;
+}
+
+bool TManageMagnetsDlg::CommitFields()
+{
+    const bool stored = Magnets().Change(m_index, Name20(NameEdit), CheckBox1->isChecked());
+    Magnets().EnsureOneDefault();
+    return stored;
+}
+
+void TManageMagnetsDlg::AddFromFields() { Magnets().Add(Name20(NameEdit), CheckBox1->isChecked()); }
+int TManageMagnetsDlg::FindEnteredRecord() const { return Magnets().FindByName(Name20(NameEdit)); }
+bool TManageMagnetsDlg::DeleteRecord(int index) { return Magnets().Delete(index); }
+void TManageMagnetsDlg::EnsureOneDefault() { Magnets().EnsureOneDefault(); }
+void TManageMagnetsDlg::BuildReport(TGenericReport& report) const { BuildMagnetsReport(report); }
+std::array<uint8_t, kPlaceCount>& TManageMagnetsDlg::PlaceValues() { return Magnets().Items(m_index).Values; }
+std::string TManageMagnetsDlg::RecordName() const { return Magnets().Items(m_index).Name; }
+bool TManageMagnetsDlg::RecordDefault() const { return Magnets().Items(m_index).Default; }
+QString TManageMagnetsDlg::ValueText(uint8_t value) const { return QText(IntToText(value * kGaussPerUnit)); }
+
+std::optional<uint8_t> TManageMagnetsDlg::ParseValue(const QString& text) const
+{
+    const std::optional<int64_t> gauss = ParseInt(StdText(text.trimmed()));
+    if (!gauss || *gauss < 0)
+        return std::nullopt;
+    const int64_t value = *gauss / kGaussPerUnit;
+    if (value * kGaussPerUnit > kMaxMagnetValue * kGaussPerUnit)
+        return std::nullopt;
+    return static_cast<uint8_t>(value);
+}
+
+QString TManageMagnetsDlg::SumText() const
+{
+    return QText(IntToText(Magnets().Items(m_index).TotalStrength())) + QStringLiteral(" Gauss");
+}
+
+// Weights.
+
+TManageWeightsDlg::TManageWeightsDlg(QWidget* parent)
+    : TPlaceEditorDlg(parent,
+                      {.helpContext = kHelpWeights,
+                       .usage = TMasterDataKind::Weight,
+                       .pluralGroup = "Main",
+                       .pluralKey = "TrimWeights",
+                       .askBeforeDelete = true},
+                      {.maxValue = kMaxWeightValue, .tickInterval = 10}),
+      MaxGramsLabel(MaxLabel)
+{
+    TranslateCaptions();
+}
+
+void TManageWeightsDlg::TranslateCaptions()
+{
+    TPlaceEditorDlg::TranslateCaptions();
+    const QString grams = Msg("ManageWeightsDlg", "Grams");
+    setWindowTitle(Msg("Main", "TrimWeights"));
+    Label6->setText(Msg("FastLapsDlg", "Weight"));
+    Label2->setText(MsgColon("ManageWeightsDlg", "SummedTrimWeight"));
+    Label3->setText(Msg("FastLapsDlg", "Weight") + QStringLiteral(" [") + grams + QStringLiteral("]"));
+    Label4->setText(QStringLiteral("0.1 ") + grams);
+    MaxGramsLabel->setText(QStringLiteral("25 ") + grams);
+}
+
+int TManageWeightsDlg::RecordCount() const { return Weights().Count(); }
+
+std::vector<std::string> TManageWeightsDlg::PickerTexts() const
+{
+    std::vector<std::string> texts;
+    Weights().FillStrings(texts);
+    return texts;
+}
+
+bool TManageWeightsDlg::CommitFields()
+{
+    const bool stored = Weights().Change(m_index, Name20(NameEdit), CheckBox1->isChecked());
+    Weights().EnsureOneDefault();
+    return stored;
+}
+
+void TManageWeightsDlg::AddFromFields() { Weights().Add(Name20(NameEdit), CheckBox1->isChecked()); }
+int TManageWeightsDlg::FindEnteredRecord() const { return Weights().FindByName(Name20(NameEdit)); }
+bool TManageWeightsDlg::DeleteRecord(int index) { return Weights().Delete(index); }
+void TManageWeightsDlg::EnsureOneDefault() { Weights().EnsureOneDefault(); }
+void TManageWeightsDlg::BuildReport(TGenericReport& report) const { BuildWeightsReport(report); }
+std::array<uint8_t, kPlaceCount>& TManageWeightsDlg::PlaceValues() { return Weights().Items(m_index).Values; }
+std::string TManageWeightsDlg::RecordName() const { return Weights().Items(m_index).Name; }
+bool TManageWeightsDlg::RecordDefault() const { return Weights().Items(m_index).Default; }
+
+QString TManageWeightsDlg::ValueText(uint8_t value) const
+{
+    return QText(FloatToFixedText(static_cast<double>(value) / kTenthsPerGram, 1));
+}
+
+std::optional<uint8_t> TManageWeightsDlg::ParseValue(const QString& text) const
+{
+    float grams = 0;
+    int32_t code = 0;
+    TextToSingle(StdText(text.trimmed()), grams, code);
+    if (code != 0 || !(grams >= 0.0f && grams <= static_cast<float>(kMaxWeightValue) / kTenthsPerGram))
+        return std::nullopt;
+    return static_cast<uint8_t>(RoundHalfEven(static_cast<double>(grams) * kTenthsPerGram));
+}
+
+QString TManageWeightsDlg::SumText() const
+{
+    return QText(FloatToFixedText(Weights().Items(m_index).TotalWeight(), 1)) + QStringLiteral(" ") +
+           Msg("ManageWeightsDlg", "Grams");
+}
+
+} // namespace kv

@@ -1,0 +1,745 @@
+#include "model/FastLaps.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/BBuffer.h"
+#include "core/Collections.h"
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+
+namespace kv {
+
+// --- Records ---------------------------------------------------------------
+
+uint8_t& TFastLap::Material(TMasterDataKind kind)
+{
+    switch (kind) {
+    case TMasterDataKind::Driver: return Driver;
+    case TMasterDataKind::Car: return Car;
+    case TMasterDataKind::Magnet: return Magnet;
+    case TMasterDataKind::Weight: return Weight;
+    case TMasterDataKind::Voltage: return Voltage;
+    case TMasterDataKind::Tyre: return Tyres;
+    case TMasterDataKind::Controller: return Controller;
+    case TMasterDataKind::Gear: return Gear;
+    }
+    throw ERangeError("material kind");
+}
+
+uint8_t TFastLap::Material(TMasterDataKind kind) const
+{
+    return const_cast<TFastLap*>(this)->Material(kind);
+}
+
+TFastLapKey TFastLapKey::Of(const TFastLap& r)
+{
+    return {r.Type, r.Car, r.Driver, r.Magnet, r.Weight, r.Voltage, r.Tyres, r.Controller, r.Gear, r.Lane};
+}
+
+TFastLapExactFilter TFastLapExactFilter::OfKey(const TFastLapKey& key)
+{
+    TFastLapExactFilter f;
+    f.Type = key.Type;
+    f.Car = key.Car;
+    f.Driver = key.Driver;
+    f.Magnet = key.Magnet;
+    f.Weight = key.Weight;
+    f.Voltage = key.Voltage;
+    f.Tyres = key.Tyres;
+    f.Controller = key.Controller;
+    f.Gear = key.Gear;
+    f.Lane = key.Lane;
+    return f;
+}
+
+int32_t TFastLapContainer::Items(int32_t i) const
+{
+    if (i < 1 || i > Count())
+        throw ERangeError("fast-lap container index");
+    return m_items[static_cast<size_t>(i - 1)];
+}
+
+void TFastLapContainer::Add(int32_t index)
+{
+    m_items.push_back(index);
+}
+
+// --- Table -----------------------------------------------------------------
+
+void TFastLaps::Init()
+{
+    m_records.clear();
+    m_sorted = false;
+}
+
+void TFastLaps::CheckIndex(int32_t i) const
+{
+    if (i < 1 || i > Count())
+        throw ERangeError("fast-lap index");
+}
+
+const TFastLap& TFastLaps::Records(int32_t i) const
+{
+    CheckIndex(i);
+    return m_records[static_cast<size_t>(i - 1)];
+}
+
+TFastLap& TFastLaps::Records(int32_t i)
+{
+    CheckIndex(i);
+    return m_records[static_cast<size_t>(i - 1)];
+}
+
+bool TFastLaps::AddFastLap(const TFastLap& record, int32_t maxRecords)
+{
+    const int32_t limit = std::min(maxRecords, kMaxFastLapRecords);
+    if (Count() >= limit) {
+        if (!PruneFastLaps(TFastLapKey::Of(record), record.LapTime))
+            return false;
+        // Pruning deletes one record at least, but a table loaded above a
+        // lowered maximum may still be full.
+        if (Count() >= kMaxFastLapRecords)
+            return false;
+    }
+    Append(record);
+    return true;
+}
+
+bool TFastLaps::AddFastLap(const TFastLap& record)
+{
+    return AddFastLap(record, KVGlobals().MaxNumFastLaps);
+}
+
+void TFastLaps::Append(const TFastLap& record)
+{
+    if (Count() >= kMaxFastLapRecords)
+        throw ERangeError("fast-lap table full");
+    TFastLap r = record;
+    if (r.SplitCount > kMaxFastLapSplits)
+        throw ERangeError("split count");
+    for (int k = r.SplitCount; k < kMaxFastLapSplits; ++k)
+        r.Splits[static_cast<size_t>(k)] = 0;
+    m_records.push_back(r);
+    m_sorted = false;
+}
+
+void TFastLaps::Sort()
+{
+    if (m_sorted)
+        return;
+    // Usually only the newest records are out of order; the passes over
+    // the ordered front change nothing and are left out.
+    const int count = Count();
+    int prefix = count > 0 ? 1 : 0;
+    while (prefix < count && m_records[static_cast<size_t>(prefix - 1)].LapTime <=
+                                 m_records[static_cast<size_t>(prefix)].LapTime)
+        ++prefix;
+    std::vector<TFastLap>& r = m_records;
+    const auto at = [](int i) { return static_cast<size_t>(i - 1); };
+    ExchangeSortFromSortedPrefix(
+        count, prefix, [&](int i, int j) { return r[at(i)].LapTime > r[at(j)].LapTime; },
+        [&](int i, int j) { std::swap(r[at(i)], r[at(j)]); });
+    m_sorted = true;
+}
+
+void TFastLaps::Delete(int32_t i)
+{
+    CheckIndex(i);
+    m_records.erase(m_records.begin() + (i - 1));
+}
+
+void TFastLaps::Clear()
+{
+    m_records.clear();
+}
+
+void TFastLaps::DeleteMaterial(TMasterDataKind kind, int k)
+{
+    // Walking down, as deleting one by one would; removing in one pass.
+    std::erase_if(m_records, [kind, k](const TFastLap& r) { return r.Material(kind) == k; });
+    for (TFastLap& r : m_records) {
+        uint8_t& v = r.Material(kind);
+        if (v > k)
+            --v;
+    }
+}
+
+void TFastLaps::SwapMaterial(TMasterDataKind kind, int a, int b)
+{
+    for (TFastLap& r : m_records) {
+        uint8_t& v = r.Material(kind);
+        if (v == a)
+            v = static_cast<uint8_t>(b);
+        else if (v == b)
+            v = static_cast<uint8_t>(a);
+    }
+}
+
+void TFastLaps::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
+{
+    for (TFastLap& r : m_records) {
+        uint8_t& v = r.Material(kind);
+        v = newIndexOf[v];
+    }
+}
+
+void TFastLaps::DeleteLane(int lane)
+{
+    std::erase_if(m_records, [lane](const TFastLap& r) { return r.Lane == lane; });
+}
+
+void TFastLaps::ChangeAll(int32_t car, int32_t driver, int32_t magnet, int32_t weight, int32_t voltage,
+                          int32_t tyres, int32_t controller, int32_t gear, int32_t lane)
+{
+    const auto set = [](uint8_t& field, int32_t value) {
+        if (value > 0)
+            field = static_cast<uint8_t>(value);
+    };
+    for (TFastLap& r : m_records) {
+        set(r.Car, car);
+        set(r.Driver, driver);
+        set(r.Magnet, magnet);
+        set(r.Weight, weight);
+        set(r.Voltage, voltage);
+        set(r.Tyres, tyres);
+        set(r.Controller, controller);
+        set(r.Gear, gear);
+        set(r.Lane, lane);
+    }
+}
+
+int32_t TFastLaps::GetBestLapTime() const
+{
+    return m_records.empty() ? 0 : m_records.front().LapTime;
+}
+
+int32_t TFastLaps::GetBestAverageTime() const
+{
+    for (const TFastLap& r : m_records)
+        if (r.Type == kFastLapAverage)
+            return r.LapTime;
+    return 0;
+}
+
+// --- Filters ---------------------------------------------------------------
+
+namespace {
+
+bool TypeAndLapsPass(const TFastLap& r, uint8_t type, int32_t relation, int32_t value)
+{
+    if (type != kFastLapAnyType && r.Type != type)
+        return false;
+    if (type != kFastLapAverage)
+        return true;
+    switch (relation) {
+    case kLapsAny: return true;
+    case kLapsAtMost: return r.Laps <= value;
+    case kLapsEqual: return r.Laps == value;
+    case kLapsAtLeast: return r.Laps >= value;
+    default: return false;
+    }
+}
+
+// A criterion that was not given passes everything.
+bool ListPasses(const TSimpleByteCollection* list, uint8_t v)
+{
+    return list == nullptr || list->Contains(0) || list->Contains(v);
+}
+
+bool ListPasses(const TSimpleIntegerCollection* list, int32_t v)
+{
+    return list == nullptr || list->Contains(0) || list->Contains(v);
+}
+
+bool ListFilterPasses(const TFastLap& r, const TFastLapListFilter& f)
+{
+    return TypeAndLapsPass(r, f.Type, f.LapsRelation, f.LapsValue) && ListPasses(f.Mode, r.Mode) &&
+           ListPasses(f.Date, r.Date) && ListPasses(f.Car, r.Car) && ListPasses(f.Driver, r.Driver) &&
+           ListPasses(f.Magnet, r.Magnet) && ListPasses(f.Weight, r.Weight) && ListPasses(f.Voltage, r.Voltage) &&
+           ListPasses(f.Tyres, r.Tyres) && ListPasses(f.Controller, r.Controller) && ListPasses(f.Gear, r.Gear) &&
+           ListPasses(f.Lane, r.Lane);
+}
+
+bool ValuePasses(uint8_t wanted, uint8_t v)
+{
+    return wanted == 0 || wanted == v;
+}
+
+bool ExactFilterPasses(const TFastLap& r, const TFastLapExactFilter& f)
+{
+    return TypeAndLapsPass(r, f.Type, f.LapsRelation, f.LapsValue) && ValuePasses(f.Mode, r.Mode) &&
+           ValuePasses(f.Car, r.Car) && ValuePasses(f.Driver, r.Driver) && ValuePasses(f.Magnet, r.Magnet) &&
+           ValuePasses(f.Weight, r.Weight) && ValuePasses(f.Voltage, r.Voltage) && ValuePasses(f.Tyres, r.Tyres) &&
+           ValuePasses(f.Controller, r.Controller) && ValuePasses(f.Gear, r.Gear) && ValuePasses(f.Lane, r.Lane);
+}
+
+} // namespace
+
+int32_t TFastLaps::FindNext(int32_t& cursor, const TFastLapListFilter& f) const
+{
+    for (cursor = std::max(cursor, 0) + 1; cursor <= Count(); ++cursor)
+        if (ListFilterPasses(m_records[static_cast<size_t>(cursor - 1)], f))
+            return cursor;
+    return 0;
+}
+
+TFastLapContainer TFastLaps::Filter(const TFastLapListFilter& f) const
+{
+    TFastLapContainer c;
+    for (int32_t i = 1; i <= Count(); ++i)
+        if (ListFilterPasses(m_records[static_cast<size_t>(i - 1)], f))
+            c.Add(i);
+    return c;
+}
+
+int32_t TFastLaps::FindNextExact(int32_t& cursor, const TFastLapExactFilter& f) const
+{
+    for (cursor = std::max(cursor, 0) + 1; cursor <= Count(); ++cursor)
+        if (ExactFilterPasses(m_records[static_cast<size_t>(cursor - 1)], f))
+            return cursor;
+    return 0;
+}
+
+int32_t TFastLaps::FindPrevExact(int32_t& cursor, const TFastLapExactFilter& f) const
+{
+    for (cursor = std::min(cursor, Count() + 1) - 1; cursor >= 1; --cursor)
+        if (ExactFilterPasses(m_records[static_cast<size_t>(cursor - 1)], f))
+            return cursor;
+    return 0;
+}
+
+// --- Pruning ---------------------------------------------------------------
+
+namespace {
+
+// Counts the records of each set-up in one pass. An open-addressed table
+// kept between calls; a generation stamp empties it without clearing.
+class TGroupCounter {
+public:
+    // Adds one record of the key; true when the key is new in this round.
+    bool Add(const TFastLapKey& key)
+    {
+        const uint64_t material = Pack(key);
+        const uint16_t typeLane = static_cast<uint16_t>(key.Type << 8 | key.Lane);
+        size_t slot = Hash(material, typeLane) & kMask;
+        for (;;) {
+            Entry& e = m_entries[slot];
+            if (e.generation != m_generation) {
+                e = {material, typeLane, 1, m_generation};
+                return true;
+            }
+            if (e.material == material && e.typeLane == typeLane) {
+                ++e.size;
+                return false;
+            }
+            slot = (slot + 1) & kMask;
+        }
+    }
+    int32_t Size(const TFastLapKey& key) const
+    {
+        const uint64_t material = Pack(key);
+        const uint16_t typeLane = static_cast<uint16_t>(key.Type << 8 | key.Lane);
+        for (size_t slot = Hash(material, typeLane) & kMask;; slot = (slot + 1) & kMask) {
+            const Entry& e = m_entries[slot];
+            if (e.generation != m_generation)
+                return 0;
+            if (e.material == material && e.typeLane == typeLane)
+                return e.size;
+        }
+    }
+    void NextRound()
+    {
+        if (++m_generation == 0) {   // wrapped: stamps of old rounds could match again
+            for (Entry& e : m_entries)
+                e.generation = 0;
+            m_generation = 1;
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 4096;   // more than twice the largest table
+    static constexpr size_t kMask = kSlots - 1;
+    static_assert(kSlots >= 2 * static_cast<size_t>(kMaxFastLapRecords));
+
+    struct Entry {
+        uint64_t material = 0;
+        uint16_t typeLane = 0;
+        int32_t size = 0;
+        uint32_t generation = 0;
+    };
+
+    static uint64_t Pack(const TFastLapKey& k)
+    {
+        uint64_t m = 0;
+        for (uint8_t v : {k.Car, k.Driver, k.Magnet, k.Weight, k.Voltage, k.Tyres, k.Controller, k.Gear})
+            m = m << 8 | v;
+        return m;
+    }
+    static size_t Hash(uint64_t material, uint16_t typeLane)
+    {
+        uint64_t h = (material ^ (uint64_t{typeLane} << 48) ^ typeLane) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<size_t>(h >> 40);
+    }
+
+    std::vector<Entry> m_entries = std::vector<Entry>(kSlots);
+    uint32_t m_generation = 1;
+};
+
+} // namespace
+
+bool TFastLaps::PruneFastLaps(const TFastLapKey& newKey, int32_t newLapTime)
+{
+    Sort();
+    if (m_records.empty())
+        return false;
+
+    // Groups in the order they open; the first of the largest wins.
+    static thread_local TGroupCounter groups;
+    groups.NextRound();
+    std::vector<TFastLapKey> opened;
+    for (const TFastLap& r : m_records) {
+        const TFastLapKey key = TFastLapKey::Of(r);
+        if (groups.Add(key))
+            opened.push_back(key);
+    }
+    TFastLapKey winner = opened.front();
+    int32_t largest = groups.Size(winner);
+    for (const TFastLapKey& key : opened) {
+        const int32_t size = groups.Size(key);
+        if (size > largest) {
+            largest = size;
+            winner = key;
+        }
+    }
+    const int32_t steps = std::max(largest / 2, 1);
+
+    // The search treats a 0 in the winning key as "any", so a set-up with
+    // an unknown material also thins its neighbours.
+    const TFastLapExactFilter criteria = TFastLapExactFilter::OfKey(winner);
+    const bool sameSetUp = winner == newKey;
+    std::vector<int32_t> doomed;
+    int32_t cursor = Count() + 1;
+    for (int32_t step = 0; step < steps; ++step) {
+        const int32_t found = FindPrevExact(cursor, criteria);
+        if (found == 0)
+            break;
+        if (sameSetUp) {
+            if (m_records[static_cast<size_t>(found - 1)].LapTime > newLapTime) {
+                doomed.push_back(found);
+                break;
+            }
+        } else {
+            doomed.push_back(found);
+        }
+    }
+    if (doomed.empty())
+        return false;
+    // Found walking down, so deleting them together equals deleting one by one.
+    std::vector<bool> gone(m_records.size(), false);
+    for (int32_t i : doomed)
+        gone[static_cast<size_t>(i - 1)] = true;
+    size_t out = 0;
+    for (size_t in = 0; in < m_records.size(); ++in)
+        if (!gone[in])
+            m_records[out++] = m_records[in];
+    m_records.resize(out);
+    return true;
+}
+
+void TFastLaps::TrimToMaximum(int32_t newMaximum)
+{
+    if (Count() < newMaximum)
+        return;
+    int32_t averages = 0;
+    for (const TFastLap& r : m_records)
+        if (r.Type == kFastLapAverage)
+            ++averages;
+    const int32_t target = averages + std::max(newMaximum - averages, 10);
+    for (int32_t i = Count(); i >= 1 && Count() > target; --i)
+        if (m_records[static_cast<size_t>(i - 1)].Type == kFastLapSingle)
+            m_records.erase(m_records.begin() + (i - 1));
+}
+
+// --- Record stream ---------------------------------------------------------
+
+void TFastLaps::Save(TBBuffer& b) const
+{
+    b.WriteInteger(Count());
+    for (const TFastLap& r : m_records) {
+        b.WriteByte(r.Type);
+        b.WriteByte(r.Mode);
+        b.WriteInteger(r.Laps);
+        b.WriteInteger(r.Date);
+        b.WriteInteger(r.LapTime);
+        b.WriteByte(r.Car);
+        b.WriteByte(r.Driver);
+        b.WriteByte(r.Magnet);
+        b.WriteByte(r.Weight);
+        b.WriteByte(r.Voltage);
+        b.WriteByte(r.Tyres);
+        b.WriteByte(r.Controller);
+        b.WriteByte(r.Gear);
+        b.WriteByte(r.Lane);
+        b.WriteByte(r.SplitCount);
+        for (int k = 0; k < r.SplitCount; ++k)
+            b.WriteInteger(r.Splits[static_cast<size_t>(k)]);
+    }
+}
+
+void TFastLaps::Load(TBBuffer& b)
+{
+    LoadRecords(b, true);
+}
+
+void TFastLaps::LoadNoSectors(TBBuffer& b)
+{
+    LoadRecords(b, false);
+}
+
+void TFastLaps::LoadRecords(TBBuffer& b, bool withSplits)
+{
+    int32_t count = b.ReadInteger();
+    if (count < 0)
+        count = 0;
+    if (count > kMaxFastLapRecords)
+        throw EReadError("fast-lap count " + std::to_string(count));
+    std::vector<TFastLap> fresh(static_cast<size_t>(count));
+    for (TFastLap& r : fresh) {
+        r.Type = b.ReadByte();
+        r.Mode = b.ReadByte();
+        r.Laps = b.ReadInteger();
+        r.Date = b.ReadInteger();
+        r.LapTime = b.ReadInteger();
+        r.Car = b.ReadByte();
+        r.Driver = b.ReadByte();
+        r.Magnet = b.ReadByte();
+        r.Weight = b.ReadByte();
+        r.Voltage = b.ReadByte();
+        r.Tyres = b.ReadByte();
+        r.Controller = b.ReadByte();
+        r.Gear = b.ReadByte();
+        r.Lane = b.ReadByte();
+        if (withSplits) {
+            r.SplitCount = b.ReadByte();
+            if (r.SplitCount > kMaxFastLapSplits)
+                throw EReadError("fast-lap split count " + std::to_string(r.SplitCount));
+            for (int k = 0; k < r.SplitCount; ++k)
+                r.Splits[static_cast<size_t>(k)] = b.ReadInteger();
+        }
+    }
+    m_records = std::move(fresh);
+    m_sorted = true;
+}
+
+// --- Column order ----------------------------------------------------------
+
+namespace {
+
+constexpr std::array<uint8_t, kFastLapColumnCount> kDefaultColumnOrder = {
+    1, 2, 3, 4, 21, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+
+} // namespace
+
+TFastLapTableSeq::TFastLapTableSeq()
+{
+    SetDefault();
+}
+
+void TFastLapTableSeq::SetDefault()
+{
+    m_positions = kDefaultColumnOrder;
+}
+
+uint8_t TFastLapTableSeq::GetColumn(int p) const
+{
+    if (p < 1 || p > kFastLapColumnCount)
+        throw ERangeError("column position");
+    return m_positions[static_cast<size_t>(p - 1)];
+}
+
+std::string TFastLapTableSeq::GetColumnTitle(int c)
+{
+    const TGMA& g = GMA();
+    switch (c) {
+    case FastLapColumn::Rank: return g.GetMessage("FastLapsDlg", "Rank");
+    case FastLapColumn::Percent: return "%";
+    case FastLapColumn::Driver: return g.GetMessage("ChampionshipResultDlg", "Driver");
+    case FastLapColumn::Time: return g.GetMessage("FastLapsDlg", "Time");
+    case FastLapColumn::Sector1: return g.GetMessage("FastLapsDlg", "Sector") + " 1";
+    case FastLapColumn::Sector2: return g.GetMessage("FastLapsDlg", "Sector") + " 2";
+    case FastLapColumn::Sector3: return g.GetMessage("FastLapsDlg", "Sector") + " 3";
+    case FastLapColumn::Sector4: return g.GetMessage("FastLapsDlg", "Sector") + " 4";
+    case FastLapColumn::Date: return g.GetMessage("ChampionshipsDlg", "Date");
+    case FastLapColumn::Lane: return g.GetMessage("EditTrackDlg", "Lane");
+    case FastLapColumn::Mode: return g.GetMessage("FastLapsDlg", "Mode");
+    case FastLapColumn::Type: return g.GetMessage("ChampionshipsDlg", "Type");
+    case FastLapColumn::Laps: return g.GetMessage("FastLapsDlg", "Laps");
+    case FastLapColumn::Car: return g.GetMessage("FastLapsDlg", "Car");
+    case FastLapColumn::Voltage: return g.GetMessage("FastLapsDlg", "Voltage");
+    case FastLapColumn::Controller: return g.GetMessage("FastLapsDlg", "Controller");
+    case FastLapColumn::Magnet: return g.GetMessage("FastLapsDlg", "Magnet");
+    case FastLapColumn::Weight: return g.GetMessage("FastLapsDlg", "Weight");
+    case FastLapColumn::GearRatio: return g.GetMessage("FastLapsDlg", "GearRatio");
+    case FastLapColumn::Tyres: return g.GetMessage("FastLapsDlg", "Tyres");
+    case FastLapColumn::Speed: return g.GetMessage("FastLapsDlg", "Speed");
+    default: return {};
+    }
+}
+
+std::string TFastLapTableSeq::GetTitleAt(int p) const
+{
+    return GetColumnTitle(GetColumn(p));
+}
+
+bool TFastLapTableSeq::Contains(int c) const
+{
+    return std::find(m_positions.begin(), m_positions.end(), c) != m_positions.end();
+}
+
+void TFastLapTableSeq::Append(int c)
+{
+    if (Contains(c))
+        return;
+    for (uint8_t& p : m_positions) {
+        if (p == 0) {
+            p = static_cast<uint8_t>(c);
+            return;
+        }
+    }
+}
+
+void TFastLapTableSeq::RemoveAt(int p)
+{
+    if (p < 1 || p > kFastLapColumnCount)
+        throw ERangeError("column position");
+    for (int k = p; k < kFastLapColumnCount; ++k)
+        m_positions[static_cast<size_t>(k - 1)] = m_positions[static_cast<size_t>(k)];
+    m_positions[kFastLapColumnCount - 1] = 0;
+    Compact();
+}
+
+void TFastLapTableSeq::ClearAll()
+{
+    m_positions.fill(0);
+}
+
+void TFastLapTableSeq::MoveUp(int p)
+{
+    if (p < 1 || p > kFastLapColumnCount)
+        throw ERangeError("column position");
+    if (p > 1)
+        std::swap(m_positions[static_cast<size_t>(p - 2)], m_positions[static_cast<size_t>(p - 1)]);
+    Compact();
+}
+
+void TFastLapTableSeq::MoveDown(int p)
+{
+    if (p < 1 || p > kFastLapColumnCount)
+        throw ERangeError("column position");
+    if (p < kFastLapColumnCount && m_positions[static_cast<size_t>(p)] != 0)
+        std::swap(m_positions[static_cast<size_t>(p - 1)], m_positions[static_cast<size_t>(p)]);
+    Compact();
+}
+
+void TFastLapTableSeq::Compact()
+{
+    std::array<uint8_t, kFastLapColumnCount> out{};
+    size_t n = 0;
+    for (uint8_t c : m_positions)
+        if (c != 0)
+            out[n++] = c;
+    m_positions = out;
+}
+
+bool TFastLapTableSeq::IsColumnAvailable(int c, const std::array<bool, kMasterDataKindCount>& used)
+{
+    const auto u = [&used](TMasterDataKind k) { return used[static_cast<size_t>(k)]; };
+    switch (c) {
+    case FastLapColumn::Driver: return true;
+    case FastLapColumn::Car: return u(TMasterDataKind::Car);
+    case FastLapColumn::Voltage: return u(TMasterDataKind::Voltage);
+    case FastLapColumn::Controller: return u(TMasterDataKind::Controller);
+    case FastLapColumn::Magnet: return u(TMasterDataKind::Magnet);
+    case FastLapColumn::Weight: return u(TMasterDataKind::Weight);
+    case FastLapColumn::GearRatio: return u(TMasterDataKind::Gear);
+    case FastLapColumn::Tyres: return u(TMasterDataKind::Tyre);
+    default: return true;
+    }
+}
+
+void TFastLapTableSeq::RemoveUnavailable(const std::array<bool, kMasterDataKindCount>& used)
+{
+    for (;;) {
+        int found = 0;
+        for (int p = 1; p <= kFastLapColumnCount && found == 0; ++p)
+            if (!IsColumnAvailable(m_positions[static_cast<size_t>(p - 1)], used))
+                found = p;
+        if (found == 0)
+            return;
+        RemoveAt(found);
+    }
+}
+
+void TFastLapTableSeq::Save(TBBuffer& b)
+{
+    Compact();
+    b.WriteInteger(kFastLapColumnCount);
+    for (uint8_t c : m_positions)
+        b.WriteByte(c);
+}
+
+void TFastLapTableSeq::Load(TBBuffer& b)
+{
+    const int32_t count = b.ReadInteger();
+    if (count < 0 || count > kFastLapColumnCount)
+        throw EReadError("column count " + std::to_string(count));
+    TFastLapTableSeq fresh;
+    fresh.ClearAll();
+    for (int32_t p = 0; p < count; ++p) {
+        const uint8_t c = b.ReadByte();
+        if (c > kFastLapColumnCount)
+            throw EReadError("column number " + std::to_string(c));
+        fresh.m_positions[static_cast<size_t>(p)] = c;
+    }
+    fresh.Compact();
+    m_positions = fresh.m_positions;
+}
+
+void TFastLapTableSeq::LoadFlags21(TBBuffer& b)
+{
+    std::array<bool, kFastLapColumnCount + 1> shown{};
+    for (int c = 1; c <= kFastLapColumnCount; ++c)
+        shown[static_cast<size_t>(c)] = b.ReadBoolean();
+    std::array<uint8_t, kFastLapColumnCount> out{};
+    size_t n = 0;
+    const auto take = [&](int c) {
+        if (shown[static_cast<size_t>(c)])
+            out[n++] = static_cast<uint8_t>(c);
+    };
+    for (int c = 1; c <= 4; ++c)
+        take(c);
+    take(FastLapColumn::Speed);
+    for (int c = 5; c <= 20; ++c)
+        take(c);
+    m_positions = out;
+}
+
+void TFastLapTableSeq::LoadFlags20(TBBuffer& b)
+{
+    std::array<uint8_t, kFastLapColumnCount> out{};
+    size_t n = 0;
+    for (int c = 1; c <= 20; ++c)
+        if (b.ReadBoolean())
+            out[n++] = static_cast<uint8_t>(c);
+    m_positions = out;
+}
+
+TFastLapTableSeq& FastLapTableSeq()
+{
+    static TFastLapTableSeq seq;
+    return seq;
+}
+
+} // namespace kv

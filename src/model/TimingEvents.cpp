@@ -1,0 +1,479 @@
+#include "model/TimingEvents.h"
+
+#include <algorithm>
+
+#include "core/BBuffer.h"
+#include "core/DateText.h"
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
+
+namespace kv {
+
+// --- Competitor ------------------------------------------------------------
+
+uint8_t& TTimingEventCompetitor::Material(TMasterDataKind kind)
+{
+    switch (kind) {
+    case TMasterDataKind::Driver: return Driver;
+    case TMasterDataKind::Car: return Car;
+    case TMasterDataKind::Magnet: return Magnet;
+    case TMasterDataKind::Weight: return Weight;
+    case TMasterDataKind::Voltage: return Voltage;
+    case TMasterDataKind::Tyre: return Tyre;
+    case TMasterDataKind::Controller: return Controller;
+    case TMasterDataKind::Gear: return Gear;
+    }
+    throw ERangeError("material kind");
+}
+
+void TTimingEventCompetitor::SaveToBuffer(TBBuffer& b) const
+{
+    for (uint8_t v : {Driver, Car, Magnet, Weight, Voltage, Tyre, Controller, Gear})
+        b.WriteByte(v);
+    b.WriteInteger(BestLap);
+    b.WriteBoolean(Active);
+    b.WriteDouble(Result);
+    b.WriteInteger(BestAverage);
+    b.WriteInteger(LapLength);
+    b.WriteBoolean(ReservedBool1);
+    b.WriteBoolean(ReservedBool2);
+    b.WriteByte(PitStops);
+    b.WriteByte(ReservedByte);
+    b.WriteInteger(TotalTime);
+    b.WriteInteger(ReservedInt);
+    b.WriteSingle(ReservedSingle1);
+    b.WriteSingle(ReservedSingle2);
+}
+
+void TTimingEventCompetitor::LoadFromBuffer(TBBuffer& b, bool oldForm)
+{
+    for (uint8_t* v : {&Driver, &Car, &Magnet, &Weight, &Voltage, &Tyre, &Controller, &Gear})
+        *v = b.ReadByte();
+    BestLap = b.ReadInteger();
+    Active = b.ReadBoolean();
+    Result = oldForm ? static_cast<double>(b.ReadInteger()) : b.ReadDouble();
+    BestAverage = b.ReadInteger();
+    LapLength = b.ReadInteger();
+    ReservedBool1 = b.ReadBoolean();
+    ReservedBool2 = b.ReadBoolean();
+    PitStops = b.ReadByte();
+    ReservedByte = b.ReadByte();
+    TotalTime = b.ReadInteger();
+    ReservedInt = b.ReadInteger();
+    ReservedSingle1 = b.ReadSingle();
+    ReservedSingle2 = b.ReadSingle();
+}
+
+// --- Event -----------------------------------------------------------------
+
+TTimingEvent::TTimingEvent(const TTimingEvent& other)
+{
+    *this = other;
+}
+
+TTimingEvent& TTimingEvent::operator=(const TTimingEvent& other)
+{
+    if (this == &other)
+        return *this;
+    Kind = other.Kind;
+    Date = other.Date;
+    Limited = other.Limited;
+    LimitValue = other.LimitValue;
+    LimitIsTime = other.LimitIsTime;
+    FinishOrder = other.FinishOrder;
+    BestLapOrder = other.BestLapOrder;
+    BestAverageOrder = other.BestAverageOrder;
+    ReservedBools = other.ReservedBools;
+    ReservedBytes = other.ReservedBytes;
+    ReservedInts = other.ReservedInts;
+    ReservedSingles = other.ReservedSingles;
+    m_competitors.clear();
+    for (const auto& c : other.m_competitors)
+        m_competitors.push_back(std::make_unique<TTimingEventCompetitor>(*c));
+    return *this;
+}
+
+bool TTimingEvent::operator==(const TTimingEvent& o) const
+{
+    if (Kind != o.Kind || Date != o.Date || Limited != o.Limited || LimitValue != o.LimitValue ||
+        LimitIsTime != o.LimitIsTime || FinishOrder != o.FinishOrder || BestLapOrder != o.BestLapOrder ||
+        BestAverageOrder != o.BestAverageOrder || ReservedBools != o.ReservedBools ||
+        ReservedBytes != o.ReservedBytes || ReservedInts != o.ReservedInts || ReservedSingles != o.ReservedSingles ||
+        m_competitors.size() != o.m_competitors.size())
+        return false;
+    for (size_t k = 0; k < m_competitors.size(); ++k)
+        if (!(*m_competitors[k] == *o.m_competitors[k]))
+            return false;
+    return true;
+}
+
+TTimingEventCompetitor& TTimingEvent::Competitors(int32_t i)
+{
+    if (i < 1 || i > CompetitorCount())
+        throw ERangeError("competitor index");
+    return *m_competitors[static_cast<size_t>(i - 1)];
+}
+
+const TTimingEventCompetitor& TTimingEvent::Competitors(int32_t i) const
+{
+    return const_cast<TTimingEvent*>(this)->Competitors(i);
+}
+
+TTimingEventCompetitor* TTimingEvent::AddCompetitor()
+{
+    if (CompetitorCount() >= kMaxEventCompetitors)
+        return nullptr;
+    m_competitors.push_back(std::make_unique<TTimingEventCompetitor>());
+    return m_competitors.back().get();
+}
+
+std::string TTimingEvent::GetDateText() const
+{
+    return DayNumberToDateText(Date);
+}
+
+void TTimingEvent::DeleteMaterial(TMasterDataKind kind, int k)
+{
+    for (auto& c : m_competitors) {
+        uint8_t& v = c->Material(kind);
+        if (v == k)
+            v = 0;
+        else if (v > k)
+            --v;
+    }
+}
+
+void TTimingEvent::SwapMaterial(TMasterDataKind kind, int a, int b)
+{
+    for (auto& c : m_competitors) {
+        uint8_t& v = c->Material(kind);
+        if (v == a)
+            v = static_cast<uint8_t>(b);
+        else if (v == b)
+            v = static_cast<uint8_t>(a);
+    }
+}
+
+void TTimingEvent::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
+{
+    for (auto& c : m_competitors) {
+        uint8_t& v = c->Material(kind);
+        v = newIndexOf[v];
+    }
+}
+
+void TTimingEvent::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteByte(Kind);
+    b.WriteInteger(Date);
+    b.WriteBoolean(Limited);
+    b.WriteInteger(LimitValue);
+    b.WriteBoolean(LimitIsTime);
+    for (bool v : ReservedBools)
+        b.WriteBoolean(v);
+    for (uint8_t v : ReservedBytes)
+        b.WriteByte(v);
+    for (int32_t v : ReservedInts)
+        b.WriteInteger(v);
+    for (float v : ReservedSingles)
+        b.WriteSingle(v);
+    const int32_t n = CompetitorCount();
+    b.WriteInteger(n);
+    for (const auto* order : {&FinishOrder, &BestLapOrder, &BestAverageOrder})
+        for (int32_t p = 0; p < n; ++p)
+            b.WriteByte((*order)[static_cast<size_t>(p)]);
+    for (const auto& c : m_competitors)
+        c->SaveToBuffer(b);
+}
+
+void TTimingEvent::LoadFromBuffer(TBBuffer& b, bool oldForm)
+{
+    TTimingEvent fresh;
+    fresh.Kind = b.ReadByte();
+    fresh.Date = b.ReadInteger();
+    fresh.Limited = b.ReadBoolean();
+    fresh.LimitValue = b.ReadInteger();
+    fresh.LimitIsTime = b.ReadBoolean();
+    const int lanes = oldForm ? kOldEventReserveLanes : kEventReserveLanes;
+    for (int k = 0; k < lanes; ++k)
+        fresh.ReservedBools[static_cast<size_t>(k)] = b.ReadBoolean();
+    for (int k = 0; k < lanes; ++k)
+        fresh.ReservedBytes[static_cast<size_t>(k)] = b.ReadByte();
+    for (int k = 0; k < lanes; ++k)
+        fresh.ReservedInts[static_cast<size_t>(k)] = b.ReadInteger();
+    for (int k = 0; k < lanes; ++k)
+        fresh.ReservedSingles[static_cast<size_t>(k)] = b.ReadSingle();
+    // A negative count, as an old loop over 1..n would, reads nothing.
+    const int32_t n = std::max(b.ReadInteger(), 0);
+    if (n > kMaxEventCompetitors)
+        throw EReadError("competitor count " + std::to_string(n));
+    for (auto* order : {&fresh.FinishOrder, &fresh.BestLapOrder, &fresh.BestAverageOrder})
+        for (int32_t p = 0; p < n; ++p) {
+            const uint8_t c = b.ReadByte();
+            if (c > n)
+                throw EReadError("order entry " + std::to_string(c));
+            (*order)[static_cast<size_t>(p)] = c;
+        }
+    for (int32_t k = 0; k < n; ++k)
+        fresh.AddCompetitor()->LoadFromBuffer(b, oldForm);
+    *this = std::move(fresh);
+}
+
+// --- Report ----------------------------------------------------------------
+
+namespace {
+
+std::string Msg(const char* group, const char* key)
+{
+    return GMA().GetMessage(group, key);
+}
+
+std::string RightAligned(std::string text, size_t width)
+{
+    if (text.size() < width)
+        text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+constexpr const char* kRuleLine = "===================================";
+
+} // namespace
+
+void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, const IEventReportSource& source) const
+{
+    const int32_t n = CompetitorCount();
+    const std::string lane = Msg("EditTrackDlg", "Lane");
+    const std::string on = Msg("TimingEvents", "on");
+    const auto name = [&](int32_t i) { return source.DriverText(Competitors(i).Driver); };
+    const auto shownName = [&](int32_t i) { return Competitors(i).Driver == 0 ? std::string("---") : name(i); };
+    // An order entry the session left beyond its competitors is passed over.
+    const auto orderEntry = [n](const std::array<uint8_t, kMaxEventCompetitors>& order, int32_t p) {
+        const int32_t c = order[static_cast<size_t>(p - 1)];
+        return c <= n ? c : 0;
+    };
+    const auto laneText = [&](int32_t i) { return lane + " " + std::to_string(i); };
+    const auto rounded = [](double v) { return IntToText(RoundHalfEven(v)); };
+
+    if (Kind == kEventPractice || Kind == kEventSimpleRace || Kind == kEventClubRace) {
+        if (!Limited)
+            list.push_back(Msg("TimingSessionDialog", "TimeLapsLimit") + ": " + Msg("ManageTimingDlg", "NoneFem"));
+        else if (LimitIsTime)
+            list.push_back(Msg("TimingSessionDialog", "TimeLimit") + ": " + MsToClockText(LimitValue));
+        else
+            list.push_back(Msg("TimingSessionDialog", "LapsLimit") + ": " + IntToText(LimitValue));
+        list.emplace_back();
+    }
+
+    list.push_back(Msg("Main", "Drivers") + ":");
+    for (int32_t i = 1; i <= n; ++i) {
+        const TTimingEventCompetitor& c = Competitors(i);
+        if (!c.Active)
+            continue;
+        list.push_back(c.Car != 0 ? name(i) + " " + on + " " + source.CarText(c.Car) : name(i));
+    }
+    list.emplace_back();
+
+    switch (Kind) {
+    case kEventPractice:
+        list.push_back(Msg("FastLapsDlg", "Practice"));
+        list.push_back(kRuleLine);
+        list.emplace_back();
+        break;
+    case kEventSimpleRace:
+        list.push_back(Msg("ChampionshipsDlg", "SimpleRace"));
+        list.push_back(kRuleLine);
+        list.emplace_back();
+        for (int32_t p = 1; p <= n; ++p) {
+            const int32_t c = orderEntry(FinishOrder, p);
+            if (c == 0)
+                continue;
+            list.push_back(IntToText(p) + ". " + shownName(c) + " " + on + " " + laneText(c) + " ........ " +
+                           rounded(Competitors(c).Result));
+        }
+        list.emplace_back();
+        break;
+    case kEventElimination:
+        list.push_back(Msg("ChampionshipsDlg", "EliminationRace"));
+        list.push_back(kRuleLine);
+        list.emplace_back();
+        for (int32_t i = 1; i <= n; ++i) {
+            if (!Competitors(i).Active)
+                continue;
+            list.push_back(name(i) + " " + on + " " + laneText(i) + " ........ " + rounded(Competitors(i).Result) +
+                           " " + Msg("TimingEvents", "Wins"));
+        }
+        list.emplace_back();
+        break;
+    case kEventClubRace:
+        list.push_back(Msg("ChampionshipsDlg", "Clubrace"));
+        list.push_back(kRuleLine);
+        list.emplace_back();
+        for (int32_t i = 1; i <= n; ++i) {
+            const double result = Competitors(i).Result;
+            list.push_back(name(i) + "....." +
+                           (LimitIsTime ? RightAligned(FloatToFixedText(result, 2), 5) + " " + Msg("FastLapsDlg", "Laps")
+                                        : MsToLongTimeText(RoundHalfEven(result))));
+        }
+        list.emplace_back();
+        break;
+    default:
+        break;
+    }
+
+    if (Kind == kEventPractice || Kind == kEventSimpleRace) {
+        list.push_back(Msg("TimingEvents", "TotalTime") + ":");
+        for (int32_t i = 1; i <= n; ++i)
+            if (Competitors(i).Active)
+                list.push_back(laneText(i) + ", " + shownName(i) + ": " + MsToLongTimeText(Competitors(i).TotalTime));
+        list.emplace_back();
+
+        const std::string unit = GMA().SpeedUnitText();
+        const auto speedLines = [&](const char* key, const std::array<uint8_t, kMaxEventCompetitors>& order,
+                                    int32_t TTimingEventCompetitor::*time) {
+            list.push_back(Msg("TimingEvents", key) + ":");
+            for (int32_t p = 1; p <= n; ++p) {
+                const int32_t c = orderEntry(order, p);
+                if (c == 0)
+                    continue;
+                const TTimingEventCompetitor& comp = Competitors(c);
+                const int32_t t = comp.*time;
+                const float kmh = SpeedKmh(comp.LapLength, t);
+                const float v = GMA().SpeedToDisplay(kmh);
+                const float w = GMA().SpeedToDisplay(kmh * static_cast<float>(scale));
+                list.push_back(laneText(c) + ", " + shownName(c) + ": " + LapTimeToText(t) + " ........ " +
+                               RightAligned(FloatToFixedText(v, 1), 4) + " " + unit + " (" +
+                               RightAligned(FloatToFixedText(w, 1), 4) + " " + unit + ")");
+            }
+            list.emplace_back();
+        };
+        speedLines("BestLaps", BestLapOrder, &TTimingEventCompetitor::BestLap);
+        speedLines("BestAvgs", BestAverageOrder, &TTimingEventCompetitor::BestAverage);
+    }
+
+    if (Kind == kEventSimpleRace) {
+        list.emplace_back();
+        list.push_back(Msg("TimingEvents", "PitStops") + ":");
+        for (int32_t i = 1; i <= n; ++i)
+            if (Competitors(i).Active)
+                list.push_back(laneText(i) + ", " + shownName(i) + ": " + IntToText(Competitors(i).PitStops));
+    }
+}
+
+// --- List ------------------------------------------------------------------
+
+TTimingEvents::TTimingEvents(const TTimingEvents& other)
+{
+    *this = other;
+}
+
+TTimingEvents& TTimingEvents::operator=(const TTimingEvents& other)
+{
+    if (this == &other)
+        return *this;
+    std::vector<std::unique_ptr<TTimingEvent>> copy;
+    for (const auto& e : other.m_events)
+        copy.push_back(std::make_unique<TTimingEvent>(*e));
+    m_events = std::move(copy);
+    return *this;
+}
+
+bool TTimingEvents::operator==(const TTimingEvents& o) const
+{
+    if (m_events.size() != o.m_events.size())
+        return false;
+    for (size_t k = 0; k < m_events.size(); ++k)
+        if (!(*m_events[k] == *o.m_events[k]))
+            return false;
+    return true;
+}
+
+TTimingEvent& TTimingEvents::Items(int32_t i)
+{
+    if (i < 1 || i > Count())
+        throw ERangeError("event index");
+    return *m_events[static_cast<size_t>(i - 1)];
+}
+
+const TTimingEvent& TTimingEvents::Items(int32_t i) const
+{
+    return const_cast<TTimingEvents*>(this)->Items(i);
+}
+
+TTimingEvent& TTimingEvents::AddEvent()
+{
+    if (Count() >= kMaxTimingEvents)
+        m_events.erase(m_events.begin());
+    m_events.push_back(std::make_unique<TTimingEvent>());
+    return *m_events.back();
+}
+
+void TTimingEvents::Delete(int32_t i)
+{
+    Items(i);
+    m_events.erase(m_events.begin() + (i - 1));
+}
+
+void TTimingEvents::Clear()
+{
+    while (!m_events.empty())
+        m_events.pop_back();
+}
+
+void TTimingEvents::GetDateTexts(std::vector<std::string>& list) const
+{
+    for (const auto& e : m_events)
+        list.push_back(e->GetDateText());
+}
+
+void TTimingEvents::DeleteMaterial(TMasterDataKind kind, int k)
+{
+    for (auto& e : m_events)
+        e->DeleteMaterial(kind, k);
+}
+
+void TTimingEvents::SwapMaterial(TMasterDataKind kind, int a, int b)
+{
+    for (auto& e : m_events)
+        e->SwapMaterial(kind, a, b);
+}
+
+void TTimingEvents::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
+{
+    for (auto& e : m_events)
+        e->ApplyIndexMap(kind, newIndexOf);
+}
+
+void TTimingEvents::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteInteger(Count());
+    for (const auto& e : m_events)
+        e->SaveToBuffer(b);
+}
+
+void TTimingEvents::LoadFromBuffer(TBBuffer& b)
+{
+    Load(b, false);
+}
+
+void TTimingEvents::LoadFromBufferOld(TBBuffer& b)
+{
+    Load(b, true);
+}
+
+void TTimingEvents::Load(TBBuffer& b, bool oldForm)
+{
+    const int32_t count = std::max(b.ReadInteger(), 0);
+    if (count > kMaxTimingEvents)
+        throw EReadError("event count " + std::to_string(count));
+    std::vector<std::unique_ptr<TTimingEvent>> fresh;
+    for (int32_t k = 0; k < count; ++k) {
+        auto e = std::make_unique<TTimingEvent>();
+        e->LoadFromBuffer(b, oldForm);
+        fresh.push_back(std::move(e));
+    }
+    m_events = std::move(fresh);
+}
+
+} // namespace kv

@@ -1,0 +1,548 @@
+#include "app/DatFile.h"
+#include "core/KVGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ByteBuilder.h"
+#include "SettingsSentinels.h"
+#include "app/MainFunctionDefs.h"
+#include "app/WindowSetups.h"
+#include "core/BBuffer.h"
+#include "core/GMA.h"
+#include "core/MessageCatalogue.h"
+#include "masterdata/MasterData.h"
+#include "model/DefaultTrackSystems.h"
+#include "model/ProedDatas.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
+#include "support/ScriptedResponder.h"
+#include "support/TempDir.h"
+
+using namespace kv;
+using namespace kv::test;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+void ResetLists()
+{
+    KVGlobals() = TKVGlobals{};
+    WindowSetups() = TWindowSetups{};
+    MainFunctionDefs() = TMainFunctionDefs{};
+    CreateMasterData();
+    TEStyles().Clear();
+    TTrackSystems none;
+    TrackSystems().SwapSystems(none);
+    ProedDatas() = TProedDatas{};
+}
+
+void FillModel(int id)
+{
+    ASSERT_TRUE(TEStyles().AddDefault());
+    ASSERT_TRUE(TEStyles().Add("Print " + std::to_string(id)));
+    TEStyles().Get(2).FenceWidth = static_cast<uint8_t>(id);
+    TEStyles().Get(2).SlotColors[7] = -id;
+    BuildDefaultTrackSystems(TrackSystems());
+    ProedDatas().Count = 5;
+    ProedDatas().Slot(2) = {true, 2, 100 + id, 3, 1};
+}
+
+void FillMasterData(int id)
+{
+    const std::string s = std::to_string(id);
+    TMasterData& m = MasterData();
+    ASSERT_TRUE(m.Drivers().Add("Driver " + s));
+    ASSERT_TRUE(m.Drivers().Add("Zoe " + s));
+    ASSERT_TRUE(m.CarTypes().Add("Type " + s));
+    ASSERT_TRUE(m.Cars().Add("Car " + s, "Chassis", "Motor", true));
+    ASSERT_TRUE(m.Magnets().Add("Magnet " + s, true));
+    ASSERT_TRUE(m.Weights().Add("Weight " + s, false));
+    ASSERT_TRUE(m.Voltages().Add(12.5f + static_cast<float>(id), true));
+    ASSERT_TRUE(m.Tyres().Add("Maker", "Rubber " + s, static_cast<uint8_t>(10 + id), true));
+    ASSERT_TRUE(m.Controllers().Add("Controller " + s, static_cast<uint8_t>(id), true));
+    ASSERT_TRUE(m.Gears().Add("Gear " + s, 9, static_cast<uint8_t>(27 + id), true));
+    ASSERT_NE(m.Categories().Add("Category " + s), nullptr);
+    ASSERT_TRUE(m.Parts().Add("P" + s, "Designation", "Note", 2, 3, 1.5f, 1));
+    TTimingLaneConfig c;
+    c.Name = "Config " + s;
+    c.Driver = 2;
+    c.Car = 1;
+    c.Gear = 1;
+    c.UseDriver = true;
+    c.UseGear = id % 2 == 0;
+    ASSERT_TRUE(m.TimingLaneConfigs().Add(c));
+    m.BasicDataUsage().SetCarsUsed(id % 2 == 1);
+    m.BasicDataUsage().SetGearsUsed(true);
+}
+
+// A state of every list that exists, told apart by `id`.
+void SetState(int id)
+{
+    ResetLists();
+    SetSettingsSentinels(id);
+    for (int i = 0; i < 3; ++i) {
+        TScreenState s;
+        s.Width = 1000 + 10 * id + i;
+        s.Height = 700 + i;
+        s.PaletteWidth = 150 + i;
+        for (int t = 0; t < kWindowToolbarCount; ++t)
+            s.Toolbars[static_cast<size_t>(t)] = {id * 100 + t, -t};
+        WindowSetups().SelectForScreen(s);
+        WindowSetups().SetLaneSetupNumCols(static_cast<uint8_t>(2 + i));
+    }
+    TBBuffer b;
+    ByteBuilder mf;
+    mf.Int(5).Byte(9).Int(id).Byte(3).Int(0).Byte(27).Int(0x00FF00).Byte(1).Int(1).Byte(2).Int(2);
+    mf.Byte(static_cast<uint8_t>(20 + id)).Byte(9).Str("Arial").Bool(false).Bool(true).Bool(true).Int(255).Byte(7);
+    b.OpenReadMemory(mf.bytes);
+    MainFunctionDefs().LoadFromBuffer(b);
+    FillMasterData(id);
+    FillModel(id);
+}
+
+Bytes WriteAll(const TDatSections& sections = DatSections())
+{
+    TBBuffer b;
+    b.OpenWriteMemory();
+    WriteDatStream(b, sections);
+    b.CloseWrite();
+    return b.TakeBytes();
+}
+
+TStagedDatFile ReadAll(const Bytes& bytes)
+{
+    TBBuffer b;
+    b.OpenReadMemory(bytes);
+    return ReadDatStream(b);
+}
+
+Bytes StateBytes(int id)
+{
+    SetState(id);
+    return WriteAll();
+}
+
+void WriteRaw(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Listing(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DatFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (GMA().GroupCount() == 0)
+            BuildBuiltInCatalogue(GMA());
+        GMA().SetCurrentLanguage(1);
+        ResetLists();
+    }
+    void TearDown() override { ResetLists(); }
+
+    TempDir dir;
+    ScriptedResponder ui;
+};
+
+} // namespace
+
+TEST_F(DatFileTest, HeaderIsTheVersionString)
+{
+    const Bytes file = WriteAll();
+    const Bytes head{6, '0', '1', '0', '0', '2', '3'};
+    ASSERT_GE(file.size(), head.size());
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), head);
+}
+
+TEST_F(DatFileTest, RoundTripIsByteForByte)
+{
+    const Bytes first = StateBytes(1);
+    ResetLists();
+    ASSERT_NE(WriteAll(), first);
+    ReadAll(first).Commit();
+    EXPECT_EQ(WriteAll(), first);
+    EXPECT_EQ(MainFunctionDefs().ButtonSize, 21);
+    EXPECT_EQ(WindowSetups().Count(), 3);
+    EXPECT_EQ(WindowSetups().Item(3).LaneSetupNumCols, 4);
+    EXPECT_EQ(Drivers().Count(), 2);
+    EXPECT_EQ(Drivers().Items(2).Name, "Zoe 1");
+    EXPECT_EQ(TimingLaneConfigs().Items(1).Name, "Config 1");
+    EXPECT_EQ(Parts().Count(), 1);
+    EXPECT_EQ(TEStyles().GetCount(), 2);
+    EXPECT_EQ(TrackSystems().GetCount(), 3);
+    EXPECT_EQ(ProedDatas().Slot(2).SectionIndex, 101);
+}
+
+TEST_F(DatFileTest, DisplayConfigurationsSitAtSettingsField5)
+{
+    ASSERT_TRUE(TEStyles().Add("Screen"));
+    TTEStyle& s = TEStyles().Get(1);
+    s.LineWidth = 3;
+    s.SelectedColor = 11;
+    s.SelectedUnavailableColor = 12;
+    s.NormalColor = 13;
+    s.UnavailableColor = 14;
+    s.CurbColor = 15;
+    s.CurbUnavailableColor = 16;
+    s.FenceColor = -17;
+    s.FenceWidth = 9;
+    for (int i = 0; i < 8; ++i)
+        s.SlotColors[static_cast<size_t>(i)] = 0x02000000 + i;
+
+    ByteBuilder g;
+    g.Byte(1).Str("Screen");
+    for (int i = 0; i < 8; ++i)
+        g.Int(0x02000000 + i);
+    g.Byte(3).Int(11).Int(12).Int(13).Int(14).Int(15).Int(16).Int(-17).Byte(9);
+    // Version (7), fields 1 (int32), 2 (boolean), 3 (8 x int32), 4 (boolean).
+    const size_t at = 7 + 4 + 1 + 32 + 1;
+    const Bytes file = WriteAll();
+    ASSERT_GE(file.size(), at + g.bytes.size());
+    EXPECT_EQ(Bytes(file.begin() + at, file.begin() + static_cast<std::ptrdiff_t>(at + g.bytes.size())), g.bytes);
+}
+
+TEST_F(DatFileTest, SectionsFollowTheSettingsBlockInSlotOrder)
+{
+    // Window arrangements and main functions at their places, the others in
+    // their present form.
+    SetState(2);
+    const Bytes file = WriteAll();
+    Bytes expected;
+    auto slotBytes = [](TDatSlot slot) {
+        TBBuffer b;
+        b.OpenWriteMemory();
+        DatSections().Section(slot).Save(b);
+        b.CloseWrite();
+        return b.TakeBytes();
+    };
+    for (int s = kDatSectionCount; s >= 1; --s) {
+        const Bytes part = slotBytes(static_cast<TDatSlot>(s));
+        expected.insert(expected.begin(), part.begin(), part.end());
+    }
+    ASSERT_GT(file.size(), expected.size());
+    EXPECT_EQ(Bytes(file.end() - static_cast<std::ptrdiff_t>(expected.size()), file.end()), expected);
+    // Window arrangements: 3 records of 133 bytes after the count.
+    EXPECT_EQ(slotBytes(TDatSlot::WindowSetups).size(), 4u + 3u * 133u);
+}
+
+TEST_F(DatFileTest, TruncatedFilesAreRefused)
+{
+    const Bytes full = StateBytes(1);
+    // Every length through the settings block and the end; a sample between.
+    for (size_t n = 0; n < full.size(); n += (n < 700 || n + 100 > full.size()) ? 1 : 13) {
+        const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_THROW(ReadAll(cut), EKorvaneError) << "length " << n;
+    }
+}
+
+TEST_F(DatFileTest, BytesAfterTheLastSectionAreRefused)
+{
+    Bytes file = StateBytes(1);
+    file.push_back(0);
+    EXPECT_THROW(ReadAll(file), EReadError);
+}
+
+TEST_F(DatFileTest, UnknownVersionsAreRefused)
+{
+    for (const char* v : {"010019", "010024", "", "010023x"}) {
+        TBBuffer b;
+        b.OpenWriteMemory();
+        b.WriteString(v);
+        b.CloseWrite();
+        Bytes file = b.TakeBytes();
+        const Bytes rest = StateBytes(1);
+        file.insert(file.end(), rest.begin() + 7, rest.end());
+        EXPECT_THROW(ReadAll(file), EUnknownDatVersion) << v;
+    }
+}
+
+TEST_F(DatFileTest, CountsOverCapacityAreRefused)
+{
+    struct Case {
+        TDatSlot slot;
+        int32_t count;
+        size_t recordSize;
+    };
+    const Case cases[] = {
+        {TDatSlot::WindowSetups, 9, 133},
+        {TDatSlot::MainFunctions, 29, 5},
+    };
+    for (const auto& c : cases) {
+        TDatSections sections = DatSections();
+        sections.Register(c.slot, {"oversized", [&](TBBuffer& b) {
+                                       b.WriteInteger(c.count);
+                                       for (size_t i = 0; i < c.count * c.recordSize + 40; ++i)
+                                           b.WriteByte(0);
+                                   },
+                                   nullptr});
+        EXPECT_THROW(ReadAll(WriteAll(sections)), EReadError) << DatSections().Section(c.slot).Name;
+    }
+}
+
+TEST_F(DatFileTest, PlaceholderSectionsRefuseContents)
+{
+    const std::vector<std::string> placeholders = DatSections().PlaceholderNames();
+    for (int s = 0; s <= kDatSectionCount; ++s) {
+        const auto slot = static_cast<TDatSlot>(s);
+        if (!DatSections().Section(slot).Placeholder)
+            continue;
+        TDatSections sections = DatSections();
+        sections.Register(slot, {"filled", [](TBBuffer& b) {
+                                     for (int i = 0; i < 100; ++i)
+                                         b.WriteByte(1);
+                                 },
+                                 nullptr});
+        EXPECT_THROW(ReadAll(WriteAll(sections)), EReadError) << DatSections().Section(slot).Name;
+    }
+}
+
+TEST_F(DatFileTest, RefusedReadChangesNothing)
+{
+    const Bytes other = StateBytes(1);
+    const Bytes live = StateBytes(2);
+    Bytes cut(other.begin(), other.end() - 1);
+    EXPECT_THROW(ReadAll(cut), EReadError);
+    EXPECT_EQ(WriteAll(), live);
+}
+
+// Saving and reading through the program folder.
+
+TEST_F(DatFileTest, FirstSaveMakesNoBackupAndTwoSavesKeepTheFirst)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"Korvane.dat"});
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), a);
+
+    const Bytes b = StateBytes(2);
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"}));
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), b);
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+
+    const Bytes c = StateBytes(3);
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), b);
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), c);
+}
+
+TEST_F(DatFileTest, StartupReadsTheSavedState)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(4);
+    ASSERT_TRUE(dat.Write());
+    ResetLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), a);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DatFileTest, FailedWriteLeavesTheOldFilesAndReportsFailure)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const Bytes b = StateBytes(2);
+    ASSERT_TRUE(dat.Write());  // .bak = a, .dat = b
+    const Bytes c = StateBytes(3);
+    for (int64_t failAfter : {int64_t{0}, int64_t{1}, int64_t{7}, int64_t{300}, static_cast<int64_t>(c.size()) - 1}) {
+        dat.PrepareWriteStream = [failAfter](TBBuffer& out) { out.SetWriteFailAfter(failAfter); };
+        std::string error;
+        EXPECT_FALSE(dat.Write(&error)) << failAfter;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"})) << failAfter;
+        EXPECT_EQ(ReadFileBytes(dat.DatPath()), b);
+        EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+    }
+    ui.Clear();
+    EXPECT_FALSE(dat.WriteAndReport());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+
+    ResetLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), b);
+}
+
+TEST_F(DatFileTest, SaveIntoAMissingFolderFails)
+{
+    TDatFile dat(dir.File("no-such-folder"));
+    EXPECT_FALSE(dat.Write());
+}
+
+TEST_F(DatFileTest, CrashBetweenSaveStepsLeavesOldOrNewState)
+{
+    struct Case {
+        TDatSaveStep step;
+        bool newState;
+    };
+    const Case cases[] = {
+        {TDatSaveStep::TempWritten, false},
+        {TDatSaveStep::BackupKept, false},
+        {TDatSaveStep::Replaced, true},
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        TDatFile dat(folder.Path());
+        const Bytes a = StateBytes(1);
+        ASSERT_TRUE(dat.Write());
+        const Bytes b = StateBytes(2);
+        dat.StopAfterStep = [&](TDatSaveStep s) { return s == c.step; };
+        EXPECT_TRUE(dat.Write());
+
+        ResetLists();
+        TDatFile restarted(folder.Path());
+        EXPECT_EQ(restarted.StartupLoad(), TDatStartup::Loaded);
+        EXPECT_EQ(WriteAll(), c.newState ? b : a) << static_cast<int>(c.step);
+        // The next save completes and the files are in order again.
+        SetState(3);
+        ASSERT_TRUE(restarted.Write());
+        EXPECT_EQ(ReadFileBytes(restarted.DatPath()), StateBytes(3));
+        EXPECT_EQ(ReadFileBytes(restarted.BackupPath()), c.newState ? b : a);
+    }
+}
+
+TEST_F(DatFileTest, CrashDuringTheFirstSaveOffersTheCompleteTemporaryFile)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(5);
+    dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"Korvane.dat.tmp"});
+
+    ResetLists();
+    ui.Answer(ModalResult::Yes);
+    TDatFile restarted(dir.Path());
+    EXPECT_EQ(restarted.StartupLoad(), TDatStartup::Restored);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Confirmation);
+    EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(WriteAll(), a);
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"Korvane.dat"});
+}
+
+TEST_F(DatFileTest, MissingFileWithBackupOffersRestore)
+{
+    struct Case {
+        int answer;
+        TDatStartup result;
+    };
+    for (const auto& c : {Case{ModalResult::Yes, TDatStartup::Restored}, Case{ModalResult::No, TDatStartup::NoFile}}) {
+        TempDir folder;
+        TDatFile dat(folder.Path());
+        const Bytes a = StateBytes(1);
+        ASSERT_TRUE(dat.Write());
+        StateBytes(2);
+        ASSERT_TRUE(dat.Write());
+        fs::remove(dat.DatPath());
+
+        const Bytes live = StateBytes(6);
+        ui.Clear();
+        ui.Answer(c.answer);
+        EXPECT_EQ(dat.StartupLoad(), c.result);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(WriteAll(), c.answer == ModalResult::Yes ? a : live);
+        EXPECT_EQ(fs::exists(dat.DatPath()), c.answer == ModalResult::Yes);
+        EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+    }
+}
+
+TEST_F(DatFileTest, DamagedFileIsRefusedKeptAndTheBackupOffered)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const Bytes b = StateBytes(2);
+    ASSERT_TRUE(dat.Write());
+    const Bytes damaged(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2));
+    WriteRaw(dat.DatPath(), damaged);
+
+    const Bytes live = StateBytes(7);
+    ui.Answer(ModalResult::No);
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+    EXPECT_NE(ui.messages[0].text.find("Korvane.dat.damaged"), std::string::npos);
+    EXPECT_EQ(ui.messages[1].kind, TMsgDlgType::Confirmation);
+    EXPECT_EQ(WriteAll(), live);
+    EXPECT_EQ(dat.KeptAs(), dat.DatPath() + ".damaged");
+    EXPECT_EQ(ReadFileBytes(dat.KeptAs()), damaged);
+    EXPECT_FALSE(fs::exists(dat.DatPath()));
+
+    // Saving the defaults now keeps both the backup and the damaged file.
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+    EXPECT_EQ(ReadFileBytes(dat.KeptAs()), damaged);
+}
+
+TEST_F(DatFileTest, RefusedFilesAreNeverOverwritten)
+{
+    TDatFile dat(dir.Path());
+    WriteRaw(dat.DatPath(), Bytes{1, 2, 3});
+    dat.StartupLoad();
+    WriteRaw(dat.DatPath(), Bytes{4, 5});
+    dat.StartupLoad();
+    EXPECT_EQ(ReadFileBytes(dat.DatPath() + ".damaged"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadFileBytes(dat.DatPath() + ".damaged-2"), (Bytes{4, 5}));
+}
+
+TEST_F(DatFileTest, UnknownVersionIsRefusedKeptAndNothingTouched)
+{
+    TDatFile dat(dir.Path());
+    Bytes file = StateBytes(1);
+    file[5] = '1';
+    file[6] = '9';  // "010019"
+    WriteRaw(dat.DatPath(), file);
+
+    const Bytes live = StateBytes(8);
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+    EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OK);
+    EXPECT_EQ(ui.messages[0].text,
+              "Unknown file format!\nIt has been kept unchanged as \"Korvane.dat.damaged\".");
+    EXPECT_EQ(WriteAll(), live);
+    EXPECT_EQ(ReadFileBytes(dat.KeptAs()), file);
+}
+
+TEST_F(DatFileTest, CountOverCapacityInAFileIsRefusedAndKept)
+{
+    TDatFile dat(dir.Path());
+    SetState(1);
+    TDatSections sections = DatSections();
+    sections.Register(TDatSlot::WindowSetups, {"oversized", [](TBBuffer& b) {
+                                                   b.WriteInteger(9);
+                                                   for (int i = 0; i < 9 * 133; ++i)
+                                                       b.WriteByte(0);
+                                               },
+                                               nullptr});
+    const Bytes file = WriteAll(sections);
+    WriteRaw(dat.DatPath(), file);
+    const Bytes live = StateBytes(9);
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
+    EXPECT_EQ(WriteAll(), live);
+    EXPECT_EQ(ReadFileBytes(dat.KeptAs()), file);
+}
+
+TEST_F(DatFileTest, FileCopiedWithAnUpperCaseNameIsRead)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(3);
+    WriteRaw(dir.File("KORVANE.DAT"), a);
+    ResetLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), a);
+}

@@ -1,0 +1,101 @@
+#include "app/DatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include "ByteBuilder.h"
+#include "SettingsSentinels.h"
+#include "app/DatFile.h"
+#include "core/KVGlobals.h"
+#include "core/BBuffer.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+std::vector<uint8_t> SlotBytes(TDatSlot slot)
+{
+    TBBuffer b;
+    b.OpenWriteMemory();
+    DatSections().Section(slot).Save(b);
+    b.CloseWrite();
+    return b.TakeBytes();
+}
+
+class DatSettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override { KVGlobals() = TKVGlobals{}; }
+};
+
+} // namespace
+
+TEST_F(DatSettingsTest, FormatLayoutHas279FixedBytes)
+{
+    int ints = 0, bools = 0, bytes = 0, singles = 0, fixed = 0;
+    for (const auto& f : FileSettingsLayout()) {
+        switch (f.kind) {
+        case 'i': ++ints; fixed += 4; break;
+        case 'b': ++bools; fixed += 1; break;
+        case 'B': ++bytes; fixed += 1; break;
+        case 'f': ++singles; fixed += 4; break;
+        case 'I': fixed += 32; break;
+        case 'Y': fixed += 8; break;
+        default: break;
+        }
+    }
+    EXPECT_EQ(FileSettingsLayout().size(), 118u);
+    EXPECT_EQ(ints, 41);
+    EXPECT_EQ(bools, 41);
+    EXPECT_EQ(bytes, 26);
+    EXPECT_EQ(singles, 2);
+    EXPECT_EQ(fixed, kSettingsFixedBytes);
+}
+
+TEST_F(DatSettingsTest, HeaderAndSettingsBlockBytes)
+{
+    SetSettingsSentinels();
+    ByteBuilder g;
+    g.Byte(6).Byte('0').Byte('1').Byte('0').Byte('0').Byte('2').Byte('3');
+    for (const auto& f : FileSettingsLayout()) {
+        if (f.kind == 'S')
+            g.Append(SlotBytes(TDatSlot::DisplayConfigs));  // its own layout, tested by its owner
+        else
+            AppendSentinelBytes(g, f);
+    }
+    TBBuffer b;
+    b.OpenWriteMemory();
+    WriteDatStream(b);
+    b.CloseWrite();
+    const auto file = b.TakeBytes();
+    ASSERT_GE(file.size(), g.bytes.size());
+    const std::vector<uint8_t> head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(g.bytes.size()));
+    EXPECT_EQ(head, g.bytes);
+    // 7 header bytes, 279 fixed bytes, strings of 40 and 4 x 32 characters with their length bytes.
+    EXPECT_EQ(g.bytes.size(), 7u + 279u + 41u + 4u * 33u + SlotBytes(TDatSlot::DisplayConfigs).size());
+}
+
+TEST_F(DatSettingsTest, FieldsReadBackTheirSentinels)
+{
+    SetSettingsSentinels(3);
+    std::vector<TSettingValue> before;
+    for (const auto& f : SettingsBlockFields())
+        before.push_back(CurrentSettingValue(f));
+    TBBuffer w;
+    w.OpenWriteMemory();
+    for (const auto& f : SettingsBlockFields())
+        WriteSettingField(w, f);
+    w.CloseWrite();
+
+    KVGlobals() = TKVGlobals{};
+    TBBuffer r;
+    r.OpenReadMemory(w.TakeBytes());
+    for (size_t i = 0; i < SettingsBlockFields().size(); ++i) {
+        const auto& f = SettingsBlockFields()[i];
+        const TSettingValue v = ReadSettingValue(r, f);
+        if (std::holds_alternative<std::string>(v))
+            EXPECT_EQ(std::get<std::string>(v).size(), f.Capacity + 1) << f.Number;  // the sharp s is two UTF-8 bytes
+        else
+            EXPECT_EQ(v, before[i]) << f.Number;
+    }
+    EXPECT_TRUE(r.AtEnd());
+}

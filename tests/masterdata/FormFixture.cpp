@@ -1,0 +1,137 @@
+#include "masterdata/FormFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPainter>
+
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/MyMath.h"
+#include "masterdata/MasterData.h"
+
+namespace kv::test {
+
+namespace {
+
+// Place rectangles (x, y, width, height) on the 178 x 385 car picture.
+constexpr int kPlaceBoxes[18][4] = {
+    {24, 330, 25, 31}, {48, 330, 41, 45}, {48, 310, 41, 21}, {48, 286, 41, 25}, {48, 266, 41, 21},
+    {26, 230, 23, 37}, {48, 230, 41, 37}, {26, 194, 23, 37}, {48, 194, 41, 37}, {26, 158, 23, 37},
+    {48, 158, 41, 37}, {26, 122, 23, 37}, {48, 122, 41, 37}, {48, 100, 41, 23}, {48, 78, 41, 23},
+    {48, 56, 41, 23},  {24, 26, 25, 31},  {48, 14, 41, 43},
+};
+
+constexpr int kButtonPadding = 8;
+
+} // namespace
+
+GreyPlacePictures::GreyPlacePictures()
+    : m_car(178, 385, QImage::Format_RGB32), m_rainbow(121, 17, QImage::Format_RGB32)
+{
+    m_car.fill(QColor(kGrey, kGrey, kGrey));
+    for (int k = 1; k <= 18; ++k)
+        m_places[static_cast<size_t>(k - 1)] = m_car.copy(PlaceRect(k));
+    QPainter p(&m_rainbow);
+    for (int x = 0; x < 121; ++x) {
+        const TColor c = HSVToRGB(255 * x / 120, 1.0f, 1.0f);
+        p.setPen(QColor(RedOfColor(c), GreenOfColor(c), BlueOfColor(c)));
+        p.drawLine(x, 0, x, 17);
+    }
+    SetPlacePictures(this);
+}
+
+GreyPlacePictures::~GreyPlacePictures() { SetPlacePictures(nullptr); }
+
+QRect GreyPlacePictures::PlaceRect(int place) const
+{
+    const int* b = kPlaceBoxes[place - 1];
+    return QRect(b[0], b[1], b[2], b[3]);
+}
+
+const QImage& GreyPlacePictures::PlaceImage(int place) const { return m_places[static_cast<size_t>(place - 1)]; }
+
+ModalScript::ModalScript()
+{
+    m_previous = SetModalRunner([this](QDialog& dialog) {
+        shown.push_back(dialog.metaObject()->className());
+        if (m_steps.empty())
+            return 0;
+        auto step = std::move(m_steps.front());
+        m_steps.pop_front();
+        return step(dialog);
+    });
+}
+
+ModalScript::~ModalScript() { SetModalRunner(std::move(m_previous)); }
+
+FormTest::FormTest()
+{
+    CreateMasterData();
+    InitKVGlobals();
+    TBasicDataUsage& usage = BasicDataUsage();
+    for (int k = 0; k < kMasterDataKindCount; ++k)
+        usage.SetUsed(static_cast<TMasterDataKind>(k), true);
+    MasterData().AddDefaults();
+}
+
+FormTest::~FormTest() { UseLanguage(kEnglish); }
+
+void FormTest::UseLanguage(int language) { GMA().SetCurrentLanguage(language); }
+
+std::string FormTest::Text(const char* group, const char* key) { return GMA().GetMessage(group, key); }
+
+QString FormTest::QMsg(const char* group, const char* key) { return QString::fromStdString(Text(group, key)); }
+
+bool FormTest::WasShown(const char* group, const char* key) const
+{
+    const std::string text = Text(group, key);
+    for (const std::string& t : Shown())
+        if (t == text)
+            return true;
+    return false;
+}
+
+std::vector<std::string> LayoutFaults(QWidget& form)
+{
+    std::vector<std::string> faults;
+    const QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(&form))
+            continue;
+        QString caption;
+        int needed = 0;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            caption = l->text();
+            needed = l->sizeHint().width();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            // A button needs its caption and a little room on either side
+            // (check boxes also their box, which their size hint holds).
+            caption = b->text();
+            needed = qobject_cast<QPushButton*>(w) ? b->fontMetrics().horizontalAdvance(caption) + kButtonPadding
+                                                   : b->sizeHint().width();
+        }
+        if (!caption.isEmpty() && w->width() < needed)
+            faults.push_back("cut off: " + caption.toStdString() + " (" + std::to_string(w->width()) + " < " +
+                             std::to_string(needed) + ")");
+    }
+    for (int i = 0; i < widgets.size(); ++i)
+        for (int j = i + 1; j < widgets.size(); ++j) {
+            QWidget* a = widgets[i];
+            QWidget* b = widgets[j];
+            if (a->parentWidget() != b->parentWidget() || !a->isVisibleTo(&form) || !b->isVisibleTo(&form))
+                continue;
+            // The parts of a combined control (a combo's own edit) are not siblings of the form's controls.
+            if (qobject_cast<QComboBox*>(a->parentWidget()))
+                continue;
+            if (a->geometry().intersects(b->geometry()))
+                faults.push_back("overlap: " + a->objectName().toStdString() + "[" + a->metaObject()->className() +
+                                 "] and " + b->objectName().toStdString() + "[" + b->metaObject()->className() + "]");
+        }
+    return faults;
+}
+
+} // namespace kv::test
