@@ -14,6 +14,9 @@
 #include "app/ui/MainForm.h"
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
+#include "masterdata/ui/ModalRunner.h"
+
+#include <QDialog>
 
 namespace kv::test {
 namespace {
@@ -148,6 +151,25 @@ TEST_F(MainFormTest, FunctionsAreDispatchedToTheirMenuCommands)
     EXPECT_TRUE(responder.messages.empty());
 }
 
+TEST_F(MainFormTest, MasterDataFormsOpenFromTheMenuAndTheHomeScreen)
+{
+    TMainForm& f = Start().MainForm();
+    std::vector<std::string> opened;
+    const TModalRunner previous = SetModalRunner([&opened](QDialog& dlg) {
+        opened.push_back(dlg.metaObject()->className());
+        return 2;
+    });
+    ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(10, 0x808080));
+    f.BuildMainFunctionPanel();
+    f.ManageCarsItem->trigger();
+    f.MainFunctionButton(9)->click();
+    f.ManageMagnetsItem->trigger();
+    f.BasicDataUsageItem->trigger();
+    SetModalRunner(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>{"kv::TManageCarsDlg", "kv::TManageCarsDlg", "kv::TManageMagnetsDlg",
+                                                "kv::TBasicDataUsageDialog"}));
+}
+
 TEST_F(MainFormTest, SaveCommandWritesAndConfirms)
 {
     TMainForm& f = Start().MainForm();
@@ -179,7 +201,8 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
     }
     for (QAction* a : {f.SaveDatFileItem, f.MainFunctionsItem, f.ExitItem, f.InfoItem, f.HelpItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_FALSE(f.ManageCarsItem->isEnabled());
+    EXPECT_TRUE(f.ManageCarsItem->isEnabled());
+    EXPECT_FALSE(f.ManageGlobalsItem->isEnabled());
     EXPECT_EQ(f.ChooseLanguageItem->text(), QStringLiteral("Language / Sprache..."));
     EXPECT_EQ(f.ExitItem->data().toInt(), 21020);
     EXPECT_EQ(f.ManageGearsItem->data().toInt(), 23100);

@@ -11,15 +11,15 @@ TEST(PictureContainer, CarPictureAndPlacesHaveTheirSizes)
     TPictureContainerForm form;
     EXPECT_EQ(form.ImageA.size(), QSize(178, 385));
     for (int n = 1; n <= 18; ++n) {
-        const QRect r = TPictureContainerForm::PlaceRect(n);
+        const QRect r = TPictureContainerForm::PlaceRectOf(n);
         EXPECT_TRUE(form.ImageA.rect().contains(r)) << n;
         EXPECT_EQ(form.PlaceImage(n).size(), r.size()) << n;
         // Each place holds the part of the car picture under it.
         EXPECT_EQ(form.PlaceImage(n).pixel(3, 3), form.ImageA.pixel(r.left() + 3, r.top() + 3)) << n;
     }
-    EXPECT_EQ(TPictureContainerForm::PlaceRect(1), QRect(24, 330, 25, 31));
-    EXPECT_EQ(TPictureContainerForm::PlaceRect(18), QRect(48, 14, 41, 43));
-    EXPECT_TRUE(TPictureContainerForm::PlaceRect(19).isNull());
+    EXPECT_EQ(TPictureContainerForm::PlaceRectOf(1), QRect(24, 330, 25, 31));
+    EXPECT_EQ(TPictureContainerForm::PlaceRectOf(18), QRect(48, 14, 41, 43));
+    EXPECT_TRUE(TPictureContainerForm::PlaceRectOf(19).isNull());
     EXPECT_TRUE(form.PlaceImage(0).isNull());
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/DatSections.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
 #include "app/ui/LongLivedForms.h"
@@ -15,6 +16,9 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
 
 namespace kv::test {
 namespace {
@@ -30,6 +34,9 @@ TEST_F(StartupTest, FirstStartInAnEmptyFolderWritesTheDefaults)
     EXPECT_EQ(Cars().Count(), 1);
     EXPECT_EQ(Drivers().Count(), 1);
     EXPECT_EQ(Voltages().Count(), 1);
+    EXPECT_EQ(Tracks().Count(), 1);
+    EXPECT_EQ(TrackSystems().GetCount(), 3);
+    EXPECT_EQ(TEStyles().GetCount(), 1);
     EXPECT_TRUE(responder.messages.empty()) << responder.Texts().front();
     EXPECT_TRUE(p.MainForm().isVisible());
     EXPECT_EQ(p.MainForm().windowTitle(), QStringLiteral("Brevanta V11.3.1a"));
@@ -53,9 +60,17 @@ TEST_F(StartupTest, SecondStartReadsTheFileItWrote)
     Stop();
     Start();
     EXPECT_EQ(program->Data(), TStartupData::Loaded);
-    // The defaults are not added a second time.
+    // The lists come from the file; the defaults are not added a second time.
     EXPECT_EQ(Cars().Count(), 1);
+    EXPECT_EQ(Drivers().Count(), 1);
+    EXPECT_EQ(TrackSystems().GetCount(), 3);
+    EXPECT_EQ(TEStyles().GetCount(), 1);
     EXPECT_EQ(WindowSetups().Count(), 1);
+    // The track list joins the data file with its own section.
+    if (!DatSections().Section(TDatSlot::Tracks).Placeholder) {
+        ASSERT_EQ(Tracks().Count(), 1);
+        EXPECT_EQ(Tracks().Items(1).Name, GMA().GetMessage("ChampionshipsDlg", "Default"));
+    }
     EXPECT_TRUE(responder.messages.empty());
 }
 

@@ -24,6 +24,12 @@
 #include "core/MyMath.h"
 #include "core/UserInterface.h"
 #include "core/ui/GlobalizationDialog.h"
+#include "masterdata/ui/CategoriesDialogs.h"
+#include "masterdata/ui/ManageCarsDlg.h"
+#include "masterdata/ui/ManagePartsDlg.h"
+#include "masterdata/ui/MaterialDialogs.h"
+#include "masterdata/ui/ModalRunner.h"
+#include "masterdata/ui/PlaceEditors.h"
 #include "core/ui/GuardedCall.h"
 
 namespace kv {
@@ -41,6 +47,14 @@ QColor ColorOf(int32_t c)
 {
     const auto v = static_cast<TColor>(c);
     return QColor(RedOfColor(v), GreenOfColor(v), BlueOfColor(v));
+}
+
+// The dialog commands: made for the one showing, shown modally, freed.
+template <typename TDialog>
+void RunDialog(QWidget* owner)
+{
+    TDialog dlg(owner);
+    RunModal(dlg);
 }
 
 } // namespace
@@ -88,7 +102,7 @@ void TMainForm::BuildMenus()
         {&TMainForm::ManageTimingItem, &TMainForm::FileItem, "ManageTimingItem", "Main", "TimingOptions", true, 21030,
          nullptr, 6},
         {&TMainForm::BasicDataUsageItem, &TMainForm::FileItem, "BasicDataUsageItem", "BasicDataUsageDialog",
-         "BasicDataUsage", true, 0, nullptr, 0},
+         "BasicDataUsage", true, 0, &TMainForm::BasicDataUsageItemClick, 0},
         {&TMainForm::ChooseLanguageItem, &TMainForm::FileItem, "ChooseLanguageItem", nullptr, "Language / Sprache...",
          false, 0, &TMainForm::ChooseLanguageItemClick, 1},
         {&TMainForm::ExitItem, &TMainForm::FileItem, "ExitItem", "Main", "Quit", false, kHelpContextExit,
@@ -105,26 +119,26 @@ void TMainForm::BuildMenus()
          "SectionAvailable", true, 0, nullptr, 0},
         {&TMainForm::ManageSectionStylesItem, &TMainForm::ManageItem, "ManageSectionStylesItem", "Main",
          "SectionStyles", true, 0, nullptr, 0},
-        {&TMainForm::ManageCarsItem, &TMainForm::ManageItem, "ManageCarsItem", "Main", "Cars", true, 23030, nullptr,
-         10},
+        {&TMainForm::ManageCarsItem, &TMainForm::ManageItem, "ManageCarsItem", "Main", "Cars", true, 23030,
+         &TMainForm::ManageCarsClicked, 10},
         {&TMainForm::ManageCarTypesItem, &TMainForm::ManageItem, "ManageCarTypesItem", "Main", "CarTypes", true,
-         23030, nullptr, 11},
+         23030, &TMainForm::ManageCarTypesItemClick, 11},
         {&TMainForm::ManageDriversItem, &TMainForm::ManageItem, "ManageDriversItem", "Main", "Drivers", true, 23040,
-         nullptr, 12},
+         &TMainForm::ManageDriversClicked, 12},
         {&TMainForm::ManageMagnetsItem, &TMainForm::ManageItem, "ManageMagnetsItem", "Main", "Magnets", true, 23050,
-         nullptr, 13},
+         &TMainForm::ManageMagnetsClicked, 13},
         {&TMainForm::ManageWeightsItem, &TMainForm::ManageItem, "ManageWeightsItem", "Main", "TrimWeights", true, 0,
-         nullptr, 14},
+         &TMainForm::ManageWeightsItemClick, 14},
         {&TMainForm::ManageVoltagesItem, &TMainForm::ManageItem, "ManageVoltagesItem", "Main", "Voltages", true,
-         23060, nullptr, 15},
+         23060, &TMainForm::ManageVoltageClicked, 15},
         {&TMainForm::ManageTyresItem, &TMainForm::ManageItem, "ManageTyresItem", "FastLapsDlg", "Tyres", true, 23080,
-         nullptr, 16},
+         &TMainForm::ManageTyresItemClick, 16},
         {&TMainForm::ManageControllersItem, &TMainForm::ManageItem, "ManageControllersItem", "Main", "Controllers",
-         true, 23090, nullptr, 17},
+         true, 23090, &TMainForm::ManageControllersItemClick, 17},
         {&TMainForm::ManageGearsItem, &TMainForm::ManageItem, "ManageGearsItem", "Main", "GearRatios", true, 23100,
-         nullptr, 18},
+         &TMainForm::ManageGearsItemClick, 18},
         {&TMainForm::ManagePartsItem, &TMainForm::ManageItem, "ManagePartsItem", "Main", "SpareParts", true, 0,
-         nullptr, 19},
+         &TMainForm::ManagePartsClicked, 19},
         {&TMainForm::TimingPracticeItem, &TMainForm::TimingItem, "TimingPracticeItem", "FastLapsDlg", "Practice", true,
          25010, nullptr, 20},
         {&TMainForm::TimingSimpleRaceItem, &TMainForm::TimingItem, "TimingSimpleRaceItem", "ChampionshipsDlg",
@@ -599,6 +613,61 @@ void TMainForm::InfoItemClicked()
 void TMainForm::HepItemClicked()
 {
     Help().ShowHelp(kHelpContextContents);
+}
+
+void TMainForm::BasicDataUsageItemClick()
+{
+    RunDialog<TBasicDataUsageDialog>(this);
+}
+
+void TMainForm::ManageCarsClicked()
+{
+    RunDialog<TManageCarsDlg>(this);
+}
+
+void TMainForm::ManageCarTypesItemClick()
+{
+    RunDialog<TManageCarTypesDlg>(this);
+}
+
+void TMainForm::ManageDriversClicked()
+{
+    RunDialog<TManageDriversDlg>(this);
+}
+
+void TMainForm::ManageMagnetsClicked()
+{
+    RunDialog<TManageMagnetsDlg>(this);
+}
+
+void TMainForm::ManageWeightsItemClick()
+{
+    RunDialog<TManageWeightsDlg>(this);
+}
+
+void TMainForm::ManageVoltageClicked()
+{
+    RunDialog<TManageVoltageDlg>(this);
+}
+
+void TMainForm::ManageTyresItemClick()
+{
+    RunDialog<TManageTyresDlg>(this);
+}
+
+void TMainForm::ManageControllersItemClick()
+{
+    RunDialog<TManageControllersDlg>(this);
+}
+
+void TMainForm::ManageGearsItemClick()
+{
+    RunDialog<TManageGearsDlg>(this);
+}
+
+void TMainForm::ManagePartsClicked()
+{
+    RunDialog<TManagePartsDlg>(this);
 }
 
 } // namespace kv

@@ -97,6 +97,17 @@ public:
     void ExitApp();
     void InfoItemClicked();
     void HepItemClicked();
+    void BasicDataUsageItemClick();
+    void ManageCarsClicked();
+    void ManageCarTypesItemClick();
+    void ManageDriversClicked();
+    void ManageMagnetsClicked();
+    void ManageWeightsItemClick();
+    void ManageVoltageClicked();
+    void ManageTyresItemClick();
+    void ManageControllersItemClick();
+    void ManageGearsItemClick();
+    void ManagePartsClicked();
 
     QMenu* FileItem = nullptr;
     QMenu* TracksItem = nullptr;

@@ -43,13 +43,13 @@ TPictureContainerForm::TPictureContainerForm(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("PictureContainerForm"));
     ImageA = DrawCarPicture();
     for (int n = 1; n <= kPlaceCount; ++n)
-        PlaceImages[static_cast<size_t>(n - 1)] = ImageA.copy(PlaceRect(n));
+        PlaceImages[static_cast<size_t>(n - 1)] = ImageA.copy(PlaceRectOf(n));
     RainbowImage = DrawRainbow(kRainbowWidth, kRainbowHeight);
     Image3 = DrawLight(true);
     Image4 = DrawLight(false);
 }
 
-QRect TPictureContainerForm::PlaceRect(int n)
+QRect TPictureContainerForm::PlaceRectOf(int n)
 {
     if (n < 1 || n > kPlaceCount)
         return {};

@@ -6,13 +6,15 @@
 
 #include <array>
 
+#include "masterdata/ui/PlacePictures.h"
+
 namespace kv {
 
 // The hidden form that holds the pictures several dialogs draw from: the car
 // seen from above (`ImageA`, 178 x 385), the 18 place images cut from it, the
 // colour scale and the starting-light pictures. Built once at start-up;
 // the dialogs copy what they need and never change it.
-class TPictureContainerForm : public QWidget {
+class TPictureContainerForm : public QWidget, public IPlacePictures {
     Q_OBJECT
 public:
     static constexpr int kCarWidth = 178;
@@ -26,8 +28,11 @@ public:
 
     // Place n (1..18): its rectangle relative to the car picture's top left
     // corner, and the part of the car picture under it.
-    static QRect PlaceRect(int n);
-    const QImage& PlaceImage(int n) const;
+    static QRect PlaceRectOf(int n);
+    QRect PlaceRect(int n) const override { return PlaceRectOf(n); }
+    const QImage& PlaceImage(int n) const override;
+    const QImage& CarPicture() const override { return ImageA; }
+    const QImage& Rainbow() const override { return RainbowImage; }
 
     QImage ImageA;
     std::array<QImage, kPlaceCount> PlaceImages;

@@ -25,6 +25,12 @@
 #include "core/ui/GlobalMessageDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
+#include "masterdata/ui/CategoriesDialogs.h"
+#include "masterdata/ui/PlacePictures.h"
+#include "model/DefaultTrackSystems.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
 #include "platform/ScreenSaverInhibitor.h"
 
 namespace kv {
@@ -67,6 +73,7 @@ TProgram::~TProgram()
     if (m_sinkInstalled)
         SetMessageSink(m_prevSink);
     SetPictureContainerForm(nullptr);
+    SetPlacePictures(nullptr);
     m_forms.reset();
 }
 
@@ -125,6 +132,11 @@ void TProgram::CreateSingletons()
     InitMessageTable(m_folder);
     InitKVGlobals();
     CreateMasterData();
+    // The model lists start empty; the data file or the defaults fill them.
+    Tracks().Clear();
+    while (TrackSystems().GetCount() > 0)
+        TrackSystems().DeleteAt(TrackSystems().GetCount() - 1);
+    TEStyles().Clear();
     WindowSetups() = TWindowSetups();
     MainFunctionDefs() = TMainFunctionDefs();
     for (const auto& create : m_hooks.createSingletons)
@@ -146,6 +158,7 @@ void TProgram::CreateForms()
 
     m_pictures = new TPictureContainerForm;
     SetPictureContainerForm(m_pictures);
+    SetPlacePictures(m_pictures);
     m_forms->Register(TFormSlot::PictureContainerForm, m_pictures, {});
 
     auto* box = new TGlobalMessageDialog;
@@ -153,6 +166,9 @@ void TProgram::CreateForms()
     m_prevSink = &MessageSink();
     SetMessageSink(m_ui.messageSink ? m_ui.messageSink : box);
     m_sinkInstalled = true;
+
+    auto* usage = new TBasicDataUsageDialog;
+    m_forms->Register(TFormSlot::BasicDataUsageDialog, usage, [usage] { usage->TranslateCaptions(); });
 
     for (const TFormFactory& make : m_hooks.earlyForms)
         make(*m_forms, *m_main);
@@ -197,6 +213,9 @@ void TProgram::StartupLoad()
     } else {
         m_data = TStartupData::FirstStart;
         MasterData().AddDefaults();
+        TEStyles().AddDefault();
+        BuildDefaultTrackSystems(TrackSystems());
+        Tracks().AddDefaultTrack();
         for (const auto& add : m_hooks.addDefaults)
             add();
         SelectWindowSetup();

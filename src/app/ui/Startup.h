@@ -42,9 +42,9 @@ struct TStartupHooks {
     // and after the captions (track manager, print set-up, timing forms).
     std::vector<TFormFactory> earlyForms;
     std::vector<TFormFactory> lateForms;
-    // The defaults of a first start, after the master-data defaults and
-    // before the window arrangement (display configurations, track systems,
-    // default track, sound patterns).
+    // The defaults of a first start, after those of the master data, the
+    // display configurations, the track systems and the default track, and
+    // before the window arrangement (the sound patterns join here).
     std::vector<std::function<void()>> addDefaults;
     // After a successful read: the part list and palette take their
     // stay-on-top states.
