@@ -38,6 +38,7 @@ struct TFontSpec {
     bool italic = false;
     bool underline = false;
     TColor color = 0;
+    bool strikeOut = false;
 };
 
 // The drawing surface that domain code draws on (floor plans, layouts,

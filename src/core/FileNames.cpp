@@ -19,4 +19,14 @@ std::string SafeFileName(std::string_view text)
     return name;
 }
 
+std::string ChangeFileExt(std::string_view fileName, std::string_view extension)
+{
+    const size_t slash = fileName.find_last_of('/');
+    const size_t dot = fileName.find_last_of('.');
+    const bool hasExt = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    std::string out(hasExt ? fileName.substr(0, dot) : fileName);
+    out += extension;
+    return out;
+}
+
 } // namespace kv

@@ -12,4 +12,9 @@ std::string ReplaceSlashesInFileName(std::string_view text);
 // "" when what is left can't be a file name ("", "." or "..").
 std::string SafeFileName(std::string_view text);
 
+// The name with its extension (from the last "." after the last "/")
+// replaced by `extension` (given with its dot), or with it appended when
+// the name has none.
+std::string ChangeFileExt(std::string_view fileName, std::string_view extension);
+
 } // namespace kv

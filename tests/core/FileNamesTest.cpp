@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/TextLists.h"
+
 using namespace kv;
 
 TEST(FileNames, SlashesBecomeUnderscores)
@@ -20,3 +24,32 @@ TEST(FileNames, SafeFileNameRefusesWhatNamesNoFile)
     EXPECT_EQ(SafeFileName("../x"), ".._x");
     EXPECT_EQ(SafeFileName("Profi"), "Profi");
 }
+
+struct ExtCase {
+    const char* in;
+    const char* out;
+};
+
+class ChangeExt : public ::testing::TestWithParam<ExtCase> {};
+
+TEST_P(ChangeExt, ReplacesOrAddsTheExtension)
+{
+    EXPECT_EQ(ChangeFileExt(GetParam().in, ".txt"), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileNames, ChangeExt,
+                         ::testing::Values(ExtCase{"/tmp/drivers.csv", "/tmp/drivers.txt"},
+                                           ExtCase{"/tmp/drivers", "/tmp/drivers.txt"},
+                                           ExtCase{"/tmp/v1.2/drivers", "/tmp/v1.2/drivers.txt"},
+                                           ExtCase{"a.b.TXT", "a.b.txt"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(TextLists, IndexOfTextIsExactAndFallsBackToTheFirstEntry)
+{
+    const std::vector<std::string> fonts = {"Arial", "DejaVu Sans", "arial"};
+    EXPECT_EQ(IndexOfText(fonts, "DejaVu Sans"), 1);
+    EXPECT_EQ(IndexOfText(fonts, "arial"), 2);
+    EXPECT_EQ(IndexOfText(fonts, "Courier"), 0);
+    EXPECT_EQ(IndexOfText({}, "x"), 0);
+}
+

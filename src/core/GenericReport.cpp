@@ -1,0 +1,422 @@
+#include "core/GenericReport.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/BBuffer.h"
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
+#include "core/Win1252.h"
+
+namespace kv {
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kBlack = 0x000000;
+
+bool NeedsQuotes(std::string_view field)
+{
+    return field.find_first_of(";\"\r\n") != std::string_view::npos;
+}
+
+std::string CsvField(std::string_view field)
+{
+    if (!NeedsQuotes(field))
+        return std::string(field);
+    std::string out = "\"";
+    for (char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- column
+
+TGenericReportColumn::TGenericReportColumn(uint8_t kind, std::string title, uint8_t titleStyle, uint8_t alignment,
+                                           uint8_t format)
+    : Title(std::move(title)), TitleStyle(titleStyle), Kind(kind), Format(format), Alignment(alignment)
+{
+    if (Kind == ReportColumnKind::Text)
+        Strings.emplace_back();
+}
+
+int TGenericReportColumn::CellCount() const
+{
+    if (Kind == ReportColumnKind::Text)
+        return static_cast<int>(Strings.size()) - 1;
+    return static_cast<int>(Values.size());
+}
+
+std::string TGenericReportColumn::GetIntegerText(int r) const
+{
+    if (r < 1 || r > static_cast<int>(Values.size()))
+        throw ERangeError("report cell " + IntToText(r));
+    const int32_t v = Values[static_cast<size_t>(r - 1)];
+    return Format == ReportFormat::LongTime ? MsToLongTimeText(v) : IntToText(v);
+}
+
+std::string TGenericReportColumn::CellText(int r) const
+{
+    if (r < 1 || r > CellCount())
+        return {};
+    if (Kind != ReportColumnKind::Text)
+        return GetIntegerText(r);
+    if (r < 1 || r >= static_cast<int>(Strings.size()))
+        return {};
+    return Strings[static_cast<size_t>(r)];
+}
+
+// ---------------------------------------------------------------- building
+
+TGenericReport::TGenericReport(uint8_t outputKind, std::string fileName)
+    : OutputKind(outputKind), FileName(std::move(fileName))
+{
+    Font.name = "Arial";
+    Font.size = 8;
+}
+
+void TGenericReport::AddHeaderLine(std::string_view text, uint8_t style)
+{
+    if (static_cast<int>(Header.size()) >= kMaxReportHeaderLines)
+        throw ERangeError("too many report header lines");
+    Header.emplace_back(text);
+    HeaderStyles.push_back(style);
+}
+
+void TGenericReport::AddColumn(uint8_t kind, std::string_view title, uint8_t titleStyle, uint8_t alignment,
+                               uint8_t format)
+{
+    if (ColumnCount() >= kMaxReportColumns)
+        throw ERangeError("too many report columns");
+    Columns.emplace_back(kind, std::string(title), titleStyle, alignment, format);
+}
+
+TGenericReportColumn& TGenericReport::Column(int i)
+{
+    if (i < 1 || i > ColumnCount())
+        throw ERangeError("report column " + IntToText(i));
+    return Columns[static_cast<size_t>(i - 1)];
+}
+
+const TGenericReportColumn& TGenericReport::Column(int i) const
+{
+    if (i < 1 || i > ColumnCount())
+        throw ERangeError("report column " + IntToText(i));
+    return Columns[static_cast<size_t>(i - 1)];
+}
+
+void TGenericReport::AddStringCell(std::string_view text)
+{
+    TGenericReportColumn& c = Column(CurrentColumn);
+    if (c.Kind != ReportColumnKind::Text)
+        throw ERangeError("text cell in an integer column");
+    c.Strings.emplace_back(text);
+    CurrentColumn = CurrentColumn % ColumnCount() + 1;
+}
+
+void TGenericReport::AddIntegerCell(int32_t value)
+{
+    TGenericReportColumn& c = Column(CurrentColumn);
+    if (c.Kind != ReportColumnKind::Integer)
+        throw ERangeError("integer cell in a text column");
+    c.Values.push_back(value);
+    CurrentColumn = CurrentColumn % ColumnCount() + 1;
+}
+
+void TGenericReport::AddGraphic(TPixelImage picture, std::string_view caption)
+{
+    if (GraphicCount() >= kMaxReportGraphics)
+        throw ERangeError("too many report pictures");
+    Graphics.push_back(std::move(picture));
+    GraphicCaptions.push_back(CutToCapacity(caption, kReportGraphicCaptionCapacity));
+    GraphicInclude.push_back(1);
+}
+
+int TGenericReport::RowCount() const
+{
+    if (Columns.empty())
+        return 0;
+    return Columns.front().CellCount();
+}
+
+void TGenericReport::SetColumnInclude(int i, bool flag)
+{
+    Column(i).Include = flag ? 1 : 0;
+}
+
+void TGenericReport::SetGraphicInclude(int i, bool flag)
+{
+    if (i < 1 || i > GraphicCount())
+        throw ERangeError("report picture " + IntToText(i));
+    GraphicInclude[static_cast<size_t>(i - 1)] = flag ? 1 : 0;
+}
+
+bool TGenericReport::SetFontSize(int size)
+{
+    if (size < kMinReportFontSize || size > kMaxReportFontSize)
+        return false;
+    Font.size = size;
+    return true;
+}
+
+// ---------------------------------------------------------------- text file
+
+std::vector<uint8_t> TGenericReport::TextFileBytes() const
+{
+    std::string text;
+    for (const std::string& line : Header) {
+        text += line;
+        text += "\r\n";
+    }
+    auto appendRow = [&](auto cellOf) {
+        bool first = true;
+        for (const TGenericReportColumn& c : Columns) {
+            if (!c.Include)
+                continue;
+            if (!first)
+                text += ';';
+            first = false;
+            text += CsvField(cellOf(c));
+        }
+        text += "\r\n";
+    };
+    appendRow([](const TGenericReportColumn& c) { return c.Title; });
+    const int rows = RowCount();
+    for (int r = 1; r <= rows; ++r)
+        appendRow([r](const TGenericReportColumn& c) { return c.CellText(r); });
+    const std::string bytes = ToWin1252(text);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void TGenericReport::WriteTextFile() const
+{
+    if (FileName.empty())
+        throw EInOutError("No file name given for the report");
+    WriteFileBytes(FileName, TextFileBytes());
+}
+
+// ---------------------------------------------------------------- pages
+
+struct TGenericReport::PageState {
+    int32_t width = 0;
+    int32_t height = 0;
+    double border = 0;
+    int page = 0;
+    size_t nextHeader = 0;   // 0-based
+    int nextRow = 1;
+    int rows = 0;
+    std::string pageWord;
+    bool columnsKnown = false;
+    std::vector<int> included;          // 1-based column numbers
+    std::vector<int32_t> lefts;
+    std::vector<int32_t> widths;
+
+    bool Remains() const { return nextRow <= rows; }
+};
+
+TFontSpec TGenericReport::StyledFont(uint8_t style) const
+{
+    TFontSpec f = Font;
+    f.bold = style & ReportStyle::Bold;
+    f.italic = style & ReportStyle::Italic;
+    f.underline = style & ReportStyle::Underline;
+    f.strikeOut = style & ReportStyle::StrikeOut;
+    f.color = kBlack;
+    return f;
+}
+
+void TGenericReport::DrawText(ICanvas& canvas, int32_t x, int32_t y, const std::string& text) const
+{
+    if (OutputKind == ReportOutput::Preview) {
+        const int32_t w = canvas.TextWidth(text);
+        const int32_t h = canvas.TextHeight(text);
+        canvas.SetBrush(kReportPreviewGrey, TBrushStyle::Solid);
+        canvas.FillRect({x, y, x + w, y + h});
+    } else {
+        canvas.TextOut(x, y, text);
+    }
+}
+
+// Column widths depend only on the font and the cells, so they are measured
+// once per drawing; every page gets the same layout.
+void TGenericReport::ComputeColumns(ICanvas& canvas, PageState& st) const
+{
+    if (st.columnsKnown)
+        return;
+    st.columnsKnown = true;
+    int32_t left = 0;
+    bool first = true;
+    const TFontSpec plain = StyledFont(0);
+    for (int i = 1; i <= ColumnCount(); ++i) {
+        const TGenericReportColumn& c = Column(i);
+        if (!c.Include)
+            continue;
+        canvas.SetFont(StyledFont(c.TitleStyle));
+        int32_t w = canvas.TextWidth(c.Title);
+        canvas.SetFont(plain);
+        const int n = c.CellCount();
+        for (int r = 1; r <= n; ++r)
+            w = std::max(w, canvas.TextWidth(c.CellText(r)));
+        left = first ? RoundHalfEven(st.width * st.border) - ColumnGap : left + ColumnGap;
+        first = false;
+        st.included.push_back(i);
+        st.lefts.push_back(left);
+        st.widths.push_back(w);
+        left += w;
+    }
+    canvas.SetFont(plain);
+}
+
+void TGenericReport::RenderPage(ICanvas& canvas, PageState& st)
+{
+    const bool preview = OutputKind == ReportOutput::Preview;
+    const int32_t thin = preview ? 2 : 1;
+    const int32_t medium = preview ? 8 : 4;
+    const int32_t thick = preview ? 16 : 8;
+
+    const TFontSpec plain = StyledFont(0);
+    canvas.SetFont(plain);
+    const int32_t lh = canvas.TextHeight("Ag");
+    const int32_t x0 = RoundHalfEven(st.width * st.border);
+    const int32_t edge = RoundHalfEven(st.height * st.border);
+    int32_t y = edge;
+    const int32_t headerLimit = st.height - edge - 3 * lh;
+
+    canvas.SetBrush(kWhite, TBrushStyle::Solid);
+    canvas.FillRect({0, 0, st.width, st.height});
+
+    // Something is printed on every page, even when it does not fit.
+    bool printed = false;
+    while (st.nextHeader < Header.size()) {
+        y += lh;
+        if (y > headerLimit && printed)
+            break;
+        canvas.SetFont(StyledFont(HeaderStyles[st.nextHeader]));
+        DrawText(canvas, x0, y, Header[st.nextHeader]);
+        ++st.nextHeader;
+        printed = true;
+    }
+    canvas.SetFont(plain);
+
+    const int32_t tableLimit = st.height - edge - 5 * lh;
+    DrawText(canvas, x0, tableLimit + 3 * lh, st.pageWord + " " + IntToText(st.page));
+
+    if (st.nextHeader < Header.size())
+        return;
+    y += lh + RowGap;
+    if (y > tableLimit && printed)
+        return;
+
+    ComputeColumns(canvas, st);
+    const bool haveColumns = !st.included.empty();
+    const int32_t tableLeft = x0 - ColumnGap - ColumnGap / 2;
+    const int32_t lastRight = haveColumns ? st.lefts.back() + st.widths.back() : 0;
+    const int32_t tableRight = lastRight + ColumnGap / 2;
+
+    for (size_t k = 0; k < st.included.size(); ++k) {
+        canvas.SetFont(StyledFont(Column(st.included[k]).TitleStyle));
+        DrawText(canvas, st.lefts[k], y, Column(st.included[k]).Title);
+    }
+    canvas.SetFont(plain);
+    const int32_t top = y - RowGap / 2;
+    if (haveColumns) {
+        canvas.SetPen(kBlack, medium);
+        const int32_t ly = y + lh + RowGap / 2;
+        canvas.MoveTo(tableLeft + 1, ly);
+        canvas.LineTo(tableRight - 1, ly);
+    }
+
+    while (st.Remains()) {
+        y += lh + RowGap;
+        if (y > tableLimit && printed)
+            break;
+        if (haveColumns) {
+            canvas.SetPen(kBlack, thin);
+            canvas.MoveTo(tableLeft + 1, y - RowGap / 2);
+            canvas.LineTo(tableRight - 1, y - RowGap / 2);
+        }
+        for (size_t k = 0; k < st.included.size(); ++k) {
+            const TGenericReportColumn& c = Column(st.included[k]);
+            const std::string text = c.CellText(st.nextRow);
+            int32_t x = st.lefts[k];
+            if (c.Alignment == ReportAlign::Center)
+                x += (st.widths[k] - canvas.TextWidth(text)) / 2;
+            else if (c.Alignment == ReportAlign::Right)
+                x += st.widths[k] - canvas.TextWidth(text);
+            DrawText(canvas, x, y, text);
+        }
+        ++st.nextRow;
+        printed = true;
+    }
+
+    int32_t bottom = y + RowGap / 2;
+    if (!st.Remains())
+        bottom += lh;
+    if (st.rows > 0 && haveColumns) {
+        canvas.SetPen(kBlack, medium);
+        for (size_t k = 1; k < st.lefts.size(); ++k) {
+            const int32_t x = st.lefts[k] - ColumnGap / 2;
+            canvas.MoveTo(x, top);
+            canvas.LineTo(x, bottom);
+        }
+        canvas.SetPen(kBlack, thick);
+        canvas.MoveTo(tableLeft, top);
+        canvas.LineTo(tableLeft, bottom);
+        canvas.LineTo(tableRight, bottom);
+        canvas.LineTo(tableRight, top);
+        canvas.LineTo(tableLeft, top);
+    }
+}
+
+int TGenericReport::RenderPages(IReportPages& pages, int32_t height, int32_t width, double border)
+{
+    PageState st;
+    st.width = width;
+    st.height = height;
+    st.border = border;
+    st.rows = RowCount();
+    st.pageWord = GMA().GetMessage("GenericReport", "Page");
+
+    while (st.nextHeader < Header.size() || st.Remains()) {
+        ++st.page;
+        ICanvas& canvas = pages.BeginPage(st.page);
+        RenderPage(canvas, st);
+        pages.EndPage();
+    }
+    for (int i = 0; i < GraphicCount(); ++i) {
+        if (!GraphicInclude[static_cast<size_t>(i)])
+            continue;
+        ++st.page;
+        pages.BeginPage(st.page);
+        const TPixelImage& p = Graphics[static_cast<size_t>(i)];
+        if (p.Width() > 0 && p.Height() > 0)
+            pages.DrawPicture(p, PicturePlace(p.Width(), p.Height(), width, height, border));
+        pages.EndPage();
+    }
+    return st.page;
+}
+
+TRect PicturePlace(int32_t pictureWidth, int32_t pictureHeight, int32_t pageWidth, int32_t pageHeight, double border)
+{
+    const int32_t freeW = pageWidth - 2 * RoundHalfEven(pageWidth * border);
+    const int32_t freeH = pageHeight - 2 * RoundHalfEven(pageHeight * border);
+    int32_t w = freeW;
+    int32_t h = RoundHalfEven(static_cast<double>(w) / pictureWidth * pictureHeight);
+    if (h > freeH) {
+        h = freeH;
+        w = RoundHalfEven(static_cast<double>(h) / pictureHeight * pictureWidth);
+    }
+    const int32_t left = (pageWidth - w) / 2;
+    const int32_t top = (pageHeight - h) / 2;
+    return {left, top, left + w, top + h};
+}
+
+} // namespace kv

@@ -1,0 +1,467 @@
+#include "core/ui/GenericReportDialog.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatGroupBox.h"
+#include "controls/FlatListBox.h"
+#include "controls/FlatRadioGroup.h"
+#include "core/Errors.h"
+#include "core/FileNames.h"
+#include "core/GMA.h"
+#include "core/GenericReport.h"
+#include "core/KVGlobals.h"
+#include "core/Numbers.h"
+#include "core/TextLists.h"
+#include "core/UserInterface.h"
+#include "core/ui/FontNames.h"
+#include "core/ui/GuardedCall.h"
+#include "core/ui/ReportPrinting.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kHelpContext = 27010;
+constexpr int kMinBorderPercent = 1;
+constexpr int kMaxBorderPercent = 10;
+
+// The border of every print and the output kind chosen last are program
+// settings, stored with the data file.
+float& PrintBorderSetting() { return KVGlobals().PrintBorder; }
+uint8_t& RememberedOutputKind() { return KVGlobals().ReportOutputKind; }
+const std::string& TextFileFilterSetting() { return KVGlobals().TextFileFilter; }
+
+QString Msg(const char* group, const char* key) { return QString::fromStdString(GMA().GetMessage(group, key)); }
+
+// "Text files |*.TXT;*.CSV" to Qt's "Text files (*.TXT *.CSV)".
+QString QtFilter(const std::string& filter)
+{
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i].trimmed() + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                   QStringLiteral(")");
+    return out.join(QStringLiteral(";;"));
+}
+
+// The program's printer: set-up chosen for one report stays for the next.
+// It lives until the application object goes.
+QPrinter& SharedPrinter()
+{
+    static QPrinter* printer = nullptr;
+    if (!printer) {
+        printer = new QPrinter(QPrinter::HighResolution);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QObject::destroyed, [] {
+                delete printer;
+                printer = nullptr;
+            });
+    }
+    return *printer;
+}
+
+} // namespace
+
+TGenericReportDialog::TGenericReportDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("GenericReportDialog"));
+    m_printer = &SharedPrinter();
+
+    // Output kind and file.
+    TypeGroup = new TmxFlatRadioGroup(this);
+    TypeGroup->SetColumns(2);
+
+    FileNameGroup = new TmxFlatGroupBox(this);
+    FileNameEdit = new TmxFlatEdit(FileNameGroup);
+    SetFileNameBtn = new TmxFlatButton(FileNameGroup);
+    auto* fileLayout = new QHBoxLayout(FileNameGroup);
+    fileLayout->addWidget(FileNameEdit, 1);
+    fileLayout->addWidget(SetFileNameBtn);
+
+    ColsGroup = new TmxFlatGroupBox(this);
+    ColsList = new TmxFlatCheckListBox(ColsGroup);
+    (new QVBoxLayout(ColsGroup))->addWidget(ColsList);
+    GFXGroup = new TmxFlatGroupBox(this);
+    GFXList = new TmxFlatCheckListBox(GFXGroup);
+    (new QVBoxLayout(GFXGroup))->addWidget(GFXList);
+
+    // Print options and preview.
+    PrinterGroup = new TmxFlatGroupBox(this);
+    FontLabel = new QLabel(PrinterGroup);
+    FontCombo = new TmxFlatComboBox(PrinterGroup);
+    FontHeightLabel = new QLabel(PrinterGroup);
+    FontHeightEdit = new TmxFlatEdit(PrinterGroup);
+    BorderPercentLitLabel = new QLabel(PrinterGroup);
+    BorderPercentLabel = new QLabel(PrinterGroup);
+    BorderBar = new QSlider(Qt::Horizontal, PrinterGroup);
+    BorderBar->setRange(kMinBorderPercent, kMaxBorderPercent);
+    BorderBar->setSingleStep(1);
+    BorderBar->setPageStep(1);
+    PrinterOrientLabel = new QLabel(PrinterGroup);
+    PrinterBtn = new TmxFlatButton(PrinterGroup);
+    PrintPreviewBtn = new TmxFlatButton(PrinterGroup);
+    NumPagesLitLabel = new QLabel(PrinterGroup);
+    NumPagesLabel = new QLabel(PrinterGroup);
+    auto* previewArea = new QWidget(PrinterGroup);
+    previewArea->setFixedSize(kPreviewBox, kPreviewBox);
+    PreviewImage = new QLabel(previewArea);
+    PreviewImage->setFrameShape(QFrame::Box);
+
+    auto* pg = new QGridLayout(PrinterGroup);
+    pg->addWidget(FontLabel, 0, 0);
+    pg->addWidget(FontCombo, 0, 1);
+    pg->addWidget(FontHeightLabel, 1, 0);
+    pg->addWidget(FontHeightEdit, 1, 1);
+    pg->addWidget(BorderPercentLitLabel, 2, 0);
+    pg->addWidget(BorderPercentLabel, 2, 1);
+    pg->addWidget(BorderBar, 3, 0, 1, 2);
+    pg->addWidget(PrinterOrientLabel, 4, 0);
+    pg->addWidget(PrinterBtn, 4, 1);
+    pg->addWidget(PrintPreviewBtn, 5, 0, 1, 2);
+    pg->addWidget(NumPagesLitLabel, 6, 0);
+    pg->addWidget(NumPagesLabel, 6, 1);
+    pg->addWidget(previewArea, 7, 0, 1, 2, Qt::AlignCenter);
+
+    OKBtn = new TmxFlatButton(this);
+    CancelBtn = new TmxFlatButton(this);
+    HelpBtn = new TmxFlatButton(this);
+    OKBtn->setDefault(true);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(TypeGroup);
+    left->addWidget(FileNameGroup);
+    left->addWidget(ColsGroup, 1);
+    left->addWidget(GFXGroup, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addWidget(HelpBtn);
+    auto* main = new QGridLayout(this);
+    main->addLayout(left, 0, 0);
+    main->addWidget(PrinterGroup, 0, 1);
+    main->addLayout(buttons, 1, 0, 1, 2);
+
+    // Only the user's actions reach the handlers.
+    connect(TypeGroup, &TmxFlatRadioGroup::userChanged, this,
+            [this](int index) { GuardedCall([this, index] { TypeGroupClick(index); }); });
+    connect(SetFileNameBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { SetFileNameBtnClick(); }); });
+    connect(PrinterBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { PrinterBtnClick(); }); });
+    connect(FontCombo, &TmxFlatComboBox::activated, this, [this] { GuardedCall([this] { FontComboChange(); }); });
+    connect(FontHeightEdit, &TmxFlatEdit::textEdited, this,
+            [this] { GuardedCall([this] { FontHeightEditChange(); }); });
+    connect(BorderBar, &QSlider::valueChanged, this, [this] { GuardedCall([this] { BorderBarChange(); }); });
+    connect(PrintPreviewBtn, &TmxFlatButton::clicked, this,
+            [this] { GuardedCall([this] { PrintPreviewBtnClick(); }); });
+    connect(OKBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
+    connect(CancelBtn, &TmxFlatButton::clicked, this, [this] { reject(); });
+    connect(HelpBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { HelpBtnClick(); }); });
+    connect(this, &QDialog::rejected, this, [this] { setResult(ModalResult::Cancel); });
+
+    TranslateCaptions();
+    m_suppressTypeClick = true;
+    SelectType(RememberedOutputKind());
+    m_suppressTypeClick = false;
+    HidePreview();
+}
+
+TGenericReportDialog::~TGenericReportDialog()
+{
+    const int kind = TypeIndex();
+    if (kind == ReportOutput::File || kind == ReportOutput::Printer)
+        RememberedOutputKind() = static_cast<uint8_t>(kind);
+}
+
+void TGenericReportDialog::SetReport(TGenericReport* report) { m_report = report; }
+
+void TGenericReportDialog::SetPrinter(QPrinter* printer) { m_printer = printer ? printer : &SharedPrinter(); }
+
+void TGenericReportDialog::TranslateCaptions()
+{
+    setWindowTitle(Msg("ChampionshipResultDlg", "Report"));
+    TypeGroup->setTitle(Msg("GenericReportDlg", "Output"));
+    {
+        // Rebuilding the items keeps the choice.
+        const int kind = TypeGroup->ItemIndex();
+        TypeGroup->SetItems({Msg("GenericReportDlg", "File"), Msg("GenericReportDlg", "Printer")});
+        TypeGroup->SetItemIndex(kind);
+    }
+    FileNameGroup->setTitle(Msg("GenericReportDlg", "Filename"));
+    SetFileNameBtn->setText(Msg("GenericReportDlg", "Browse") + QStringLiteral("..."));
+    PrinterGroup->setTitle(Msg("GenericReportDlg", "Print"));
+    PrinterBtn->setText(Msg("GenericReportDlg", "SetupPrinter") + QStringLiteral("..."));
+    PrintPreviewBtn->setText(Msg("EditTrackDlg", "Preview"));
+    FontLabel->setText(Msg("GenericReportDlg", "Font"));
+    FontHeightLabel->setText(Msg("GenericReportDlg", "Size"));
+    BorderPercentLitLabel->setText(Msg("GenericReportDlg", "NonPrintableAreaPercent"));
+    NumPagesLitLabel->setText(Msg("GenericReportDlg", "NumPages"));
+    ColsGroup->setTitle(Msg("GenericReportDlg", "Columns"));
+    GFXGroup->setTitle(Msg("GenericReportDlg", "Graphics"));
+    OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
+    CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
+    UpdateOrientLabel();
+}
+
+void TGenericReportDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    GuardedCall([this] { FillFromModel(); });
+}
+
+void TGenericReportDialog::FillFromModel()
+{
+    HidePreview();
+    if (!m_report)
+        return;
+
+    std::vector<std::string> fonts;
+    FillFontNames(fonts, m_report->Font.name);
+    {
+        const QSignalBlocker block(FontCombo);
+        FontCombo->clear();
+        for (const std::string& f : fonts)
+            FontCombo->addItem(QString::fromStdString(f));
+        FontCombo->setCurrentIndex(IndexOfText(fonts, m_report->Font.name));
+    }
+    FontHeightEdit->setText(QString::number(m_report->Font.size));
+
+    // The bar offers 1 to 10 %; a border outside that becomes the nearest
+    // value the bar shows, so that what is shown is what prints.
+    float& border = PrintBorderSetting();
+    const int percent = std::clamp(RoundHalfEven(static_cast<double>(border) * 100.0), kMinBorderPercent,
+                                   kMaxBorderPercent);
+    border = static_cast<float>(percent) / 100.0f;
+    {
+        const QSignalBlocker block(BorderBar);
+        BorderBar->setValue(percent);
+    }
+    BorderPercentLabel->setText(QString::number(percent));
+    UpdateOrientLabel();
+
+    // The kind chosen last preselects the output of this report.
+    const int kind = TypeIndex();
+    if (kind == ReportOutput::File || kind == ReportOutput::Printer)
+        m_report->OutputKind = static_cast<uint8_t>(kind);
+    else
+        SelectType(m_report->OutputKind);
+    EnableByType(m_report->OutputKind);
+    if (FileNameEdit->text().isEmpty())
+        FileNameEdit->setText(QString::fromStdString(m_report->FileName));
+
+    {
+        const QSignalBlocker block(ColsList);
+        ColsList->clear();
+        for (int i = 1; i <= m_report->ColumnCount(); ++i)
+            ColsList->AddItem(QString::fromStdString(m_report->Column(i).Title), true);
+    }
+    {
+        const QSignalBlocker block(GFXList);
+        GFXList->clear();
+        for (int i = 1; i <= m_report->GraphicCount(); ++i)
+            GFXList->AddItem(QString::fromStdString(m_report->GraphicCaptions[static_cast<size_t>(i - 1)]), true);
+    }
+}
+
+int TGenericReportDialog::TypeIndex() const { return TypeGroup->ItemIndex(); }
+
+void TGenericReportDialog::SelectType(int index)
+{
+    if (index == ReportOutput::File || index == ReportOutput::Printer)
+        TypeGroup->SetItemIndex(index);
+}
+
+void TGenericReportDialog::EnableByType(int kind)
+{
+    const bool file = kind == ReportOutput::File;
+    FileNameGroup->setEnabled(file);
+    FileNameEdit->setEnabled(file);
+    SetFileNameBtn->setEnabled(file);
+    for (QWidget* w : std::initializer_list<QWidget*>{PrinterGroup, FontLabel, FontHeightLabel, BorderPercentLitLabel,
+                                                      BorderPercentLabel, PrinterOrientLabel, FontCombo, FontHeightEdit,
+                                                      BorderBar, PrinterBtn, PrintPreviewBtn, GFXGroup, GFXList})
+        w->setEnabled(!file);
+}
+
+void TGenericReportDialog::TypeGroupClick(int index)
+{
+    if (m_suppressTypeClick || !m_report)
+        return;
+    m_report->OutputKind = static_cast<uint8_t>(index);
+    EnableByType(index);
+}
+
+void TGenericReportDialog::SetFileNameBtnClick()
+{
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, SetFileNameBtn->text(), FileNameEdit->text(), QtFilter(TextFileFilterSetting()));
+    if (chosen.isEmpty())
+        return;
+    const std::string name = ChangeFileExt(chosen.toStdString(), ".txt");
+    // The save dialog has asked about this very file; a changed extension
+    // names another one, which OK asks about.
+    m_confirmedFile = name == chosen.toStdString() ? name : std::string();
+    FileNameEdit->setText(QString::fromStdString(name));
+}
+
+void TGenericReportDialog::UpdateOrientLabel()
+{
+    const bool landscape = m_printer && m_printer->pageLayout().orientation() == QPageLayout::Landscape;
+    PrinterOrientLabel->setText(Msg("GenericReportDlg", landscape ? "Landscape" : "Portrait"));
+}
+
+void TGenericReportDialog::PrinterBtnClick()
+{
+    QPrintDialog dialog(m_printer, this);
+    dialog.exec();
+    UpdateOrientLabel();
+    if (PreviewShowing())
+        DrawPreview();
+}
+
+void TGenericReportDialog::FontComboChange()
+{
+    if (!m_report)
+        return;
+    m_report->Font.name = FontCombo->currentText().toStdString();
+    HidePreview();
+}
+
+void TGenericReportDialog::FontHeightEditChange()
+{
+    if (!m_report)
+        return;
+    const auto size = ParseInt(FontHeightEdit->text().trimmed().toStdString());
+    if (!size || *size < kMinReportFontSize || *size > kMaxReportFontSize)
+        return;   // not a size a page can hold; the last good one stays
+    m_report->SetFontSize(static_cast<int>(*size));
+    if (PreviewShowing())
+        DrawPreview();
+}
+
+void TGenericReportDialog::BorderBarChange()
+{
+    PrintBorderSetting() = static_cast<float>(BorderBar->value()) / 100.0f;
+    BorderPercentLabel->setText(QString::number(BorderBar->value()));
+    HidePreview();
+}
+
+void TGenericReportDialog::CopyChecksIntoReport()
+{
+    for (int i = 0; i < ColsList->count() && i < m_report->ColumnCount(); ++i)
+        m_report->SetColumnInclude(i + 1, ColsList->Checked(i));
+    for (int i = 0; i < GFXList->count() && i < m_report->GraphicCount(); ++i)
+        m_report->SetGraphicInclude(i + 1, GFXList->Checked(i));
+}
+
+bool TGenericReportDialog::PreviewShowing() const { return !PreviewImage->isHidden(); }
+
+void TGenericReportDialog::HidePreview()
+{
+    PreviewImage->hide();
+    NumPagesLitLabel->hide();
+    NumPagesLabel->hide();
+}
+
+void TGenericReportDialog::DrawPreview()
+{
+    if (!m_report)
+        return;
+    const int pageW = m_printer->width();
+    const int pageH = m_printer->height();
+    if (pageW <= 0 || pageH <= 0)
+        return;
+    int w;
+    int h;
+    if (pageW > pageH) {
+        w = kPreviewBox;
+        h = std::max(1, RoundHalfEven(static_cast<double>(pageH) * w / pageW));
+    } else {
+        h = kPreviewBox;
+        w = std::max(1, RoundHalfEven(static_cast<double>(pageW) * h / pageH));
+    }
+    QImage image(w, h, QImage::Format_RGB32);
+    const int pages = RenderReportPreview(*m_report, *m_printer, PrintBorderSetting(), image);
+    NumPagesLabel->setText(QString::number(pages));
+    PreviewImage->setPixmap(QPixmap::fromImage(image));
+    PreviewImage->setGeometry((kPreviewBox - w) / 2, (kPreviewBox - h) / 2, w, h);
+    PreviewImage->show();
+    NumPagesLitLabel->show();
+    NumPagesLabel->show();
+}
+
+void TGenericReportDialog::PrintPreviewBtnClick()
+{
+    if (!m_report)
+        return;
+    CopyChecksIntoReport();
+    DrawPreview();
+}
+
+TGenericReportDialog::TCheck TGenericReportDialog::Check() const
+{
+    if (m_report && m_report->OutputKind == ReportOutput::File && FileNameEdit->text().trimmed().isEmpty())
+        return {FileNameEdit, "ManageTEStylesDlg", "PleaseEnterName"};
+    return {};
+}
+
+bool TGenericReportDialog::Store()
+{
+    if (!m_report)
+        return false;
+    CopyChecksIntoReport();
+    const TCheck check = Check();
+    if (check.control) {
+        ShowMessage(GMA().GetMessage(check.group, check.key), TMsgDlgType::Error, MsgButtons::OK);
+        check.control->setFocus();
+        return false;
+    }
+    if (m_report->OutputKind == ReportOutput::File) {
+        const std::string name = ChangeFileExt(FileNameEdit->text().trimmed().toStdString(), ".txt");
+        std::error_code ec;
+        if (name != m_confirmedFile && std::filesystem::exists(name, ec) &&
+            ShowMessage(GMA().GetMessage("TimingSoundDlg", "FileExists"), TMsgDlgType::Warning, MsgButtons::YesNo) !=
+                ModalResult::Yes)
+            return false;
+        m_report->FileName = name;
+    }
+    try {
+        OutputReport(*m_report, *m_printer, PrintBorderSetting());
+    } catch (const EKorvaneError& e) {
+        ShowMessage(e.what(), TMsgDlgType::Error, MsgButtons::OK);
+        return false;
+    }
+    return true;
+}
+
+void TGenericReportDialog::OKBtnClick()
+{
+    if (Store())
+        done(ModalResult::OK);
+}
+
+// Cancel, Esc and the close box end the dialog without output.
+void TGenericReportDialog::reject() { done(ModalResult::Cancel); }
+
+void TGenericReportDialog::HelpBtnClick() { Help().ShowHelp(kHelpContext); }
+
+} // namespace kv

@@ -1,0 +1,145 @@
+#include "core/ui/GlobalMessageDialog.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <array>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
+#include "core/GMA.h"
+#include "core/MessageBoxLayout.h"
+#include "core/ui/GuardedCall.h"
+
+namespace kv {
+
+namespace {
+
+constexpr const char* kGroup = "GlobalMessageDialog";
+constexpr std::array<const char*, 4> kKindKeys = {"Warning", "Error", "Information", "Confirmation"};
+
+QString Msg(const char* group, const char* key)
+{
+    return QString::fromStdString(GMA().GetMessage(group, key));
+}
+
+} // namespace
+
+TGlobalMessageDialog::TGlobalMessageDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("GlobalMessageDialog"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    MsgLabel = new QLabel(this);
+    MsgLabel->setObjectName(QStringLiteral("MsgLabel"));
+    MsgLabel->setTextFormat(Qt::PlainText);
+    auto makeButton = [this](const char* name) {
+        // The handlers below set the modal result; the button's own stays 0.
+        auto* b = new TmxFlatButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFixedSize(kMsgButtonWidth, kMsgButtonHeight);
+        b->setAutoDefault(false);
+        return b;
+    };
+    YesBtn = makeButton("YesBtn");
+    NoBtn = makeButton("NoBtn");
+    OKBtn = makeButton("OKBtn");
+    CancelBtn = makeButton("CancelBtn");
+    HelpBtn = makeButton("HelpBtn");
+    OKBtn->setDefault(true);
+    DontShowCheck = new TmxFlatCheckBox(this);
+    DontShowCheck->setObjectName(QStringLiteral("DontShowCheck"));
+    DontShowCheck->setGeometry(kMsgLabelLeft, kMsgCheckTop, kMsgCheckWidth, kMsgCheckHeight);
+
+    connect(YesBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { YesBtnClick(); }); });
+    connect(NoBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { NoBtnClick(); }); });
+    connect(OKBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
+    connect(CancelBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { CancelBtnClick(); }); });
+    connect(HelpBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { HelpBtnClick(); }); });
+
+    TranslateCaptions();
+}
+
+TGlobalMessageDialog::~TGlobalMessageDialog()
+{
+    if (&MessageSink() == this)
+        SetMessageSink(nullptr);
+}
+
+void TGlobalMessageDialog::TranslateCaptions()
+{
+    YesBtn->setText(Msg(kGroup, "Yes"));
+    NoBtn->setText(Msg(kGroup, "No"));
+    OKBtn->setText(Msg(kGroup, "OK"));
+    CancelBtn->setText(Msg(kGroup, "Cancel"));
+    HelpBtn->setText(Msg(kGroup, "Help"));
+    DontShowCheck->setText(Msg("TimingLapTimeEditDialog", "DontShow"));
+}
+
+void TGlobalMessageDialog::Setup(const std::string& text, int kind, uint32_t buttons, int helpContext,
+                                 bool showDontShow)
+{
+    DontShowCheck->setChecked(false);
+    MessageHelpContext = helpContext;
+    if (kind >= 0 && kind < static_cast<int>(kKindKeys.size()))
+        setWindowTitle(Msg(kGroup, kKindKeys[static_cast<size_t>(kind)]));
+    MsgLabel->setText(QString::fromStdString(text));
+    MsgLabel->adjustSize();
+    MsgLabel->move(kMsgLabelLeft, kMsgLabelTop);
+
+    const TMessageBoxLayout l = LayoutMessageBox(buttons, MsgLabel->width(), MsgLabel->height(), showDontShow);
+    const std::array<TmxFlatButton*, kMsgButtonSlots> buttonsInOrder = {YesBtn, NoBtn, OKBtn, CancelBtn, HelpBtn};
+    for (size_t i = 0; i < buttonsInOrder.size(); ++i) {
+        const TMsgButtonPlace& p = l.buttons[i];
+        buttonsInOrder[i]->setEnabled(p.visible);
+        buttonsInOrder[i]->setVisible(p.visible);
+        buttonsInOrder[i]->move(p.left, p.top);
+    }
+    DontShowCheck->setVisible(l.checkVisible);
+    DontShowCheck->move(kMsgLabelLeft, l.checkTop);
+    setFixedSize(l.clientWidth, l.clientHeight);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+int TGlobalMessageDialog::ShowMessage(const MessageRequest& r)
+{
+    // A message raised while the box is already up gets a box of its own.
+    if (isVisible()) {
+        TGlobalMessageDialog nested(parentWidget());
+        return nested.ShowMessage(r);
+    }
+    Setup(r.text, static_cast<int>(r.kind), r.buttons, r.helpContext, r.showDontShow);
+    setResult(ModalResult::None);
+    return exec();
+}
+
+void TGlobalMessageDialog::ShowPlainError(const std::string& text)
+{
+    QMessageBox::critical(parentWidget(), QString(), QString::fromStdString(text));
+}
+
+void TGlobalMessageDialog::ShowNonModal(const MessageRequest& r)
+{
+    setResult(ModalResult::None);
+    Setup(r.text, static_cast<int>(r.kind), r.buttons, r.helpContext, r.showDontShow);
+    setModal(false);
+    show();
+}
+
+// The close box and Esc end every message as Cancel, never as Yes.
+void TGlobalMessageDialog::reject() { done(ModalResult::Cancel); }
+
+void TGlobalMessageDialog::YesBtnClick() { done(ModalResult::Yes); }
+void TGlobalMessageDialog::NoBtnClick() { done(ModalResult::No); }
+void TGlobalMessageDialog::OKBtnClick() { done(ModalResult::OK); }
+void TGlobalMessageDialog::CancelBtnClick() { done(ModalResult::Cancel); }
+void TGlobalMessageDialog::HelpBtnClick() { Help().ShowHelp(MessageHelpContext); }
+
+} // namespace kv

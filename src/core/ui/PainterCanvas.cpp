@@ -1,0 +1,168 @@
+#include "core/ui/PainterCanvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+
+#include "core/Numbers.h"
+
+namespace kv {
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor::fromRgb(QRgbFromColor(c)); }
+
+Qt::PenStyle ToQt(TPenStyle s)
+{
+    switch (s) {
+    case TPenStyle::Solid: return Qt::SolidLine;
+    case TPenStyle::Dash: return Qt::DashLine;
+    case TPenStyle::Dot: return Qt::DotLine;
+    case TPenStyle::DashDot: return Qt::DashDotLine;
+    case TPenStyle::DashDotDot: return Qt::DashDotDotLine;
+    case TPenStyle::Clear: return Qt::NoPen;
+    }
+    return Qt::SolidLine;
+}
+
+Qt::BrushStyle ToQt(TBrushStyle s)
+{
+    switch (s) {
+    case TBrushStyle::Solid: return Qt::SolidPattern;
+    case TBrushStyle::Clear: return Qt::NoBrush;
+    case TBrushStyle::Horizontal: return Qt::HorPattern;
+    case TBrushStyle::Vertical: return Qt::VerPattern;
+    case TBrushStyle::FDiagonal: return Qt::FDiagPattern;
+    case TBrushStyle::BDiagonal: return Qt::BDiagPattern;
+    case TBrushStyle::Cross: return Qt::CrossPattern;
+    case TBrushStyle::DiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
+QPolygon ToQt(const std::vector<TPoint>& points)
+{
+    QPolygon p;
+    p.reserve(static_cast<int>(points.size()));
+    for (const TPoint& pt : points)
+        p << QPoint(pt.x, pt.y);
+    return p;
+}
+
+// Outlined shapes cover left..right-1 and top..bottom-1, as the rectangle's
+// fill does.
+QRect Outline(const TRect& r) { return QRect(r.left, r.top, r.Width() - 1, r.Height() - 1); }
+
+} // namespace
+
+unsigned int QRgbFromColor(TColor c)
+{
+    return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+TColor ColorFromQRgb(unsigned int rgb)
+{
+    return static_cast<TColor>(qRed(rgb)) | (static_cast<TColor>(qGreen(rgb)) << 8) |
+           (static_cast<TColor>(qBlue(rgb)) << 16);
+}
+
+TPainterCanvas::TPainterCanvas(QPainter& painter, int32_t width, int32_t height, int dpiY)
+    : m_painter(painter), m_width(width), m_height(height), m_dpiY(dpiY > 0 ? dpiY : 96)
+{
+    SetPen(0, 1, TPenStyle::Solid);
+    SetBrush(0xFFFFFF, TBrushStyle::Solid);
+    SetFont(TFontSpec{});
+}
+
+TPainterCanvas::~TPainterCanvas() = default;
+
+TColor TPainterCanvas::Pixel(int32_t x, int32_t y) const
+{
+    auto* image = dynamic_cast<QImage*>(m_painter.device());
+    if (!image)
+        return 0;
+    const QPoint p = m_painter.transform().map(QPoint(x, y));
+    if (!image->rect().contains(p))
+        return 0;
+    return ColorFromQRgb(image->pixel(p));
+}
+
+void TPainterCanvas::SetPixel(int32_t x, int32_t y, TColor color)
+{
+    m_painter.fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+void TPainterCanvas::SetPen(TColor color, int32_t width, TPenStyle style)
+{
+    QPen pen(ToQColor(color));
+    pen.setWidth(width);
+    pen.setStyle(ToQt(style));
+    pen.setCapStyle(Qt::SquareCap);
+    m_painter.setPen(pen);
+}
+
+void TPainterCanvas::SetBrush(TColor color, TBrushStyle style)
+{
+    m_painter.setBrush(QBrush(ToQColor(color), ToQt(style)));
+}
+
+void TPainterCanvas::SetFont(const TFontSpec& wanted)
+{
+    QFont font(QString::fromStdString(wanted.name));
+    const double pixels = static_cast<double>(wanted.size) * m_dpiY / 72.0;
+    font.setPixelSize(std::max(1, RoundHalfEven(pixels)));
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
+    font.setStrikeOut(wanted.strikeOut);
+    m_painter.setFont(font);
+    m_fontColor = wanted.color;
+}
+
+void TPainterCanvas::MoveTo(int32_t x, int32_t y) { m_pos = {x, y}; }
+
+void TPainterCanvas::LineTo(int32_t x, int32_t y)
+{
+    m_painter.drawLine(m_pos.x, m_pos.y, x, y);
+    m_pos = {x, y};
+}
+
+void TPainterCanvas::Polyline(const std::vector<TPoint>& points) { m_painter.drawPolyline(ToQt(points)); }
+
+void TPainterCanvas::Polygon(const std::vector<TPoint>& points) { m_painter.drawPolygon(ToQt(points)); }
+
+void TPainterCanvas::Rectangle(const TRect& r) { m_painter.drawRect(Outline(r)); }
+
+void TPainterCanvas::FillRect(const TRect& r)
+{
+    m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), m_painter.brush());
+}
+
+void TPainterCanvas::Ellipse(const TRect& r) { m_painter.drawEllipse(Outline(r)); }
+
+void TPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& utf8)
+{
+    const QFontMetrics fm(m_painter.font(), m_painter.device());
+    const QPen saved = m_painter.pen();
+    m_painter.setPen(ToQColor(m_fontColor));
+    // Qt anchors text on its baseline; ours is placed by its top-left corner.
+    m_painter.drawText(x, y + fm.ascent(), QString::fromStdString(utf8));
+    m_painter.setPen(saved);
+}
+
+int32_t TPainterCanvas::TextWidth(const std::string& utf8)
+{
+    const QFontMetrics fm(m_painter.font(), m_painter.device());
+    return fm.horizontalAdvance(QString::fromStdString(utf8));
+}
+
+int32_t TPainterCanvas::TextHeight(const std::string&)
+{
+    const QFontMetrics fm(m_painter.font(), m_painter.device());
+    return fm.height();
+}
+
+} // namespace kv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Canvas.h"
+
+class QPainter;
+
+namespace kv {
+
+// The domain's canvas on a QPainter: printer pages, preview pictures,
+// images. Coordinates are the painter's logical pixels; point sizes resolve
+// at `dpiY` pixels per inch (the printer's, also when a scaled preview is
+// drawn), and text is placed by its top-left corner.
+class TPainterCanvas final : public ICanvas {
+public:
+    TPainterCanvas(QPainter& painter, int32_t width, int32_t height, int dpiY);
+    ~TPainterCanvas() override;
+
+    int32_t Width() const override { return m_width; }
+    int32_t Height() const override { return m_height; }
+    TColor Pixel(int32_t x, int32_t y) const override;
+    void SetPixel(int32_t x, int32_t y, TColor color) override;
+    void SetPen(TColor color, int32_t width, TPenStyle style) override;
+    void SetBrush(TColor color, TBrushStyle style) override;
+    void SetFont(const TFontSpec& font) override;
+    void MoveTo(int32_t x, int32_t y) override;
+    void LineTo(int32_t x, int32_t y) override;
+    void Polyline(const std::vector<TPoint>& points) override;
+    void Polygon(const std::vector<TPoint>& points) override;
+    void Rectangle(const TRect& r) override;
+    void FillRect(const TRect& r) override;
+    void Ellipse(const TRect& r) override;
+    void TextOut(int32_t x, int32_t y, const std::string& utf8) override;
+    int32_t TextWidth(const std::string& utf8) override;
+    int32_t TextHeight(const std::string& utf8) override;
+
+private:
+    QPainter& m_painter;
+    int32_t m_width;
+    int32_t m_height;
+    int m_dpiY;
+    TPoint m_pos;
+    TColor m_fontColor = 0;
+};
+
+// 0x00BBGGRR (the top byte ignored) to Qt's 0xAARRGGBB, opaque.
+unsigned int QRgbFromColor(TColor color);
+TColor ColorFromQRgb(unsigned int rgb);
+
+} // namespace kv

@@ -1,0 +1,154 @@
+#include "core/ui/ReportPrinting.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include <memory>
+
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/GenericReport.h"
+#include "core/ui/PainterCanvas.h"
+#include "core/ui/SimpleMessageBox.h"
+
+namespace kv {
+
+namespace {
+
+QImage ToQImage(const TPixelImage& p)
+{
+    QImage image(p.Width(), p.Height(), QImage::Format_RGB32);
+    for (int32_t y = 0; y < p.Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int32_t x = 0; x < p.Width(); ++x)
+            line[x] = QRgbFromColor(p.Pixel(x, y));
+    }
+    return image;
+}
+
+// Pages go to the printer; the job starts with the first page, so a report
+// without pages prints nothing.
+class PrinterPages final : public IReportPages {
+public:
+    explicit PrinterPages(QPrinter& printer) : m_printer(printer) {}
+    ~PrinterPages() override
+    {
+        if (m_painter)
+            m_painter->end();
+    }
+
+    ICanvas& BeginPage(int page) override
+    {
+        if (!m_painter) {
+            m_painter = std::make_unique<QPainter>();
+            if (!m_painter->begin(&m_printer)) {
+                m_painter.reset();
+                throw EInOutError("Cannot start printing on " +
+                                  (m_printer.outputFileName().isEmpty() ? m_printer.printerName()
+                                                                        : m_printer.outputFileName())
+                                      .toStdString());
+            }
+            m_canvas = std::make_unique<TPainterCanvas>(*m_painter, m_printer.width(), m_printer.height(),
+                                                        m_printer.logicalDpiY());
+        } else if (page > 1) {
+            if (!m_printer.newPage())
+                throw EInOutError("Cannot start a new printer page");
+        }
+        return *m_canvas;
+    }
+
+    void DrawPicture(const TPixelImage& picture, const TRect& r) override
+    {
+        m_painter->drawImage(QRect(r.left, r.top, r.Width(), r.Height()), ToQImage(picture));
+    }
+
+    void EndPage() override {}
+
+    void Finish()
+    {
+        if (m_painter && !m_painter->end())
+            throw EInOutError("Printing failed");
+        m_painter.reset();
+    }
+
+private:
+    QPrinter& m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<TPainterCanvas> m_canvas;
+};
+
+// Page 1 is drawn on the preview; later pages are only measured, so that
+// the page count comes out right.
+class PreviewPages final : public IReportPages {
+public:
+    PreviewPages(TPainterCanvas& canvas, QPainter& painter) : m_canvas(canvas), m_measure(canvas), m_painter(painter) {}
+
+    ICanvas& BeginPage(int page) override
+    {
+        m_page = page;
+        if (page == 1)
+            return m_canvas;
+        return m_measure;
+    }
+    void DrawPicture(const TPixelImage& picture, const TRect& r) override
+    {
+        if (m_page == 1)
+            m_painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), ToQImage(picture));
+    }
+    void EndPage() override {}
+
+private:
+    TPainterCanvas& m_canvas;
+    TMeasuringCanvas m_measure;
+    QPainter& m_painter;
+    int m_page = 0;
+};
+
+} // namespace
+
+int PrintReport(TGenericReport& report, QPrinter& printer, double border)
+{
+    TSimpleMessageBoxDlg wait;
+    wait.ShowBox(QString::fromStdString(GMA().GetMessage("Main", "Print")),
+                 QString::fromStdString(GMA().GetMessage("GenericReport", "PrintingWait")));
+    PrinterPages pages(printer);
+    const int count = report.RenderPages(pages, printer.height(), printer.width(), border);
+    pages.Finish();
+    wait.hide();
+    return count;
+}
+
+int RenderReportPreview(TGenericReport& report, const QPrinter& printer, double border, QImage& image)
+{
+    const int pageW = printer.width();
+    const int pageH = printer.height();
+    image.fill(Qt::white);
+    if (pageW <= 0 || pageH <= 0 || image.isNull())
+        return 0;
+    QPainter painter(&image);
+    painter.scale(static_cast<double>(image.width()) / pageW, static_cast<double>(image.height()) / pageH);
+    TPainterCanvas canvas(painter, pageW, pageH, printer.logicalDpiY());
+    PreviewPages pages(canvas, painter);
+    const uint8_t kind = report.OutputKind;
+    report.OutputKind = ReportOutput::Preview;
+    int count = 0;
+    try {
+        count = report.RenderPages(pages, pageH, pageW, border);
+    } catch (...) {
+        report.OutputKind = kind;
+        throw;
+    }
+    report.OutputKind = kind;
+    return count;
+}
+
+void OutputReport(TGenericReport& report, QPrinter& printer, double border)
+{
+    if (report.OutputKind == ReportOutput::File)
+        report.WriteTextFile();
+    else if (report.OutputKind == ReportOutput::Printer)
+        PrintReport(report, printer, border);
+}
+
+} // namespace kv

@@ -1,0 +1,22 @@
+#pragma once
+
+class QImage;
+class QPrinter;
+
+namespace kv {
+
+class TGenericReport;
+
+// Prints every page of the report on the printer as one job (with the wait
+// box on screen); returns the page count. Throws EInOutError when the
+// printer can't start, e.g. a PDF file that can't be created.
+int PrintReport(TGenericReport& report, QPrinter& printer, double border);
+
+// Draws page 1 of the report as a preview (text as grey boxes) into
+// `image`, the printer's page scaled to the image; returns the page count.
+int RenderReportPreview(TGenericReport& report, const QPrinter& printer, double border, QImage& image);
+
+// Produces the report's output: the text file or the print.
+void OutputReport(TGenericReport& report, QPrinter& printer, double border);
+
+} // namespace kv

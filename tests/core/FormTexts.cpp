@@ -1,0 +1,82 @@
+#include "FormTexts.h"
+
+#include "core/GMA.h"
+#include "core/MessageCatalogue.h"
+
+namespace kv::test {
+
+namespace {
+
+struct Text {
+    const char* group;
+    const char* key;
+    const char* de;
+    const char* en;
+};
+
+constexpr Text kTexts[] = {
+    {"GlobalMessageDialog", "Yes", "Ja", "Yes"},
+    {"GlobalMessageDialog", "No", "Nein", "No"},
+    {"GlobalMessageDialog", "OK", "OK", "OK"},
+    {"GlobalMessageDialog", "Cancel", "Abbrechen", "Cancel"},
+    {"GlobalMessageDialog", "Help", "Hilfe", "Help"},
+    {"GlobalMessageDialog", "Warning", "Warnung", "Warning"},
+    {"GlobalMessageDialog", "Error", "Fehler", "Error"},
+    {"GlobalMessageDialog", "Information", "Information", "Information"},
+    {"GlobalMessageDialog", "Confirmation", "Best\xC3\xA4tigung", "Confirmation"},
+    {"TimingLapTimeEditDialog", "DontShow", "Diesen Dialog nicht mehr anzeigen", "Don\xC2\xB4t show this dialog again"},
+    {"GenericReport", "Page", "Seite", "Page"},
+    {"GenericReport", "PrintingWait", "Es wird gedruckt. Bitte warten...", "Printing. Please wait..."},
+    {"Main", "Print", "Drucken", "Print"},
+    {"ChampionshipResultDlg", "Report", "Bericht", "Report"},
+    {"ChampionshipResultDlg", "OK", "OK", "OK"},
+    {"DeleteEventsDlg", "Cancel", "Abbrechen", "Cancel"},
+    {"ChampionshipsDlg", "Help", "Hilfe", "Help"},
+    {"EditTrackDlg", "Preview", "Vorschau", "Preview"},
+    {"GenericReportDlg", "Output", "Ausgabe", "Output"},
+    {"GenericReportDlg", "File", "Datei", "File"},
+    {"GenericReportDlg", "Printer", "Drucker", "Printer"},
+    {"GenericReportDlg", "Filename", "Dateiname", "Filename"},
+    {"GenericReportDlg", "Browse", "Durchsuchen", "Browse"},
+    {"GenericReportDlg", "Print", "Druck", "Print"},
+    {"GenericReportDlg", "SetupPrinter", "Drucker einrichten", "Setup Printer"},
+    {"GenericReportDlg", "Font", "Schrift", "Font"},
+    {"GenericReportDlg", "Size", "Gr\xC3\xB6\xC3\x9F" "e", "Size"},
+    {"GenericReportDlg", "NonPrintableAreaPercent", "Nicht druckbarer Rand (%)", "Non-printable area (%)"},
+    {"GenericReportDlg", "NumPages", "Seitenzahl", "# of Pages"},
+    {"GenericReportDlg", "Columns", "Spalten", "Columns"},
+    {"GenericReportDlg", "Graphics", "Grafiken", "Graphics"},
+    {"GenericReportDlg", "Portrait", "Hochformat", "Portrait"},
+    {"GenericReportDlg", "Landscape", "Querformat", "Landscape"},
+    {"ManageTEStylesDlg", "PleaseEnterName", "Bitte einen Namen eingeben", "Please enter a name"},
+    {"KVGlobals", "TextFiles", "Textdateien", "Text files"},
+    {"TimingSoundDlg", "FileExists", "Datei existiert. \xC3\x9C" "berschreiben ?", "File exists. Overwrite ?"},
+};
+
+void Ensure(TGMA& gma, const Text& t)
+{
+    int g = gma.GetMessageGroupIndexForName(t.group);
+    if (g < 0)
+        g = gma.AddMessageGroup(t.group);
+    if (gma.Group(g).GetMessageIndexForName(t.key) >= 0)
+        return;
+    const int m = gma.AddMessage(g, t.key);
+    gma.TranslateMessage(0, g, m, t.de);
+    gma.TranslateMessage(1, g, m, t.en);
+}
+
+} // namespace
+
+void PrepareFormTexts()
+{
+    TGMA& gma = GMA();
+    if (gma.LanguageCount() == 0) {
+        BuildBuiltInCatalogue(gma);
+        gma.SetCurrentLanguage(1);
+        gma.SetDefaultLanguage(1);
+    }
+    for (const Text& t : kTexts)
+        Ensure(gma, t);
+}
+
+} // namespace kv::test

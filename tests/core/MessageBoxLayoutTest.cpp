@@ -1,0 +1,77 @@
+#include "core/MessageBoxLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/UserInterface.h"
+
+namespace kv {
+namespace {
+
+TEST(MessageBoxLayout, YesNoCancelHelpSitSideBySide)
+{
+    const TMessageBoxLayout l = LayoutMessageBox(0x40B, 100, 13, false);
+    EXPECT_TRUE(l.buttons[kMsgYes].visible);
+    EXPECT_EQ(l.buttons[kMsgYes].left, 4);
+    EXPECT_EQ(l.buttons[kMsgNo].left, 84);
+    EXPECT_FALSE(l.buttons[kMsgOK].visible);
+    EXPECT_EQ(l.buttons[kMsgCancel].left, 164);
+    EXPECT_EQ(l.buttons[kMsgHelp].left, 244);
+    EXPECT_EQ(l.clientWidth, 323);
+    EXPECT_EQ(l.buttons[kMsgYes].top, 33);
+    EXPECT_EQ(l.clientHeight, 62);
+    EXPECT_FALSE(l.checkVisible);
+}
+
+struct WidthCase {
+    uint32_t buttons;
+    int labelWidth;
+    int clientWidth;
+};
+
+class MessageBoxWidth : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(MessageBoxWidth, FollowsButtonsOrLabel)
+{
+    const auto& p = GetParam();
+    EXPECT_EQ(LayoutMessageBox(p.buttons, p.labelWidth, 13, false).clientWidth, p.clientWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageBoxLayout, MessageBoxWidth,
+                         ::testing::Values(WidthCase{MsgButtons::OK, 20, 83},          // one button
+                                           WidthCase{MsgButtons::OK, 400, 408},        // long text: label + 8
+                                           WidthCase{MsgButtons::YesNo, 50, 163},
+                                           WidthCase{MsgButtons::OKCancel, 50, 163},
+                                           WidthCase{0, 120, 128},                     // no button at all
+                                           WidthCase{0x40B | 0x100, 100, 323}),        // unknown bits ignored
+                         [](const auto& info) {
+                             return "Buttons" + std::to_string(info.param.buttons) + "Label" +
+                                    std::to_string(info.param.labelWidth);
+                         });
+
+TEST(MessageBoxLayout, CheckBoxMovesTheButtonsDown)
+{
+    const TMessageBoxLayout l = LayoutMessageBox(MsgButtons::OK, 100, 13, true);
+    EXPECT_TRUE(l.checkVisible);
+    EXPECT_EQ(l.checkTop, 28);
+    EXPECT_EQ(l.buttons[kMsgOK].top, 53);
+    EXPECT_EQ(l.clientHeight, 82);
+}
+
+TEST(MessageBoxLayout, ButtonsStayBelowATallText)
+{
+    for (bool check : {false, true}) {
+        const TMessageBoxLayout l = LayoutMessageBox(MsgButtons::YesNo, 300, 130, check);
+        const int labelBottom = kMsgLabelTop + 130;
+        EXPECT_GT(l.buttons[kMsgYes].top, labelBottom);
+        if (check) {
+            EXPECT_GT(l.checkTop, labelBottom);
+            EXPECT_GE(l.buttons[kMsgYes].top, l.checkTop + kMsgCheckHeight);
+        }
+        EXPECT_EQ(l.clientHeight, l.buttons[kMsgYes].top + kMsgButtonHeight + 4);
+    }
+}
+
+} // namespace
+} // namespace kv

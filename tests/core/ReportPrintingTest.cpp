@@ -1,0 +1,174 @@
+#include "core/ui/ReportPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include "core/Errors.h"
+#include "core/GenericReport.h"
+#include "core/ui/FontNames.h"
+#include "core/ui/PainterCanvas.h"
+#include "support/ScriptedResponder.h"
+#include "support/TempDir.h"
+
+namespace kv {
+namespace {
+
+int PdfPageCount(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = f.readAll();
+    static const QRegularExpression page("/Type\\s*/Page(?![s\\w])");
+    int n = 0;
+    auto it = page.globalMatch(QString::fromLatin1(bytes));
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
+}
+
+TGenericReport LongReport(int rows)
+{
+    TGenericReport r(ReportOutput::Printer, "");
+    r.AddHeaderLine("Drivers", ReportStyle::Bold);
+    r.AddColumn(ReportColumnKind::Text, "Name", ReportStyle::Italic, ReportAlign::Left, ReportFormat::Plain);
+    r.AddColumn(ReportColumnKind::Integer, "Best lap", ReportStyle::Italic, ReportAlign::Right,
+                ReportFormat::LongTime);
+    for (int i = 1; i <= rows; ++i) {
+        r.AddStringCell("Driver " + std::to_string(i));
+        r.AddIntegerCell(60000 + i);
+    }
+    return r;
+}
+
+class ReportPrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(dir.File("report.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+    }
+
+    test::ScriptedResponder responder;
+    test::TempDir dir;
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+TEST_F(ReportPrintingTest, PrintToPdfHasThePagesThePreviewCounts)
+{
+    TGenericReport report = LongReport(300);
+    QImage preview(210, 297, QImage::Format_RGB32);
+    const int counted = RenderReportPreview(report, printer, 0.1, preview);
+    EXPECT_GT(counted, 1);
+    EXPECT_EQ(report.OutputKind, ReportOutput::Printer);   // put back after the preview
+
+    const int printed = PrintReport(report, printer, 0.1);
+    EXPECT_EQ(printed, counted);
+    EXPECT_EQ(PdfPageCount(printer.outputFileName()), printed);
+}
+
+TEST_F(ReportPrintingTest, PicturesPrintOnPagesOfTheirOwn)
+{
+    TGenericReport report = LongReport(3);
+    for (int i = 0; i < 3; ++i)
+        report.AddGraphic(TPixelImage(20, 10, 0x0000FF), "Picture");
+    OutputReport(report, printer, 0.1);
+    EXPECT_EQ(PdfPageCount(printer.outputFileName()), 4);
+}
+
+TEST_F(ReportPrintingTest, PrinterThatCannotStartIsReported)
+{
+    printer.setOutputFileName(QString::fromStdString(dir.File("no-such-folder/report.pdf")));
+    TGenericReport report = LongReport(3);
+    EXPECT_THROW(PrintReport(report, printer, 0.1), EInOutError);
+}
+
+TEST_F(ReportPrintingTest, OutputToFileWritesTheText)
+{
+    TGenericReport report = LongReport(2);
+    report.OutputKind = ReportOutput::File;
+    report.FileName = dir.File("out.txt");
+    OutputReport(report, printer, 0.1);
+    QFile f(QString::fromStdString(report.FileName));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Drivers\r\nName;Best lap\r\nDriver 1;01:00:001\r\nDriver 2;01:00:002\r\n"));
+}
+
+TEST_F(ReportPrintingTest, PreviewDrawsGreyBoxesOnWhite)
+{
+    TGenericReport report = LongReport(5);
+    QImage preview(420, 594, QImage::Format_RGB32);
+    RenderReportPreview(report, printer, 0.1, preview);
+    bool grey = false;
+    for (int y = 0; y < preview.height() && !grey; ++y)
+        for (int x = 0; x < preview.width() && !grey; ++x)
+            grey = preview.pixel(x, y) == qRgb(0x80, 0x80, 0x80);
+    EXPECT_TRUE(grey);
+    EXPECT_EQ(preview.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+TEST(PainterCanvas, TextIsPlacedByItsTopLeftCorner)
+{
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TPainterCanvas canvas(painter, 200, 100, 96);
+    TFontSpec font;
+    font.size = 20;
+    canvas.SetFont(font);
+    const int h = canvas.TextHeight("Ag");
+    canvas.TextOut(10, 30, "HHHH");
+    painter.end();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    ASSERT_GE(top, 0);
+    EXPECT_GE(top, 30);
+    EXPECT_LT(bottom, 30 + h);
+}
+
+TEST(PainterCanvas, ColoursAndPixelsRoundTrip)
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TPainterCanvas canvas(painter, 10, 10, 96);
+    canvas.SetBrush(0x0000FF, TBrushStyle::Solid);   // red in the low byte
+    canvas.FillRect({0, 0, 10, 10});
+    canvas.SetPixel(3, 4, 0x02FF0000);               // blue, palette flag ignored
+    EXPECT_EQ(canvas.Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(canvas.Pixel(3, 4), 0xFF0000u);
+    painter.end();
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST(FontNames, InstalledFontsPlusAMissingReportFont)
+{
+    std::vector<std::string> names{"stale"};
+    FillFontNames(names, "No Such Font 4711");
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "No Such Font 4711");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "stale"), 0);
+    if (names.size() > 1) {
+        const std::string installed = names.front();
+        FillFontNames(names, installed);
+        EXPECT_EQ(std::count(names.begin(), names.end(), installed), 1);
+    }
+}
+
+} // namespace
+} // namespace kv
