@@ -345,3 +345,35 @@ TEST_F(SectionGeometryTest, FurtherTracksStartOneWidthToTheSide)
     layout.RecalcLayout(systems, 6);
     EXPECT_NEAR(S(1, 2).StartY, 100, 1e-3);
 }
+
+TEST_F(SectionGeometryTest, CurveSlotsAndBorderFollowTheirRadii)
+{
+    // Turning left from (0, 0) heading 90: the turn centre is (0, 250). The
+    // left slot (inner) has radius 300 - 50 - 25 = 225, the right one 275;
+    // the left border runs at 250 - 50 - 20 = 180, its track edge at 200.
+    layout.StartAngle = 90;
+    Add(r1, true, false, true);
+    layout.RecalcLayout(systems, 6);
+    const TTrackLayoutSection& s = S(1);
+    EXPECT_FLOAT_EQ(s.SlotRadius2, 225);
+    EXPECT_FLOAT_EQ(s.SlotRadius1, 275);
+    EXPECT_FLOAT_EQ(s.InnerBorderRadius, 180);
+    EXPECT_FLOAT_EQ(s.OuterBorderRadius, 320);
+    const TTrackLayoutSectionPointBlock& pb = *s.PointBlock;
+    ASSERT_EQ(pb.SlotCount, 6);  // start, 6, 12, 18, 24, 30
+    auto radius = [](TPoint p) { return std::hypot(p.x, p.y - 250.0); };
+    for (int i = 0; i < pb.SlotCount; ++i) {
+        EXPECT_NEAR(radius(pb.Array(2)[static_cast<size_t>(i)]), 225, 1.0) << i;
+        EXPECT_NEAR(radius(pb.Array(3)[static_cast<size_t>(i)]), 275, 1.0) << i;
+    }
+    // The last slot points lie at the end of the arc, on the slot end points.
+    EXPECT_NEAR(pb.Array(2)[5].x, s.SlotEndLeftX, 1.0);
+    EXPECT_NEAR(pb.Array(2)[5].y, s.SlotEndLeftY, 1.0);
+    EXPECT_NEAR(pb.Array(3)[5].x, s.SlotEndRightX, 1.0);
+    // Border: its start, 4 samples, its end, the edge end, 4 samples, the edge start.
+    ASSERT_EQ(pb.Count(4), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(radius(pb.Array(4)[static_cast<size_t>(i)]), i < 6 ? 180 : 200, 1.0) << i;
+    EXPECT_EQ(pb.Count(6), 0);
+    EXPECT_EQ(layout.GetSlotDistanceAt(systems, 1), 50);
+}
