@@ -38,7 +38,9 @@ constexpr int Both = 2;
 // The plan of one track: up to four parallel two-lane tracks of placed
 // pieces, laid from (StartX, StartY) at StartAngle. Only track 1 (the master)
 // is edited and stored; tracks 2..Lanes/2 are derived by ConvertLanes, and
-// all geometry by RecalcLayout. Piece positions are 1-based.
+// all geometry by RecalcLayout. Piece positions are 1-based. Operations that
+// need the pieces' kinds take the catalogue; a kind it lacks counts as absent
+// (no length, no kind tests) and is never dereferenced.
 //
 // Layout record: section count (int32), Lanes (byte), Side (bool),
 // StartAngle (single), SpaceWidth, SpaceHeight, StartX, StartY (int32), then
