@@ -6,9 +6,12 @@
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "masterdata/MasterData.h"
+#include "model/FastLaps.h"
+#include "model/FloorPlans.h"
 #include "model/ProedDatas.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
+#include "model/Tracks.h"
 
 namespace kv {
 
@@ -98,6 +101,35 @@ void RegisterDatFileSections(TDatSections& sections)
     RegisterMasterTable(sections, TDatSlot::LaneConfigs, "lane configurations", &TMasterData::TimingLaneConfigs);
     RegisterMasterTable(sections, TDatSlot::BasicDataUsage, "switchable master-data kinds",
                         &TMasterData::BasicDataUsage);
+
+    sections.Register(TDatSlot::FloorPlans,
+                      {"floor plans", [](TBBuffer& b) { FloorPlans().SaveToBuffer(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TFloorPlans>();
+                           fresh->LoadFromBuffer(b);
+                           ctx.Stage(TDatSlot::FloorPlans, fresh);
+                           return [fresh] { FloorPlans() = std::move(*fresh); };
+                       }});
+
+    // A fresh list is not installed as router or observer; only its tracks
+    // move into the program's list.
+    sections.Register(TDatSlot::Tracks,
+                      {"tracks", [](TBBuffer& b) { Tracks().Save(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TTracks>();
+                           fresh->Load(b);
+                           ctx.Stage(TDatSlot::Tracks, fresh);
+                           return [fresh] { Tracks().SwapTracks(*fresh); };
+                       }});
+
+    sections.Register(TDatSlot::FastLapColumns,
+                      {"fast-lap column order", [](TBBuffer& b) { FastLapTableSeq().Save(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TFastLapTableSeq>();
+                           fresh->Load(b);
+                           ctx.Stage(TDatSlot::FastLapColumns, fresh);
+                           return [fresh] { FastLapTableSeq() = *fresh; };
+                       }});
 
     sections.Register(TDatSlot::MainFunctions,
                       {"main-function buttons", [](TBBuffer& b) { MainFunctionDefs().SaveToBuffer(b); },

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/KVGlobals.h"
 #include "model/SectionGeometry.h"
 #include "model/TrackLayoutSection.h"
 
@@ -37,7 +38,9 @@ constexpr int Both = 2;
 // The plan of one track: up to four parallel two-lane tracks of placed
 // pieces, laid from (StartX, StartY) at StartAngle. Only track 1 (the master)
 // is edited and stored; tracks 2..Lanes/2 are derived by ConvertLanes, and
-// all geometry by RecalcLayout. Piece positions are 1-based.
+// all geometry by RecalcLayout. Piece positions are 1-based. Operations that
+// need the pieces' kinds take the catalogue; a kind it lacks counts as absent
+// (no length, no kind tests) and is never dereferenced.
 //
 // Layout record: section count (int32), Lanes (byte), Side (bool),
 // StartAngle (single), SpaceWidth, SpaceHeight, StartX, StartY (int32), then
@@ -100,14 +103,14 @@ public:
     // ---- geometry
     // Computes every piece of every used track; returns how many pieces name
     // a kind the catalogue lacks (they are placeholders with KindMissing set).
-    int RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep);
+    int RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep = KVGlobals().CurveStep);
     int32_t GetWidthAt(const TTrackSystems& catalogue, int i) const;
     int32_t GetSlotDistanceAt(const TTrackSystems& catalogue, int i) const;
     // Sum of the mean lane lengths of track 1; unknown kinds count nothing.
     int32_t GetLength(const TTrackSystems& catalogue) const;
     // The scale of the first piece's system; `globalScale` for an empty
     // track 1, an unknown system or a scale of 0 or less.
-    int32_t GetScale(const TTrackSystems& catalogue, int32_t globalScale) const;
+    int32_t GetScale(const TTrackSystems& catalogue, int32_t globalScale = KVGlobals().Scale) const;
     std::vector<TTrackSystem*> GetUsedSystems(const TTrackSystems& catalogue) const;
     void MarkUsedSystems(const TTrackSystems& catalogue) const;
     bool ReplaceSystem(const TTrackSystems& catalogue, uint8_t fromSystemId, uint8_t toSystemId, bool byId);

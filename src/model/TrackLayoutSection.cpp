@@ -263,13 +263,4 @@ void TTrackLayoutSectionList::DeleteRange(int first, int last)
     m_sections.erase(m_sections.begin() + (first - 1), m_sections.begin() + last);
 }
 
-void TTrackLayoutSectionList::Move(int from, int to)
-{
-    if (from < 1 || from > GetCount() || to < 1 || to > GetCount())
-        throw ERangeError("placed piece move");
-    auto s = std::move(m_sections[static_cast<size_t>(from - 1)]);
-    m_sections.erase(m_sections.begin() + (from - 1));
-    m_sections.insert(m_sections.begin() + (to - 1), std::move(s));
-}
-
 } // namespace kv

@@ -146,8 +146,6 @@ public:
 
     // Removes positions first..last (1-based, inclusive); later pieces move down.
     void DeleteRange(int first, int last);
-    // Moves the piece at position `from` to position `to` (both 1-based).
-    void Move(int from, int to);
 
 private:
     std::vector<std::unique_ptr<TTrackLayoutSection>> m_sections;

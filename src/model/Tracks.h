@@ -177,6 +177,9 @@ public:
     void LoadV20(TBBuffer& b);
     void LoadV14(TBBuffer& b);
     void LoadV12(TBBuffer& b);
+    // Takes the tracks of a list read elsewhere (the data file reads into a
+    // fresh list first); the other list gets this one's.
+    void SwapTracks(TTracks& other) { m_tracks.swap(other.m_tracks); }
 
     // Reads one library entry into the layout of a new track named newName
     // (addAsTrack), or only its name into readName. An entry that can't be

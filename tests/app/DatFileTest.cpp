@@ -15,9 +15,12 @@
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
+#include "model/FastLaps.h"
+#include "model/FloorPlans.h"
 #include "model/ProedDatas.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
+#include "model/Tracks.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -38,6 +41,9 @@ void ResetLists()
     TTrackSystems none;
     TrackSystems().SwapSystems(none);
     ProedDatas() = TProedDatas{};
+    Tracks().Clear();
+    FloorPlans().Clear();
+    FastLapTableSeq().SetDefault();
 }
 
 void FillModel(int id)
@@ -49,6 +55,16 @@ void FillModel(int id)
     BuildDefaultTrackSystems(TrackSystems());
     ProedDatas().Count = 5;
     ProedDatas().Slot(2) = {true, 2, 100 + id, 3, 1};
+    ASSERT_NE(Tracks().AddDefaultTrack(), nullptr);
+    TTrack* track = Tracks().AddTrack("Club track " + std::to_string(id), 4);
+    ASSERT_NE(track, nullptr);
+    TFastLap lap;
+    lap.LapTime = 5000 + id;
+    lap.Date = 730120;
+    track->FastLaps.Append(lap);
+    track->SetRemark("Remark " + std::to_string(id));
+    ASSERT_NE(FloorPlans().AddIfNew("Cellar " + std::to_string(id)), nullptr);
+    FastLapTableSeq().MoveDown(1);
 }
 
 void FillMasterData(int id)
@@ -183,6 +199,15 @@ TEST_F(DatFileTest, RoundTripIsByteForByte)
     EXPECT_EQ(TEStyles().GetCount(), 2);
     EXPECT_EQ(TrackSystems().GetCount(), 3);
     EXPECT_EQ(ProedDatas().Slot(2).SectionIndex, 101);
+    ASSERT_EQ(Tracks().Count(), 2);
+    EXPECT_EQ(Tracks().Items(2).Name, "Club track 1");
+    EXPECT_EQ(Tracks().Items(2).Lanes, 4);
+    ASSERT_EQ(Tracks().Items(2).FastLaps.Count(), 1);
+    EXPECT_EQ(Tracks().Items(2).FastLaps.Records(1).LapTime, 5001);
+    ASSERT_EQ(FloorPlans().Count(), 1);
+    EXPECT_NE(FloorPlans().FindByName("Cellar 1"), nullptr);
+    TFastLapTableSeq defaults;
+    EXPECT_NE(FastLapTableSeq(), defaults);
 }
 
 TEST_F(DatFileTest, DisplayConfigurationsSitAtSettingsField5)
