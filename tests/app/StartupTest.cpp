@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DatSections.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
 #include "app/ui/LongLivedForms.h"
@@ -66,11 +65,8 @@ TEST_F(StartupTest, SecondStartReadsTheFileItWrote)
     EXPECT_EQ(TrackSystems().GetCount(), 3);
     EXPECT_EQ(TEStyles().GetCount(), 1);
     EXPECT_EQ(WindowSetups().Count(), 1);
-    // The track list joins the data file with its own section.
-    if (!DatSections().Section(TDatSlot::Tracks).Placeholder) {
-        ASSERT_EQ(Tracks().Count(), 1);
-        EXPECT_EQ(Tracks().Items(1).Name, GMA().GetMessage("ChampionshipsDlg", "Default"));
-    }
+    ASSERT_EQ(Tracks().Count(), 1);
+    EXPECT_EQ(Tracks().Items(1).Name, GMA().GetMessage("ChampionshipsDlg", "Default"));
     EXPECT_TRUE(responder.messages.empty());
 }
 
