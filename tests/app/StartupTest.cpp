@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ProgramFolder.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
 #include "app/ui/LongLivedForms.h"
@@ -93,7 +94,8 @@ TEST_F(StartupTest, ProgramFolderIsAbsoluteAndTheWorkingFolderStays)
     const auto before = std::filesystem::current_path();
     Start();
     EXPECT_EQ(std::filesystem::current_path(), before);
-    EXPECT_TRUE(std::filesystem::path(dir.Path()).is_absolute());
+    EXPECT_EQ(ProgramFolder(), std::filesystem::path(dir.Path()).lexically_normal().string());
+    EXPECT_TRUE(std::filesystem::path(ProgramFolder()).is_absolute());
 }
 
 TEST_F(StartupTest, DamagedFileIsKeptAndNotWrittenOver)

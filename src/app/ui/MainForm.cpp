@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -24,13 +23,13 @@
 #include "core/MyMath.h"
 #include "core/UserInterface.h"
 #include "core/ui/GlobalizationDialog.h"
+#include "core/ui/GuardedCall.h"
 #include "masterdata/ui/CategoriesDialogs.h"
 #include "masterdata/ui/ManageCarsDlg.h"
 #include "masterdata/ui/ManagePartsDlg.h"
 #include "masterdata/ui/MaterialDialogs.h"
 #include "masterdata/ui/ModalRunner.h"
 #include "masterdata/ui/PlaceEditors.h"
-#include "core/ui/GuardedCall.h"
 
 namespace kv {
 

@@ -1,8 +1,8 @@
 #include "app/ui/Startup.h"
 
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
@@ -13,7 +13,6 @@
 #include "app/ProgramFolder.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
-#include <QLabel>
 #include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/PictureContainerForm.h"
@@ -47,7 +46,10 @@ std::string AbsoluteFolder(const std::string& folder)
     std::filesystem::path p = std::filesystem::absolute(folder.empty() ? "." : folder, ec);
     if (ec)
         return folder;
-    return p.lexically_normal().string();
+    p = p.lexically_normal();
+    if (!p.has_filename() && p != p.root_path())
+        p = p.parent_path();  // no trailing separator
+    return p.string();
 }
 
 } // namespace
