@@ -211,6 +211,18 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
     EXPECT_TRUE(f.MainFunctionButton(10)->isEnabled());  // help
 }
 
+TEST_F(MainFormTest, F1OnAMenuItemShowsItsHelp)
+{
+    TMainForm& f = Start().MainForm();
+    responder.Clear();
+    f.FileItem->popup(QPoint(0, 0));
+    f.FileItem->setActiveAction(f.ExitItem);
+    QTest::keyClick(f.FileItem, Qt::Key_F1);
+    f.FileItem->hide();
+    ASSERT_EQ(responder.helpShown.size(), 1u);
+    EXPECT_EQ(responder.helpShown[0], 21020);
+}
+
 TEST_F(MainFormTest, CaptionsFollowTheLanguage)
 {
     TMainForm& f = Start().MainForm();

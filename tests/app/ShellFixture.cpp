@@ -28,7 +28,7 @@ TProgram& ShellFixture::Start(QSize screen)
     ui.help = &responder;
     ui.preferences = &preferences;
     ui.screenSize = [screen] { return screen; };
-    ui.showSplash = false;
+    ui.showSplash = showSplash;
     ui.screenSaver = &screenSaver;
     TStartupHooks hooks = ProgramStartupHooks();
     hooks.fireProgramEnd = [this] { ++closeGoesAheadCalls; };

@@ -36,6 +36,7 @@ protected:
     FakeScreenSaver screenSaver;
     // Lets a test add its own hooks before the start.
     std::function<void(TStartupHooks&)> adjustHooks;
+    bool showSplash = false;
     ScriptedResponder responder;
     TMemoryPreferenceStore preferences;
     std::unique_ptr<TProgram> program;

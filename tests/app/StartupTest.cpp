@@ -54,6 +54,17 @@ TEST_F(StartupTest, SplashShowsTheLoadingTextsInOrder)
     EXPECT_EQ(p.InfoDlg().PELICORLoadedLabel->text(), QStringLiteral("NICHT GELADEN"));
 }
 
+TEST_F(StartupTest, SplashBecomesTheAboutBoxLeftOpenWithoutWaiting)
+{
+    showSplash = true;
+    TProgram& p = Start();
+    EXPECT_TRUE(p.InfoDlg().isVisible());
+    EXPECT_FALSE(p.InfoDlg().isModal());
+    EXPECT_TRUE(p.MainForm().isVisible());
+    p.InfoDlg().OKBtn->click();
+    EXPECT_FALSE(p.InfoDlg().isVisible());
+}
+
 TEST_F(StartupTest, SecondStartReadsTheFileItWrote)
 {
     Start();
