@@ -11,6 +11,7 @@
 #include "app/DatFile.h"
 #include "app/MainFunctionDefs.h"
 #include "app/ProgramFolder.h"
+#include "app/TrackRecords.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
 #include "app/ui/LongLivedForms.h"
@@ -27,6 +28,8 @@
 #include "masterdata/ui/CategoriesDialogs.h"
 #include "masterdata/ui/PlacePictures.h"
 #include "model/DefaultTrackSystems.h"
+#include "model/FastLaps.h"
+#include "model/FloorPlans.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -76,6 +79,7 @@ TProgram::~TProgram()
         SetMessageSink(m_prevSink);
     SetPictureContainerForm(nullptr);
     SetPlacePictures(nullptr);
+    SetTrackRecordLookup(nullptr);
     m_forms.reset();
 }
 
@@ -136,6 +140,9 @@ void TProgram::CreateSingletons()
     CreateMasterData();
     // The model lists start empty; the data file or the defaults fill them.
     Tracks().Clear();
+    FloorPlans().Clear();
+    FastLapTableSeq().SetDefault();
+    SetTrackRecordLookup(&TrackListRecordLookup());
     while (TrackSystems().GetCount() > 0)
         TrackSystems().DeleteAt(TrackSystems().GetCount() - 1);
     TEStyles().Clear();
