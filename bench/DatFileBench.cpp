@@ -6,7 +6,6 @@
 // functions are at their largest; the master-data tables hold 200 records
 // each or as many as they take, the lane configurations 90; the three
 // built-in track systems carry 8 display configurations.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "app/DatFile.h"
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
@@ -27,7 +27,7 @@
 #include "model/TrackSystems.h"
 
 using namespace kv;
-using Clock = std::chrono::steady_clock;
+using namespace kv::bench;
 
 namespace {
 
@@ -161,8 +161,6 @@ TDatCommit LoadTracks(TBBuffer& b, TDatLoadContext&)
     return [fresh] { gTracks = std::move(*fresh); };
 }
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
 void PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     const std::string tmp = path + ".plain";
@@ -226,25 +224,18 @@ int main(int argc, char** argv)
     double writeDat = 0, readDat = 0, writePlain = 0, readPlain = 0;
     size_t size = 0;
     for (int r = 0; r < rounds; ++r) {
-        auto t0 = Clock::now();
-        if (!dat.Write())
+        bool written = false;
+        writeDat += TimeSeconds([&] { written = dat.Write(); });
+        if (!written)
             return 1;
-        writeDat += Seconds(t0);
-
-        t0 = Clock::now();
-        dat.ReadFile(dat.DatPath()).Commit();
-        readDat += Seconds(t0);
+        readDat += TimeSeconds([&] { dat.ReadFile(dat.DatPath()).Commit(); });
 
         const std::vector<uint8_t> bytes = ReadFileBytes(dat.DatPath());
         size = bytes.size();
         const std::string plain = folder + "/plain.bin";
-        t0 = Clock::now();
-        PlainWrite(plain, bytes);
-        writePlain += Seconds(t0);
-
-        t0 = Clock::now();
-        const auto back = ReadFileBytes(plain);
-        readPlain += Seconds(t0);
+        writePlain += TimeSeconds([&] { PlainWrite(plain, bytes); });
+        std::vector<uint8_t> back;
+        readPlain += TimeSeconds([&] { back = ReadFileBytes(plain); });
         if (back.size() != size)
             return 1;
     }

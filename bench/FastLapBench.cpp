@@ -5,13 +5,13 @@
 // 2. A master-data exchange reaching 250 tracks of 1500 fast laps each: a
 //    driver renamed across a full driver table, fixed up exchange by exchange
 //    and in one pass.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
@@ -19,15 +19,9 @@
 #include "model/Tracks.h"
 
 using namespace kv;
+using namespace kv::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 constexpr int kLanes = 8;
 constexpr int kLapsPerLane = 2000;
@@ -67,11 +61,11 @@ double AddSession(TFastLaps& t, int32_t maxRecords, std::mt19937& rng, int& adde
         for (int k = 0; k < kLapsPerLane; ++k)
             laps.push_back(RandomLap(rng, static_cast<uint8_t>(lane), static_cast<uint8_t>(lane), 1));
     added = 0;
-    const auto start = Clock::now();
-    for (const TFastLap& r : laps)
-        added += t.AddFastLap(r, maxRecords) ? 1 : 0;
-    t.Sort();
-    return MsSince(start);
+    return TimeMs([&] {
+        for (const TFastLap& r : laps)
+            added += t.AddFastLap(r, maxRecords) ? 1 : 0;
+        t.Sort();
+    });
 }
 
 void SessionIntoFullTable()
@@ -128,20 +122,16 @@ void MasterDataExchange()
         IMasterDataIndexRouter* previous = &MasterDataIndexRouter();
         SetMasterDataIndexRouter(&tracks);
         drivers.SetFixUpMode(mode);
-        const auto start = Clock::now();
-        drivers.Change(1, "Z last");   // moves from the first place to the last
-        const double ms = MsSince(start);
+        const double ms = TimeMs([&] { drivers.Change(1, "Z last"); });   // moves from the first place to the last
         SetMasterDataIndexRouter(previous);
         std::printf("  %-14s %10.1f ms\n", mode == TFixUpMode::EachExchange ? "each exchange" : "one pass", ms);
 
         if (mode == TFixUpMode::IndexMap) {
-            const auto del = Clock::now();
-            drivers.Delete(kDrivers / 2);
-            std::printf("  %-14s %10.1f ms (no router: table only)\n", "delete", MsSince(del));
+            const double del = TimeMs([&] { drivers.Delete(kDrivers / 2); });
+            std::printf("  %-14s %10.1f ms (no router: table only)\n", "delete", del);
             SetMasterDataIndexRouter(&tracks);
-            const auto del2 = Clock::now();
-            tracks.DeleteIndex(TMasterDataKind::Driver, kDrivers / 3);
-            std::printf("  %-14s %10.1f ms\n", "delete fix-up", MsSince(del2));
+            const double fixUp = TimeMs([&] { tracks.DeleteIndex(TMasterDataKind::Driver, kDrivers / 3); });
+            std::printf("  %-14s %10.1f ms\n", "delete fix-up", fixUp);
             SetMasterDataIndexRouter(previous);
         }
     }

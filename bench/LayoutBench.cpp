@@ -2,9 +2,9 @@
 // angle by one degree each time, as the planner's space optimisation does,
 // and prints the time per recalculation and per piece for growing layouts
 // (the cost per piece should stay flat).
-#include <chrono>
 #include <cstdio>
 
+#include "BenchTiming.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSystems.h"
 
@@ -47,22 +47,21 @@ int main()
             const TTrackSection* k = isCurve ? curve : straight;
             layout.AddSectionToTrack(1, sys->Id, 0, isCurve, false, false, isCurve, false, k->Id);
         }
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!layout.ConvertLanes(systems, false)) {
+        bool converted = false;
+        const double convertMs = bench::TimeMs([&] { converted = layout.ConvertLanes(systems, false); });
+        if (!converted) {
             std::printf("conversion refused\n");
             return 1;
         }
-        const auto t1 = std::chrono::steady_clock::now();
         int total = 0;
-        for (int k = 1; k <= layout.TrackCount(); ++k)
-            total += layout.GetTrack(k).GetCount();
-        for (int turn = 0; turn < kTurns; ++turn) {
-            layout.StartAngle = static_cast<float>(turn);
-            layout.RecalcLayout(systems, 6);
-        }
-        const auto t2 = std::chrono::steady_clock::now();
-        const double convertMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double recalcMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        const double recalcMs = bench::TimeMs([&] {
+            for (int k = 1; k <= layout.TrackCount(); ++k)
+                total += layout.GetTrack(k).GetCount();
+            for (int turn = 0; turn < kTurns; ++turn) {
+                layout.StartAngle = static_cast<float>(turn);
+                layout.RecalcLayout(systems, 6);
+            }
+        });
         const double perRecalc = recalcMs * 1000.0 / kTurns;
         std::printf("%6d  %13d  %10.3f  %9.1f  %9.1f  %8.3f\n", pieces, total, convertMs, recalcMs, perRecalc,
                     perRecalc / total);

@@ -1,12 +1,12 @@
 // Renaming a driver so that it moves across a full table, with every track
 // holding the most fast laps and stored events it can: the sort's fix-ups
 // against one plain pass over all the references they renumber.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "masterdata/MasterData.h"
 #include "model/MasterDataIndexRouter.h"
 
@@ -89,22 +89,6 @@ public:
     int exchanges = 0;
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-template <typename Fn>
-double Best(int runs, Fn fn)
-{
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        const double s = Seconds(std::chrono::steady_clock::now() - t0);
-        if (s < best)
-            best = s;
-    }
-    return best;
-}
-
 std::string Name(int k)
 {
     char buf[16];
@@ -127,7 +111,7 @@ double RenameAcross(BenchRouter& router, TFixUpMode mode, int runs, int& exchang
         md.TimingLaneConfigs().Add(c);
     }
     router.exchanges = 0;
-    const double s = Best(runs, [&] {
+    const double s = bench::BestSeconds(runs, [&] {
         md.Drivers().Change(1, "~ last of all");            // moves to position 250
         md.Drivers().Change(kMaxDrivers, Name(1));          // and back to position 1
     }) / 2;
@@ -147,7 +131,7 @@ int main()
     TByteIndexMap identity{};
     for (int v = 0; v < 256; ++v)
         identity[static_cast<size_t>(v)] = static_cast<uint8_t>(v);
-    const double plain = Best(5, [&] { router.ForEachDriver([&](uint8_t& v) { v = identity[v]; }); });
+    const double plain = bench::BestSeconds(5, [&] { router.ForEachDriver([&](uint8_t& v) { v = identity[v]; }); });
 
     std::vector<uint8_t> before;
     router.ForEachDriver([&](uint8_t& v) { before.push_back(v); });

@@ -1,11 +1,11 @@
 // Paginating the largest fast-lap report (1500 rows of 21 columns) on a
 // canvas that only measures text: how long the page loop takes and how many
 // text measurements it makes.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "BenchTiming.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/MessageCatalogue.h"
@@ -70,9 +70,8 @@ int main()
         }
 
     Pages pages;
-    const auto start = std::chrono::steady_clock::now();
-    const int count = report.RenderPages(pages, 7016, 4960, 0.1);
-    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    int count = 0;
+    const double ms = bench::TimeMs([&] { count = report.RenderPages(pages, 7016, 4960, 0.1); });
     std::printf("report: %d rows x %d columns, %d pages in %.1f ms, %lld text measurements\n", kRows, kColumns, count,
                 ms, static_cast<long long>(pages.canvas.measures));
     return 0;

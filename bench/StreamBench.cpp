@@ -9,8 +9,8 @@
 #include <vector>
 #include <unistd.h>
 
+#include "BenchTiming.h"
 #include "core/BBuffer.h"
-#include "core/Clock.h"
 #include "core/Win1252.h"
 
 using namespace kv;
@@ -57,14 +57,9 @@ std::vector<Record> MakeRecords()
     return records;
 }
 
-int64_t NowMs()
+double MBps(int64_t bytes, double ms)
 {
-    return Clock().MonotonicMs();
-}
-
-double MBps(int64_t bytes, int64_t ms)
-{
-    return ms <= 0 ? 0.0 : (static_cast<double>(bytes) / 1e6) / (static_cast<double>(ms) / 1000.0);
+    return ms <= 0 ? 0.0 : (static_cast<double>(bytes) / 1e6) / (ms / 1000.0);
 }
 
 int64_t WriteStream(const std::string& file, const std::vector<Record>& records)
@@ -202,33 +197,21 @@ int main()
     const std::string blockFile = (dir / ("kv_bench_block_" + std::to_string(::getpid()) + ".bin")).string();
 
     // stream write, stream read, stdio per value write and read, stdio whole blocks write and read
-    int64_t best[6] = {-1, -1, -1, -1, -1, -1};
+    double best[6] = {-1, -1, -1, -1, -1, -1};
     int64_t bytes = 0;
     bool ok = true;
-    auto keep = [&best](int k, int64_t ms) {
+    auto keep = [&best](int k, double ms) {
         if (best[k] < 0 || ms < best[k])
             best[k] = ms;
     };
     for (int round = 0; round < kRounds; ++round) {
-        int64_t t = NowMs();
-        bytes = WriteStream(streamFile, records);
-        keep(0, NowMs() - t);
-        t = NowMs();
-        ok &= ReadStream(streamFile, records, bytes);
-        keep(1, NowMs() - t);
-        t = NowMs();
-        ok &= WritePlain(plainFile, records) == bytes;
-        keep(2, NowMs() - t);
-        t = NowMs();
-        ok &= ReadPlain(plainFile, records, bytes);
-        keep(3, NowMs() - t);
+        keep(0, bench::TimeMs([&] { bytes = WriteStream(streamFile, records); }));
+        keep(1, bench::TimeMs([&] { ok &= ReadStream(streamFile, records, bytes); }));
+        keep(2, bench::TimeMs([&] { ok &= WritePlain(plainFile, records) == bytes; }));
+        keep(3, bench::TimeMs([&] { ok &= ReadPlain(plainFile, records, bytes); }));
         const std::vector<uint8_t> all = ReadFileBytes(streamFile);
-        t = NowMs();
-        ok &= WriteBlocks(blockFile, all);
-        keep(4, NowMs() - t);
-        t = NowMs();
-        ok &= ReadBlocks(blockFile, bytes);
-        keep(5, NowMs() - t);
+        keep(4, bench::TimeMs([&] { ok &= WriteBlocks(blockFile, all); }));
+        keep(5, bench::TimeMs([&] { ok &= ReadBlocks(blockFile, bytes); }));
     }
     ok &= std::filesystem::file_size(streamFile) == std::filesystem::file_size(plainFile);
     std::filesystem::remove(streamFile);
