@@ -129,51 +129,21 @@ void THemisphereButton::SetAllowAllUp(bool v)
 
 void THemisphereButton::SetAttenControl(double v)
 {
-    if (v == m_atten || !std::isfinite(v))
-        return;
-    m_atten = v;
-    Changed();
+    if (std::isfinite(v))
+        Assign(m_atten, v);
 }
 
-void THemisphereButton::SetBevelInner(THemisphereBevel v)
-{
-    if (v == m_bevelInner)
-        return;
-    m_bevelInner = v;
-    Changed();
-}
-
-void THemisphereButton::SetBevelOuter(THemisphereBevel v)
-{
-    if (v == m_bevelOuter)
-        return;
-    m_bevelOuter = v;
-    Changed();
-}
+void THemisphereButton::SetBevelInner(THemisphereBevel v) { Assign(m_bevelInner, v); }
+void THemisphereButton::SetBevelOuter(THemisphereBevel v) { Assign(m_bevelOuter, v); }
 
 void THemisphereButton::SetBevelWidth(int v)
 {
-    if (v < 1 || v == m_bevelWidth)
-        return;
-    m_bevelWidth = v;
-    Changed();
+    if (v >= 1)
+        Assign(m_bevelWidth, v);
 }
 
-void THemisphereButton::SetBorderColor(const QColor& c)
-{
-    if (c == m_borderColor)
-        return;
-    m_borderColor = c;
-    Changed();
-}
-
-void THemisphereButton::SetBorderStyle(TBorderStyle s)
-{
-    if (s == m_borderStyle)
-        return;
-    m_borderStyle = s;
-    Changed();
-}
+void THemisphereButton::SetBorderColor(const QColor& c) { Assign(m_borderColor, c); }
+void THemisphereButton::SetBorderStyle(TBorderStyle s) { Assign(m_borderStyle, s); }
 
 void THemisphereButton::SetCaption(const QString& s)
 {
@@ -191,29 +161,9 @@ void THemisphereButton::SetDown(bool v)
     update();
 }
 
-void THemisphereButton::SetFaceColor(const QColor& c)
-{
-    if (c == m_faceColor)
-        return;
-    m_faceColor = c;
-    Changed();
-}
-
-void THemisphereButton::SetFaceShaded(bool v)
-{
-    if (v == m_faceShaded)
-        return;
-    m_faceShaded = v;
-    Changed();
-}
-
-void THemisphereButton::SetFaceTransparent(bool v)
-{
-    if (v == m_faceTransparent)
-        return;
-    m_faceTransparent = v;
-    Changed();
-}
+void THemisphereButton::SetFaceColor(const QColor& c) { Assign(m_faceColor, c); }
+void THemisphereButton::SetFaceShaded(bool v) { Assign(m_faceShaded, v); }
+void THemisphereButton::SetFaceTransparent(bool v) { Assign(m_faceTransparent, v); }
 
 void THemisphereButton::SetGlyph(const QImage& img)
 {
@@ -228,43 +178,14 @@ void THemisphereButton::SetGlyph(const QImage& img)
 
 void THemisphereButton::SetGlyphIndex(int v)
 {
-    if (v < 1 || v > m_numGlyphs || v == m_glyphIndex)
-        return;
-    m_glyphIndex = v;
-    Changed();
+    if (v >= 1 && v <= m_numGlyphs)
+        Assign(m_glyphIndex, v);
 }
 
-void THemisphereButton::SetGlyphMapped(bool v)
-{
-    if (v == m_glyphMapped)
-        return;
-    m_glyphMapped = v;
-    Changed();
-}
-
-void THemisphereButton::SetGlyphShaded(bool v)
-{
-    if (v == m_glyphShaded)
-        return;
-    m_glyphShaded = v;
-    Changed();
-}
-
-void THemisphereButton::SetGlyphTransparent(bool v)
-{
-    if (v == m_glyphTransparent)
-        return;
-    m_glyphTransparent = v;
-    Changed();
-}
-
-void THemisphereButton::SetGroupIndex(int v)
-{
-    if (v == m_groupIndex)
-        return;
-    m_groupIndex = v;
-    Changed();
-}
+void THemisphereButton::SetGlyphMapped(bool v) { Assign(m_glyphMapped, v); }
+void THemisphereButton::SetGlyphShaded(bool v) { Assign(m_glyphShaded, v); }
+void THemisphereButton::SetGlyphTransparent(bool v) { Assign(m_glyphTransparent, v); }
+void THemisphereButton::SetGroupIndex(int v) { Assign(m_groupIndex, v); }
 
 void THemisphereButton::SetNumGlyphs(int v)
 {

@@ -86,6 +86,15 @@ protected:
 private:
     int RingCount() const;
     void Changed();
+    // Sets a look property and rebuilds the images when it really changed.
+    template <typename T>
+    void Assign(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Changed();
+    }
     void EnsureImages();
     void Rebuild();
     void Press(QMouseEvent* e);
