@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,38 +13,48 @@ namespace kv {
 // contains 0 or the record's value.
 constexpr int32_t kSimpleCollectionCapacity = 16000;
 
-class TSimpleByteCollection {
+namespace detail {
+// ERangeError unless 1 <= index <= count.
+void CheckSimpleCollectionIndex(int32_t index, size_t count);
+// ERangeError when a set of `count` entries has no room for one more.
+void CheckSimpleCollectionRoom(size_t count);
+} // namespace detail
+
+template <typename T>
+class TSimpleCollection {
 public:
-    TSimpleByteCollection();
+    TSimpleCollection() { m_items.reserve(256); }
 
     int32_t Count() const { return static_cast<int32_t>(m_items.size()); }
     // Entry 1..Count(); ERangeError outside.
-    uint8_t Items(int32_t index) const;
+    T Items(int32_t index) const
+    {
+        detail::CheckSimpleCollectionIndex(index, m_items.size());
+        return m_items[static_cast<size_t>(index) - 1];
+    }
 
-    void Clear();
-    void Add(uint8_t b);
-    void AddUnique(uint8_t b);
-    bool Contains(uint8_t b) const;
+    void Clear() { m_items.clear(); }
+    void Add(T value)
+    {
+        detail::CheckSimpleCollectionRoom(m_items.size());
+        m_items.push_back(value);
+    }
+    bool Contains(T value) const { return std::find(m_items.begin(), m_items.end(), value) != m_items.end(); }
 
 private:
-    std::vector<uint8_t> m_items;
+    std::vector<T> m_items;
 };
 
-class TSimpleIntegerCollection {
+class TSimpleByteCollection : public TSimpleCollection<uint8_t> {
 public:
-    TSimpleIntegerCollection();
-
-    int32_t Count() const { return static_cast<int32_t>(m_items.size()); }
-    // Entry 1..Count(); ERangeError outside.
-    int32_t Items(int32_t index) const;
-
-    void Clear();
-    void Add(int32_t i);
-    bool Contains(int32_t i) const;
-
-private:
-    std::vector<int32_t> m_items;
+    void AddUnique(uint8_t b)
+    {
+        if (!Contains(b))
+            Add(b);
+    }
 };
+
+class TSimpleIntegerCollection : public TSimpleCollection<int32_t> {};
 
 // A boxed 32-bit integer, the item of TGenericDynamicArray.
 struct TIntObj {
