@@ -65,6 +65,11 @@ TBBuffer::TBBuffer() = default;
 
 TBBuffer::~TBBuffer()
 {
+    Drop();
+}
+
+void TBBuffer::Drop()
+{
     if (mode_ == Mode::WriteFile)
         AbortWrite();
     else
@@ -81,8 +86,7 @@ void TBBuffer::CloseFile()
 
 void TBBuffer::OpenRead(const std::string& fileName)
 {
-    if (IsOpen())
-        mode_ == Mode::WriteFile ? AbortWrite() : CloseFile();
+    Drop();
     file_ = std::fopen(fileName.c_str(), "rb");
     if (!file_)
         throw EInOutError(Describe("Cannot open", fileName));
@@ -94,8 +98,7 @@ void TBBuffer::OpenRead(const std::string& fileName)
 
 void TBBuffer::OpenReadMemory(std::vector<uint8_t> bytes)
 {
-    if (IsOpen())
-        mode_ == Mode::WriteFile ? AbortWrite() : CloseFile();
+    Drop();
     memory_ = std::move(bytes);
     memoryPos_ = 0;
     done_ = 0;
@@ -147,25 +150,35 @@ bool TBBuffer::AtEnd()
     return position_ >= bytesRead_;
 }
 
+const uint8_t* TBBuffer::TakeInPlace(int32_t n)
+{
+    const uint8_t* p = nullptr;
+    if (mode_ == Mode::ReadFile && position_ + n <= bytesRead_) {
+        p = buffer_.data() + position_;
+        position_ += n;
+    } else if (mode_ == Mode::ReadMemory && memoryPos_ + static_cast<size_t>(n) <= memory_.size()) {
+        p = memory_.data() + memoryPos_;
+        memoryPos_ += static_cast<size_t>(n);
+    } else {
+        return nullptr;
+    }
+    done_ += n;
+    return p;
+}
+
+uint64_t TBBuffer::ReadLe(int32_t bytes)
+{
+    if (const uint8_t* p = TakeInPlace(bytes))
+        return bytes == 4 ? LoadLe32(p) : LoadLe64(p);
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<uint64_t>(ReadByte()) << (8 * i);
+    return v;
+}
+
 int32_t TBBuffer::ReadInteger()
 {
-    // Fast paths for a value wholly inside the current block or memory.
-    if (mode_ == Mode::ReadFile && position_ + 4 <= bytesRead_) {
-        const uint32_t v = LoadLe32(buffer_.data() + position_);
-        position_ += 4;
-        done_ += 4;
-        return static_cast<int32_t>(v);
-    }
-    if (mode_ == Mode::ReadMemory && memoryPos_ + 4 <= memory_.size()) {
-        const uint32_t v = LoadLe32(memory_.data() + memoryPos_);
-        memoryPos_ += 4;
-        done_ += 4;
-        return static_cast<int32_t>(v);
-    }
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(ReadByte()) << (8 * i);
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(static_cast<uint32_t>(ReadLe(4)));
 }
 
 float TBBuffer::ReadSingle()
@@ -178,19 +191,7 @@ float TBBuffer::ReadSingle()
 
 double TBBuffer::ReadDouble()
 {
-    uint64_t v = 0;
-    if (mode_ == Mode::ReadFile && position_ + 8 <= bytesRead_) {
-        v = LoadLe64(buffer_.data() + position_);
-        position_ += 8;
-        done_ += 8;
-    } else if (mode_ == Mode::ReadMemory && memoryPos_ + 8 <= memory_.size()) {
-        v = LoadLe64(memory_.data() + memoryPos_);
-        memoryPos_ += 8;
-        done_ += 8;
-    } else {
-        for (int i = 0; i < 8; ++i)
-            v |= static_cast<uint64_t>(ReadByte()) << (8 * i);
-    }
+    const uint64_t v = ReadLe(8);
     double d;
     std::memcpy(&d, &v, sizeof d);
     return d;
@@ -210,18 +211,8 @@ std::string TBBuffer::ReadString(size_t capacity)
 {
     const uint8_t n = ReadByte();
     const size_t keep = std::min<size_t>(n, capacity);
-    if (mode_ == Mode::ReadFile && position_ + n <= bytesRead_) {
-        const std::string_view bytes(reinterpret_cast<const char*>(buffer_.data() + position_), keep);
-        position_ += n;
-        done_ += n;
-        return Win1252ToText(bytes);
-    }
-    if (mode_ == Mode::ReadMemory && memoryPos_ + n <= memory_.size()) {
-        const std::string_view bytes(reinterpret_cast<const char*>(memory_.data() + memoryPos_), keep);
-        memoryPos_ += n;
-        done_ += n;
-        return Win1252ToText(bytes);
-    }
+    if (const uint8_t* p = TakeInPlace(n))
+        return Win1252ToText(std::string_view(reinterpret_cast<const char*>(p), keep));
     std::string bytes;
     bytes.reserve(n);
     for (uint8_t i = 0; i < n; ++i) {
@@ -244,8 +235,7 @@ void TBBuffer::CloseRead()
 
 void TBBuffer::OpenWrite(const std::string& fileName)
 {
-    if (IsOpen())
-        mode_ == Mode::WriteFile ? AbortWrite() : CloseFile();
+    Drop();
     std::string templ = fileName + ".XXXXXX";
     const int fd = mkstemp(templ.data());
     if (fd < 0)
@@ -270,8 +260,7 @@ void TBBuffer::OpenWrite(const std::string& fileName)
 
 void TBBuffer::OpenWriteMemory()
 {
-    if (IsOpen())
-        mode_ == Mode::WriteFile ? AbortWrite() : CloseFile();
+    Drop();
     memory_.clear();
     mode_ = Mode::WriteMemory;
     done_ = 0;
@@ -318,19 +307,23 @@ void TBBuffer::WriteByte(uint8_t b)
         Flush();
 }
 
-void TBBuffer::WriteInteger(int32_t i)
+void TBBuffer::WriteLe(uint64_t v, int32_t bytes)
 {
-    const auto v = static_cast<uint32_t>(i);
-    if (mode_ == Mode::WriteFile && position_ + 4 <= kBBufferBlockSize) {
-        StoreLe(buffer_.data() + position_, v, 4);
-        position_ += 4;
-        done_ += 4;
+    if (mode_ == Mode::WriteFile && position_ + bytes <= kBBufferBlockSize) {
+        StoreLe(buffer_.data() + position_, v, bytes);
+        position_ += bytes;
+        done_ += bytes;
         if (position_ == kBBufferBlockSize)
             Flush();
         return;
     }
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < bytes; ++k)
         WriteByte(static_cast<uint8_t>(v >> (8 * k)));
+}
+
+void TBBuffer::WriteInteger(int32_t i)
+{
+    WriteLe(static_cast<uint32_t>(i), 4);
 }
 
 void TBBuffer::WriteSingle(float s)
@@ -344,16 +337,7 @@ void TBBuffer::WriteDouble(double d)
 {
     uint64_t v;
     std::memcpy(&v, &d, sizeof v);
-    if (mode_ == Mode::WriteFile && position_ + 8 <= kBBufferBlockSize) {
-        StoreLe(buffer_.data() + position_, v, 8);
-        position_ += 8;
-        done_ += 8;
-        if (position_ == kBBufferBlockSize)
-            Flush();
-        return;
-    }
-    for (int k = 0; k < 8; ++k)
-        WriteByte(static_cast<uint8_t>(v >> (8 * k)));
+    WriteLe(v, 8);
 }
 
 void TBBuffer::WriteBoolean(bool b)

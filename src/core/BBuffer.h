@@ -73,6 +73,14 @@ private:
     void Refill();
     void Flush();
     void CloseFile();
+    // Closes whatever is open; a write in progress is aborted.
+    void Drop();
+    // The next n bytes when they lie wholly in the current block or memory
+    // (and steps past them); nullptr when they must come byte by byte.
+    const uint8_t* TakeInPlace(int32_t n);
+    // A little-endian value of 4 or 8 bytes.
+    uint64_t ReadLe(int32_t bytes);
+    void WriteLe(uint64_t v, int32_t bytes);
 
     Mode mode_ = Mode::Closed;
     std::array<uint8_t, kBBufferBlockSize> buffer_{};
