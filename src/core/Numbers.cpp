@@ -59,26 +59,20 @@ std::string DoubleToText(double v)
     return std::string(buf, res.ptr);
 }
 
-std::optional<int64_t> ParseInt(std::string_view text)
+// The whole text as a number (a leading '+' allowed), or nothing.
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text)
 {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    int64_t v = 0;
+    T v = 0;
     auto res = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size())
         return std::nullopt;
     return v;
 }
 
-std::optional<double> ParseDouble(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double v = 0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size())
-        return std::nullopt;
-    return v;
-}
+std::optional<int64_t> ParseInt(std::string_view text) { return ParseWhole<int64_t>(text); }
+std::optional<double> ParseDouble(std::string_view text) { return ParseWhole<double>(text); }
 
 } // namespace kv
