@@ -36,6 +36,20 @@ void RegisterMasterTable(TDatSections& sections, TDatSlot slot, const char* name
                              }});
 }
 
+// A list read into a fresh object (made by `make`), staged for the sections
+// after it, and put in force by `install` once the whole file has been read.
+template <typename List, typename Load, typename Install>
+void RegisterList(TDatSections& sections, TDatSlot slot, const char* name, TDatSave save, Load load, Install install,
+                  std::function<std::shared_ptr<List>()> make = [] { return std::make_shared<List>(); })
+{
+    sections.Register(slot, {name, std::move(save), [=](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                                 auto fresh = make();
+                                 ((*fresh).*load)(b);
+                                 ctx.Stage(slot, fresh);
+                                 return [fresh, install] { install(*fresh); };
+                             }});
+}
+
 } // namespace
 
 // Each list that owns a section of the data file is wired in here; a slot
@@ -44,17 +58,12 @@ void RegisterDatFileSections(TDatSections& sections)
 {
     // Settings field 5: the display configurations. The live list keeps
     // rippling into the live catalogue.
-    sections.Register(TDatSlot::DisplayConfigs,
-                      {"display configurations", [](TBBuffer& b) { TEStyles().SaveToBuffer(b); },
-                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
-                           auto fresh = std::make_shared<TTEStyles>();
-                           fresh->LoadFromBuffer(b);
-                           ctx.Stage(TDatSlot::DisplayConfigs, fresh);
-                           return [fresh] {
-                               TEStyles() = std::move(*fresh);
-                               TEStyles().SetRipple(&TrackSystems());
-                           };
-                       }});
+    RegisterList<TTEStyles>(sections, TDatSlot::DisplayConfigs, "display configurations",
+                            [](TBBuffer& b) { TEStyles().SaveToBuffer(b); }, &TTEStyles::LoadFromBuffer,
+                            [](TTEStyles& fresh) {
+                                TEStyles() = std::move(fresh);
+                                TEStyles().SetRipple(&TrackSystems());
+                            });
 
     // Every kind carries one style per configuration of the file.
     sections.Register(TDatSlot::TrackSystems,
@@ -69,23 +78,14 @@ void RegisterDatFileSections(TDatSections& sections)
                        }});
 
     // The prototype slots beyond the stored count keep what they hold.
-    sections.Register(TDatSlot::Palette,
-                      {"section palette", [](TBBuffer& b) { ProedDatas().SaveToBuffer(b); },
-                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
-                           auto fresh = std::make_shared<TProedDatas>(ProedDatas());
-                           fresh->LoadFromBuffer(b);
-                           ctx.Stage(TDatSlot::Palette, fresh);
-                           return [fresh] { ProedDatas() = *fresh; };
-                       }});
+    RegisterList<TProedDatas>(
+        sections, TDatSlot::Palette, "section palette", [](TBBuffer& b) { ProedDatas().SaveToBuffer(b); },
+        &TProedDatas::LoadFromBuffer, [](TProedDatas& fresh) { ProedDatas() = fresh; },
+        [] { return std::make_shared<TProedDatas>(ProedDatas()); });
 
-    sections.Register(TDatSlot::WindowSetups,
-                      {"window arrangements", [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); },
-                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
-                           auto fresh = std::make_shared<TWindowSetups>();
-                           fresh->LoadFromBuffer(b);
-                           ctx.Stage(TDatSlot::WindowSetups, fresh);
-                           return [fresh] { WindowSetups().TakeItemsFrom(std::move(*fresh)); };
-                       }});
+    RegisterList<TWindowSetups>(sections, TDatSlot::WindowSetups, "window arrangements",
+                                [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); }, &TWindowSetups::LoadFromBuffer,
+                                [](TWindowSetups& fresh) { WindowSetups().TakeItemsFrom(std::move(fresh)); });
 
     RegisterMasterTable(sections, TDatSlot::Cars, "cars", &TMasterData::Cars);
     RegisterMasterTable(sections, TDatSlot::CarTypes, "car types", &TMasterData::CarTypes);
@@ -102,43 +102,23 @@ void RegisterDatFileSections(TDatSections& sections)
     RegisterMasterTable(sections, TDatSlot::BasicDataUsage, "switchable master-data kinds",
                         &TMasterData::BasicDataUsage);
 
-    sections.Register(TDatSlot::FloorPlans,
-                      {"floor plans", [](TBBuffer& b) { FloorPlans().SaveToBuffer(b); },
-                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
-                           auto fresh = std::make_shared<TFloorPlans>();
-                           fresh->LoadFromBuffer(b);
-                           ctx.Stage(TDatSlot::FloorPlans, fresh);
-                           return [fresh] { FloorPlans() = std::move(*fresh); };
-                       }});
+    RegisterList<TFloorPlans>(sections, TDatSlot::FloorPlans, "floor plans",
+                              [](TBBuffer& b) { FloorPlans().SaveToBuffer(b); }, &TFloorPlans::LoadFromBuffer,
+                              [](TFloorPlans& fresh) { FloorPlans() = std::move(fresh); });
 
     // A fresh list is not installed as router or observer; only its tracks
     // move into the program's list.
-    sections.Register(TDatSlot::Tracks,
-                      {"tracks", [](TBBuffer& b) { Tracks().Save(b); },
-                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
-                           auto fresh = std::make_shared<TTracks>();
-                           fresh->Load(b);
-                           ctx.Stage(TDatSlot::Tracks, fresh);
-                           return [fresh] { Tracks().SwapTracks(*fresh); };
-                       }});
+    RegisterList<TTracks>(sections, TDatSlot::Tracks, "tracks", [](TBBuffer& b) { Tracks().Save(b); }, &TTracks::Load,
+                          [](TTracks& fresh) { Tracks().SwapTracks(fresh); });
 
-    sections.Register(TDatSlot::FastLapColumns,
-                      {"fast-lap column order", [](TBBuffer& b) { FastLapTableSeq().Save(b); },
-                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
-                           auto fresh = std::make_shared<TFastLapTableSeq>();
-                           fresh->Load(b);
-                           ctx.Stage(TDatSlot::FastLapColumns, fresh);
-                           return [fresh] { FastLapTableSeq() = *fresh; };
-                       }});
+    RegisterList<TFastLapTableSeq>(sections, TDatSlot::FastLapColumns, "fast-lap column order",
+                                   [](TBBuffer& b) { FastLapTableSeq().Save(b); }, &TFastLapTableSeq::Load,
+                                   [](TFastLapTableSeq& fresh) { FastLapTableSeq() = fresh; });
 
-    sections.Register(TDatSlot::MainFunctions,
-                      {"main-function buttons", [](TBBuffer& b) { MainFunctionDefs().SaveToBuffer(b); },
-                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
-                           auto fresh = std::make_shared<TMainFunctionDefs>();
-                           fresh->LoadFromBuffer(b);
-                           ctx.Stage(TDatSlot::MainFunctions, fresh);
-                           return [fresh] { MainFunctionDefs().TakeConfigFrom(std::move(*fresh)); };
-                       }});
+    RegisterList<TMainFunctionDefs>(sections, TDatSlot::MainFunctions, "main-function buttons",
+                                    [](TBBuffer& b) { MainFunctionDefs().SaveToBuffer(b); },
+                                    &TMainFunctionDefs::LoadFromBuffer,
+                                    [](TMainFunctionDefs& fresh) { MainFunctionDefs().TakeConfigFrom(std::move(fresh)); });
 }
 
 } // namespace kv
