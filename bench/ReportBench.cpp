@@ -17,23 +17,10 @@ namespace {
 constexpr int kRows = 1500;
 constexpr int kColumns = 21;
 
-class CountingCanvas final : public ICanvas {
+class CountingCanvas final : public TBlankCanvas {
 public:
     int32_t Width() const override { return 4960; }
     int32_t Height() const override { return 7016; }
-    TColor Pixel(int32_t, int32_t) const override { return 0; }
-    void SetPixel(int32_t, int32_t, TColor) override {}
-    void SetPen(TColor, int32_t, TPenStyle) override {}
-    void SetBrush(TColor, TBrushStyle) override {}
-    void SetFont(const TFontSpec&) override {}
-    void MoveTo(int32_t, int32_t) override {}
-    void LineTo(int32_t, int32_t) override {}
-    void Polyline(const std::vector<TPoint>&) override {}
-    void Polygon(const std::vector<TPoint>&) override {}
-    void Rectangle(const TRect&) override {}
-    void FillRect(const TRect&) override {}
-    void Ellipse(const TRect&) override {}
-    void TextOut(int32_t, int32_t, const std::string&) override {}
     int32_t TextWidth(const std::string& t) override
     {
         ++measures;

@@ -71,4 +71,23 @@ public:
     virtual int32_t TextHeight(const std::string& utf8) = 0;
 };
 
+// Draws nothing: the base of canvases that only measure or record some of
+// what is drawn on them. Size and text metrics stay for them to give.
+class TBlankCanvas : public ICanvas {
+public:
+    TColor Pixel(int32_t, int32_t) const override { return 0; }
+    void SetPixel(int32_t, int32_t, TColor) override {}
+    void SetPen(TColor, int32_t, TPenStyle) override {}
+    void SetBrush(TColor, TBrushStyle) override {}
+    void SetFont(const TFontSpec&) override {}
+    void MoveTo(int32_t, int32_t) override {}
+    void LineTo(int32_t, int32_t) override {}
+    void Polyline(const std::vector<TPoint>&) override {}
+    void Polygon(const std::vector<TPoint>&) override {}
+    void Rectangle(const TRect&) override {}
+    void FillRect(const TRect&) override {}
+    void Ellipse(const TRect&) override {}
+    void TextOut(int32_t, int32_t, const std::string&) override {}
+};
+
 } // namespace kv

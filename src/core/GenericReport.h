@@ -148,25 +148,13 @@ public:
 
 // Forwards fonts and text measures to another canvas and draws nothing:
 // pages that are only counted, not shown.
-class TMeasuringCanvas final : public ICanvas {
+class TMeasuringCanvas final : public TBlankCanvas {
 public:
     explicit TMeasuringCanvas(ICanvas& metrics) : m_metrics(metrics) {}
 
     int32_t Width() const override { return m_metrics.Width(); }
     int32_t Height() const override { return m_metrics.Height(); }
-    TColor Pixel(int32_t, int32_t) const override { return 0; }
-    void SetPixel(int32_t, int32_t, TColor) override {}
-    void SetPen(TColor, int32_t, TPenStyle) override {}
-    void SetBrush(TColor, TBrushStyle) override {}
     void SetFont(const TFontSpec& font) override { m_metrics.SetFont(font); }
-    void MoveTo(int32_t, int32_t) override {}
-    void LineTo(int32_t, int32_t) override {}
-    void Polyline(const std::vector<TPoint>&) override {}
-    void Polygon(const std::vector<TPoint>&) override {}
-    void Rectangle(const TRect&) override {}
-    void FillRect(const TRect&) override {}
-    void Ellipse(const TRect&) override {}
-    void TextOut(int32_t, int32_t, const std::string&) override {}
     int32_t TextWidth(const std::string& utf8) override { return m_metrics.TextWidth(utf8); }
     int32_t TextHeight(const std::string& utf8) override { return m_metrics.TextHeight(utf8); }
 

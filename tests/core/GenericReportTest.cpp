@@ -15,7 +15,7 @@ namespace kv {
 namespace {
 
 // Fixed metrics: every text is `lineHeight` high and 10 pixels per character wide.
-class RecordingCanvas final : public ICanvas {
+class RecordingCanvas final : public TBlankCanvas {
 public:
     struct Text {
         int32_t x, y;
@@ -30,8 +30,6 @@ public:
 
     int32_t Width() const override { return 1000; }
     int32_t Height() const override { return 2000; }
-    TColor Pixel(int32_t, int32_t) const override { return 0; }
-    void SetPixel(int32_t, int32_t, TColor) override {}
     void SetPen(TColor, int32_t width, TPenStyle) override { penWidth = width; }
     void SetBrush(TColor color, TBrushStyle) override { brush = color; }
     void SetFont(const TFontSpec& f) override { font = f; }
@@ -41,11 +39,7 @@ public:
         lines.push_back({pos.x, pos.y, x, y, penWidth});
         pos = {x, y};
     }
-    void Polyline(const std::vector<TPoint>&) override {}
-    void Polygon(const std::vector<TPoint>&) override {}
-    void Rectangle(const TRect&) override {}
     void FillRect(const TRect& r) override { fills.push_back({r, brush}); }
-    void Ellipse(const TRect&) override {}
     void TextOut(int32_t x, int32_t y, const std::string& t) override { texts.push_back({x, y, t, font}); }
     int32_t TextWidth(const std::string& t) override { return static_cast<int32_t>(t.size()) * 10; }
     int32_t TextHeight(const std::string&) override { return lh; }
