@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <cctype>
 
 namespace kv::test {
 
@@ -46,6 +47,14 @@ void SendLeave(QWidget* w)
 {
     QEvent e(QEvent::Leave);
     QApplication::sendEvent(w, &e);
+}
+
+std::string CaseName(std::string name)
+{
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
 }
 
 bool ShowActive(QWidget* window)

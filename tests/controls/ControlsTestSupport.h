@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPalette>
 #include <QPoint>
+#include <string>
 
 class QWidget;
 
@@ -28,6 +29,10 @@ QPalette TestPalette(const TestColors& c = TestColors());
 void SendMouse(QWidget* w, int type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
 void SendEnter(QWidget* w);
 void SendLeave(QWidget* w);
+
+// A parameterised case's name with every character other than a letter or
+// digit made '_', as GoogleTest requires.
+std::string CaseName(std::string name);
 
 // Shows a top-level window and waits until it is active.
 bool ShowActive(QWidget* window);

@@ -52,13 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"caption only", kButton, QSize(0, 0), kText, blGlyphLeft, -1, 4, false, {23, 13}, {23, 6}},
         // Right to left swaps left and right.
         LayoutCase{"rtl", kButton, kGlyph, kText, blGlyphLeft, -1, 4, true, {46, 5}, {12, 6}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    [](const auto& info) { return test::CaseName(info.param.name); });
 
 QImage Strip(int w, int h, QColor fill = Qt::red)
 {

@@ -71,13 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"exponent", 0, 2, "1", 1, 0, 'E', "1E"},
         TypingCase{"second exponent refused", 0, 2, "1E2", 3, 0, 'E', "1E2"},
         TypingCase{"selection replaced", 0, 2, "5.00", 0, 4, '7', "7"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    [](const auto& info) { return test::CaseName(info.param.name); });
 
 TEST(TmxFlatFloatSpinEdit, SeparatorCompletionSelectsTheLastDigit)
 {
