@@ -22,6 +22,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "support/ScriptedResponder.h"
+#include "support/StreamBytes.h"
 #include "support/TempDir.h"
 
 using namespace kv;
@@ -122,11 +123,7 @@ void SetState(int id)
 
 Bytes WriteAll(const TDatSections& sections = DatSections())
 {
-    TBBuffer b;
-    b.OpenWriteMemory();
-    WriteDatStream(b, sections);
-    b.CloseWrite();
-    return b.TakeBytes();
+    return Written([&](TBBuffer& b) { WriteDatStream(b, sections); });
 }
 
 TStagedDatFile ReadAll(const Bytes& bytes)
@@ -245,13 +242,7 @@ TEST_F(DatFileTest, SectionsFollowTheSettingsBlockInSlotOrder)
     SetState(2);
     const Bytes file = WriteAll();
     Bytes expected;
-    auto slotBytes = [](TDatSlot slot) {
-        TBBuffer b;
-        b.OpenWriteMemory();
-        DatSections().Section(slot).Save(b);
-        b.CloseWrite();
-        return b.TakeBytes();
-    };
+    auto slotBytes = [](TDatSlot slot) { return Written(DatSections().Section(slot).Save); };
     for (int s = kDatSectionCount; s >= 1; --s) {
         const Bytes part = slotBytes(static_cast<TDatSlot>(s));
         expected.insert(expected.begin(), part.begin(), part.end());
@@ -282,11 +273,7 @@ TEST_F(DatFileTest, BytesAfterTheLastSectionAreRefused)
 TEST_F(DatFileTest, UnknownVersionsAreRefused)
 {
     for (const char* v : {"010019", "010024", "", "010023x"}) {
-        TBBuffer b;
-        b.OpenWriteMemory();
-        b.WriteString(v);
-        b.CloseWrite();
-        Bytes file = b.TakeBytes();
+        Bytes file = Written([v](TBBuffer& b) { b.WriteString(v); });
         const Bytes rest = StateBytes(1);
         file.insert(file.end(), rest.begin() + 7, rest.end());
         EXPECT_THROW(ReadAll(file), EUnknownDatVersion) << v;

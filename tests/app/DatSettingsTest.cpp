@@ -7,6 +7,7 @@
 #include "app/DatFile.h"
 #include "core/KVGlobals.h"
 #include "core/BBuffer.h"
+#include "support/StreamBytes.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -15,11 +16,7 @@ namespace {
 
 std::vector<uint8_t> SlotBytes(TDatSlot slot)
 {
-    TBBuffer b;
-    b.OpenWriteMemory();
-    DatSections().Section(slot).Save(b);
-    b.CloseWrite();
-    return b.TakeBytes();
+    return Written(DatSections().Section(slot).Save);
 }
 
 class DatSettingsTest : public ::testing::Test {
@@ -62,11 +59,7 @@ TEST_F(DatSettingsTest, HeaderAndSettingsBlockBytes)
         else
             AppendSentinelBytes(g, f);
     }
-    TBBuffer b;
-    b.OpenWriteMemory();
-    WriteDatStream(b);
-    b.CloseWrite();
-    const auto file = b.TakeBytes();
+    const auto file = Written([](TBBuffer& b) { WriteDatStream(b); });
     ASSERT_GE(file.size(), g.bytes.size());
     const std::vector<uint8_t> head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(g.bytes.size()));
     EXPECT_EQ(head, g.bytes);
@@ -80,15 +73,14 @@ TEST_F(DatSettingsTest, FieldsReadBackTheirSentinels)
     std::vector<TSettingValue> before;
     for (const auto& f : SettingsBlockFields())
         before.push_back(CurrentSettingValue(f));
-    TBBuffer w;
-    w.OpenWriteMemory();
-    for (const auto& f : SettingsBlockFields())
-        WriteSettingField(w, f);
-    w.CloseWrite();
+    const auto written = Written([](TBBuffer& w) {
+        for (const auto& f : SettingsBlockFields())
+            WriteSettingField(w, f);
+    });
 
     KVGlobals() = TKVGlobals{};
     TBBuffer r;
-    r.OpenReadMemory(w.TakeBytes());
+    r.OpenReadMemory(written);
     for (size_t i = 0; i < SettingsBlockFields().size(); ++i) {
         const auto& f = SettingsBlockFields()[i];
         const TSettingValue v = ReadSettingValue(r, f);

@@ -5,6 +5,7 @@
 #include "ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "support/StreamBytes.h"
 
 using namespace kv;
 using kv::test::ByteBuilder;
@@ -13,11 +14,7 @@ namespace {
 
 std::vector<uint8_t> Saved(const TMainFunctionDefs& d)
 {
-    TBBuffer b;
-    b.OpenWriteMemory();
-    d.SaveToBuffer(b);
-    b.CloseWrite();
-    return b.TakeBytes();
+    return test::Written([&](TBBuffer& b) { d.SaveToBuffer(b); });
 }
 
 void Load(TMainFunctionDefs& d, const std::vector<uint8_t>& bytes)

@@ -5,6 +5,7 @@
 #include "ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "support/StreamBytes.h"
 
 using namespace kv;
 using kv::test::ByteBuilder;
@@ -24,11 +25,7 @@ TScreenState Screen(int32_t w, int32_t h, std::optional<int32_t> paletteWidth = 
 
 std::vector<uint8_t> Saved(const TWindowSetups& list)
 {
-    TBBuffer b;
-    b.OpenWriteMemory();
-    list.SaveToBuffer(b);
-    b.CloseWrite();
-    return b.TakeBytes();
+    return test::Written([&](TBBuffer& b) { list.SaveToBuffer(b); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
+#include "support/StreamBytes.h"
 #include "support/TempDir.h"
 
 using namespace kv;
@@ -46,11 +47,7 @@ TEST(BBuffer, ValuesAtEveryOffsetAroundTheBlockEdge)
         WriteMix(w, lead);
         w.CloseWrite();
 
-        TBBuffer m;
-        m.OpenWriteMemory();
-        WriteMix(m, lead);
-        m.CloseWrite();
-        const std::vector<uint8_t> bytes = m.TakeBytes();
+        const std::vector<uint8_t> bytes = test::Written([lead](TBBuffer& m) { WriteMix(m, lead); });
         ASSERT_EQ(ReadFileBytes(name), bytes) << "lead " << lead;
 
         TBBuffer r;

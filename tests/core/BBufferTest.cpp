@@ -5,24 +5,12 @@
 #include <filesystem>
 
 #include "core/Errors.h"
+#include "support/StreamBytes.h"
 #include "support/TempDir.h"
 
 using namespace kv;
+using kv::test::Written;
 using Bytes = std::vector<uint8_t>;
-
-namespace {
-
-template <typename Fn>
-Bytes Written(Fn fn)
-{
-    TBBuffer b;
-    b.OpenWriteMemory();
-    fn(b);
-    b.CloseWrite();
-    return b.TakeBytes();
-}
-
-} // namespace
 
 TEST(BBuffer, GoldenEncodings)
 {
