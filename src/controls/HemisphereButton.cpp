@@ -230,24 +230,20 @@ void THemisphereButton::Rebuild()
     // Bevel rings: grey per pixel, -1 where the ring is absent.
     std::vector<int> ring(n, -1);
     const int reach = (bw + 1) / 2 + 1;
-    if (m_bevelOuter != hbNone) {
+    auto addRing = [&](THemisphereBevel bevel, int inset, auto inRing) {
+        if (bevel == hbNone)
+            return;
         std::vector<char> set(n, 0);
-        TraceRing(set, W, H, bw / 2, reach);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                if (set[static_cast<size_t>(y) * W + x] && !InEllipse(outerFace, x, y))
-                    ring[static_cast<size_t>(y) * W + x] = RingGrey(W, H, x, y, m_bevelOuter == hbRaised);
-    }
-    if (m_bevelInner != hbNone) {
-        std::vector<char> set(n, 0);
-        const int inset = both ? (3 * bw + 1) / 2 : (bw + 1) / 2;
         TraceRing(set, W, H, inset, reach);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                if (set[static_cast<size_t>(y) * W + x] && !InEllipse(innerFace, x, y)
-                    && (!both || InEllipse(outerFace, x, y)))
-                    ring[static_cast<size_t>(y) * W + x] = RingGrey(W, H, x, y, m_bevelInner == hbRaised);
-    }
+                if (set[static_cast<size_t>(y) * W + x] && inRing(x, y))
+                    ring[static_cast<size_t>(y) * W + x] = RingGrey(W, H, x, y, bevel == hbRaised);
+    };
+    addRing(m_bevelOuter, bw / 2, [&](int x, int y) { return !InEllipse(outerFace, x, y); });
+    addRing(m_bevelInner, both ? (3 * bw + 1) / 2 : (bw + 1) / 2, [&](int x, int y) {
+        return !InEllipse(innerFace, x, y) && (!both || InEllipse(outerFace, x, y));
+    });
 
     // Face, up and down.
     QImage up(W, H, QImage::Format_ARGB32);
@@ -348,12 +344,11 @@ void THemisphereButton::Rebuild()
             }
         }
     if (m_borderStyle == bsSingle) {
-        const int d = rings * bw;
         for (QImage* img : {&up, &down}) {
             QPainter p(img);
             p.setPen(QPen(m_borderColor, 1));
             p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QRect(d, d, W - 2 * d - 1, H - 2 * d - 1));
+            p.drawEllipse(QRect(e, e, W - 2 * e - 1, H - 2 * e - 1));
         }
     }
     for (int y = 0; y < H; ++y)
