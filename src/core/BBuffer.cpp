@@ -166,19 +166,20 @@ const uint8_t* TBBuffer::TakeInPlace(int32_t n)
     return p;
 }
 
-uint64_t TBBuffer::ReadLe(int32_t bytes)
+template <int32_t Bytes>
+uint64_t TBBuffer::ReadLe()
 {
-    if (const uint8_t* p = TakeInPlace(bytes))
-        return bytes == 4 ? LoadLe32(p) : LoadLe64(p);
+    if (const uint8_t* p = TakeInPlace(Bytes))
+        return Bytes == 4 ? LoadLe32(p) : LoadLe64(p);
     uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
+    for (int i = 0; i < Bytes; ++i)
         v |= static_cast<uint64_t>(ReadByte()) << (8 * i);
     return v;
 }
 
 int32_t TBBuffer::ReadInteger()
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(ReadLe(4)));
+    return static_cast<int32_t>(static_cast<uint32_t>(ReadLe<4>()));
 }
 
 float TBBuffer::ReadSingle()
@@ -191,7 +192,7 @@ float TBBuffer::ReadSingle()
 
 double TBBuffer::ReadDouble()
 {
-    const uint64_t v = ReadLe(8);
+    const uint64_t v = ReadLe<8>();
     double d;
     std::memcpy(&d, &v, sizeof d);
     return d;
@@ -307,23 +308,24 @@ void TBBuffer::WriteByte(uint8_t b)
         Flush();
 }
 
-void TBBuffer::WriteLe(uint64_t v, int32_t bytes)
+template <int32_t Bytes>
+void TBBuffer::WriteLe(uint64_t v)
 {
-    if (mode_ == Mode::WriteFile && position_ + bytes <= kBBufferBlockSize) {
-        StoreLe(buffer_.data() + position_, v, bytes);
-        position_ += bytes;
-        done_ += bytes;
+    if (mode_ == Mode::WriteFile && position_ + Bytes <= kBBufferBlockSize) {
+        StoreLe(buffer_.data() + position_, v, Bytes);
+        position_ += Bytes;
+        done_ += Bytes;
         if (position_ == kBBufferBlockSize)
             Flush();
         return;
     }
-    for (int k = 0; k < bytes; ++k)
+    for (int k = 0; k < Bytes; ++k)
         WriteByte(static_cast<uint8_t>(v >> (8 * k)));
 }
 
 void TBBuffer::WriteInteger(int32_t i)
 {
-    WriteLe(static_cast<uint32_t>(i), 4);
+    WriteLe<4>(static_cast<uint32_t>(i));
 }
 
 void TBBuffer::WriteSingle(float s)
@@ -337,7 +339,7 @@ void TBBuffer::WriteDouble(double d)
 {
     uint64_t v;
     std::memcpy(&v, &d, sizeof v);
-    WriteLe(v, 8);
+    WriteLe<8>(v);
 }
 
 void TBBuffer::WriteBoolean(bool b)

@@ -79,8 +79,10 @@ private:
     // (and steps past them); nullptr when they must come byte by byte.
     const uint8_t* TakeInPlace(int32_t n);
     // A little-endian value of 4 or 8 bytes.
-    uint64_t ReadLe(int32_t bytes);
-    void WriteLe(uint64_t v, int32_t bytes);
+    template <int32_t Bytes>
+    uint64_t ReadLe();
+    template <int32_t Bytes>
+    void WriteLe(uint64_t v);
 
     Mode mode_ = Mode::Closed;
     std::array<uint8_t, kBBufferBlockSize> buffer_{};
