@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <strings.h>
 #include <sys/stat.h>
@@ -71,15 +70,6 @@ bool Exists(const std::string& path)
 std::string ErrnoText(const std::string& what, const std::string& path)
 {
     return what + " \"" + BaseName(path) + "\": " + std::strerror(errno);
-}
-
-void SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 void ShowError(const std::string& text)

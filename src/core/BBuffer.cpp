@@ -393,12 +393,7 @@ void TBBuffer::CloseWrite()
         AbortWrite();
         throw EInOutError(msg);
     }
-    // Make the rename itself durable.
-    const int dirFd = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    SyncFolder(DirectoryOf(target_));
     tempName_.clear();
     mode_ = Mode::Closed;
 }
@@ -424,6 +419,15 @@ TBBuffer& BBuffer()
 {
     static TBBuffer instance;
     return instance;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName)

@@ -101,6 +101,8 @@ private:
 // The program's one stream; load and save routines may also take their own.
 TBBuffer& BBuffer();
 
+// Makes renames inside the folder durable; a folder that can't be synced is passed over.
+void SyncFolder(const std::string& folder);
 // Reads a whole file into memory; throws EInOutError when it can't.
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 // Writes bytes crash-safely (temporary file, fsync, rename).
