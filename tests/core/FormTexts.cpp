@@ -2,19 +2,13 @@
 
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "support/TestTexts.h"
 
 namespace kv::test {
 
 namespace {
 
-struct Text {
-    const char* group;
-    const char* key;
-    const char* de;
-    const char* en;
-};
-
-constexpr Text kTexts[] = {
+constexpr TestText kTexts[] = {
     {"GlobalMessageDialog", "Yes", "Ja", "Yes"},
     {"GlobalMessageDialog", "No", "Nein", "No"},
     {"GlobalMessageDialog", "OK", "OK", "OK"},
@@ -53,16 +47,12 @@ constexpr Text kTexts[] = {
     {"TimingSoundDlg", "FileExists", "Datei existiert. \xC3\x9C" "berschreiben ?", "File exists. Overwrite ?"},
 };
 
-void Ensure(TGMA& gma, const Text& t)
+// Adds the text unless the catalogue has it already.
+void Ensure(TGMA& gma, const TestText& t)
 {
-    int g = gma.GetMessageGroupIndexForName(t.group);
-    if (g < 0)
-        g = gma.AddMessageGroup(t.group);
-    if (gma.Group(g).GetMessageIndexForName(t.key) >= 0)
-        return;
-    const int m = gma.AddMessage(g, t.key);
-    gma.TranslateMessage(0, g, m, t.de);
-    gma.TranslateMessage(1, g, m, t.en);
+    const int g = gma.GetMessageGroupIndexForName(t.group);
+    if (g < 0 || gma.Group(g).GetMessageIndexForName(t.key) < 0)
+        AddText(gma, t);
 }
 
 } // namespace
@@ -75,7 +65,7 @@ void PrepareFormTexts()
         gma.SetCurrentLanguage(1);
         gma.SetDefaultLanguage(1);
     }
-    for (const Text& t : kTexts)
+    for (const TestText& t : kTexts)
         Ensure(gma, t);
 }
 

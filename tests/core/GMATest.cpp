@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "core/Numbers.h"
 #include "support/ScriptedResponder.h"
+#include "support/TestTexts.h"
 
 namespace kv {
 namespace {
@@ -16,26 +17,13 @@ namespace {
 // Two languages and a "Main" group with a key that occurs twice.
 TGMA MakeTable()
 {
-    TGMA gma;
-    gma.AddLanguage("Deutsch", 7);
-    gma.AddLanguage("English", 9);
-    const int g = gma.AddMessageGroup("Main");
-    const struct {
-        const char* key;
-        const char* de;
-        const char* en;
-    } rows[] = {
-        {"Left", "Links", "Left"},
-        {"NoAddPower", "Zusatzeinspeisungen werden nur für gerade Bahnteile unterstützt.",
+    TGMA gma = test::GermanEnglishTable({
+        {"Main", "Left", "Links", "Left"},
+        {"Main", "NoAddPower", "Zusatzeinspeisungen werden nur für gerade Bahnteile unterstützt.",
          "Additional power terminals may only be used on straight track sections."},
-        {"OnlyGerman", "Nur deutsch", ""},
-        {"NoAddPower", "Keine Einspeisungen", "No power terminals"},
-    };
-    for (const auto& r : rows) {
-        const int m = gma.AddMessage(g, r.key);
-        gma.TranslateMessage(0, g, m, r.de);
-        gma.TranslateMessage(1, g, m, r.en);
-    }
+        {"Main", "OnlyGerman", "Nur deutsch", ""},
+        {"Main", "NoAddPower", "Keine Einspeisungen", "No power terminals"},
+    });
     gma.AddMessageGroup("Empty");
     return gma;
 }

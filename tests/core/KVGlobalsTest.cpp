@@ -7,21 +7,15 @@
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "support/ScriptedResponder.h"
+#include "support/TestTexts.h"
 
 namespace kv {
 namespace {
 
-struct Text {
-    const char* group;
-    const char* key;
-    const char* de;
-    const char* en;
-};
-
 // Only the messages the settings take their texts from.
 TGMA MakeTable()
 {
-    const Text texts[] = {
+    TGMA gma = test::GermanEnglishTable({
         {"ChampionshipsDlg", "Default", "Standard", "Default"},
         {"ChampionshipResultDlg", "Driver", "Fahrer", "Driver"},
         {"FastLapsDlg", "Laps", "Runden", "Laps"},
@@ -52,18 +46,7 @@ TGMA MakeTable()
         {"KVGlobals", "Fuel", "Tankfüllung", "Fuel"},
         {"KVGlobals", "RecordOnLane", "Rekord auf Spur", "Record on lane"},
         {"KVGlobals", "OutputConfig", "Signalkonfiguration", "Signal configuration"},
-    };
-    TGMA gma;
-    gma.AddLanguage("Deutsch", 7);
-    gma.AddLanguage("English", 9);
-    for (const auto& t : texts) {
-        int g = gma.GetMessageGroupIndexForName(t.group);
-        if (g < 0)
-            g = gma.AddMessageGroup(t.group);
-        const int m = gma.AddMessage(g, t.key);
-        gma.TranslateMessage(0, g, m, t.de);
-        gma.TranslateMessage(1, g, m, t.en);
-    }
+    });
     gma.SetCurrentLanguage(1);
     return gma;
 }

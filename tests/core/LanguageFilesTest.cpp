@@ -11,35 +11,21 @@
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "support/TempDir.h"
+#include "support/TestTexts.h"
 
 namespace kv {
 namespace {
 
-struct Row {
-    const char* key;
-    const char* de;
-    const char* en;
-};
-
 // German and English, group "A" with three messages and "B" with two.
 TGMA MakeTable()
 {
-    TGMA gma;
-    gma.AddLanguage("Deutsch", 7);
-    gma.AddLanguage("English", 9);
-    const std::vector<std::pair<const char*, std::vector<Row>>> groups = {
-        {"A", {{"One", "Straße", "Street"}, {"Two", "Länge", "Don´t"}, {"Three", "Drei", "Three"}}},
-        {"B", {{"Four", "Vier", "Four"}, {"Five", "Fünf", ""}}},
-    };
-    for (const auto& [name, rows] : groups) {
-        const int g = gma.AddMessageGroup(name);
-        for (const auto& r : rows) {
-            const int m = gma.AddMessage(g, r.key);
-            gma.TranslateMessage(0, g, m, r.de);
-            gma.TranslateMessage(1, g, m, r.en);
-        }
-    }
-    return gma;
+    return test::GermanEnglishTable({
+        {"A", "One", "Straße", "Street"},
+        {"A", "Two", "Länge", "Don´t"},
+        {"A", "Three", "Drei", "Three"},
+        {"B", "Four", "Vier", "Four"},
+        {"B", "Five", "Fünf", ""},
+    });
 }
 
 std::vector<uint8_t> Bytes(std::string_view s)
