@@ -48,6 +48,13 @@ constexpr std::array<FunctionName, kMainFunctionCount + 1> kFunctionNames{{
     {"EditTrackDlg", "LapTables"},
 }};
 
+// ERangeError unless 1 <= entry <= last.
+void CheckEntry(int32_t entry, int32_t last)
+{
+    if (entry < 1 || entry > last)
+        throw ERangeError("main-function entry " + std::to_string(entry));
+}
+
 } // namespace
 
 TMainFunctionDefs::TMainFunctionDefs()
@@ -76,15 +83,13 @@ void TMainFunctionDefs::SetDefaults()
 
 uint8_t TMainFunctionDefs::FunctionOf(int32_t entry) const
 {
-    if (entry < 1 || entry > count_)
-        throw ERangeError("main-function entry " + std::to_string(entry));
+    CheckEntry(entry, count_);
     return entries_[static_cast<size_t>(entry - 1)].Function;
 }
 
 int32_t TMainFunctionDefs::ColorOf(int32_t entry) const
 {
-    if (entry < 1 || entry > count_)
-        throw ERangeError("main-function entry " + std::to_string(entry));
+    CheckEntry(entry, count_);
     return entries_[static_cast<size_t>(entry - 1)].Color;
 }
 
@@ -168,14 +173,6 @@ TMainFunctionDefs& MainFunctionDefs()
     return instance;
 }
 
-namespace {
-void CheckEditable(int32_t entry, int32_t count)
-{
-    if (entry < 1 || entry > count - 2)
-        throw ERangeError("main-function entry " + std::to_string(entry));
-}
-} // namespace
-
 bool TMainFunctionDefs::InsertBeforeFixed(uint8_t function, int32_t color)
 {
     if (count_ >= kMaxMainFunctionEntries || count_ < 2)
@@ -190,7 +187,7 @@ bool TMainFunctionDefs::InsertBeforeFixed(uint8_t function, int32_t color)
 
 void TMainFunctionDefs::RemoveEntry(int32_t entry)
 {
-    CheckEditable(entry, count_);
+    CheckEntry(entry, count_ - 2);
     for (auto k = static_cast<size_t>(entry - 1); k + 1 < static_cast<size_t>(count_); ++k)
         entries_[k] = entries_[k + 1];
     entries_[static_cast<size_t>(count_ - 1)] = {};
@@ -199,14 +196,14 @@ void TMainFunctionDefs::RemoveEntry(int32_t entry)
 
 void TMainFunctionDefs::ExchangeEntries(int32_t a, int32_t b)
 {
-    CheckEditable(a, count_);
-    CheckEditable(b, count_);
+    CheckEntry(a, count_ - 2);
+    CheckEntry(b, count_ - 2);
     std::swap(entries_[static_cast<size_t>(a - 1)], entries_[static_cast<size_t>(b - 1)]);
 }
 
 void TMainFunctionDefs::SetColorOf(int32_t entry, int32_t color)
 {
-    CheckEditable(entry, count_);
+    CheckEntry(entry, count_ - 2);
     entries_[static_cast<size_t>(entry - 1)].Color = color;
 }
 
