@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/GMA.h"
 #include "model/TrackSystems.h"
@@ -11,7 +12,21 @@ namespace kv {
 
 namespace {
 
-using Content = std::initializer_list<std::pair<int, int>>;  // quantity x id
+using Content = std::vector<std::pair<int, int>>;  // quantity x id
+
+// A retail pack, named after its part number and its first kind.
+struct RetailRow {
+    const char* partNo;
+    Content sections;
+};
+
+// A pack of curbs, with one of each curb end (ids 12 and 13) when withEnds.
+struct CurbPackRow {
+    const char* partNo;
+    int quantity;
+    int curbId;
+    bool withEnds;
+};
 
 std::string M(const char* group, const char* key)
 {
@@ -20,7 +35,9 @@ std::string M(const char* group, const char* key)
 
 class Builder {
 public:
-    explicit Builder(TTrackSystem& system) : m_sys(system) {}
+    // Adds the system; false when it could not be added.
+    Builder(TTrackSystems& systems, const TSystemHeader& header) : m_sys(systems.AddSystem(header)) {}
+    explicit operator bool() const { return m_sys != nullptr; }
 
     void Section(const std::string& name, uint8_t kind, uint8_t radius, uint8_t pieces, int32_t length,
                  int32_t laneLength, int32_t diameter = 0)
@@ -33,10 +50,10 @@ public:
         v.Length = length;
         v.LaneLength1 = v.LaneLength2 = laneLength;
         v.Diameter = diameter;
-        v.Width = v.OppositeWidth = m_sys.TrackWidth;
-        v.LaneSpacing = v.OppositeLaneSpacing = m_sys.LaneSpacing;
+        v.Width = v.OppositeWidth = m_sys->TrackWidth;
+        v.LaneSpacing = v.OppositeLaneSpacing = m_sys->LaneSpacing;
         v.UseSystemDimensions = kind != SectionKind::OtherStraight;
-        m_sys.AddTrackSectionKind(v);
+        m_sys->AddTrackSectionKind(v);
     }
 
     void Curve(const std::string& name, uint8_t kind, uint8_t radius, uint8_t pieces)
@@ -53,37 +70,39 @@ public:
         v.PiecesPer180 = pieces;
         v.Inner = inner;
         v.Length = length;
-        m_sys.AddCurbSectionKind(v);
+        m_sys->AddCurbSectionKind(v);
     }
 
-    void Boxed(const std::string& name, Content sections, Content curbs = {})
+    void Boxed(const std::string& name, const Content& sections, const Content& curbs = {})
     {
         Pack(name, true, sections, curbs);
     }
 
-    // A retail pack named after its part number and its first kind.
-    void Retail(const std::string& partNo, Content sections)
+    void Retail(std::initializer_list<RetailRow> rows)
     {
-        const TTrackSection* first = m_sys.FindSectionById(static_cast<uint8_t>(sections.begin()->second));
-        Pack(partNo + " " + (first ? first->Name : std::string()), false, sections, {});
+        for (const RetailRow& r : rows) {
+            const TTrackSection* first = m_sys->FindSectionById(static_cast<uint8_t>(r.sections.front().second));
+            Pack(std::string(r.partNo) + " " + (first ? first->Name : std::string()), false, r.sections, {});
+        }
     }
 
-    void RetailNamed(const std::string& name, Content sections) { Pack(name, false, sections, {}); }
+    void RetailNamed(const std::string& name, const Content& sections) { Pack(name, false, sections, {}); }
 
-    void CurbPack(const std::string& partNo, int quantity, int curbId, bool withEnds)
+    void CurbPacks(std::initializer_list<CurbPackRow> rows)
     {
-        const TCurbSection* first = m_sys.FindCurbById(static_cast<uint8_t>(curbId));
-        const std::string name = partNo + " " + (first ? first->Name : std::string());
-        if (withEnds)
-            Pack(name, false, {}, {{quantity, curbId}, {1, 12}, {1, 13}});
-        else
-            Pack(name, false, {}, {{quantity, curbId}});
+        for (const CurbPackRow& r : rows) {
+            const TCurbSection* first = m_sys->FindCurbById(static_cast<uint8_t>(r.curbId));
+            Content curbs = {{r.quantity, r.curbId}};
+            if (r.withEnds)
+                curbs.insert(curbs.end(), {{1, 12}, {1, 13}});
+            Pack(std::string(r.partNo) + " " + (first ? first->Name : std::string()), false, {}, curbs);
+        }
     }
 
 private:
-    void Pack(const std::string& name, bool basic, Content sections, Content curbs)
+    void Pack(const std::string& name, bool basic, const Content& sections, const Content& curbs)
     {
-        TTrackPack* p = m_sys.AddPack(name);
+        TTrackPack* p = m_sys->AddPack(name);
         if (!p)
             return;
         p->BasicPack = basic;
@@ -95,15 +114,14 @@ private:
                 p->AddCurb(static_cast<uint8_t>(id));
     }
 
-    TTrackSystem& m_sys;
+    TTrackSystem* m_sys;
 };
 
 void BuildExclusiv(TTrackSystems& systems)
 {
-    TTrackSystem* sys = systems.AddSystem({"Carrera Exclusiv/Evolution", 198, 99, 100, 795, 30.0f, 0, 139, 0, 24});
-    if (!sys)
+    Builder b(systems, {"Carrera Exclusiv/Evolution", 198, 99, 100, 795, 30.0f, 0, 139, 0, 24});
+    if (!b)
         return;
-    Builder b(*sys);
     const std::string straight = M("ManageSectionsDlg", "Straight");
     const std::string curve = M("ManageSectionsDlg", "Curve");
     const std::string banked = M("Sections", "BankedCurve");
@@ -156,42 +174,20 @@ void BuildExclusiv(TTrackSystems& systems)
     b.Boxed("25520 Evolution Super Cars", {{8, 0}, {1, 3}, {10, 10}});
     b.Boxed("25565 Evolution Mille Miglia 3", {{5, 0}, {1, 3}, {9, 10}, {6, 14}, {2, 6}});
 
-    b.Retail("20509", {{4, 0}});
-    b.Retail("20611", {{2, 1}});
-    b.Retail("20612", {{2, 2}});
-    b.Retail("20516", {{2, 5}});
-    b.Retail("20517", {{2, 4}});
-    b.Retail("20545", {{2, 6}});
-    b.Retail("20515", {{1, 3}, {1, 0}});
-    b.Retail("20577", {{6, 9}});
-    b.Retail("20571", {{3, 10}});
-    b.Retail("20572", {{6, 11}});
-    b.Retail("20573", {{6, 12}});
-    b.Retail("20578", {{12, 13}});
-    b.Retail("20574", {{6, 14}});
-    b.Retail("20575", {{6, 15}});
-    b.Retail("20576", {{6, 16}});
-    b.Retail("20579", {{12, 17}});
-    b.CurbPack("20560", 6, 0, false);
-    b.CurbPack("20567", 6, 2, true);
-    b.CurbPack("20561", 3, 3, true);
-    b.CurbPack("20551", 3, 1, true);
-    b.CurbPack("20562", 6, 4, true);
-    b.CurbPack("20563", 6, 5, true);
-    b.CurbPack("20568", 12, 6, true);
-    b.CurbPack("20564", 6, 7, true);
-    b.CurbPack("20569", 6, 8, false);
-    b.CurbPack("20565", 6, 9, true);
-    b.CurbPack("20566", 6, 10, true);
-    b.CurbPack("20580", 6, 11, true);
+    b.Retail({{"20509", {{4, 0}}}, {"20611", {{2, 1}}}, {"20612", {{2, 2}}}, {"20516", {{2, 5}}},
+              {"20517", {{2, 4}}}, {"20545", {{2, 6}}}, {"20515", {{1, 3}, {1, 0}}}, {"20577", {{6, 9}}},
+              {"20571", {{3, 10}}}, {"20572", {{6, 11}}}, {"20573", {{6, 12}}}, {"20578", {{12, 13}}},
+              {"20574", {{6, 14}}}, {"20575", {{6, 15}}}, {"20576", {{6, 16}}}, {"20579", {{12, 17}}}});
+    b.CurbPacks({{"20560", 6, 0, false}, {"20567", 6, 2, true}, {"20561", 3, 3, true}, {"20551", 3, 1, true},
+                 {"20562", 6, 4, true}, {"20563", 6, 5, true}, {"20568", 12, 6, true}, {"20564", 6, 7, true},
+                 {"20569", 6, 8, false}, {"20565", 6, 9, true}, {"20566", 6, 10, true}, {"20580", 6, 11, true}});
 }
 
 void BuildProfi(TTrackSystems& systems)
 {
-    TTrackSystem* sys = systems.AddSystem({"Carrera Profi", 180, 71, 30, 536, 30.0f, 0, 0, 0, 40});
-    if (!sys)
+    Builder b(systems, {"Carrera Profi", 180, 71, 30, 536, 30.0f, 0, 0, 0, 40});
+    if (!b)
         return;
-    Builder b(*sys);
     const std::string straight = M("ManageSectionsDlg", "Straight");
     const std::string curve = M("ManageSectionsDlg", "Curve");
     const std::string banked = M("Sections", "BankedCurve");
@@ -217,28 +213,17 @@ void BuildProfi(TTrackSystems& systems)
     b.Boxed("70890 Speed Cup", {{3, 1}, {1, 4}, {2, 2}, {1, 3}, {2, 9}, {5, 10}, {4, 11}, {2, 7}});
 
     b.RetailNamed("71701 " + M("Sections", "ExtensionSet"), {{2, 5}, {2, 0}, {4, 9}});
-    b.Retail("71512", {{2, 3}});
-    b.Retail("71511", {{2, 2}});
-    b.Retail("71510", {{4, 0}});
-    b.Retail("71517", {{2, 5}});
-    b.Retail("71509", {{2, 1}});
-    b.Retail("71516", {{1, 6}});
-    b.Retail("71515", {{1, 4}, {1, 1}});
-    b.Retail("71545", {{2, 7}});
-    b.Retail("71546", {{1, 8}, {2, 3}});
-    b.Retail("71501", {{4, 9}});
-    b.Retail("71505", {{2, 10}});
-    b.Retail("71502", {{4, 11}});
-    b.Retail("71555", {{4, 12}});
-    b.Retail("71655", {{4, 13}});
+    b.Retail({{"71512", {{2, 3}}}, {"71511", {{2, 2}}}, {"71510", {{4, 0}}}, {"71517", {{2, 5}}},
+              {"71509", {{2, 1}}}, {"71516", {{1, 6}}}, {"71515", {{1, 4}, {1, 1}}}, {"71545", {{2, 7}}},
+              {"71546", {{1, 8}, {2, 3}}}, {"71501", {{4, 9}}}, {"71505", {{2, 10}}}, {"71502", {{4, 11}}},
+              {"71555", {{4, 12}}}, {"71655", {{4, 13}}}});
 }
 
 void BuildGo(TTrackSystems& systems)
 {
-    TTrackSystem* sys = systems.AddSystem({"Carrera GO!!!", 114, 57, 30, 456, 30.0f, 0, 0, 0, 43});
-    if (!sys)
+    Builder b(systems, {"Carrera GO!!!", 114, 57, 30, 456, 30.0f, 0, 0, 0, 43});
+    if (!b)
         return;
-    Builder b(*sys);
     const std::string straight = M("ManageSectionsDlg", "Straight");
     const std::string curve = M("ManageSectionsDlg", "Curve");
     b.Section(straight + "342", 1, 0, 1, 342, 342);
@@ -266,9 +251,7 @@ void BuildGo(TTrackSystems& systems)
     b.Boxed("60650 Street Endurance",
             {{21, 0}, {3, 1}, {4, 2}, {2, 4}, {6, 7}, {2, 6}, {4, 8}, {2, 10}, {1, 3}, {1, 9}});
 
-    b.Retail("61602", {{2, 0}});
-    b.Retail("61603", {{2, 7}});
-    b.Retail("61512", {{1, 3}});
+    b.Retail({{"61602", {{2, 0}}}, {"61603", {{2, 7}}}, {"61512", {{1, 3}}}});
     const std::string extension = M("Sections", "ExtensionSet");
     b.RetailNamed("61600 " + extension + " " + M("Sections", "small"), {{2, 7}, {2, 4}, {2, 0}});
     b.RetailNamed("61601 " + extension + " " + M("Sections", "large"), {{4, 0}, {2, 4}, {1, 5}, {2, 11}, {2, 1}});

@@ -158,22 +158,6 @@ public:
     void DeleteMaterial(TMasterDataKind kind, int k);
     void SwapMaterial(TMasterDataKind kind, int a, int b);
     void ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf);
-    void DeleteCar(int k) { DeleteMaterial(TMasterDataKind::Car, k); }
-    void DeleteDriver(int k) { DeleteMaterial(TMasterDataKind::Driver, k); }
-    void DeleteMagnet(int k) { DeleteMaterial(TMasterDataKind::Magnet, k); }
-    void DeleteWeight(int k) { DeleteMaterial(TMasterDataKind::Weight, k); }
-    void DeleteVoltage(int k) { DeleteMaterial(TMasterDataKind::Voltage, k); }
-    void DeleteTyres(int k) { DeleteMaterial(TMasterDataKind::Tyre, k); }
-    void DeleteController(int k) { DeleteMaterial(TMasterDataKind::Controller, k); }
-    void DeleteGear(int k) { DeleteMaterial(TMasterDataKind::Gear, k); }
-    void SwapDriver(int a, int b) { SwapMaterial(TMasterDataKind::Driver, a, b); }
-    void SwapCar(int a, int b) { SwapMaterial(TMasterDataKind::Car, a, b); }
-    void SwapController(int a, int b) { SwapMaterial(TMasterDataKind::Controller, a, b); }
-    void SwapGear(int a, int b) { SwapMaterial(TMasterDataKind::Gear, a, b); }
-    void SwapMagnet(int a, int b) { SwapMaterial(TMasterDataKind::Magnet, a, b); }
-    void SwapTyres(int a, int b) { SwapMaterial(TMasterDataKind::Tyre, a, b); }
-    void SwapVoltage(int a, int b) { SwapMaterial(TMasterDataKind::Voltage, a, b); }
-    void SwapWeight(int a, int b) { SwapMaterial(TMasterDataKind::Weight, a, b); }
 
     // Deletes every record of the lane; other lanes keep their numbers.
     void DeleteLane(int lane);

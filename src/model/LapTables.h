@@ -109,7 +109,6 @@ public:
     void DeleteStored(int32_t i);
     void DeleteShown(int32_t i);
     void ClearShown() { m_shown.clear(); }
-    void ClearStored() { m_stored.clear(); }
     void GetShownCaptions(std::vector<std::string>& list) const;
     bool HasUnsavedShown() const;
 

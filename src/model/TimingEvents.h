@@ -111,14 +111,6 @@ public:
     void DeleteMaterial(TMasterDataKind kind, int k);
     void SwapMaterial(TMasterDataKind kind, int a, int b);
     void ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf);
-    void SwapDriver(int a, int b) { SwapMaterial(TMasterDataKind::Driver, a, b); }
-    void SwapCar(int a, int b) { SwapMaterial(TMasterDataKind::Car, a, b); }
-    void SwapController(int a, int b) { SwapMaterial(TMasterDataKind::Controller, a, b); }
-    void SwapGear(int a, int b) { SwapMaterial(TMasterDataKind::Gear, a, b); }
-    void SwapMagnet(int a, int b) { SwapMaterial(TMasterDataKind::Magnet, a, b); }
-    void SwapTyre(int a, int b) { SwapMaterial(TMasterDataKind::Tyre, a, b); }
-    void SwapVoltage(int a, int b) { SwapMaterial(TMasterDataKind::Voltage, a, b); }
-    void SwapWeight(int a, int b) { SwapMaterial(TMasterDataKind::Weight, a, b); }
 
     void SaveToBuffer(TBBuffer& b) const;
     // Refuses (EReadError) a competitor count above 80 and an order entry
@@ -152,14 +144,6 @@ public:
     void DeleteMaterial(TMasterDataKind kind, int k);
     void SwapMaterial(TMasterDataKind kind, int a, int b);
     void ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf);
-    void DeleteCar(int k) { DeleteMaterial(TMasterDataKind::Car, k); }
-    void DeleteDriver(int k) { DeleteMaterial(TMasterDataKind::Driver, k); }
-    void DeleteMagnet(int k) { DeleteMaterial(TMasterDataKind::Magnet, k); }
-    void DeleteWeight(int k) { DeleteMaterial(TMasterDataKind::Weight, k); }
-    void DeleteVoltage(int k) { DeleteMaterial(TMasterDataKind::Voltage, k); }
-    void DeleteTyre(int k) { DeleteMaterial(TMasterDataKind::Tyre, k); }
-    void DeleteController(int k) { DeleteMaterial(TMasterDataKind::Controller, k); }
-    void DeleteGear(int k) { DeleteMaterial(TMasterDataKind::Gear, k); }
 
     void SaveToBuffer(TBBuffer& b) const;
     // Both refuse (EReadError) a count above 250 or a damaged event and

@@ -31,44 +31,33 @@ void TTrackLayoutSectionPointBlock::Reset()
 
 // ---- lane codes -------------------------------------------------------------
 
+namespace {
+
+uint8_t OwnCode(int lane) { return lane == 1 ? LaneCode::Lane1 : LaneCode::Lane2; }
+uint8_t OtherCode(int lane) { return lane == 1 ? LaneCode::Lane2 : LaneCode::Lane1; }
+
+} // namespace
+
 bool LaneCodeHas(uint8_t code, int lane)
 {
-    if (code == LaneCode::Both)
-        return true;
-    if (code == LaneCode::None)
-        return false;
-    return lane == 1 ? code == LaneCode::Lane1 : code == LaneCode::Lane2;
+    return code == LaneCode::Both || code == OwnCode(lane);
 }
 
 uint8_t LaneCodeSet(uint8_t code, int lane)
 {
-    if (lane == 1) {
-        if (code == LaneCode::None)
-            return LaneCode::Lane1;
-        if (code == LaneCode::Lane2)
-            return LaneCode::Both;
-    } else {
-        if (code == LaneCode::None)
-            return LaneCode::Lane2;
-        if (code == LaneCode::Lane1)
-            return LaneCode::Both;
-    }
+    if (code == LaneCode::None)
+        return OwnCode(lane);
+    if (code == OtherCode(lane))
+        return LaneCode::Both;
     return code;
 }
 
 uint8_t LaneCodeClear(uint8_t code, int lane)
 {
-    if (lane == 1) {
-        if (code == LaneCode::Both)
-            return LaneCode::Lane2;
-        if (code == LaneCode::Lane1)
-            return LaneCode::None;
-    } else {
-        if (code == LaneCode::Both)
-            return LaneCode::Lane1;
-        if (code == LaneCode::Lane2)
-            return LaneCode::None;
-    }
+    if (code == LaneCode::Both)
+        return OtherCode(lane);
+    if (code == OwnCode(lane))
+        return LaneCode::None;
     return code;
 }
 
@@ -109,55 +98,40 @@ uint8_t ReadSectionId(TBBuffer& b)
     return static_cast<uint8_t>(id);
 }
 
+// The stored fields of either form (the older one has no curb-end flags),
+// taken only when the whole record was read.
+void ReadRecord(TBBuffer& b, bool withCurbEnds, TTrackLayoutSection& into)
+{
+    TTrackLayoutSection r;
+    r.SystemId = b.ReadByte();
+    r.SectionId = ReadSectionId(b);
+    r.CurbLeft = b.ReadBoolean();
+    r.CurbRight = b.ReadBoolean();
+    if (withCurbEnds) {
+        r.CurbEndLeftAtEnd = b.ReadBoolean();
+        r.CurbEndLeftAtStart = b.ReadBoolean();
+        r.CurbEndRightAtEnd = b.ReadBoolean();
+        r.CurbEndRightAtStart = b.ReadBoolean();
+    }
+    r.FenceLeft = b.ReadBoolean();
+    r.FenceRight = b.ReadBoolean();
+    r.Direction = b.ReadBoolean();
+    r.PowerTerminal = b.ReadByte();
+    r.AddPower = b.ReadByte();
+    r.Priority = b.ReadByte();
+    into.CopyFrom(r);
+}
+
 } // namespace
 
 void TTrackLayoutSection::LoadFromFile(TBBuffer& b)
 {
-    const uint8_t systemId = b.ReadByte();
-    const uint8_t sectionId = ReadSectionId(b);
-    bool flags[9];
-    for (bool& f : flags)
-        f = b.ReadBoolean();
-    const uint8_t terminal = b.ReadByte();
-    const uint8_t addPower = b.ReadByte();
-    const uint8_t priority = b.ReadByte();
-    SystemId = systemId;
-    SectionId = sectionId;
-    CurbLeft = flags[0];
-    CurbRight = flags[1];
-    CurbEndLeftAtEnd = flags[2];
-    CurbEndLeftAtStart = flags[3];
-    CurbEndRightAtEnd = flags[4];
-    CurbEndRightAtStart = flags[5];
-    FenceLeft = flags[6];
-    FenceRight = flags[7];
-    Direction = flags[8];
-    PowerTerminal = terminal;
-    AddPower = addPower;
-    Priority = priority;
+    ReadRecord(b, true, *this);
 }
 
 void TTrackLayoutSection::LoadFromFileOld(TBBuffer& b)
 {
-    const uint8_t systemId = b.ReadByte();
-    const uint8_t sectionId = ReadSectionId(b);
-    bool flags[5];
-    for (bool& f : flags)
-        f = b.ReadBoolean();
-    const uint8_t terminal = b.ReadByte();
-    const uint8_t addPower = b.ReadByte();
-    const uint8_t priority = b.ReadByte();
-    SystemId = systemId;
-    SectionId = sectionId;
-    CurbLeft = flags[0];
-    CurbRight = flags[1];
-    CurbEndLeftAtEnd = CurbEndLeftAtStart = CurbEndRightAtEnd = CurbEndRightAtStart = false;
-    FenceLeft = flags[2];
-    FenceRight = flags[3];
-    Direction = flags[4];
-    PowerTerminal = terminal;
-    AddPower = addPower;
-    Priority = priority;
+    ReadRecord(b, false, *this);
 }
 
 // ---- copy, compare, mirror --------------------------------------------------

@@ -113,6 +113,30 @@ std::string PartsListLine(const std::string& description, float used)
     return line;
 }
 
+// ---- shared by track and curb kinds -------------------------------------
+
+std::string TPieceKind::GetDescription(const std::string& systemName) const
+{
+    return UseSystemNameInDescription ? systemName + " " + Name : Name;
+}
+
+void TPieceKind::GetPartsListLine(const std::string& systemName, std::vector<std::string>& lines) const
+{
+    const float used = static_cast<float>(OwnedCount) - Remaining;
+    if (used > 0)
+        lines.push_back(PartsListLine(GetDescription(systemName), used));
+}
+
+void TPieceKind::AddListColumn(const std::string& systemName, std::vector<std::string>& columns) const
+{
+    columns.push_back(GetDescription(systemName) + " (" + IntToText(OwnedCount) + ")");
+}
+
+void TPieceKind::GetUsedCountText(std::vector<std::string>& lines) const
+{
+    lines.push_back(IntToText(RoundHalfEven(static_cast<float>(OwnedCount) - Remaining)));
+}
+
 // ---- section kinds ------------------------------------------------------
 
 bool TTrackSection::IsStraightOrConcave() const
@@ -187,11 +211,6 @@ int32_t TTrackSection::GetLaneAverageLength() const
     return RoundHalfEven((static_cast<double>(LaneLength1) + LaneLength2) / 2.0);
 }
 
-std::string TTrackSection::GetDescription(const std::string& systemName) const
-{
-    return UseSystemNameInDescription ? systemName + " " + Name : Name;
-}
-
 std::string TTrackSection::GetStyleLabel(int config) const
 {
     const TSectionStyle& s = GetStyle(config);
@@ -201,23 +220,6 @@ std::string TTrackSection::GetStyleLabel(int config) const
     if (!text.empty())
         text += ' ';
     return text + s.MoreText;
-}
-
-void TTrackSection::GetPartsListLine(const std::string& systemName, std::vector<std::string>& lines) const
-{
-    const float used = static_cast<float>(OwnedCount) - Remaining;
-    if (used > 0)
-        lines.push_back(PartsListLine(GetDescription(systemName), used));
-}
-
-void TTrackSection::AddListColumn(const std::string& systemName, std::vector<std::string>& columns) const
-{
-    columns.push_back(GetDescription(systemName) + " (" + IntToText(OwnedCount) + ")");
-}
-
-void TTrackSection::GetUsedCountText(std::vector<std::string>& lines) const
-{
-    lines.push_back(IntToText(RoundHalfEven(static_cast<float>(OwnedCount) - Remaining)));
 }
 
 uint8_t TTrackSection::GetBrushStyle(int config) const
@@ -230,13 +232,7 @@ uint8_t TTrackSection::GetBrushStyle(int config) const
 
 void TTrackSection::Assign(const TTrackSection& source)
 {
-    const uint8_t id = Id;
-    const uint8_t systemId = SystemId;
-    const float remaining = Remaining;
-    *this = source;
-    Id = id;
-    SystemId = systemId;
-    Remaining = remaining;
+    AssignKeepingPlace(*this, source);
 }
 
 bool TTrackSection::SameDimensions(const TTrackSection& o) const
@@ -307,28 +303,6 @@ float TCurbSection::GetAngle() const
     return 0.0f;
 }
 
-std::string TCurbSection::GetDescription(const std::string& systemName) const
-{
-    return UseSystemNameInDescription ? systemName + " " + Name : Name;
-}
-
-void TCurbSection::GetPartsListLine(const std::string& systemName, std::vector<std::string>& lines) const
-{
-    const float used = static_cast<float>(OwnedCount) - Remaining;
-    if (used > 0)
-        lines.push_back(PartsListLine(GetDescription(systemName), used));
-}
-
-void TCurbSection::AddListColumn(const std::string& systemName, std::vector<std::string>& columns) const
-{
-    columns.push_back(GetDescription(systemName) + " (" + IntToText(OwnedCount) + ")");
-}
-
-void TCurbSection::GetUsedCountText(std::vector<std::string>& lines) const
-{
-    lines.push_back(IntToText(RoundHalfEven(static_cast<float>(OwnedCount) - Remaining)));
-}
-
 uint8_t TCurbSection::GetBrushStyle(int config) const
 {
     const uint8_t brush = GetStyle(config).BrushStyle;
@@ -337,13 +311,7 @@ uint8_t TCurbSection::GetBrushStyle(int config) const
 
 void TCurbSection::Assign(const TCurbSection& source)
 {
-    const uint8_t id = Id;
-    const uint8_t systemId = SystemId;
-    const float remaining = Remaining;
-    *this = source;
-    Id = id;
-    SystemId = systemId;
-    Remaining = remaining;
+    AssignKeepingPlace(*this, source);
 }
 
 bool TCurbSection::SameDimensions(const TCurbSection& o) const

@@ -66,32 +66,61 @@ public:
                                                  const TSectionStyle& fallback);
 };
 
+// What track and curb kinds share: the name, the place in their system,
+// the owned count and the working count of a parts count.
+class TPieceKind : public TKindStyles {
+public:
+    std::string Name;
+    uint8_t Id = 0;
+    uint8_t SystemId = 0;
+    int32_t OwnedCount = 0;
+    bool UseSystemNameInDescription = false;
+    float Remaining = 0;  // working count of a parts count, never stored
+
+    const std::string& GetName() const { return Name; }
+    std::string GetDescription(const std::string& systemName) const;
+    void ResetRemaining() { Remaining = static_cast<float>(OwnedCount); }
+    void GetPartsListLine(const std::string& systemName, std::vector<std::string>& lines) const;
+    // The column caption of the part matrix.
+    void AddListColumn(const std::string& systemName, std::vector<std::string>& columns) const;
+    void GetUsedCountText(std::vector<std::string>& lines) const;
+    void SetSystemId(uint8_t id) { SystemId = id; }
+
+protected:
+    // Everything of source but this kind's place and working count.
+    template <typename Kind>
+    static void AssignKeepingPlace(Kind& self, const Kind& source)
+    {
+        const uint8_t id = self.Id;
+        const uint8_t systemId = self.SystemId;
+        const float remaining = self.Remaining;
+        self = source;
+        self.Id = id;
+        self.SystemId = systemId;
+        self.Remaining = remaining;
+    }
+};
+
 // One kind of track piece of a track system.
 // Record: Name (string, 35), Id, SystemId (byte), Length, LaneLength1,
 // LaneLength2, Diameter (int32), ShapeClass, Kind, PiecesPer180,
 // RadiusNumber (byte), Width, OppositeWidth, LaneSpacing,
 // OppositeLaneSpacing, OwnedCount (int32), UseSystemNameInDescription
 // (bool), then the styles.
-class TTrackSection : public TKindStyles {
+class TTrackSection : public TPieceKind {
 public:
-    std::string Name;
     int32_t Width = 0;
     int32_t OppositeWidth = 0;
     int32_t LaneSpacing = 0;
     int32_t OppositeLaneSpacing = 0;
     uint8_t Kind = 0;
     uint8_t ShapeClass = 0;
-    uint8_t Id = 0;
-    uint8_t SystemId = 0;
     int32_t Diameter = 0;
     uint8_t PiecesPer180 = 0;
     int32_t Length = 0;
     int32_t LaneLength1 = 0;
     int32_t LaneLength2 = 0;
     uint8_t RadiusNumber = 0;
-    int32_t OwnedCount = 0;
-    bool UseSystemNameInDescription = false;
-    float Remaining = 0;  // working count of a parts count, never stored
 
     bool IsStraight() const { return Kind == 1; }
     bool IsPowerTerminal() const { return Kind == 2; }
@@ -115,14 +144,7 @@ public:
     int32_t GetShorterLaneLength() const;
     int32_t GetLaneAverageLength() const;
 
-    const std::string& GetName() const { return Name; }
-    std::string GetDescription(const std::string& systemName) const;
     std::string GetStyleLabel(int config) const;
-    void ResetRemaining() { Remaining = static_cast<float>(OwnedCount); }
-    void GetPartsListLine(const std::string& systemName, std::vector<std::string>& lines) const;
-    // The column caption of the part matrix.
-    void AddListColumn(const std::string& systemName, std::vector<std::string>& columns) const;
-    void GetUsedCountText(std::vector<std::string>& lines) const;
 
     void AddStyle() { AppendStyle(TSectionStyle::SectionDefault()); }
     // Fill of the piece in display configuration `config` (1-based).
@@ -130,7 +152,6 @@ public:
 
     void Assign(const TTrackSection& source);
     bool SameDimensions(const TTrackSection& other) const;
-    void SetSystemId(uint8_t id) { SystemId = id; }
 
     void SaveToBuffer(TBBuffer& b, bool allStyles) const;
     // Replaces the stored fields only when the whole record was read.
@@ -142,35 +163,22 @@ public:
 // Record: Name (string, 35), Id, SystemId (byte), Length (int32), Kind,
 // PiecesPer180, RadiusNumber (byte), Inner (bool), OwnedCount (int32),
 // UseSystemNameInDescription (bool), then the styles.
-class TCurbSection : public TKindStyles {
+class TCurbSection : public TPieceKind {
 public:
-    std::string Name;
-    uint8_t Id = 0;
-    uint8_t SystemId = 0;
     int32_t Length = 0;
     uint8_t Kind = 0;
     uint8_t PiecesPer180 = 0;
     bool Inner = false;
-    int32_t OwnedCount = 0;
     uint8_t RadiusNumber = 0;
-    float Remaining = 0;
-    bool UseSystemNameInDescription = false;
 
     float GetAngle() const;
 
-    const std::string& GetName() const { return Name; }
-    std::string GetDescription(const std::string& systemName) const;
-    void ResetRemaining() { Remaining = static_cast<float>(OwnedCount); }
-    void GetPartsListLine(const std::string& systemName, std::vector<std::string>& lines) const;
-    void AddListColumn(const std::string& systemName, std::vector<std::string>& columns) const;
-    void GetUsedCountText(std::vector<std::string>& lines) const;
 
     void AddStyle() { AppendStyle(TSectionStyle::CurbDefault()); }
     uint8_t GetBrushStyle(int config) const;
 
     void Assign(const TCurbSection& source);
     bool SameDimensions(const TCurbSection& other) const;
-    void SetSystemId(uint8_t id) { SystemId = id; }
 
     void SaveToBuffer(TBBuffer& b, bool allStyles) const;
     void LoadFromBuffer(TBBuffer& b, bool allStyles, int configCount);

@@ -786,88 +786,39 @@ std::vector<TTrackPack*> TTrackSystem::FindPacksWithSameContents(const TTrackPac
 
 void TTrackSystem::ResetRemainingCounts()
 {
-    std::vector<TTrackSection*> sections;
-    GetAllSections(sections);
-    for (TTrackSection* s : sections)
-        s->ResetRemaining();
-    std::vector<TCurbSection*> curbs;
-    GetAllCurbs(curbs);
-    for (TCurbSection* c : curbs)
-        c->ResetRemaining();
+    ForEachKind([&](auto& k) { k.ResetRemaining(); });
 }
 
 void TTrackSystem::AddPartsListLines(std::vector<std::string>& lines) const
 {
-    std::vector<TTrackSection*> sections;
-    GetAllSections(sections);
-    for (TTrackSection* s : sections)
-        s->GetPartsListLine(Name, lines);
-    std::vector<TCurbSection*> curbs;
-    GetAllCurbs(curbs);
-    for (TCurbSection* c : curbs)
-        c->GetPartsListLine(Name, lines);
+    ForEachKind([&](auto& k) { k.GetPartsListLine(Name, lines); });
 }
 
 void TTrackSystem::AddListColumns(std::vector<std::string>& columns) const
 {
-    std::vector<TTrackSection*> sections;
-    GetAllSections(sections);
-    for (TTrackSection* s : sections)
-        s->AddListColumn(Name, columns);
-    std::vector<TCurbSection*> curbs;
-    GetAllCurbs(curbs);
-    for (TCurbSection* c : curbs)
-        c->AddListColumn(Name, columns);
+    ForEachKind([&](auto& k) { k.AddListColumn(Name, columns); });
 }
 
 void TTrackSystem::AddUsedCountTexts(std::vector<std::string>& lines) const
 {
-    std::vector<TTrackSection*> sections;
-    GetAllSections(sections);
-    for (TTrackSection* s : sections)
-        s->GetUsedCountText(lines);
-    std::vector<TCurbSection*> curbs;
-    GetAllCurbs(curbs);
-    for (TCurbSection* c : curbs)
-        c->GetUsedCountText(lines);
+    ForEachKind([&](auto& k) { k.GetUsedCountText(lines); });
 }
 
 // ---- display configurations ----------------------------------------------
 
 void TTrackSystem::AddStyleToAllKinds()
 {
-    std::vector<TTrackSection*> sections;
-    GetAllSections(sections);
-    for (TTrackSection* s : sections)
-        s->AddStyle();
-    std::vector<TCurbSection*> curbs;
-    GetAllCurbs(curbs);
-    for (TCurbSection* c : curbs)
-        c->AddStyle();
+    ForEachKind([&](auto& k) { k.AddStyle(); });
 }
 
 void TTrackSystem::DeleteStyleForAllKinds(int n)
 {
-    std::vector<TTrackSection*> sections;
-    GetAllSections(sections);
-    for (TTrackSection* s : sections)
-        s->DeleteStyle(n);
-    std::vector<TCurbSection*> curbs;
-    GetAllCurbs(curbs);
-    for (TCurbSection* c : curbs)
-        c->DeleteStyle(n);
+    ForEachKind([&](auto& k) { k.DeleteStyle(n); });
 }
 
 void TTrackSystem::CopyStyleForAllKinds(int dest, int source)
 {
-    std::vector<TTrackSection*> sections;
-    GetAllSections(sections);
-    for (TTrackSection* s : sections)
-        s->CopyStyle(dest, source);
-    std::vector<TCurbSection*> curbs;
-    GetAllCurbs(curbs);
-    for (TCurbSection* c : curbs)
-        c->CopyStyle(dest, source);
+    ForEachKind([&](auto& k) { k.CopyStyle(dest, source); });
 }
 
 void TTrackSystem::FreeContents()

@@ -275,6 +275,20 @@ private:
     TCurbSection* AddCurbCopy(const TCurbSection& kind, int targetList);
     static constexpr int kLeftCurbEndSlot = -1;
     static constexpr int kRightCurbEndSlot = -2;
+    // Calls f on every track kind, then on every curb kind (the curb ends
+    // last), in the order of GetAllSections and GetAllCurbs.
+    template <typename F>
+    void ForEachKind(F&& f) const
+    {
+        std::vector<TTrackSection*> sections;
+        GetAllSections(sections);
+        for (TTrackSection* s : sections)
+            f(*s);
+        std::vector<TCurbSection*> curbs;
+        GetAllCurbs(curbs);
+        for (TCurbSection* c : curbs)
+            f(*c);
+    }
 
     std::array<TSectionPtrs, kSectionListCount> m_sections;
     std::array<TCurbPtrs, kCurbListCount> m_curbs;

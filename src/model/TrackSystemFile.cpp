@@ -389,14 +389,7 @@ std::unique_ptr<TTrackSystem> TTrackSystem::ImportTrackSystemFile(const std::str
 void TTrackSystem::SetId(uint8_t id)
 {
     Id = id;
-    std::vector<TTrackSection*> sections;
-    GetAllSections(sections);
-    for (TTrackSection* s : sections)
-        s->SetSystemId(id);
-    std::vector<TCurbSection*> curbs;
-    GetAllCurbs(curbs);
-    for (TCurbSection* c : curbs)
-        c->SetSystemId(id);
+    ForEachKind([&](auto& k) { k.SetSystemId(id); });
 }
 
 bool TTrackSystem::SameDimensions(const TTrackSystem& o) const

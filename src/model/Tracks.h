@@ -77,14 +77,6 @@ public:
     void DeleteMaterial(TMasterDataKind kind, int k);
     void SwapMaterial(TMasterDataKind kind, int a, int b);
     void ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf);
-    void SwapDriver(int a, int b) { SwapMaterial(TMasterDataKind::Driver, a, b); }
-    void SwapCar(int a, int b) { SwapMaterial(TMasterDataKind::Car, a, b); }
-    void SwapController(int a, int b) { SwapMaterial(TMasterDataKind::Controller, a, b); }
-    void SwapGear(int a, int b) { SwapMaterial(TMasterDataKind::Gear, a, b); }
-    void SwapMagnet(int a, int b) { SwapMaterial(TMasterDataKind::Magnet, a, b); }
-    void SwapTyres(int a, int b) { SwapMaterial(TMasterDataKind::Tyre, a, b); }
-    void SwapVoltage(int a, int b) { SwapMaterial(TMasterDataKind::Voltage, a, b); }
-    void SwapWeight(int a, int b) { SwapMaterial(TMasterDataKind::Weight, a, b); }
 
     // Returns how many pieces could not be mapped.
     int RemapSectionIds(const TTrackSystems& catalogue);
@@ -146,22 +138,6 @@ public:
     void DeleteDefaultTrackLaneLaps(int lane);
     void DeleteMaterial(TMasterDataKind kind, int k);
     void SwapMaterial(TMasterDataKind kind, int a, int b);
-    void DeleteCar(int k) { DeleteMaterial(TMasterDataKind::Car, k); }
-    void DeleteDriver(int k) { DeleteMaterial(TMasterDataKind::Driver, k); }
-    void DeleteMagnet(int k) { DeleteMaterial(TMasterDataKind::Magnet, k); }
-    void DeleteWeight(int k) { DeleteMaterial(TMasterDataKind::Weight, k); }
-    void DeleteVoltage(int k) { DeleteMaterial(TMasterDataKind::Voltage, k); }
-    void DeleteTyres(int k) { DeleteMaterial(TMasterDataKind::Tyre, k); }
-    void DeleteController(int k) { DeleteMaterial(TMasterDataKind::Controller, k); }
-    void DeleteGear(int k) { DeleteMaterial(TMasterDataKind::Gear, k); }
-    void SwapDriver(int a, int b) { SwapMaterial(TMasterDataKind::Driver, a, b); }
-    void SwapCar(int a, int b) { SwapMaterial(TMasterDataKind::Car, a, b); }
-    void SwapController(int a, int b) { SwapMaterial(TMasterDataKind::Controller, a, b); }
-    void SwapGear(int a, int b) { SwapMaterial(TMasterDataKind::Gear, a, b); }
-    void SwapMagnet(int a, int b) { SwapMaterial(TMasterDataKind::Magnet, a, b); }
-    void SwapTyres(int a, int b) { SwapMaterial(TMasterDataKind::Tyre, a, b); }
-    void SwapVoltage(int a, int b) { SwapMaterial(TMasterDataKind::Voltage, a, b); }
-    void SwapWeight(int a, int b) { SwapMaterial(TMasterDataKind::Weight, a, b); }
     bool AnyRecords() const;
     void ChangeAllFastLaps(int32_t car, int32_t driver, int32_t magnet, int32_t weight, int32_t voltage,
                            int32_t tyres, int32_t controller, int32_t gear, int32_t lane);

@@ -320,7 +320,7 @@ TEST(FastLaps, TrimKeepsAveragesAndTenSingles)
 TEST(FastLaps, DeletingACarDeletesItsRecordsAndRenumbersHigherCars)
 {
     TFastLaps t = TableOf({Lap(1, 2), Lap(2, 3), Lap(3, 4), Lap(4, 5), Lap(5, 3)});
-    t.DeleteCar(3);
+    t.DeleteMaterial(TMasterDataKind::Car, 3);
     std::vector<int> cars;
     for (int i = 1; i <= t.Count(); ++i)
         cars.push_back(t.Records(i).Car);
@@ -363,7 +363,7 @@ TEST(FastLaps, IndexMapEqualsTheExchangesOneByOne)
     TIndexPermutation perm(12);
     for (auto [i, j] : {std::pair{1, 12}, {3, 4}, {4, 12}, {2, 7}, {1, 3}}) {
         perm.Exchange(i, j);
-        one.SwapDriver(i, j);
+        one.SwapMaterial(TMasterDataKind::Driver, i, j);
     }
     all.ApplyIndexMap(TMasterDataKind::Driver, perm.ByteMap());
     EXPECT_EQ(RecordsOf(one), RecordsOf(all));

@@ -180,14 +180,7 @@ TEST_F(LaneConversionTest, ConcaveOrWidthMismatchIsRefused)
     EXPECT_FALSE(layout.ConvertLanes(systems, true));
     EXPECT_TRUE(layout.GetTrack(2).IsEmpty());
 
-    TSectionKindValues v;
-    v.Name = "narrow";
-    v.Kind = SectionKind::OtherStraight;
-    v.UseSystemDimensions = false;
-    v.Width = v.OppositeWidth = 80;
-    v.LaneSpacing = v.OppositeLaneSpacing = 40;
-    v.Length = 100;
-    const TTrackSection* narrow = sys->AddTrackSectionKind(v);
+    const TTrackSection* narrow = OwnDimensions("narrow", 80, 80, 40, 40);
     layout.Clear();
     Add(straight);
     Add(narrow);

@@ -57,6 +57,22 @@ protected:
         v.LaneSpacing = sys->LaneSpacing;
         return sys->AddTrackSectionKind(v);
     }
+    // A 100 long special piece with its own width and lane spacing at its
+    // start and at its end.
+    TTrackSection* OwnDimensions(const std::string& name, int32_t width, int32_t oppositeWidth, int32_t spacing,
+                                 int32_t oppositeSpacing)
+    {
+        TSectionKindValues v;
+        v.Name = name;
+        v.Kind = SectionKind::OtherStraight;
+        v.UseSystemDimensions = false;
+        v.Width = width;
+        v.OppositeWidth = oppositeWidth;
+        v.LaneSpacing = spacing;
+        v.OppositeLaneSpacing = oppositeSpacing;
+        v.Length = 100;
+        return sys->AddTrackSectionKind(v);
+    }
     // Appends a piece of `kind` (of system `sys` unless given) to track 1.
     TTrackLayoutSection* Add(const TTrackSection* kind, bool direction = false, bool curbRight = false,
                              bool curbLeft = false)

@@ -147,16 +147,7 @@ TEST_F(SectionGeometryTest, LoopingEndsOneStartWidthToTheTurningSide)
 
 TEST_F(SectionGeometryTest, TransitionPieceJoinsWithTheMatchingEnd)
 {
-    TSectionKindValues v;
-    v.Name = "narrowing";
-    v.Kind = SectionKind::OtherStraight;
-    v.UseSystemDimensions = false;
-    v.Width = 100;
-    v.OppositeWidth = 80;
-    v.LaneSpacing = 50;
-    v.OppositeLaneSpacing = 40;
-    v.Length = 100;
-    const TTrackSection* narrowing = sys->AddTrackSectionKind(v);
+    const TTrackSection* narrowing = OwnDimensions("narrowing", 100, 80, 50, 40);
     Add(straight);
     Add(narrowing);
     Add(narrowing);  // now running width 80: laid from its narrow end

@@ -96,7 +96,7 @@ TEST(TimingEvents, DeletingADriverKeepsEveryCompetitor)
     TTimingEvent& e = list.AddEvent();
     for (uint8_t d : {1, 2, 3})
         e.AddCompetitor()->Driver = d;
-    list.DeleteDriver(2);
+    list.DeleteMaterial(TMasterDataKind::Driver, 2);
     EXPECT_EQ(e.CompetitorCount(), 3);
     EXPECT_EQ(e.Competitors(1).Driver, 1);
     EXPECT_EQ(e.Competitors(2).Driver, 0);

@@ -229,15 +229,7 @@ TEST_F(TrackLayoutTest, DeleteSectionKindTakesWholeGroups)
 
 TEST_F(TrackLayoutTest, TransitionPartnersPairInOrder)
 {
-    TSectionKindValues v;
-    v.Name = "narrowing";
-    v.Kind = SectionKind::OtherStraight;
-    v.UseSystemDimensions = false;
-    v.Width = 100;
-    v.OppositeWidth = 80;
-    v.LaneSpacing = v.OppositeLaneSpacing = 50;
-    v.Length = 100;
-    const TTrackSection* t = sys->AddTrackSectionKind(v);
+    const TTrackSection* t = OwnDimensions("narrowing", 100, 80, 50, 50);
     Add(straight);
     Add(t);  // 2: first
     Add(straight);

@@ -4,47 +4,30 @@
 
 #include "core/Errors.h"
 #include "model/CatalogueObserver.h"
-#include "support/ScriptedResponder.h"
+#include "ModelFixture.h"
 
 using namespace kv;
 
 namespace {
 
-class TrackSystemTest : public ::testing::Test {
+class TrackSystemTest : public test::ModelTest {
 protected:
     void SetUp() override
     {
-        TEStyles().Clear();
-        TEStyles().Add("Screen");
+        ModelTest::SetUp();
         sys.SetData({"Test", 198, 99, 100, 795, 30.0f, 0, 139, 0, 24});
     }
-    void TearDown() override { TEStyles().Clear(); }
 
     TTrackSection* Add(uint8_t kind, uint8_t radius, uint8_t pieces, int32_t length = 1,
                        const std::string& name = "k")
     {
-        TSectionKindValues v;
-        v.Name = name;
-        v.Kind = kind;
-        v.RadiusNumber = radius;
-        v.PiecesPer180 = pieces;
-        v.Length = length;
-        v.LaneSpacing = 99;
-        return sys.AddTrackSectionKind(v);
+        return AddKind(sys, kind, radius, pieces, length, name);
     }
     TCurbSection* AddCurb(uint8_t kind, uint8_t radius, uint8_t pieces, bool inner, int32_t length = 1)
     {
-        TCurbKindValues v;
-        v.Name = "c";
-        v.Kind = kind;
-        v.RadiusNumber = radius;
-        v.PiecesPer180 = pieces;
-        v.Inner = inner;
-        v.Length = length;
-        return sys.AddCurbSectionKind(v);
+        return ModelTest::AddCurb(sys, kind, radius, pieces, inner, length);
     }
 
-    test::ScriptedResponder ui;
     TTrackSystem sys;
 };
 
