@@ -14,6 +14,7 @@
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ModalRunner.h"
 
@@ -23,19 +24,9 @@ namespace {
 
 constexpr int kHelpCars = 23030;
 constexpr int kHelpCarTypes = 23110;
-constexpr int kMileageEditWidth = 80;
 constexpr int kCarListWidth = 190;
 constexpr int kCarListHeight = 180;
 constexpr int kMoveButtonWidth = 32;
-
-TmxFlatEdit* NameEditOf(QWidget* parent)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaxLength(static_cast<int>(kMasterNameSize));
-    return e;
-}
-
-std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
 
 } // namespace
 
@@ -55,9 +46,7 @@ TManageCarsDlg::TManageCarsDlg(QWidget* parent)
     Label3 = new QLabel(this);
     MotorEdit = NameEditOf(this);
     Label4 = new QLabel(this);
-    MileageEdit = new TmxFlatEdit(this);
-    MileageEdit->setAlignment(Qt::AlignRight);
-    MileageEdit->setMaximumWidth(kMileageEditWidth);
+    MileageEdit = NumberEditOf(this);
     MileageLabel = new QLabel(this);
     Label5 = new QLabel(this);
     CarTypeLabel = new QLabel(this);

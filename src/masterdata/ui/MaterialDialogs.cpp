@@ -9,6 +9,7 @@
 #include "core/Numbers.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
 
 namespace kv {
@@ -20,27 +21,9 @@ constexpr int kHelpVoltages = 23060;
 constexpr int kHelpTyres = 23080;
 constexpr int kHelpControllers = 23090;
 constexpr int kHelpGears = 23100;
-constexpr int kNumberEditWidth = 80;
 
 const char* const kInvalidGroup = "ManageTrackSystemsDlg";
 const char* const kInvalidKey = "InputInvalid";
-
-TmxFlatEdit* NameEditOf(QWidget* parent)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaxLength(static_cast<int>(kMasterNameSize));
-    return e;
-}
-
-TmxFlatEdit* NumberEditOf(QWidget* parent)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaximumWidth(kNumberEditWidth);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
 
 std::optional<float> DecimalOf(const TmxFlatEdit* e)
 {

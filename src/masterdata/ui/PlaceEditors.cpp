@@ -20,6 +20,7 @@
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/PlacePictures.h"
 
@@ -36,7 +37,6 @@ constexpr int kTenthsPerGram = 10;
 constexpr uint8_t kShowColours = 0;
 constexpr uint8_t kShowValues = 1;
 constexpr int kAnnotationPixels = 12;
-constexpr int kValueEditWidth = 80;
 constexpr int kCarPictureWidth = 178;
 constexpr int kCarPictureHeight = 385;
 constexpr int kRainbowWidth = 121;
@@ -44,15 +44,6 @@ constexpr int kRainbowHeight = 17;
 constexpr int32_t kMaxPlaceHue = 255;
 
 QRect PlaceRect(int place) { return PlacePictures().PlaceRect(place); }
-
-TmxFlatEdit* NameEditOf(QWidget* parent)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaxLength(static_cast<int>(kMasterNameSize));
-    return e;
-}
-
-std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
 
 } // namespace
 
@@ -181,9 +172,7 @@ TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const T
     DisplayTypeGroup->SetItems({QString(), QString()});
     DisplayTypeGroup->setMinimumHeight(48);
     Label3 = new QLabel(this);
-    ValueEdit = new TmxFlatEdit(this);
-    ValueEdit->setAlignment(Qt::AlignRight);
-    ValueEdit->setMaximumWidth(kValueEditWidth);
+    ValueEdit = NumberEditOf(this);
     ValTrack = new QSlider(Qt::Horizontal, this);
     ValTrack->setRange(0, m_placeKind.maxValue);
     ValTrack->setTickInterval(m_placeKind.tickInterval);
