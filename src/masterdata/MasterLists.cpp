@@ -26,6 +26,16 @@ int FindFirst(const TList& list, Pred pred)
     return 0;
 }
 
+// Magnets and weights: a name and a flag; the places stay as they are (0
+// in a new set-up).
+template <class TPlaceRecord>
+TPlaceRecord WithNameAndFlag(TPlaceRecord r, std::string_view name, bool isDefault)
+{
+    r.Name = Name20(name);
+    r.Default = isDefault;
+    return r;
+}
+
 } // namespace
 
 // Material tables: the track list first, then the lane configurations.
@@ -211,18 +221,12 @@ TMagnets::TMagnets(const std::string& unknownText) : TMaterialList(TMasterDataKi
 
 bool TMagnets::Add(std::string_view name, bool isDefault)
 {
-    TMagnet m;
-    m.Name = Name20(name);
-    m.Default = isDefault;
-    return AddRecord(std::move(m));
+    return AddRecord(WithNameAndFlag(TMagnet{}, name, isDefault));
 }
 
 bool TMagnets::Change(int index, std::string_view name, bool isDefault)
 {
-    TMagnet m = Items(index);
-    m.Name = Name20(name);
-    m.Default = isDefault;
-    return ChangeRecord(index, std::move(m));
+    return ChangeRecord(index, WithNameAndFlag(Items(index), name, isDefault));
 }
 
 void TMagnets::AddDefault() { Add(DefaultText(), true); }
@@ -240,18 +244,12 @@ TWeights::TWeights(const std::string& unknownText) : TMaterialList(TMasterDataKi
 
 bool TWeights::Add(std::string_view name, bool isDefault)
 {
-    TWeight w;
-    w.Name = Name20(name);
-    w.Default = isDefault;
-    return AddRecord(std::move(w));
+    return AddRecord(WithNameAndFlag(TWeight{}, name, isDefault));
 }
 
 bool TWeights::Change(int index, std::string_view name, bool isDefault)
 {
-    TWeight w = Items(index);
-    w.Name = Name20(name);
-    w.Default = isDefault;
-    return ChangeRecord(index, std::move(w));
+    return ChangeRecord(index, WithNameAndFlag(Items(index), name, isDefault));
 }
 
 void TWeights::AddDefault() { Add(DefaultText(), true); }
