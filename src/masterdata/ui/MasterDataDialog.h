@@ -111,8 +111,6 @@ protected:
     QVBoxLayout* ExtraArea() const { return m_extra; }
     // Room beside the left column (the magnet and weight pictures).
     QVBoxLayout* SideArea() const { return m_side; }
-    // Shows a refusal of the form's own parsing.
-    static void Refuse(const char* group, const char* key);
 
     virtual int RecordCount() const = 0;
     virtual std::vector<std::string> PickerTexts() const = 0;
@@ -137,6 +135,9 @@ protected:
     int m_index = 1;
 
 private:
+    // True when no control failed; else shows the refusal and puts the
+    // focus on the control.
+    static bool Passes(const TCheck& check);
     void AskUsage();
     void Connect(TmxFlatButton* button, void (TMasterDataDialog::*handler)());
 
