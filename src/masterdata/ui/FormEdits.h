@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "masterdata/MasterRecords.h"
 
@@ -11,7 +12,7 @@ namespace kv {
 
 class TmxFlatEdit;
 
-// The edits the master-data forms are made of.
+// The edits the master-data forms are made of, and what they read from a table.
 
 // A text edit that takes at most maxLength characters (a name field unless told).
 TmxFlatEdit* NameEditOf(QWidget* parent, size_t maxLength = kMasterNameSize);
@@ -19,5 +20,14 @@ TmxFlatEdit* NameEditOf(QWidget* parent, size_t maxLength = kMasterNameSize);
 TmxFlatEdit* NumberEditOf(QWidget* parent);
 // The edit's text as a name field holds it.
 std::string Name20(const TmxFlatEdit* e);
+
+// The display texts of a table's records: item k-1 is record k.
+template <class TList>
+std::vector<std::string> TextsOf(const TList& list)
+{
+    std::vector<std::string> texts;
+    list.FillStrings(texts);
+    return texts;
+}
 
 } // namespace kv

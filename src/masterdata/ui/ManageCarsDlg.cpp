@@ -100,12 +100,7 @@ TMasterDataDialog::TCheck TManageCarsDlg::Check() const
 
 int TManageCarsDlg::RecordCount() const { return Cars().Count(); }
 
-std::vector<std::string> TManageCarsDlg::PickerTexts() const
-{
-    std::vector<std::string> texts;
-    Cars().FillStrings(texts);
-    return texts;
-}
+std::vector<std::string> TManageCarsDlg::PickerTexts() const { return TextsOf(Cars()); }
 
 void TManageCarsDlg::ShowFields()
 {
@@ -215,12 +210,7 @@ void TManageCarTypesDlg::TranslateCaptions()
 
 int TManageCarTypesDlg::RecordCount() const { return CarTypes().Count(); }
 
-std::vector<std::string> TManageCarTypesDlg::PickerTexts() const
-{
-    std::vector<std::string> texts;
-    CarTypes().FillStrings(texts);
-    return texts;
-}
+std::vector<std::string> TManageCarTypesDlg::PickerTexts() const { return TextsOf(CarTypes()); }
 
 void TManageCarTypesDlg::ShowFields()
 {

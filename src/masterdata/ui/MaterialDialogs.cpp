@@ -35,13 +35,19 @@ std::optional<float> DecimalOf(const TmxFlatEdit* e)
     return value;
 }
 
-template <class TList>
-std::vector<std::string> TextsOf(const TList& list)
+// Ohms and teeth: a whole number 0..255.
+TMasterDataDialog::TCheck ByteCheck(TmxFlatEdit* edit)
 {
-    std::vector<std::string> texts;
-    list.FillStrings(texts);
-    return texts;
+    const std::optional<int64_t> n = WholeNumberOf(edit);
+    if (!n)
+        return {edit, "ManageControllersDlg", "NotInteger"};
+    if (*n < 0 || *n > 255)
+        return {edit, kInvalidGroup, kInvalidKey};
+    return {};
 }
+
+// After ByteCheck passed.
+uint8_t ByteOf(const TmxFlatEdit* edit) { return static_cast<uint8_t>(*WholeNumberOf(edit)); }
 
 } // namespace
 
@@ -278,12 +284,7 @@ void TManageControllersDlg::TranslateCaptions()
 
 TMasterDataDialog::TCheck TManageControllersDlg::Check() const
 {
-    const std::optional<int64_t> ohm = WholeNumberOf(OhmEdit);
-    if (!ohm)
-        return {OhmEdit, "ManageControllersDlg", "NotInteger"};
-    if (*ohm < 0 || *ohm > 255)
-        return {OhmEdit, kInvalidGroup, kInvalidKey};
-    return {};
+    return ByteCheck(OhmEdit);
 }
 
 int TManageControllersDlg::RecordCount() const { return Controllers().Count(); }
@@ -299,18 +300,17 @@ void TManageControllersDlg::ShowFields()
 
 bool TManageControllersDlg::CommitFields()
 {
-    return Controllers().Change(m_index, Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(OhmEdit)),
-                                CheckBox1->isChecked());
+    return Controllers().Change(m_index, Name20(NameEdit), ByteOf(OhmEdit), CheckBox1->isChecked());
 }
 
 void TManageControllersDlg::AddFromFields()
 {
-    Controllers().Add(Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(OhmEdit)), CheckBox1->isChecked());
+    Controllers().Add(Name20(NameEdit), ByteOf(OhmEdit), CheckBox1->isChecked());
 }
 
 int TManageControllersDlg::FindEnteredRecord() const
 {
-    return Controllers().FindByName(Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(OhmEdit)));
+    return Controllers().FindByName(Name20(NameEdit), ByteOf(OhmEdit));
 }
 
 bool TManageControllersDlg::DeleteRecord(int index) { return Controllers().Delete(index); }
@@ -352,14 +352,9 @@ void TManageGearsDlg::TranslateCaptions()
 
 TMasterDataDialog::TCheck TManageGearsDlg::Check() const
 {
-    for (TmxFlatEdit* edit : {PrimEdit, SecEdit}) {
-        const std::optional<int64_t> teeth = WholeNumberOf(edit);
-        if (!teeth)
-            return {edit, "ManageControllersDlg", "NotInteger"};
-        if (*teeth < 0 || *teeth > 255)
-            return {edit, kInvalidGroup, kInvalidKey};
-    }
-    return {};
+    if (TCheck c = ByteCheck(PrimEdit); c.control)
+        return c;
+    return ByteCheck(SecEdit);
 }
 
 int TManageGearsDlg::RecordCount() const { return Gears().Count(); }
@@ -376,14 +371,12 @@ void TManageGearsDlg::ShowFields()
 
 bool TManageGearsDlg::CommitFields()
 {
-    return Gears().Change(m_index, Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(PrimEdit)),
-                          static_cast<uint8_t>(*WholeNumberOf(SecEdit)), CheckBox1->isChecked());
+    return Gears().Change(m_index, Name20(NameEdit), ByteOf(PrimEdit), ByteOf(SecEdit), CheckBox1->isChecked());
 }
 
 void TManageGearsDlg::AddFromFields()
 {
-    Gears().Add(Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(PrimEdit)),
-                static_cast<uint8_t>(*WholeNumberOf(SecEdit)), CheckBox1->isChecked());
+    Gears().Add(Name20(NameEdit), ByteOf(PrimEdit), ByteOf(SecEdit), CheckBox1->isChecked());
 }
 
 int TManageGearsDlg::FindEnteredRecord() const { return Gears().FindByName(Name20(NameEdit)); }

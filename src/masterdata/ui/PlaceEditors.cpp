@@ -359,12 +359,7 @@ void TManageMagnetsDlg::TranslateCaptions()
 
 int TManageMagnetsDlg::RecordCount() const { return Magnets().Count(); }
 
-std::vector<std::string> TManageMagnetsDlg::PickerTexts() const
-{
-    std::vector<std::string> texts;
-    Magnets().FillStrings(texts);
-    return texts;
-}
+std::vector<std::string> TManageMagnetsDlg::PickerTexts() const { return TextsOf(Magnets()); }
 
 bool TManageMagnetsDlg::CommitFields()
 {
@@ -428,12 +423,7 @@ void TManageWeightsDlg::TranslateCaptions()
 
 int TManageWeightsDlg::RecordCount() const { return Weights().Count(); }
 
-std::vector<std::string> TManageWeightsDlg::PickerTexts() const
-{
-    std::vector<std::string> texts;
-    Weights().FillStrings(texts);
-    return texts;
-}
+std::vector<std::string> TManageWeightsDlg::PickerTexts() const { return TextsOf(Weights()); }
 
 bool TManageWeightsDlg::CommitFields()
 {
