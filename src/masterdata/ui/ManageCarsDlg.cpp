@@ -33,11 +33,11 @@ constexpr int kMoveButtonWidth = 32;
 // Cars.
 
 TManageCarsDlg::TManageCarsDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpCars,
-                                 .usage = TMasterDataKind::Car,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "Cars",
-                                 .askBeforeDelete = true})
+    : TTableDialog(parent, {.helpContext = kHelpCars,
+                            .usage = TMasterDataKind::Car,
+                            .pluralGroup = "Main",
+                            .pluralKey = "Cars",
+                            .askBeforeDelete = true})
 {
     Label1 = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -98,9 +98,7 @@ TMasterDataDialog::TCheck TManageCarsDlg::Check() const
     return {};
 }
 
-int TManageCarsDlg::RecordCount() const { return Cars().Count(); }
 
-std::vector<std::string> TManageCarsDlg::PickerTexts() const { return TextsOf(Cars()); }
 
 void TManageCarsDlg::ShowFields()
 {
@@ -130,8 +128,6 @@ void TManageCarsDlg::AddFromFields()
 }
 
 int TManageCarsDlg::FindEnteredRecord() const { return Cars().FindByName(Name20(NameEdit)); }
-bool TManageCarsDlg::DeleteRecord(int index) { return Cars().Delete(index); }
-void TManageCarsDlg::EnsureOneDefault() { Cars().EnsureOneDefault(); }
 void TManageCarsDlg::BuildReport(TGenericReport& report) const { BuildCarsReport(report); }
 
 void TManageCarsDlg::CarTypeBtnClick()
@@ -145,13 +141,13 @@ void TManageCarsDlg::CarTypeBtnClick()
 // Car types.
 
 TManageCarTypesDlg::TManageCarTypesDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpCarTypes,
-                                 .usage = TMasterDataKind::Car,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "Cars",
-                                 .hasPicker = false,
-                                 .mayShowNothing = true,
-                                 .closeBox = false})
+    : TTableDialog(parent, {.helpContext = kHelpCarTypes,
+                            .usage = TMasterDataKind::Car,
+                            .pluralGroup = "Main",
+                            .pluralKey = "Cars",
+                            .hasPicker = false,
+                            .mayShowNothing = true,
+                            .closeBox = false})
 {
     NameLabel = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -208,9 +204,7 @@ void TManageCarTypesDlg::TranslateCaptions()
     OtherCarsLabel->setText(MsgColon("ManageCarTypesDlg", "OtherTypeCars"));
 }
 
-int TManageCarTypesDlg::RecordCount() const { return CarTypes().Count(); }
 
-std::vector<std::string> TManageCarTypesDlg::PickerTexts() const { return TextsOf(CarTypes()); }
 
 void TManageCarTypesDlg::ShowFields()
 {

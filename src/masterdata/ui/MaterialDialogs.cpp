@@ -59,7 +59,7 @@ std::optional<int64_t> WholeNumberOf(const TmxFlatEdit* edit)
 // Drivers.
 
 TManageDriversDlg::TManageDriversDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpDrivers, .askBeforeDelete = true})
+    : TTableDialog(parent, {.helpContext = kHelpDrivers, .askBeforeDelete = true})
 {
     Label1 = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -75,22 +75,19 @@ void TManageDriversDlg::TranslateCaptions()
     Label1->setText(Msg("ChampionshipsDlg", "Name"));
 }
 
-int TManageDriversDlg::RecordCount() const { return Drivers().Count(); }
-std::vector<std::string> TManageDriversDlg::PickerTexts() const { return TextsOf(Drivers()); }
 void TManageDriversDlg::ShowFields() { NameEdit->setText(QText(Drivers().Items(m_index).Name)); }
 bool TManageDriversDlg::CommitFields() { return Drivers().Change(m_index, Name20(NameEdit)); }
 void TManageDriversDlg::AddFromFields() { Drivers().Add(Name20(NameEdit)); }
 int TManageDriversDlg::FindEnteredRecord() const { return Drivers().FindByName(Name20(NameEdit)); }
-bool TManageDriversDlg::DeleteRecord(int index) { return Drivers().Delete(index); }
 void TManageDriversDlg::BuildReport(TGenericReport& report) const { BuildDriversReport(report); }
 
 // Voltages.
 
 TManageVoltageDlg::TManageVoltageDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpVoltages,
-                                 .usage = TMasterDataKind::Voltage,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "Voltages"})
+    : TTableDialog(parent, {.helpContext = kHelpVoltages,
+                            .usage = TMasterDataKind::Voltage,
+                            .pluralGroup = "Main",
+                            .pluralKey = "Voltages"})
 {
     VoltLabel = new QLabel(this);
     VoltEdit = NumberEditOf(this);
@@ -118,8 +115,6 @@ TMasterDataDialog::TCheck TManageVoltageDlg::Check() const
 
 float TManageVoltageDlg::EnteredVolts() const { return DecimalOf(VoltEdit).value_or(0.0f); }
 
-int TManageVoltageDlg::RecordCount() const { return Voltages().Count(); }
-std::vector<std::string> TManageVoltageDlg::PickerTexts() const { return TextsOf(Voltages()); }
 
 void TManageVoltageDlg::ShowFields()
 {
@@ -135,17 +130,15 @@ bool TManageVoltageDlg::CommitFields()
 
 void TManageVoltageDlg::AddFromFields() { Voltages().Add(EnteredVolts(), CheckBox1->isChecked()); }
 int TManageVoltageDlg::FindEnteredRecord() const { return Voltages().FindByValue(EnteredVolts()); }
-bool TManageVoltageDlg::DeleteRecord(int index) { return Voltages().Delete(index); }
-void TManageVoltageDlg::EnsureOneDefault() { Voltages().EnsureOneDefault(); }
 void TManageVoltageDlg::BuildReport(TGenericReport& report) const { BuildVoltagesReport(report); }
 
 // Tyres.
 
 TManageTyresDlg::TManageTyresDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpTyres,
-                                 .usage = TMasterDataKind::Tyre,
-                                 .pluralGroup = "FastLapsDlg",
-                                 .pluralKey = "Tyres"})
+    : TTableDialog(parent, {.helpContext = kHelpTyres,
+                            .usage = TMasterDataKind::Tyre,
+                            .pluralGroup = "FastLapsDlg",
+                            .pluralKey = "Tyres"})
 {
     BrandLabel = new QLabel(this);
     BrandEdit = NameEditOf(this);
@@ -217,8 +210,6 @@ TMasterDataDialog::TCheck TManageTyresDlg::Check() const
     return {};
 }
 
-int TManageTyresDlg::RecordCount() const { return Tyres().Count(); }
-std::vector<std::string> TManageTyresDlg::PickerTexts() const { return TextsOf(Tyres()); }
 
 void TManageTyresDlg::ShowFields()
 {
@@ -249,17 +240,15 @@ int TManageTyresDlg::FindEnteredRecord() const
     return Tyres().FindByName(Name20(BrandEdit), Name20(MaterialEdit), *EnteredWidth());
 }
 
-bool TManageTyresDlg::DeleteRecord(int index) { return Tyres().Delete(index); }
-void TManageTyresDlg::EnsureOneDefault() { Tyres().EnsureOneDefault(); }
 void TManageTyresDlg::BuildReport(TGenericReport& report) const { BuildTyresReport(report); }
 
 // Controllers.
 
 TManageControllersDlg::TManageControllersDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpControllers,
-                                 .usage = TMasterDataKind::Controller,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "Controllers"})
+    : TTableDialog(parent, {.helpContext = kHelpControllers,
+                            .usage = TMasterDataKind::Controller,
+                            .pluralGroup = "Main",
+                            .pluralKey = "Controllers"})
 {
     NameLabel = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -287,8 +276,6 @@ TMasterDataDialog::TCheck TManageControllersDlg::Check() const
     return ByteCheck(OhmEdit);
 }
 
-int TManageControllersDlg::RecordCount() const { return Controllers().Count(); }
-std::vector<std::string> TManageControllersDlg::PickerTexts() const { return TextsOf(Controllers()); }
 
 void TManageControllersDlg::ShowFields()
 {
@@ -313,17 +300,15 @@ int TManageControllersDlg::FindEnteredRecord() const
     return Controllers().FindByName(Name20(NameEdit), ByteOf(OhmEdit));
 }
 
-bool TManageControllersDlg::DeleteRecord(int index) { return Controllers().Delete(index); }
-void TManageControllersDlg::EnsureOneDefault() { Controllers().EnsureOneDefault(); }
 void TManageControllersDlg::BuildReport(TGenericReport& report) const { BuildControllersReport(report); }
 
 // Gears.
 
 TManageGearsDlg::TManageGearsDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpGears,
-                                 .usage = TMasterDataKind::Gear,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "GearRatios"})
+    : TTableDialog(parent, {.helpContext = kHelpGears,
+                            .usage = TMasterDataKind::Gear,
+                            .pluralGroup = "Main",
+                            .pluralKey = "GearRatios"})
 {
     NameLabel = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -357,8 +342,6 @@ TMasterDataDialog::TCheck TManageGearsDlg::Check() const
     return ByteCheck(SecEdit);
 }
 
-int TManageGearsDlg::RecordCount() const { return Gears().Count(); }
-std::vector<std::string> TManageGearsDlg::PickerTexts() const { return TextsOf(Gears()); }
 
 void TManageGearsDlg::ShowFields()
 {
@@ -380,8 +363,6 @@ void TManageGearsDlg::AddFromFields()
 }
 
 int TManageGearsDlg::FindEnteredRecord() const { return Gears().FindByName(Name20(NameEdit)); }
-bool TManageGearsDlg::DeleteRecord(int index) { return Gears().Delete(index); }
-void TManageGearsDlg::EnsureOneDefault() { Gears().EnsureOneDefault(); }
 void TManageGearsDlg::BuildReport(TGenericReport& report) const { BuildGearsReport(report); }
 
 } // namespace kv
