@@ -331,16 +331,59 @@ void TPlaceEditorDlg::AnnotateSection(int place)
     Image1->SetPlaceImage(place, image);
 }
 
+// The tables.
+
+template <class TList, TList& (*Table)()>
+bool TPlaceTableDlg<TList, Table>::CommitFields()
+{
+    const bool stored = Table().Change(this->m_index, Name20(this->NameEdit), this->CheckBox1->isChecked());
+    Table().EnsureOneDefault();
+    return stored;
+}
+
+template <class TList, TList& (*Table)()>
+void TPlaceTableDlg<TList, Table>::AddFromFields()
+{
+    Table().Add(Name20(this->NameEdit), this->CheckBox1->isChecked());
+}
+
+template <class TList, TList& (*Table)()>
+int TPlaceTableDlg<TList, Table>::FindEnteredRecord() const
+{
+    return Table().FindByName(Name20(this->NameEdit));
+}
+
+template <class TList, TList& (*Table)()>
+std::array<uint8_t, kPlaceCount>& TPlaceTableDlg<TList, Table>::PlaceValues()
+{
+    return Table().Items(this->m_index).Values;
+}
+
+template <class TList, TList& (*Table)()>
+std::string TPlaceTableDlg<TList, Table>::RecordName() const
+{
+    return Table().Items(this->m_index).Name;
+}
+
+template <class TList, TList& (*Table)()>
+bool TPlaceTableDlg<TList, Table>::RecordDefault() const
+{
+    return Table().Items(this->m_index).Default;
+}
+
+template class TPlaceTableDlg<TMagnets, Magnets>;
+template class TPlaceTableDlg<TWeights, Weights>;
+
 // Magnets.
 
 TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent)
-    : TPlaceEditorDlg(parent,
-                      {.helpContext = kHelpMagnets,
-                       .usage = TMasterDataKind::Magnet,
-                       .pluralGroup = "Main",
-                       .pluralKey = "Magnets",
-                       .askBeforeDelete = true},
-                      {.maxValue = kMaxMagnetValue, .tickInterval = 2}),
+    : TPlaceTableDlg(parent,
+                     {.helpContext = kHelpMagnets,
+                      .usage = TMasterDataKind::Magnet,
+                      .pluralGroup = "Main",
+                      .pluralKey = "Magnets",
+                      .askBeforeDelete = true},
+                     {.maxValue = kMaxMagnetValue, .tickInterval = 2}),
       MaxGaussLabel(MaxLabel)
 {
     TranslateCaptions();
@@ -357,25 +400,7 @@ void TManageMagnetsDlg::TranslateCaptions()
     MaxGaussLabel->setText(QStringLiteral("5000 Gauss"));
 }
 
-int TManageMagnetsDlg::RecordCount() const { return Magnets().Count(); }
-
-std::vector<std::string> TManageMagnetsDlg::PickerTexts() const { return TextsOf(Magnets()); }
-
-bool TManageMagnetsDlg::CommitFields()
-{
-    const bool stored = Magnets().Change(m_index, Name20(NameEdit), CheckBox1->isChecked());
-    Magnets().EnsureOneDefault();
-    return stored;
-}
-
-void TManageMagnetsDlg::AddFromFields() { Magnets().Add(Name20(NameEdit), CheckBox1->isChecked()); }
-int TManageMagnetsDlg::FindEnteredRecord() const { return Magnets().FindByName(Name20(NameEdit)); }
-bool TManageMagnetsDlg::DeleteRecord(int index) { return Magnets().Delete(index); }
-void TManageMagnetsDlg::EnsureOneDefault() { Magnets().EnsureOneDefault(); }
 void TManageMagnetsDlg::BuildReport(TGenericReport& report) const { BuildMagnetsReport(report); }
-std::array<uint8_t, kPlaceCount>& TManageMagnetsDlg::PlaceValues() { return Magnets().Items(m_index).Values; }
-std::string TManageMagnetsDlg::RecordName() const { return Magnets().Items(m_index).Name; }
-bool TManageMagnetsDlg::RecordDefault() const { return Magnets().Items(m_index).Default; }
 QString TManageMagnetsDlg::ValueText(uint8_t value) const { return QText(IntToText(value * kGaussPerUnit)); }
 
 std::optional<uint8_t> TManageMagnetsDlg::ParseValue(const QString& text) const
@@ -397,13 +422,13 @@ QString TManageMagnetsDlg::SumText() const
 // Weights.
 
 TManageWeightsDlg::TManageWeightsDlg(QWidget* parent)
-    : TPlaceEditorDlg(parent,
-                      {.helpContext = kHelpWeights,
-                       .usage = TMasterDataKind::Weight,
-                       .pluralGroup = "Main",
-                       .pluralKey = "TrimWeights",
-                       .askBeforeDelete = true},
-                      {.maxValue = kMaxWeightValue, .tickInterval = 10}),
+    : TPlaceTableDlg(parent,
+                     {.helpContext = kHelpWeights,
+                      .usage = TMasterDataKind::Weight,
+                      .pluralGroup = "Main",
+                      .pluralKey = "TrimWeights",
+                      .askBeforeDelete = true},
+                     {.maxValue = kMaxWeightValue, .tickInterval = 10}),
       MaxGramsLabel(MaxLabel)
 {
     TranslateCaptions();
@@ -421,25 +446,7 @@ void TManageWeightsDlg::TranslateCaptions()
     MaxGramsLabel->setText(QStringLiteral("25 ") + grams);
 }
 
-int TManageWeightsDlg::RecordCount() const { return Weights().Count(); }
-
-std::vector<std::string> TManageWeightsDlg::PickerTexts() const { return TextsOf(Weights()); }
-
-bool TManageWeightsDlg::CommitFields()
-{
-    const bool stored = Weights().Change(m_index, Name20(NameEdit), CheckBox1->isChecked());
-    Weights().EnsureOneDefault();
-    return stored;
-}
-
-void TManageWeightsDlg::AddFromFields() { Weights().Add(Name20(NameEdit), CheckBox1->isChecked()); }
-int TManageWeightsDlg::FindEnteredRecord() const { return Weights().FindByName(Name20(NameEdit)); }
-bool TManageWeightsDlg::DeleteRecord(int index) { return Weights().Delete(index); }
-void TManageWeightsDlg::EnsureOneDefault() { Weights().EnsureOneDefault(); }
 void TManageWeightsDlg::BuildReport(TGenericReport& report) const { BuildWeightsReport(report); }
-std::array<uint8_t, kPlaceCount>& TManageWeightsDlg::PlaceValues() { return Weights().Items(m_index).Values; }
-std::string TManageWeightsDlg::RecordName() const { return Weights().Items(m_index).Name; }
-bool TManageWeightsDlg::RecordDefault() const { return Weights().Items(m_index).Default; }
 
 QString TManageWeightsDlg::ValueText(uint8_t value) const
 {

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "masterdata/MasterRecords.h"
-#include "masterdata/ui/MasterDataDialog.h"
+#include "masterdata/ui/TableDialog.h"
 
 class QLabel;
 class QSlider;
@@ -113,9 +113,27 @@ private:
     int m_selectedPlace = 1;
 };
 
+// A place editor over the magnets or the weights: name, flag and places of
+// the table's records.
+template <class TList, TList& (*Table)()>
+class TPlaceTableDlg : public TTableDialog<TList, Table, TPlaceEditorDlg> {
+protected:
+    using TTableDialog<TList, Table, TPlaceEditorDlg>::TTableDialog;
+
+    bool CommitFields() override;
+    void AddFromFields() override;
+    int FindEnteredRecord() const override;
+    std::array<uint8_t, kPlaceCount>& PlaceValues() override;
+    std::string RecordName() const override;
+    bool RecordDefault() const override;
+};
+
+extern template class TPlaceTableDlg<TMagnets, Magnets>;
+extern template class TPlaceTableDlg<TWeights, Weights>;
+
 // Magnet set-ups, places in units of 100 Gauss.
 //     TManageMagnetsDlg dlg(mainWindow);  dlg.exec();
-class TManageMagnetsDlg : public TPlaceEditorDlg {
+class TManageMagnetsDlg : public TPlaceTableDlg<TMagnets, Magnets> {
     Q_OBJECT
 public:
     explicit TManageMagnetsDlg(QWidget* parent = nullptr);
@@ -124,17 +142,7 @@ public:
     QLabel* MaxGaussLabel;   // the scale maximum
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
-    bool CommitFields() override;
-    void AddFromFields() override;
-    int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
-    void EnsureOneDefault() override;
     void BuildReport(TGenericReport& report) const override;
-    std::array<uint8_t, kPlaceCount>& PlaceValues() override;
-    std::string RecordName() const override;
-    bool RecordDefault() const override;
     QString ValueText(uint8_t value) const override;
     std::optional<uint8_t> ParseValue(const QString& text) const override;
     QString SumText() const override;
@@ -142,7 +150,7 @@ protected:
 
 // Trim-weight set-ups, places in tenths of a gram.
 //     TManageWeightsDlg dlg(mainWindow);  dlg.exec();
-class TManageWeightsDlg : public TPlaceEditorDlg {
+class TManageWeightsDlg : public TPlaceTableDlg<TWeights, Weights> {
     Q_OBJECT
 public:
     explicit TManageWeightsDlg(QWidget* parent = nullptr);
@@ -151,17 +159,7 @@ public:
     QLabel* MaxGramsLabel;   // the scale maximum
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
-    bool CommitFields() override;
-    void AddFromFields() override;
-    int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
-    void EnsureOneDefault() override;
     void BuildReport(TGenericReport& report) const override;
-    std::array<uint8_t, kPlaceCount>& PlaceValues() override;
-    std::string RecordName() const override;
-    bool RecordDefault() const override;
     QString ValueText(uint8_t value) const override;
     std::optional<uint8_t> ParseValue(const QString& text) const override;
     QString SumText() const override;
