@@ -1,6 +1,9 @@
 #include "masterdata/ui/FormEdits.h"
 
+#include <QLabel>
+
 #include "controls/FlatEdit.h"
+#include "masterdata/MasterDataReports.h"
 #include "masterdata/ui/FormTexts.h"
 
 namespace kv {
@@ -25,5 +28,25 @@ TmxFlatEdit* NumberEditOf(QWidget* parent)
 }
 
 std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
+
+std::string ShowMileage(TmxFlatEdit* edit, QLabel* unit, int32_t metres)
+{
+    const TMileageDisplay mileage = MileageToDisplay(metres);
+    unit->setText(QText(mileage.unit));
+    edit->setText(QText(mileage.text));
+    return mileage.text;
+}
+
+std::optional<int32_t> MileageOf(const TmxFlatEdit* edit, const QLabel* unit, const std::string& shown,
+                                 int32_t stored)
+{
+    const std::string text = StdText(edit->text());
+    if (text == shown)
+        return stored;
+    int32_t metres = stored;
+    if (!MileageFromDisplay(text, StdText(unit->text()), metres))
+        return std::nullopt;
+    return metres;
+}
 
 } // namespace kv

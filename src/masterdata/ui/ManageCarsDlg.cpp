@@ -82,13 +82,7 @@ void TManageCarsDlg::TranslateCaptions()
 
 std::optional<int32_t> TManageCarsDlg::ReadMileage() const
 {
-    const std::string text = StdText(MileageEdit->text());
-    int32_t metres = Cars().Items(m_index).Mileage;
-    if (text == m_mileageShown)
-        return metres;
-    if (!MileageFromDisplay(text, StdText(MileageLabel->text()), metres))
-        return std::nullopt;
-    return metres;
+    return MileageOf(MileageEdit, MileageLabel, m_mileageShown, Cars().Items(m_index).Mileage);
 }
 
 TMasterDataDialog::TCheck TManageCarsDlg::Check() const
@@ -98,8 +92,6 @@ TMasterDataDialog::TCheck TManageCarsDlg::Check() const
     return {};
 }
 
-
-
 void TManageCarsDlg::ShowFields()
 {
     const TCar& c = Cars().Items(m_index);
@@ -108,10 +100,7 @@ void TManageCarsDlg::ShowFields()
     ChassisEdit->setText(QText(c.Chassis));
     MotorEdit->setText(QText(c.Motor));
     CheckBox1->setChecked(c.Standard);
-    const TMileageDisplay mileage = MileageToDisplay(c.Mileage);
-    MileageLabel->setText(QText(mileage.unit));
-    MileageEdit->setText(QText(mileage.text));
-    m_mileageShown = mileage.text;
+    m_mileageShown = ShowMileage(MileageEdit, MileageLabel, c.Mileage);
 }
 
 bool TManageCarsDlg::CommitFields()
@@ -203,8 +192,6 @@ void TManageCarTypesDlg::TranslateCaptions()
     CarsLabel->setText(MsgColon("ManageCarTypesDlg", "AssignedCars"));
     OtherCarsLabel->setText(MsgColon("ManageCarTypesDlg", "OtherTypeCars"));
 }
-
-
 
 void TManageCarTypesDlg::ShowFields()
 {

@@ -26,13 +26,6 @@ constexpr size_t kListPartNoWidth = 21;
 constexpr size_t kListLineWidth = 41;
 constexpr size_t kPriceWidth = 5;
 
-std::string PadLeft(std::string text, size_t width)
-{
-    if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
 } // namespace
 
 int32_t LeadingWholeNumber(const std::string& text)
@@ -164,7 +157,7 @@ void TManagePartsDlg::ShowFields()
     StatusCombo->setCurrentIndex(p.Condition);
     NumEdit->setText(QText(IntToText(p.NumPacks)));
     NumInPackEdit->setText(QText(IntToText(p.PartsPerPack)));
-    CostEdit->setText(QText(PadLeft(FloatToFixedText(p.PackPrice, 2), kPriceWidth)));
+    CostEdit->setText(QText(PackPriceText(p.PackPrice, kPriceWidth)));
 }
 
 TManagePartsDlg::TReadBack TManagePartsDlg::ReadBackDialog()

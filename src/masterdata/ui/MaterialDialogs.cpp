@@ -115,7 +115,6 @@ TMasterDataDialog::TCheck TManageVoltageDlg::Check() const
 
 float TManageVoltageDlg::EnteredVolts() const { return DecimalOf(VoltEdit).value_or(0.0f); }
 
-
 void TManageVoltageDlg::ShowFields()
 {
     const TVoltage& v = Voltages().Items(m_index);
@@ -185,13 +184,7 @@ std::optional<uint8_t> TManageTyresDlg::EnteredWidth() const
 
 std::optional<int32_t> TManageTyresDlg::EnteredMileage() const
 {
-    const std::string text = StdText(MileageEdit->text());
-    int32_t metres = Tyres().Items(m_index).Mileage;
-    if (text == m_mileageShown)
-        return metres;
-    if (!MileageFromDisplay(text, StdText(MileageLabel->text()), metres))
-        return std::nullopt;
-    return metres;
+    return MileageOf(MileageEdit, MileageLabel, m_mileageShown, Tyres().Items(m_index).Mileage);
 }
 
 TMasterDataDialog::TCheck TManageTyresDlg::CheckAdd() const
@@ -210,7 +203,6 @@ TMasterDataDialog::TCheck TManageTyresDlg::Check() const
     return {};
 }
 
-
 void TManageTyresDlg::ShowFields()
 {
     const TTyre& t = Tyres().Items(m_index);
@@ -218,10 +210,7 @@ void TManageTyresDlg::ShowFields()
     MaterialEdit->setText(QText(t.Material));
     WidthEdit->setText(QText(FloatToFixedText(GMA().SmallLengthToDisplay(t.Width), 2)));
     CheckBox1->setChecked(t.Default);
-    const TMileageDisplay mileage = MileageToDisplay(t.Mileage);
-    MileageLabel->setText(QText(mileage.unit));
-    MileageEdit->setText(QText(mileage.text));
-    m_mileageShown = mileage.text;
+    m_mileageShown = ShowMileage(MileageEdit, MileageLabel, t.Mileage);
 }
 
 bool TManageTyresDlg::CommitFields()
@@ -275,7 +264,6 @@ TMasterDataDialog::TCheck TManageControllersDlg::Check() const
 {
     return ByteCheck(OhmEdit);
 }
-
 
 void TManageControllersDlg::ShowFields()
 {
@@ -341,7 +329,6 @@ TMasterDataDialog::TCheck TManageGearsDlg::Check() const
         return c;
     return ByteCheck(SecEdit);
 }
-
 
 void TManageGearsDlg::ShowFields()
 {
