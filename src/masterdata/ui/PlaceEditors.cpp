@@ -236,8 +236,7 @@ void TPlaceEditorDlg::ShowFields()
 
 void TPlaceEditorDlg::SetupSection()
 {
-    Image1->SetSelected(m_selectedPlace);
-    const uint8_t v = PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)];
+    const uint8_t v = SelectedValue();
     ValueEdit->setText(ValueText(v));
     const QSignalBlocker block(ValTrack);
     ValTrack->setValue(v);
@@ -247,16 +246,16 @@ void TPlaceEditorDlg::SectionSelected(int place)
 {
     if (place < 1 || place > kPlaceCount)
         return;
-    m_selectedPlace = place;
+    Image1->SetSelected(place);
     SetupSection();
 }
 
 void TPlaceEditorDlg::ValTrackChange(int position)
 {
     const auto v = static_cast<uint8_t>(std::clamp(position, 0, m_placeKind.maxValue));
-    PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)] = v;
+    SelectedValue() = v;
     ValueEdit->setText(ValueText(v));
-    UpdateSectionGraphics(m_selectedPlace);
+    UpdateSectionGraphics(SelectedPlace());
     ValueLabel->setText(SumText());
 }
 
@@ -264,11 +263,11 @@ void TPlaceEditorDlg::ReadBackValueEdit()
 {
     const std::optional<uint8_t> v = ParseValue(ValueEdit->text());
     if (!v) {
-        ValueEdit->setText(ValueText(PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)]));
+        ValueEdit->setText(ValueText(SelectedValue()));
         return;
     }
-    PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)] = *v;
-    UpdateSectionGraphics(m_selectedPlace);
+    SelectedValue() = *v;
+    UpdateSectionGraphics(SelectedPlace());
     SetupSection();
     ValueLabel->setText(SumText());
 }

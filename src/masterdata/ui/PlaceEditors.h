@@ -62,7 +62,8 @@ class TPlaceEditorDlg : public TMasterDataDialog {
 public:
     void TranslateCaptions() override;
 
-    int SelectedPlace() const { return m_selectedPlace; }
+    // The picture holds the selection.
+    int SelectedPlace() const { return Image1->Selected(); }
     void SectionSelected(int place);
     void ValTrackChange(int position);
     // When the value edit is left: a value out of range or no number shows
@@ -109,8 +110,10 @@ protected:
     void SetupSection();
 
 private:
+    // The value of the selected place in the shown record.
+    uint8_t& SelectedValue() { return PlaceValues()[static_cast<size_t>(SelectedPlace() - 1)]; }
+
     TPlaceKind m_placeKind;
-    int m_selectedPlace = 1;
 };
 
 // A place editor over the magnets or the weights: name, flag and places of
