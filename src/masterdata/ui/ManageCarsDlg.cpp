@@ -61,7 +61,7 @@ TManageCarsDlg::TManageCarsDlg(QWidget* parent)
     AddField(Label5, CarTypeLabel, CarTypeBtn);
     AddFieldWidget(CheckBox1);
 
-    connect(CarTypeBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { CarTypeBtnClick(); }); });
+    OnClick(CarTypeBtn, [this] { CarTypeBtnClick(); });
     TranslateCaptions();
 }
 
@@ -169,13 +169,10 @@ TManageCarTypesDlg::TManageCarTypesDlg(QWidget* parent)
     lists->addWidget(OtherCarsList, 1, 2);
     ExtraArea()->addLayout(lists);
 
-    auto guarded = [this](TmxFlatButton* b, void (TManageCarTypesDlg::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
-    };
-    guarded(AddOneBtn, &TManageCarTypesDlg::AddOneBtnClick);
-    guarded(AddAllBtn, &TManageCarTypesDlg::AddAllBtnClick);
-    guarded(RemoveOneBtn, &TManageCarTypesDlg::RemoveOneBtnClick);
-    guarded(RemoveAllBtn, &TManageCarTypesDlg::RemoveAllBtnClick);
+    OnClick(AddOneBtn, [this] { AddOneBtnClick(); });
+    OnClick(AddAllBtn, [this] { AddAllBtnClick(); });
+    OnClick(RemoveOneBtn, [this] { RemoveOneBtnClick(); });
+    OnClick(RemoveAllBtn, [this] { RemoveAllBtnClick(); });
     connect(CarsList, &QListWidget::itemClicked, this, [this] { GuardedCall([this] { CarsListClick(); }); });
     connect(OtherCarsList, &QListWidget::itemClicked, this,
             [this] { GuardedCall([this] { OtherCarsListClick(); }); });

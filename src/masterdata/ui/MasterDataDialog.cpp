@@ -135,21 +135,21 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     FastLapsBtn->setEnabled(false);
     FastLapsBtn->setVisible(m_kind.hasFastLaps);
 
-    Connect(Add, &TMasterDataDialog::AddClicked);
-    Connect(Remove, &TMasterDataDialog::RemoveClicked);
-    Connect(Prev, &TMasterDataDialog::PrevClicked);
-    Connect(Next, &TMasterDataDialog::NextClicked);
-    Connect(OKBtn, &TMasterDataDialog::CloseClicked);
-    Connect(ListBtn, &TMasterDataDialog::ListBtnClick);
-    Connect(ReportBtn, &TMasterDataDialog::ReportBtnClick);
-    Connect(HelpBtn, &TMasterDataDialog::HelpBtnClick);
+    OnClick(Add, [this] { AddClicked(); });
+    OnClick(Remove, [this] { RemoveClicked(); });
+    OnClick(Prev, [this] { PrevClicked(); });
+    OnClick(Next, [this] { NextClicked(); });
+    OnClick(OKBtn, [this] { CloseClicked(); });
+    OnClick(ListBtn, [this] { ListBtnClick(); });
+    OnClick(ReportBtn, [this] { ReportBtnClick(); });
+    OnClick(HelpBtn, [this] { HelpBtnClick(); });
     connect(RecCombo, &QComboBox::activated, this,
             [this](int item) { GuardedCall([this, item] { RecComboChange(item); }); });
 }
 
-void TMasterDataDialog::Connect(TmxFlatButton* button, void (TMasterDataDialog::*handler)())
+void TMasterDataDialog::OnClick(TmxFlatButton* button, std::function<void()> handler)
 {
-    connect(button, &QPushButton::clicked, this, [this, handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] { GuardedCall(handler); });
 }
 
 void TMasterDataDialog::AddField(QWidget* caption, QWidget* control, QWidget* unit)

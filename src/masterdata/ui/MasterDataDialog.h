@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ protected:
 
     TMasterDataDialog(QWidget* parent, const TFormKind& kind);
 
+    // Runs a handler on a click, a failure shown to the user.
+    void OnClick(TmxFlatButton* button, std::function<void()> handler);
     // A row of the fields area: caption, control and an optional unit label.
     void AddField(QWidget* caption, QWidget* control, QWidget* unit = nullptr);
     void AddFieldWidget(QWidget* control);
@@ -139,7 +142,6 @@ private:
     // focus on the control.
     static bool Passes(const TCheck& check);
     void AskUsage();
-    void Connect(TmxFlatButton* button, void (TMasterDataDialog::*handler)());
 
     TFormKind m_kind;
     QGridLayout* m_fields;
