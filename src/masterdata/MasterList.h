@@ -105,7 +105,6 @@ public:
     }
 
     void SetFixUpMode(TFixUpMode mode) { fixUpMode_ = mode; }
-    TFixUpMode FixUpMode() const { return fixUpMode_; }
 
     // The first record with the default flag set; 1 when none is (or the
     // table has no flag, or is empty).
