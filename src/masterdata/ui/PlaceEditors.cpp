@@ -330,49 +330,6 @@ void TPlaceEditorDlg::AnnotateSection(int place)
     Image1->SetPlaceImage(place, image);
 }
 
-// The tables.
-
-template <class TList, TList& (*Table)()>
-bool TPlaceTableDlg<TList, Table>::CommitFields()
-{
-    const bool stored = Table().Change(this->m_index, Name20(this->NameEdit), this->CheckBox1->isChecked());
-    Table().EnsureOneDefault();
-    return stored;
-}
-
-template <class TList, TList& (*Table)()>
-void TPlaceTableDlg<TList, Table>::AddFromFields()
-{
-    Table().Add(Name20(this->NameEdit), this->CheckBox1->isChecked());
-}
-
-template <class TList, TList& (*Table)()>
-int TPlaceTableDlg<TList, Table>::FindEnteredRecord() const
-{
-    return Table().FindByName(Name20(this->NameEdit));
-}
-
-template <class TList, TList& (*Table)()>
-std::array<uint8_t, kPlaceCount>& TPlaceTableDlg<TList, Table>::PlaceValues()
-{
-    return Table().Items(this->m_index).Values;
-}
-
-template <class TList, TList& (*Table)()>
-std::string TPlaceTableDlg<TList, Table>::RecordName() const
-{
-    return Table().Items(this->m_index).Name;
-}
-
-template <class TList, TList& (*Table)()>
-bool TPlaceTableDlg<TList, Table>::RecordDefault() const
-{
-    return Table().Items(this->m_index).Default;
-}
-
-template class TPlaceTableDlg<TMagnets, Magnets>;
-template class TPlaceTableDlg<TWeights, Weights>;
-
 // Magnets.
 
 TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent)

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "controls/FlatCheckBox.h"
 #include "masterdata/MasterRecords.h"
 #include "masterdata/ui/TableDialog.h"
 
@@ -123,16 +124,18 @@ class TPlaceTableDlg : public TTableDialog<TList, Table, TPlaceEditorDlg> {
 protected:
     using TTableDialog<TList, Table, TPlaceEditorDlg>::TTableDialog;
 
-    bool CommitFields() override;
-    void AddFromFields() override;
-    int FindEnteredRecord() const override;
-    std::array<uint8_t, kPlaceCount>& PlaceValues() override;
-    std::string RecordName() const override;
-    bool RecordDefault() const override;
+    bool CommitFields() override
+    {
+        const bool stored = Table().Change(this->m_index, Name20(this->NameEdit), this->CheckBox1->isChecked());
+        Table().EnsureOneDefault();
+        return stored;
+    }
+    void AddFromFields() override { Table().Add(Name20(this->NameEdit), this->CheckBox1->isChecked()); }
+    int FindEnteredRecord() const override { return Table().FindByName(Name20(this->NameEdit)); }
+    std::array<uint8_t, kPlaceCount>& PlaceValues() override { return Table().Items(this->m_index).Values; }
+    std::string RecordName() const override { return Table().Items(this->m_index).Name; }
+    bool RecordDefault() const override { return Table().Items(this->m_index).Default; }
 };
-
-extern template class TPlaceTableDlg<TMagnets, Magnets>;
-extern template class TPlaceTableDlg<TWeights, Weights>;
 
 // Magnet set-ups, places in units of 100 Gauss.
 //     TManageMagnetsDlg dlg(mainWindow);  dlg.exec();
