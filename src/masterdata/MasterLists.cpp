@@ -17,15 +17,6 @@ std::string Name20(std::string_view text) { return FieldText(text, kMasterNameSi
 
 std::string DefaultText() { return GMA().GetMessage("ChampionshipsDlg", "Default"); }
 
-template <class TList, class Pred>
-int FindFirst(const TList& list, Pred pred)
-{
-    for (int k = 1; k <= list.Count(); ++k)
-        if (pred(list.Items(k)))
-            return k;
-    return 0;
-}
-
 // Magnets and weights: a name and a flag; the places stay as they are (0
 // in a new set-up).
 template <class TPlaceRecord>
@@ -87,7 +78,7 @@ void TDrivers::AddDefault() { Add(DefaultText()); }
 
 int TDrivers::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TDriver& d) { return d.Name == name; });
+    return FindFirst([&](const TDriver& d) { return d.Name == name; });
 }
 
 // Cars.
@@ -124,7 +115,7 @@ void TCars::AddDefault()
 
 int TCars::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TCar& c) { return c.Name == name; });
+    return FindFirst([&](const TCar& c) { return c.Name == name; });
 }
 
 void TCars::CarTypeDeleted(int index)
@@ -174,7 +165,7 @@ bool TCarTypes::Change(int index, std::string_view name)
 
 int TCarTypes::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TCarType& t) { return t.Name == name; });
+    return FindFirst([&](const TCarType& t) { return t.Name == name; });
 }
 
 std::string TCarTypes::NameOrUnknown(int index) const
@@ -233,7 +224,7 @@ void TMagnets::AddDefault() { Add(DefaultText(), true); }
 
 int TMagnets::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TMagnet& m) { return m.Name == name; });
+    return FindFirst([&](const TMagnet& m) { return m.Name == name; });
 }
 
 // Weights.
@@ -256,7 +247,7 @@ void TWeights::AddDefault() { Add(DefaultText(), true); }
 
 int TWeights::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TWeight& w) { return w.Name == name; });
+    return FindFirst([&](const TWeight& w) { return w.Name == name; });
 }
 
 // Voltages.
@@ -277,7 +268,7 @@ void TVoltages::AddDefault() { Add(kDefaultVoltage, true); }
 
 int TVoltages::FindByValue(float value) const
 {
-    return FindFirst(*this, [&](const TVoltage& v) { return v.Value == value; });
+    return FindFirst([&](const TVoltage& v) { return v.Value == value; });
 }
 
 // Tyres.
@@ -314,7 +305,7 @@ void TTyres::AddDefault()
 
 int TTyres::FindByName(std::string_view manufacturer, std::string_view material, uint8_t width) const
 {
-    return FindFirst(*this, [&](const TTyre& t) {
+    return FindFirst([&](const TTyre& t) {
         return t.Manufacturer == manufacturer && t.Material == material && t.Width == width;
     });
 }
@@ -340,8 +331,7 @@ void TControllers::AddDefault() { Add(DefaultText(), kDefaultResistance, true); 
 
 int TControllers::FindByName(std::string_view designation, uint8_t resistance) const
 {
-    return FindFirst(*this,
-                     [&](const TController& c) { return c.Designation == designation && c.Resistance == resistance; });
+    return FindFirst([&](const TController& c) { return c.Designation == designation && c.Resistance == resistance; });
 }
 
 // Gears.
@@ -362,7 +352,7 @@ void TGears::AddDefault() { Add(DefaultText(), kDefaultPrimaryTeeth, kDefaultSec
 
 int TGears::FindByName(std::string_view designation) const
 {
-    return FindFirst(*this, [&](const TGear& g) { return g.Designation == designation; });
+    return FindFirst([&](const TGear& g) { return g.Designation == designation; });
 }
 
 } // namespace kv
