@@ -223,6 +223,8 @@ std::vector<std::string> PartConditionTexts()
     return {Msg("ChampionshipsDlg", "New"), Msg("ManagePartsDlg", "Used"), Msg("ManagePartsDlg", "Defective")};
 }
 
+std::string PackPriceText(float price, size_t width) { return PadLeft(FloatToFixedText(price, 2), width); }
+
 void BuildPartsReport(TGenericReport& r)
 {
     Header(r, Msg("Main", "SpareParts"));
@@ -241,7 +243,7 @@ void BuildPartsReport(TGenericReport& r)
         r.AddStringCell(p.Designation);
         r.AddIntegerCell(p.NumPacks);
         r.AddIntegerCell(p.PartsPerPack);
-        r.AddStringCell(PadLeft(FloatToFixedText(p.PackPrice, 2), 8));
+        r.AddStringCell(PackPriceText(p.PackPrice, 8));
         r.AddStringCell(p.Condition < conditions.size() ? conditions[p.Condition] : std::string());
         r.AddStringCell(p.Note);
     }

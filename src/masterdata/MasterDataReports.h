@@ -43,6 +43,8 @@ void BuildPartsReport(TGenericReport& report);
 // The condition texts of spare parts (new, used, defective) in the current
 // language; condition c is entry c.
 std::vector<std::string> PartConditionTexts();
+// A pack price with two decimals, blanks in front up to `width` characters.
+std::string PackPriceText(float price, size_t width);
 
 // A car's or tyre's mileage as the forms show it: above 10000 m in km or
 // miles with one decimal, at least 8 characters wide; else in whole metres

@@ -105,27 +105,19 @@ public:
     }
 
     void SetFixUpMode(TFixUpMode mode) { fixUpMode_ = mode; }
-    TFixUpMode FixUpMode() const { return fixUpMode_; }
 
     // The first record with the default flag set; 1 when none is (or the
     // table has no flag, or is empty).
     int DefaultIndex() const
     {
-        if constexpr (TRecord::kHasDefault) {
-            for (int k = 1; k <= Count(); ++k)
-                if (items_[static_cast<size_t>(k)].IsDefault())
-                    return k;
-        }
-        return 1;
+        const int k = FirstDefault();
+        return k != 0 ? k : 1;
     }
 
     // Exact, case-sensitive; 0 when no record shows that text.
     int FindByDisplayText(std::string_view text) const
     {
-        for (int k = 1; k <= Count(); ++k)
-            if (items_[static_cast<size_t>(k)].DisplayText() == text)
-                return k;
-        return 0;
+        return FindFirst([&](const TRecord& r) { return r.DisplayText() == text; });
     }
 
     // Maps a text a set-up screen stored back to a record.
@@ -155,12 +147,8 @@ public:
     void EnsureOneDefault()
     {
         if constexpr (TRecord::kHasDefault) {
-            if (Count() == 0)
-                return;
-            for (int k = 1; k <= Count(); ++k)
-                if (items_[static_cast<size_t>(k)].IsDefault())
-                    return;
-            items_[1].SetDefault(true);
+            if (Count() > 0 && FirstDefault() == 0)
+                items_[1].SetDefault(true);
         }
     }
 
@@ -201,6 +189,16 @@ public:
     }
 
 protected:
+    // The first of records 1..Count that `pred` holds for; 0 for none.
+    template <class Pred>
+    int FindFirst(Pred pred) const
+    {
+        for (int k = 1; k <= Count(); ++k)
+            if (pred(items_[static_cast<size_t>(k)]))
+                return k;
+        return 0;
+    }
+
     // Checks in the order: full table, missing name, duplicate; the first
     // that fails is shown and nothing changes. Fields come cut to size.
     bool AddRecord(TRecord r)
@@ -269,6 +267,15 @@ protected:
     std::vector<TRecord> items_;
 
 private:
+    // The first record with the default flag set; 0 when none is or the
+    // table has no flag.
+    int FirstDefault() const
+    {
+        if constexpr (TRecord::kHasDefault)
+            return FindFirst([](const TRecord& r) { return r.IsDefault(); });
+        return 0;
+    }
+
     TFixUpMode fixUpMode_ = TFixUpMode::IndexMap;
 };
 

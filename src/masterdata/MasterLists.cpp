@@ -17,13 +17,14 @@ std::string Name20(std::string_view text) { return FieldText(text, kMasterNameSi
 
 std::string DefaultText() { return GMA().GetMessage("ChampionshipsDlg", "Default"); }
 
-template <class TList, class Pred>
-int FindFirst(const TList& list, Pred pred)
+// Magnets and weights: a name and a flag; the places stay as they are (0
+// in a new set-up).
+template <class TPlaceRecord>
+TPlaceRecord WithNameAndFlag(TPlaceRecord r, std::string_view name, bool isDefault)
 {
-    for (int k = 1; k <= list.Count(); ++k)
-        if (pred(list.Items(k)))
-            return k;
-    return 0;
+    r.Name = Name20(name);
+    r.Default = isDefault;
+    return r;
 }
 
 } // namespace
@@ -77,7 +78,7 @@ void TDrivers::AddDefault() { Add(DefaultText()); }
 
 int TDrivers::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TDriver& d) { return d.Name == name; });
+    return FindFirst([&](const TDriver& d) { return d.Name == name; });
 }
 
 // Cars.
@@ -114,7 +115,7 @@ void TCars::AddDefault()
 
 int TCars::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TCar& c) { return c.Name == name; });
+    return FindFirst([&](const TCar& c) { return c.Name == name; });
 }
 
 void TCars::CarTypeDeleted(int index)
@@ -164,7 +165,7 @@ bool TCarTypes::Change(int index, std::string_view name)
 
 int TCarTypes::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TCarType& t) { return t.Name == name; });
+    return FindFirst([&](const TCarType& t) { return t.Name == name; });
 }
 
 std::string TCarTypes::NameOrUnknown(int index) const
@@ -211,25 +212,19 @@ TMagnets::TMagnets(const std::string& unknownText) : TMaterialList(TMasterDataKi
 
 bool TMagnets::Add(std::string_view name, bool isDefault)
 {
-    TMagnet m;
-    m.Name = Name20(name);
-    m.Default = isDefault;
-    return AddRecord(std::move(m));
+    return AddRecord(WithNameAndFlag(TMagnet{}, name, isDefault));
 }
 
 bool TMagnets::Change(int index, std::string_view name, bool isDefault)
 {
-    TMagnet m = Items(index);
-    m.Name = Name20(name);
-    m.Default = isDefault;
-    return ChangeRecord(index, std::move(m));
+    return ChangeRecord(index, WithNameAndFlag(Items(index), name, isDefault));
 }
 
 void TMagnets::AddDefault() { Add(DefaultText(), true); }
 
 int TMagnets::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TMagnet& m) { return m.Name == name; });
+    return FindFirst([&](const TMagnet& m) { return m.Name == name; });
 }
 
 // Weights.
@@ -240,25 +235,19 @@ TWeights::TWeights(const std::string& unknownText) : TMaterialList(TMasterDataKi
 
 bool TWeights::Add(std::string_view name, bool isDefault)
 {
-    TWeight w;
-    w.Name = Name20(name);
-    w.Default = isDefault;
-    return AddRecord(std::move(w));
+    return AddRecord(WithNameAndFlag(TWeight{}, name, isDefault));
 }
 
 bool TWeights::Change(int index, std::string_view name, bool isDefault)
 {
-    TWeight w = Items(index);
-    w.Name = Name20(name);
-    w.Default = isDefault;
-    return ChangeRecord(index, std::move(w));
+    return ChangeRecord(index, WithNameAndFlag(Items(index), name, isDefault));
 }
 
 void TWeights::AddDefault() { Add(DefaultText(), true); }
 
 int TWeights::FindByName(std::string_view name) const
 {
-    return FindFirst(*this, [&](const TWeight& w) { return w.Name == name; });
+    return FindFirst([&](const TWeight& w) { return w.Name == name; });
 }
 
 // Voltages.
@@ -279,7 +268,7 @@ void TVoltages::AddDefault() { Add(kDefaultVoltage, true); }
 
 int TVoltages::FindByValue(float value) const
 {
-    return FindFirst(*this, [&](const TVoltage& v) { return v.Value == value; });
+    return FindFirst([&](const TVoltage& v) { return v.Value == value; });
 }
 
 // Tyres.
@@ -316,7 +305,7 @@ void TTyres::AddDefault()
 
 int TTyres::FindByName(std::string_view manufacturer, std::string_view material, uint8_t width) const
 {
-    return FindFirst(*this, [&](const TTyre& t) {
+    return FindFirst([&](const TTyre& t) {
         return t.Manufacturer == manufacturer && t.Material == material && t.Width == width;
     });
 }
@@ -342,8 +331,7 @@ void TControllers::AddDefault() { Add(DefaultText(), kDefaultResistance, true); 
 
 int TControllers::FindByName(std::string_view designation, uint8_t resistance) const
 {
-    return FindFirst(*this,
-                     [&](const TController& c) { return c.Designation == designation && c.Resistance == resistance; });
+    return FindFirst([&](const TController& c) { return c.Designation == designation && c.Resistance == resistance; });
 }
 
 // Gears.
@@ -364,7 +352,7 @@ void TGears::AddDefault() { Add(DefaultText(), kDefaultPrimaryTeeth, kDefaultSec
 
 int TGears::FindByName(std::string_view designation) const
 {
-    return FindFirst(*this, [&](const TGear& g) { return g.Designation == designation; });
+    return FindFirst([&](const TGear& g) { return g.Designation == designation; });
 }
 
 } // namespace kv

@@ -11,16 +11,31 @@ namespace kv {
 
 namespace {
 
-void SavePlaces(TBBuffer& b, const std::array<uint8_t, kPlaceCount>& values)
+// Magnet and weight set-ups share their layout: name, places, default flag.
+template <class TPlaceRecord>
+TPlaceRecord UnknownPlaces(const std::string& text)
 {
-    for (uint8_t v : values)
-        b.WriteByte(v);
+    TPlaceRecord r;
+    r.Name = FieldText(text, kMasterNameSize);
+    return r;
 }
 
-void LoadPlaces(TBBuffer& b, std::array<uint8_t, kPlaceCount>& values)
+template <class TPlaceRecord>
+void SavePlaceRecord(TBBuffer& b, const TPlaceRecord& r)
 {
-    for (uint8_t& v : values)
+    b.WriteString(r.Name, kMasterNameSize);
+    for (uint8_t v : r.Values)
+        b.WriteByte(v);
+    b.WriteBoolean(r.Default);
+}
+
+template <class TPlaceRecord>
+void LoadPlaceRecord(TBBuffer& b, TPlaceRecord& r)
+{
+    r.Name = b.ReadString(kMasterNameSize);
+    for (uint8_t& v : r.Values)
         v = b.ReadByte();
+    r.Default = b.ReadBoolean();
 }
 
 } // namespace
@@ -90,12 +105,7 @@ void TCarType::LoadFromBuffer(TBBuffer& b) { Name = b.ReadString(kMasterNameSize
 
 // Magnets.
 
-TMagnet TMagnet::Unknown(const std::string& text)
-{
-    TMagnet m;
-    m.Name = FieldText(text, kMasterNameSize);
-    return m;
-}
+TMagnet TMagnet::Unknown(const std::string& text) { return UnknownPlaces<TMagnet>(text); }
 
 int32_t TMagnet::TotalStrength() const
 {
@@ -107,28 +117,13 @@ int32_t TMagnet::TotalStrength() const
 
 std::string TMagnet::DisplayText() const { return Name + "   " + IntToText(TotalStrength()) + " Gauss"; }
 
-void TMagnet::SaveToBuffer(TBBuffer& b) const
-{
-    b.WriteString(Name, kMasterNameSize);
-    SavePlaces(b, Values);
-    b.WriteBoolean(Default);
-}
+void TMagnet::SaveToBuffer(TBBuffer& b) const { SavePlaceRecord(b, *this); }
 
-void TMagnet::LoadFromBuffer(TBBuffer& b)
-{
-    Name = b.ReadString(kMasterNameSize);
-    LoadPlaces(b, Values);
-    Default = b.ReadBoolean();
-}
+void TMagnet::LoadFromBuffer(TBBuffer& b) { LoadPlaceRecord(b, *this); }
 
 // Weights.
 
-TWeight TWeight::Unknown(const std::string& text)
-{
-    TWeight w;
-    w.Name = FieldText(text, kMasterNameSize);
-    return w;
-}
+TWeight TWeight::Unknown(const std::string& text) { return UnknownPlaces<TWeight>(text); }
 
 float TWeight::TotalWeight() const
 {
@@ -145,19 +140,9 @@ std::string TWeight::DisplayText() const
     return Name + "   " + FloatToFixedText(TotalWeight(), 1) + " " + GMA().GetMessage("ManageWeightsDlg", "Grams");
 }
 
-void TWeight::SaveToBuffer(TBBuffer& b) const
-{
-    b.WriteString(Name, kMasterNameSize);
-    SavePlaces(b, Values);
-    b.WriteBoolean(Default);
-}
+void TWeight::SaveToBuffer(TBBuffer& b) const { SavePlaceRecord(b, *this); }
 
-void TWeight::LoadFromBuffer(TBBuffer& b)
-{
-    Name = b.ReadString(kMasterNameSize);
-    LoadPlaces(b, Values);
-    Default = b.ReadBoolean();
-}
+void TWeight::LoadFromBuffer(TBBuffer& b) { LoadPlaceRecord(b, *this); }
 
 // Voltages.
 

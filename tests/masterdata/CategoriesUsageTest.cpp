@@ -131,7 +131,15 @@ TEST_F(CategoriesForm, CloseAndEscCloseWithOk)
     EXPECT_EQ(dlg.result(), ModalResult::OK);
 }
 
-class UsageForm : public FormTest {};
+class UsageForm : public FormTest {
+protected:
+    static void UncheckAll(TBasicDataUsageDialog& dlg)
+    {
+        for (TmxFlatCheckBox* c : {dlg.UseCarsCheck, dlg.UseMagnetsCheck, dlg.UseVoltagesCheck, dlg.UseWeightsCheck,
+                                   dlg.UseControllersCheck, dlg.UseTyresCheck, dlg.UseGearsCheck})
+            c->setChecked(false);
+    }
+};
 
 TEST_F(UsageForm, OkStoresEveryBoxAndCancelNone)
 {
@@ -140,9 +148,7 @@ TEST_F(UsageForm, OkStoresEveryBoxAndCancelNone)
         TBasicDataUsageDialog dlg;
         EXPECT_TRUE(dlg.UseCarsCheck->isChecked());
         EXPECT_FALSE(dlg.UseGearsCheck->isChecked());
-        for (TmxFlatCheckBox* c : {dlg.UseCarsCheck, dlg.UseMagnetsCheck, dlg.UseVoltagesCheck, dlg.UseWeightsCheck,
-                                   dlg.UseControllersCheck, dlg.UseTyresCheck, dlg.UseGearsCheck})
-            c->setChecked(false);
+        UncheckAll(dlg);
         dlg.show();
         dlg.CancelBtn->click();
         EXPECT_EQ(dlg.result(), ModalResult::Cancel);
@@ -150,9 +156,7 @@ TEST_F(UsageForm, OkStoresEveryBoxAndCancelNone)
     EXPECT_TRUE(BasicDataUsage().GetCarsUsed());
     {
         TBasicDataUsageDialog dlg;
-        for (TmxFlatCheckBox* c : {dlg.UseCarsCheck, dlg.UseMagnetsCheck, dlg.UseVoltagesCheck, dlg.UseWeightsCheck,
-                                   dlg.UseControllersCheck, dlg.UseTyresCheck, dlg.UseGearsCheck})
-            c->setChecked(false);
+        UncheckAll(dlg);
         dlg.show();
         dlg.OKBtn->click();
         EXPECT_EQ(dlg.result(), ModalResult::OK);

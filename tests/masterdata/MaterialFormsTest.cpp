@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <functional>
+
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -237,36 +239,33 @@ TEST_F(DriversForm, DeletingTheLastPositionShowsTheNewLast)
     EXPECT_FALSE(dlg.Next->isEnabled());
 }
 
-TEST_F(DriversForm, CloseButtonStoresAndCloses)
+// The ways out that store: the Close button, Esc and Enter.
+struct WayOut {
+    const char* name;   // also the name typed
+    std::function<void(TManageDriversDlg&)> leave;
+};
+
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
+class DriverWayOut : public DriversForm, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(DriverWayOut, StoresAndCloses)
 {
     TManageDriversDlg dlg;
     dlg.show();
-    dlg.NameEdit->setText("Closed");
-    dlg.OKBtn->click();
+    dlg.NameEdit->setText(GetParam().name);
+    GetParam().leave(dlg);
     EXPECT_EQ(dlg.result(), ModalResult::OK);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(Drivers().Items(1).Name, "Closed");
+    EXPECT_EQ(Drivers().Items(1).Name, GetParam().name);
 }
 
-TEST_F(DriversForm, EscStoresAndCloses)
-{
-    TManageDriversDlg dlg;
-    dlg.show();
-    dlg.NameEdit->setText("Escaped");
-    QTest::keyClick(dlg.NameEdit, Qt::Key_Escape);
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(Drivers().Items(1).Name, "Escaped");
-}
-
-TEST_F(DriversForm, EnterStoresAndCloses)
-{
-    TManageDriversDlg dlg;
-    dlg.show();
-    dlg.NameEdit->setText("Entered");
-    QTest::keyClick(dlg.NameEdit, Qt::Key_Return);
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(Drivers().Items(1).Name, "Entered");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DriverWayOut,
+    ::testing::Values(WayOut{"Closed", [](TManageDriversDlg& d) { d.OKBtn->click(); }},
+                      WayOut{"Escaped", [](TManageDriversDlg& d) { QTest::keyClick(d.NameEdit, Qt::Key_Escape); }},
+                      WayOut{"Entered", [](TManageDriversDlg& d) { QTest::keyClick(d.NameEdit, Qt::Key_Return); }}),
+    [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 TEST_F(DriversForm, TheCloseBoxLeavesWithoutStoring)
 {

@@ -192,26 +192,22 @@ TEST_F(SectionsTest, AFreshSetLoadedInFileOrderSwapsInWhole)
     source.Drivers().Add("Zoe");
     source.CarTypes().Add("GT");
     source.Cars().Items(1).CarType = 1;
-    const std::vector<Section> order = {SectionOf(source.Cars()),     SectionOf(source.CarTypes()),
-                                        SectionOf(source.Drivers()),  SectionOf(source.Magnets()),
-                                        SectionOf(source.Weights()),  SectionOf(source.Voltages()),
-                                        SectionOf(source.Tyres()),    SectionOf(source.Controllers()),
-                                        SectionOf(source.Gears())};
+    // The material sections in the order the data file holds them.
+    const auto inFileOrder = [](TMasterData& set) {
+        return std::vector<Section>{SectionOf(set.Cars()),    SectionOf(set.CarTypes()), SectionOf(set.Drivers()),
+                                    SectionOf(set.Magnets()), SectionOf(set.Weights()),  SectionOf(set.Voltages()),
+                                    SectionOf(set.Tyres()),   SectionOf(set.Controllers()), SectionOf(set.Gears())};
+    };
     TBBuffer w;
     w.OpenWriteMemory();
-    for (const Section& s : order)
+    for (const Section& s : inFileOrder(source))
         s.save(w);
     w.CloseWrite();
 
     TMasterData fresh(md.UnknownText());
-    const std::vector<Section> into = {SectionOf(fresh.Cars()),     SectionOf(fresh.CarTypes()),
-                                       SectionOf(fresh.Drivers()),  SectionOf(fresh.Magnets()),
-                                       SectionOf(fresh.Weights()),  SectionOf(fresh.Voltages()),
-                                       SectionOf(fresh.Tyres()),    SectionOf(fresh.Controllers()),
-                                       SectionOf(fresh.Gears())};
     TBBuffer r;
     r.OpenReadMemory(w.TakeBytes());
-    for (const Section& s : into)
+    for (const Section& s : inFileOrder(fresh))
         s.load(r);
     md.SwapContents(fresh);
     EXPECT_EQ(md.Drivers().FindByName("Zoe"), 2);

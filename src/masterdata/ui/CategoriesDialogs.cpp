@@ -7,6 +7,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <array>
+
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -15,6 +17,7 @@
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
+#include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
 
 namespace kv {
@@ -30,6 +33,23 @@ void Guard(QObject* context, TmxFlatButton* b, std::function<void()> fn)
     QObject::connect(b, &QPushButton::clicked, context, [fn = std::move(fn)] { GuardedCall(fn); });
 }
 
+struct TUsageBox {
+    TmxFlatCheckBox* box;
+    TMasterDataKind kind;
+};
+
+// The boxes top to bottom and the flag each shows.
+std::array<TUsageBox, 7> UsageBoxes(const TBasicDataUsageDialog& d)
+{
+    return {{{d.UseCarsCheck, TMasterDataKind::Car},
+             {d.UseMagnetsCheck, TMasterDataKind::Magnet},
+             {d.UseVoltagesCheck, TMasterDataKind::Voltage},
+             {d.UseWeightsCheck, TMasterDataKind::Weight},
+             {d.UseControllersCheck, TMasterDataKind::Controller},
+             {d.UseTyresCheck, TMasterDataKind::Tyre},
+             {d.UseGearsCheck, TMasterDataKind::Gear}}};
+}
+
 } // namespace
 
 // Categories.
@@ -42,8 +62,7 @@ TManageCategoriesDialog::TManageCategoriesDialog(QWidget* parent) : QDialog(pare
     RecCombo->setMaxVisibleItems(kPickerLines);
     RecCombo->setMinimumContentsLength(static_cast<int>(kCategoryNameSize));
     NameLitLabel = new QLabel(this);
-    NameEdit = new TmxFlatEdit(this);
-    NameEdit->setMaxLength(static_cast<int>(kCategoryNameSize));
+    NameEdit = NameEditOf(this, kCategoryNameSize);
     AddBtn = new TmxFlatButton(this);
     RenameBtn = new TmxFlatButton(this);
     DeleteBtn = new TmxFlatButton(this);
@@ -115,9 +134,7 @@ void TManageCategoriesDialog::FillRecCombo()
 {
     const QSignalBlocker block(RecCombo);
     RecCombo->clear();
-    std::vector<std::string> names;
-    Categories().FillStrings(names);
-    for (const std::string& name : names)
+    for (const std::string& name : TextsOf(Categories()))
         RecCombo->addItem(QText(name));
     RecCombo->setCurrentIndex(-1);
 }
@@ -212,9 +229,8 @@ TBasicDataUsageDialog::TBasicDataUsageDialog(QWidget* parent) : QDialog(parent)
         b->setAutoDefault(false);
 
     auto* checks = new QVBoxLayout;
-    for (TmxFlatCheckBox* c : {UseCarsCheck, UseMagnetsCheck, UseVoltagesCheck, UseWeightsCheck,
-                               UseControllersCheck, UseTyresCheck, UseGearsCheck})
-        checks->addWidget(c);
+    for (const TUsageBox& u : UsageBoxes(*this))
+        checks->addWidget(u.box);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(HelpBtn);
     buttons->addStretch(1);
@@ -254,26 +270,14 @@ void TBasicDataUsageDialog::showEvent(QShowEvent* e)
 
 void TBasicDataUsageDialog::ShowFlags()
 {
-    const TBasicDataUsage& u = BasicDataUsage();
-    UseCarsCheck->setChecked(u.GetCarsUsed());
-    UseMagnetsCheck->setChecked(u.GetMagnetsUsed());
-    UseVoltagesCheck->setChecked(u.GetVoltagesUsed());
-    UseWeightsCheck->setChecked(u.GetWeightsUsed());
-    UseControllersCheck->setChecked(u.GetControllersUsed());
-    UseTyresCheck->setChecked(u.GetTyresUsed());
-    UseGearsCheck->setChecked(u.GetGearsUsed());
+    for (const TUsageBox& u : UsageBoxes(*this))
+        u.box->setChecked(BasicDataUsage().GetUsed(u.kind));
 }
 
 void TBasicDataUsageDialog::Store()
 {
-    TBasicDataUsage& u = BasicDataUsage();
-    u.SetCarsUsed(UseCarsCheck->isChecked());
-    u.SetMagnetsUsed(UseMagnetsCheck->isChecked());
-    u.SetWeightsUsed(UseWeightsCheck->isChecked());
-    u.SetVoltagesUsed(UseVoltagesCheck->isChecked());
-    u.SetTyresUsed(UseTyresCheck->isChecked());
-    u.SetControllersUsed(UseControllersCheck->isChecked());
-    u.SetGearsUsed(UseGearsCheck->isChecked());
+    for (const TUsageBox& u : UsageBoxes(*this))
+        BasicDataUsage().SetUsed(u.kind, u.box->isChecked());
 }
 
 void TBasicDataUsageDialog::OKBtnClick()

@@ -14,6 +14,7 @@
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ModalRunner.h"
 
@@ -23,30 +24,20 @@ namespace {
 
 constexpr int kHelpCars = 23030;
 constexpr int kHelpCarTypes = 23110;
-constexpr int kMileageEditWidth = 80;
 constexpr int kCarListWidth = 190;
 constexpr int kCarListHeight = 180;
 constexpr int kMoveButtonWidth = 32;
-
-TmxFlatEdit* NameEditOf(QWidget* parent)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaxLength(static_cast<int>(kMasterNameSize));
-    return e;
-}
-
-std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
 
 } // namespace
 
 // Cars.
 
 TManageCarsDlg::TManageCarsDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpCars,
-                                 .usage = TMasterDataKind::Car,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "Cars",
-                                 .askBeforeDelete = true})
+    : TTableDialog(parent, {.helpContext = kHelpCars,
+                            .usage = TMasterDataKind::Car,
+                            .pluralGroup = "Main",
+                            .pluralKey = "Cars",
+                            .askBeforeDelete = true})
 {
     Label1 = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -55,9 +46,7 @@ TManageCarsDlg::TManageCarsDlg(QWidget* parent)
     Label3 = new QLabel(this);
     MotorEdit = NameEditOf(this);
     Label4 = new QLabel(this);
-    MileageEdit = new TmxFlatEdit(this);
-    MileageEdit->setAlignment(Qt::AlignRight);
-    MileageEdit->setMaximumWidth(kMileageEditWidth);
+    MileageEdit = NumberEditOf(this);
     MileageLabel = new QLabel(this);
     Label5 = new QLabel(this);
     CarTypeLabel = new QLabel(this);
@@ -72,7 +61,7 @@ TManageCarsDlg::TManageCarsDlg(QWidget* parent)
     AddField(Label5, CarTypeLabel, CarTypeBtn);
     AddFieldWidget(CheckBox1);
 
-    connect(CarTypeBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { CarTypeBtnClick(); }); });
+    OnClick(CarTypeBtn, [this] { CarTypeBtnClick(); });
     TranslateCaptions();
 }
 
@@ -93,13 +82,7 @@ void TManageCarsDlg::TranslateCaptions()
 
 std::optional<int32_t> TManageCarsDlg::ReadMileage() const
 {
-    const std::string text = StdText(MileageEdit->text());
-    int32_t metres = Cars().Items(m_index).Mileage;
-    if (text == m_mileageShown)
-        return metres;
-    if (!MileageFromDisplay(text, StdText(MileageLabel->text()), metres))
-        return std::nullopt;
-    return metres;
+    return MileageOf(MileageEdit, MileageLabel, m_mileageShown, Cars().Items(m_index).Mileage);
 }
 
 TMasterDataDialog::TCheck TManageCarsDlg::Check() const
@@ -107,15 +90,6 @@ TMasterDataDialog::TCheck TManageCarsDlg::Check() const
     if (!ReadMileage())
         return {MileageEdit, "ManageTrackSystemsDlg", "InputInvalid"};
     return {};
-}
-
-int TManageCarsDlg::RecordCount() const { return Cars().Count(); }
-
-std::vector<std::string> TManageCarsDlg::PickerTexts() const
-{
-    std::vector<std::string> texts;
-    Cars().FillStrings(texts);
-    return texts;
 }
 
 void TManageCarsDlg::ShowFields()
@@ -126,10 +100,7 @@ void TManageCarsDlg::ShowFields()
     ChassisEdit->setText(QText(c.Chassis));
     MotorEdit->setText(QText(c.Motor));
     CheckBox1->setChecked(c.Standard);
-    const TMileageDisplay mileage = MileageToDisplay(c.Mileage);
-    MileageLabel->setText(QText(mileage.unit));
-    MileageEdit->setText(QText(mileage.text));
-    m_mileageShown = mileage.text;
+    m_mileageShown = ShowMileage(MileageEdit, MileageLabel, c.Mileage);
 }
 
 bool TManageCarsDlg::CommitFields()
@@ -146,8 +117,6 @@ void TManageCarsDlg::AddFromFields()
 }
 
 int TManageCarsDlg::FindEnteredRecord() const { return Cars().FindByName(Name20(NameEdit)); }
-bool TManageCarsDlg::DeleteRecord(int index) { return Cars().Delete(index); }
-void TManageCarsDlg::EnsureOneDefault() { Cars().EnsureOneDefault(); }
 void TManageCarsDlg::BuildReport(TGenericReport& report) const { BuildCarsReport(report); }
 
 void TManageCarsDlg::CarTypeBtnClick()
@@ -161,13 +130,13 @@ void TManageCarsDlg::CarTypeBtnClick()
 // Car types.
 
 TManageCarTypesDlg::TManageCarTypesDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpCarTypes,
-                                 .usage = TMasterDataKind::Car,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "Cars",
-                                 .hasPicker = false,
-                                 .mayShowNothing = true,
-                                 .closeBox = false})
+    : TTableDialog(parent, {.helpContext = kHelpCarTypes,
+                            .usage = TMasterDataKind::Car,
+                            .pluralGroup = "Main",
+                            .pluralKey = "Cars",
+                            .hasPicker = false,
+                            .mayShowNothing = true,
+                            .closeBox = false})
 {
     NameLabel = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -200,13 +169,10 @@ TManageCarTypesDlg::TManageCarTypesDlg(QWidget* parent)
     lists->addWidget(OtherCarsList, 1, 2);
     ExtraArea()->addLayout(lists);
 
-    auto guarded = [this](TmxFlatButton* b, void (TManageCarTypesDlg::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
-    };
-    guarded(AddOneBtn, &TManageCarTypesDlg::AddOneBtnClick);
-    guarded(AddAllBtn, &TManageCarTypesDlg::AddAllBtnClick);
-    guarded(RemoveOneBtn, &TManageCarTypesDlg::RemoveOneBtnClick);
-    guarded(RemoveAllBtn, &TManageCarTypesDlg::RemoveAllBtnClick);
+    OnClick(AddOneBtn, [this] { AddOneBtnClick(); });
+    OnClick(AddAllBtn, [this] { AddAllBtnClick(); });
+    OnClick(RemoveOneBtn, [this] { RemoveOneBtnClick(); });
+    OnClick(RemoveAllBtn, [this] { RemoveAllBtnClick(); });
     connect(CarsList, &QListWidget::itemClicked, this, [this] { GuardedCall([this] { CarsListClick(); }); });
     connect(OtherCarsList, &QListWidget::itemClicked, this,
             [this] { GuardedCall([this] { OtherCarsListClick(); }); });
@@ -222,15 +188,6 @@ void TManageCarTypesDlg::TranslateCaptions()
     FastLapsBtn->setText(Msg("ManageCarsDlg", "BestLaptimes"));
     CarsLabel->setText(MsgColon("ManageCarTypesDlg", "AssignedCars"));
     OtherCarsLabel->setText(MsgColon("ManageCarTypesDlg", "OtherTypeCars"));
-}
-
-int TManageCarTypesDlg::RecordCount() const { return CarTypes().Count(); }
-
-std::vector<std::string> TManageCarTypesDlg::PickerTexts() const
-{
-    std::vector<std::string> texts;
-    CarTypes().FillStrings(texts);
-    return texts;
 }
 
 void TManageCarTypesDlg::ShowFields()

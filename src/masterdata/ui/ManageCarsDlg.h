@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "masterdata/ui/MasterDataDialog.h"
+#include "masterdata/ui/TableDialog.h"
 
 class QLabel;
 
@@ -15,7 +15,7 @@ class TmxFlatListBox;
 // The cars: name, chassis, motor, mileage, default flag, and the car's type,
 // which only the car-types form changes.
 //     TManageCarsDlg dlg(mainWindow);  dlg.exec();
-class TManageCarsDlg : public TMasterDataDialog {
+class TManageCarsDlg : public TTableDialog<TCars, Cars> {
     Q_OBJECT
 public:
     explicit TManageCarsDlg(QWidget* parent = nullptr);
@@ -42,14 +42,10 @@ public:
     TmxFlatButton* CarTypeBtn;
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
     void ShowFields() override;
     bool CommitFields() override;
     void AddFromFields() override;
     int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
-    void EnsureOneDefault() override;
     void BuildReport(TGenericReport& report) const override;
 
 private:
@@ -62,7 +58,7 @@ private:
 // empty table, or opened for a car without a type). No close box: Close,
 // Enter and Esc store and close.
 //     TManageCarTypesDlg dlg(parent);  dlg.SetIndex(typeOrZero);  dlg.exec();
-class TManageCarTypesDlg : public TMasterDataDialog {
+class TManageCarTypesDlg : public TTableDialog<TCarTypes, CarTypes> {
     Q_OBJECT
 public:
     explicit TManageCarTypesDlg(QWidget* parent = nullptr);
@@ -87,8 +83,6 @@ public:
     TmxFlatButton* RemoveAllBtn;
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
     void ShowFields() override;
     bool CommitFields() override;
     void AddFromFields() override;

@@ -14,6 +14,7 @@
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
 
 namespace kv {
@@ -21,32 +22,9 @@ namespace kv {
 namespace {
 
 constexpr int kHelpParts = 23070;
-constexpr int kNumberEditWidth = 80;
 constexpr size_t kListPartNoWidth = 21;
 constexpr size_t kListLineWidth = 41;
 constexpr size_t kPriceWidth = 5;
-
-TmxFlatEdit* EditOf(QWidget* parent, size_t maxLength)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaxLength(static_cast<int>(maxLength));
-    return e;
-}
-
-TmxFlatEdit* NumberEditOf(QWidget* parent)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaximumWidth(kNumberEditWidth);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-std::string PadLeft(std::string text, size_t width)
-{
-    if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
-    return text;
-}
 
 } // namespace
 
@@ -79,9 +57,9 @@ TManagePartsDlg::TManagePartsDlg(QWidget* parent)
                                  .closeBox = false})
 {
     Label1 = new QLabel(this);
-    PartNoEdit = EditOf(this, kPartNoSize);
+    PartNoEdit = NameEditOf(this, kPartNoSize);
     Label2 = new QLabel(this);
-    NameEdit = EditOf(this, kPartDesignationSize);
+    NameEdit = NameEditOf(this, kPartDesignationSize);
     Label3 = new QLabel(this);
     NumEdit = NumberEditOf(this);
     Label4 = new QLabel(this);
@@ -90,7 +68,7 @@ TManagePartsDlg::TManagePartsDlg(QWidget* parent)
     CostEdit = NumberEditOf(this);
     StatusCombo = new TmxFlatComboBox(this);
     Label7 = new QLabel(this);
-    RemarksEdit = EditOf(this, kPartNoteSize);
+    RemarksEdit = NameEditOf(this, kPartNoteSize);
     RemarksEdit->setMinimumWidth(260);
 
     AddField(Label1, PartNoEdit);
@@ -179,7 +157,7 @@ void TManagePartsDlg::ShowFields()
     StatusCombo->setCurrentIndex(p.Condition);
     NumEdit->setText(QText(IntToText(p.NumPacks)));
     NumInPackEdit->setText(QText(IntToText(p.PartsPerPack)));
-    CostEdit->setText(QText(PadLeft(FloatToFixedText(p.PackPrice, 2), kPriceWidth)));
+    CostEdit->setText(QText(PackPriceText(p.PackPrice, kPriceWidth)));
 }
 
 TManagePartsDlg::TReadBack TManagePartsDlg::ReadBackDialog()

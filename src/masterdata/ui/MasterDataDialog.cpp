@@ -98,7 +98,6 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     if (!m_kind.hasPicker) {
         Label6->hide();
         RecCombo->hide();
-        picker->setColumnStretch(0, 1);
     }
 
     m_bevel = new TmxFlatBevel(this);
@@ -136,21 +135,21 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     FastLapsBtn->setEnabled(false);
     FastLapsBtn->setVisible(m_kind.hasFastLaps);
 
-    Connect(Add, &TMasterDataDialog::AddClicked);
-    Connect(Remove, &TMasterDataDialog::RemoveClicked);
-    Connect(Prev, &TMasterDataDialog::PrevClicked);
-    Connect(Next, &TMasterDataDialog::NextClicked);
-    Connect(OKBtn, &TMasterDataDialog::CloseClicked);
-    Connect(ListBtn, &TMasterDataDialog::ListBtnClick);
-    Connect(ReportBtn, &TMasterDataDialog::ReportBtnClick);
-    Connect(HelpBtn, &TMasterDataDialog::HelpBtnClick);
+    OnClick(Add, [this] { AddClicked(); });
+    OnClick(Remove, [this] { RemoveClicked(); });
+    OnClick(Prev, [this] { PrevClicked(); });
+    OnClick(Next, [this] { NextClicked(); });
+    OnClick(OKBtn, [this] { CloseClicked(); });
+    OnClick(ListBtn, [this] { ListBtnClick(); });
+    OnClick(ReportBtn, [this] { ReportBtnClick(); });
+    OnClick(HelpBtn, [this] { HelpBtnClick(); });
     connect(RecCombo, &QComboBox::activated, this,
             [this](int item) { GuardedCall([this, item] { RecComboChange(item); }); });
 }
 
-void TMasterDataDialog::Connect(TmxFlatButton* button, void (TMasterDataDialog::*handler)())
+void TMasterDataDialog::OnClick(TmxFlatButton* button, std::function<void()> handler)
 {
-    connect(button, &QPushButton::clicked, this, [this, handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] { GuardedCall(handler); });
 }
 
 void TMasterDataDialog::AddField(QWidget* caption, QWidget* control, QWidget* unit)
@@ -171,9 +170,13 @@ void TMasterDataDialog::AddFieldWidget(QWidget* control)
     ++m_fieldRows;
 }
 
-void TMasterDataDialog::Refuse(const char* group, const char* key)
+bool TMasterDataDialog::Passes(const TCheck& check)
 {
-    ShowMessage(GMA().GetMessage(group, key), TMsgDlgType::Error, MsgButtons::OK);
+    if (!check.control)
+        return true;
+    ShowMessage(GMA().GetMessage(check.group, check.key), TMsgDlgType::Error, MsgButtons::OK);
+    check.control->setFocus();
+    return false;
 }
 
 void TMasterDataDialog::TranslateCaptions()
@@ -218,8 +221,7 @@ void TMasterDataDialog::reject()
 void TMasterDataDialog::Init()
 {
     BeforeInit();
-    SetupRecord();
-    AskUsage();
+    Reactivate();
 }
 
 void TMasterDataDialog::Reactivate()
@@ -266,25 +268,12 @@ void TMasterDataDialog::UpdateButtons()
     ListBtn->setEnabled(count > 1);
 }
 
-bool TMasterDataDialog::Store()
-{
-    const TCheck check = Check();
-    if (check.control) {
-        Refuse(check.group, check.key);
-        check.control->setFocus();
-        return false;
-    }
-    return CommitFields();
-}
+bool TMasterDataDialog::Store() { return Passes(Check()) && CommitFields(); }
 
 void TMasterDataDialog::AddClicked()
 {
-    const TCheck check = CheckAdd();
-    if (check.control) {
-        Refuse(check.group, check.key);
-        check.control->setFocus();
+    if (!Passes(CheckAdd()))
         return;
-    }
     AddFromFields();
     if (const int k = FindEnteredRecord(); k > 0)
         m_index = k;
@@ -336,8 +325,6 @@ void TMasterDataDialog::RecComboChange(int item)
         const auto it = std::find(after.begin(), after.end(), before[static_cast<size_t>(item)]);
         if (it != after.end())
             index = static_cast<int>(it - after.begin()) + 1;
-    } else if (!pickedOther) {
-        index = m_index;
     }
     m_index = index;
     SetupRecord();

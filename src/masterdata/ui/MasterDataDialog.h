@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ protected:
 
     TMasterDataDialog(QWidget* parent, const TFormKind& kind);
 
+    // Runs a handler on a click, a failure shown to the user.
+    void OnClick(TmxFlatButton* button, std::function<void()> handler);
     // A row of the fields area: caption, control and an optional unit label.
     void AddField(QWidget* caption, QWidget* control, QWidget* unit = nullptr);
     void AddFieldWidget(QWidget* control);
@@ -111,8 +114,6 @@ protected:
     QVBoxLayout* ExtraArea() const { return m_extra; }
     // Room beside the left column (the magnet and weight pictures).
     QVBoxLayout* SideArea() const { return m_side; }
-    // Shows a refusal of the form's own parsing.
-    static void Refuse(const char* group, const char* key);
 
     virtual int RecordCount() const = 0;
     virtual std::vector<std::string> PickerTexts() const = 0;
@@ -137,8 +138,10 @@ protected:
     int m_index = 1;
 
 private:
+    // True when no control failed; else shows the refusal and puts the
+    // focus on the control.
+    static bool Passes(const TCheck& check);
     void AskUsage();
-    void Connect(TmxFlatButton* button, void (TMasterDataDialog::*handler)());
 
     TFormKind m_kind;
     QGridLayout* m_fields;

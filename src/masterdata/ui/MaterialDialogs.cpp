@@ -9,6 +9,7 @@
 #include "core/Numbers.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
 
 namespace kv {
@@ -20,27 +21,9 @@ constexpr int kHelpVoltages = 23060;
 constexpr int kHelpTyres = 23080;
 constexpr int kHelpControllers = 23090;
 constexpr int kHelpGears = 23100;
-constexpr int kNumberEditWidth = 80;
 
 const char* const kInvalidGroup = "ManageTrackSystemsDlg";
 const char* const kInvalidKey = "InputInvalid";
-
-TmxFlatEdit* NameEditOf(QWidget* parent)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaxLength(static_cast<int>(kMasterNameSize));
-    return e;
-}
-
-TmxFlatEdit* NumberEditOf(QWidget* parent)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaximumWidth(kNumberEditWidth);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
 
 std::optional<float> DecimalOf(const TmxFlatEdit* e)
 {
@@ -52,13 +35,19 @@ std::optional<float> DecimalOf(const TmxFlatEdit* e)
     return value;
 }
 
-template <class TList>
-std::vector<std::string> TextsOf(const TList& list)
+// Ohms and teeth: a whole number 0..255.
+TMasterDataDialog::TCheck ByteCheck(TmxFlatEdit* edit)
 {
-    std::vector<std::string> texts;
-    list.FillStrings(texts);
-    return texts;
+    const std::optional<int64_t> n = WholeNumberOf(edit);
+    if (!n)
+        return {edit, "ManageControllersDlg", "NotInteger"};
+    if (*n < 0 || *n > 255)
+        return {edit, kInvalidGroup, kInvalidKey};
+    return {};
 }
+
+// After ByteCheck passed.
+uint8_t ByteOf(const TmxFlatEdit* edit) { return static_cast<uint8_t>(*WholeNumberOf(edit)); }
 
 } // namespace
 
@@ -70,7 +59,7 @@ std::optional<int64_t> WholeNumberOf(const TmxFlatEdit* edit)
 // Drivers.
 
 TManageDriversDlg::TManageDriversDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpDrivers, .askBeforeDelete = true})
+    : TTableDialog(parent, {.helpContext = kHelpDrivers, .askBeforeDelete = true})
 {
     Label1 = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -86,22 +75,19 @@ void TManageDriversDlg::TranslateCaptions()
     Label1->setText(Msg("ChampionshipsDlg", "Name"));
 }
 
-int TManageDriversDlg::RecordCount() const { return Drivers().Count(); }
-std::vector<std::string> TManageDriversDlg::PickerTexts() const { return TextsOf(Drivers()); }
 void TManageDriversDlg::ShowFields() { NameEdit->setText(QText(Drivers().Items(m_index).Name)); }
 bool TManageDriversDlg::CommitFields() { return Drivers().Change(m_index, Name20(NameEdit)); }
 void TManageDriversDlg::AddFromFields() { Drivers().Add(Name20(NameEdit)); }
 int TManageDriversDlg::FindEnteredRecord() const { return Drivers().FindByName(Name20(NameEdit)); }
-bool TManageDriversDlg::DeleteRecord(int index) { return Drivers().Delete(index); }
 void TManageDriversDlg::BuildReport(TGenericReport& report) const { BuildDriversReport(report); }
 
 // Voltages.
 
 TManageVoltageDlg::TManageVoltageDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpVoltages,
-                                 .usage = TMasterDataKind::Voltage,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "Voltages"})
+    : TTableDialog(parent, {.helpContext = kHelpVoltages,
+                            .usage = TMasterDataKind::Voltage,
+                            .pluralGroup = "Main",
+                            .pluralKey = "Voltages"})
 {
     VoltLabel = new QLabel(this);
     VoltEdit = NumberEditOf(this);
@@ -129,9 +115,6 @@ TMasterDataDialog::TCheck TManageVoltageDlg::Check() const
 
 float TManageVoltageDlg::EnteredVolts() const { return DecimalOf(VoltEdit).value_or(0.0f); }
 
-int TManageVoltageDlg::RecordCount() const { return Voltages().Count(); }
-std::vector<std::string> TManageVoltageDlg::PickerTexts() const { return TextsOf(Voltages()); }
-
 void TManageVoltageDlg::ShowFields()
 {
     const TVoltage& v = Voltages().Items(m_index);
@@ -146,17 +129,15 @@ bool TManageVoltageDlg::CommitFields()
 
 void TManageVoltageDlg::AddFromFields() { Voltages().Add(EnteredVolts(), CheckBox1->isChecked()); }
 int TManageVoltageDlg::FindEnteredRecord() const { return Voltages().FindByValue(EnteredVolts()); }
-bool TManageVoltageDlg::DeleteRecord(int index) { return Voltages().Delete(index); }
-void TManageVoltageDlg::EnsureOneDefault() { Voltages().EnsureOneDefault(); }
 void TManageVoltageDlg::BuildReport(TGenericReport& report) const { BuildVoltagesReport(report); }
 
 // Tyres.
 
 TManageTyresDlg::TManageTyresDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpTyres,
-                                 .usage = TMasterDataKind::Tyre,
-                                 .pluralGroup = "FastLapsDlg",
-                                 .pluralKey = "Tyres"})
+    : TTableDialog(parent, {.helpContext = kHelpTyres,
+                            .usage = TMasterDataKind::Tyre,
+                            .pluralGroup = "FastLapsDlg",
+                            .pluralKey = "Tyres"})
 {
     BrandLabel = new QLabel(this);
     BrandEdit = NameEditOf(this);
@@ -203,13 +184,7 @@ std::optional<uint8_t> TManageTyresDlg::EnteredWidth() const
 
 std::optional<int32_t> TManageTyresDlg::EnteredMileage() const
 {
-    const std::string text = StdText(MileageEdit->text());
-    int32_t metres = Tyres().Items(m_index).Mileage;
-    if (text == m_mileageShown)
-        return metres;
-    if (!MileageFromDisplay(text, StdText(MileageLabel->text()), metres))
-        return std::nullopt;
-    return metres;
+    return MileageOf(MileageEdit, MileageLabel, m_mileageShown, Tyres().Items(m_index).Mileage);
 }
 
 TMasterDataDialog::TCheck TManageTyresDlg::CheckAdd() const
@@ -228,9 +203,6 @@ TMasterDataDialog::TCheck TManageTyresDlg::Check() const
     return {};
 }
 
-int TManageTyresDlg::RecordCount() const { return Tyres().Count(); }
-std::vector<std::string> TManageTyresDlg::PickerTexts() const { return TextsOf(Tyres()); }
-
 void TManageTyresDlg::ShowFields()
 {
     const TTyre& t = Tyres().Items(m_index);
@@ -238,10 +210,7 @@ void TManageTyresDlg::ShowFields()
     MaterialEdit->setText(QText(t.Material));
     WidthEdit->setText(QText(FloatToFixedText(GMA().SmallLengthToDisplay(t.Width), 2)));
     CheckBox1->setChecked(t.Default);
-    const TMileageDisplay mileage = MileageToDisplay(t.Mileage);
-    MileageLabel->setText(QText(mileage.unit));
-    MileageEdit->setText(QText(mileage.text));
-    m_mileageShown = mileage.text;
+    m_mileageShown = ShowMileage(MileageEdit, MileageLabel, t.Mileage);
 }
 
 bool TManageTyresDlg::CommitFields()
@@ -260,17 +229,15 @@ int TManageTyresDlg::FindEnteredRecord() const
     return Tyres().FindByName(Name20(BrandEdit), Name20(MaterialEdit), *EnteredWidth());
 }
 
-bool TManageTyresDlg::DeleteRecord(int index) { return Tyres().Delete(index); }
-void TManageTyresDlg::EnsureOneDefault() { Tyres().EnsureOneDefault(); }
 void TManageTyresDlg::BuildReport(TGenericReport& report) const { BuildTyresReport(report); }
 
 // Controllers.
 
 TManageControllersDlg::TManageControllersDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpControllers,
-                                 .usage = TMasterDataKind::Controller,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "Controllers"})
+    : TTableDialog(parent, {.helpContext = kHelpControllers,
+                            .usage = TMasterDataKind::Controller,
+                            .pluralGroup = "Main",
+                            .pluralKey = "Controllers"})
 {
     NameLabel = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -295,16 +262,8 @@ void TManageControllersDlg::TranslateCaptions()
 
 TMasterDataDialog::TCheck TManageControllersDlg::Check() const
 {
-    const std::optional<int64_t> ohm = WholeNumberOf(OhmEdit);
-    if (!ohm)
-        return {OhmEdit, "ManageControllersDlg", "NotInteger"};
-    if (*ohm < 0 || *ohm > 255)
-        return {OhmEdit, kInvalidGroup, kInvalidKey};
-    return {};
+    return ByteCheck(OhmEdit);
 }
-
-int TManageControllersDlg::RecordCount() const { return Controllers().Count(); }
-std::vector<std::string> TManageControllersDlg::PickerTexts() const { return TextsOf(Controllers()); }
 
 void TManageControllersDlg::ShowFields()
 {
@@ -316,31 +275,28 @@ void TManageControllersDlg::ShowFields()
 
 bool TManageControllersDlg::CommitFields()
 {
-    return Controllers().Change(m_index, Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(OhmEdit)),
-                                CheckBox1->isChecked());
+    return Controllers().Change(m_index, Name20(NameEdit), ByteOf(OhmEdit), CheckBox1->isChecked());
 }
 
 void TManageControllersDlg::AddFromFields()
 {
-    Controllers().Add(Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(OhmEdit)), CheckBox1->isChecked());
+    Controllers().Add(Name20(NameEdit), ByteOf(OhmEdit), CheckBox1->isChecked());
 }
 
 int TManageControllersDlg::FindEnteredRecord() const
 {
-    return Controllers().FindByName(Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(OhmEdit)));
+    return Controllers().FindByName(Name20(NameEdit), ByteOf(OhmEdit));
 }
 
-bool TManageControllersDlg::DeleteRecord(int index) { return Controllers().Delete(index); }
-void TManageControllersDlg::EnsureOneDefault() { Controllers().EnsureOneDefault(); }
 void TManageControllersDlg::BuildReport(TGenericReport& report) const { BuildControllersReport(report); }
 
 // Gears.
 
 TManageGearsDlg::TManageGearsDlg(QWidget* parent)
-    : TMasterDataDialog(parent, {.helpContext = kHelpGears,
-                                 .usage = TMasterDataKind::Gear,
-                                 .pluralGroup = "Main",
-                                 .pluralKey = "GearRatios"})
+    : TTableDialog(parent, {.helpContext = kHelpGears,
+                            .usage = TMasterDataKind::Gear,
+                            .pluralGroup = "Main",
+                            .pluralKey = "GearRatios"})
 {
     NameLabel = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -369,18 +325,10 @@ void TManageGearsDlg::TranslateCaptions()
 
 TMasterDataDialog::TCheck TManageGearsDlg::Check() const
 {
-    for (TmxFlatEdit* edit : {PrimEdit, SecEdit}) {
-        const std::optional<int64_t> teeth = WholeNumberOf(edit);
-        if (!teeth)
-            return {edit, "ManageControllersDlg", "NotInteger"};
-        if (*teeth < 0 || *teeth > 255)
-            return {edit, kInvalidGroup, kInvalidKey};
-    }
-    return {};
+    if (TCheck c = ByteCheck(PrimEdit); c.control)
+        return c;
+    return ByteCheck(SecEdit);
 }
-
-int TManageGearsDlg::RecordCount() const { return Gears().Count(); }
-std::vector<std::string> TManageGearsDlg::PickerTexts() const { return TextsOf(Gears()); }
 
 void TManageGearsDlg::ShowFields()
 {
@@ -393,19 +341,15 @@ void TManageGearsDlg::ShowFields()
 
 bool TManageGearsDlg::CommitFields()
 {
-    return Gears().Change(m_index, Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(PrimEdit)),
-                          static_cast<uint8_t>(*WholeNumberOf(SecEdit)), CheckBox1->isChecked());
+    return Gears().Change(m_index, Name20(NameEdit), ByteOf(PrimEdit), ByteOf(SecEdit), CheckBox1->isChecked());
 }
 
 void TManageGearsDlg::AddFromFields()
 {
-    Gears().Add(Name20(NameEdit), static_cast<uint8_t>(*WholeNumberOf(PrimEdit)),
-                static_cast<uint8_t>(*WholeNumberOf(SecEdit)), CheckBox1->isChecked());
+    Gears().Add(Name20(NameEdit), ByteOf(PrimEdit), ByteOf(SecEdit), CheckBox1->isChecked());
 }
 
 int TManageGearsDlg::FindEnteredRecord() const { return Gears().FindByName(Name20(NameEdit)); }
-bool TManageGearsDlg::DeleteRecord(int index) { return Gears().Delete(index); }
-void TManageGearsDlg::EnsureOneDefault() { Gears().EnsureOneDefault(); }
 void TManageGearsDlg::BuildReport(TGenericReport& report) const { BuildGearsReport(report); }
 
 } // namespace kv

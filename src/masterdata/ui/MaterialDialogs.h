@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/ui/MasterDataDialog.h"
+#include "masterdata/ui/TableDialog.h"
 
 class QLabel;
 
@@ -13,7 +13,7 @@ class TmxFlatEdit;
 // constructed, shown with exec() and destroyed by its opener:
 //     TManageDriversDlg dlg(mainWindow);  dlg.exec();
 
-class TManageDriversDlg : public TMasterDataDialog {
+class TManageDriversDlg : public TTableDialog<TDrivers, Drivers> {
     Q_OBJECT
 public:
     explicit TManageDriversDlg(QWidget* parent = nullptr);
@@ -23,17 +23,14 @@ public:
     TmxFlatEdit* NameEdit;
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
     void ShowFields() override;
     bool CommitFields() override;
     void AddFromFields() override;
     int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
     void BuildReport(TGenericReport& report) const override;
 };
 
-class TManageVoltageDlg : public TMasterDataDialog {
+class TManageVoltageDlg : public TTableDialog<TVoltages, Voltages> {
     Q_OBJECT
 public:
     explicit TManageVoltageDlg(QWidget* parent = nullptr);
@@ -45,21 +42,17 @@ public:
     TmxFlatCheckBox* CheckBox1;
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
     void ShowFields() override;
     bool CommitFields() override;
     void AddFromFields() override;
     int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
-    void EnsureOneDefault() override;
     void BuildReport(TGenericReport& report) const override;
 
 private:
     float EnteredVolts() const;
 };
 
-class TManageTyresDlg : public TMasterDataDialog {
+class TManageTyresDlg : public TTableDialog<TTyres, Tyres> {
     Q_OBJECT
 public:
     explicit TManageTyresDlg(QWidget* parent = nullptr);
@@ -79,14 +72,10 @@ public:
     TmxFlatCheckBox* CheckBox1;
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
     void ShowFields() override;
     bool CommitFields() override;
     void AddFromFields() override;
     int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
-    void EnsureOneDefault() override;
     void BuildReport(TGenericReport& report) const override;
 
 private:
@@ -96,7 +85,7 @@ private:
     std::string m_mileageShown;
 };
 
-class TManageControllersDlg : public TMasterDataDialog {
+class TManageControllersDlg : public TTableDialog<TControllers, Controllers> {
     Q_OBJECT
 public:
     explicit TManageControllersDlg(QWidget* parent = nullptr);
@@ -110,18 +99,14 @@ public:
     TmxFlatCheckBox* CheckBox1;
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
     void ShowFields() override;
     bool CommitFields() override;
     void AddFromFields() override;
     int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
-    void EnsureOneDefault() override;
     void BuildReport(TGenericReport& report) const override;
 };
 
-class TManageGearsDlg : public TMasterDataDialog {
+class TManageGearsDlg : public TTableDialog<TGears, Gears> {
     Q_OBJECT
 public:
     explicit TManageGearsDlg(QWidget* parent = nullptr);
@@ -137,14 +122,10 @@ public:
     TmxFlatCheckBox* CheckBox1;
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
     void ShowFields() override;
     bool CommitFields() override;
     void AddFromFields() override;
     int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
-    void EnsureOneDefault() override;
     void BuildReport(TGenericReport& report) const override;
 };
 

@@ -20,6 +20,7 @@
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/PlacePictures.h"
 
@@ -36,7 +37,6 @@ constexpr int kTenthsPerGram = 10;
 constexpr uint8_t kShowColours = 0;
 constexpr uint8_t kShowValues = 1;
 constexpr int kAnnotationPixels = 12;
-constexpr int kValueEditWidth = 80;
 constexpr int kCarPictureWidth = 178;
 constexpr int kCarPictureHeight = 385;
 constexpr int kRainbowWidth = 121;
@@ -44,15 +44,6 @@ constexpr int kRainbowHeight = 17;
 constexpr int32_t kMaxPlaceHue = 255;
 
 QRect PlaceRect(int place) { return PlacePictures().PlaceRect(place); }
-
-TmxFlatEdit* NameEditOf(QWidget* parent)
-{
-    auto* e = new TmxFlatEdit(parent);
-    e->setMaxLength(static_cast<int>(kMasterNameSize));
-    return e;
-}
-
-std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
 
 } // namespace
 
@@ -181,9 +172,7 @@ TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const T
     DisplayTypeGroup->SetItems({QString(), QString()});
     DisplayTypeGroup->setMinimumHeight(48);
     Label3 = new QLabel(this);
-    ValueEdit = new TmxFlatEdit(this);
-    ValueEdit->setAlignment(Qt::AlignRight);
-    ValueEdit->setMaximumWidth(kValueEditWidth);
+    ValueEdit = NumberEditOf(this);
     ValTrack = new QSlider(Qt::Horizontal, this);
     ValTrack->setRange(0, m_placeKind.maxValue);
     ValTrack->setTickInterval(m_placeKind.tickInterval);
@@ -247,8 +236,7 @@ void TPlaceEditorDlg::ShowFields()
 
 void TPlaceEditorDlg::SetupSection()
 {
-    Image1->SetSelected(m_selectedPlace);
-    const uint8_t v = PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)];
+    const uint8_t v = SelectedValue();
     ValueEdit->setText(ValueText(v));
     const QSignalBlocker block(ValTrack);
     ValTrack->setValue(v);
@@ -258,16 +246,16 @@ void TPlaceEditorDlg::SectionSelected(int place)
 {
     if (place < 1 || place > kPlaceCount)
         return;
-    m_selectedPlace = place;
+    Image1->SetSelected(place);
     SetupSection();
 }
 
 void TPlaceEditorDlg::ValTrackChange(int position)
 {
     const auto v = static_cast<uint8_t>(std::clamp(position, 0, m_placeKind.maxValue));
-    PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)] = v;
+    SelectedValue() = v;
     ValueEdit->setText(ValueText(v));
-    UpdateSectionGraphics(m_selectedPlace);
+    UpdateSectionGraphics(SelectedPlace());
     ValueLabel->setText(SumText());
 }
 
@@ -275,11 +263,11 @@ void TPlaceEditorDlg::ReadBackValueEdit()
 {
     const std::optional<uint8_t> v = ParseValue(ValueEdit->text());
     if (!v) {
-        ValueEdit->setText(ValueText(PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)]));
+        ValueEdit->setText(ValueText(SelectedValue()));
         return;
     }
-    PlaceValues()[static_cast<size_t>(m_selectedPlace - 1)] = *v;
-    UpdateSectionGraphics(m_selectedPlace);
+    SelectedValue() = *v;
+    UpdateSectionGraphics(SelectedPlace());
     SetupSection();
     ValueLabel->setText(SumText());
 }
@@ -345,13 +333,13 @@ void TPlaceEditorDlg::AnnotateSection(int place)
 // Magnets.
 
 TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent)
-    : TPlaceEditorDlg(parent,
-                      {.helpContext = kHelpMagnets,
-                       .usage = TMasterDataKind::Magnet,
-                       .pluralGroup = "Main",
-                       .pluralKey = "Magnets",
-                       .askBeforeDelete = true},
-                      {.maxValue = kMaxMagnetValue, .tickInterval = 2}),
+    : TPlaceTableDlg(parent,
+                     {.helpContext = kHelpMagnets,
+                      .usage = TMasterDataKind::Magnet,
+                      .pluralGroup = "Main",
+                      .pluralKey = "Magnets",
+                      .askBeforeDelete = true},
+                     {.maxValue = kMaxMagnetValue, .tickInterval = 2}),
       MaxGaussLabel(MaxLabel)
 {
     TranslateCaptions();
@@ -368,30 +356,7 @@ void TManageMagnetsDlg::TranslateCaptions()
     MaxGaussLabel->setText(QStringLiteral("5000 Gauss"));
 }
 
-int TManageMagnetsDlg::RecordCount() const { return Magnets().Count(); }
-
-std::vector<std::string> TManageMagnetsDlg::PickerTexts() const
-{
-    std::vector<std::string> texts;
-    Magnets().FillStrings(texts);
-    return texts;
-}
-
-bool TManageMagnetsDlg::CommitFields()
-{
-    const bool stored = Magnets().Change(m_index, Name20(NameEdit), CheckBox1->isChecked());
-    Magnets().EnsureOneDefault();
-    return stored;
-}
-
-void TManageMagnetsDlg::AddFromFields() { Magnets().Add(Name20(NameEdit), CheckBox1->isChecked()); }
-int TManageMagnetsDlg::FindEnteredRecord() const { return Magnets().FindByName(Name20(NameEdit)); }
-bool TManageMagnetsDlg::DeleteRecord(int index) { return Magnets().Delete(index); }
-void TManageMagnetsDlg::EnsureOneDefault() { Magnets().EnsureOneDefault(); }
 void TManageMagnetsDlg::BuildReport(TGenericReport& report) const { BuildMagnetsReport(report); }
-std::array<uint8_t, kPlaceCount>& TManageMagnetsDlg::PlaceValues() { return Magnets().Items(m_index).Values; }
-std::string TManageMagnetsDlg::RecordName() const { return Magnets().Items(m_index).Name; }
-bool TManageMagnetsDlg::RecordDefault() const { return Magnets().Items(m_index).Default; }
 QString TManageMagnetsDlg::ValueText(uint8_t value) const { return QText(IntToText(value * kGaussPerUnit)); }
 
 std::optional<uint8_t> TManageMagnetsDlg::ParseValue(const QString& text) const
@@ -413,13 +378,13 @@ QString TManageMagnetsDlg::SumText() const
 // Weights.
 
 TManageWeightsDlg::TManageWeightsDlg(QWidget* parent)
-    : TPlaceEditorDlg(parent,
-                      {.helpContext = kHelpWeights,
-                       .usage = TMasterDataKind::Weight,
-                       .pluralGroup = "Main",
-                       .pluralKey = "TrimWeights",
-                       .askBeforeDelete = true},
-                      {.maxValue = kMaxWeightValue, .tickInterval = 10}),
+    : TPlaceTableDlg(parent,
+                     {.helpContext = kHelpWeights,
+                      .usage = TMasterDataKind::Weight,
+                      .pluralGroup = "Main",
+                      .pluralKey = "TrimWeights",
+                      .askBeforeDelete = true},
+                     {.maxValue = kMaxWeightValue, .tickInterval = 10}),
       MaxGramsLabel(MaxLabel)
 {
     TranslateCaptions();
@@ -437,30 +402,7 @@ void TManageWeightsDlg::TranslateCaptions()
     MaxGramsLabel->setText(QStringLiteral("25 ") + grams);
 }
 
-int TManageWeightsDlg::RecordCount() const { return Weights().Count(); }
-
-std::vector<std::string> TManageWeightsDlg::PickerTexts() const
-{
-    std::vector<std::string> texts;
-    Weights().FillStrings(texts);
-    return texts;
-}
-
-bool TManageWeightsDlg::CommitFields()
-{
-    const bool stored = Weights().Change(m_index, Name20(NameEdit), CheckBox1->isChecked());
-    Weights().EnsureOneDefault();
-    return stored;
-}
-
-void TManageWeightsDlg::AddFromFields() { Weights().Add(Name20(NameEdit), CheckBox1->isChecked()); }
-int TManageWeightsDlg::FindEnteredRecord() const { return Weights().FindByName(Name20(NameEdit)); }
-bool TManageWeightsDlg::DeleteRecord(int index) { return Weights().Delete(index); }
-void TManageWeightsDlg::EnsureOneDefault() { Weights().EnsureOneDefault(); }
 void TManageWeightsDlg::BuildReport(TGenericReport& report) const { BuildWeightsReport(report); }
-std::array<uint8_t, kPlaceCount>& TManageWeightsDlg::PlaceValues() { return Weights().Items(m_index).Values; }
-std::string TManageWeightsDlg::RecordName() const { return Weights().Items(m_index).Name; }
-bool TManageWeightsDlg::RecordDefault() const { return Weights().Items(m_index).Default; }
 
 QString TManageWeightsDlg::ValueText(uint8_t value) const
 {

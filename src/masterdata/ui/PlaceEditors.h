@@ -5,8 +5,9 @@
 
 #include <array>
 
+#include "controls/FlatCheckBox.h"
 #include "masterdata/MasterRecords.h"
-#include "masterdata/ui/MasterDataDialog.h"
+#include "masterdata/ui/TableDialog.h"
 
 class QLabel;
 class QSlider;
@@ -62,7 +63,8 @@ class TPlaceEditorDlg : public TMasterDataDialog {
 public:
     void TranslateCaptions() override;
 
-    int SelectedPlace() const { return m_selectedPlace; }
+    // The picture holds the selection.
+    int SelectedPlace() const { return Image1->Selected(); }
     void SectionSelected(int place);
     void ValTrackChange(int position);
     // When the value edit is left: a value out of range or no number shows
@@ -109,13 +111,35 @@ protected:
     void SetupSection();
 
 private:
+    // The value of the selected place in the shown record.
+    uint8_t& SelectedValue() { return PlaceValues()[static_cast<size_t>(SelectedPlace() - 1)]; }
+
     TPlaceKind m_placeKind;
-    int m_selectedPlace = 1;
+};
+
+// A place editor over the magnets or the weights: name, flag and places of
+// the table's records.
+template <class TList, TList& (*Table)()>
+class TPlaceTableDlg : public TTableDialog<TList, Table, TPlaceEditorDlg> {
+protected:
+    using TTableDialog<TList, Table, TPlaceEditorDlg>::TTableDialog;
+
+    bool CommitFields() override
+    {
+        const bool stored = Table().Change(this->m_index, Name20(this->NameEdit), this->CheckBox1->isChecked());
+        Table().EnsureOneDefault();
+        return stored;
+    }
+    void AddFromFields() override { Table().Add(Name20(this->NameEdit), this->CheckBox1->isChecked()); }
+    int FindEnteredRecord() const override { return Table().FindByName(Name20(this->NameEdit)); }
+    std::array<uint8_t, kPlaceCount>& PlaceValues() override { return Table().Items(this->m_index).Values; }
+    std::string RecordName() const override { return Table().Items(this->m_index).Name; }
+    bool RecordDefault() const override { return Table().Items(this->m_index).Default; }
 };
 
 // Magnet set-ups, places in units of 100 Gauss.
 //     TManageMagnetsDlg dlg(mainWindow);  dlg.exec();
-class TManageMagnetsDlg : public TPlaceEditorDlg {
+class TManageMagnetsDlg : public TPlaceTableDlg<TMagnets, Magnets> {
     Q_OBJECT
 public:
     explicit TManageMagnetsDlg(QWidget* parent = nullptr);
@@ -124,17 +148,7 @@ public:
     QLabel* MaxGaussLabel;   // the scale maximum
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
-    bool CommitFields() override;
-    void AddFromFields() override;
-    int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
-    void EnsureOneDefault() override;
     void BuildReport(TGenericReport& report) const override;
-    std::array<uint8_t, kPlaceCount>& PlaceValues() override;
-    std::string RecordName() const override;
-    bool RecordDefault() const override;
     QString ValueText(uint8_t value) const override;
     std::optional<uint8_t> ParseValue(const QString& text) const override;
     QString SumText() const override;
@@ -142,7 +156,7 @@ protected:
 
 // Trim-weight set-ups, places in tenths of a gram.
 //     TManageWeightsDlg dlg(mainWindow);  dlg.exec();
-class TManageWeightsDlg : public TPlaceEditorDlg {
+class TManageWeightsDlg : public TPlaceTableDlg<TWeights, Weights> {
     Q_OBJECT
 public:
     explicit TManageWeightsDlg(QWidget* parent = nullptr);
@@ -151,17 +165,7 @@ public:
     QLabel* MaxGramsLabel;   // the scale maximum
 
 protected:
-    int RecordCount() const override;
-    std::vector<std::string> PickerTexts() const override;
-    bool CommitFields() override;
-    void AddFromFields() override;
-    int FindEnteredRecord() const override;
-    bool DeleteRecord(int index) override;
-    void EnsureOneDefault() override;
     void BuildReport(TGenericReport& report) const override;
-    std::array<uint8_t, kPlaceCount>& PlaceValues() override;
-    std::string RecordName() const override;
-    bool RecordDefault() const override;
     QString ValueText(uint8_t value) const override;
     std::optional<uint8_t> ParseValue(const QString& text) const override;
     QString SumText() const override;

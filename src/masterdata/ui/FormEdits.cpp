@@ -1,0 +1,52 @@
+#include "masterdata/ui/FormEdits.h"
+
+#include <QLabel>
+
+#include "controls/FlatEdit.h"
+#include "masterdata/MasterDataReports.h"
+#include "masterdata/ui/FormTexts.h"
+
+namespace kv {
+
+namespace {
+constexpr int kNumberEditWidth = 80;
+} // namespace
+
+TmxFlatEdit* NameEditOf(QWidget* parent, size_t maxLength)
+{
+    auto* e = new TmxFlatEdit(parent);
+    e->setMaxLength(static_cast<int>(maxLength));
+    return e;
+}
+
+TmxFlatEdit* NumberEditOf(QWidget* parent)
+{
+    auto* e = new TmxFlatEdit(parent);
+    e->setMaximumWidth(kNumberEditWidth);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
+
+std::string ShowMileage(TmxFlatEdit* edit, QLabel* unit, int32_t metres)
+{
+    const TMileageDisplay mileage = MileageToDisplay(metres);
+    unit->setText(QText(mileage.unit));
+    edit->setText(QText(mileage.text));
+    return mileage.text;
+}
+
+std::optional<int32_t> MileageOf(const TmxFlatEdit* edit, const QLabel* unit, const std::string& shown,
+                                 int32_t stored)
+{
+    const std::string text = StdText(edit->text());
+    if (text == shown)
+        return stored;
+    int32_t metres = stored;
+    if (!MileageFromDisplay(text, StdText(unit->text()), metres))
+        return std::nullopt;
+    return metres;
+}
+
+} // namespace kv
