@@ -29,6 +29,26 @@ void ExchangeSort(int count, Greater&& greater, Exchange&& exchange)
 // map to themselves, so a holder can apply it to any byte without checks.
 using TByteIndexMap = std::array<uint8_t, 256>;
 
+// A stored reference follows its record when two positions are exchanged.
+inline void ExchangeReference(uint8_t& ref, int a, int b)
+{
+    if (ref == a)
+        ref = static_cast<uint8_t>(b);
+    else if (ref == b)
+        ref = static_cast<uint8_t>(a);
+}
+
+// A stored reference above a deleted position drops by one. True when it
+// named the deleted record itself, which each holder treats its own way.
+inline bool DeleteReference(uint8_t& ref, int deleted)
+{
+    if (ref == deleted)
+        return true;
+    if (ref > deleted)
+        --ref;
+    return false;
+}
+
 // Replays a sequence of exchanges on positions 1..count, so that the holders
 // of references can be renumbered once instead of once per exchange. A
 // reference that held `old` must end up as NewIndexOf(old): exactly what the

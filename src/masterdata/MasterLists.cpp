@@ -1,5 +1,6 @@
 #include "masterdata/MasterLists.h"
 
+#include "core/ExchangeSort.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "masterdata/TimingLaneConfigs.h"
@@ -122,22 +123,15 @@ void TCars::CarTypeDeleted(int index)
 {
     for (int k = 1; k <= Count(); ++k) {
         uint8_t& t = items_[static_cast<size_t>(k)].CarType;
-        if (t == index)
+        if (DeleteReference(t, index))
             t = 0;
-        if (t > index)
-            --t;
     }
 }
 
 void TCars::CarTypesExchanged(int i, int j)
 {
-    for (int k = 1; k <= Count(); ++k) {
-        uint8_t& t = items_[static_cast<size_t>(k)].CarType;
-        if (t == i)
-            t = static_cast<uint8_t>(j);
-        else if (t == j)
-            t = static_cast<uint8_t>(i);
-    }
+    for (int k = 1; k <= Count(); ++k)
+        ExchangeReference(items_[static_cast<size_t>(k)].CarType, i, j);
 }
 
 void TCars::ApplyCarTypeMap(const TByteIndexMap& newIndexOf)

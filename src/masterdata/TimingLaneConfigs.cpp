@@ -1,5 +1,6 @@
 #include "masterdata/TimingLaneConfigs.h"
 
+#include "core/ExchangeSort.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "masterdata/MasterList.h"
@@ -117,24 +118,17 @@ void TTimingLaneConfigs::Deleted(TMasterDataKind kind, int index)
 {
     for (auto& c : items_) {
         uint8_t& v = c.IndexOf(kind);
-        if (v == index) {
+        if (DeleteReference(v, index)) {
             v = 1;
             c.UseOf(kind) = false;
-        } else if (v > index) {
-            --v;
         }
     }
 }
 
 void TTimingLaneConfigs::Exchanged(TMasterDataKind kind, int i, int j)
 {
-    for (auto& c : items_) {
-        uint8_t& v = c.IndexOf(kind);
-        if (v == i)
-            v = static_cast<uint8_t>(j);
-        else if (v == j)
-            v = static_cast<uint8_t>(i);
-    }
+    for (auto& c : items_)
+        ExchangeReference(c.IndexOf(kind), i, j);
 }
 
 void TTimingLaneConfigs::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)

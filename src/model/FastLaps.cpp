@@ -159,22 +159,14 @@ void TFastLaps::DeleteMaterial(TMasterDataKind kind, int k)
 {
     // Walking down, as deleting one by one would; removing in one pass.
     std::erase_if(m_records, [kind, k](const TFastLap& r) { return r.Material(kind) == k; });
-    for (TFastLap& r : m_records) {
-        uint8_t& v = r.Material(kind);
-        if (v > k)
-            --v;
-    }
+    for (TFastLap& r : m_records)
+        DeleteReference(r.Material(kind), k);
 }
 
 void TFastLaps::SwapMaterial(TMasterDataKind kind, int a, int b)
 {
-    for (TFastLap& r : m_records) {
-        uint8_t& v = r.Material(kind);
-        if (v == a)
-            v = static_cast<uint8_t>(b);
-        else if (v == b)
-            v = static_cast<uint8_t>(a);
-    }
+    for (TFastLap& r : m_records)
+        ExchangeReference(r.Material(kind), a, b);
 }
 
 void TFastLaps::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)

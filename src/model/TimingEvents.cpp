@@ -138,22 +138,15 @@ void TTimingEvent::DeleteMaterial(TMasterDataKind kind, int k)
 {
     for (auto& c : m_competitors) {
         uint8_t& v = c->Material(kind);
-        if (v == k)
+        if (DeleteReference(v, k))
             v = 0;
-        else if (v > k)
-            --v;
     }
 }
 
 void TTimingEvent::SwapMaterial(TMasterDataKind kind, int a, int b)
 {
-    for (auto& c : m_competitors) {
-        uint8_t& v = c->Material(kind);
-        if (v == a)
-            v = static_cast<uint8_t>(b);
-        else if (v == b)
-            v = static_cast<uint8_t>(a);
-    }
+    for (auto& c : m_competitors)
+        ExchangeReference(c->Material(kind), a, b);
 }
 
 void TTimingEvent::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
