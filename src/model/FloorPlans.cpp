@@ -404,40 +404,28 @@ void TFloorPlan::GetCenter(int32_t& cx, int32_t& cy) const
 
 void TFloorPlan::MoveBy(int32_t dx, int32_t dy)
 {
-    auto changed = m_polygons;
-    for (TFloorPlanPolygon& p : changed)
-        p.MoveBy(dx, dy);
-    m_polygons = std::move(changed);
+    ChangeEach([dx, dy](TFloorPlanPolygon& p) { p.MoveBy(dx, dy); });
 }
 
 void TFloorPlan::HFlipAll()
 {
     int32_t cx, cy;
     GetCenter(cx, cy);
-    auto changed = m_polygons;
-    for (TFloorPlanPolygon& p : changed)
-        p.MirrorX(cx);
-    m_polygons = std::move(changed);
+    ChangeEach([cx](TFloorPlanPolygon& p) { p.MirrorX(cx); });
 }
 
 void TFloorPlan::VFlipAll()
 {
     int32_t cx, cy;
     GetCenter(cx, cy);
-    auto changed = m_polygons;
-    for (TFloorPlanPolygon& p : changed)
-        p.MirrorY(cx, cy);
-    m_polygons = std::move(changed);
+    ChangeEach([cx, cy](TFloorPlanPolygon& p) { p.MirrorY(cx, cy); });
 }
 
 void TFloorPlan::RotateAll()
 {
     int32_t cx, cy;
     GetCenter(cx, cy);
-    auto changed = m_polygons;
-    for (TFloorPlanPolygon& p : changed)
-        p.RotateAbout(cx, cy);
-    m_polygons = std::move(changed);
+    ChangeEach([cx, cy](TFloorPlanPolygon& p) { p.RotateAbout(cx, cy); });
 }
 
 void TFloorPlan::FindNearestPolygon(float& distance, int& index, float x, float y) const

@@ -125,6 +125,17 @@ public:
     void LoadFromBuffer(TBBuffer& b);
 
 private:
+    // Applies fn to a copy of every outline and keeps the result only when
+    // none of them overflowed.
+    template <typename Fn>
+    void ChangeEach(Fn fn)
+    {
+        auto changed = m_polygons;
+        for (TFloorPlanPolygon& p : changed)
+            fn(p);
+        m_polygons = std::move(changed);
+    }
+
     std::vector<TFloorPlanPolygon> m_polygons;
 };
 

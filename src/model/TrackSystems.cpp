@@ -278,28 +278,28 @@ int TTrackSystems::GetMaxUsedRadius() const
     return result;
 }
 
-TTrackSection* TTrackSystems::FindStraightByDimensions(int32_t width, int32_t laneSpacing, int32_t length,
-                                                       uint8_t& systemId) const
+TTrackSection* TTrackSystems::FindInUsedSystems(TSystemFinder find, int32_t width, int32_t laneSpacing,
+                                                int32_t length, uint8_t& systemId) const
 {
     for (const auto& s : m_systems)
         if (s->UsedByLayout)
-            if (TTrackSection* k = s->FindStraightByDimensions(width, laneSpacing, length)) {
+            if (TTrackSection* k = ((*s).*find)(width, laneSpacing, length)) {
                 systemId = s->Id;
                 return k;
             }
     return nullptr;
 }
 
+TTrackSection* TTrackSystems::FindStraightByDimensions(int32_t width, int32_t laneSpacing, int32_t length,
+                                                       uint8_t& systemId) const
+{
+    return FindInUsedSystems(&TTrackSystem::FindStraightByDimensions, width, laneSpacing, length, systemId);
+}
+
 TTrackSection* TTrackSystems::FindChangeoverByDimensions(int32_t width, int32_t laneSpacing, int32_t length,
                                                          uint8_t& systemId) const
 {
-    for (const auto& s : m_systems)
-        if (s->UsedByLayout)
-            if (TTrackSection* k = s->FindChangeoverByDimensions(width, laneSpacing, length)) {
-                systemId = s->Id;
-                return k;
-            }
-    return nullptr;
+    return FindInUsedSystems(&TTrackSystem::FindChangeoverByDimensions, width, laneSpacing, length, systemId);
 }
 
 // ---- data file -----------------------------------------------------------

@@ -171,6 +171,10 @@ public:
     std::vector<TTrackSystem*> FindCompatibleSystems(const TTrackSystem& system) const;
 
 private:
+    using TSystemFinder = TTrackSection* (TTrackSystem::*)(int32_t, int32_t, int32_t) const;
+    // The first kind that `find` gives in a system the layout uses.
+    TTrackSection* FindInUsedSystems(TSystemFinder find, int32_t width, int32_t laneSpacing, int32_t length,
+                                     uint8_t& systemId) const;
     TBorderChoice BorderFor(uint8_t systemId, uint8_t sectionId, bool inner) const;
 
     std::vector<std::unique_ptr<TTrackSystem>> m_systems;
