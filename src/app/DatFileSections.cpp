@@ -1,12 +1,13 @@
-#include "app/DatSections.h"
+#include "app/DatFileSections.h"
 
 #include <memory>
 
+#include "app/DatSections.h"
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "masterdata/MasterData.h"
-#include "model/FastLaps.h"
+#include "model/FastLapTableSeq.h"
 #include "model/FloorPlans.h"
 #include "model/ProedDatas.h"
 #include "model/SectionStyle.h"
@@ -36,29 +37,16 @@ void RegisterMasterTable(TDatSections& sections, TDatSlot slot, const char* name
                              }});
 }
 
-// A list read into a fresh object (made by `make`), staged for the sections
-// after it, and put in force by `install` once the whole file has been read.
-template <typename List, typename Load, typename Install>
-void RegisterList(TDatSections& sections, TDatSlot slot, const char* name, TDatSave save, Load load, Install install,
-                  std::function<std::shared_ptr<List>()> make = [] { return std::make_shared<List>(); })
-{
-    sections.Register(slot, {name, std::move(save), [=](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
-                                 auto fresh = make();
-                                 ((*fresh).*load)(b);
-                                 ctx.Stage(slot, fresh);
-                                 return [fresh, install] { install(*fresh); };
-                             }});
-}
-
 } // namespace
 
-// Each list that owns a section of the data file is wired in here; a slot
-// not named keeps its placeholder.
-void RegisterDatFileSections(TDatSections& sections)
+// The model's lists: the display configurations (settings field 5), the
+// catalogue, the prototypes, the floor plans, the tracks and the fast-lap
+// column order.
+void RegisterModelSections(TDatSections& sections)
 {
     // Settings field 5: the display configurations. The live list keeps
     // rippling into the live catalogue.
-    RegisterList<TTEStyles>(sections, TDatSlot::DisplayConfigs, "display configurations",
+    RegisterListSection<TTEStyles>(sections, TDatSlot::DisplayConfigs, "display configurations",
                             [](TBBuffer& b) { TEStyles().SaveToBuffer(b); }, &TTEStyles::LoadFromBuffer,
                             [](TTEStyles& fresh) {
                                 TEStyles() = std::move(fresh);
@@ -78,15 +66,28 @@ void RegisterDatFileSections(TDatSections& sections)
                        }});
 
     // The prototype slots beyond the stored count keep what they hold.
-    RegisterList<TProedDatas>(
+    RegisterListSection<TProedDatas>(
         sections, TDatSlot::Palette, "section palette", [](TBBuffer& b) { ProedDatas().SaveToBuffer(b); },
         &TProedDatas::LoadFromBuffer, [](TProedDatas& fresh) { ProedDatas() = fresh; },
         [] { return std::make_shared<TProedDatas>(ProedDatas()); });
 
-    RegisterList<TWindowSetups>(sections, TDatSlot::WindowSetups, "window arrangements",
-                                [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); }, &TWindowSetups::LoadFromBuffer,
-                                [](TWindowSetups& fresh) { WindowSetups().TakeItemsFrom(std::move(fresh)); });
+    RegisterListSection<TFloorPlans>(sections, TDatSlot::FloorPlans, "floor plans",
+                              [](TBBuffer& b) { FloorPlans().SaveToBuffer(b); }, &TFloorPlans::LoadFromBuffer,
+                              [](TFloorPlans& fresh) { FloorPlans() = std::move(fresh); });
 
+    // Only the tracks of the fresh list move into the program's list, which
+    // keeps its place among the routers and observers.
+    RegisterListSection<TTracks>(sections, TDatSlot::Tracks, "tracks", [](TBBuffer& b) { Tracks().Save(b); }, &TTracks::Load,
+                          [](TTracks& fresh) { Tracks().SwapTracks(fresh); });
+
+    RegisterListSection<TFastLapTableSeq>(sections, TDatSlot::FastLapColumns, "fast-lap column order",
+                                   [](TBBuffer& b) { FastLapTableSeq().Save(b); }, &TFastLapTableSeq::Load,
+                                   [](TFastLapTableSeq& fresh) { FastLapTableSeq() = fresh; });
+}
+
+// The master-data tables, the lane configurations and the switchable kinds.
+void RegisterMasterDataSections(TDatSections& sections)
+{
     RegisterMasterTable(sections, TDatSlot::Cars, "cars", &TMasterData::Cars);
     RegisterMasterTable(sections, TDatSlot::CarTypes, "car types", &TMasterData::CarTypes);
     RegisterMasterTable(sections, TDatSlot::Drivers, "drivers", &TMasterData::Drivers);
@@ -101,21 +102,16 @@ void RegisterDatFileSections(TDatSections& sections)
     RegisterMasterTable(sections, TDatSlot::LaneConfigs, "lane configurations", &TMasterData::TimingLaneConfigs);
     RegisterMasterTable(sections, TDatSlot::BasicDataUsage, "switchable master-data kinds",
                         &TMasterData::BasicDataUsage);
+}
 
-    RegisterList<TFloorPlans>(sections, TDatSlot::FloorPlans, "floor plans",
-                              [](TBBuffer& b) { FloorPlans().SaveToBuffer(b); }, &TFloorPlans::LoadFromBuffer,
-                              [](TFloorPlans& fresh) { FloorPlans() = std::move(fresh); });
+// The shell's window arrangements and main-function buttons.
+void RegisterShellSections(TDatSections& sections)
+{
+    RegisterListSection<TWindowSetups>(sections, TDatSlot::WindowSetups, "window arrangements",
+                                [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); }, &TWindowSetups::LoadFromBuffer,
+                                [](TWindowSetups& fresh) { WindowSetups().TakeItemsFrom(std::move(fresh)); });
 
-    // A fresh list is not installed as router or observer; only its tracks
-    // move into the program's list.
-    RegisterList<TTracks>(sections, TDatSlot::Tracks, "tracks", [](TBBuffer& b) { Tracks().Save(b); }, &TTracks::Load,
-                          [](TTracks& fresh) { Tracks().SwapTracks(fresh); });
-
-    RegisterList<TFastLapTableSeq>(sections, TDatSlot::FastLapColumns, "fast-lap column order",
-                                   [](TBBuffer& b) { FastLapTableSeq().Save(b); }, &TFastLapTableSeq::Load,
-                                   [](TFastLapTableSeq& fresh) { FastLapTableSeq() = fresh; });
-
-    RegisterList<TMainFunctionDefs>(sections, TDatSlot::MainFunctions, "main-function buttons",
+    RegisterListSection<TMainFunctionDefs>(sections, TDatSlot::MainFunctions, "main-function buttons",
                                     [](TBBuffer& b) { MainFunctionDefs().SaveToBuffer(b); },
                                     &TMainFunctionDefs::LoadFromBuffer,
                                     [](TMainFunctionDefs& fresh) { MainFunctionDefs().TakeConfigFrom(std::move(fresh)); });

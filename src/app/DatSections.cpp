@@ -136,12 +136,8 @@ bool TDatSections::Present(TDatSlot slot, TDatVersion version)
 
 TDatSections& DatSections()
 {
-    static TDatSections instance = [] {
-        TDatSections s;
-        RegisterDatFileSections(s);
-        return s;
-    }();
-    return instance;
+    static TDatSections sections;
+    return sections;
 }
 
 } // namespace kv

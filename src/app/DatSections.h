@@ -122,8 +122,8 @@ struct TDatSection {
 // only that form back, so a file is never half-understood.
 TDatSection PlaceholderSection(std::string name, std::vector<uint8_t> emptyForm);
 
-// The table of the 27 slots. Every slot starts as a placeholder; the owners'
-// sections are put in by RegisterDatFileSections.
+// The table of the 27 slots. Every slot starts as a placeholder; each part
+// of the program registers the sections it owns (see ProgramLists.h).
 class TDatSections {
 public:
     TDatSections();
@@ -140,10 +140,23 @@ private:
     std::array<TDatSection, kDatSlotCount> slots_;
 };
 
-// Wires every section owner that exists into its slot.
-void RegisterDatFileSections(TDatSections& sections);
+// A list read into a fresh object (made by `make`), staged for the sections
+// after it, and put in force by `install` once the whole file has been read.
+template <typename List, typename Load, typename Install>
+void RegisterListSection(TDatSections& sections, TDatSlot slot, const char* name, TDatSave save, Load load, Install install,
+                  std::function<std::shared_ptr<List>()> make = [] { return std::make_shared<List>(); })
+{
+    sections.Register(slot, {name, std::move(save), [=](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                                 auto fresh = make();
+                                 ((*fresh).*load)(b);
+                                 ctx.Stage(slot, fresh);
+                                 return [fresh, install] { install(*fresh); };
+                             }});
+}
 
-// The program's table, registered on first use.
+// The program's table. It stays in place for the whole run (a TDatFile
+// keeps a reference); ResetProgramLists empties it and lets every part of
+// the program register its sections again.
 TDatSections& DatSections();
 
 } // namespace kv

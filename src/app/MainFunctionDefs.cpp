@@ -167,12 +167,6 @@ void TMainFunctionDefs::TakeConfigFrom(TMainFunctionDefs&& loaded)
     names_ = std::move(names);
 }
 
-TMainFunctionDefs& MainFunctionDefs()
-{
-    static TMainFunctionDefs instance;
-    return instance;
-}
-
 bool TMainFunctionDefs::InsertBeforeFixed(uint8_t function, int32_t color)
 {
     if (count_ >= kMaxMainFunctionEntries || count_ < 2)

@@ -88,7 +88,7 @@ private:
     std::array<std::string, kMainFunctionCount + 1> names_{};
 };
 
-// The program's one configuration.
+// The program's one configuration (made by the shell's reset, see AppLists.h).
 TMainFunctionDefs& MainFunctionDefs();
 
 } // namespace kv

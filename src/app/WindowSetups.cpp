@@ -153,10 +153,4 @@ void TWindowSetups::TakeItemsFrom(TWindowSetups&& loaded)
         current_ = 0;
 }
 
-TWindowSetups& WindowSetups()
-{
-    static TWindowSetups instance;
-    return instance;
-}
-
 } // namespace kv

@@ -144,7 +144,7 @@ private:
     std::array<TWindowSetup, kMaxWindowSetups> items_{};
 };
 
-// The program's one list.
+// The program's one list (made by the shell's reset, see AppLists.h).
 TWindowSetups& WindowSetups();
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "core/ExchangeSort.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "model/MasterDataIndexRouter.h"
 #include "masterdata/TimingLaneConfigs.h"
 
 namespace kv {
@@ -35,7 +36,7 @@ TPlaceRecord WithNameAndFlag(TPlaceRecord r, std::string_view name, bool isDefau
 template <class TRecord>
 void TMaterialList<TRecord>::ReportDeleted(int index)
 {
-    MasterDataIndexRouter().DeleteIndex(kind_, index);
+    MasterDataIndexRouters().DeleteIndex(kind_, index);
     if (laneConfigs_)
         laneConfigs_->Deleted(kind_, index);
 }
@@ -43,7 +44,7 @@ void TMaterialList<TRecord>::ReportDeleted(int index)
 template <class TRecord>
 void TMaterialList<TRecord>::ReportExchange(int i, int j)
 {
-    MasterDataIndexRouter().ExchangeIndex(kind_, i, j);
+    MasterDataIndexRouters().ExchangeIndex(kind_, i, j);
     if (laneConfigs_)
         laneConfigs_->Exchanged(kind_, i, j);
 }
@@ -51,7 +52,7 @@ void TMaterialList<TRecord>::ReportExchange(int i, int j)
 template <class TRecord>
 void TMaterialList<TRecord>::ReportIndexMap(const TByteIndexMap& newIndexOf)
 {
-    MasterDataIndexRouter().ApplyIndexMap(kind_, newIndexOf);
+    MasterDataIndexRouters().ApplyIndexMap(kind_, newIndexOf);
     if (laneConfigs_)
         laneConfigs_->ApplyIndexMap(kind_, newIndexOf);
 }

@@ -4,9 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ExchangeSort.h"
+#include "core/MasterDataKind.h"
 #include "masterdata/MasterList.h"
 #include "masterdata/MasterRecords.h"
-#include "model/MasterDataIndexRouter.h"
 
 namespace kv {
 

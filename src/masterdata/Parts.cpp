@@ -96,7 +96,7 @@ void TParts::LoadFromBuffer(TBBuffer& b)
 
 // Categories.
 
-void TCategory::RemoveFromTracks() const { MasterDataIndexRouter().ReplaceCategory(name_, std::string()); }
+void TCategory::RemoveFromTracks() const { MasterDataIndexRouters().ReplaceCategory(name_, std::string()); }
 
 TCategory* TCategories::Add(std::string_view name)
 {
@@ -130,7 +130,7 @@ bool TCategories::Rename(int index, std::string_view newName)
         if (k != index && items_[static_cast<size_t>(k)]->name_ == cut)
             return false;
     TCategory& c = *items_[static_cast<size_t>(index)];
-    MasterDataIndexRouter().ReplaceCategory(c.name_, cut);
+    MasterDataIndexRouters().ReplaceCategory(c.name_, cut);
     c.name_ = cut;
     return true;
 }

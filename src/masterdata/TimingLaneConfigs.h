@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/MasterDataIndexRouter.h"
+#include "core/ExchangeSort.h"
+#include "core/MasterDataKind.h"
 
 namespace kv {
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/MainFunctionDefs.h"
+#include "app/ProgramLists.h"
 #include "app/ui/MainFunctionDlg.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
@@ -22,7 +23,7 @@ protected:
         ResetGMA();
         BuildBuiltInCatalogue(GMA());
         GMA().SetCurrentLanguage(1);
-        MainFunctionDefs() = TMainFunctionDefs();
+        ResetProgramLists();
         MainFunctionDefs().RefreshNames();
     }
 

@@ -76,7 +76,7 @@ protected:
     std::vector<std::string> Shown() const { return responder.Texts(); }
     bool WasShown(const char* group, const char* key) const;
 
-    MessagesInstalled messages;
+    ProgramListsReset lists;
     ScriptedResponder responder;
     GreyPlacePictures pictures;
     ModalScript modal;

@@ -11,7 +11,7 @@
 #include "app/DatFile.h"
 #include "app/MainFunctionDefs.h"
 #include "app/ProgramFolder.h"
-#include "app/TrackRecords.h"
+#include "app/ProgramLists.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
 #include "app/ui/LongLivedForms.h"
@@ -28,8 +28,6 @@
 #include "masterdata/ui/CategoriesDialogs.h"
 #include "masterdata/ui/PlacePictures.h"
 #include "model/DefaultTrackSystems.h"
-#include "model/FastLaps.h"
-#include "model/FloorPlans.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -79,7 +77,6 @@ TProgram::~TProgram()
         SetMessageSink(m_prevSink);
     SetPictureContainerForm(nullptr);
     SetPlacePictures(nullptr);
-    SetTrackRecordLookup(nullptr);
     m_forms.reset();
 }
 
@@ -136,20 +133,9 @@ void TProgram::CreateSingletons()
         SetHelp(m_ui.help);
     SetProgramFolder(m_folder);
     InitMessageTable(m_folder);
-    InitKVGlobals();
-    CreateMasterData();
-    // The model lists start empty; the data file or the defaults fill them.
-    Tracks().Clear();
-    FloorPlans().Clear();
-    FastLapTableSeq().SetDefault();
-    SetTrackRecordLookup(&TrackListRecordLookup());
-    while (TrackSystems().GetCount() > 0)
-        TrackSystems().DeleteAt(TrackSystems().GetCount() - 1);
-    TEStyles().Clear();
-    WindowSetups() = TWindowSetups();
-    MainFunctionDefs() = TMainFunctionDefs();
-    for (const auto& create : m_hooks.createSingletons)
-        create();
+    // Every list starts empty or with its defaults; the data file or the
+    // defaults of a first start fill them.
+    ResetProgramLists();
 }
 
 void TProgram::CreateForms()

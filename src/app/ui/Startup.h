@@ -36,8 +36,6 @@ using TFormFactory = std::function<void(TLongLivedForms&, TMainForm&)>;
 // The places where parts of the program join the start-up and the end of
 // the run. Each runs at its fixed step; an empty hook is skipped.
 struct TStartupHooks {
-    // Program singletons after the message table, settings and master data.
-    std::vector<std::function<void()>> createSingletons;
     // Long-lived forms after the message box (part list, palette, ...),
     // and after the captions (track manager, print set-up, timing forms).
     std::vector<TFormFactory> earlyForms;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/MasterDataIndexRouter.h"
+#include "core/MasterDataKind.h"
 
 class QGridLayout;
 class QLabel;

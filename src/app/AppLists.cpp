@@ -1,0 +1,35 @@
+#include "app/AppLists.h"
+
+#include "app/MainFunctionDefs.h"
+#include "app/TrackRecords.h"
+#include "app/WindowSetups.h"
+#include "core/ListHolder.h"
+#include "core/TimeBase.h"
+
+namespace kv {
+
+namespace {
+
+struct TAppLists {
+    TTimeBase timeBase;
+    TWindowSetups windowSetups;
+    TMainFunctionDefs mainFunctions;
+    TTrackListRecordLookup recordLookup;
+};
+
+TListHolder<TAppLists> gLists("ResetAppLists");
+
+} // namespace
+
+void ResetAppLists()
+{
+    TAppLists& l = gLists.Make();
+    SetTrackRecordLookup(&l.recordLookup);
+}
+
+TTimeBase& ProgramTimeBase() { return gLists.Get().timeBase; }
+TWindowSetups& WindowSetups() { return gLists.Get().windowSetups; }
+TMainFunctionDefs& MainFunctionDefs() { return gLists.Get().mainFunctions; }
+TTrackListRecordLookup& TrackListRecordLookup() { return gLists.Get().recordLookup; }
+
+} // namespace kv
