@@ -1,9 +1,12 @@
 // The program: picks the real platform backends and runs the start-up.
-#include <QApplication>
 #include <QDir>
 
+#include <exception>
+
 #include "app/ui/MainForm.h"
+#include "app/ui/ProgramParts.h"
 #include "app/ui/Startup.h"
+#include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
 #include "platform/HelpStandIn.h"
 #include "platform/QSettingsPreferenceStore.h"
@@ -11,7 +14,8 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // The last resort reports what escaped every guarded entry.
+    kv::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -24,11 +28,15 @@ int main(int argc, char* argv[])
     ui.screenSaver = &screenSaver;
     ui.help = &help;
 
-    // "Korvane.dat" lives in the folder that is current now.
-    kv::TProgram program(QDir::currentPath().toStdString(), ui);
-    bool started = kv::GuardedCall([&program] { program.Start(); });
-    if (!started)
+    try {
+        // "Korvane.dat" lives in the folder that is current now.
+        kv::TProgram program(QDir::currentPath().toStdString(), ui, kv::ProgramStartupHooks());
+        if (!kv::GuardedCall([&program] { program.Start(); }))
+            return 1;
+        QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
+        return QApplication::exec();
+    } catch (...) {
+        kv::ReportEscapedException(std::current_exception());
         return 1;
-    QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
-    return QApplication::exec();
+    }
 }

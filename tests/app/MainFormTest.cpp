@@ -12,9 +12,10 @@
 #include "app/MainFunctionDefs.h"
 #include "app/ui/InfoDlg.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/MainFunctionPanel.h"
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
-#include "masterdata/ui/ModalRunner.h"
+#include "core/ui/GuardedCall.h"
 
 #include <QDialog>
 
@@ -33,42 +34,42 @@ TEST_F(MainFormTest, DefaultPanelShowsEightButtonsWithCornersAndSpacing)
     TMainForm& f = Start().MainForm();
     const TMainFunctionDefs& defs = MainFunctionDefs();
     ASSERT_EQ(defs.Count(), 10);
-    EXPECT_EQ(f.MainFunctionButtonCount(), 8);
-    EXPECT_EQ(f.MainFunctionButton(3), nullptr);
-    EXPECT_EQ(f.MainFunctionButton(5), nullptr);
+    EXPECT_EQ(f.HomeScreen->ButtonCount(), 8);
+    EXPECT_EQ(f.HomeScreen->Button(3), nullptr);
+    EXPECT_EQ(f.HomeScreen->Button(5), nullptr);
 
     const int spacing = defs.RowSpacing;
     const int clientW = f.HomeScreen->width();
     const int clientH = f.HomeScreen->height();
-    auto rowHeight = [&](int e) { return std::max(f.MainFunctionButton(e)->height(), f.MainFunctionLabel(e)->height()); };
+    auto rowHeight = [&](int e) { return std::max(f.HomeScreen->Button(e)->height(), f.HomeScreen->Label(e)->height()); };
     int wMax = 0;
     for (int e = 1; e <= 10; ++e)
-        if (f.MainFunctionButton(e))
-            wMax = std::max(wMax, f.MainFunctionButton(e)->width() + f.MainFunctionLabel(e)->width());
+        if (f.HomeScreen->Button(e))
+            wMax = std::max(wMax, f.HomeScreen->Button(e)->width() + f.HomeScreen->Label(e)->width());
 
     // Middle column: one row spacing before every entry, separators included.
     int y = 0;
     for (int e = 1; e <= 8; ++e) {
         y += spacing;
-        THemisphereButton* b = f.MainFunctionButton(e);
+        THemisphereButton* b = f.HomeScreen->Button(e);
         if (!b)
             continue;
         EXPECT_EQ(b->y(), y) << "entry " << e;
         EXPECT_EQ(b->x(), (clientW - wMax) / 2) << "entry " << e;
-        QLabel* l = f.MainFunctionLabel(e);
+        QLabel* l = f.HomeScreen->Label(e);
         EXPECT_EQ(l->x(), b->x() + b->width() + 8);
         EXPECT_EQ(l->y(), b->y() + (b->height() - l->height()) / 2);
         y += rowHeight(e);
     }
     // Language bottom left, help bottom right.
-    THemisphereButton* lang = f.MainFunctionButton(9);
-    THemisphereButton* help = f.MainFunctionButton(10);
+    THemisphereButton* lang = f.HomeScreen->Button(9);
+    THemisphereButton* help = f.HomeScreen->Button(10);
     EXPECT_EQ(lang->x(), 8);
     EXPECT_EQ(lang->y(), clientH - 4 - rowHeight(9));
-    const int helpW = help->width() + 8 + f.MainFunctionLabel(10)->width();
+    const int helpW = help->width() + 8 + f.HomeScreen->Label(10)->width();
     EXPECT_EQ(help->x(), clientW - helpW - 8);
     EXPECT_EQ(help->y(), clientH - 4 - rowHeight(10));
-    EXPECT_EQ(f.MainFunctionLabel(9)->text(), QStringLiteral("Language / Sprache"));
+    EXPECT_EQ(f.HomeScreen->Label(9)->text(), QStringLiteral("Language / Sprache"));
 }
 
 TEST_F(MainFormTest, LayoutFollowsTheWindowSize)
@@ -76,8 +77,8 @@ TEST_F(MainFormTest, LayoutFollowsTheWindowSize)
     TMainForm& f = Start().MainForm();
     f.resize(900, 700);
     QApplication::processEvents();
-    THemisphereButton* help = f.MainFunctionButton(10);
-    const int helpW = help->width() + 8 + f.MainFunctionLabel(10)->width();
+    THemisphereButton* help = f.HomeScreen->Button(10);
+    const int helpW = help->width() + 8 + f.HomeScreen->Label(10)->width();
     EXPECT_EQ(help->x(), f.HomeScreen->width() - helpW - 8);
 }
 
@@ -94,25 +95,25 @@ TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
 {
     TMainForm& f = Start().MainForm();
     const TMainFunctionDefs& defs = MainFunctionDefs();
-    QLabel* label = f.MainFunctionLabel(2);
+    QLabel* label = f.HomeScreen->Label(2);
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(label, &enter);
-    EXPECT_EQ(f.HighlightedEntry(), 2);
-    EXPECT_EQ(f.MainFunctionButton(2)->FaceColor(), FromBgr(defs.HighlightColor));
+    EXPECT_EQ(f.HomeScreen->Highlighted(), 2);
+    EXPECT_EQ(f.HomeScreen->Button(2)->FaceColor(), FromBgr(defs.HighlightColor));
     EXPECT_TRUE(label->font().bold());
     EXPECT_FALSE(label->font().italic());
-    EXPECT_EQ(f.MainFunctionButton(1)->FaceColor(), FromBgr(defs.ColorOf(1)));
+    EXPECT_EQ(f.HomeScreen->Button(1)->FaceColor(), FromBgr(defs.ColorOf(1)));
 
     // A move over the label that reaches the window behind it keeps the highlight.
     const QPointF onLabel = label->geometry().center();
     QMouseEvent passed(QEvent::MouseMove, onLabel, onLabel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.HomeScreen, &passed);
-    EXPECT_EQ(f.HighlightedEntry(), 2);
+    EXPECT_EQ(f.HomeScreen->Highlighted(), 2);
 
     QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.HomeScreen, &move);
-    EXPECT_EQ(f.HighlightedEntry(), 0);
-    EXPECT_EQ(f.MainFunctionButton(2)->FaceColor(), FromBgr(defs.ColorOf(2)));
+    EXPECT_EQ(f.HomeScreen->Highlighted(), 0);
+    EXPECT_EQ(f.HomeScreen->Button(2)->FaceColor(), FromBgr(defs.ColorOf(2)));
     EXPECT_FALSE(label->font().bold());
 }
 
@@ -120,11 +121,11 @@ TEST_F(MainFormTest, ButtonAndLabelRunTheirFunction)
 {
     TMainForm& f = Start().MainForm();
     responder.Clear();
-    f.MainFunctionButton(10)->click();  // help
+    f.HomeScreen->Button(10)->click();  // help
     ASSERT_EQ(responder.helpShown.size(), 1u);
     EXPECT_EQ(responder.helpShown[0], 10010);
 
-    QLabel* label = f.MainFunctionLabel(10);
+    QLabel* label = f.HomeScreen->Label(10);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(label, &release);
@@ -162,7 +163,7 @@ TEST_F(MainFormTest, MasterDataFormsOpenFromTheMenuAndTheHomeScreen)
     ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(10, 0x808080));
     f.BuildMainFunctionPanel();
     f.ManageCarsItem->trigger();
-    f.MainFunctionButton(9)->click();
+    f.HomeScreen->Button(9)->click();
     f.ManageMagnetsItem->trigger();
     f.BasicDataUsageItem->trigger();
     SetModalRunner(previous);
@@ -207,8 +208,8 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
     EXPECT_EQ(f.ExitItem->data().toInt(), 21020);
     EXPECT_EQ(f.ManageGearsItem->data().toInt(), 23100);
     // A button whose command is not built yet is greyed with it.
-    EXPECT_FALSE(f.MainFunctionButton(1)->isEnabled());  // track editor options
-    EXPECT_TRUE(f.MainFunctionButton(10)->isEnabled());  // help
+    EXPECT_FALSE(f.HomeScreen->Button(1)->isEnabled());  // track editor options
+    EXPECT_TRUE(f.HomeScreen->Button(10)->isEnabled());  // help
 }
 
 TEST_F(MainFormTest, F1OnAMenuItemShowsItsHelp)
@@ -228,14 +229,14 @@ TEST_F(MainFormTest, CaptionsFollowTheLanguage)
     TMainForm& f = Start().MainForm();
     EXPECT_EQ(f.FileItem->title(), QString::fromStdString(GMA().GetMessage("GenericReportDlg", "File")));
     EXPECT_EQ(f.ManageDriversItem->text(), QStringLiteral("Fahrer..."));
-    const QString germanLabel = f.MainFunctionLabel(2)->text();
+    const QString germanLabel = f.HomeScreen->Label(2)->text();
 
     GMA().SetCurrentLanguage(1);
     f.RetranslateAll();
     EXPECT_EQ(f.FileItem->title(), QStringLiteral("File"));
     EXPECT_EQ(f.ManageDriversItem->text(), QStringLiteral("Drivers..."));
-    EXPECT_EQ(f.MainFunctionLabel(2)->text(), QStringLiteral("Timing Options"));
-    EXPECT_NE(f.MainFunctionLabel(2)->text(), germanLabel);
+    EXPECT_EQ(f.HomeScreen->Label(2)->text(), QStringLiteral("Timing Options"));
+    EXPECT_NE(f.HomeScreen->Label(2)->text(), germanLabel);
     EXPECT_EQ(program->InfoDlg().PELICORLoadedLabel->text(), QStringLiteral("NOT LOADED"));
 }
 
@@ -264,12 +265,12 @@ TEST_F(MainFormTest, LanguageButtonRebuildsThePanelUnderItsOwnClick)
         GMA().SetCurrentLanguage(1);
         return true;
     };
-    THemisphereButton* language = f.MainFunctionButton(9);
+    THemisphereButton* language = f.HomeScreen->Button(9);
     QTest::mouseClick(language, Qt::LeftButton, {}, language->rect().center());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(f.MainFunctionButtonCount(), 8);
-    EXPECT_NE(f.MainFunctionButton(9), nullptr);
-    EXPECT_EQ(f.MainFunctionLabel(10)->text(), QStringLiteral("Help"));
+    EXPECT_EQ(f.HomeScreen->ButtonCount(), 8);
+    EXPECT_NE(f.HomeScreen->Button(9), nullptr);
+    EXPECT_EQ(f.HomeScreen->Label(10)->text(), QStringLiteral("Help"));
     EXPECT_EQ(f.HomeScreen->findChildren<THemisphereButton*>().size(), 8);
 }
 
@@ -278,11 +279,11 @@ TEST_F(MainFormTest, ShowsTheHomeScreenWithTheEditorMenuHidden)
     TMainForm& f = Start().MainForm();
     EXPECT_FALSE(f.TLItems->menuAction()->isVisible());
     EXPECT_TRUE(f.FileItem->menuAction()->isEnabled());
-    EXPECT_TRUE(f.MainFunctionButton(1)->isVisible());
-    f.HideMainFunctions();
-    EXPECT_FALSE(f.MainFunctionButton(1)->isVisible());
+    EXPECT_TRUE(f.HomeScreen->Button(1)->isVisible());
+    f.HomeScreen->HideAll();
+    EXPECT_FALSE(f.HomeScreen->Button(1)->isVisible());
     f.ShowHomeScreen();
-    EXPECT_TRUE(f.MainFunctionButton(1)->isVisible());
+    EXPECT_TRUE(f.HomeScreen->Button(1)->isVisible());
 }
 
 } // namespace

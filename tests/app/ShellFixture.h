@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/Startup.h"
+#include "app/ui/ProgramParts.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "core/Preferences.h"
 #include "support/ScriptedResponder.h"

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "masterdata/MasterDataTestSupport.h"
-#include "masterdata/ui/ModalRunner.h"
+#include "core/ui/GuardedCall.h"
 #include "masterdata/ui/PlacePictures.h"
 #include "support/ScriptedResponder.h"
 

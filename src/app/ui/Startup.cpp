@@ -55,14 +55,6 @@ std::string AbsoluteFolder(const std::string& folder)
 
 } // namespace
 
-TStartupHooks ProgramStartupHooks()
-{
-    TStartupHooks hooks;
-    // Parts of the program join here as they are built: their singletons,
-    // long-lived forms, defaults, sorts, port access and output signals.
-    return hooks;
-}
-
 TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHooks hooks)
     : m_folder(AbsoluteFolder(folder)), m_ui(std::move(ui)), m_hooks(std::move(hooks)),
       m_forms(std::make_unique<TLongLivedForms>())
@@ -140,7 +132,10 @@ void TProgram::CreateSingletons()
 
 void TProgram::CreateForms()
 {
-    m_main = new TMainForm;
+    TCommandTable commands;
+    for (const TCommandRegistration& add : m_hooks.commands)
+        add(commands);
+    m_main = new TMainForm(std::move(commands));
     m_main->SetLongLivedForms(m_forms.get());
     m_main->CloseGoesAhead = [this] { CloseGoesAhead(); };
     m_forms->Register(TFormSlot::MainForm, m_main, [this] { m_main->TranslateCaptions(); });

@@ -16,7 +16,6 @@
 #include "masterdata/MasterDataReports.h"
 #include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
-#include "masterdata/ui/ModalRunner.h"
 
 namespace kv {
 

@@ -22,7 +22,6 @@
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ManageListDialog.h"
-#include "masterdata/ui/ModalRunner.h"
 
 namespace kv {
 
