@@ -67,20 +67,20 @@ constexpr int kDatSectionCount = 26;
 // asks for the staged object rather than the live one).
 class TDatLoadContext {
 public:
-    explicit TDatLoadContext(TDatVersion version) : version_(version) {}
-    TDatVersion Version() const { return version_; }
+    explicit TDatLoadContext(TDatVersion version) : m_version(version) {}
+    TDatVersion Version() const { return m_version; }
 
     template <typename T>
     void Stage(TDatSlot slot, std::shared_ptr<T> object)
     {
-        staged_[SlotKey(slot)] = std::move(object);
+        m_staged[SlotKey(slot)] = std::move(object);
     }
     // The staged object of a slot already read, or nullptr.
     template <typename T>
     T* Staged(TDatSlot slot) const
     {
-        auto it = staged_.find(SlotKey(slot));
-        return it == staged_.end() ? nullptr : static_cast<T*>(it->second.get());
+        auto it = m_staged.find(SlotKey(slot));
+        return it == m_staged.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
     // One fresh object that several sections load into (e.g. the master-data
@@ -89,18 +89,18 @@ public:
     template <typename T, typename Make>
     std::shared_ptr<T> Shared(const std::string& key, Make make, bool& created)
     {
-        auto it = staged_.find(key);
-        created = it == staged_.end();
+        auto it = m_staged.find(key);
+        created = it == m_staged.end();
         if (created)
-            it = staged_.emplace(key, std::shared_ptr<T>(make())).first;
+            it = m_staged.emplace(key, std::shared_ptr<T>(make())).first;
         return std::static_pointer_cast<T>(it->second);
     }
 
 private:
     static std::string SlotKey(TDatSlot slot) { return "slot " + std::to_string(static_cast<int>(slot)); }
 
-    TDatVersion version_;
-    std::map<std::string, std::shared_ptr<void>> staged_;
+    TDatVersion m_version;
+    std::map<std::string, std::shared_ptr<void>> m_staged;
 };
 
 // Puts a fully read list in force; must not throw.
@@ -129,7 +129,7 @@ public:
     TDatSections();
 
     void Register(TDatSlot slot, TDatSection section);
-    const TDatSection& Section(TDatSlot slot) const { return slots_[static_cast<size_t>(slot)]; }
+    const TDatSection& Section(TDatSlot slot) const { return m_slots[static_cast<size_t>(slot)]; }
     // Names of the slots that are still placeholders.
     std::vector<std::string> PlaceholderNames() const;
 
@@ -137,7 +137,7 @@ public:
     static bool Present(TDatSlot slot, TDatVersion version);
 
 private:
-    std::array<TDatSection, kDatSlotCount> slots_;
+    std::array<TDatSection, kDatSlotCount> m_slots;
 };
 
 // A list read into a fresh object (made by `make`), staged for the sections
