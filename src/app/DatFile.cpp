@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/BBuffer.h"
+#include "core/ErrorText.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 
@@ -37,22 +38,6 @@ std::string TextOf(Text t)
                       : "The data file could not be saved (%1). The previous file is unchanged.";
     }
     return {};
-}
-
-// Puts the arguments in place of %1..%9.
-std::string Fill(const std::string& text, const std::vector<std::string>& args)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (text[i] == '%' && next >= '1' && next <= '9' && static_cast<size_t>(next - '1') < args.size()) {
-            out += args[static_cast<size_t>(next - '1')];
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 std::string BaseName(const std::string& path)
@@ -207,7 +192,7 @@ bool TDatFile::Write(std::string* error)
     } catch (const EKorvaneError& e) {
         ::unlink(TempPath().c_str());
         if (error)
-            *error = e.what();
+            *error = ErrorText(e);
         return false;
     }
 }
@@ -217,7 +202,7 @@ bool TDatFile::WriteAndReport()
     std::string error;
     if (Write(&error))
         return true;
-    ShowError(Fill(TextOf(Text::SaveFailed), {error}));
+    ShowError(FillArguments(TextOf(Text::SaveFailed), {error}));
     return false;
 }
 
@@ -261,7 +246,7 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
     } catch (const EKorvaneError&) {
         return false;  // not usable; nothing to offer
     }
-    const std::string question = Fill(TextOf(Text::Restore), {kDatFileName, BaseName(path)});
+    const std::string question = FillArguments(TextOf(Text::Restore), {kDatFileName, BaseName(path)});
     if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
         return false;
     try {
@@ -274,7 +259,7 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
         }
     } catch (const EKorvaneError& e) {
         // The lists still come back; the next save writes the file.
-        ShowError(e.what());
+        ShowError(ErrorText(e));
     }
     staged.Commit();
     return true;
@@ -293,13 +278,13 @@ TDatStartup TDatFile::StartupLoad()
             keptAs_ = KeepRefused(dat);
             std::string text = GMA().GetMessage("Main", "UnknownFile");
             if (!keptAs_.empty())
-                text += "\n" + Fill(TextOf(Text::KeptAs), {BaseName(keptAs_)});
+                text += "\n" + FillArguments(TextOf(Text::KeptAs), {BaseName(keptAs_)});
             ShowError(text);
         } catch (const EKorvaneError& e) {
             keptAs_ = KeepRefused(dat);
-            std::string text = Fill(TextOf(Text::Damaged), {BaseName(dat), e.what()});
+            std::string text = FillArguments(TextOf(Text::Damaged), {BaseName(dat), ErrorText(e)});
             if (!keptAs_.empty())
-                text += "\n" + Fill(TextOf(Text::KeptAs), {BaseName(keptAs_)});
+                text += "\n" + FillArguments(TextOf(Text::KeptAs), {BaseName(keptAs_)});
             ShowError(text);
         }
         if (Exists(dat))

@@ -21,6 +21,19 @@ const TCommand* TCommandTable::Find(const std::string& name) const
     return it == m_commands.end() ? nullptr : &*it;
 }
 
+TCommand DialogCommand(std::string name, std::string group, std::string key, int helpContext, uint8_t function,
+                       std::function<void(QWidget& owner)> run)
+{
+    return {.Name = std::move(name),
+            .CaptionGroup = std::move(group),
+            .CaptionKey = std::move(key),
+            .Ellipsis = true,
+            .HelpContext = helpContext,
+            .Function = function,
+            .Enabled = {},
+            .Run = std::move(run)};
+}
+
 bool TCommandTable::IsEnabled(const TCommand& command)
 {
     return command.Run && (!command.Enabled || command.Enabled());

@@ -43,6 +43,11 @@ private:
     std::vector<TCommand> m_commands;
 };
 
+// The usual command: its caption is the message with "..." appended, and
+// `run` opens its dialog (empty while its part is not built).
+TCommand DialogCommand(std::string name, std::string group, std::string key, int helpContext, uint8_t function,
+                       std::function<void(QWidget& owner)> run = {});
+
 // How a part of the program adds its commands.
 using TCommandRegistration = std::function<void(TCommandTable&)>;
 
