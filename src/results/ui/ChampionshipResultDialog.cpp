@@ -29,7 +29,6 @@ TChampionshipResultDialog::TChampionshipResultDialog(int championship, QWidget* 
     : QDialog(parent), m_championship(championship)
 {
     setObjectName(QStringLiteral("ChampionshipResultDialog"));
-    setSizeGripEnabled(true);
     ListView1 = NewResultTable(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     CheckBox1 = new TmxFlatCheckBox(this);

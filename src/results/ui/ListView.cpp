@@ -25,7 +25,6 @@ constexpr int kMinClientHeight = 386;
 TListViewDlg::TListViewDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ListViewDlg"));
-    setSizeGripEnabled(true);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

@@ -46,6 +46,7 @@ void FillResultTable(QTableWidget* table, const std::vector<TResultColumn>& colu
             table->setItem(r, c, item);
         }
     }
+    table->setCurrentItem(nullptr);
     table->setUpdatesEnabled(true);
 }
 
