@@ -14,6 +14,15 @@ namespace kv {
 
 namespace {
 
+// Element i (1-based) of a list; ERangeError outside.
+template <typename List>
+auto& ItemAt(List& list, int i, const char* what)
+{
+    if (i < 1 || i > static_cast<int>(list.size()))
+        throw ERangeError(std::string(what) + " " + IntToText(i));
+    return list[static_cast<size_t>(i - 1)];
+}
+
 size_t PlaceSlot(int place)
 {
     if (place < 1 || place > kChampionshipPlaces)
@@ -143,14 +152,12 @@ TChampionship::TChampionship(std::string_view name) : Name(FieldText(name, kCham
 
 TChampionshipRace& TChampionship::Races(int i)
 {
-    if (i < 1 || i > RaceCount())
-        throw ERangeError("championship race " + IntToText(i));
-    return m_races[static_cast<size_t>(i - 1)];
+    return ItemAt(m_races, i, "championship race");
 }
 
 const TChampionshipRace& TChampionship::Races(int i) const
 {
-    return const_cast<TChampionship*>(this)->Races(i);
+    return ItemAt(m_races, i, "championship race");
 }
 
 void TChampionship::SetDefaultPoints()
@@ -248,14 +255,12 @@ void TChampionship::Load(TBBuffer& b)
 
 TChampionship& TChampionships::Items(int i)
 {
-    if (i < 1 || i > Count())
-        throw ERangeError("championship " + IntToText(i));
-    return m_items[static_cast<size_t>(i - 1)];
+    return ItemAt(m_items, i, "championship");
 }
 
 const TChampionship& TChampionships::Items(int i) const
 {
-    return const_cast<TChampionships*>(this)->Items(i);
+    return ItemAt(m_items, i, "championship");
 }
 
 bool TChampionships::Add(std::string_view name)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ResultsFixture.h"
 #include "core/Clock.h"
 #include "model/TimingEvents.h"
@@ -47,6 +49,19 @@ TTimingEvent Event(std::initializer_list<std::pair<uint8_t, double>> competitors
     return e;
 }
 
+// A finished session: lanes 1.. as given, the lane count the number of
+// lanes unless told.
+TSessionStandings Session(std::initializer_list<TSessionStandings::Lane> lanes, std::initializer_list<uint8_t> standings,
+                          std::initializer_list<uint8_t> bestLapOrder, int laneCount = 0)
+{
+    TSessionStandings s;
+    s.LaneCount = laneCount ? laneCount : static_cast<int>(lanes.size());
+    std::copy(lanes.begin(), lanes.end(), s.Lanes.begin());
+    std::copy(standings.begin(), standings.end(), s.Standings.begin());
+    std::copy(bestLapOrder.begin(), bestLapOrder.end(), s.BestLapOrder.begin());
+    return s;
+}
+
 class RaceResults : public ResultsTest {
 protected:
     RaceResults() : race("Round 1", 1, kRaceKindSimple, "Old track") { cup.Points = kCARTPoints; }
@@ -56,14 +71,8 @@ protected:
 
 TEST_F(RaceResults, SimpleRaceTakesTheStandingsAndTheFastestLap)
 {
-    TSessionStandings s;
-    s.LaneCount = 4;
-    s.Lanes[0] = {1, 20, 6100};
-    s.Lanes[1] = {2, 22, 5900};
-    s.Lanes[2] = {3, 0, 0};
-    s.Lanes[3] = {4, 21, 6000};
-    s.Standings = {2, 4, 1, 3};
-    s.BestLapOrder = {2, 4, 1, 0};
+    const TSessionStandings s =
+        Session({{1, 20, 6100}, {2, 22, 5900}, {3, 0, 0}, {4, 21, 6000}}, {2, 4, 1, 3}, {2, 4, 1, 0});
     race.SetPlace(6, "Stale", 1);
     ASSERT_TRUE(TakeSimpleRaceResult(cup, race, s, "Club track", kToday, DriverName));
     EXPECT_EQ(Places(race), (std::vector<std::string>{"Ben", "Dan", "Anna", "Cleo"}));
@@ -77,12 +86,7 @@ TEST_F(RaceResults, SimpleRaceTakesTheStandingsAndTheFastestLap)
 
 TEST_F(RaceResults, SimpleRaceWithoutALapTakesNothing)
 {
-    TSessionStandings s;
-    s.LaneCount = 2;
-    s.Lanes[0] = {1, 0, 0};
-    s.Lanes[1] = {2, 0, 0};
-    s.Standings = {1, 2};
-    s.BestLapOrder = {1, 2};
+    const TSessionStandings s = Session({{1, 0, 0}, {2, 0, 0}}, {1, 2}, {1, 2});
     const TChampionshipRace before = race;
     EXPECT_FALSE(TakeSimpleRaceResult(cup, race, s, "Club track", kToday, DriverName));
     EXPECT_EQ(race, before);
@@ -91,13 +95,7 @@ TEST_F(RaceResults, SimpleRaceWithoutALapTakesNothing)
 TEST_F(RaceResults, FastestLapOfADriverWithoutAPlaceKeepsPlaceZero)
 {
     // Lane 3 is not in the standings (a lane count of 2), but drove the best lap.
-    TSessionStandings s;
-    s.LaneCount = 2;
-    s.Lanes[0] = {1, 10, 6000};
-    s.Lanes[1] = {2, 9, 6200};
-    s.Lanes[2] = {5, 12, 5500};
-    s.Standings = {1, 2, 3};
-    s.BestLapOrder = {3, 1, 2};
+    const TSessionStandings s = Session({{1, 10, 6000}, {2, 9, 6200}, {5, 12, 5500}}, {1, 2, 3}, {3, 1, 2}, 2);
     ASSERT_TRUE(TakeSimpleRaceResult(cup, race, s, "Club track", kToday, DriverName));
     EXPECT_EQ(Places(race), (std::vector<std::string>{"Anna", "Ben"}));
     EXPECT_EQ(race.FastestLap, 5500);
@@ -258,12 +256,7 @@ TEST_F(RunRace, WithoutARunnerNothingRuns)
 TEST_F(RunRace, SimpleRaceTakesTheSessionTheRunnerHandsBack)
 {
     cup.Races(1).Kind = kRaceKindSimple;
-    TSessionStandings s;
-    s.LaneCount = 2;
-    s.Lanes[0] = {1, 5, 5000};
-    s.Lanes[1] = {2, 6, 4900};
-    s.Standings = {2, 1};
-    s.BestLapOrder = {2, 1};
+    TSessionStandings s = Session({{1, 5, 5000}, {2, 6, 4900}}, {2, 1}, {2, 1});
     runner.outcome = {true, 2, s};
     EXPECT_EQ(Run(), TRaceRunResult::Taken);
     EXPECT_EQ(Places(cup.Races(1)), (std::vector<std::string>{"Ben", "Anna"}));

@@ -26,22 +26,17 @@ protected:
         r.FastestLapPlace = static_cast<uint8_t>(fastestPlace);
         return r;
     }
-    std::vector<std::string> Order() const
+    // One text field of every ranked row, in rank order.
+    std::vector<std::string> Ranked(std::string TStandingsRow::*field) const
     {
-        std::vector<std::string> names;
+        std::vector<std::string> texts;
         const TChampionshipStandings s(cup);
         for (const TStandingsRow& row : s.Rows())
-            names.push_back(row.Driver);
-        return names;
+            texts.push_back(row.*field);
+        return texts;
     }
-    std::vector<std::string> Positions() const
-    {
-        std::vector<std::string> positions;
-        const TChampionshipStandings s(cup);
-        for (const TStandingsRow& row : s.Rows())
-            positions.push_back(row.Position);
-        return positions;
-    }
+    std::vector<std::string> Order() const { return Ranked(&TStandingsRow::Driver); }
+    std::vector<std::string> Positions() const { return Ranked(&TStandingsRow::Position); }
 
     TChampionship cup{"Cup"};
 };

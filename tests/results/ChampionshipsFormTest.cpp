@@ -7,6 +7,7 @@
 #include <QTableWidget>
 
 #include "RealInput.h"
+#include "controls/ControlsTestSupport.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"

@@ -42,12 +42,4 @@ void PressKey(int key)
     QApplication::processEvents();
 }
 
-bool ShowActive(QWidget* window)
-{
-    window->show();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
 } // namespace kv::test

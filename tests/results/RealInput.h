@@ -17,7 +17,5 @@ void ClickCell(QTableWidget* table, int row, int column);
 void TypeInto(QWidget* edit, const QString& text);
 // Sends one key to the focused widget.
 void PressKey(int key);
-// Shows the window and makes it the active one.
-bool ShowActive(QWidget* window);
 
 } // namespace kv::test

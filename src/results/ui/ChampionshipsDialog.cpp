@@ -327,6 +327,14 @@ void TChampionshipsDialog::FillChampionshipCombo()
     FillMergeCombo();
 }
 
+void TChampionshipsDialog::ShowChangedList(bool changed)
+{
+    if (!changed)
+        return;
+    FillChampionshipCombo();
+    ShowCurrentChampionship();
+}
+
 void TChampionshipsDialog::FillMergeCombo()
 {
     const QSignalBlocker block(MergeChampionshipCombo);
@@ -433,26 +441,17 @@ TRaceInput TChampionshipsDialog::RaceInput() const
 
 void TChampionshipsDialog::NewChampionshipBtnClick()
 {
-    if (!m_editor.NewChampionship(StdText(ChampionshipNameEdit->text())))
-        return;
-    FillChampionshipCombo();
-    ShowCurrentChampionship();
+    ShowChangedList(m_editor.NewChampionship(StdText(ChampionshipNameEdit->text())));
 }
 
 void TChampionshipsDialog::NewChampionshipNameBtnClick()
 {
-    if (!m_editor.RenameChampionship(StdText(ChampionshipNameEdit->text())))
-        return;
-    FillChampionshipCombo();
-    ShowCurrentChampionship();
+    ShowChangedList(m_editor.RenameChampionship(StdText(ChampionshipNameEdit->text())));
 }
 
 void TChampionshipsDialog::RemoveChampionshipBtnClick()
 {
-    if (!m_editor.DeleteChampionship())
-        return;
-    FillChampionshipCombo();
-    ShowCurrentChampionship();
+    ShowChangedList(m_editor.DeleteChampionship());
 }
 
 void TChampionshipsDialog::F1PointsBtnClick()
@@ -537,10 +536,7 @@ void TChampionshipsDialog::ResultBtnClick()
 
 void TChampionshipsDialog::CleanUpBtnClick()
 {
-    if (!m_editor.CleanUp())
-        return;
-    FillChampionshipCombo();
-    ShowCurrentChampionship();
+    ShowChangedList(m_editor.CleanUp());
 }
 
 void TChampionshipsDialog::MergeBtnClick()
@@ -548,10 +544,7 @@ void TChampionshipsDialog::MergeBtnClick()
     const int row = MergeChampionshipCombo->currentIndex();
     if (row < 0 || row >= static_cast<int>(m_mergeSources.size()))
         return;
-    if (!m_editor.Merge(m_mergeSources[static_cast<size_t>(row)]))
-        return;
-    FillChampionshipCombo();
-    ShowCurrentChampionship();
+    ShowChangedList(m_editor.Merge(m_mergeSources[static_cast<size_t>(row)]));
 }
 
 void TChampionshipsDialog::HelpBtnClick()

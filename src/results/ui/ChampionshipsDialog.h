@@ -102,6 +102,9 @@ private:
     void ConnectButtons();
 
     void FillChampionshipCombo();
+    // After a button changed the list of championships (changed true): the
+    // combos and the current championship shown anew.
+    void ShowChangedList(bool changed);
     void FillMergeCombo();
     void ShowCurrentChampionship();
     void ShowPoints();
