@@ -184,6 +184,12 @@ TEST_F(ChampionshipsForm, ClickingARaceMakesItCurrentAndItsResultCanBeViewed)
     EXPECT_EQ(shownLines[0], "Race Result Cup 1");
     EXPECT_EQ(shownLines[7], "1. Anna 10 Points");
     EXPECT_EQ(shownLines[8], "2. Ben 8 Points");
+    // The arrow keys in the list step through the races.
+    ClickCell(dlg.RaceList, 0, 1);
+    PressKey(Qt::Key_Down);
+    EXPECT_EQ(dlg.Editor().CurrentRace(), 2);
+    EXPECT_EQ(dlg.RaceNameEdit->text(), "Cup 2");
+    EXPECT_FALSE(dlg.ViewRaceResultBtn->isEnabled());
 }
 
 TEST_F(ChampionshipsForm, AnnulAsksAndOpensThePointsTableAgain)

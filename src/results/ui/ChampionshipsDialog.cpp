@@ -250,8 +250,9 @@ void TChampionshipsDialog::ConnectButtons()
             ShowCurrentChampionship();
         });
     });
-    connect(RaceList, &QTableWidget::cellClicked, this,
-            [this](int row, int) { GuardedCall([this, row] { RaceListClick(row); }); });
+    // A click or the arrow keys make a race current.
+    connect(RaceList, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { GuardedCall([this, row] { RaceListClick(row); }); });
 }
 
 void TChampionshipsDialog::TranslateCaptions()
@@ -393,8 +394,16 @@ void TChampionshipsDialog::ShowRacePart()
                 cells.push_back(QText(text));
             rows.push_back(std::move(cells));
         }
-    FillResultTable(RaceList, columns, rows);
+    {
+        const QSignalBlocker block(RaceList);
+        FillResultTable(RaceList, columns, rows);
+    }
+    ShowRaceFields();
+}
 
+void TChampionshipsDialog::ShowRaceFields()
+{
+    const TChampionship* c = m_editor.CurrentChampionship();
     // Races are run by the race runners; without one the run buttons are
     // not offered.
     IChampionshipRaceRunner* runner = ChampionshipRaceRunner();
@@ -425,8 +434,10 @@ void TChampionshipsDialog::ShowRacePart()
 
 void TChampionshipsDialog::RaceListClick(int row)
 {
+    if (row < 0 || row + 1 == m_editor.CurrentRace())
+        return;
     m_editor.ChooseRace(row + 1);
-    ShowRacePart();
+    ShowRaceFields();
 }
 
 TRaceInput TChampionshipsDialog::RaceInput() const

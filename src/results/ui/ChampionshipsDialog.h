@@ -108,7 +108,10 @@ private:
     void FillMergeCombo();
     void ShowCurrentChampionship();
     void ShowPoints();
+    // The race list afresh, then the race fields.
     void ShowRacePart();
+    // The current race's fields and the buttons that depend on it.
+    void ShowRaceFields();
     void SetRaceControlsEnabled(bool enabled);
     void RaceListClick(int row);
     TRaceInput RaceInput() const;
