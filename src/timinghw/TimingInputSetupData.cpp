@@ -248,28 +248,29 @@ TTimingInputSetup TTimingInputSetup::Default(const std::string& name)
     return s;
 }
 
-const TTimingInputSplitSetup& TTimingInputSetup::Split(int split) const
+namespace {
+
+// Split or refuel input `number` (1-based) of a set-up.
+template <typename Inputs>
+auto& InputAt(Inputs& inputs, int number, const char* what)
 {
-    CheckRange(split, 1, kSplitInputs, "split");
-    return Splits[static_cast<size_t>(split - 1)];
+    CheckRange(number, 1, static_cast<int>(inputs.size()), what);
+    return inputs[static_cast<size_t>(number - 1)];
 }
 
-TTimingInputSplitSetup& TTimingInputSetup::Split(int split)
-{
-    CheckRange(split, 1, kSplitInputs, "split");
-    return Splits[static_cast<size_t>(split - 1)];
-}
+} // namespace
+
+const TTimingInputSplitSetup& TTimingInputSetup::Split(int split) const { return InputAt(Splits, split, "split"); }
+TTimingInputSplitSetup& TTimingInputSetup::Split(int split) { return InputAt(Splits, split, "split"); }
 
 const TTimingInputRefuelSetup& TTimingInputSetup::Refuel(int refuel) const
 {
-    CheckRange(refuel, 1, kRefuelInputs, "refuel input");
-    return Refuels[static_cast<size_t>(refuel - 1)];
+    return InputAt(Refuels, refuel, "refuel input");
 }
 
 TTimingInputRefuelSetup& TTimingInputSetup::Refuel(int refuel)
 {
-    CheckRange(refuel, 1, kRefuelInputs, "refuel input");
-    return Refuels[static_cast<size_t>(refuel - 1)];
+    return InputAt(Refuels, refuel, "refuel input");
 }
 
 uint8_t TTimingInputSetup::SFChannel(int lane) const
