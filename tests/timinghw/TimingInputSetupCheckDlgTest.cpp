@@ -1,10 +1,14 @@
 // The check dialog: opens whole in both languages, checks when shown and
-// again when the user picks another lane count.
+// again when the user picks another lane count. With KV_SCREENSHOT_DIR set,
+// the dialog is also saved as a picture there for a look by eye.
 #include "timinghw/ui/TimingInputSetupCheckDlg.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "TimingHwFixture.h"
 #include "controls/FlatButton.h"
@@ -34,6 +38,11 @@ TEST_P(CheckDlgTest, OpensWithItsTextsWholeAndChecksTwoLanes)
     EXPECT_EQ(dlg.Memo1->toPlainText().toStdString(),
               GMA().GetMessage("TimingInputSetupCheckDlg", "CheckCompleted") + "\n" +
                   GMA().GetMessage("TimingInputSetupCheckDlg", "NoConflictsFound"));
+    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) {
+        ClickThroughWindow(*dlg.RadioGroup1->Button(6));
+        dlg.grab().save(QDir(QString::fromLocal8Bit(dir))
+                            .filePath(QStringLiteral("InputSetupCheck-%1.png").arg(GetParam() == 0 ? "de" : "en")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CheckDlgTest, ::testing::Values(0, 1),

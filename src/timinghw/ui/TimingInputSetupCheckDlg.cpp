@@ -20,7 +20,7 @@ namespace kv {
 namespace {
 
 constexpr int kLaneChoices = kLaneCount - kCheckMinLanes + 1;
-constexpr int kMemoWidth = 520;
+constexpr int kMemoWidth = 640;
 constexpr int kMemoHeight = 260;
 
 QString Msg(const char* group, const char* key)
