@@ -5,7 +5,6 @@
 
 #include "app/ui/MainForm.h"
 #include "app/ui/Startup.h"
-#include "core/Clock.h"
 #include "core/ui/GuardedCall.h"
 #include "platform/HelpStandIn.h"
 #include "platform/QSettingsPreferenceStore.h"
@@ -24,7 +23,7 @@ int main(int argc, char* argv[])
     kv::TDBusScreenSaverInhibitor screenSaver;
     kv::THelpStandIn help;
     // Ports and serial lines as this machine's preferences choose them.
-    kv::TTimingHwBackends timingHw(preferences, kv::Clock());
+    kv::TTimingHwBackends timingHw(preferences);
     kv::PortAccess().Install(timingHw.Ports());
     kv::SetSerialPorts(&timingHw.SerialLines());
 

@@ -1,5 +1,6 @@
 #include "platform/TimingHwBackends.h"
 
+#include "core/Clock.h"
 #include "platform/LinuxPortIo.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/QtSerialPorts.h"
@@ -16,7 +17,17 @@ std::string ComDevicePath(QSettingsPreferenceStore& prefs, int com)
     return "/dev/ttyS" + std::to_string(com - 1);
 }
 
+TTimingHwBackends::TTimingHwBackends(QSettingsPreferenceStore& prefs) : m_ownClock(std::make_unique<SystemClock>())
+{
+    Make(prefs, *m_ownClock);
+}
+
 TTimingHwBackends::TTimingHwBackends(QSettingsPreferenceStore& prefs, const IClock& clock)
+{
+    Make(prefs, clock);
+}
+
+void TTimingHwBackends::Make(QSettingsPreferenceStore& prefs, const IClock& clock)
 {
     const auto ports = static_cast<TPortBackendChoice>(prefs.ReadInteger(kPrefPortBackend).value_or(0));
     if (ports == TPortBackendChoice::Simulated) {

@@ -8,6 +8,7 @@ namespace kv {
 
 class IClock;
 class IPortIo;
+class SystemClock;
 class ISerialPorts;
 class QSettingsPreferenceStore;
 class TDemoRacecontrolBoxes;
@@ -29,9 +30,11 @@ enum class TBoxLineChoice { Serial = 0, Simulated = 1 };
 // The device COM port `com` stands for.
 std::string ComDevicePath(QSettingsPreferenceStore& prefs, int com);
 
-// The backends the preferences choose, owned here.
+// The backends the preferences choose, owned here. The simulated ones run
+// on the system's monotonic clock, or on the clock given (tests).
 class TTimingHwBackends {
 public:
+    explicit TTimingHwBackends(QSettingsPreferenceStore& prefs);
     TTimingHwBackends(QSettingsPreferenceStore& prefs, const IClock& clock);
     ~TTimingHwBackends();
     TTimingHwBackends(const TTimingHwBackends&) = delete;
@@ -42,6 +45,9 @@ public:
     ISerialPorts& SerialLines() const { return *m_serial; }
 
 private:
+    void Make(QSettingsPreferenceStore& prefs, const IClock& clock);
+
+    std::unique_ptr<SystemClock> m_ownClock;
     std::unique_ptr<TPpdevPortIo> m_ppdev;
     std::unique_ptr<TRawPortIo> m_raw;
     std::unique_ptr<IPortIo> m_ownPorts;

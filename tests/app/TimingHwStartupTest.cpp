@@ -62,6 +62,10 @@ TEST_F(TimingHwStartupTest, MachineWithoutParallelPortsStartsWithoutAccess)
     EXPECT_TRUE(program->MainForm().isVisible());
     EXPECT_FALSE(PortAccessGranted());
     EXPECT_EQ(PortLine(), Msg("NOTLOADED"));
+    // Learning's port snapshot gets "no access" for every port it offers, so
+    // it can wait only for box events or Esc.
+    for (uint16_t port : PortAddressTable)
+        EXPECT_EQ(PortAccess().Read(port), std::nullopt) << port;
     EXPECT_EQ(PortIn(0x379), kUnservedPortValue);
 }
 
