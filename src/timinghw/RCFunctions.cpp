@@ -1,5 +1,6 @@
 #include "timinghw/RCFunctions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "timinghw/TimingInputSetupData.h"
@@ -53,7 +54,6 @@ void TRacecontrolConnection::OpenRacecontrolPorts()
     m_library.RacecontrolInit();
     for (auto& box : RacecontrolEventNew)
         box.fill(0);
-    std::array<std::string, kRacecontrolChannels> devices;
     for (int c = 0; c < kRacecontrolChannels; ++c) {
         TChannel& channel = m_channels[static_cast<size_t>(c)];
         channel.sent = false;
@@ -62,15 +62,15 @@ void TRacecontrolConnection::OpenRacecontrolPorts()
             continue;
         // One device, one box: a later box on a device already open stays silent.
         const std::string device = m_ports->DeviceOf(com);
-        bool taken = false;
-        for (int earlier = 0; earlier < c; ++earlier)
-            taken = taken || (m_channels[static_cast<size_t>(earlier)].line && devices[static_cast<size_t>(earlier)] == device);
+        const bool taken = std::any_of(m_channels.begin(), m_channels.begin() + c, [&device](const TChannel& earlier) {
+            return earlier.line && earlier.device == device;
+        });
         if (taken)
             continue;
         channel.line = m_ports->Open(com);
         if (!channel.line)
             continue;
-        devices[static_cast<size_t>(c)] = device;
+        channel.device = device;
         m_library.RacecontrolSetup(
             c, MakeRacecontrolParameters(m_setups.GetLevel(c), m_setups.GetDelay(c), m_setups.GetAfterRun(c)));
     }
@@ -78,8 +78,10 @@ void TRacecontrolConnection::OpenRacecontrolPorts()
 
 void TRacecontrolConnection::CloseRacecontrolPorts()
 {
-    for (auto& channel : m_channels)
+    for (auto& channel : m_channels) {
         channel.line.reset();
+        channel.device.clear();
+    }
 }
 
 void TRacecontrolConnection::PollRacecontrolPorts()

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "timinghw/RacecontrolLibrary.h"
 #include "timinghw/SerialLines.h"
@@ -58,6 +59,7 @@ public:
 private:
     struct TChannel {
         std::unique_ptr<ISerialLine> line;   // nullptr: not open
+        std::string device;
         bool sent = false;
     };
 

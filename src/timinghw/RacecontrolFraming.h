@@ -48,7 +48,8 @@ struct TRacecontrolMessage {
 
 constexpr uint32_t RacecontrolMessageWord(uint8_t type, int box, int input)
 {
-    return (static_cast<uint32_t>(type) << 8) | (static_cast<uint32_t>(box & 3) << 2) | static_cast<uint32_t>(input & 3);
+    return (static_cast<uint32_t>(type) << 8) | (static_cast<uint32_t>(box & 3) << 2) |
+           static_cast<uint32_t>(input & 3);
 }
 constexpr uint8_t MessageType(uint32_t word) { return static_cast<uint8_t>((word >> 8) & 0xFF); }
 constexpr int MessageBox(uint32_t word) { return static_cast<int>((word >> 2) & 3); }

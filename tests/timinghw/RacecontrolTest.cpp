@@ -332,9 +332,8 @@ TEST_F(ConnectionTest, BoxTimeFollowsTheBoxsStamps)
     Poll(8);
     clock.Advance(100);
     EXPECT_EQ(rc.RacecontrolBoxTime(1), 1480u);
-    EXPECT_EQ(RacecontrolTicksToMs(TRacecontrolConnection::RacecontrolElapsed(rc.RacecontrolBoxTime(1),
-                                                                              static_cast<uint32_t>(rc.RacecontrolEventValue[1][0]))),
-              100);
+    const auto stamp = static_cast<uint32_t>(rc.RacecontrolEventValue[1][0]);
+    EXPECT_EQ(RacecontrolTicksToMs(TRacecontrolConnection::RacecontrolElapsed(rc.RacecontrolBoxTime(1), stamp)), 100);
 }
 
 } // namespace

@@ -55,7 +55,8 @@ TEST_F(ConflictCheckTest, DefaultSetupSharesLaneOnesInputWithLaneFive)
 TEST_F(ConflictCheckTest, GermanLines)
 {
     UseLanguage(kGerman);
-    EXPECT_EQ(Check(5), (Lines{"Spur 1 Start / Ziel | Spur 5 Start / Ziel:Beide Konfigurationen verwenden dasselbe Signal !",
+    EXPECT_EQ(Check(5), (Lines{"Spur 1 Start / Ziel | Spur 5 Start / Ziel:"
+                               "Beide Konfigurationen verwenden dasselbe Signal !",
                                "", "Prüfung abgeschlossen", "Konflikte gefunden"}));
 }
 

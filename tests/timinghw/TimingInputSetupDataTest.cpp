@@ -107,8 +107,10 @@ Bytes OldRecord(const std::string& name)
     r.Byte(1).Byte(1).Byte(2).Byte(3);   // LaneBox
     r.Byte(2);                           // SplitCount
     for (int split = 1; split <= 3; ++split) {
-        for (int lane = 1; lane <= 4; ++lane)
-            r.Byte(split == 1 ? 2 : 0).Int(0x378 + lane).Byte(static_cast<uint8_t>(1 << lane)).Bool(lane % 2 == 0).Int(500 * lane);
+        for (int lane = 1; lane <= 4; ++lane) {
+            r.Byte(split == 1 ? 2 : 0).Int(0x378 + lane).Byte(static_cast<uint8_t>(1 << lane));
+            r.Bool(lane % 2 == 0).Int(500 * lane);
+        }
         for (int box = 0; box < 4; ++box)
             for (int lane = 1; lane <= 4; ++lane)
                 r.Byte(static_cast<uint8_t>(lane - 1));
