@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,16 @@ protected:
     GreyPlacePictures pictures;
     ModalScript modal;
 };
+
+// One of the program's master-data forms, made fresh for each use, with
+// the caption it shows.
+struct FormCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    const char* titleGroup;
+    const char* titleKey;
+};
+const std::vector<FormCase>& MasterDataForms();
 
 // Controls of a shown form whose caption is cut off, or that overlap a
 // sibling: one line per fault, empty when the form is laid out cleanly.

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -48,6 +50,26 @@ std::string Describe(QWidget* w)
     const QRect g = w->geometry();
     d += " at " + std::to_string(g.x()) + "," + std::to_string(g.y());
     return d;
+}
+
+// Where the style draws a slider's groove (above its ticks, say).
+QRect GrooveOf(const QSlider& slider)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(&slider);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = slider.orientation();
+    opt.minimum = slider.minimum();
+    opt.maximum = slider.maximum();
+    opt.sliderPosition = slider.sliderPosition();
+    opt.sliderValue = slider.value();
+    opt.singleStep = slider.singleStep();
+    opt.pageStep = slider.pageStep();
+    opt.tickPosition = slider.tickPosition();
+    opt.tickInterval = slider.tickInterval();
+    opt.upsideDown = slider.invertedAppearance() != (slider.orientation() == Qt::Horizontal &&
+                                                      slider.layoutDirection() == Qt::RightToLeft);
+    return slider.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, &slider);
 }
 
 } // namespace
@@ -232,9 +254,10 @@ std::string ClickReaches(QWidget* control, std::optional<QPoint> at, const std::
         const int before = slider->value();
         // Away from the handle: a click on the groove pages toward it.
         const bool clickLow = before - slider->minimum() > slider->maximum() - before;
+        const QRect groove = GrooveOf(*slider);
         const QPoint end = slider->orientation() == Qt::Horizontal
-                               ? QPoint(clickLow ? 2 : slider->width() - 3, slider->height() / 2)
-                               : QPoint(slider->width() / 2, clickLow ? slider->height() - 3 : 2);
+                               ? QPoint(clickLow ? groove.left() + 1 : groove.right() - 1, groove.center().y())
+                               : QPoint(groove.center().x(), clickLow ? groove.bottom() - 1 : groove.top() + 1);
         ClickAt(control, at.value_or(end));
         effect = slider->value() != before;
     } else {
