@@ -128,38 +128,28 @@ class FormClicks : public FormInput, public ::testing::WithParamInterface<const 
 
 TEST_P(FormClicks, EveryControlTakesItsClick)
 {
-    size_t count = 0;
-    {
-        const std::unique_ptr<QDialog> probe = Open(*GetParam());
-        count = ClickableControls(*probe, IsPicture).size();
-    }
-    ASSERT_GT(count, 0u);
-    std::vector<std::string> faults;
     // Each control in a fresh form on fresh tables, so that no click
     // depends on another.
-    for (size_t k = 0; k < count; ++k) {
-        Reseed();
-        const std::unique_ptr<QDialog> form = Open(*GetParam());
-        const std::vector<ClickableControl> controls = ClickableControls(*form, IsPicture);
-        ASSERT_EQ(controls.size(), count);
-        QWidget* control = controls[k].widget;
-        if (NotBuiltYet(*form, control))
-            continue;
-        if (!control->isEnabled() && !MakeUsable(*form, control)) {
-            faults.push_back(controls[k].description + ": never usable");
-            continue;
-        }
-        ModalDismisser dismiss;
-        std::string fault;
+    std::unique_ptr<QDialog> form;
+    ClickEveryControlOptions options;
+    options.extra = IsPicture;
+    options.makeUsable = [](QWidget& f, QWidget* control) {
+        auto& dialog = static_cast<QDialog&>(f);
+        return NotBuiltYet(dialog, control) || MakeUsable(dialog, control);
+    };
+    options.check = [](QWidget* control) {
         if (auto* picture = qobject_cast<TCarPictureView*>(control))
-            fault = ClickReaches(control, PlacePictures().PlaceRect(kClickedPlace).center(),
-                                 [picture] { return picture->Selected() == kClickedPlace; });
-        else
-            fault = ClickReaches(control);
-        if (!fault.empty())
-            faults.push_back(fault);
-        EXPECT_TRUE(dismiss.dismissed.empty()) << controls[k].description << " opened a dialog of its own";
-    }
+            return ClickReaches(control, PlacePictures().PlaceRect(kClickedPlace).center(),
+                                [picture] { return picture->Selected() == kClickedPlace; });
+        return ClickReaches(control);
+    };
+    const std::vector<std::string> faults = ClickEveryControl(
+        [&] {
+            Reseed();
+            form = Open(*GetParam());
+            return form.get();
+        },
+        [&] { form.reset(); }, options);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
@@ -207,13 +197,8 @@ std::function<Chain(QDialog&)> TableForm(std::function<Chain(T&)> fields)
 
 Chain PlaceEditorChain(TPlaceEditorDlg& d)
 {
-    Chain c{d.NameEdit, d.CheckBox1};
-    for (int k = 0; k < d.DisplayTypeGroup->ButtonCount(); ++k)
-        if (d.DisplayTypeGroup->Button(k)->isChecked())
-            c.push_back(d.DisplayTypeGroup->Button(k));
-    c.push_back(d.ValueEdit);
-    c.push_back(d.ValTrack);
-    return c;
+    // A radio group is one stop, entered at its first button.
+    return {d.NameEdit, d.CheckBox1, d.DisplayTypeGroup->Button(0), d.ValueEdit, d.ValTrack};
 }
 
 const TabCase kTabCases[] = {

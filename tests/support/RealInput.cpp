@@ -275,4 +275,38 @@ std::string ClickReaches(QWidget* control, std::optional<QPoint> at, const std::
     return {};
 }
 
+std::vector<std::string> ClickEveryControl(const std::function<QWidget*()>& open,
+                                           const std::function<void()>& close,
+                                           const ClickEveryControlOptions& options)
+{
+    std::vector<std::string> faults;
+    size_t count = ClickableControls(*open(), options.extra).size();
+    close();
+    if (count == 0)
+        faults.push_back("no control to click");
+    for (size_t k = 0; k < count; ++k) {
+        QWidget* form = open();
+        const std::vector<ClickableControl> controls = ClickableControls(*form, options.extra);
+        if (controls.size() != count) {
+            faults.push_back("the form changed its controls");
+            close();
+            break;
+        }
+        QWidget* control = controls[k].widget;
+        if (!control->isEnabled() && !(options.makeUsable && options.makeUsable(*form, control))) {
+            faults.push_back(controls[k].description + ": never usable");
+            close();
+            continue;
+        }
+        if (control->isEnabled()) {
+            ModalDismisser dismiss;
+            const std::string fault = options.check ? options.check(control) : ClickReaches(control);
+            if (!fault.empty())
+                faults.push_back(fault);
+        }
+        close();
+    }
+    return faults;
+}
+
 } // namespace kv::test

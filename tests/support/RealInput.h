@@ -91,4 +91,18 @@ std::vector<ClickableControl> ClickableControls(QWidget& window,
 std::string ClickReaches(QWidget* control, std::optional<QPoint> at = std::nullopt,
                          const std::function<bool()>& reached = {});
 
+// Clicks every control of a form, each in a fresh form from `open` (shown and
+// active), and gives one line per control the click did not reach. A
+// disabled control is first handed to `makeUsable` (real input that enables
+// it, or true to pass it over as not built yet); `check` may give its own
+// test for a control (empty to use the default of ClickReaches).
+struct ClickEveryControlOptions {
+    std::function<bool(QWidget*)> extra;
+    std::function<bool(QWidget& form, QWidget* control)> makeUsable;
+    std::function<std::string(QWidget* control)> check;
+};
+std::vector<std::string> ClickEveryControl(const std::function<QWidget*()>& open,
+                                           const std::function<void()>& close,
+                                           const ClickEveryControlOptions& options = {});
+
 } // namespace kv::test
