@@ -161,12 +161,7 @@ TEST_F(GlobalizationDialogTest, TabWalksTheDialogAsItIsDrawn)
     const std::vector<QWidget*> expected = {dlg.LangCombo,  dlg.DefLangRadio->Button(0), dlg.UnitRadio->Button(0),
                                             dlg.ExportBtn,  dlg.OKBtn,                  dlg.Button1,
                                             dlg.Button2,    dlg.LangCombo};
-    std::vector<QWidget*> walked{QApplication::focusWidget()};
-    for (size_t k = 1; k < expected.size(); ++k) {
-        test::PressKey(&dlg, Qt::Key_Tab);
-        walked.push_back(QApplication::focusWidget());
-    }
-    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(test::TabWalk(&dlg, expected.size() - 1), expected);
 }
 
 } // namespace

@@ -93,6 +93,16 @@ protected:
     }
 };
 
+// The cases of a table as pointers, for parameterised tests.
+template <class Range>
+auto PointersTo(const Range& items)
+{
+    std::vector<const std::remove_cvref_t<decltype(*std::begin(items))>*> out;
+    for (const auto& item : items)
+        out.push_back(&item);
+    return out;
+}
+
 bool IsPicture(QWidget* w) { return qobject_cast<TCarPictureView*>(w) != nullptr; }
 
 // Makes a control the user can't use yet usable, the way a user would;
@@ -153,15 +163,7 @@ TEST_P(FormClicks, EveryControlTakesItsClick)
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
-std::vector<const FormCase*> AllForms()
-{
-    std::vector<const FormCase*> forms;
-    for (const FormCase& f : MasterDataForms())
-        forms.push_back(&f);
-    return forms;
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, FormClicks, ::testing::ValuesIn(AllForms()),
+INSTANTIATE_TEST_SUITE_P(Forms, FormClicks, ::testing::ValuesIn(PointersTo(MasterDataForms())),
                          [](const auto& info) { return std::string(info.param->name); });
 
 // Tab order: the fields first, then the rest as drawn, and round again.
@@ -267,25 +269,12 @@ TEST_P(FormTabs, TabWalksTheFormAsItIsDrawnFieldsFirst)
     const Chain expected = GetParam()->chain(*form);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(QApplication::focusWidget(), expected.front()) << "the form opens in its first field";
-    Chain walked{QApplication::focusWidget()};
-    for (size_t k = 0; k < expected.size(); ++k) {
-        PressKey(form.get(), Qt::Key_Tab);
-        walked.push_back(QApplication::focusWidget());
-    }
     Chain round = expected;
     round.push_back(expected.front());
-    EXPECT_EQ(walked, round);
+    EXPECT_EQ(TabWalk(form.get(), expected.size()), round);
 }
 
-std::vector<const TabCase*> AllTabCases()
-{
-    std::vector<const TabCase*> cases;
-    for (const TabCase& c : kTabCases)
-        cases.push_back(&c);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, FormTabs, ::testing::ValuesIn(AllTabCases()),
+INSTANTIATE_TEST_SUITE_P(Forms, FormTabs, ::testing::ValuesIn(PointersTo(kTabCases)),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST_F(FormInput, EveryFormHasItsTabWalk)
@@ -396,15 +385,7 @@ TEST_P(EscapeWayOut, EscDropsARefusedEditAndLeaves)
     EXPECT_EQ(GetParam()->names(), before);
 }
 
-std::vector<const EscCase*> AllEscCases()
-{
-    std::vector<const EscCase*> cases;
-    for (const EscCase& c : kEscCases)
-        cases.push_back(&c);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, EscapeWayOut, ::testing::ValuesIn(AllEscCases()),
+INSTANTIATE_TEST_SUITE_P(Forms, EscapeWayOut, ::testing::ValuesIn(PointersTo(kEscCases)),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST_F(FormInput, EscStoresAnEditTheTableTakes)

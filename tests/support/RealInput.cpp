@@ -114,6 +114,16 @@ void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(window->window()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
 }
 
+std::vector<QWidget*> TabWalk(QWidget* window, size_t presses)
+{
+    std::vector<QWidget*> walked{QApplication::focusWidget()};
+    for (size_t k = 0; k < presses; ++k) {
+        PressKey(window, Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    return walked;
+}
+
 void TypeText(QWidget* window, const QString& text)
 {
     for (const QChar ch : text)

@@ -30,6 +30,8 @@ void MoveMouseTo(QWidget* control, std::optional<QPoint> local = std::nullopt);
 
 // A key pressed and released in the control's top-level window.
 void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The focus widget now and after each of `presses` Tab keys.
+std::vector<QWidget*> TabWalk(QWidget* window, size_t presses);
 // Each character of the text as a key press.
 void TypeText(QWidget* window, const QString& text);
 
