@@ -4,14 +4,12 @@
 #include "app/TrackRecords.h"
 #include "app/WindowSetups.h"
 #include "core/ListHolder.h"
-#include "core/TimeBase.h"
 
 namespace kv {
 
 namespace {
 
 struct TAppLists {
-    TTimeBase timeBase;
     TWindowSetups windowSetups;
     TMainFunctionDefs mainFunctions;
     TTrackListRecordLookup recordLookup;
@@ -27,7 +25,6 @@ void ResetAppLists()
     SetTrackRecordLookup(&l.recordLookup);
 }
 
-TTimeBase& ProgramTimeBase() { return gLists.Get().timeBase; }
 TWindowSetups& WindowSetups() { return gLists.Get().windowSetups; }
 TMainFunctionDefs& MainFunctionDefs() { return gLists.Get().mainFunctions; }
 TTrackListRecordLookup& TrackListRecordLookup() { return gLists.Get().recordLookup; }

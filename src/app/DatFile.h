@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DatSections.h"
+#include "core/DatSections.h"
 #include "app/DatSettings.h"
 #include "core/Errors.h"
 

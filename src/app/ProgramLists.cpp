@@ -1,11 +1,12 @@
 #include "app/ProgramLists.h"
 
 #include "app/AppLists.h"
-#include "app/DatFileSections.h"
-#include "app/DatSections.h"
 #include "core/CoreLists.h"
+#include "core/DatSections.h"
 #include "masterdata/MasterDataLists.h"
 #include "model/ModelLists.h"
+#include "results/ResultsLists.h"
+#include "timinghw/TimingHwLists.h"
 
 namespace kv {
 
@@ -19,14 +20,17 @@ struct TProgramPart {
     void (*registerSections)(TDatSections&);
 };
 
-// In the order the parts are built on each other; each reset may wire its
-// lists to those of the parts above it in this table.
+// In the order the program makes its lists at start-up (settings, master
+// data, catalogue and tracks, input set-ups, championships, main
+// functions); a reset may wire its lists to those of the parts above it.
 constexpr TProgramPart kProgramParts[] = {
     {"core", &ResetCoreLists, nullptr},
-    {"model", &ResetModelLists, &RegisterModelSections},
     {"master data", &ResetMasterDataLists, &RegisterMasterDataSections},
+    {"model", &ResetModelLists, &RegisterModelSections},
+    {"timing hardware", &ResetTimingHwLists, &RegisterTimingHwSections},
+    {"results", &ResetResultsLists, &RegisterResultsSections},
     {"shell", &ResetAppLists, &RegisterShellSections},
-    // The planner, timing hardware, timing, results and library join here.
+    // The planner, timing, and library join here.
 };
 
 } // namespace

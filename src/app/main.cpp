@@ -1,4 +1,5 @@
-// The program: picks the real platform backends and runs the start-up.
+// The program: picks the platform backends (the real ones, or simulated
+// ones where the preferences ask for them) and runs the start-up.
 #include <QDir>
 
 #include <exception>
@@ -11,6 +12,9 @@
 #include "platform/HelpStandIn.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/ScreenSaverInhibitor.h"
+#include "platform/TimingHwBackends.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/SerialLines.h"
 
 int main(int argc, char* argv[])
 {
@@ -22,21 +26,28 @@ int main(int argc, char* argv[])
     kv::QSettingsPreferenceStore preferences;
     kv::TDBusScreenSaverInhibitor screenSaver;
     kv::THelpStandIn help;
+    // Ports and serial lines as this machine's preferences choose them.
+    kv::TTimingHwBackends timingHw(preferences);
+    kv::PortAccess().Install(timingHw.Ports());
+    kv::SetSerialPorts(&timingHw.SerialLines());
 
     kv::TStartupInterfaces ui;
     ui.preferences = &preferences;
     ui.screenSaver = &screenSaver;
     ui.help = &help;
 
+    int result = 1;
     try {
         // "Korvane.dat" lives in the folder that is current now.
         kv::TProgram program(QDir::currentPath().toStdString(), ui, kv::ProgramStartupHooks());
-        if (!kv::GuardedCall([&program] { program.Start(); }))
-            return 1;
-        QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
-        return QApplication::exec();
+        if (kv::GuardedCall([&program] { program.Start(); })) {
+            QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
+            result = QApplication::exec();
+        }
     } catch (...) {
         kv::ReportEscapedException(std::current_exception());
-        return 1;
     }
+    kv::SetSerialPorts(nullptr);
+    kv::PortAccess().Install(nullptr);
+    return result;
 }

@@ -5,6 +5,7 @@
 
 #include "core/KVGlobals.h"
 #include "core/ListHolder.h"
+#include "core/TimeBase.h"
 
 namespace kv {
 
@@ -18,9 +19,25 @@ void ListsNotMade(const char* resetName)
 
 } // namespace detail
 
+namespace {
+
+struct TCoreLists {
+    TTimeBase timeBase;
+};
+
+TListHolder<TCoreLists> gLists("ResetCoreLists");
+
+} // namespace
+
 void ResetCoreLists()
 {
     InitKVGlobals();
+    gLists.Make();
+}
+
+TTimeBase& ProgramTimeBase()
+{
+    return gLists.Get().timeBase;
 }
 
 } // namespace kv

@@ -2,6 +2,8 @@
 
 namespace kv {
 
+class TDatSections;
+
 // The model's program-wide lists, made in this order and freed in reverse:
 // the catalogue observers and the master-data index routers, the display
 // configurations (TEStyles), the track-system catalogue (TrackSystems), the
@@ -15,5 +17,10 @@ namespace kv {
 // ResetProgramLists (app/ProgramLists.h); the model's own tests call it
 // alone. Every reference into the old lists is gone afterwards.
 void ResetModelLists();
+
+// Puts the model's data-file sections in their slots: the display
+// configurations (settings field 5), the catalogue, the floor plans, the
+// tracks, the prototypes and the fast-lap column order.
+void RegisterModelSections(TDatSections& sections);
 
 } // namespace kv

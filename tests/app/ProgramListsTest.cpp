@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DatSections.h"
+#include "core/DatSections.h"
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
 #include "core/KVGlobals.h"
@@ -14,8 +14,10 @@
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "results/Championships.h"
 #include "support/ProgramLists.h"
 #include "support/ScriptedResponder.h"
+#include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
 namespace {
@@ -74,6 +76,8 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     screen.Width = 800;
     screen.Height = 600;
     WindowSetups().SelectForScreen(screen);
+    ASSERT_TRUE(Championships().Add("Cup"));
+    TimingAllInputSetups().AddSetup("Inputs");
 
     ResetProgramLists();
     EXPECT_EQ(Drivers().Count(), 0);
@@ -84,12 +88,14 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     EXPECT_EQ(MainFunctionDefs().ButtonSize, kMainFunctionDefaultButtonSize);
     EXPECT_EQ(KVGlobals().MaxNumFastLaps, TKVGlobals{}.MaxNumFastLaps);
     EXPECT_EQ(WindowSetups().Count(), 0);
+    EXPECT_EQ(Championships().Count(), 0);
+    EXPECT_EQ(TimingAllInputSetups().Count(), 1);
     // The table stays where it is (a data file keeps a reference), with the
     // sections of every part that is built.
     EXPECT_EQ(&DatSections(), table);
     EXPECT_EQ(DatSections().PlaceholderNames(),
-              (std::vector<std::string>{"timing-input set-ups", "timing-window layouts", "championships",
-                                        "sound patterns", "output configurations", "last lane set-up"}));
+              (std::vector<std::string>{"timing-window layouts", "sound patterns", "output configurations",
+                                        "last lane set-up"}));
 }
 
 } // namespace

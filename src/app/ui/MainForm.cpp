@@ -4,8 +4,11 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -46,6 +49,7 @@ TMainForm::TMainForm(TCommandTable commands, QWidget* parent) : QMainWindow(pare
         QAction* a = FunctionAction(function);
         return !a || a->isEnabled();
     };
+    HomeScreen->MakeRoom = [this](QSize needed) { MakeRoomForMainFunctions(needed); };
     setCentralWidget(HomeScreen);
     RegisterShellCommands();
     BuildMenus();
@@ -253,6 +257,35 @@ void TMainForm::BuildMainFunctionPanel()
 {
     UpdateCommandStates();
     HomeScreen->Build();
+}
+
+void TMainForm::MakeRoomForMainFunctions(QSize needed)
+{
+    QSize room = needed.expandedTo(QSize(kMinClientWidth, kMinClientHeight));
+    const QScreen* s = screen();
+    if (isVisible() && s) {
+        // The frame, title and menu bar around the home screen stay on the screen too.
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const int bar = menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
+        const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom() + bar);
+        room = room.boundedTo(s->availableGeometry().size() - around)
+                   .expandedTo(QSize(kMinClientWidth, kMinClientHeight));
+    }
+    if (HomeScreen->minimumSize() == room)
+        return;
+    HomeScreen->setMinimumSize(room);
+    if (!isVisible())
+        return;
+    // The window grows at once; a window that now reaches below the screen moves up.
+    if (layout())
+        layout()->activate();
+    if (s) {
+        const QRect avail = s->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (frame.bottom() > avail.bottom() || frame.right() > avail.right())
+            move(std::max(avail.left(), std::min(frame.left(), avail.right() - frame.width() + 1)),
+                 std::max(avail.top(), std::min(frame.top(), avail.bottom() - frame.height() + 1)));
+    }
 }
 
 void TMainForm::RunMainFunction(uint8_t function)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 
 #include <array>
 #include <cstdint>
@@ -147,6 +148,9 @@ private:
     void RegisterShellCommands();
     void BuildMenus();
     void RunCommand(const std::string& name);
+    // Grows the home screen (and the window, within the screen) to the room
+    // the main-function buttons need.
+    void MakeRoomForMainFunctions(QSize needed);
     // The command of each menu item, in menu order.
     std::vector<std::pair<QAction*, const TCommand*>> Items() const;
 

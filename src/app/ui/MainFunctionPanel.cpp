@@ -108,13 +108,39 @@ void TMainFunctionPanel::Layout()
     if (m_buttons.empty())
         return;
     const TMainFunctionDefs& defs = MainFunctionDefs();
-    const int clientWidth = width();
-    const int clientHeight = height();
     const int count = static_cast<int>(m_buttons.size());
+    auto pairWidth = [this](int i) {
+        return m_buttons[i - 1]->width() + kMainFunctionLabelGap + m_labels[i - 1]->width();
+    };
+    auto pairHeight = [this](int i) { return std::max(m_buttons[i - 1]->height(), m_labels[i - 1]->height()); };
     int wMax = 0;
     for (int k = 0; k < count; ++k)
         if (m_buttons[k])
             wMax = std::max(wMax, m_buttons[k]->width() + m_labels[k]->width());
+
+    // The room the column and the corner pairs need, so that no button
+    // lies over the corner row or below the window's edge.
+    int columnBottom = 0;
+    int cornerHeight = 0;
+    int cornerWidth = kMainFunctionCornerInset;
+    for (int i = 1; i <= count; ++i) {
+        if (i < count - 1)
+            columnBottom += defs.RowSpacing;
+        if (!m_buttons[i - 1])
+            continue;
+        if (i >= count - 1) {
+            cornerHeight = std::max(cornerHeight, pairHeight(i));
+            cornerWidth += pairWidth(i) + kMainFunctionCornerInset;
+        } else {
+            columnBottom += pairHeight(i);
+        }
+    }
+    if (MakeRoom)
+        MakeRoom(QSize(std::max(wMax + 2 * kMainFunctionCornerInset, cornerWidth),
+                       columnBottom + kMainFunctionCornerGap + cornerHeight + kMainFunctionBottomInset));
+
+    const int clientWidth = width();
+    const int clientHeight = height();
     const int free = clientWidth - wMax;
     int y = 0;
     for (int i = 1; i <= count; ++i) {
@@ -123,8 +149,8 @@ void TMainFunctionPanel::Layout()
         QLabel* l = m_labels[i - 1];
         if (!b)
             continue;
-        const int w = b->width() + kMainFunctionLabelGap + l->width();
-        const int h = std::max(b->height(), l->height());
+        const int w = pairWidth(i);
+        const int h = pairHeight(i);
         int top = y;
         int left = free / 2;
         if (i >= count - 1) {
@@ -222,13 +248,28 @@ void TMainFunctionPanel::mouseMoveEvent(QMouseEvent* e)
     QWidget::mouseMoveEvent(e);
 }
 
+void TMainFunctionPanel::leaveEvent(QEvent* e)
+{
+    // Off to the menu bar or another window.
+    if (m_highlighted != 0)
+        GuardedCall([this] { Highlight(0); });
+    QWidget::leaveEvent(e);
+}
+
 bool TMainFunctionPanel::eventFilter(QObject* watched, QEvent* e)
 {
     const int entry = EntryOf(watched);
     if (entry != 0) {
+        // A greyed pair does not light up; the highlight follows the mouse.
+        const auto* w = qobject_cast<QWidget*>(watched);
+        const bool usable = w && w->isEnabled();
+        const int lit = usable ? entry : 0;
         if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
-            if (m_highlighted != entry)
-                GuardedCall([this, entry] { Highlight(entry); });
+            if (m_highlighted != lit)
+                GuardedCall([this, lit] { Highlight(lit); });
+        } else if (e->type() == QEvent::Leave) {
+            if (m_highlighted == entry)
+                GuardedCall([this] { Highlight(0); });
         } else if (e->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched) &&
                    static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             GuardedCall([this, entry] { RunEntry(entry); });

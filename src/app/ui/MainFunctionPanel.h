@@ -15,6 +15,8 @@ class THemisphereButton;
 constexpr int kMainFunctionLabelGap = 8;
 constexpr int kMainFunctionCornerInset = 8;
 constexpr int kMainFunctionBottomInset = 4;
+// At least this much between the middle column and the corner row.
+constexpr int kMainFunctionCornerGap = 8;
 
 // The home screen's column of main-function buttons with their labels, as
 // the program's main-function configuration (MainFunctionDefs) describes
@@ -31,6 +33,9 @@ public:
     // Whether function n can run now; its button and label are greyed
     // otherwise. Empty: every function can.
     std::function<bool(uint8_t function)> IsFunctionEnabled;
+    // Asked by the layout for the room the buttons need (the main window
+    // grows the panel, within the screen); empty: the panel stays as it is.
+    std::function<void(QSize needed)> MakeRoom;
 
     // Frees the previous buttons and labels and makes one pair per entry
     // that is not a separator, with the names in the current language.
@@ -53,6 +58,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -23,8 +23,7 @@ void RegisterPendingCommands(TCommandTable& commands)
     commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", 25020, 21));
     commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", 25050, 22));
     commands.Register(DialogCommand("ClubRaceItem", "ChampionshipsDlg", "Clubrace", 25070, 23));
-    // Results and championships.
-    commands.Register(DialogCommand("ChampionshipsItem", "ChampionshipsDlg", "Caption", 25060, 24));
+    // The result viewers.
     commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25));
     commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26));
     commands.Register(DialogCommand("LapTablesItem", "EditTrackDlg", "LapTables", 0, 27));

@@ -10,6 +10,11 @@
 #include <string_view>
 #include <vector>
 
+// The sections of "Korvane.dat" and the table each part of the program
+// registers its own into (from its own folder, see app/ProgramLists.h); the
+// shell's reader and writer (app/DatFile.h) go through the table in slot
+// order.
+
 namespace kv {
 
 class TBBuffer;

@@ -1,4 +1,4 @@
-#include "app/DatSections.h"
+#include "core/DatSections.h"
 
 #include <utility>
 
