@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 
@@ -113,13 +114,27 @@ void TPainterCanvas::SetFont(const TFontSpec& wanted)
 {
     QFont font(QString::fromStdString(wanted.name));
     const double pixels = static_cast<double>(wanted.size) * m_dpiY / 72.0;
-    font.setPixelSize(std::max(1, RoundHalfEven(pixels)));
+    font.setPixelSize(wanted.pixelHeight > 0 ? wanted.pixelHeight : std::max(1, RoundHalfEven(pixels)));
     font.setBold(wanted.bold);
     font.setItalic(wanted.italic);
     font.setUnderline(wanted.underline);
     font.setStrikeOut(wanted.strikeOut);
     m_painter.setFont(font);
     m_fontColor = wanted.color;
+}
+
+void TPainterCanvas::SetPenMode(TPenMode mode)
+{
+    if (!CanInvert())
+        return;
+    m_painter.setCompositionMode(mode == TPenMode::Not ? QPainter::RasterOp_NotDestination
+                                                       : QPainter::CompositionMode_SourceOver);
+}
+
+bool TPainterCanvas::CanInvert() const
+{
+    const QPaintEngine* engine = m_painter.paintEngine();
+    return engine && engine->hasFeature(QPaintEngine::RasterOpModes);
 }
 
 void TPainterCanvas::MoveTo(int32_t x, int32_t y) { m_pos = {x, y}; }

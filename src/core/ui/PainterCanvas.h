@@ -22,6 +22,10 @@ public:
     void SetPen(TColor color, int32_t width, TPenStyle style) override;
     void SetBrush(TColor color, TBrushStyle style) override;
     void SetFont(const TFontSpec& font) override;
+    // Not uses the device's raster operation where it has one (images);
+    // printers and PDF pages have none and paint as in Copy.
+    void SetPenMode(TPenMode mode) override;
+    bool CanInvert() const override;
     void MoveTo(int32_t x, int32_t y) override;
     void LineTo(int32_t x, int32_t y) override;
     void Polyline(const std::vector<TPoint>& points) override;
