@@ -157,6 +157,13 @@ void TPixelImage::BrushSpan(int32_t y, int32_t x1, int32_t x2)
         return;
     x1 = std::max(x1, 0);
     x2 = std::min(x2, m_width - 1);
+    if (x2 < x1)
+        return;
+    if (m_penMode == TPenMode::Copy) {
+        const auto row = m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width;
+        std::fill(row + x1, row + x2 + 1, m_brushColor & kColorMask);
+        return;
+    }
     for (int32_t x = x1; x <= x2; ++x)
         Plot(x, y, m_brushColor);
 }

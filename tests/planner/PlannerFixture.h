@@ -162,9 +162,9 @@ protected:
         st.CurbUnavailableColor = static_cast<int32_t>(Colours::CurbUnavailable + offset);
         st.FenceColor = static_cast<int32_t>(Colours::Fence + offset);
         st.FenceWidth = Colours::FenceWidth;
-        const TColor slots[] = {Colours::Slot1, Colours::Slot2, Colours::Slot3, Colours::Slot4};
+        const TColor laneColours[] = {Colours::Slot1, Colours::Slot2, Colours::Slot3, Colours::Slot4};
         for (int k = 0; k < kSlotColorCount; ++k)
-            st.SlotColors[static_cast<size_t>(k)] = static_cast<int32_t>(slots[k % 4] + offset);
+            st.SlotColors[static_cast<size_t>(k)] = static_cast<int32_t>(laneColours[k % 4] + offset);
         std::vector<TTrackSection*> kinds;
         std::vector<TCurbSection*> curbs;
         systems.CollectAllSectionsAndCurbs(kinds, curbs);
