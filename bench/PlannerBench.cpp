@@ -5,6 +5,7 @@
 // geometry alone. One screen frame at 60 Hz is 16.7 ms.
 #include <cstdio>
 
+#include "BenchKinds.h"
 #include "BenchTiming.h"
 #include "core/PixelImage.h"
 #include "model/SectionStyle.h"
@@ -23,6 +24,7 @@
 #endif
 
 using namespace kv;
+using kv::bench::AddKind;
 
 namespace {
 
@@ -31,18 +33,6 @@ constexpr int kPieces = 500;
 constexpr int32_t kWidth = 1600;
 constexpr int32_t kHeight = 1200;
 constexpr int32_t kCurveStep = 6;
-
-TTrackSection* AddKind(TTrackSystem& sys, uint8_t kind, uint8_t radius, uint8_t pieces, int32_t length)
-{
-    TSectionKindValues v;
-    v.Name = "k";
-    v.Kind = kind;
-    v.RadiusNumber = radius;
-    v.PiecesPer180 = pieces;
-    v.Length = length;
-    v.LaneSpacing = sys.LaneSpacing;
-    return sys.AddTrackSectionKind(v);
-}
 
 void AddBorder(TTrackSystem& sys, uint8_t kind, uint8_t radius, bool inner, int32_t length)
 {
