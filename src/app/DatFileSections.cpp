@@ -13,6 +13,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "results/Championships.h"
+#include "timinghw/TimingInputSetupData.h"
 
 namespace kv {
 
@@ -83,6 +84,18 @@ void RegisterDatFileSections(TDatSections& sections)
         sections, TDatSlot::Palette, "section palette", [](TBBuffer& b) { ProedDatas().SaveToBuffer(b); },
         &TProedDatas::LoadFromBuffer, [](TProedDatas& fresh) { ProedDatas() = fresh; },
         [] { return std::make_shared<TProedDatas>(ProedDatas()); });
+
+    // Files before 010022 hold the 4-lane records.
+    sections.Register(TDatSlot::InputSetups,
+                      {"timing-input set-ups", [](TBBuffer& b) { TimingAllInputSetups().SaveToBuffer(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TTimingAllInputSetups>(TimingAllInputSetups().DefaultName());
+                           if (ctx.Version() >= TDatVersion::V010022)
+                               fresh->LoadFromBuffer(b);
+                           else
+                               fresh->LoadFromBufferOld(b);
+                           return [fresh] { TimingAllInputSetups() = std::move(*fresh); };
+                       }});
 
     RegisterList<TWindowSetups>(sections, TDatSlot::WindowSetups, "window arrangements",
                                 [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); }, &TWindowSetups::LoadFromBuffer,

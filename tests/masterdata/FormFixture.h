@@ -15,6 +15,7 @@
 #include "masterdata/MasterDataTestSupport.h"
 #include "masterdata/ui/ModalRunner.h"
 #include "masterdata/ui/PlacePictures.h"
+#include "support/FormLayout.h"
 #include "support/ScriptedResponder.h"
 
 class QDialog;
@@ -81,9 +82,5 @@ protected:
     GreyPlacePictures pictures;
     ModalScript modal;
 };
-
-// Controls of a shown form whose caption is cut off, or that overlap a
-// sibling: one line per fault, empty when the form is laid out cleanly.
-std::vector<std::string> LayoutFaults(QWidget& form);
 
 } // namespace kv::test

@@ -35,6 +35,8 @@
 #include "model/Tracks.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "results/Championships.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/TimingInputSetupData.h"
 
 namespace kv {
 
@@ -63,6 +65,12 @@ TStartupHooks ProgramStartupHooks()
     TStartupHooks hooks;
     // Parts of the program join here as they are built: their singletons,
     // long-lived forms, defaults, sorts, port access and output signals.
+    hooks.createSingletons.push_back(ResetTimingInputSetups);
+    hooks.initPortAccess = [] {
+        InitPortAccess();
+        return PortAccessGranted();
+    };
+    hooks.donePortAccess = DonePortAccess;
     return hooks;
 }
 
