@@ -16,7 +16,7 @@ class TGMA;
 // with the table of language ids) come the language id, the group count and,
 // per group in table order, the message count followed by one line per
 // message, "<index>§<text>". Lines beginning with "$" are comments; numbers
-// are decimal.
+// are decimal, or hexadecimal after "x" or "0x".
 
 constexpr std::string_view kLanguageFileExtension = ".glf";
 constexpr std::string_view kLanguageBackupExtension = ".bak";
