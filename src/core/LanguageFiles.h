@@ -21,8 +21,8 @@ class TGMA;
 constexpr std::string_view kLanguageFileExtension = ".glf";
 constexpr std::string_view kLanguageBackupExtension = ".bak";
 
-// The language-id table written into every language file (Windows primary
-// language ids).
+// The language-id table written into every language file: the primary
+// language ids that language files and the stored preferences use.
 struct TLanguageIdEntry {
     int id;
     const char* name;
