@@ -12,6 +12,7 @@
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "results/Championships.h"
 
 namespace kv {
 
@@ -110,6 +111,10 @@ void RegisterDatFileSections(TDatSections& sections)
     // move into the program's list.
     RegisterList<TTracks>(sections, TDatSlot::Tracks, "tracks", [](TBBuffer& b) { Tracks().Save(b); }, &TTracks::Load,
                           [](TTracks& fresh) { Tracks().SwapTracks(fresh); });
+
+    RegisterList<TChampionships>(sections, TDatSlot::Championships, "championships",
+                                 [](TBBuffer& b) { Championships().Save(b); }, &TChampionships::Load,
+                                 [](TChampionships& fresh) { Championships() = std::move(fresh); });
 
     RegisterList<TFastLapTableSeq>(sections, TDatSlot::FastLapColumns, "fast-lap column order",
                                    [](TBBuffer& b) { FastLapTableSeq().Save(b); }, &TFastLapTableSeq::Load,

@@ -21,6 +21,7 @@
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "results/Championships.h"
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
@@ -45,6 +46,7 @@ void ResetLists()
     Tracks().Clear();
     FloorPlans().Clear();
     FastLapTableSeq().SetDefault();
+    Championships().Clear();
 }
 
 void FillModel(int id)
@@ -66,6 +68,11 @@ void FillModel(int id)
     track->SetRemark("Remark " + std::to_string(id));
     ASSERT_NE(FloorPlans().AddIfNew("Cellar " + std::to_string(id)), nullptr);
     FastLapTableSeq().MoveDown(1);
+    ASSERT_TRUE(Championships().Add("Cup " + std::to_string(id)));
+    TChampionship& cup = Championships().Items(1);
+    cup.FastestLapPoints = static_cast<uint8_t>(id);
+    ASSERT_TRUE(cup.AddRace("Opening", 730120 + id, "Club track", kRaceKindElimination));
+    cup.Races(1).SetPlace(1, "Driver " + std::to_string(id), 10);
 }
 
 void FillMasterData(int id)
@@ -205,6 +212,8 @@ TEST_F(DatFileTest, RoundTripIsByteForByte)
     EXPECT_NE(FloorPlans().FindByName("Cellar 1"), nullptr);
     TFastLapTableSeq defaults;
     EXPECT_NE(FastLapTableSeq(), defaults);
+    ASSERT_EQ(Championships().Count(), 1);
+    EXPECT_EQ(Championships().Items(1).Races(1).DriverAt(1), "Driver 1");
 }
 
 TEST_F(DatFileTest, DisplayConfigurationsSitAtSettingsField5)

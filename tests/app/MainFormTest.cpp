@@ -170,6 +170,20 @@ TEST_F(MainFormTest, MasterDataFormsOpenFromTheMenuAndTheHomeScreen)
                                                 "kv::TBasicDataUsageDialog"}));
 }
 
+TEST_F(MainFormTest, ChampionshipsOpenFromTheMenuAndTheirMainFunction)
+{
+    TMainForm& f = Start().MainForm();
+    std::vector<std::string> opened;
+    const TModalRunner previous = SetModalRunner([&opened](QDialog& dlg) {
+        opened.push_back(dlg.metaObject()->className());
+        return 2;
+    });
+    f.ChampionshipsItem->trigger();
+    f.RunMainFunction(24);
+    SetModalRunner(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TChampionshipsDialog")));
+}
+
 TEST_F(MainFormTest, SaveCommandWritesAndConfirms)
 {
     TMainForm& f = Start().MainForm();
@@ -199,7 +213,7 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->text().isEmpty()) << name;
     }
-    for (QAction* a : {f.SaveDatFileItem, f.MainFunctionsItem, f.ExitItem, f.InfoItem, f.HelpItem})
+    for (QAction* a : {f.SaveDatFileItem, f.MainFunctionsItem, f.ExitItem, f.InfoItem, f.HelpItem, f.ChampionshipsItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.ManageCarsItem->isEnabled());
     EXPECT_FALSE(f.ManageGlobalsItem->isEnabled());

@@ -30,6 +30,7 @@
 #include "masterdata/ui/MaterialDialogs.h"
 #include "masterdata/ui/ModalRunner.h"
 #include "masterdata/ui/PlaceEditors.h"
+#include "results/ui/ChampionshipsDialog.h"
 
 namespace kv {
 
@@ -147,7 +148,7 @@ void TMainForm::BuildMenus()
         {&TMainForm::ClubRaceItem, &TMainForm::TimingItem, "ClubRaceItem", "ChampionshipsDlg", "Clubrace", true,
          25070, nullptr, 23},
         {&TMainForm::ChampionshipsItem, &TMainForm::TimingItem, "ChampionshipsItem", "ChampionshipsDlg", "Caption",
-         true, 25060, nullptr, 24},
+         true, 25060, &TMainForm::ChampionshipsItemClick, 24},
         {&TMainForm::FastLapsItem, &TMainForm::TimingItem, "FastLapsItem", "EditTrackDlg", "FastestLaps", true, 0,
          nullptr, 25},
         {&TMainForm::EventsItem, &TMainForm::TimingItem, "EventsItem", "EditTrackDlg", "Results", true, 0, nullptr,
@@ -667,6 +668,13 @@ void TMainForm::ManageGearsItemClick()
 void TMainForm::ManagePartsClicked()
 {
     RunDialog<TManagePartsDlg>(this);
+}
+
+void TMainForm::ChampionshipsItemClick()
+{
+    TChampionshipsDialog dlg(this);
+    dlg.Setup();
+    RunModal(dlg);
 }
 
 } // namespace kv

@@ -108,6 +108,7 @@ public:
     void ManageControllersItemClick();
     void ManageGearsItemClick();
     void ManagePartsClicked();
+    void ChampionshipsItemClick();
 
     QMenu* FileItem = nullptr;
     QMenu* TracksItem = nullptr;

@@ -34,6 +34,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "platform/ScreenSaverInhibitor.h"
+#include "results/Championships.h"
 
 namespace kv {
 
@@ -142,6 +143,7 @@ void TProgram::CreateSingletons()
     Tracks().Clear();
     FloorPlans().Clear();
     FastLapTableSeq().SetDefault();
+    Championships().Clear();
     SetTrackRecordLookup(&TrackListRecordLookup());
     while (TrackSystems().GetCount() > 0)
         TrackSystems().DeleteAt(TrackSystems().GetCount() - 1);
