@@ -182,7 +182,7 @@ void TMainForm::BuildMenus()
 
     for (const MenuEntry& e : m_menuEntries) {
         QMenu* menu = this->*e.menu;
-        // The separators of the original menus sit before these items.
+        // A separator before each of these items groups its menu.
         if (e.action == &TMainForm::ExitItem || e.action == &TMainForm::ManageCarsItem ||
             e.action == &TMainForm::ChampionshipsItem || e.action == &TMainForm::ChooseLanguageItem)
             menu->addSeparator();
