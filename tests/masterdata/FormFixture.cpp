@@ -7,6 +7,12 @@
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "masterdata/MasterData.h"
+#include "masterdata/ui/CategoriesDialogs.h"
+#include "masterdata/ui/ManageCarsDlg.h"
+#include "masterdata/ui/ManageListDialog.h"
+#include "masterdata/ui/ManagePartsDlg.h"
+#include "masterdata/ui/MaterialDialogs.h"
+#include "masterdata/ui/PlaceEditors.h"
 
 namespace kv::test {
 
@@ -20,7 +26,33 @@ constexpr int kPlaceBoxes[18][4] = {
     {48, 56, 41, 23},  {24, 26, 25, 31},  {48, 14, 41, 43},
 };
 
+template <class T>
+std::function<std::unique_ptr<QDialog>()> Maker()
+{
+    return [] { return std::make_unique<T>(); };
+}
+
 } // namespace
+
+const std::vector<FormCase>& MasterDataForms()
+{
+    static const std::vector<FormCase> forms = {
+        {"Drivers", Maker<TManageDriversDlg>(), "Main", "Drivers"},
+        {"Voltages", Maker<TManageVoltageDlg>(), "Main", "Voltages"},
+        {"Tyres", Maker<TManageTyresDlg>(), "FastLapsDlg", "Tyres"},
+        {"Controllers", Maker<TManageControllersDlg>(), "Main", "Controllers"},
+        {"Gears", Maker<TManageGearsDlg>(), "Main", "GearRatios"},
+        {"Cars", Maker<TManageCarsDlg>(), "Main", "Cars"},
+        {"CarTypes", Maker<TManageCarTypesDlg>(), "Main", "CarTypes"},
+        {"Parts", Maker<TManagePartsDlg>(), "Main", "SpareParts"},
+        {"Magnets", Maker<TManageMagnetsDlg>(), "Main", "Magnets"},
+        {"Weights", Maker<TManageWeightsDlg>(), "Main", "TrimWeights"},
+        {"Categories", Maker<TManageCategoriesDialog>(), "ManageCategoriesDialog", "Categories"},
+        {"Usage", Maker<TBasicDataUsageDialog>(), "BasicDataUsageDialog", "BasicDataUsage"},
+        {"List", Maker<TManageListDialog>(), "ManageCarsDlg", "List"},
+    };
+    return forms;
+}
 
 GreyPlacePictures::GreyPlacePictures()
     : m_car(178, 385, QImage::Format_RGB32), m_rainbow(121, 17, QImage::Format_RGB32)

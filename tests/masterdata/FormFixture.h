@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,5 +83,15 @@ protected:
     GreyPlacePictures pictures;
     ModalScript modal;
 };
+
+// One of the program's master-data forms, made fresh for each use, with
+// the caption it shows.
+struct FormCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    const char* titleGroup;
+    const char* titleKey;
+};
+const std::vector<FormCase>& MasterDataForms();
 
 } // namespace kv::test
