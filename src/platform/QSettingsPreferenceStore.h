@@ -11,7 +11,7 @@ class QString;
 namespace kv {
 
 // The per-user preferences in QSettings (organisation and application
-// "KORVANE"), under the value names the program has always used.
+// "KORVANE"), under the value names DEFLANGID, LANGID and UNITID.
 class QSettingsPreferenceStore final : public IPreferenceStore {
 public:
     QSettingsPreferenceStore();
