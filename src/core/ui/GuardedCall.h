@@ -42,9 +42,10 @@ QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, const QObj
 
 // The same for a method of the receiver, e.g.
 // ConnectGuarded(OKBtn, &QPushButton::clicked, this, &TInfoDlgDlg::OKBtnClick).
-template <typename Sender, typename Signal, typename Receiver, typename Result, typename... Params>
+template <typename Sender, typename Signal, typename Receiver, typename Base, typename Result, typename... Params>
+    requires std::is_base_of_v<Base, Receiver>
 QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver,
-                                       Result (Receiver::*method)(Params...))
+                                       Result (Base::*method)(Params...))
 {
     return ConnectGuarded(sender, signal, receiver, [receiver, method](auto&&... args) {
         if constexpr (sizeof...(Params) == 0)

@@ -52,8 +52,8 @@ TChampionshipResultDialog::TChampionshipResultDialog(int championship, QWidget* 
     root->addLayout(buttons);
     setMinimumSize(kMinClientWidth, kMinClientHeight);
 
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { GuardedCall([this] { FillFromModel(); }); });
-    connect(ReportBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { ReportBtnClick(); }); });
+    ConnectGuarded(CheckBox1, &QCheckBox::clicked, this, &TChampionshipResultDialog::FillFromModel);
+    ConnectGuarded(ReportBtn, &QPushButton::clicked, this, &TChampionshipResultDialog::ReportBtnClick);
     TranslateCaptions();
 }
 

@@ -241,18 +241,16 @@ void TChampionshipsDialog::ConnectButtons()
         {HelpBtn, &TChampionshipsDialog::HelpBtnClick},
     };
     for (const auto& [button, handler] : clicks)
-        connect(button, &QPushButton::clicked, this, [this, handler = handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ChampionshipCombo, &QComboBox::activated, this, [this](int row) {
-        GuardedCall([this, row] {
-            m_editor.ChooseChampionship(row + 1);
-            FillMergeCombo();
-            ShowCurrentChampionship();
-        });
+        ConnectGuarded(button, &QPushButton::clicked, this, handler);
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ConnectGuarded(ChampionshipCombo, &QComboBox::activated, this, [this](int row) {
+        m_editor.ChooseChampionship(row + 1);
+        FillMergeCombo();
+        ShowCurrentChampionship();
     });
     // A click or the arrow keys make a race current.
-    connect(RaceList, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { GuardedCall([this, row] { RaceListClick(row); }); });
+    ConnectGuarded(RaceList, &QTableWidget::currentCellChanged, this,
+                   [this](int row, int, int, int) { RaceListClick(row); });
 }
 
 void TChampionshipsDialog::TranslateCaptions()
