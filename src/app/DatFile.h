@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/DatSections.h"
 #include "app/DatSettings.h"
+#include "core/DatSections.h"
 #include "core/Errors.h"
 
 namespace kv {

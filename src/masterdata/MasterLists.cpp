@@ -3,8 +3,8 @@
 #include "core/ExchangeSort.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
-#include "model/MasterDataIndexRouter.h"
 #include "masterdata/TimingLaneConfigs.h"
+#include "model/MasterDataIndexRouter.h"
 
 namespace kv {
 

@@ -1,8 +1,8 @@
 #include "masterdata/TimingLaneConfigs.h"
 
-#include "core/ExchangeSort.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "core/ExchangeSort.h"
 #include "masterdata/MasterList.h"
 #include "masterdata/MasterRecords.h"
 

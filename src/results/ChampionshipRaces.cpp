@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/Clock.h"
-#include "core/TimeBase.h"
 #include "core/DateText.h"
 #include "core/ExchangeSort.h"
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/TimeBase.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "masterdata/MasterData.h"

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/ByteBuilder.h"
 #include "SettingsSentinels.h"
 #include "app/MainFunctionDefs.h"
 #include "app/ProgramLists.h"
@@ -23,6 +22,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "results/Championships.h"
+#include "support/ByteBuilder.h"
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ByteBuilder.h"
 #include "SettingsSentinels.h"
 #include "app/DatFile.h"
-#include "core/KVGlobals.h"
 #include "core/BBuffer.h"
+#include "core/KVGlobals.h"
+#include "support/ByteBuilder.h"
 #include "support/ProgramLists.h"
 #include "support/StreamBytes.h"
 

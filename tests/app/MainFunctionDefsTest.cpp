@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "support/ByteBuilder.h"
 #include "support/StreamBytes.h"
 
 using namespace kv;

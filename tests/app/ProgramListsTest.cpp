@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DatSections.h"
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
+#include "core/DatSections.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/ui/ProgramParts.h"
-#include "platform/ScreenSaverInhibitor.h"
 #include "core/Preferences.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "masterdata/MasterDataTestSupport.h"
 #include "core/ui/GuardedCall.h"
+#include "masterdata/MasterDataTestSupport.h"
 #include "masterdata/ui/PlacePictures.h"
 #include "support/FormLayout.h"
 #include "support/ScriptedResponder.h"

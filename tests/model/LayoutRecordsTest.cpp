@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ModelBytes.h"
 #include "LayoutFixture.h"
+#include "ModelBytes.h"
 #include "core/Errors.h"
 
 using namespace kv;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "TestMessages.h"
 #include "model/ModelLists.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystem.h"
 #include "support/ScriptedResponder.h"
-#include "TestMessages.h"
 
 namespace kv::test {
 

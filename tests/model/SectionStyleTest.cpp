@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ModelBytes.h"
+#include "TestMessages.h"
 #include "core/Errors.h"
 #include "support/ScriptedResponder.h"
-#include "TestMessages.h"
 
 using namespace kv;
 using kv::test::ByteBuilder;

@@ -1,7 +1,7 @@
 #include "model/TrackLayoutSection.h"
 
-#include "ModelBytes.h"
 #include "LayoutFixture.h"
+#include "ModelBytes.h"
 #include "core/Errors.h"
 
 using namespace kv;

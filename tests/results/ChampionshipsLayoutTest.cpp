@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "controls/FlatButton.h"
-#include "core/CoreLists.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/CoreLists.h"
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
 #include "model/Tracks.h"

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "ResultsFixture.h"
-#include "support/ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Clock.h"
 #include "core/Errors.h"
 #include "results/ChampionshipRaces.h"
+#include "support/ByteBuilder.h"
 #include "support/ManualClock.h"
 #include "support/StreamBytes.h"
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "TimingHwFixture.h"
-#include "support/ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "support/ByteBuilder.h"
 #include "support/StreamBytes.h"
 #include "timinghw/PortAccess.h"
 
