@@ -352,6 +352,46 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
     EXPECT_TRUE(f.HomeScreen->Button(10)->isEnabled());  // help
 }
 
+TEST_F(MainFormTest, APartsCommandTakesThePlaceOfItsPendingItemAndButton)
+{
+    bool allowed = true;
+    int runs = 0;
+    QWidget* owner = nullptr;
+    adjustHooks = [&](TStartupHooks& hooks) {
+        hooks.commands.push_back([&](TCommandTable& commands) {
+            TCommand c = DialogCommand("ManageGlobalsItem", "Main", "GeneralOptions", 21010, 5, [&](QWidget& w) {
+                ++runs;
+                owner = &w;
+            });
+            c.Enabled = [&allowed] { return allowed; };
+            commands.Register(std::move(c));
+        });
+    };
+    TMainForm& f = Start().MainForm();
+    EXPECT_TRUE(f.ManageGlobalsItem->isEnabled());
+    EXPECT_EQ(f.ManageGlobalsItem->data().toInt(), 21010);
+    EXPECT_EQ(f.FunctionAction(5), f.ManageGlobalsItem);
+    ASSERT_TRUE(f.HomeScreen->Button(1)->isEnabled());  // track editor options, no longer greyed
+    ClickAt(f.HomeScreen->Button(1));
+    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
+    ASSERT_TRUE(f.FileItem->isVisible());
+    ClickAt(f.FileItem, f.FileItem->actionGeometry(f.ManageGlobalsItem).center());
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(owner, &f);
+
+    // The rule is asked again when the menu opens and when the buttons are built.
+    allowed = false;
+    f.BuildMainFunctionPanel();
+    EXPECT_FALSE(f.ManageGlobalsItem->isEnabled());
+    EXPECT_FALSE(f.HomeScreen->Button(1)->isEnabled());
+    f.RunMainFunction(5);
+    EXPECT_EQ(runs, 2);
+    allowed = true;
+    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
+    EXPECT_TRUE(f.ManageGlobalsItem->isEnabled());
+    f.FileItem->hide();
+}
+
 TEST_F(MainFormTest, F1OnAMenuItemShowsItsHelp)
 {
     TMainForm& f = Start().MainForm();
