@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kGerman = 0;
 constexpr int kEnglish = 1;
+constexpr int kBuiltInGroups = 80;
 
 class MessageCatalogueTest : public ::testing::Test {
 protected:
@@ -51,9 +52,10 @@ TEST_F(MessageCatalogueTest, HasTwoLanguagesEightyGroupsAnd935Messages)
     EXPECT_EQ(gma.LanguageName(1), "English");
     EXPECT_EQ(gma.LanguageId(1), 9);
 
-    EXPECT_EQ(gma.GroupCount(), 80);
+    // The built-in groups come first; the program's own follow them.
+    ASSERT_GE(gma.GroupCount(), kBuiltInGroups);
     size_t total = 0;
-    for (int g = 0; g < gma.GroupCount(); ++g)
+    for (int g = 0; g < kBuiltInGroups; ++g)
         total += gma.Group(g).Messages.size();
     EXPECT_EQ(total, 935u);
     EXPECT_EQ(gma.Group(GroupIndex("Main")).Messages.size(), 164u);
@@ -91,6 +93,8 @@ TEST_F(MessageCatalogueTest, GroupsStandInTheirOrderWithTheirCounts)
     {"TEAddPowerAutoDialog", 1}, {"TrackSystemMergeDlg", 8}, {"SetupFloorplanEditDialog", 8},
     {"ManageCategoriesDialog", 1}, {"SectionCountDialog", 1}, {"FloorplanLoadDialog", 1},
     {"MainFunctionDialog", 4}, {"BasicDataUsageDialog", 2}, {"kvWizards", 66},
+    // Appended after the built-in groups, so older language files keep their positions.
+    {"DatFile", 8}, {"MasterData", 1},
     };
     ASSERT_EQ(static_cast<size_t>(gma.GroupCount()), std::size(groups));
     for (size_t i = 0; i < std::size(groups); ++i) {

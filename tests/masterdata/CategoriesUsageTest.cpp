@@ -1,4 +1,9 @@
 // The categories form and the form of the kinds of material shown.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -53,6 +58,22 @@ TEST_F(CategoriesForm, AddingAnExistingNameIsRefused)
     dlg.AddBtn->click();
     EXPECT_TRUE(WasShown("Cars", "RecExists"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Club", "Home"}));
+}
+
+TEST_F(CategoriesForm, APastedNameWithALineBreakIsRefused)
+{
+    TManageCategoriesDialog dlg;
+    dlg.SelectCategory(-1);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    // A name copied from a table cell brings its line break along.
+    dlg.NameEdit->setFocus();
+    QGuiApplication::clipboard()->setText("Club\n");
+    QTest::keyClick(dlg.NameEdit, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(dlg.NameEdit->text(), "Club\n");
+    QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, dlg.AddBtn->mapTo(&dlg, dlg.AddBtn->rect().center()));
+    EXPECT_TRUE(WasShown("MasterData", "ControlCharacters"));
+    EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(CategoriesForm, RenameTheSelectedCategoryAndTheTracksFollow)
