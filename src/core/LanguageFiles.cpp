@@ -336,7 +336,8 @@ std::vector<TLanguageFileFailure> LoadLanguageFiles(TGMA& gma, const std::string
     for (const auto& path : FindLanguageFiles(folder)) {
         try {
             LoadLanguageFile(gma, path);
-        } catch (const EKorvaneError& e) {
+        } catch (const std::exception& e) {
+            // Whatever the file is (too big to hold, say), the program starts without it.
             failures.push_back({path, e.what()});
         }
     }
