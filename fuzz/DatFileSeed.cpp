@@ -14,6 +14,7 @@
 #include "model/ProedDatas.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
+#include "results/Championships.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ int main(int argc, char** argv)
     kv::TEStyles().AddDefault();
     kv::BuildDefaultTrackSystems(kv::TrackSystems());
     kv::ProedDatas().Slot(1) = {true, 1, 3, 1, 0};
+    kv::Championships().Add("Cup");
+    kv::Championships().Items(1).AddRace("Race", 738000, "Track", kv::kRaceKindClub);
+    kv::Championships().Items(1).Races(1).SetPlace(1, "Driver", 10);
     Write(folder + "/defaults.dat");
     return 0;
 }

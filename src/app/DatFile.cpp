@@ -251,7 +251,7 @@ std::string TDatFile::FindDatFile() const
 {
     if (Exists(DatPath()))
         return DatPath();
-    // A file copied from Windows may carry the name in another case.
+    // A file copied from a file system that ignores case may carry the name in another case.
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
         const std::string name = entry.path().filename().string();

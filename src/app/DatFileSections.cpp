@@ -12,6 +12,8 @@
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "results/Championships.h"
+#include "timinghw/TimingInputSetupData.h"
 
 namespace kv {
 
@@ -83,6 +85,18 @@ void RegisterDatFileSections(TDatSections& sections)
         &TProedDatas::LoadFromBuffer, [](TProedDatas& fresh) { ProedDatas() = fresh; },
         [] { return std::make_shared<TProedDatas>(ProedDatas()); });
 
+    // Files before 010022 hold the 4-lane records.
+    sections.Register(TDatSlot::InputSetups,
+                      {"timing-input set-ups", [](TBBuffer& b) { TimingAllInputSetups().SaveToBuffer(b); },
+                       [](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                           auto fresh = std::make_shared<TTimingAllInputSetups>(TimingAllInputSetups().DefaultName());
+                           if (ctx.Version() >= TDatVersion::V010022)
+                               fresh->LoadFromBuffer(b);
+                           else
+                               fresh->LoadFromBufferOld(b);
+                           return [fresh] { TimingAllInputSetups() = std::move(*fresh); };
+                       }});
+
     RegisterList<TWindowSetups>(sections, TDatSlot::WindowSetups, "window arrangements",
                                 [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); }, &TWindowSetups::LoadFromBuffer,
                                 [](TWindowSetups& fresh) { WindowSetups().TakeItemsFrom(std::move(fresh)); });
@@ -110,6 +124,10 @@ void RegisterDatFileSections(TDatSections& sections)
     // move into the program's list.
     RegisterList<TTracks>(sections, TDatSlot::Tracks, "tracks", [](TBBuffer& b) { Tracks().Save(b); }, &TTracks::Load,
                           [](TTracks& fresh) { Tracks().SwapTracks(fresh); });
+
+    RegisterList<TChampionships>(sections, TDatSlot::Championships, "championships",
+                                 [](TBBuffer& b) { Championships().Save(b); }, &TChampionships::Load,
+                                 [](TChampionships& fresh) { Championships() = std::move(fresh); });
 
     RegisterList<TFastLapTableSeq>(sections, TDatSlot::FastLapColumns, "fast-lap column order",
                                    [](TBBuffer& b) { FastLapTableSeq().Save(b); }, &TFastLapTableSeq::Load,

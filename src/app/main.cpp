@@ -1,4 +1,5 @@
-// The program: picks the real platform backends and runs the start-up.
+// The program: picks the platform backends (the real ones, or simulated
+// ones where the preferences ask for them) and runs the start-up.
 #include <QApplication>
 #include <QDir>
 
@@ -8,6 +9,9 @@
 #include "platform/HelpStandIn.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/ScreenSaverInhibitor.h"
+#include "platform/TimingHwBackends.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/SerialLines.h"
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +22,10 @@ int main(int argc, char* argv[])
     kv::QSettingsPreferenceStore preferences;
     kv::TDBusScreenSaverInhibitor screenSaver;
     kv::THelpStandIn help;
+    // Ports and serial lines as this machine's preferences choose them.
+    kv::TTimingHwBackends timingHw(preferences);
+    kv::PortAccess().Install(timingHw.Ports());
+    kv::SetSerialPorts(&timingHw.SerialLines());
 
     kv::TStartupInterfaces ui;
     ui.preferences = &preferences;
@@ -30,5 +38,8 @@ int main(int argc, char* argv[])
     if (!started)
         return 1;
     QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    kv::SetSerialPorts(nullptr);
+    kv::PortAccess().Install(nullptr);
+    return result;
 }

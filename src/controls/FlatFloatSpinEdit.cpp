@@ -25,6 +25,27 @@ TmxFlatFloatSpinEdit* s_reclaiming = nullptr;
 
 } // namespace
 
+namespace {
+
+constexpr int kArrowWidth = 5;
+constexpr int kArrowHeight = 3;
+
+// The built-in arrow: a small solid triangle on the glyph's transparent colour
+// (its bottom-left pixel), with a blank border.
+QImage BuiltInArrow(bool up)
+{
+    QImage img(kArrowWidth + 2, kArrowHeight + 2, QImage::Format_RGB32);
+    img.fill(QColor(0x80, 0x80, 0x00));
+    for (int row = 0; row < kArrowHeight; ++row) {
+        const int half = up ? row : kArrowHeight - 1 - row;
+        for (int x = -half; x <= half; ++x)
+            img.setPixelColor(1 + kArrowWidth / 2 + x, 1 + row, Qt::black);
+    }
+    return img;
+}
+
+} // namespace
+
 TSpinArrowButton::TSpinArrowButton(bool up, QWidget* parent)
     : QAbstractButton(parent)
     , TFlatControl(this)
@@ -33,6 +54,33 @@ TSpinArrowButton::TSpinArrowButton(bool up, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setAutoRepeat(true);
     setAttribute(Qt::WA_Hover);
+    m_glyph.SetGlyph(BuiltInArrow(m_up));
+    m_glyph.SetNumGlyphs(1);
+}
+
+void TSpinArrowButton::SetGlyph(const QImage& img)
+{
+    if (img.isNull()) {
+        m_glyph.SetGlyph(BuiltInArrow(m_up));
+        m_glyph.SetNumGlyphs(1);
+    } else {
+        m_glyph.SetGlyph(img);
+    }
+    update();
+}
+
+void TSpinArrowButton::SetNumGlyphs(int n)
+{
+    m_glyph.SetNumGlyphs(n);
+    update();
+}
+
+void TSpinArrowButton::SetFocusMarked(bool marked)
+{
+    if (marked == m_marked)
+        return;
+    m_marked = marked;
+    update();
 }
 
 void TSpinArrowButton::paintEvent(QPaintEvent*)
@@ -49,14 +97,16 @@ void TSpinArrowButton::paintEvent(QPaintEvent*)
         style = ffRaisedInner;
     DrawFlatFrame(p, pal, BtnFace(pal), BtnShadow(pal), style, rect());
 
-    // A small solid triangle, five pixels wide and three high.
     const int off = isDown() ? 1 : 0;
-    const int cx = width() / 2 + off;
-    const int cy = (height() - 3) / 2 + off;
-    const QColor c = isEnabled() ? pal.color(QPalette::ButtonText) : BtnShadow(pal);
-    for (int row = 0; row < 3; ++row) {
-        const int half = m_up ? row : 2 - row;
-        p.fillRect(QRect(cx - half, cy + row, 2 * half + 1, 1), c);
+    const TButtonState state = !isEnabled() ? bsDisabled : isDown() ? bsDown : bsUp;
+    const QImage glyph = m_glyph.StateImage(state, pal);
+    if (!glyph.isNull())
+        p.drawImage(QPoint((width() - glyph.width()) / 2 + off, (height() - glyph.height()) / 2 + off), glyph);
+    if (m_marked) {
+        QPen pen(pal.color(QPalette::ButtonText), 1, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 }
 
@@ -77,7 +127,8 @@ TmxSpinButton::TmxSpinButton(QWidget* parent)
     , m_up(new TSpinArrowButton(true, this))
     , m_down(new TSpinArrowButton(false, this))
 {
-    setFocusPolicy(Qt::NoFocus);
+    // A tab stop, but a click gives the focus to FocusControl.
+    setFocusPolicy(Qt::TabFocus);
     resize(kDefaultWidth, kDefaultHeight);
     // `pressed` comes once on the press and again at every repeat.
     connect(m_up, &QAbstractButton::pressed, this, [this] { Pressed(true); });
@@ -100,13 +151,72 @@ void TmxSpinButton::resizeEvent(QResizeEvent*)
 
 void TmxSpinButton::Pressed(bool up)
 {
-    if (m_focusControl && (m_focusControl->focusPolicy() & Qt::TabFocus) && m_focusControl->isEnabled()
-        && !m_focusControl->hasFocus())
-        m_focusControl->setFocus(Qt::OtherFocusReason);
+    SetFocusedButton(up);
+    auto canTake = [](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible();
+    };
+    if (m_focusControl && canTake(m_focusControl)) {
+        if (!m_focusControl->hasFocus())
+            m_focusControl->setFocus(Qt::OtherFocusReason);
+    } else if (canTake(this) && !hasFocus()) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    Click(up);
+}
+
+void TmxSpinButton::Click(bool up)
+{
     if (up)
         emit upClick();
     else
         emit downClick();
+}
+
+void TmxSpinButton::SetFocusedButton(bool up)
+{
+    m_focusedUp = up;
+    UpdateMarks();
+}
+
+void TmxSpinButton::UpdateMarks()
+{
+    const bool focused = hasFocus();
+    m_up->SetFocusMarked(focused && m_focusedUp);
+    m_down->SetFocusMarked(focused && !m_focusedUp);
+}
+
+void TmxSpinButton::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const bool up = e->key() == Qt::Key_Up;
+        SetFocusedButton(up);
+        if (FocusedButton()->isEnabled())
+            Click(up);
+        e->accept();
+        return;
+    }
+    case Qt::Key_Space:
+        if (FocusedButton()->isEnabled())
+            Click(m_focusedUp);
+        e->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void TmxSpinButton::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    UpdateMarks();
+}
+
+void TmxSpinButton::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    UpdateMarks();
 }
 
 TmxFlatFloatSpinEdit::TmxFlatFloatSpinEdit(QWidget* parent)

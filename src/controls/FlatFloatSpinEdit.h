@@ -3,15 +3,26 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
 
 namespace kv {
 
-// One arrow of the spin pair: auto-repeating, never takes the focus.
+// One arrow of the spin pair: auto-repeating; the pair, not the arrow,
+// takes the focus. Shows its glyph strip, the built-in arrow unless given one.
 class TSpinArrowButton : public QAbstractButton, public TFlatControl {
     Q_OBJECT
 public:
     TSpinArrowButton(bool up, QWidget* parent);
+
+    QImage Glyph() const { return m_glyph.Glyph(); }
+    // An empty image brings the built-in arrow back, with one image.
+    void SetGlyph(const QImage& img);
+    int NumGlyphs() const { return m_glyph.NumGlyphs(); }
+    void SetNumGlyphs(int n);
+    // The arrow the keys of the focused pair act on is marked.
+    bool FocusMarked() const { return m_marked; }
+    void SetFocusMarked(bool marked);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -20,10 +31,15 @@ protected:
 
 private:
     bool m_up;
+    bool m_marked = false;
+    TButtonGlyph m_glyph;
 };
 
 // The up/down pair at the right edge of the spin edit. A press puts the
-// focus into FocusControl first, then steps; holding it repeats.
+// focus into FocusControl first (into the pair itself when that control
+// can't take it), then steps; holding it repeats. The pair is a tab stop of
+// its own: with the focus on it, Up and Down press their arrow and Space
+// presses the marked one.
 class TmxSpinButton : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +50,17 @@ public:
     void SetFlat(bool flat);
     TSpinArrowButton* UpButton() const { return m_up; }
     TSpinArrowButton* DownButton() const { return m_down; }
+    // The arrow Space presses: the last one pressed or chosen by key.
+    TSpinArrowButton* FocusedButton() const { return m_focusedUp ? m_up : m_down; }
+
+    QImage UpGlyph() const { return m_up->Glyph(); }
+    void SetUpGlyph(const QImage& img) { m_up->SetGlyph(img); }
+    QImage DownGlyph() const { return m_down->Glyph(); }
+    void SetDownGlyph(const QImage& img) { m_down->SetGlyph(img); }
+    int UpNumGlyphs() const { return m_up->NumGlyphs(); }
+    void SetUpNumGlyphs(int n) { m_up->SetNumGlyphs(n); }
+    int DownNumGlyphs() const { return m_down->NumGlyphs(); }
+    void SetDownNumGlyphs(int n) { m_down->SetNumGlyphs(n); }
 
     static constexpr int kDefaultWidth = 15;
     static constexpr int kDefaultHeight = 17;
@@ -44,13 +71,20 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void Pressed(bool up);
+    void SetFocusedButton(bool up);
+    void Click(bool up);
+    void UpdateMarks();
 
     TSpinArrowButton* m_up;
     TSpinArrowButton* m_down;
     QWidget* m_focusControl = nullptr;
+    bool m_focusedUp = true;
 };
 
 // Flat edit for a decimal number in MinValue..MaxValue with a fixed number of

@@ -76,7 +76,8 @@ TmxFlatBevel::TmxFlatBevel(QWidget* parent)
     , TFlatControl(this)
 {
     setFrameShape(QFrame::NoFrame);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Forms put fields inside the frame; they take their own clicks, and a
+    // click on the bare frame goes on to the form as Qt passes it up.
     resize(50, 50);
 }
 

@@ -117,6 +117,19 @@ std::string TGMA::GetMessageByIndex(int groupIndex, int messageIndex) const
     return m ? TextOf(*m) : std::string();
 }
 
+std::string TGMA::GetSecondMessage(std::string_view group, std::string_view key) const
+{
+    const int gi = GetMessageGroupIndexForName(group);
+    if (gi >= 0) {
+        const TMessageGroup& g = groups_[static_cast<size_t>(gi)];
+        const int first = g.GetMessageIndexForName(key);
+        for (int mi = first + 1; first >= 0 && mi < g.MessageCount(); ++mi)
+            if (g.Messages[static_cast<size_t>(mi)].name == key)
+                return TextOf(g.Messages[static_cast<size_t>(mi)]);
+    }
+    return GetMessage(group, key);
+}
+
 int TGMA::GetMessageGroupIndexForName(std::string_view groupName) const
 {
     for (size_t i = 0; i < groups_.size(); ++i)

@@ -62,6 +62,9 @@ public:
     // By position; "" for a position outside the table. Reaches the second
     // message of a key that occurs twice in its group.
     std::string GetMessageByIndex(int groupIndex, int messageIndex) const;
+    // The second message of a key that occurs twice in its group; as
+    // GetMessage (the first) when the key occurs once.
+    std::string GetSecondMessage(std::string_view group, std::string_view key) const;
     int GetMessageGroupIndexForName(std::string_view groupName) const;
 
     // Text of one language, without and with fallback to the default language.

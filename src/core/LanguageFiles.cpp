@@ -95,9 +95,21 @@ std::string IdTableLine(const TLanguageIdEntry& e)
     return "$ " + id + " " + e.name;
 }
 
-// A whole line that is a decimal 32-bit integer, leading blanks and a sign
-// allowed. Comment lines ("$...") and empty lines are not.
-std::optional<int32_t> ParseDecimalLine(std::string_view line)
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A whole line that is a 32-bit integer: leading blanks and a sign allowed,
+// decimal, or hexadecimal after "x" or "0x" ("0x0C" and "x0C" are 12).
+// Comment lines ("$...", even "$0C") and empty lines are not numbers.
+std::optional<int32_t> ParseIntegerLine(std::string_view line)
 {
     size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -108,14 +120,24 @@ std::optional<int32_t> ParseDecimalLine(std::string_view line)
         negative = rest.front() == '-';
         rest.remove_prefix(1);
     }
+    int base = 10;
+    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        base = 16;
+        rest.remove_prefix(2);
+    } else if (!rest.empty() && (rest[0] == 'x' || rest[0] == 'X')) {
+        base = 16;
+        rest.remove_prefix(1);
+    }
     if (rest.empty())
         return std::nullopt;
+    constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
     int64_t v = 0;
     for (char c : rest) {
-        if (c < '0' || c > '9')
+        const int d = DigitValue(c);
+        if (d < 0 || d >= base)
             return std::nullopt;
-        v = v * 10 + (c - '0');
-        if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1)
+        v = v * base + d;
+        if (v > kLimit)
             return std::nullopt;
     }
     if (negative)
@@ -144,7 +166,7 @@ std::optional<MessageLine> ParseMessageLine(std::string_view line)
     const size_t p = line.find(kSeparator);
     if (p == std::string_view::npos || p == 0)
         return std::nullopt;
-    const auto index = ParseDecimalLine(line.substr(0, p));
+    const auto index = ParseIntegerLine(line.substr(0, p));
     if (!index)
         return std::nullopt;
     return MessageLine{*index, line.substr(p + 1)};
@@ -263,7 +285,7 @@ int LoadLanguageFromBytes(TGMA& gma, std::string_view languageName, const std::v
             const std::string_view line = lines[pos++];
             if (IsComment(line))
                 continue;
-            if (auto v = ParseDecimalLine(line))
+            if (auto v = ParseIntegerLine(line))
                 return v;
         }
         return std::nullopt;
@@ -285,7 +307,7 @@ int LoadLanguageFromBytes(TGMA& gma, std::string_view languageName, const std::v
             const std::string_view line = lines[pos++];
             if (IsComment(line))
                 continue;
-            if (auto v = ParseDecimalLine(line)) {
+            if (auto v = ParseIntegerLine(line)) {
                 count = v; // the next group starts here
                 break;
             }

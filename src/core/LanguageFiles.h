@@ -16,13 +16,13 @@ class TGMA;
 // with the table of language ids) come the language id, the group count and,
 // per group in table order, the message count followed by one line per
 // message, "<index>§<text>". Lines beginning with "$" are comments; numbers
-// are decimal.
+// are decimal, or hexadecimal after "x" or "0x".
 
 constexpr std::string_view kLanguageFileExtension = ".glf";
 constexpr std::string_view kLanguageBackupExtension = ".bak";
 
-// The language-id table written into every language file (Windows primary
-// language ids).
+// The language-id table written into every language file: the primary
+// language ids that language files and the stored preferences use.
 struct TLanguageIdEntry {
     int id;
     const char* name;

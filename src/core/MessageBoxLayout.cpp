@@ -6,7 +6,8 @@
 
 namespace kv {
 
-TMessageBoxLayout LayoutMessageBox(uint32_t buttons, int labelWidth, int labelHeight, bool showDontShow)
+TMessageBoxLayout LayoutMessageBox(uint32_t buttons, int labelWidth, int labelHeight, bool showDontShow,
+                                   int captionWidth)
 {
     static constexpr std::array<uint32_t, kMsgButtonSlots> kBits = {MsgButtons::Yes, MsgButtons::No, MsgButtons::OK,
                                                                     MsgButtons::Cancel, MsgButtons::Help};
@@ -19,10 +20,9 @@ TMessageBoxLayout LayoutMessageBox(uint32_t buttons, int labelWidth, int labelHe
             x += kMsgButtonWidth + kMsgButtonGap;
         }
     }
-    int w = x - kMsgButtonGap;
-    if (w < labelWidth + 4)
-        w = labelWidth + 4;
-    l.clientWidth = w + 4;
+    const int buttonsRight = x - kMsgButtonGap + 4;
+    const int captionRoom = captionWidth > 0 ? captionWidth + kMsgTitleBarReserve : 0;
+    l.clientWidth = std::max({buttonsRight, kMsgLabelLeft + labelWidth + kMsgTextMargin, captionRoom});
 
     // A one-line label fits the check box's row; a taller one pushes the
     // check box and the buttons down.

@@ -16,6 +16,11 @@ constexpr int kMsgLabelTop = 8;
 constexpr int kMsgCheckTop = 28;
 constexpr int kMsgCheckWidth = 229;
 constexpr int kMsgCheckHeight = 17;
+// Room right of the text, so that it does not touch the frame.
+constexpr int kMsgTextMargin = 12;
+// What a window manager's title bar needs beside its caption: the window
+// icon and buttons, and as much again, since many centre the caption.
+constexpr int kMsgTitleBarReserve = 160;
 
 // Button slots in the order they are laid out.
 enum TMsgButtonSlot { kMsgYes, kMsgNo, kMsgOK, kMsgCancel, kMsgHelp, kMsgButtonSlots };
@@ -35,8 +40,11 @@ struct TMessageBoxLayout {
 };
 
 // Lays out the box for a button set (MsgButtons bits; other bits are
-// ignored) and a label of the given size. The buttons always sit below the
-// label, so a text of several lines is never covered.
-TMessageBoxLayout LayoutMessageBox(uint32_t buttons, int labelWidth, int labelHeight, bool showDontShow);
+// ignored), a label of the given size and a caption of the given width. The
+// buttons always sit below the label, so a text of several lines is never
+// covered; the box is wide enough for its buttons, its text with a margin
+// and its caption in the title bar.
+TMessageBoxLayout LayoutMessageBox(uint32_t buttons, int labelWidth, int labelHeight, bool showDontShow,
+                                   int captionWidth = 0);
 
 } // namespace kv

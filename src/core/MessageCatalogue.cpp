@@ -1282,7 +1282,42 @@ constexpr CatalogueMessage kKvWizards[] = {
 };
 
 // Groups of this program's own, after the built-in ones: language files
-// address groups by position, so new groups only ever go at the end.
+// address groups by position, so new groups only ever go at the end, and a
+// group's new messages only at its end.
+
+// ReportPrinting (5)
+constexpr CatalogueMessage kReportPrinting[] = {
+    {"NoPrinter", "Es ist kein Drucker eingerichtet. Richten Sie einen Drucker ein oder geben Sie den Bericht in eine Datei aus.",
+     "No printer is set up. Set up a printer, or write the report to a file."},
+    {"CannotStartPrinter", "Der Druck auf \"%1\" konnte nicht gestartet werden.",
+     "Printing on \"%1\" could not be started."},
+    {"CannotStartFile", "Der Druck in die Datei \"%1\" konnte nicht gestartet werden.",
+     "Printing to the file \"%1\" could not be started."},
+    {"NewPageFailed", "Der Drucker hat keine weitere Seite angenommen.", "The printer did not accept another page."},
+    {"PrintingFailed", "Der Druck ist fehlgeschlagen.", "Printing failed."},
+};
+
+// About (12)
+constexpr CatalogueMessage kAbout[] = {
+    {"Description1", "Streckenplanung, Rennmaterial und Zeitnahme", "Track planning, racing material and lap timing"},
+    {"Description2", "für Slotcar-Clubs und Heimbahnen", "for slot-car clubs and home tracks"},
+    {"Web", "Web:", "Web:"},
+    {"Downloads", "Downloads:", "Downloads:"},
+    {"TrackSystems", "Bahnsysteme:", "Track systems:"},
+    {"Mail", "E-Mail:", "Mail:"},
+    {"FreeOfCharge", "Korvane ist kostenlos.", "Korvane is free of charge."},
+    {"NoRestrictions", "Alle Funktionen sind ohne Einschränkung nutzbar.", "Every function can be used without restriction."},
+    {"Contribution1", "Wenn Ihnen das Programm gefällt, freuen wir uns", "If you like the program, we welcome"},
+    {"Contribution2", "über einen freiwilligen Beitrag zu seiner Weiterentwicklung.",
+     "a voluntary contribution to its further development."},
+    {"Contribution3", "Schreiben Sie uns an die oben genannte Adresse.", "Please write to the address above."},
+    {"ThankYou", "Vielen Dank!", "Thank you!"},
+};
+
+// Help (1)
+constexpr CatalogueMessage kHelp[] = {
+    {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
+};
 
 // DatFile (8)
 constexpr CatalogueMessage kDatFile[] = {
@@ -1387,6 +1422,9 @@ constexpr CatalogueGroup kGroups[] = {
     {"MainFunctionDialog", kMainFunctionDialog},
     {"BasicDataUsageDialog", kBasicDataUsageDialog},
     {"kvWizards", kKvWizards},
+    {"ReportPrinting", kReportPrinting},
+    {"About", kAbout},
+    {"Help", kHelp},
     {"DatFile", kDatFile},
     {"MasterData", kMasterData},
 };

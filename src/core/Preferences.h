@@ -19,8 +19,9 @@ constexpr std::string_view kPrefDefaultLanguage = "DEFLANGID";
 constexpr std::string_view kPrefLanguageId = "LANGID";
 constexpr std::string_view kPrefUnitSystem = "UNITID";
 
-// Where the preferences were kept on the original platform; recorded in the
-// table for the save.
+// The key path of the preferences, kept in the table for every save. The
+// store gives it its place: QSettings with organisation and application
+// "KORVANE".
 constexpr std::string_view kPreferenceKeyPath = "\\SOFTWARE\\KORVANE\\KORVANE";
 
 // The language the built-in default language depends on, and the default
@@ -60,8 +61,9 @@ private:
 IPreferenceStore& PreferenceStore();
 void SetPreferenceStore(IPreferenceStore* store);
 
-// Windows primary language id of a POSIX locale name ("de_AT.UTF-8" gives
-// 7); 0 (neutral) for "C", "POSIX", "" and languages outside the id table.
+// Language id (as in the language files' id table) of a POSIX locale name
+// ("de_AT.UTF-8" gives 7); 0 (neutral) for "C", "POSIX", "" and languages
+// outside the id table.
 int LanguageIdForLocaleName(std::string_view locale);
 // The user's language from LC_ALL, LC_MESSAGES or LANG (the first one set).
 int SystemLanguageId();

@@ -47,4 +47,21 @@ bool QSettingsPreferenceStore::WriteInteger(std::string_view name, int64_t value
     return m_settings->status() == QSettings::NoError;
 }
 
+std::optional<std::string> QSettingsPreferenceStore::ReadText(std::string_view name)
+{
+    const QString key = Key(name);
+    if (!m_settings->contains(key))
+        return std::nullopt;
+    return m_settings->value(key).toString().toStdString();
+}
+
+bool QSettingsPreferenceStore::WriteText(std::string_view name, std::string_view value)
+{
+    if (!m_settings->isWritable())
+        return false;
+    m_settings->setValue(Key(name), Key(value));
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/Preferences.h"
 
@@ -10,7 +11,7 @@ class QString;
 namespace kv {
 
 // The per-user preferences in QSettings (organisation and application
-// "KORVANE"), under the value names the program has always used.
+// "KORVANE"), under the value names DEFLANGID, LANGID and UNITID.
 class QSettingsPreferenceStore final : public IPreferenceStore {
 public:
     QSettingsPreferenceStore();
@@ -20,6 +21,9 @@ public:
 
     std::optional<int64_t> ReadInteger(std::string_view name) override;
     bool WriteInteger(std::string_view name, int64_t value) override;
+    // Text values (device paths); nullopt when missing.
+    std::optional<std::string> ReadText(std::string_view name);
+    bool WriteText(std::string_view name, std::string_view value);
 
 private:
     std::unique_ptr<QSettings> m_settings;

@@ -26,10 +26,12 @@
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "results/Championships.h"
 #include "support/Fifo.h"
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
+#include "timinghw/TimingInputSetupData.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -51,6 +53,8 @@ void ResetLists()
     Tracks().Clear();
     FloorPlans().Clear();
     FastLapTableSeq().SetDefault();
+    Championships().Clear();
+    ResetTimingInputSetups();
 }
 
 void FillModel(int id)
@@ -72,6 +76,11 @@ void FillModel(int id)
     track->SetRemark("Remark " + std::to_string(id));
     ASSERT_NE(FloorPlans().AddIfNew("Cellar " + std::to_string(id)), nullptr);
     FastLapTableSeq().MoveDown(1);
+    ASSERT_TRUE(Championships().Add("Cup " + std::to_string(id)));
+    TChampionship& cup = Championships().Items(1);
+    cup.FastestLapPoints = static_cast<uint8_t>(id);
+    ASSERT_TRUE(cup.AddRace("Opening", 730120 + id, "Club track", kRaceKindElimination));
+    cup.Races(1).SetPlace(1, "Driver " + std::to_string(id), 10);
 }
 
 void FillMasterData(int id)
@@ -125,6 +134,12 @@ void SetState(int id)
     MainFunctionDefs().LoadFromBuffer(b);
     FillMasterData(id);
     FillModel(id);
+    TTimingAllInputSetups& inputs = TimingAllInputSetups();
+    inputs.AddCopyOfCurrent("Inputs " + std::to_string(id));
+    inputs.SetCurrentIndex(2);
+    inputs.SetLevel(3, static_cast<uint8_t>(100 + id));
+    inputs.SetSplitKind(2, 6, kInputKindParallelPort);
+    inputs.SetSplitPortInput(2, 6, 0x379, false, static_cast<uint8_t>(1 << (id + 3)));
 }
 
 Bytes WriteAll(const TDatSections& sections = DatSections())
@@ -211,6 +226,30 @@ TEST_F(DatFileTest, RoundTripIsByteForByte)
     EXPECT_NE(FloorPlans().FindByName("Cellar 1"), nullptr);
     TFastLapTableSeq defaults;
     EXPECT_NE(FastLapTableSeq(), defaults);
+    ASSERT_EQ(Championships().Count(), 1);
+    EXPECT_EQ(Championships().Items(1).Races(1).DriverAt(1), "Driver 1");
+    ASSERT_EQ(TimingAllInputSetups().Count(), 2);
+    EXPECT_EQ(TimingAllInputSetups().GetCurrentIndex(), 2);
+    EXPECT_EQ(TimingAllInputSetups().GetCurrentName(), "Inputs 1");
+    EXPECT_EQ(TimingAllInputSetups().GetLevel(3), 101);
+    EXPECT_EQ(TimingAllInputSetups().GetSplitDescription(2, 6, 0), "Parallelport 889, Pin 13");
+}
+
+TEST_F(DatFileTest, InputSetupsAreSectionOne)
+{
+    // The default set-up, 651 bytes after its name, right after the settings block.
+    const Bytes section = Written([](TBBuffer& b) { TimingAllInputSetups().SaveToBuffer(b); });
+    const std::string name = GMA().GetMessage("ChampionshipsDlg", "Default");
+    EXPECT_EQ(section.size(), 1 + 1 + name.size() + 651 + 1);
+    const Bytes file = WriteAll();
+    Bytes rest;
+    for (int s = 2; s <= kDatSectionCount; ++s) {
+        const Bytes part = Written(DatSections().Section(static_cast<TDatSlot>(s)).Save);
+        rest.insert(rest.end(), part.begin(), part.end());
+    }
+    const auto at = file.end() - static_cast<std::ptrdiff_t>(rest.size() + section.size());
+    EXPECT_EQ(Bytes(at, at + static_cast<std::ptrdiff_t>(section.size())), section);
+    EXPECT_FALSE(DatSections().Section(TDatSlot::InputSetups).Placeholder);
 }
 
 TEST_F(DatFileTest, DisplayConfigurationsSitAtSettingsField5)

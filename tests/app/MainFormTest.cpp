@@ -5,16 +5,23 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
 #include "app/MainFunctionDefs.h"
 #include "app/ui/InfoDlg.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/MainFunctionDlg.h"
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
 #include "masterdata/ui/ModalRunner.h"
+#include "support/RealInput.h"
 
 #include <QDialog>
 
@@ -93,27 +100,146 @@ TEST_F(MainFormTest, WindowDoesNotShrinkBelowTheMinimumClientArea)
 TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
 {
     TMainForm& f = Start().MainForm();
+    ASSERT_TRUE(ShowActive(&f));
     const TMainFunctionDefs& defs = MainFunctionDefs();
-    QLabel* label = f.MainFunctionLabel(2);
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(label, &enter);
-    EXPECT_EQ(f.HighlightedEntry(), 2);
-    EXPECT_EQ(f.MainFunctionButton(2)->FaceColor(), FromBgr(defs.HighlightColor));
+    const int help = defs.Count();
+    QLabel* label = f.MainFunctionLabel(help);
+    MoveMouseTo(label);
+    EXPECT_EQ(f.HighlightedEntry(), help);
+    EXPECT_EQ(f.MainFunctionButton(help)->FaceColor(), FromBgr(defs.HighlightColor));
     EXPECT_TRUE(label->font().bold());
     EXPECT_FALSE(label->font().italic());
     EXPECT_EQ(f.MainFunctionButton(1)->FaceColor(), FromBgr(defs.ColorOf(1)));
 
-    // A move over the label that reaches the window behind it keeps the highlight.
-    const QPointF onLabel = label->geometry().center();
-    QMouseEvent passed(QEvent::MouseMove, onLabel, onLabel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(f.HomeScreen, &passed);
-    EXPECT_EQ(f.HighlightedEntry(), 2);
+    // From the label onto its button: the pair stays lit.
+    MoveMouseTo(f.MainFunctionButton(help));
+    EXPECT_EQ(f.HighlightedEntry(), help);
 
-    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(f.HomeScreen, &move);
+    MoveMouseTo(f.HomeScreen, QPoint(1, 1));
     EXPECT_EQ(f.HighlightedEntry(), 0);
-    EXPECT_EQ(f.MainFunctionButton(2)->FaceColor(), FromBgr(defs.ColorOf(2)));
+    EXPECT_EQ(f.MainFunctionButton(help)->FaceColor(), FromBgr(defs.ColorOf(help)));
     EXPECT_FALSE(label->font().bold());
+}
+
+// The first entry whose command is not in the program yet, and one whose is.
+int GreyedEntry(TMainForm& f, bool greyed)
+{
+    for (int e = 1; e <= MainFunctionDefs().Count(); ++e)
+        if (THemisphereButton* b = f.MainFunctionButton(e); b && b->isEnabled() != greyed)
+            return e;
+    return 0;
+}
+
+TEST_F(MainFormTest, AGreyedButtonStaysUnlitUnderTheMouse)
+{
+    TMainForm& f = Start().MainForm();
+    ASSERT_TRUE(ShowActive(&f));
+    const TMainFunctionDefs& defs = MainFunctionDefs();
+    const int greyed = GreyedEntry(f, true);
+    const int usable = GreyedEntry(f, false);
+    ASSERT_NE(greyed, 0);
+    ASSERT_NE(usable, 0);
+
+    MoveMouseTo(f.MainFunctionButton(usable));
+    EXPECT_EQ(f.HighlightedEntry(), usable);
+    for (QWidget* part : {static_cast<QWidget*>(f.MainFunctionButton(greyed)),
+                          static_cast<QWidget*>(f.MainFunctionLabel(greyed))}) {
+        MoveMouseTo(part);
+        EXPECT_EQ(f.HighlightedEntry(), 0) << "the highlight follows the mouse";
+        EXPECT_EQ(f.MainFunctionButton(greyed)->FaceColor(), FromBgr(defs.ColorOf(greyed)));
+        EXPECT_FALSE(f.MainFunctionLabel(greyed)->font().bold());
+        EXPECT_FALSE(f.MainFunctionLabel(usable)->font().bold());
+    }
+}
+
+TEST_F(MainFormTest, TheHighlightGoesWhenTheMouseLeavesForTheMenu)
+{
+    TMainForm& f = Start().MainForm();
+    ASSERT_TRUE(ShowActive(&f));
+    const int usable = GreyedEntry(f, false);
+    MoveMouseTo(f.MainFunctionLabel(usable));
+    ASSERT_EQ(f.HighlightedEntry(), usable);
+    MoveMouseTo(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
+    EXPECT_EQ(f.HighlightedEntry(), 0);
+    EXPECT_FALSE(f.MainFunctionLabel(usable)->font().bold());
+}
+
+// Adds functions in the configuration dialog, opened from the menu, by clicks.
+void AddInConfigurationDialog(TMainForm& f, std::vector<uint8_t> functions)
+{
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<TMainFunctionDlg*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        poll.stop();
+        for (uint8_t fn : functions)
+            for (int r = 0; r < dlg->AvailFunctionsList->count(); ++r)
+                if (dlg->AvailFunctionsList->item(r)->data(Qt::UserRole).toInt() == fn) {
+                    QListWidgetItem* item = dlg->AvailFunctionsList->item(r);
+                    dlg->AvailFunctionsList->scrollToItem(item);
+                    ClickAt(dlg->AvailFunctionsList->viewport(),
+                            dlg->AvailFunctionsList->visualItemRect(item).center());
+                    ClickAt(dlg->AddOneBtn);
+                    break;
+                }
+        ClickAt(dlg->OKBtn);
+    });
+    poll.start();
+    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
+    ASSERT_TRUE(f.FileItem->isVisible());
+    ClickAt(f.FileItem, f.FileItem->actionGeometry(f.MainFunctionsItem).center());
+}
+
+// Every button and label lies inside the home screen and clear of the others.
+std::vector<std::string> PanelFaults(TMainForm& f)
+{
+    std::vector<std::string> faults;
+    std::vector<std::pair<int, QRect>> pairs;
+    for (int e = 1; e <= MainFunctionDefs().Count(); ++e) {
+        THemisphereButton* b = f.MainFunctionButton(e);
+        if (!b)
+            continue;
+        const QRect r = b->geometry().united(f.MainFunctionLabel(e)->geometry());
+        if (!f.HomeScreen->rect().contains(r))
+            faults.push_back("entry " + std::to_string(e) + " outside the window");
+        for (const auto& [other, rect] : pairs)
+            if (rect.intersects(r))
+                faults.push_back("entries " + std::to_string(other) + " and " + std::to_string(e) + " overlap");
+        pairs.emplace_back(e, r);
+    }
+    return faults;
+}
+
+TEST_F(MainFormTest, AddedButtonsGrowTheWindowWithinTheScreen)
+{
+    TMainForm& f = Start().MainForm();
+    ASSERT_TRUE(ShowActive(&f));
+    const QSize before = f.size();
+    const int count = MainFunctionDefs().Count();
+
+    AddInConfigurationDialog(f, {12, 10});  // drivers, cars
+    QApplication::processEvents();
+
+    ASSERT_EQ(MainFunctionDefs().Count(), count + 2);
+    EXPECT_EQ(f.MainFunctionButtonCount(), 10);
+    EXPECT_GT(f.height(), before.height());
+    EXPECT_TRUE(PanelFaults(f).empty()) << ::testing::PrintToString(PanelFaults(f));
+    EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
+}
+
+TEST_F(MainFormTest, ButtonsBeyondTheScreenStayWithinIt)
+{
+    TMainForm& f = Start().MainForm();
+    ASSERT_TRUE(ShowActive(&f));
+    // Every function once: far more rows than any screen holds.
+    std::vector<uint8_t> all;
+    for (uint8_t fn = 4; fn <= 27; ++fn)
+        all.push_back(fn);
+    AddInConfigurationDialog(f, all);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
 }
 
 TEST_F(MainFormTest, ButtonAndLabelRunTheirFunction)
@@ -170,6 +296,20 @@ TEST_F(MainFormTest, MasterDataFormsOpenFromTheMenuAndTheHomeScreen)
                                                 "kv::TBasicDataUsageDialog"}));
 }
 
+TEST_F(MainFormTest, ChampionshipsOpenFromTheMenuAndTheirMainFunction)
+{
+    TMainForm& f = Start().MainForm();
+    std::vector<std::string> opened;
+    const TModalRunner previous = SetModalRunner([&opened](QDialog& dlg) {
+        opened.push_back(dlg.metaObject()->className());
+        return 2;
+    });
+    f.ChampionshipsItem->trigger();
+    f.RunMainFunction(24);
+    SetModalRunner(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TChampionshipsDialog")));
+}
+
 TEST_F(MainFormTest, SaveCommandWritesAndConfirms)
 {
     TMainForm& f = Start().MainForm();
@@ -199,7 +339,7 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->text().isEmpty()) << name;
     }
-    for (QAction* a : {f.SaveDatFileItem, f.MainFunctionsItem, f.ExitItem, f.InfoItem, f.HelpItem})
+    for (QAction* a : {f.SaveDatFileItem, f.MainFunctionsItem, f.ExitItem, f.InfoItem, f.HelpItem, f.ChampionshipsItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.ManageCarsItem->isEnabled());
     EXPECT_FALSE(f.ManageGlobalsItem->isEnabled());

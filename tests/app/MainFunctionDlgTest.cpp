@@ -6,10 +6,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <memory>
+#include <optional>
+
 #include "app/MainFunctionDefs.h"
 #include "app/ui/MainFunctionDlg.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 
 namespace kv::test {
@@ -122,6 +126,30 @@ TEST_F(MainFunctionDlgTest, OkStoresTheLookAndIgnoresBadSizes)
     EXPECT_TRUE(defs.HighlightItalic);
     EXPECT_EQ(defs.HighlightColor, 0x123456);
     EXPECT_EQ(defs.FontName, "A font name that is longe");
+}
+
+TEST_F(MainFunctionDlgTest, EveryControlTakesItsClick)
+{
+    std::unique_ptr<TMainFunctionDlg> d;
+    ClickEveryControlOptions options;
+    // The move, remove and colour buttons act on a chosen line.
+    options.makeUsable = [](QWidget& f, QWidget* control) {
+        auto& dlg = static_cast<TMainFunctionDlg&>(f);
+        QListWidget* list = control == dlg.AddOneBtn ? dlg.AvailFunctionsList : dlg.UsedFunctionsList;
+        ClickAt(list->viewport(), list->visualItemRect(list->item(1)).center());
+        return control->isEnabled();
+    };
+    const std::vector<std::string> faults = ClickEveryControl(
+        [&] {
+            MainFunctionDefs() = TMainFunctionDefs();
+            MainFunctionDefs().RefreshNames();
+            d = std::make_unique<TMainFunctionDlg>();
+            d->PickColor = [](int32_t) { return std::optional<int32_t>(0x0000FF); };
+            EXPECT_TRUE(ShowActive(d.get()));
+            return d.get();
+        },
+        [&] { d.reset(); }, options);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 } // namespace

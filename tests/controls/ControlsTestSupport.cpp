@@ -57,12 +57,4 @@ std::string CaseName(std::string name)
     return name;
 }
 
-bool ShowActive(QWidget* window)
-{
-    window->show();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
 } // namespace kv::test

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <string>
 
+#include "support/RealInput.h"
+
 class QWidget;
 
 namespace kv::test {
@@ -33,8 +35,5 @@ void SendLeave(QWidget* w);
 // A parameterised case's name with every character other than a letter or
 // digit made '_', as GoogleTest requires.
 std::string CaseName(std::string name);
-
-// Shows a top-level window and waits until it is active.
-bool ShowActive(QWidget* window);
 
 } // namespace kv::test

@@ -2,13 +2,16 @@
 #include "controls/FlatFrame.h"
 
 #include <QImage>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "controls/ControlsTestSupport.h"
+#include "controls/FlatCheckBox.h"
 #include "controls/FlatEdit.h"
+#include "controls/FlatGroupBox.h"
 
 namespace kv {
 namespace {
@@ -129,6 +132,39 @@ TEST(TFlatControl, FocusMakesTheEditHotUnlessActivateIsOff)
     EXPECT_EQ(edit->FrameStyle(), ffHidden);
     edit->SetActivate(true);
     EXPECT_EQ(edit->FrameStyle(), ffHot);
+}
+
+// Fields drawn inside a framed box take their own clicks; a click on the
+// bare frame goes on to the window.
+TEST(TmxFlatBevel, ControlsInsideTheFrameTakeTheirClicks)
+{
+    QWidget window;
+    auto* outside = new TmxFlatEdit(&window);
+    auto* bevel = new TmxFlatBevel(&window);
+    bevel->SetShape(bsFrame);
+    auto* edit = new TmxFlatEdit(bevel);
+    auto* box = new TmxFlatCheckBox(QStringLiteral("Default"), bevel);
+    auto* inner = new QVBoxLayout(bevel);
+    inner->setContentsMargins(12, 12, 12, 12);
+    inner->addWidget(edit);
+    inner->addWidget(box);
+    auto* outer = new QVBoxLayout(&window);
+    outer->addWidget(outside);
+    outer->addWidget(bevel);
+    ASSERT_TRUE(test::ShowActive(&window));
+    outside->setFocus();
+
+    test::ClickAt(edit);
+    EXPECT_TRUE(edit->hasFocus());
+    test::ClickAt(box, QPoint(6, box->height() / 2));
+    EXPECT_TRUE(box->isChecked());
+
+    test::PressRecorder presses;
+    test::ClickAt(bevel, QPoint(3, 3));
+    ASSERT_EQ(presses.receivers.size(), 1u);
+    EXPECT_EQ(presses.receivers.front(), bevel);
+    ASSERT_FALSE(presses.lastPath.empty());
+    EXPECT_EQ(presses.lastPath.back(), &window) << "passed on to the window";
 }
 
 TEST(TFlatControl, VersionStaysFixed)

@@ -1,5 +1,6 @@
 // The decimal spin edit: key filter, clamping, formatting, Esc and the check
 // when the focus leaves.
+#include "controls/FlatEdit.h"
 #include "controls/FlatFloatSpinEdit.h"
 
 #include <QApplication>
@@ -189,6 +190,80 @@ TEST(TmxFlatFloatSpinEdit, SpinButtonsStepTheValue)
     EXPECT_EQ(e->text(), QString("9.00"));
 }
 
+// The arrow pair is a tab stop of its own after the edit: its keys step.
+TEST(TmxFlatFloatSpinEdit, TheSpinPairTakesTheFocusAndItsKeysStep)
+{
+    QWidget window;
+    auto* e = new TmxFlatFloatSpinEdit(&window);
+    auto* after = new TmxFlatEdit(&window);
+    after->move(0, 40);
+    e->SetDecimalSeparator('.');
+    e->SetValue(10);
+    ASSERT_TRUE(test::ShowActive(&window));
+    e->setFocus(Qt::TabFocusReason);
+    TmxSpinButton* pair = e->Button();
+
+    test::PressKey(&window, Qt::Key_Tab);
+    ASSERT_TRUE(pair->hasFocus());
+    EXPECT_TRUE(pair->UpButton()->FocusMarked());
+    test::PressKey(&window, Qt::Key_Up);
+    test::PressKey(&window, Qt::Key_Up);
+    EXPECT_EQ(e->text(), QString("12.00"));
+    test::PressKey(&window, Qt::Key_Down);
+    EXPECT_EQ(e->text(), QString("11.00"));
+    EXPECT_TRUE(pair->DownButton()->FocusMarked());
+    EXPECT_FALSE(pair->UpButton()->FocusMarked());
+    // Space presses the marked arrow.
+    test::PressKey(&window, Qt::Key_Space);
+    EXPECT_EQ(e->text(), QString("10.00"));
+
+    test::PressKey(&window, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_FALSE(pair->DownButton()->FocusMarked());
+}
+
+TEST(TmxFlatFloatSpinEdit, AClickOnAnArrowThroughTheWindowStepsAndFocusesTheEdit)
+{
+    QWidget window;
+    auto* other = new TmxFlatEdit(&window);
+    auto* e = new TmxFlatFloatSpinEdit(&window);
+    e->move(0, 40);
+    e->SetDecimalSeparator('.');
+    e->SetValue(10);
+    ASSERT_TRUE(test::ShowActive(&window));
+    other->setFocus();
+    test::ClickAt(e->Button()->DownButton());
+    EXPECT_EQ(e->text(), QString("9.00"));
+    EXPECT_TRUE(e->hasFocus());
+}
+
+TEST(TmxSpinButton, GlyphsPassToTheArrowsAndAnEmptyOneBringsTheBuiltInBack)
+{
+    TmxSpinButton pair;
+    pair.resize(15, 34);
+    const QImage builtIn = pair.UpGlyph();
+    ASSERT_FALSE(builtIn.isNull());
+    EXPECT_EQ(pair.UpNumGlyphs(), 1);
+
+    // Two red images side by side (up and disabled) on a blue ground.
+    QImage strip(10, 5, QImage::Format_RGB32);
+    strip.fill(Qt::blue);
+    for (int x : {1, 2, 3, 6, 7, 8})
+        for (int y = 1; y < 4; ++y)
+            strip.setPixelColor(x, y, Qt::red);
+    pair.SetUpGlyph(strip);
+    pair.SetUpNumGlyphs(2);
+    EXPECT_EQ(pair.UpGlyph(), strip.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(pair.UpNumGlyphs(), 2);
+    EXPECT_EQ(pair.DownGlyph().size(), builtIn.size()) << "the other arrow keeps its own";
+    const QImage drawn = pair.UpButton()->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::red));
+
+    pair.SetUpGlyph(QImage());
+    EXPECT_EQ(pair.UpGlyph(), builtIn);
+    EXPECT_EQ(pair.UpNumGlyphs(), 1);
+}
+
 TEST(TmxFlatFloatSpinEdit, ReadOnlyButtonsChangeNothing)
 {
     auto e = MakeEdit();
@@ -266,7 +341,7 @@ TEST_F(FocusFixture, ValidTextIsFormattedWhenLeaving)
     Settle();
     EXPECT_EQ(a->text(), QString("7.50"));
     EXPECT_EQ(err.count(), 0);
-    EXPECT_TRUE(b->hasFocus());
+    EXPECT_TRUE(a->Button()->hasFocus()) << "on to the edit's own arrow pair";
 }
 
 TEST_F(FocusFixture, EmptyTextLeavesAsTheMinimum)

@@ -80,6 +80,8 @@ TEST(TGMA, DuplicateKeyByNameGivesFirstAndByIndexTheSecond)
     EXPECT_EQ(gma.GetMessage("Main", "NoAddPower"),
               "Additional power terminals may only be used on straight track sections.");
     EXPECT_EQ(gma.GetMessageByIndex(0, 3), "No power terminals");
+    EXPECT_EQ(gma.GetSecondMessage("Main", "NoAddPower"), "No power terminals");
+    EXPECT_EQ(gma.GetSecondMessage("Main", "Left"), gma.GetMessage("Main", "Left")) << "a key that occurs once";
 }
 
 TEST(TGMA, FallsBackToTheDefaultLanguage)

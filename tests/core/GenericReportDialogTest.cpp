@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "FormTexts.h"
@@ -22,6 +25,7 @@
 #include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
+#include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -63,14 +67,50 @@ protected:
         auto dlg = std::make_unique<TGenericReportDialog>();
         dlg->SetPrinter(&printer);
         dlg->SetReport(report.get());
-        dlg->show();
+        EXPECT_TRUE(test::ShowActive(dlg.get()));
         return dlg;
     }
 
+    // Replaces an edit's text as a user does: into the edit, all selected,
+    // typed over.
     static void Type(QLineEdit* edit, const QString& text)
     {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+        test::ClickAt(edit);
+        test::PressKey(edit, Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(edit, text);
+    }
+
+    // The text pasted over the whole of an edit's text, in one change.
+    static void Paste(QLineEdit* edit, const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        test::ClickAt(edit);
+        test::PressKey(edit, Qt::Key_A, Qt::ControlModifier);
+        test::PressKey(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // A click on the box of one row of a check list.
+    static void ClickBox(TmxFlatCheckListBox* list, int row)
+    {
+        const QRect r = list->visualItemRect(list->item(row));
+        test::ClickAt(list->viewport(), QPoint(r.left() + 6, r.center().y()));
+    }
+
+    static void ChooseOutput(TGenericReportDialog& dlg, int kind)
+    {
+        test::ClickAt(dlg.TypeGroup->Button(kind));
+    }
+
+    // The places of the print group's controls, by name.
+    static std::vector<QRect> PrintGroupPlaces(const TGenericReportDialog& dlg)
+    {
+        std::vector<QRect> places;
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 dlg.FontLabel, dlg.FontCombo, dlg.FontHeightLabel, dlg.FontHeightEdit, dlg.BorderPercentLitLabel,
+                 dlg.BorderBar, dlg.BorderPercentLabel, dlg.PrinterOrientLabel, dlg.PrinterBtn, dlg.PrintPreviewBtn,
+                 dlg.NumPagesLitLabel, dlg.NumPagesLabel})
+            places.push_back(QRect(w->mapTo(dlg.PrinterGroup, QPoint(0, 0)), w->size()));
+        return places;
     }
 
     test::ScriptedResponder responder;
@@ -86,10 +126,10 @@ TEST_F(GenericReportDialogTest, OpensWithPrinterAndTheReportsChoices)
     EXPECT_EQ(dlg->FontCombo->currentText(), "No Such Font 4711");
     EXPECT_EQ(dlg->FontCombo->currentIndex(), dlg->FontCombo->count() - 1);   // not installed: last
     EXPECT_EQ(dlg->FontHeightEdit->text(), "8");
-    // The stored border of 20 % is beyond the bar; it becomes its largest value.
+    // The stored border of 20 % is beyond the bar: it shows its nearest choice.
     EXPECT_EQ(dlg->BorderBar->value(), 10);
     EXPECT_EQ(dlg->BorderPercentLabel->text(), "10");
-    EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.1f);
+    EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.2f);
     EXPECT_EQ(dlg->PrinterOrientLabel->text(), "Portrait");
     EXPECT_EQ(dlg->TypeGroup->ItemIndex(), ReportOutput::Printer);
     EXPECT_TRUE(dlg->TypeGroup->Button(1)->isChecked());
@@ -107,7 +147,7 @@ TEST_F(GenericReportDialogTest, OpensWithPrinterAndTheReportsChoices)
 TEST_F(GenericReportDialogTest, OutputKindEnablesItsOwnControls)
 {
     auto dlg = Open();
-    QTest::mouseClick(dlg->TypeGroup->Button(0), Qt::LeftButton, {}, QPoint(5, dlg->TypeGroup->Button(0)->height() / 2));
+    ChooseOutput(*dlg, ReportOutput::File);
     EXPECT_EQ(report->OutputKind, ReportOutput::File);
     EXPECT_TRUE(dlg->FileNameEdit->isEnabled());
     EXPECT_TRUE(dlg->SetFileNameBtn->isEnabled());
@@ -115,7 +155,7 @@ TEST_F(GenericReportDialogTest, OutputKindEnablesItsOwnControls)
                        static_cast<QWidget*>(dlg->BorderBar), static_cast<QWidget*>(dlg->PrinterBtn),
                        static_cast<QWidget*>(dlg->PrintPreviewBtn), static_cast<QWidget*>(dlg->GFXList)})
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
-    dlg->TypeGroup->Button(1)->click();
+    ChooseOutput(*dlg, ReportOutput::Printer);
     EXPECT_EQ(report->OutputKind, ReportOutput::Printer);
     EXPECT_FALSE(dlg->FileNameEdit->isEnabled());
     EXPECT_TRUE(dlg->FontCombo->isEnabled());
@@ -124,10 +164,11 @@ TEST_F(GenericReportDialogTest, OutputKindEnablesItsOwnControls)
 TEST_F(GenericReportDialogTest, FileOutputLeavesOutUncheckedColumnsAndWritesTxt)
 {
     auto dlg = Open();
-    dlg->TypeGroup->Button(0)->click();
+    ChooseOutput(*dlg, ReportOutput::File);
     Type(dlg->FileNameEdit, QString::fromStdString(dir.File("drivers.csv")));
-    dlg->ColsList->SetChecked(1, false);
-    dlg->OKBtn->click();
+    ClickBox(dlg->ColsList, 1);
+    EXPECT_FALSE(dlg->ColsList->Checked(1));
+    test::ClickAt(dlg->OKBtn);
     EXPECT_EQ(dlg->result(), ModalResult::OK);
     EXPECT_FALSE(std::filesystem::exists(dir.File("drivers.csv")));
     const std::string text = ReadText(dir.File("drivers.txt"));
@@ -138,9 +179,9 @@ TEST_F(GenericReportDialogTest, FileOutputLeavesOutUncheckedColumnsAndWritesTxt)
 TEST_F(GenericReportDialogTest, EmptyFileNameIsRefusedAndTheDialogStays)
 {
     auto dlg = Open();
-    dlg->TypeGroup->Button(0)->click();
+    ChooseOutput(*dlg, ReportOutput::File);
     Type(dlg->FileNameEdit, "   ");
-    dlg->OKBtn->click();
+    test::ClickAt(dlg->OKBtn);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_NE(dlg->result(), ModalResult::OK);
     ASSERT_EQ(responder.messages.size(), 1u);
@@ -152,9 +193,9 @@ TEST_F(GenericReportDialogTest, EmptyFileNameIsRefusedAndTheDialogStays)
 TEST_F(GenericReportDialogTest, WriteErrorIsReportedAsAMessage)
 {
     auto dlg = Open();
-    dlg->TypeGroup->Button(0)->click();
+    ChooseOutput(*dlg, ReportOutput::File);
     Type(dlg->FileNameEdit, QString::fromStdString(dir.File("no-such-folder/out")));
-    dlg->OKBtn->click();
+    test::ClickAt(dlg->OKBtn);
     EXPECT_TRUE(dlg->isVisible());
     ASSERT_EQ(responder.messages.size(), 1u);
     EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
@@ -166,18 +207,18 @@ TEST_F(GenericReportDialogTest, ExistingFileIsReplacedOnlyOnYes)
     const std::string name = dir.File("old.txt");
     WriteFileBytes(name, {'o', 'l', 'd'});
     auto dlg = Open();
-    dlg->TypeGroup->Button(0)->click();
+    ChooseOutput(*dlg, ReportOutput::File);
     Type(dlg->FileNameEdit, QString::fromStdString(name));
 
     responder.Answer(ModalResult::Cancel);   // the close box
-    dlg->OKBtn->click();
+    test::ClickAt(dlg->OKBtn);
     EXPECT_EQ(ReadText(name), "old");
     ASSERT_EQ(responder.messages.size(), 1u);
     EXPECT_EQ(responder.messages[0].text, GMA().GetMessage("TimingSoundDlg", "FileExists"));
     EXPECT_EQ(responder.messages[0].buttons, MsgButtons::YesNo);
 
     responder.Answer(ModalResult::Yes);
-    dlg->OKBtn->click();
+    test::ClickAt(dlg->OKBtn);
     EXPECT_EQ(dlg->result(), ModalResult::OK);
     EXPECT_EQ(ReadText(name).substr(0, 7), "Drivers");
 }
@@ -185,7 +226,7 @@ TEST_F(GenericReportDialogTest, ExistingFileIsReplacedOnlyOnYes)
 TEST_F(GenericReportDialogTest, PreviewShowsPageCountAndFollowsTheChoices)
 {
     auto dlg = Open();
-    dlg->PrintPreviewBtn->click();
+    test::ClickAt(dlg->PrintPreviewBtn);
     ASSERT_TRUE(dlg->PreviewShowing());
     EXPECT_TRUE(dlg->NumPagesLabel->isVisible());
     const int pages = dlg->NumPagesLabel->text().toInt();
@@ -200,19 +241,22 @@ TEST_F(GenericReportDialogTest, PreviewShowsPageCountAndFollowsTheChoices)
 
     // Leaving out the picture counts one page less.
     const int withPicture = dlg->NumPagesLabel->text().toInt();
-    dlg->GFXList->SetChecked(0, false);
-    dlg->PrintPreviewBtn->click();
+    ClickBox(dlg->GFXList, 0);
+    test::ClickAt(dlg->PrintPreviewBtn);
     EXPECT_EQ(dlg->NumPagesLabel->text().toInt(), withPicture - 1);
 
-    // Moving the border hides it.
-    dlg->BorderBar->setValue(5);
+    // Moving the border hides it; the bar pages toward the click.
+    test::ClickAt(dlg->BorderBar, QPoint(2, dlg->BorderBar->height() / 2));
     EXPECT_FALSE(dlg->PreviewShowing());
-    EXPECT_EQ(dlg->BorderPercentLabel->text(), "5");
-    EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.05f);
-    dlg->PrintPreviewBtn->click();
+    EXPECT_EQ(dlg->BorderPercentLabel->text(), "9");
+    EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.09f);
+    test::ClickAt(dlg->PrintPreviewBtn);
     EXPECT_TRUE(dlg->PreviewShowing());
-    dlg->FontCombo->setCurrentIndex(0);
-    emit dlg->FontCombo->activated(0);
+    test::ClickAt(dlg->FontCombo);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(report->Font.name, dlg->FontCombo->itemText(0).toStdString());
     EXPECT_FALSE(dlg->PreviewShowing());
 }
@@ -221,9 +265,8 @@ TEST_F(GenericReportDialogTest, FontSizeOutsideTheSaneRangeIsIgnored)
 {
     auto dlg = Open();
     for (const char* text : {"500", "0", "abc", "3", "-12"}) {
-        // As pasted over the whole text.
-        dlg->FontHeightEdit->setText(text);
-        emit dlg->FontHeightEdit->textEdited(text);
+        Paste(dlg->FontHeightEdit, text);
+        EXPECT_EQ(dlg->FontHeightEdit->text(), text);
         EXPECT_EQ(report->Font.size, 8) << text;
     }
     Type(dlg->FontHeightEdit, "12");
@@ -233,7 +276,7 @@ TEST_F(GenericReportDialogTest, FontSizeOutsideTheSaneRangeIsIgnored)
 TEST_F(GenericReportDialogTest, OkPrintsToTheChosenPrinter)
 {
     auto dlg = Open();
-    dlg->OKBtn->click();
+    test::ClickAt(dlg->OKBtn);
     EXPECT_EQ(dlg->result(), ModalResult::OK);
     EXPECT_TRUE(responder.messages.empty());
     QFile pdf(printer.outputFileName());
@@ -241,18 +284,116 @@ TEST_F(GenericReportDialogTest, OkPrintsToTheChosenPrinter)
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
 
+TEST_F(GenericReportDialogTest, OpeningAndClosingLeavesTheStoredBorder)
+{
+    // 20 % is beyond the bar, 5.5 % between two of its choices: neither is
+    // rewritten by showing it.
+    for (float stored : {0.2f, 0.055f}) {
+        for (int way = 0; way < 3; ++way) {
+            KVGlobals().PrintBorder = stored;
+            auto dlg = Open();
+            if (way == 0)
+                test::ClickAt(dlg->CancelBtn);
+            else if (way == 1)
+                test::PressKey(dlg.get(), Qt::Key_Escape);
+            else
+                test::ClickAt(dlg->OKBtn);   // prints
+            EXPECT_FALSE(dlg->isVisible()) << way;
+            EXPECT_EQ(KVGlobals().PrintBorder, stored) << stored << " way " << way;
+        }
+    }
+    EXPECT_TRUE(responder.messages.empty());
+}
+
+TEST_F(GenericReportDialogTest, BarShowsTheNearestChoiceAndTheUsersMoveStoresIt)
+{
+    KVGlobals().PrintBorder = 0.055f;
+    auto dlg = Open();
+    EXPECT_EQ(dlg->BorderBar->value(), 5);
+    EXPECT_EQ(dlg->BorderPercentLabel->text(), "5");
+    test::ClickAt(dlg->BorderBar, QPoint(dlg->BorderBar->width() - 3, dlg->BorderBar->height() / 2));
+    EXPECT_EQ(dlg->BorderPercentLabel->text(), "6");
+    EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.06f);
+    ASSERT_TRUE(dlg->BorderBar->hasFocus());
+    test::PressKey(dlg.get(), Qt::Key_Left);
+    test::PressKey(dlg.get(), Qt::Key_Left);
+    EXPECT_EQ(dlg->BorderPercentLabel->text(), "4");
+    EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.04f);
+}
+
+TEST(GenericReportBorder, NearestChoiceOfTheBar)
+{
+    const struct {
+        float border;
+        int percent;
+    } cases[] = {
+        {0.2f, 10}, {0.1f, 10}, {0.05f, 5}, {0.055f, 5}, {0.0625f, 6}, {0.014f, 1}, {0.016f, 2}, {0.01f, 1},
+        {0.0f, 1},  {-1.0f, 1}, {1e30f, 10}, {std::numeric_limits<float>::quiet_NaN(), 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NearestBorderPercent(c.border), c.percent) << c.border;
+}
+
+TEST_F(GenericReportDialogTest, PrintGroupIsLaidOutCleanlyAndStaysPutForThePreview)
+{
+    for (int language : {0, 1}) {
+        GMA().SetCurrentLanguage(language);
+        auto dlg = Open();
+        const std::vector<QRect> places = PrintGroupPlaces(*dlg);
+        for (size_t i = 0; i < places.size(); ++i)
+            for (size_t j = i + 1; j < places.size(); ++j)
+                EXPECT_FALSE(places[i].intersects(places[j])) << "language " << language << ": " << i << " and " << j;
+        for (QLabel* l : {dlg->FontLabel, dlg->FontHeightLabel, dlg->BorderPercentLitLabel, dlg->PrinterOrientLabel,
+                          dlg->NumPagesLitLabel})
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        for (TmxFlatButton* b : {dlg->PrinterBtn, dlg->PrintPreviewBtn})
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+        // The value stands apart from its caption ("Nicht bedruckbarer Rand (%)10" was one word).
+        const QRect caption = places[4];
+        const QRect value = places[6];
+        EXPECT_GE(value.left() - caption.right(), dlg->fontMetrics().horizontalAdvance(QStringLiteral("  ")))
+            << "language " << language;
+        // Nothing moves when the preview comes or goes.
+        test::ClickAt(dlg->PrintPreviewBtn);
+        ASSERT_TRUE(dlg->PreviewShowing());
+        EXPECT_EQ(PrintGroupPlaces(*dlg), places) << "language " << language;
+        EXPECT_TRUE(dlg->PrinterGroup->rect().contains(
+            QRect(dlg->PreviewImage->mapTo(dlg->PrinterGroup, QPoint(0, 0)), dlg->PreviewImage->size())));
+        test::ClickAt(dlg->BorderBar, QPoint(2, dlg->BorderBar->height() / 2));
+        ASSERT_FALSE(dlg->PreviewShowing());
+        EXPECT_EQ(PrintGroupPlaces(*dlg), places) << "language " << language;
+    }
+    GMA().SetCurrentLanguage(1);
+}
+
+TEST_F(GenericReportDialogTest, NoPrinterIsToldInTheUsersLanguageAndTheDialogStays)
+{
+    printer.setOutputFileName(QString());   // neither a printer nor a file chosen
+    GMA().SetCurrentLanguage(0);
+    auto dlg = Open();
+    test::ClickAt(dlg->OKBtn);
+    GMA().SetCurrentLanguage(1);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_NE(dlg->result(), ModalResult::OK);
+    ASSERT_EQ(responder.messages.size(), 1u);
+    EXPECT_EQ(responder.messages[0].text,
+              "Es ist kein Drucker eingerichtet. Richten Sie einen Drucker ein oder geben Sie den Bericht in eine "
+              "Datei aus.");
+    EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
+}
+
 TEST_F(GenericReportDialogTest, CancelEscapeAndCloseProduceNothing)
 {
     for (int way = 0; way < 3; ++way) {
         auto dlg = Open();
-        dlg->TypeGroup->Button(0)->click();
+        ChooseOutput(*dlg, ReportOutput::File);
         Type(dlg->FileNameEdit, QString::fromStdString(dir.File("never")));
         if (way == 0)
-            dlg->CancelBtn->click();
+            test::ClickAt(dlg->CancelBtn);
         else if (way == 1)
-            QTest::keyClick(dlg.get(), Qt::Key_Escape);
+            test::PressKey(dlg.get(), Qt::Key_Escape);
         else
-            dlg->close();
+            dlg->close();   // the close box
         EXPECT_EQ(dlg->result(), ModalResult::Cancel) << way;
         EXPECT_FALSE(dlg->isVisible());
     }
@@ -264,7 +405,7 @@ TEST_F(GenericReportDialogTest, LastOutputKindPreselectsTheNextReport)
 {
     {
         auto dlg = Open();
-        dlg->TypeGroup->Button(0)->click();
+        ChooseOutput(*dlg, ReportOutput::File);
     }
     EXPECT_EQ(KVGlobals().ReportOutputKind, ReportOutput::File);   // stored with the data file
     auto dlg = Open();
@@ -276,7 +417,7 @@ TEST_F(GenericReportDialogTest, LastOutputKindPreselectsTheNextReport)
 TEST_F(GenericReportDialogTest, HelpOpensItsTopicAndKeepsTheDialog)
 {
     auto dlg = Open();
-    dlg->HelpBtn->click();
+    test::ClickAt(dlg->HelpBtn);
     EXPECT_EQ(responder.helpShown, std::vector<int>{27010});
     EXPECT_TRUE(dlg->isVisible());
 }

@@ -13,6 +13,8 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "core/GMA.h"
+#include "core/MessageBoxLayout.h"
+#include "support/RealInput.h"
 
 namespace kv {
 namespace {
@@ -82,7 +84,7 @@ TEST_P(MessageButtons, EachButtonGivesItsModalResult)
 {
     const char* name = GetParam().button;
     const int result = Answer(Question(0x40F), [this, name] {
-        box.findChild<QPushButton*>(name)->click();
+        test::ClickAt(box.findChild<QPushButton*>(name));
     });
     EXPECT_EQ(result, GetParam().result);
     EXPECT_FALSE(box.isVisible());
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(GlobalMessageDialog, MessageButtons,
 
 TEST_F(GlobalMessageDialogTest, EscapeAndTheCloseBoxAnswerCancel)
 {
-    EXPECT_EQ(Answer(Question(MsgButtons::YesNo), [this] { QTest::keyClick(&box, Qt::Key_Escape); }),
+    EXPECT_EQ(Answer(Question(MsgButtons::YesNo), [this] { test::PressKey(&box, Qt::Key_Escape); }),
               ModalResult::Cancel);
     EXPECT_EQ(Answer(Question(MsgButtons::YesNo), [this] { box.close(); }), ModalResult::Cancel);
     // Without any button only the close box ends it.
@@ -107,9 +109,9 @@ TEST_F(GlobalMessageDialogTest, HelpOpensTheMessagesTopicAndKeepsTheBoxOpen)
     RecordingHelp help;
     bool stillOpen = false;
     const int result = Answer(Question(), [this, &stillOpen] {
-        box.HelpBtn->click();
+        test::ClickAt(box.HelpBtn);
         stillOpen = box.isVisible();
-        box.NoBtn->click();
+        test::ClickAt(box.NoBtn);
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(help.contexts, std::vector<int>{21020});
@@ -122,7 +124,7 @@ TEST_F(GlobalMessageDialogTest, DomainMessagesReachTheInstalledBox)
     QTimer::singleShot(0, &box, [this] {
         EXPECT_EQ(box.MsgLabel->text(), "Unknown file format!");
         EXPECT_EQ(box.windowTitle(), "Error");
-        box.OKBtn->click();
+        test::ClickAt(box.OKBtn);
     });
     EXPECT_EQ(ShowMessage("Unknown file format!", TMsgDlgType::Error, MsgButtons::OK), ModalResult::OK);
     SetMessageSink(nullptr);
@@ -146,9 +148,23 @@ TEST_F(GlobalMessageDialogTest, LongTextWidensTheBoxAndPushesTheButtonsDown)
 {
     const std::string text = "A very long message that runs much wider than the buttons below it.\nSecond line.\nThird line.";
     box.Setup(text, 2, MsgButtons::OK, 0, false);
-    EXPECT_EQ(box.width(), box.MsgLabel->width() + 8);
+    EXPECT_EQ(box.width(), kMsgLabelLeft + box.MsgLabel->width() + kMsgTextMargin);
     EXPECT_GT(box.OKBtn->y(), box.MsgLabel->geometry().bottom());
     EXPECT_FALSE(box.DontShowCheck->isVisible());
+}
+
+TEST_F(GlobalMessageDialogTest, ShortTextLeavesRoomForTheWholeCaption)
+{
+    for (int language : {0, 1}) {
+        GMA().SetCurrentLanguage(language);
+        for (int kind = 0; kind < 4; ++kind) {
+            box.Setup("OK?", kind, MsgButtons::OK, 0, false);
+            EXPECT_GE(box.width(), CaptionWidth(box.windowTitle()) + kMsgTitleBarReserve)
+                << box.windowTitle().toStdString();
+            EXPECT_EQ(box.OKBtn->x(), 4);   // the buttons keep their places
+        }
+    }
+    GMA().SetCurrentLanguage(1);
 }
 
 TEST_F(GlobalMessageDialogTest, UnknownKindKeepsThePreviousCaption)
@@ -166,7 +182,7 @@ TEST_F(GlobalMessageDialogTest, NonModalBoxReturnsAtOnceAndReadsZeroUntilAnswere
     box.ShowNonModal(r);
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.result(), 0);
-    box.OKBtn->click();
+    test::ClickAt(box.OKBtn);
     EXPECT_EQ(box.result(), ModalResult::OK);
     EXPECT_FALSE(box.isVisible());
 }

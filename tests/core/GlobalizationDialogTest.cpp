@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 
 #include "FormTexts.h"
 #include "controls/FlatButton.h"
@@ -15,6 +17,7 @@
 #include "core/LanguageFiles.h"
 #include "core/MessageCatalogue.h"
 #include "core/Preferences.h"
+#include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -135,6 +138,30 @@ TEST_F(GlobalizationDialogTest, HelpOpensItsTopic)
     dlg.Button2->click();
     EXPECT_EQ(responder.helpShown, std::vector<int>{10040});
     EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(GlobalizationDialogTest, EveryControlTakesItsClick)
+{
+    std::unique_ptr<TGlobalizationDialog> form;
+    const std::vector<std::string> faults = test::ClickEveryControl(
+        [&] {
+            form = std::make_unique<TGlobalizationDialog>(dir.Path());
+            EXPECT_TRUE(test::ShowActive(form.get()));
+            return form.get();
+        },
+        [&] { form.reset(); });
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+TEST_F(GlobalizationDialogTest, TabWalksTheDialogAsItIsDrawn)
+{
+    ASSERT_TRUE(test::ShowActive(&dlg));
+    dlg.LangCombo->setFocus(Qt::TabFocusReason);
+    // A radio group is one stop, entered at its first button.
+    const std::vector<QWidget*> expected = {dlg.LangCombo,  dlg.DefLangRadio->Button(0), dlg.UnitRadio->Button(0),
+                                            dlg.ExportBtn,  dlg.OKBtn,                  dlg.Button1,
+                                            dlg.Button2,    dlg.LangCombo};
+    EXPECT_EQ(test::TabWalk(&dlg, expected.size() - 1), expected);
 }
 
 } // namespace

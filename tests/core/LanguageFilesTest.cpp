@@ -165,14 +165,50 @@ TEST(LanguageFile, MissingLastLineOfAGroupKeepsTheNextGroupInPlace)
     EXPECT_EQ(gma.GetMessageForLanguage(1, 1, lang), "e");
 }
 
-TEST(LanguageFile, DollarLinesAreCommentsAndNumbersAreDecimal)
+TEST(LanguageFile, HexadecimalIdLoadsItsLanguage)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("Fran\xC3\xA7" "ais.glf");
+    WriteFileBytes(path, Bytes("$ French\r\n\r\n0x0C\r\n\r\n2\r\n3\r\n0\xA7" "Rue\r\n2\r\n1\xA7" "Cinq\r\n"));
+    TGMA gma = MakeTable();
+    const int lang = LoadLanguageFile(gma, path);
+    EXPECT_EQ(gma.LanguageId(lang), 12);
+    EXPECT_EQ(gma.IndexOfLanguageId(12), lang);
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "Rue");
+    EXPECT_EQ(gma.GetMessageForLanguage(1, 1, lang), "Cinq");
+}
+
+TEST(LanguageFile, NumberLinesAreDecimalOrHexadecimal)
+{
+    struct Case {
+        const char* line;
+        int id;   // 0: not a number, the id comes from the "9" after it
+    };
+    const Case cases[] = {
+        {"12", 12},     {"  12", 12},  {"+12", 12},   {"0x0C", 12}, {"x0C", 12}, {"0X0c", 12},
+        {"X0C", 12},    {" 0x0C", 12}, {"+x0C", 12},  {"0x7F", 127}, {"0x1F7", 0xF7},
+        // Comments and text stay what they are.
+        {"$0C", 0},     {"$1F", 0},    {"$", 0},      {"0x", 0},    {"x", 0},    {"0xG1", 0},
+        {"0x 0C", 0},   {"12 ", 0},    {"1.5", 0},    {"0x100000000", 0},
+    };
+    for (const Case& c : cases) {
+        TGMA gma = MakeTable();
+        const int lang = LoadLanguageFromBytes(gma, "X", Bytes(std::string(c.line) + "\r\n9\r\n"));
+        EXPECT_EQ(gma.LanguageId(lang), c.id ? c.id : 9) << c.line;
+    }
+}
+
+TEST(LanguageFile, HexadecimalCountsAndIndexesPlaceTheTexts)
 {
     TGMA gma = MakeTable();
-    // "$1F" and "0x10" would read as hexadecimal numbers; neither is a number here.
-    const int lang = LoadLanguageFromBytes(gma, "X", Bytes("$1F\r\n0x10\r\n  12\r\n$2\r\n2\r\n$5\r\n1\r\n"
-                                                          "$0\xA7wrong\r\n0\xA7right\r\n"));
+    // "$2" is a comment, not the group count.
+    const int lang = LoadLanguageFromBytes(gma, "X", Bytes("x0C\r\n$2\r\n0x2\r\n$5\r\nx3\r\n"
+                                                          "$0\xA7wrong\r\n0\xA7right\r\n0x2\xA7" "c\r\n"
+                                                          "0X2\r\nx1\xA7" "e\r\n"));
     EXPECT_EQ(gma.LanguageId(lang), 12);
     EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "right");
+    EXPECT_EQ(gma.GetMessageForLanguage(0, 2, lang), "c");
+    EXPECT_EQ(gma.GetMessageForLanguage(1, 1, lang), "e");
 }
 
 TEST(LanguageFile, OnlyTheFirstSeparatorSeparates)

@@ -27,27 +27,32 @@ TEST(MessageBoxLayout, YesNoCancelHelpSitSideBySide)
 struct WidthCase {
     uint32_t buttons;
     int labelWidth;
+    int captionWidth;
     int clientWidth;
 };
 
 class MessageBoxWidth : public ::testing::TestWithParam<WidthCase> {};
 
-TEST_P(MessageBoxWidth, FollowsButtonsOrLabel)
+TEST_P(MessageBoxWidth, FollowsButtonsLabelOrCaption)
 {
     const auto& p = GetParam();
-    EXPECT_EQ(LayoutMessageBox(p.buttons, p.labelWidth, 13, false).clientWidth, p.clientWidth);
+    EXPECT_EQ(LayoutMessageBox(p.buttons, p.labelWidth, 13, false, p.captionWidth).clientWidth, p.clientWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(MessageBoxLayout, MessageBoxWidth,
-                         ::testing::Values(WidthCase{MsgButtons::OK, 20, 83},          // one button
-                                           WidthCase{MsgButtons::OK, 400, 408},        // long text: label + 8
-                                           WidthCase{MsgButtons::YesNo, 50, 163},
-                                           WidthCase{MsgButtons::OKCancel, 50, 163},
-                                           WidthCase{0, 120, 128},                     // no button at all
-                                           WidthCase{0x40B | 0x100, 100, 323}),        // unknown bits ignored
+                         ::testing::Values(WidthCase{MsgButtons::OK, 20, 0, 83},          // one button
+                                           WidthCase{MsgButtons::OK, 400, 0, 416},        // long text: and its margin
+                                           WidthCase{MsgButtons::YesNo, 50, 0, 163},
+                                           WidthCase{MsgButtons::OKCancel, 50, 0, 163},
+                                           WidthCase{0, 120, 0, 136},                     // no button at all
+                                           WidthCase{0x40B | 0x100, 100, 0, 323},         // unknown bits ignored
+                                           WidthCase{MsgButtons::OK, 20, 80, 240},        // the caption decides
+                                           WidthCase{0x40B, 100, 80, 323},                // the buttons decide
+                                           WidthCase{MsgButtons::OK, 300, 80, 316}),      // the text decides
                          [](const auto& info) {
                              return "Buttons" + std::to_string(info.param.buttons) + "Label" +
-                                    std::to_string(info.param.labelWidth);
+                                    std::to_string(info.param.labelWidth) + "Caption" +
+                                    std::to_string(info.param.captionWidth);
                          });
 
 TEST(MessageBoxLayout, CheckBoxMovesTheButtonsDown)

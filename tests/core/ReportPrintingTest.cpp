@@ -8,7 +8,9 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include "FormTexts.h"
 #include "core/Errors.h"
+#include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/ui/FontNames.h"
 #include "core/ui/PainterCanvas.h"
@@ -85,11 +87,40 @@ TEST_F(ReportPrintingTest, PicturesPrintOnPagesOfTheirOwn)
     EXPECT_EQ(PdfPageCount(printer.outputFileName()), 4);
 }
 
-TEST_F(ReportPrintingTest, PrinterThatCannotStartIsReported)
+TEST_F(ReportPrintingTest, FailureNamesTheFileOrSaysNoPrinterIsSetUpInTheUsersLanguage)
 {
-    printer.setOutputFileName(QString::fromStdString(dir.File("no-such-folder/report.pdf")));
-    TGenericReport report = LongReport(3);
-    EXPECT_THROW(PrintReport(report, printer, 0.1), EInOutError);
+    test::PrepareFormTexts();
+    const std::string file = dir.File("no-such-folder/report.pdf");
+    struct Case {
+        QString outputFile;
+        int language;
+        std::string key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {QString::fromStdString(file), 1, "CannotStartFile", "Printing to the file \"" + file + "\" could not be started."},
+        {QString::fromStdString(file), 0, "CannotStartFile",
+         "Der Druck in die Datei \"" + file + "\" konnte nicht gestartet werden."},
+        {QString(), 1, "NoPrinter", "No printer is set up. Set up a printer, or write the report to a file."},
+        {QString(), 0, "NoPrinter",
+         "Es ist kein Drucker eingerichtet. Richten Sie einen Drucker ein oder geben Sie den Bericht in eine Datei aus."},
+    };
+    for (const Case& c : cases) {
+        GMA().SetCurrentLanguage(c.language);
+        printer.setOutputFileName(c.outputFile);
+        ASSERT_TRUE(printer.printerName().isEmpty());   // a PDF printer: the file is the target
+        TGenericReport report = LongReport(3);
+        try {
+            PrintReport(report, printer, 0.1);
+            ADD_FAILURE() << c.key << ": printed";
+        } catch (const EKorvaneError& e) {
+            EXPECT_EQ(e.Group(), "ReportPrinting");
+            EXPECT_EQ(e.Key(), c.key);
+            EXPECT_EQ(e.what(), c.text);
+        }
+        EXPECT_TRUE(responder.messages.empty());   // told by the caller, not here
+    }
+    GMA().SetCurrentLanguage(1);
 }
 
 TEST_F(ReportPrintingTest, OutputToFileWritesTheText)

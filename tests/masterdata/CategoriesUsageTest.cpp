@@ -1,8 +1,6 @@
 // The categories form and the form of the kinds of material shown.
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTest>
-#include <QWindow>
 
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
@@ -12,6 +10,7 @@
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/CategoriesDialogs.h"
+#include "support/RealInput.h"
 
 namespace kv::test {
 namespace {
@@ -64,14 +63,13 @@ TEST_F(CategoriesForm, APastedNameWithALineBreakIsRefused)
 {
     TManageCategoriesDialog dlg;
     dlg.SelectCategory(-1);
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(ShowActive(&dlg));
     // A name copied from a table cell brings its line break along.
-    dlg.NameEdit->setFocus();
     QGuiApplication::clipboard()->setText("Club\n");
-    QTest::keyClick(dlg.NameEdit, Qt::Key_V, Qt::ControlModifier);
+    ClickAt(dlg.NameEdit);
+    PressKey(&dlg, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(dlg.NameEdit->text(), "Club\n");
-    QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, dlg.AddBtn->mapTo(&dlg, dlg.AddBtn->rect().center()));
+    ClickAt(dlg.AddBtn);
     EXPECT_TRUE(WasShown("MasterData", "ControlCharacters"));
     EXPECT_TRUE(Names().empty());
 }

@@ -1,17 +1,18 @@
 #include "masterdata/FormFixture.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QPainter>
 
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "masterdata/MasterData.h"
+#include "masterdata/ui/CategoriesDialogs.h"
+#include "masterdata/ui/ManageCarsDlg.h"
+#include "masterdata/ui/ManageListDialog.h"
+#include "masterdata/ui/ManagePartsDlg.h"
+#include "masterdata/ui/MaterialDialogs.h"
+#include "masterdata/ui/PlaceEditors.h"
 
 namespace kv::test {
 
@@ -25,9 +26,33 @@ constexpr int kPlaceBoxes[18][4] = {
     {48, 56, 41, 23},  {24, 26, 25, 31},  {48, 14, 41, 43},
 };
 
-constexpr int kButtonPadding = 8;
+template <class T>
+std::function<std::unique_ptr<QDialog>()> Maker()
+{
+    return [] { return std::make_unique<T>(); };
+}
 
 } // namespace
+
+const std::vector<FormCase>& MasterDataForms()
+{
+    static const std::vector<FormCase> forms = {
+        {"Drivers", Maker<TManageDriversDlg>(), "Main", "Drivers"},
+        {"Voltages", Maker<TManageVoltageDlg>(), "Main", "Voltages"},
+        {"Tyres", Maker<TManageTyresDlg>(), "FastLapsDlg", "Tyres"},
+        {"Controllers", Maker<TManageControllersDlg>(), "Main", "Controllers"},
+        {"Gears", Maker<TManageGearsDlg>(), "Main", "GearRatios"},
+        {"Cars", Maker<TManageCarsDlg>(), "Main", "Cars"},
+        {"CarTypes", Maker<TManageCarTypesDlg>(), "Main", "CarTypes"},
+        {"Parts", Maker<TManagePartsDlg>(), "Main", "SpareParts"},
+        {"Magnets", Maker<TManageMagnetsDlg>(), "Main", "Magnets"},
+        {"Weights", Maker<TManageWeightsDlg>(), "Main", "TrimWeights"},
+        {"Categories", Maker<TManageCategoriesDialog>(), "ManageCategoriesDialog", "Categories"},
+        {"Usage", Maker<TBasicDataUsageDialog>(), "BasicDataUsageDialog", "BasicDataUsage"},
+        {"List", Maker<TManageListDialog>(), "ManageCarsDlg", "List"},
+    };
+    return forms;
+}
 
 GreyPlacePictures::GreyPlacePictures()
     : m_car(178, 385, QImage::Format_RGB32), m_rainbow(121, 17, QImage::Format_RGB32)
@@ -93,45 +118,6 @@ bool FormTest::WasShown(const char* group, const char* key) const
         if (t == text)
             return true;
     return false;
-}
-
-std::vector<std::string> LayoutFaults(QWidget& form)
-{
-    std::vector<std::string> faults;
-    const QList<QWidget*> widgets = form.findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (!w->isVisibleTo(&form))
-            continue;
-        QString caption;
-        int needed = 0;
-        if (auto* l = qobject_cast<QLabel*>(w)) {
-            caption = l->text();
-            needed = l->sizeHint().width();
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            // A button needs its caption and a little room on either side
-            // (check boxes also their box, which their size hint holds).
-            caption = b->text();
-            needed = qobject_cast<QPushButton*>(w) ? b->fontMetrics().horizontalAdvance(caption) + kButtonPadding
-                                                   : b->sizeHint().width();
-        }
-        if (!caption.isEmpty() && w->width() < needed)
-            faults.push_back("cut off: " + caption.toStdString() + " (" + std::to_string(w->width()) + " < " +
-                             std::to_string(needed) + ")");
-    }
-    for (int i = 0; i < widgets.size(); ++i)
-        for (int j = i + 1; j < widgets.size(); ++j) {
-            QWidget* a = widgets[i];
-            QWidget* b = widgets[j];
-            if (a->parentWidget() != b->parentWidget() || !a->isVisibleTo(&form) || !b->isVisibleTo(&form))
-                continue;
-            // The parts of a combined control (a combo's own edit) are not siblings of the form's controls.
-            if (qobject_cast<QComboBox*>(a->parentWidget()))
-                continue;
-            if (a->geometry().intersects(b->geometry()))
-                faults.push_back("overlap: " + a->objectName().toStdString() + "[" + a->metaObject()->className() +
-                                 "] and " + b->objectName().toStdString() + "[" + b->metaObject()->className() + "]");
-        }
-    return faults;
 }
 
 } // namespace kv::test

@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "masterdata/MasterDataTestSupport.h"
 #include "masterdata/ui/ModalRunner.h"
 #include "masterdata/ui/PlacePictures.h"
+#include "support/FormLayout.h"
 #include "support/ScriptedResponder.h"
 
 class QDialog;
@@ -82,8 +84,14 @@ protected:
     ModalScript modal;
 };
 
-// Controls of a shown form whose caption is cut off, or that overlap a
-// sibling: one line per fault, empty when the form is laid out cleanly.
-std::vector<std::string> LayoutFaults(QWidget& form);
+// One of the program's master-data forms, made fresh for each use, with
+// the caption it shows.
+struct FormCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    const char* titleGroup;
+    const char* titleKey;
+};
+const std::vector<FormCase>& MasterDataForms();
 
 } // namespace kv::test

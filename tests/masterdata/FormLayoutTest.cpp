@@ -8,7 +8,6 @@
 #include <QPixmap>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 
 #include "controls/FlatButton.h"
@@ -16,42 +15,9 @@
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/CategoriesDialogs.h"
 #include "masterdata/ui/ManageCarsDlg.h"
-#include "masterdata/ui/ManageListDialog.h"
-#include "masterdata/ui/ManagePartsDlg.h"
-#include "masterdata/ui/MaterialDialogs.h"
-#include "masterdata/ui/PlaceEditors.h"
 
 namespace kv::test {
 namespace {
-
-struct FormCase {
-    const char* name;
-    std::function<std::unique_ptr<QDialog>()> make;
-    const char* titleGroup;
-    const char* titleKey;
-};
-
-template <class T>
-std::function<std::unique_ptr<QDialog>()> Maker()
-{
-    return [] { return std::make_unique<T>(); };
-}
-
-const FormCase kForms[] = {
-    {"Drivers", Maker<TManageDriversDlg>(), "Main", "Drivers"},
-    {"Voltages", Maker<TManageVoltageDlg>(), "Main", "Voltages"},
-    {"Tyres", Maker<TManageTyresDlg>(), "FastLapsDlg", "Tyres"},
-    {"Controllers", Maker<TManageControllersDlg>(), "Main", "Controllers"},
-    {"Gears", Maker<TManageGearsDlg>(), "Main", "GearRatios"},
-    {"Cars", Maker<TManageCarsDlg>(), "Main", "Cars"},
-    {"CarTypes", Maker<TManageCarTypesDlg>(), "Main", "CarTypes"},
-    {"Parts", Maker<TManagePartsDlg>(), "Main", "SpareParts"},
-    {"Magnets", Maker<TManageMagnetsDlg>(), "Main", "Magnets"},
-    {"Weights", Maker<TManageWeightsDlg>(), "Main", "TrimWeights"},
-    {"Categories", Maker<TManageCategoriesDialog>(), "ManageCategoriesDialog", "Categories"},
-    {"Usage", Maker<TBasicDataUsageDialog>(), "BasicDataUsageDialog", "BasicDataUsage"},
-    {"List", Maker<TManageListDialog>(), "ManageCarsDlg", "List"},
-};
 
 struct LayoutCase {
     int language;
@@ -104,7 +70,7 @@ std::vector<LayoutCase> AllCases()
 {
     std::vector<LayoutCase> cases;
     for (int language : {kGerman, kEnglish})
-        for (const FormCase& f : kForms)
+        for (const FormCase& f : MasterDataForms())
             cases.push_back({language, &f});
     return cases;
 }

@@ -47,7 +47,7 @@ std::vector<int32_t> Times(const TFastLaps& t)
     return v;
 }
 
-// The sort as the table has always done it, written out literally.
+// The table's exchange sort written out literally, to check the faster one against.
 void ReferenceSort(std::vector<TFastLap>& r)
 {
     const int count = static_cast<int>(r.size());
@@ -195,8 +195,8 @@ TEST(FastLapPruning, AWinningKeyWithUnknownMaterialThinsOtherMagnetsToo)
     EXPECT_EQ(Times(t), (std::vector<int32_t>{1001, 1002, 1003, 1004, 1500}));
 }
 
-// Thinning written out as the table has always done it: the literal sort,
-// groups collected record by record, the backward search one step at a time.
+// Thinning written out literally: the literal sort, groups collected record
+// by record, the backward search one step at a time.
 bool ReferencePrune(std::vector<TFastLap>& r, const TFastLapKey& newKey, int32_t newTime)
 {
     ReferenceSort(r);

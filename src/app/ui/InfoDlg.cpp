@@ -65,19 +65,19 @@ TInfoDlgDlg::TInfoDlgDlg(QWidget* parent) : QDialog(parent)
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     Label1->setFont(big);
-    Label2 = label(QStringLiteral("Track planning, racing material and lap timing"));
-    Label3 = label(QStringLiteral("for slot-car clubs and home tracks"));
+    Label2 = label();
+    Label3 = label();
     Label6 = label(QStringLiteral("Korvane"));
-    Label4 = label(QStringLiteral("Web:"));
-    Label11 = label(QStringLiteral("Downloads:"));
-    Label10 = label(QStringLiteral("Track systems:"));
-    Label16 = label(QStringLiteral("Mail:"));
+    Label4 = label();
+    Label11 = label();
+    Label10 = label();
+    Label16 = label();
     Label5 = MakeLink(kLinkHome);
     Label8 = MakeLink(kLinkDownloads);
     Label7 = MakeLink(kLinkTrackSystems);
     Label12 = MakeLink(kLinkMail);
-    Label13 = label(QStringLiteral("Korvane is free of charge."));
-    Label14 = label(QStringLiteral("Korvane ist kostenlos."));
+    Label13 = label();
+    Label14 = label();
     Label15 = label();
     Label17 = label();
     Label18 = label();
@@ -176,6 +176,14 @@ bool TInfoDlgDlg::eventFilter(QObject* watched, QEvent* e)
 void TInfoDlgDlg::TranslateCaptions()
 {
     Label1->setText(QString::fromLatin1(kProductCaption));
+    Label2->setText(Msg("About", "Description1"));
+    Label3->setText(Msg("About", "Description2"));
+    Label4->setText(Msg("About", "Web"));
+    Label11->setText(Msg("About", "Downloads"));
+    Label10->setText(Msg("About", "TrackSystems"));
+    Label16->setText(Msg("About", "Mail"));
+    Label13->setText(Msg("About", "FreeOfCharge"));
+    Label14->setText(Msg("About", "NoRestrictions"));
     PELICORLoadedLabel->setText(KVGlobals().PortDriverLoaded ? Msg("InfoDlg", "LOADED")
                                                              : Msg("InfoDlg", "NOTLOADED"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
@@ -185,18 +193,10 @@ void TInfoDlgDlg::TranslateCaptions()
 
 void TInfoDlgDlg::FillRunTimeLines()
 {
-    const bool german = GMA().CurrentLanguage() == 0;
-    if (german) {
-        Label15->setText(QStringLiteral("Wenn Ihnen das Programm gefällt, freuen wir uns"));
-        Label17->setText(QStringLiteral("über einen freiwilligen Beitrag zu seiner Weiterentwicklung."));
-        Label18->setText(QStringLiteral("Schreiben Sie uns an die oben genannte Adresse."));
-        Label9->setText(QStringLiteral("Vielen Dank!"));
-    } else {
-        Label15->setText(QStringLiteral("If you like the program, we welcome"));
-        Label17->setText(QStringLiteral("a voluntary contribution to its further development."));
-        Label18->setText(QStringLiteral("Please write to the address above."));
-        Label9->setText(QStringLiteral("Thank you!"));
-    }
+    Label15->setText(Msg("About", "Contribution1"));
+    Label17->setText(Msg("About", "Contribution2"));
+    Label18->setText(Msg("About", "Contribution3"));
+    Label9->setText(Msg("About", "ThankYou"));
     Label19->clear();
     Label20->clear();
 }

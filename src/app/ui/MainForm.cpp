@@ -5,9 +5,12 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -30,6 +33,7 @@
 #include "masterdata/ui/MaterialDialogs.h"
 #include "masterdata/ui/ModalRunner.h"
 #include "masterdata/ui/PlaceEditors.h"
+#include "results/ui/ChampionshipsDialog.h"
 
 namespace kv {
 
@@ -147,7 +151,7 @@ void TMainForm::BuildMenus()
         {&TMainForm::ClubRaceItem, &TMainForm::TimingItem, "ClubRaceItem", "ChampionshipsDlg", "Clubrace", true,
          25070, nullptr, 23},
         {&TMainForm::ChampionshipsItem, &TMainForm::TimingItem, "ChampionshipsItem", "ChampionshipsDlg", "Caption",
-         true, 25060, nullptr, 24},
+         true, 25060, &TMainForm::ChampionshipsItemClick, 24},
         {&TMainForm::FastLapsItem, &TMainForm::TimingItem, "FastLapsItem", "EditTrackDlg", "FastestLaps", true, 0,
          nullptr, 25},
         {&TMainForm::EventsItem, &TMainForm::TimingItem, "EventsItem", "EditTrackDlg", "Results", true, 0, nullptr,
@@ -178,7 +182,7 @@ void TMainForm::BuildMenus()
 
     for (const MenuEntry& e : m_menuEntries) {
         QMenu* menu = this->*e.menu;
-        // The separators of the original menus sit before these items.
+        // A separator before each of these items groups its menu.
         if (e.action == &TMainForm::ExitItem || e.action == &TMainForm::ManageCarsItem ||
             e.action == &TMainForm::ChampionshipsItem || e.action == &TMainForm::ChooseLanguageItem)
             menu->addSeparator();
@@ -338,13 +342,39 @@ void TMainForm::LayoutMainFunctions()
     if (m_buttons.empty())
         return;
     const TMainFunctionDefs& defs = MainFunctionDefs();
-    const int clientWidth = HomeScreen->width();
-    const int clientHeight = HomeScreen->height();
     const int count = static_cast<int>(m_buttons.size());
+    auto pairWidth = [this](int i) {
+        return m_buttons[i - 1]->width() + kMainFunctionLabelGap + m_labels[i - 1]->width();
+    };
+    auto pairHeight = [this](int i) { return std::max(m_buttons[i - 1]->height(), m_labels[i - 1]->height()); };
     int wMax = 0;
     for (int k = 0; k < count; ++k)
         if (m_buttons[k])
             wMax = std::max(wMax, m_buttons[k]->width() + m_labels[k]->width());
+
+    // The room the column and the corner pairs need, so that no button
+    // lies over the corner row or below the window's edge.
+    int columnBottom = 0;
+    int cornerHeight = 0;
+    int cornerWidth = kMainFunctionCornerInset;
+    for (int i = 1; i <= count; ++i) {
+        if (i < count - 1)
+            columnBottom += defs.RowSpacing;
+        if (!m_buttons[i - 1])
+            continue;
+        if (i >= count - 1) {
+            cornerHeight = std::max(cornerHeight, pairHeight(i));
+            cornerWidth += pairWidth(i) + kMainFunctionCornerInset;
+        } else {
+            columnBottom += pairHeight(i);
+        }
+    }
+    MakeRoomForMainFunctions(
+        QSize(std::max(wMax + 2 * kMainFunctionCornerInset, cornerWidth),
+              columnBottom + kMainFunctionCornerGap + cornerHeight + kMainFunctionBottomInset));
+
+    const int clientWidth = HomeScreen->width();
+    const int clientHeight = HomeScreen->height();
     const int free = clientWidth - wMax;
     int y = 0;
     for (int i = 1; i <= count; ++i) {
@@ -353,8 +383,8 @@ void TMainForm::LayoutMainFunctions()
         QLabel* l = m_labels[i - 1];
         if (!b)
             continue;
-        const int w = b->width() + kMainFunctionLabelGap + l->width();
-        const int h = std::max(b->height(), l->height());
+        const int w = pairWidth(i);
+        const int h = pairHeight(i);
         int top = y;
         int left = free / 2;
         if (i >= count - 1) {
@@ -364,6 +394,35 @@ void TMainForm::LayoutMainFunctions()
         b->move(left, top);
         l->move(left + b->width() + kMainFunctionLabelGap, top + (b->height() - l->height()) / 2);
         y += h;
+    }
+}
+
+void TMainForm::MakeRoomForMainFunctions(QSize needed)
+{
+    QSize room = needed.expandedTo(QSize(kMinClientWidth, kMinClientHeight));
+    const QScreen* s = screen();
+    if (isVisible() && s) {
+        // The frame, title and menu bar around the home screen stay on the screen too.
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const int bar = menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
+        const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom() + bar);
+        room = room.boundedTo(s->availableGeometry().size() - around)
+                   .expandedTo(QSize(kMinClientWidth, kMinClientHeight));
+    }
+    if (HomeScreen->minimumSize() == room)
+        return;
+    HomeScreen->setMinimumSize(room);
+    if (!isVisible())
+        return;
+    // The window grows at once; a window that now reaches below the screen moves up.
+    if (layout())
+        layout()->activate();
+    if (s) {
+        const QRect avail = s->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (frame.bottom() > avail.bottom() || frame.right() > avail.right())
+            move(std::max(avail.left(), std::min(frame.left(), avail.right() - frame.width() + 1)),
+                 std::max(avail.top(), std::min(frame.top(), avail.bottom() - frame.height() + 1)));
     }
 }
 
@@ -457,6 +516,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
             QWidget* under = HomeScreen->childAt(at);
             if (!under || EntryOf(under) == 0)
                 HighlightEntry(0);
+        } else if (e->type() == QEvent::Leave && m_highlighted != 0) {
+            // Off to the menu bar or another window.
+            HighlightEntry(0);
         }
         return QMainWindow::eventFilter(watched, e);
     }
@@ -472,9 +534,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
     }
     const int entry = EntryOf(watched);
     if (entry != 0) {
+        // A greyed pair does not light up; the highlight follows the mouse.
+        const auto* w = qobject_cast<QWidget*>(watched);
+        const bool usable = w && w->isEnabled();
+        const int lit = usable ? entry : 0;
         if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
-            if (m_highlighted != entry)
-                HighlightEntry(entry);
+            if (m_highlighted != lit)
+                HighlightEntry(lit);
+        } else if (e->type() == QEvent::Leave) {
+            if (m_highlighted == entry)
+                HighlightEntry(0);
         } else if (e->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched) &&
                  static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             GuardedCall([this, entry] { RunMainFunctionEntry(entry); });
@@ -667,6 +736,13 @@ void TMainForm::ManageGearsItemClick()
 void TMainForm::ManagePartsClicked()
 {
     RunDialog<TManagePartsDlg>(this);
+}
+
+void TMainForm::ChampionshipsItemClick()
+{
+    TChampionshipsDialog dlg(this);
+    dlg.Setup();
+    RunModal(dlg);
 }
 
 } // namespace kv

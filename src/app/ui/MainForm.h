@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,8 @@ constexpr int kHelpContextMainFunctions = 21080;
 constexpr int kMainFunctionLabelGap = 8;
 constexpr int kMainFunctionCornerInset = 8;
 constexpr int kMainFunctionBottomInset = 4;
+// At least this much between the middle column and the corner row.
+constexpr int kMainFunctionCornerGap = 8;
 
 // The one main window: the menus, the home screen with its main-function
 // buttons, the main caption and the close query. A command whose dialog is
@@ -108,6 +111,7 @@ public:
     void ManageControllersItemClick();
     void ManageGearsItemClick();
     void ManagePartsClicked();
+    void ChampionshipsItemClick();
 
     QMenu* FileItem = nullptr;
     QMenu* TracksItem = nullptr;
@@ -164,6 +168,9 @@ private:
     struct MenuEntry;
     void BuildMenus();
     void FreeMainFunctionPanel();
+    // Grows the home screen (and the window, within the screen) to the room
+    // the main-function buttons need.
+    void MakeRoomForMainFunctions(QSize needed);
     int EntryOf(QObject* watched) const;
 
     TLongLivedForms* m_forms = nullptr;

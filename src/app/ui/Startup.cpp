@@ -34,6 +34,9 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "platform/ScreenSaverInhibitor.h"
+#include "results/Championships.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/TimingInputSetupData.h"
 
 namespace kv {
 
@@ -62,6 +65,12 @@ TStartupHooks ProgramStartupHooks()
     TStartupHooks hooks;
     // Parts of the program join here as they are built: their singletons,
     // long-lived forms, defaults, sorts, port access and output signals.
+    hooks.createSingletons.push_back(ResetTimingInputSetups);
+    hooks.initPortAccess = [] {
+        InitPortAccess();
+        return PortAccessGranted();
+    };
+    hooks.donePortAccess = DonePortAccess;
     return hooks;
 }
 
@@ -142,6 +151,7 @@ void TProgram::CreateSingletons()
     Tracks().Clear();
     FloorPlans().Clear();
     FastLapTableSeq().SetDefault();
+    Championships().Clear();
     SetTrackRecordLookup(&TrackListRecordLookup());
     while (TrackSystems().GetCount() > 0)
         TrackSystems().DeleteAt(TrackSystems().GetCount() - 1);

@@ -42,6 +42,8 @@ namespace {
 constexpr int kHelpContext = 27010;
 constexpr int kMinBorderPercent = 1;
 constexpr int kMaxBorderPercent = 10;
+// Room beside the text of an edit: its frame and margins.
+constexpr int kEditPadding = 16;
 
 // The border of every print and the output kind chosen last are program
 // settings, stored with the data file.
@@ -79,6 +81,16 @@ QPrinter& SharedPrinter()
 }
 
 } // namespace
+
+int NearestBorderPercent(float border)
+{
+    const double percent = static_cast<double>(border) * 100.0;
+    if (!(percent > kMinBorderPercent))   // also a value that is not a number
+        return kMinBorderPercent;
+    if (percent > kMaxBorderPercent)
+        return kMaxBorderPercent;
+    return RoundHalfEven(percent);
+}
 
 TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -125,21 +137,39 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     previewArea->setFixedSize(kPreviewBox, kPreviewBox);
     PreviewImage = new QLabel(previewArea);
     PreviewImage->setFrameShape(QFrame::Box);
+    FontHeightEdit->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + kEditPadding);
+    // The value stands at the bar's end, as wide as its widest value, so
+    // that the bar keeps its length whatever it shows.
+    BorderPercentLabel->setText(QString::number(kMaxBorderPercent));
+    BorderPercentLabel->setFixedWidth(BorderPercentLabel->sizeHint().width());
+    BorderPercentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The page count and the preview keep their room while hidden, so that
+    // nothing moves when the preview is drawn or hidden.
+    for (QWidget* w : std::initializer_list<QWidget*>{NumPagesLitLabel, NumPagesLabel}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
 
+    auto* border = new QHBoxLayout;
+    border->addWidget(BorderBar, 1);
+    border->addWidget(BorderPercentLabel);
     auto* pg = new QGridLayout(PrinterGroup);
+    pg->setColumnStretch(1, 1);
     pg->addWidget(FontLabel, 0, 0);
     pg->addWidget(FontCombo, 0, 1);
     pg->addWidget(FontHeightLabel, 1, 0);
-    pg->addWidget(FontHeightEdit, 1, 1);
+    pg->addWidget(FontHeightEdit, 1, 1, Qt::AlignLeft);
     pg->addWidget(BorderPercentLitLabel, 2, 0);
-    pg->addWidget(BorderPercentLabel, 2, 1);
-    pg->addWidget(BorderBar, 3, 0, 1, 2);
-    pg->addWidget(PrinterOrientLabel, 4, 0);
-    pg->addWidget(PrinterBtn, 4, 1);
-    pg->addWidget(PrintPreviewBtn, 5, 0, 1, 2);
-    pg->addWidget(NumPagesLitLabel, 6, 0);
-    pg->addWidget(NumPagesLabel, 6, 1);
-    pg->addWidget(previewArea, 7, 0, 1, 2, Qt::AlignCenter);
+    pg->addLayout(border, 2, 1);
+    pg->addWidget(PrinterOrientLabel, 3, 0);
+    pg->addWidget(PrinterBtn, 3, 1, Qt::AlignLeft);
+    pg->addWidget(PrintPreviewBtn, 4, 1, Qt::AlignLeft);
+    pg->addWidget(NumPagesLitLabel, 5, 0);
+    pg->addWidget(NumPagesLabel, 5, 1);
+    pg->addWidget(previewArea, 6, 0, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
+    // Room the group gets beyond its rows goes below the preview.
+    pg->setRowStretch(6, 1);
 
     OKBtn = new TmxFlatButton(this);
     CancelBtn = new TmxFlatButton(this);
@@ -245,12 +275,11 @@ void TGenericReportDialog::FillFromModel()
     }
     FontHeightEdit->setText(QString::number(m_report->Font.size));
 
-    // The bar offers 1 to 10 %; a border outside that becomes the nearest
-    // value the bar shows, so that what is shown is what prints.
-    float& border = PrintBorderSetting();
-    const int percent = std::clamp(RoundHalfEven(static_cast<double>(border) * 100.0), kMinBorderPercent,
-                                   kMaxBorderPercent);
-    border = static_cast<float>(percent) / 100.0f;
+    // The bar offers 1 to 10 %. It shows the choice nearest to the stored
+    // border, and this report is laid out with what it shows; the setting,
+    // shared with layout printing, changes only when the user moves the bar.
+    const int percent = NearestBorderPercent(PrintBorderSetting());
+    m_border = static_cast<double>(percent) / 100.0;
     {
         const QSignalBlocker block(BorderBar);
         BorderBar->setValue(percent);
@@ -360,6 +389,7 @@ void TGenericReportDialog::FontHeightEditChange()
 
 void TGenericReportDialog::BorderBarChange()
 {
+    m_border = static_cast<double>(BorderBar->value()) / 100.0;
     PrintBorderSetting() = static_cast<float>(BorderBar->value()) / 100.0f;
     BorderPercentLabel->setText(QString::number(BorderBar->value()));
     HidePreview();
@@ -400,7 +430,7 @@ void TGenericReportDialog::DrawPreview()
         w = std::max(1, RoundHalfEven(static_cast<double>(pageW) * h / pageH));
     }
     QImage image(w, h, QImage::Format_RGB32);
-    const int pages = RenderReportPreview(*m_report, *m_printer, PrintBorderSetting(), image);
+    const int pages = RenderReportPreview(*m_report, *m_printer, m_border, image);
     NumPagesLabel->setText(QString::number(pages));
     PreviewImage->setPixmap(QPixmap::fromImage(image));
     PreviewImage->setGeometry((kPreviewBox - w) / 2, (kPreviewBox - h) / 2, w, h);
@@ -445,7 +475,7 @@ bool TGenericReportDialog::Store()
         m_report->FileName = name;
     }
     try {
-        OutputReport(*m_report, *m_printer, PrintBorderSetting());
+        OutputReport(*m_report, *m_printer, m_border);
     } catch (const EKorvaneError& e) {
         ShowMessage(e.what(), TMsgDlgType::Error, MsgButtons::OK);
         return false;

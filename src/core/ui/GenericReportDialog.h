@@ -19,6 +19,9 @@ class TmxFlatRadioGroup;
 
 class TGenericReport;
 
+// The border bar's choice (1 to 10 %) nearest to a stored border fraction.
+int NearestBorderPercent(float border);
+
 // The one way a report leaves the program: a ";"-separated text file or the
 // printer, with font, size, border, orientation, the columns and pictures
 // to include, and a preview of page 1 with the page count. Use:
@@ -81,7 +84,7 @@ public:
     TmxFlatEdit* FontHeightEdit;
 
     // Preview area inside the print group, in pixels.
-    static constexpr int kPreviewBox = 180;
+    static constexpr int kPreviewBox = 260;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -108,6 +111,7 @@ private:
     TGenericReport* m_report = nullptr;
     QPrinter* m_printer = nullptr;
     bool m_suppressTypeClick = false;
+    double m_border = 0;   // this report's border: the bar's choice
     std::string m_confirmedFile;   // a file the save dialog already asked to overwrite
 };
 

@@ -1,5 +1,7 @@
 #include "core/ui/GlobalMessageDialog.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,6 +28,15 @@ QString Msg(const char* group, const char* key)
 }
 
 } // namespace
+
+// The caption as the title bar shows it; window managers draw it bold in the
+// desktop's font.
+int CaptionWidth(const QString& caption)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption);
+}
 
 TGlobalMessageDialog::TGlobalMessageDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -90,7 +101,8 @@ void TGlobalMessageDialog::Setup(const std::string& text, int kind, uint32_t but
     MsgLabel->adjustSize();
     MsgLabel->move(kMsgLabelLeft, kMsgLabelTop);
 
-    const TMessageBoxLayout l = LayoutMessageBox(buttons, MsgLabel->width(), MsgLabel->height(), showDontShow);
+    const TMessageBoxLayout l =
+        LayoutMessageBox(buttons, MsgLabel->width(), MsgLabel->height(), showDontShow, CaptionWidth(windowTitle()));
     const std::array<TmxFlatButton*, kMsgButtonSlots> buttonsInOrder = {YesBtn, NoBtn, OKBtn, CancelBtn, HelpBtn};
     for (size_t i = 0; i < buttonsInOrder.size(); ++i) {
         const TMsgButtonPlace& p = l.buttons[i];

@@ -14,6 +14,9 @@ namespace kv {
 class TmxFlatButton;
 class TmxFlatCheckBox;
 
+// The width a title bar's caption takes.
+int CaptionWidth(const QString& caption);
+
 // The program-wide message box: every warning, error, notice and question
 // of the domain, with caption and buttons in the user's language. One
 // instance lives for the whole run and is installed as the message sink:

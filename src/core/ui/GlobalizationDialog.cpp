@@ -16,6 +16,7 @@
 #include "core/Preferences.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/TabOrder.h"
 
 namespace kv {
 
@@ -59,12 +60,7 @@ TGlobalizationDialog::TGlobalizationDialog(std::string startupDirectory, QWidget
     buttons->addWidget(Button2);
     grid->addLayout(buttons, 4, 0, 1, 2);
 
-    setTabOrder(LangCombo, DefLangRadio);
-    setTabOrder(DefLangRadio, UnitRadio);
-    setTabOrder(UnitRadio, OKBtn);
-    setTabOrder(OKBtn, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, ExportBtn);
+    SetTabOrderFromLayout(this);
 
     connect(OKBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
     connect(Button1, &TmxFlatButton::clicked, this, [this] { reject(); });

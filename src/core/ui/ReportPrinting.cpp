@@ -5,6 +5,8 @@
 #include <QPrinter>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/Errors.h"
 #include "core/GMA.h"
@@ -15,6 +17,24 @@
 namespace kv {
 
 namespace {
+
+// A printing failure, keyed, with its text in the current language.
+[[noreturn]] void ThrowPrintingError(const char* key, const QString& name = {})
+{
+    QString text = QString::fromStdString(GMA().GetMessage("ReportPrinting", key));
+    if (!name.isEmpty())
+        text = text.arg(name);
+    throw EKorvaneError("ReportPrinting", key, name.isEmpty() ? std::vector<std::string>{}
+                                                              : std::vector<std::string>{name.toStdString()},
+                        text.toStdString());
+}
+
+// The printer chooses where pages go: a printer by its name, or a file.
+// Without either there is nothing to print on.
+bool HasTarget(const QPrinter& printer)
+{
+    return !printer.printerName().isEmpty() || !printer.outputFileName().isEmpty();
+}
 
 QImage ToQImage(const TPixelImage& p)
 {
@@ -44,16 +64,17 @@ public:
             m_painter = std::make_unique<QPainter>();
             if (!m_painter->begin(&m_printer)) {
                 m_painter.reset();
-                throw EInOutError("Cannot start printing on " +
-                                  (m_printer.outputFileName().isEmpty() ? m_printer.printerName()
-                                                                        : m_printer.outputFileName())
-                                      .toStdString());
+                if (!m_printer.outputFileName().isEmpty())
+                    ThrowPrintingError("CannotStartFile", m_printer.outputFileName());
+                if (!m_printer.printerName().isEmpty())
+                    ThrowPrintingError("CannotStartPrinter", m_printer.printerName());
+                ThrowPrintingError("NoPrinter");
             }
             m_canvas = std::make_unique<TPainterCanvas>(*m_painter, m_printer.width(), m_printer.height(),
                                                         m_printer.logicalDpiY());
         } else if (page > 1) {
             if (!m_printer.newPage())
-                throw EInOutError("Cannot start a new printer page");
+                ThrowPrintingError("NewPageFailed");
         }
         return *m_canvas;
     }
@@ -68,7 +89,7 @@ public:
     void Finish()
     {
         if (m_painter && !m_painter->end())
-            throw EInOutError("Printing failed");
+            ThrowPrintingError("PrintingFailed");
         m_painter.reset();
     }
 
@@ -109,6 +130,8 @@ private:
 
 int PrintReport(TGenericReport& report, QPrinter& printer, double border)
 {
+    if (!HasTarget(printer))
+        ThrowPrintingError("NoPrinter");
     TSimpleMessageBoxDlg wait;
     wait.ShowBox(QString::fromStdString(GMA().GetMessage("Main", "Print")),
                  QString::fromStdString(GMA().GetMessage("GenericReport", "PrintingWait")));

@@ -8,8 +8,9 @@ namespace kv {
 class TGenericReport;
 
 // Prints every page of the report on the printer as one job (with the wait
-// box on screen); returns the page count. Throws EInOutError when the
-// printer can't start, e.g. a PDF file that can't be created.
+// box on screen); returns the page count. Throws EKorvaneError (group
+// "ReportPrinting", its text in the current language) when no printer is set
+// up or the printer can't start, e.g. a PDF file that can't be created.
 int PrintReport(TGenericReport& report, QPrinter& printer, double border);
 
 // Draws page 1 of the report as a preview (text as grey boxes) into

@@ -16,6 +16,7 @@
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/TabOrder.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
@@ -104,6 +105,7 @@ TManageCategoriesDialog::TManageCategoriesDialog(QWidget* parent) : QDialog(pare
     TranslateCaptions();
     FillRecCombo();
     ShowCurrent();
+    SetTabOrderFromLayout(this);
 }
 
 void TManageCategoriesDialog::TranslateCaptions()
@@ -245,6 +247,7 @@ TBasicDataUsageDialog::TBasicDataUsageDialog(QWidget* parent) : QDialog(parent)
     Guard(this, HelpBtn, [this] { HelpBtnClick(); });
     TranslateCaptions();
     ShowFlags();
+    SetTabOrderFromLayout(this);
 }
 
 void TBasicDataUsageDialog::TranslateCaptions()

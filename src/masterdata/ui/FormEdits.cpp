@@ -10,6 +10,7 @@ namespace kv {
 
 namespace {
 constexpr int kNumberEditWidth = 80;
+constexpr const char* kShownText = "kvShownText";
 } // namespace
 
 TmxFlatEdit* NameEditOf(QWidget* parent, size_t maxLength)
@@ -28,6 +29,19 @@ TmxFlatEdit* NumberEditOf(QWidget* parent)
 }
 
 std::string Name20(const TmxFlatEdit* e) { return FieldText(StdText(e->text()), kMasterNameSize); }
+
+void ShowNumberText(TmxFlatEdit* edit, const std::string& text)
+{
+    const QString shown = QText(text);
+    edit->setText(shown);
+    edit->setProperty(kShownText, shown);
+}
+
+bool LeftAsShown(const TmxFlatEdit* edit)
+{
+    const QVariant shown = edit->property(kShownText);
+    return shown.isValid() && shown.toString() == edit->text();
+}
 
 std::string ShowMileage(TmxFlatEdit* edit, QLabel* unit, int32_t metres)
 {

@@ -24,6 +24,13 @@ TmxFlatEdit* NumberEditOf(QWidget* parent);
 // The edit's text as a name field holds it.
 std::string Name20(const TmxFlatEdit* e);
 
+// A number shown rounded in an edit: the edit remembers the text it was
+// given, so that a value the user leaves alone is stored as it was and not
+// as its rounded text.
+void ShowNumberText(TmxFlatEdit* edit, const std::string& text);
+// True while the edit still holds the text ShowNumberText gave it.
+bool LeftAsShown(const TmxFlatEdit* edit);
+
 // A mileage: the edit and, beside it, the label with its unit. Shows the
 // metres and returns the text shown.
 std::string ShowMileage(TmxFlatEdit* edit, QLabel* unit, int32_t metres);

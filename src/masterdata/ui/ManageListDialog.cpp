@@ -8,6 +8,7 @@
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatListBox.h"
 #include "core/UserInterface.h"
+#include "core/ui/TabOrder.h"
 #include "masterdata/ui/FormTexts.h"
 
 namespace kv {
@@ -41,6 +42,7 @@ TManageListDialog::TManageListDialog(QWidget* parent) : QDialog(parent)
 
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ItemSelected(); });
     TranslateCaptions();
+    SetTabOrderFromLayout(this);
 }
 
 void TManageListDialog::TranslateCaptions()

@@ -147,7 +147,7 @@ void TManagePartsDlg::ShowFields()
         StatusCombo->setCurrentIndex(0);
         NumEdit->setText(QStringLiteral("0"));
         NumInPackEdit->setText(QStringLiteral("0"));
-        CostEdit->setText(QStringLiteral("0.00"));
+        ShowNumberText(CostEdit, "0.00");
         return;
     }
     const TPart& p = Parts().Items(m_index);
@@ -157,7 +157,7 @@ void TManagePartsDlg::ShowFields()
     StatusCombo->setCurrentIndex(p.Condition);
     NumEdit->setText(QText(IntToText(p.NumPacks)));
     NumInPackEdit->setText(QText(IntToText(p.PartsPerPack)));
-    CostEdit->setText(QText(PackPriceText(p.PackPrice, kPriceWidth)));
+    ShowNumberText(CostEdit, PackPriceText(p.PackPrice, kPriceWidth));
 }
 
 TManagePartsDlg::TReadBack TManagePartsDlg::ReadBackDialog()
@@ -183,8 +183,9 @@ bool TManagePartsDlg::CommitFields()
     if (m_index == 0)
         return true;
     const TReadBack r = ReadBackDialog();
-    // A price that is no number keeps the stored one.
-    const float price = r.packPrice.value_or(Parts().Items(m_index).PackPrice);
+    // A price left as shown (rounded to cents) or that is no number keeps the stored one.
+    const float stored = Parts().Items(m_index).PackPrice;
+    const float price = LeftAsShown(CostEdit) ? stored : r.packPrice.value_or(stored);
     Parts().Change(m_index, StdText(PartNoEdit->text()), StdText(NameEdit->text()), StdText(RemarksEdit->text()),
                    r.numPacks, r.partsPerPack, price, r.condition);
     return true;

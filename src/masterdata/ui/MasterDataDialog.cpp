@@ -19,6 +19,7 @@
 #include "core/UserInterface.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/TabOrder.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ManageListDialog.h"
@@ -154,6 +155,8 @@ void TMasterDataDialog::OnClick(TmxFlatButton* button, std::function<void()> han
 
 void TMasterDataDialog::AddField(QWidget* caption, QWidget* control, QWidget* unit)
 {
+    if (!m_keyField)
+        m_keyField = control;
     m_fields->addWidget(caption, m_fieldRows, 0);
     if (unit) {
         m_fields->addWidget(control, m_fieldRows, 1);
@@ -175,8 +178,14 @@ bool TMasterDataDialog::Passes(const TCheck& check)
     if (!check.control)
         return true;
     ShowMessage(GMA().GetMessage(check.group, check.key), TMsgDlgType::Error, MsgButtons::OK);
-    check.control->setFocus();
+    check.control->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void TMasterDataDialog::FocusKeyField()
+{
+    if (m_keyField && m_keyField->isEnabled())
+        m_keyField->setFocus(Qt::OtherFocusReason);
 }
 
 void TMasterDataDialog::TranslateCaptions()
@@ -197,13 +206,16 @@ void TMasterDataDialog::showEvent(QShowEvent* e)
         GuardedCall([this] {
             TranslateCaptions();
             Init();
+            SetTabOrderFromLayout(this);
+            if (QWidget* first = FirstTabStop(m_bevel))
+                first->setFocus(Qt::OtherFocusReason);
         });
 }
 
 void TMasterDataDialog::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        GuardedCall([this] { CloseClicked(); });
+        GuardedCall([this] { EscapePressed(); });
         return;
     }
     QDialog::keyPressEvent(e);
@@ -212,7 +224,7 @@ void TMasterDataDialog::keyPressEvent(QKeyEvent* e)
 void TMasterDataDialog::reject()
 {
     if (!m_kind.closeBox) {
-        GuardedCall([this] { CloseClicked(); });
+        GuardedCall([this] { EscapePressed(); });
         return;
     }
     QDialog::reject();
@@ -268,16 +280,27 @@ void TMasterDataDialog::UpdateButtons()
     ListBtn->setEnabled(count > 1);
 }
 
-bool TMasterDataDialog::Store() { return Passes(Check()) && CommitFields(); }
+bool TMasterDataDialog::Store()
+{
+    if (!Passes(Check()))
+        return false;
+    if (CommitFields())
+        return true;
+    FocusKeyField();
+    return false;
+}
 
 void TMasterDataDialog::AddClicked()
 {
     if (!Passes(CheckAdd()))
         return;
+    const int before = RecordCount();
     AddFromFields();
     if (const int k = FindEnteredRecord(); k > 0)
         m_index = k;
     SetupRecord();
+    if (RecordCount() == before)
+        FocusKeyField();
 }
 
 void TMasterDataDialog::RemoveClicked()
@@ -335,6 +358,14 @@ void TMasterDataDialog::CloseClicked()
     if (!Store())
         return;
     EnsureOneDefault();
+    done(ModalResult::OK);
+}
+
+void TMasterDataDialog::EscapePressed()
+{
+    // The refusal has been shown; what the table would not take is dropped.
+    if (Store())
+        EnsureOneDefault();
     done(ModalResult::OK);
 }
 

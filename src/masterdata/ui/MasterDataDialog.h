@@ -28,6 +28,11 @@ class TmxFlatComboBox;
 // leaves without storing. A store that the table refuses (empty or taken
 // name, unreadable number) keeps the form on the record.
 //
+// Esc leaves like Close, but when the table refuses the edits it drops them
+// instead of keeping the user in the form; so do the ways out of a form
+// without a close box. Tab runs through the controls in the order they are
+// drawn, starting in the first field.
+//
 // The caller constructs a form and shows it with exec(); the tables change
 // in place and nothing is read back.
 class TMasterDataDialog : public QDialog {
@@ -68,6 +73,7 @@ public:
     void NextClicked();
     void RecComboChange(int item);
     void CloseClicked();
+    void EscapePressed();
     void ListBtnClick();
     void ReportBtnClick();
     void HelpBtnClick();
@@ -142,9 +148,12 @@ private:
     // focus on the control.
     static bool Passes(const TCheck& check);
     void AskUsage();
+    void FocusKeyField();
 
     TFormKind m_kind;
     QGridLayout* m_fields;
+    // The field a refused store or add puts the cursor back into.
+    QWidget* m_keyField = nullptr;
     int m_fieldRows = 0;
     QVBoxLayout* m_extra;
     QVBoxLayout* m_side;

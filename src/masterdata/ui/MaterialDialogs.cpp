@@ -108,7 +108,7 @@ void TManageVoltageDlg::TranslateCaptions()
 
 TMasterDataDialog::TCheck TManageVoltageDlg::Check() const
 {
-    if (!DecimalOf(VoltEdit))
+    if (!LeftAsShown(VoltEdit) && !DecimalOf(VoltEdit))
         return {VoltEdit, kInvalidGroup, kInvalidKey};
     return {};
 }
@@ -118,13 +118,15 @@ float TManageVoltageDlg::EnteredVolts() const { return DecimalOf(VoltEdit).value
 void TManageVoltageDlg::ShowFields()
 {
     const TVoltage& v = Voltages().Items(m_index);
-    VoltEdit->setText(QText(FloatToFixedText(v.Value, 1)));
+    ShowNumberText(VoltEdit, FloatToFixedText(v.Value, 1));
     CheckBox1->setChecked(v.Default);
 }
 
 bool TManageVoltageDlg::CommitFields()
 {
-    return Voltages().Change(m_index, EnteredVolts(), CheckBox1->isChecked());
+    // One decimal is shown; 12.25 left alone stays 12.25.
+    const float value = LeftAsShown(VoltEdit) ? Voltages().Items(m_index).Value : EnteredVolts();
+    return Voltages().Change(m_index, value, CheckBox1->isChecked());
 }
 
 void TManageVoltageDlg::AddFromFields() { Voltages().Add(EnteredVolts(), CheckBox1->isChecked()); }
@@ -173,6 +175,8 @@ void TManageTyresDlg::TranslateCaptions()
 
 std::optional<uint8_t> TManageTyresDlg::EnteredWidth() const
 {
+    if (LeftAsShown(WidthEdit) && m_index >= 1)
+        return Tyres().Items(m_index).Width;
     const std::optional<float> shown = DecimalOf(WidthEdit);
     if (!shown)
         return std::nullopt;
@@ -208,7 +212,7 @@ void TManageTyresDlg::ShowFields()
     const TTyre& t = Tyres().Items(m_index);
     BrandEdit->setText(QText(t.Manufacturer));
     MaterialEdit->setText(QText(t.Material));
-    WidthEdit->setText(QText(FloatToFixedText(GMA().SmallLengthToDisplay(t.Width), 2)));
+    ShowNumberText(WidthEdit, FloatToFixedText(GMA().SmallLengthToDisplay(t.Width), 2));
     CheckBox1->setChecked(t.Default);
     m_mileageShown = ShowMileage(MileageEdit, MileageLabel, t.Mileage);
 }

@@ -212,6 +212,10 @@ TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const T
             [this](int item) { GuardedCall([this, item] { DisplayTypeGroupClick(item); }); });
 }
 
+// A value edit that has the focus while the form goes away reports its
+// editing finished; by then the form's tables are no longer there to take it.
+TPlaceEditorDlg::~TPlaceEditorDlg() { disconnect(ValueEdit, nullptr, this, nullptr); }
+
 void TPlaceEditorDlg::TranslateCaptions()
 {
     TMasterDataDialog::TranslateCaptions();

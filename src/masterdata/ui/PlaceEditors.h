@@ -61,6 +61,7 @@ private:
 class TPlaceEditorDlg : public TMasterDataDialog {
     Q_OBJECT
 public:
+    ~TPlaceEditorDlg() override;
     void TranslateCaptions() override;
 
     // The picture holds the selection.

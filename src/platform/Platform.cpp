@@ -1,1 +1,0 @@
-// Linux stand-ins for what the Windows original took from its platform.

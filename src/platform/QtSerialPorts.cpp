@@ -1,0 +1,78 @@
+#include "platform/QtSerialPorts.h"
+
+#include <QSerialPort>
+
+namespace kv {
+
+namespace {
+
+class TQtSerialLine final : public ISerialLine {
+public:
+    bool Open(const std::string& device)
+    {
+        m_port.setPortName(QString::fromStdString(device));
+        if (!m_port.open(QIODevice::ReadWrite))
+            return false;
+        m_port.setBaudRate(kRacecontrolBaudRate);
+        m_port.setDataBits(QSerialPort::Data8);
+        m_port.setParity(QSerialPort::NoParity);
+        m_port.setStopBits(QSerialPort::OneStop);
+        m_port.setFlowControl(QSerialPort::NoFlowControl);
+        m_port.clearError();
+        return true;
+    }
+
+    std::optional<uint8_t> ReadByte() override
+    {
+        // Takes in what has arrived without waiting, also outside an event loop.
+        if (m_port.bytesAvailable() == 0)
+            m_port.waitForReadyRead(0);
+        char c = 0;
+        if (!m_port.getChar(&c)) {
+            m_port.clearError();
+            return std::nullopt;
+        }
+        return static_cast<uint8_t>(c);
+    }
+
+    void Write(uint8_t byte) override
+    {
+        const char c = static_cast<char>(byte);
+        m_port.write(&c, 1);
+        m_port.flush();
+        m_port.clearError();
+    }
+
+    // A pseudo-terminal or an adapter without modem lines refuses this; the
+    // box then goes without the hint.
+    void SetDtr(bool on) override
+    {
+        m_port.setDataTerminalReady(on);
+        m_port.clearError();
+    }
+
+private:
+    QSerialPort m_port;
+};
+
+} // namespace
+
+TQtSerialPorts::TQtSerialPorts(std::function<std::string(int)> deviceOf) : m_deviceOf(std::move(deviceOf)) {}
+
+std::string TQtSerialPorts::DeviceOf(int com) const
+{
+    return m_deviceOf(com);
+}
+
+std::unique_ptr<ISerialLine> TQtSerialPorts::Open(int com)
+{
+    const std::string device = DeviceOf(com);
+    if (device.empty())
+        return nullptr;
+    auto line = std::make_unique<TQtSerialLine>();
+    if (!line->Open(device))
+        return nullptr;
+    return line;
+}
+
+} // namespace kv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class QTableWidget;
+class QWidget;
+
+namespace kv {
+
+// The read-only report-style lists of the results forms: grid lines, whole
+// rows selected, no row header, columns sized to their header and content,
+// rows striped in the two list colours while the setting says so (the
+// second, fourth, ... row in the first colour).
+QTableWidget* NewResultTable(QWidget* parent);
+
+struct TResultColumn {
+    QString title;
+    bool rightAligned = false;
+};
+
+// Replaces the columns and rows; each row holds one text per column.
+void FillResultTable(QTableWidget* table, const std::vector<TResultColumn>& columns,
+                     const std::vector<std::vector<QString>>& rows);
+
+} // namespace kv

@@ -1,0 +1,50 @@
+#include "timinghw/PortAccess.h"
+
+namespace kv {
+
+void TPortAccess::Init()
+{
+    Done();
+    m_granted = m_backend != nullptr && m_backend->Init();
+    // Whatever a backend claimed without granting access is of no use.
+    if (m_backend && !m_granted)
+        m_backend->Done();
+}
+
+void TPortAccess::Done()
+{
+    if (!m_granted)
+        return;
+    m_backend->Done();
+    m_granted = false;
+}
+
+std::optional<uint8_t> TPortAccess::Read(uint16_t port) const
+{
+    if (!m_granted)
+        return std::nullopt;
+    uint8_t value = kUnservedPortValue;
+    if (!m_backend->In(port, value))
+        return kUnservedPortValue;
+    return value;
+}
+
+void TPortAccess::Out(uint16_t port, uint8_t value) const
+{
+    if (m_granted)
+        m_backend->Out(port, value);
+}
+
+TPortAccess& PortAccess()
+{
+    static TPortAccess instance;
+    return instance;
+}
+
+void InitPortAccess() { PortAccess().Init(); }
+void DonePortAccess() { PortAccess().Done(); }
+bool PortAccessGranted() { return PortAccess().Granted(); }
+uint8_t PortIn(uint16_t port) { return PortAccess().In(port); }
+void PortOut(uint16_t port, uint8_t value) { PortAccess().Out(port, value); }
+
+} // namespace kv

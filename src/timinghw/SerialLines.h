@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kv {
+
+// The serial ports COM1..COM4 as the Racecontrol connection uses them:
+// opened at 4800 baud, 8 data bits, no parity, raw and non-blocking.
+
+constexpr int kFirstComPort = 1;
+constexpr int kLastComPort = 4;
+constexpr int32_t kRacecontrolBaudRate = 4800;
+
+// One open line; closed when destroyed.
+class ISerialLine {
+public:
+    virtual ~ISerialLine() = default;
+    // A byte that has arrived, without waiting.
+    virtual std::optional<uint8_t> ReadByte() = 0;
+    // Failures are silent: the box simply hears nothing.
+    virtual void Write(uint8_t byte) = 0;
+    virtual void SetDtr(bool on) = 0;
+};
+
+class ISerialPorts {
+public:
+    virtual ~ISerialPorts() = default;
+    // The device COM port `com` (1..4) stands for; two COM ports on one
+    // device are one line.
+    virtual std::string DeviceOf(int com) const = 0;
+    // nullptr when the port can't be opened.
+    virtual std::unique_ptr<ISerialLine> Open(int com) = 0;
+};
+
+// The program's serial ports; nullptr (no port opens) until start-up
+// installs them. The installer keeps ownership.
+ISerialPorts* SerialPorts();
+void SetSerialPorts(ISerialPorts* ports);
+
+} // namespace kv

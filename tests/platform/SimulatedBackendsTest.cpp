@@ -1,0 +1,164 @@
+// The simulated port bank and Racecontrol boxes, and the connection
+// talking to simulated boxes in the documented framing.
+#include "platform/SimulatedPortBank.h"
+#include "platform/SimulatedRacecontrolBox.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Clock.h"
+#include "timinghw/RCFunctions.h"
+#include "timinghw/TimingInputSetupData.h"
+
+namespace kv::test {
+namespace {
+
+TEST(SimulatedPortBank, ScriptedEdgesAppearAtTheirTimes)
+{
+    ManualClock clock;
+    TSimulatedPortBank bank(clock);
+    bank.SetRegister(0x379, 0x78);
+    bank.ScriptInput(500, 0x379, 0x38);
+    bank.ScriptInput(200, kGamePort, 0xE0);
+    TPortAccess ports;
+    ports.Install(&bank);
+    ports.Init();
+    ASSERT_TRUE(ports.Granted());
+    EXPECT_EQ(ports.Read(0x379), 0x78);
+    clock.Advance(200);
+    EXPECT_EQ(ports.Read(kGamePort), 0xE0);
+    EXPECT_EQ(ports.Read(0x379), 0x78);
+    clock.Advance(300);
+    EXPECT_EQ(ports.Read(0x379), 0x38);
+    EXPECT_EQ(ports.Read(0x201 + 1), kUnservedPortValue);
+}
+
+TEST(SimulatedPortBank, WritesAreLoggedWithTheirTimes)
+{
+    ManualClock clock;
+    TSimulatedPortBank bank(clock);
+    TPortAccess ports;
+    ports.Install(&bank);
+    ports.Init();
+    ports.Out(0x378, 0x0F);
+    clock.Advance(40);
+    ports.Out(0x27A, 0x04);
+    ports.Out(0x379, 0xFF);   // the status register takes no writes
+    EXPECT_EQ(bank.Writes(), (std::vector<TSimulatedPortBank::TWrite>{{0, 0x378, 0x0F}, {40, 0x27A, 0x04}}));
+    EXPECT_EQ(ports.Read(0x378), 0x0F);
+    ports.Done();
+    EXPECT_FALSE(bank.Claimed());
+}
+
+TEST(SimulatedPortBank, CanRefuseAccess)
+{
+    ManualClock clock;
+    TSimulatedPortBank bank(clock);
+    bank.SetGrantAccess(false);
+    TPortAccess ports;
+    ports.Install(&bank);
+    ports.Init();
+    EXPECT_FALSE(ports.Granted());
+    EXPECT_EQ(ports.Read(0x379), std::nullopt);
+}
+
+class SimulatedBoxTest : public ::testing::Test {
+protected:
+    void Poll(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            rc.PollRacecontrolPorts();
+    }
+
+    ManualClock clock;
+    TSimulatedRacecontrolBox box0{0, clock, 1000};
+    TSimulatedRacecontrolBox box2{2, clock};
+    TSimulatedSerialPorts ports;
+    TTimingAllInputSetups setups{"Default"};
+    TRacecontrolConnection rc{setups, &ports, clock};
+};
+
+TEST_F(SimulatedBoxTest, BoxGetsItsParametersAndReportsItsEvents)
+{
+    ports.Attach(1, &box0);
+    ports.Attach(3, &box2);
+    setups.SetLevel(2, 80);
+    box2.Script(0, kRcMessageSendRequest);
+    box2.Script(250, kRcMessageEvent, 1);
+    box2.Script(400, kRcMessageClear, 1);
+    box0.Script(300, kRcMessageEvent, 3);
+    rc.OpenRacecontrolPorts();
+    EXPECT_TRUE(rc.IsChannelOpen(0));
+    EXPECT_FALSE(rc.IsChannelOpen(1));
+    EXPECT_TRUE(rc.IsChannelOpen(2));
+
+    Poll(20);
+    ASSERT_EQ(box2.ReceivedParameters().size(), 1u);
+    EXPECT_EQ(box2.ReceivedParameters()[0], (TParameterFrame{2, {80, 25, 7, 0, 0, 1}}));
+    EXPECT_EQ(box2.DtrChanges(), (std::vector<bool>{false, true}));
+    EXPECT_TRUE(box0.ReceivedBytes().empty());
+
+    clock.Advance(300);
+    Poll(8);
+    EXPECT_EQ(rc.RacecontrolEventNew[2][1], 1);
+    EXPECT_EQ(rc.RacecontrolEventValue[2][1], 1200);   // 250 ms at 4.8 ticks per ms
+    EXPECT_EQ(rc.RacecontrolEventNew[0][3], 1);
+    EXPECT_EQ(rc.RacecontrolEventValue[0][3], 1000 + 1440);
+    clock.Advance(100);
+    Poll(8);
+    EXPECT_EQ(rc.RacecontrolEventNew[2][1], 0);
+    EXPECT_EQ(rc.RacecontrolBoxTime(2), box2.StampAt(400));
+}
+
+TEST_F(SimulatedBoxTest, WhatABoxSaidBeforeTheLineOpenedIsGone)
+{
+    ports.Attach(1, &box0);
+    box0.Script(100, kRcMessageEvent, 0);
+    box0.Script(900, kRcMessageEvent, 1);
+    clock.Advance(500);
+    rc.OpenRacecontrolPorts();
+    Poll(16);
+    EXPECT_FALSE(rc.AnyEventNew());
+    clock.Advance(400);
+    Poll(8);
+    EXPECT_EQ(rc.RacecontrolEventNew[0][1], 1);
+    EXPECT_EQ(rc.RacecontrolEventNew[0][0], 0);
+}
+
+TEST_F(SimulatedBoxTest, NoiseOnTheLineCostsNoEvent)
+{
+    ports.Attach(1, &box0);
+    rc.OpenRacecontrolPorts();
+    box0.SendRaw({0x13, kBoxFrameSync, 0x02, 0xFF});
+    box0.Script(0, kRcMessageEvent, 2);
+    Poll(12);
+    EXPECT_EQ(rc.RacecontrolEventNew[0][2], 1);
+}
+
+TEST(DemoRacecontrolBoxes, EveryInputOfEveryBoxFiresAgainAndAgain)
+{
+    ManualClock clock;
+    TDemoRacecontrolBoxes demo(clock);
+    TTimingAllInputSetups setups("Default");
+    TRacecontrolConnection rc(setups, &demo.Ports(), clock);
+    rc.OpenRacecontrolPorts();
+    for (int round = 0; round < 2; ++round) {
+        std::array<std::array<int, 4>, 4> seen{};
+        for (int step = 0; step < 600; ++step) {
+            clock.Advance(10);
+            for (int i = 0; i < 10; ++i)
+                rc.PollRacecontrolPorts();
+            for (int b = 0; b < 4; ++b)
+                for (int in = 0; in < 4; ++in)
+                    if (rc.RacecontrolEventNew[b][in]) {
+                        ++seen[b][in];
+                        rc.RacecontrolEventNew[b][in] = 0;
+                    }
+        }
+        for (int b = 0; b < 4; ++b)
+            for (int in = 0; in < 4; ++in)
+                EXPECT_EQ(seen[b][in], 1) << "round " << round << " box " << b << " input " << in;
+    }
+}
+
+} // namespace
+} // namespace kv::test

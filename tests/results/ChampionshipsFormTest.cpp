@@ -1,0 +1,325 @@
+// The championships dialog and the standings window, driven by mouse and
+// keyboard; every check is on the championships they change.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "controls/ControlsTestSupport.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatGroupBox.h"
+#include "controls/FlatRadioGroup.h"
+#include "core/Clock.h"
+#include "core/KVGlobals.h"
+#include "masterdata/FormFixture.h"
+#include "masterdata/MasterData.h"
+#include "model/Tracks.h"
+#include "results/ChampionshipRaces.h"
+#include "results/Championships.h"
+#include "results/ui/ChampionshipResultDialog.h"
+#include "results/ui/ChampionshipsDialog.h"
+#include "results/ui/ListView.h"
+#include "support/RealInput.h"
+
+namespace kv::test {
+namespace {
+
+// Hands back a club race's event stored on the chosen track.
+class ClubRunner final : public IChampionshipRaceRunner {
+public:
+    ClubRunner() { SetChampionshipRaceRunner(this); }
+    ~ClubRunner() override { SetChampionshipRaceRunner(nullptr); }
+    bool CanRun(uint8_t kind) const override { return kind == kRaceKindClub; }
+    TRaceRunOutcome Run(uint8_t kind, int32_t preselected) override
+    {
+        TTimingEvent& e = Tracks().Items(preselected).Events.AddEvent();
+        e.Kind = kEventClubRace;
+        for (const char* name : {"Ben", "Anna"})
+            e.AddCompetitor()->Driver = static_cast<uint8_t>(Drivers().FindByName(name));
+        return {true, preselected, std::nullopt};
+    }
+};
+
+class ChampionshipsForm : public FormTest {
+protected:
+    ChampionshipsForm()
+    {
+        Tracks().Clear();
+        Championships().Clear();
+        EXPECT_NE(Tracks().AddTrack("Default track", 2), nullptr);
+        EXPECT_NE(Tracks().AddTrack("Club track", 4), nullptr);
+        EXPECT_TRUE(Drivers().Add("Anna"));
+        EXPECT_TRUE(Drivers().Add("Ben"));
+    }
+    ~ChampionshipsForm() override
+    {
+        Championships().Clear();
+        Tracks().Clear();
+    }
+    // A championship of `races` club races on the club track, the first
+    // `completed` of them won by Anna ahead of Ben.
+    static void AddChampionship(const std::string& name, int races, int completed)
+    {
+        ASSERT_TRUE(Championships().Add(name));
+        TChampionship& c = Championships().Items(Championships().Count());
+        for (int i = 1; i <= races; ++i) {
+            ASSERT_TRUE(c.AddRace(name + " " + std::to_string(i), 738000 + i, "Club track", kRaceKindClub));
+            if (i <= completed) {
+                c.Races(i).SetPlace(1, "Anna", 10);
+                c.Races(i).SetPlace(2, "Ben", 8);
+            }
+        }
+    }
+    void Open()
+    {
+        dlg.Setup();
+        ASSERT_TRUE(ShowActive(&dlg));
+    }
+    // Chooses an entry of a drop-down list as with the keyboard: a click
+    // opens it, Escape closes it again, arrow keys step.
+    static void StepCombo(QWidget* combo, int key, int times = 1)
+    {
+        ClickAt(combo);
+        PressFocusedKey(Qt::Key_Escape);
+        for (int i = 0; i < times; ++i)
+            PressFocusedKey(key);
+    }
+    TChampionshipsDialog dlg;
+};
+
+TEST_F(ChampionshipsForm, ANameTypedAndNewMakeAChampionshipWithTheDefaultPoints)
+{
+    Open();
+    EXPECT_FALSE(dlg.PointsGroup->isEnabled());
+    TypeOver(dlg.ChampionshipNameEdit, "Winter Cup");
+    ClickAt(dlg.NewChampionshipBtn);
+    ASSERT_EQ(Championships().Count(), 1);
+    EXPECT_EQ(Championships().Items(1).Name, "Winter Cup");
+    EXPECT_EQ(dlg.ChampionshipCombo->currentText(), "Winter Cup");
+    EXPECT_TRUE(dlg.PointsGroup->isEnabled());
+    EXPECT_EQ(dlg.PointsEdits[0]->text(), "10");
+    EXPECT_EQ(dlg.PointsEdits[7]->text(), "1");
+    ClickAt(dlg.NewChampionshipBtn);
+    EXPECT_TRUE(WasShown("ChampionshipsDlg", "ChampionshipExists"));
+    EXPECT_EQ(Championships().Count(), 1);
+}
+
+TEST_F(ChampionshipsForm, TypedPointsAreCheckedAndStored)
+{
+    AddChampionship("Cup", 1, 0);
+    Open();
+    TypeOver(dlg.FastestLapPointsEdit, "2");
+    TypeOver(dlg.PointsEdits[0], "12");
+    TypeOver(dlg.PointsEdits[7], "300");
+    ClickAt(dlg.ChangePointsBtn);
+    EXPECT_TRUE(WasShown("ChampionshipsDlg", "InvalidPoints"));
+    const TChampionship& c = Championships().Items(1);
+    EXPECT_EQ(c.FastestLapPoints, 2);
+    EXPECT_EQ(c.Points, (TPlacePoints{12, 8, 6, 5, 4, 3, 2, 0}));
+    EXPECT_EQ(dlg.PointsEdits[7]->text(), "0") << "the edits show what was stored";
+    // Rising points are refused and the edits show the table again.
+    TypeOver(dlg.PointsEdits[1], "20");
+    ClickAt(dlg.ChangePointsBtn);
+    EXPECT_TRUE(WasShown("ChampionshipsDlg", "PointOrder"));
+    EXPECT_EQ(c.Points[1], 8);
+    EXPECT_EQ(dlg.PointsEdits[1]->text(), "8");
+    ClickAt(dlg.CARTPointsBtn);
+    EXPECT_EQ(c.Points, kCARTPoints);
+    EXPECT_EQ(c.FastestLapPoints, 0);
+    EXPECT_EQ(dlg.PointsEdits[0]->text(), "20");
+}
+
+TEST_F(ChampionshipsForm, ThePointsTableIsLockedByACompletedRace)
+{
+    AddChampionship("Cup", 2, 1);
+    Open();
+    EXPECT_FALSE(dlg.PointsGroup->isEnabled());
+    EXPECT_FALSE(dlg.F1PointsBtn->isEnabled());
+    ClickAt(dlg.CARTPointsBtn);
+    EXPECT_EQ(Championships().Items(1).Points, kF1Points);
+}
+
+TEST_F(ChampionshipsForm, ChoosingAChampionshipShowsItsRaces)
+{
+    AddChampionship("Spring", 3, 0);
+    AddChampionship("Autumn", 1, 0);
+    Open();
+    EXPECT_EQ(dlg.RaceList->rowCount(), 1);
+    EXPECT_EQ(dlg.MergeChampionshipCombo->count(), 1);
+    StepCombo(dlg.ChampionshipCombo, Qt::Key_Up);
+    EXPECT_EQ(dlg.Editor().Current(), 1);
+    EXPECT_EQ(dlg.ChampionshipNameEdit->text(), "Spring");
+    EXPECT_EQ(dlg.RaceList->rowCount(), 3);
+    EXPECT_EQ(dlg.RaceNameEdit->text(), "Spring 3") << "the last race is current";
+    EXPECT_EQ(dlg.MergeChampionshipCombo->itemText(0), "Autumn");
+    EXPECT_EQ(dlg.RaceList->horizontalHeaderItem(5)->text(), "Completed");
+    EXPECT_EQ(dlg.RaceList->item(0, 5)->text(), "No");
+}
+
+TEST_F(ChampionshipsForm, ClickingARaceMakesItCurrentAndItsResultCanBeViewed)
+{
+    AddChampionship("Cup", 3, 1);
+    Open();
+    EXPECT_FALSE(dlg.ViewRaceResultBtn->isEnabled());
+    ClickCell(dlg.RaceList, 0, 1);
+    EXPECT_EQ(dlg.Editor().CurrentRace(), 1);
+    EXPECT_EQ(dlg.RaceNameEdit->text(), "Cup 1");
+    EXPECT_EQ(dlg.RaceTypeGroup->ItemIndex(), 2);
+    EXPECT_EQ(dlg.TrackCombo->currentText(), "Club track");
+    EXPECT_TRUE(dlg.ViewRaceResultBtn->isEnabled());
+    EXPECT_TRUE(dlg.AnnullRaceBtn->isEnabled());
+    std::vector<std::string> shownLines;
+    modal.Then([&](QDialog& d) {
+        auto& view = dynamic_cast<TListViewDlg&>(d);
+        EXPECT_EQ(view.windowTitle(), "Race Result");
+        shownLines = view.Lines();
+        return 1;
+    });
+    ClickAt(dlg.ViewRaceResultBtn);
+    ASSERT_EQ(modal.shown, (std::vector<std::string>{"kv::TListViewDlg"}));
+    ASSERT_GE(shownLines.size(), 9u);
+    EXPECT_EQ(shownLines[0], "Race Result Cup 1");
+    EXPECT_EQ(shownLines[7], "1. Anna 10 Points");
+    EXPECT_EQ(shownLines[8], "2. Ben 8 Points");
+    // The arrow keys in the list step through the races.
+    ClickCell(dlg.RaceList, 0, 1);
+    PressFocusedKey(Qt::Key_Down);
+    EXPECT_EQ(dlg.Editor().CurrentRace(), 2);
+    EXPECT_EQ(dlg.RaceNameEdit->text(), "Cup 2");
+    EXPECT_FALSE(dlg.ViewRaceResultBtn->isEnabled());
+}
+
+TEST_F(ChampionshipsForm, AnnulAsksAndOpensThePointsTableAgain)
+{
+    AddChampionship("Cup", 1, 1);
+    Open();
+    responder.Answer(ModalResult::No);
+    ClickAt(dlg.AnnullRaceBtn);
+    EXPECT_TRUE(Championships().Items(1).Races(1).IsCompleted());
+    responder.Answer(ModalResult::Yes);
+    ClickAt(dlg.AnnullRaceBtn);
+    EXPECT_FALSE(Championships().Items(1).Races(1).IsCompleted());
+    EXPECT_TRUE(dlg.PointsGroup->isEnabled());
+    EXPECT_FALSE(dlg.AnnullRaceBtn->isEnabled());
+    EXPECT_EQ(dlg.RaceList->item(0, 5)->text(), "No");
+}
+
+TEST_F(ChampionshipsForm, ANewRaceTakesTheTypedFields)
+{
+    ManualClock clock(EncodeDate(2024, 5, 1) + 0.5);
+    ScopedClock installed(clock);
+    AddChampionship("Cup", 0, 0);
+    Open();
+    EXPECT_EQ(dlg.DateTimePicker1->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(dlg.TrackCombo->currentText(), "Default track");
+    TypeOver(dlg.RaceNameEdit, "Finale");
+    TmxFlatGroupButton* club = dlg.RaceTypeGroup->Button(2);
+    ClickAt(club);
+    StepCombo(dlg.TrackCombo, Qt::Key_Down);
+    ClickAt(dlg.NewRaceBtn);
+    const TChampionship& c = Championships().Items(1);
+    ASSERT_EQ(c.RaceCount(), 1);
+    EXPECT_EQ(c.Races(1).Name, "Finale");
+    EXPECT_EQ(c.Races(1).Kind, kRaceKindClub);
+    EXPECT_EQ(c.Races(1).TrackName, "Club track");
+    EXPECT_EQ(c.Races(1).Date, DateValueToDayNumber(EncodeDate(2024, 5, 1)));
+    EXPECT_EQ(dlg.RaceList->rowCount(), 1);
+    EXPECT_EQ(dlg.RaceList->item(0, 4)->text(), "Wed, 1.5.2024");
+}
+
+TEST_F(ChampionshipsForm, RunButtonsAppearOnlyWithARunnerAndTakeTheResult)
+{
+    AddChampionship("Cup", 2, 0);
+    Open();
+    EXPECT_FALSE(dlg.RaceBtn->isVisible());
+    EXPECT_FALSE(dlg.RaceNextBtn->isVisible());
+    dlg.close();
+
+    ClubRunner runner;
+    TChampionshipsDialog withRunner;
+    withRunner.Setup();
+    ASSERT_TRUE(ShowActive(&withRunner));
+    ASSERT_TRUE(withRunner.RaceNextBtn->isVisible());
+    ClickAt(withRunner.RaceNextBtn);
+    const TChampionshipRace& first = Championships().Items(1).Races(1);
+    EXPECT_EQ(first.DriverAt(1), "Ben");
+    EXPECT_EQ(first.DriverAt(2), "Anna");
+    EXPECT_EQ(first.PointsAt(2), 8);
+    EXPECT_EQ(withRunner.Editor().CurrentRace(), 1);
+    EXPECT_TRUE(withRunner.ViewRaceResultBtn->isEnabled());
+    EXPECT_FALSE(withRunner.RaceBtn->isEnabled()) << "a completed race is not run again";
+    EXPECT_FALSE(withRunner.PointsGroup->isEnabled());
+}
+
+TEST_F(ChampionshipsForm, MergeTakesTheChosenChampionship)
+{
+    AddChampionship("First", 1, 1);
+    AddChampionship("Second", 1, 0);
+    AddChampionship("Third", 2, 0);
+    Open();
+    StepCombo(dlg.MergeChampionshipCombo, Qt::Key_Down);
+    EXPECT_EQ(dlg.MergeChampionshipCombo->currentText(), "Second");
+    responder.Answer(ModalResult::Yes);
+    ClickAt(dlg.MergeBtn);
+    EXPECT_EQ(Championships().Names(), (std::vector<std::string>{"First", "Third"}));
+    EXPECT_EQ(Championships().Items(2).RaceCount(), 3);
+    EXPECT_EQ(dlg.ChampionshipCombo->currentText(), "Third");
+    EXPECT_EQ(dlg.RaceList->rowCount(), 3);
+}
+
+TEST_F(ChampionshipsForm, DeleteAndCleanUpAskFirst)
+{
+    AddChampionship("First", 3, 1);
+    AddChampionship("Second", 1, 0);
+    Open();
+    responder.Answer(ModalResult::Yes);
+    ClickAt(dlg.RemoveChampionshipBtn);
+    EXPECT_EQ(Championships().Names(), (std::vector<std::string>{"First"}));
+    EXPECT_EQ(dlg.ChampionshipCombo->currentText(), "First");
+    EXPECT_FALSE(dlg.MergeBtn->isEnabled());
+    responder.Answer(ModalResult::Yes);
+    ClickAt(dlg.CleanUpBtn);
+    EXPECT_EQ(Championships().Items(1).RaceCount(), 1);
+    EXPECT_EQ(dlg.RaceList->rowCount(), 1);
+}
+
+TEST_F(ChampionshipsForm, StandingsShowRankedDriversAndRememberShowNames)
+{
+    AddChampionship("Cup", 2, 2);
+    Championships().Items(1).Races(2).SetPlace(1, "Ben", 10);
+    Championships().Items(1).Races(2).SetPlace(2, "Cleo", 8);
+    KVGlobals().ChampionshipShowNames = false;
+    Open();
+    std::vector<QString> headers;
+    std::vector<QString> firstRow;
+    modal.Then([&](QDialog& d) {
+        auto& standings = dynamic_cast<TChampionshipResultDialog&>(d);
+        EXPECT_TRUE(ShowActive(&standings));
+        QTableWidget* list = standings.ListView1;
+        EXPECT_EQ(list->horizontalHeaderItem(2)->text(), "1");
+        ClickAt(standings.CheckBox1);
+        for (int c = 0; c < list->columnCount(); ++c)
+            headers.push_back(list->horizontalHeaderItem(c)->text());
+        for (int c = 0; c < list->columnCount(); ++c)
+            firstRow.push_back(list->item(0, c)->text());
+        return 1;
+    });
+    ClickAt(dlg.ResultBtn);
+    ASSERT_EQ(modal.shown, (std::vector<std::string>{"kv::TChampionshipResultDialog"}));
+    EXPECT_EQ(headers, (std::vector<QString>{"Position", "Driver", "Cup 1", "Cup 2", "Total"}));
+    EXPECT_EQ(firstRow, (std::vector<QString>{"1", "Ben", "8", "10", "18"}));
+    EXPECT_TRUE(KVGlobals().ChampionshipShowNames) << "written back when the window goes";
+}
+
+TEST_F(ChampionshipsForm, HelpShowsTheChampionshipsContext)
+{
+    Open();
+    ClickAt(dlg.HelpBtn);
+    EXPECT_EQ(responder.helpShown, (std::vector<int>{25060}));
+}
+
+} // namespace
+} // namespace kv::test

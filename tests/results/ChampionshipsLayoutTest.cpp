@@ -1,0 +1,122 @@
+// The championship forms open in German and in English with their captions
+// whole and no control over another. With KV_SCREENSHOT_DIR set, each is
+// also saved as a picture there for a look by eye.
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatRadioGroup.h"
+#include "masterdata/FormFixture.h"
+#include "masterdata/MasterData.h"
+#include "model/Tracks.h"
+#include "results/ChampionshipRaces.h"
+#include "results/Championships.h"
+#include "results/ui/ChampionshipResultDialog.h"
+#include "results/ui/ChampionshipsDialog.h"
+#include "results/ui/ListView.h"
+
+namespace kv::test {
+namespace {
+
+// A runner that is never asked to run: it only makes the run buttons show.
+class IdleRunner final : public IChampionshipRaceRunner {
+public:
+    IdleRunner() { SetChampionshipRaceRunner(this); }
+    ~IdleRunner() override { SetChampionshipRaceRunner(nullptr); }
+    bool CanRun(uint8_t) const override { return true; }
+    TRaceRunOutcome Run(uint8_t, int32_t) override { return {}; }
+};
+
+struct FormCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+};
+
+const FormCase kForms[] = {
+    {"Championships",
+     [] {
+         auto d = std::make_unique<TChampionshipsDialog>();
+         d->Setup();
+         return std::unique_ptr<QDialog>(std::move(d));
+     }},
+    {"Standings", [] { return std::make_unique<TChampionshipResultDialog>(1); }},
+    {"RaceResult",
+     [] {
+         auto d = std::make_unique<TListViewDlg>();
+         d->SetLines(RaceResultLines(Championships().Items(1).Races(1)));
+         return std::unique_ptr<QDialog>(std::move(d));
+     }},
+};
+
+struct LayoutCase {
+    int language;
+    const FormCase* form;
+};
+
+class ChampionshipLayout : public FormTest, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    ChampionshipLayout()
+    {
+        Tracks().Clear();
+        Championships().Clear();
+        EXPECT_NE(Tracks().AddTrack("Vereinsbahn Süd mit Brücke", 4), nullptr);
+        EXPECT_TRUE(Championships().Add("Langstreckenpokal 24"));
+        TChampionship& c = Championships().Items(1);
+        for (int i = 1; i <= 12; ++i) {
+            EXPECT_TRUE(c.AddRace("Lauf am Wochenende " + std::to_string(i), 738000 + i,
+                                  "Vereinsbahn Süd mit Brücke", static_cast<uint8_t>(1 + i % 3)));
+            c.Races(i).SetPlace(1, "Maximilian Mustermann", 10);
+            c.Races(i).SetPlace(2, "Anna-Lena Schröder", 8);
+        }
+    }
+    ~ChampionshipLayout() override
+    {
+        Championships().Clear();
+        Tracks().Clear();
+    }
+    IdleRunner runner;
+};
+
+TEST_P(ChampionshipLayout, OpensWithItsTextsWholeAndNothingOverlapping)
+{
+    UseLanguage(GetParam().language);
+    std::unique_ptr<QDialog> form = GetParam().form->make();
+    form->show();
+    QCoreApplication::processEvents();
+    const std::vector<std::string> faults = LayoutFaults(*form);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    if (auto* championships = dynamic_cast<TChampionshipsDialog*>(form.get())) {
+        // The radio group's items and group captions are children of the group.
+        EXPECT_TRUE(LayoutFaults(*championships->RaceTypeGroup).empty());
+        EXPECT_TRUE(championships->RaceBtn->isVisible());
+    }
+    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) {
+        const QString file = QStringLiteral("%1/%2-%3.png")
+                                 .arg(QString::fromLocal8Bit(dir), QString::fromLatin1(GetParam().form->name),
+                                      GetParam().language == kGerman ? QStringLiteral("de") : QStringLiteral("en"));
+        form->grab().save(file);
+    }
+}
+
+std::vector<LayoutCase> Cases()
+{
+    std::vector<LayoutCase> cases;
+    for (int language : {kGerman, kEnglish})
+        for (const FormCase& f : kForms)
+            cases.push_back({language, &f});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ChampionshipLayout, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.form->name) +
+                                    (info.param.language == kGerman ? "German" : "English");
+                         });
+
+} // namespace
+} // namespace kv::test

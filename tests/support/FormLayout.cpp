@@ -1,0 +1,62 @@
+#include "support/FormLayout.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <QWidget>
+
+namespace kv::test {
+
+namespace {
+constexpr int kButtonPadding = 8;
+} // namespace
+
+std::vector<std::string> LayoutFaults(QWidget& form)
+{
+    std::vector<std::string> faults;
+    const QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(&form))
+            continue;
+        QString caption;
+        int needed = 0;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            caption = l->text();
+            needed = l->sizeHint().width();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            // A button needs its caption and a little room on either side
+            // (check boxes also their box, which their size hint holds).
+            caption = b->text();
+            needed = qobject_cast<QPushButton*>(w) ? b->fontMetrics().horizontalAdvance(caption) + kButtonPadding
+                                                   : b->sizeHint().width();
+        }
+        if (!caption.isEmpty() && w->width() < needed)
+            faults.push_back("cut off: " + caption.toStdString() + " (" + std::to_string(w->width()) + " < " +
+                             std::to_string(needed) + ")");
+    }
+    for (int i = 0; i < widgets.size(); ++i)
+        for (int j = i + 1; j < widgets.size(); ++j) {
+            QWidget* a = widgets[i];
+            QWidget* b = widgets[j];
+            if (a->parentWidget() != b->parentWidget() || !a->isVisibleTo(&form) || !b->isVisibleTo(&form))
+                continue;
+            // The parts of a combined control (a combo's own edit) are not siblings of the form's controls.
+            if (qobject_cast<QComboBox*>(a->parentWidget()))
+                continue;
+            if (a->geometry().intersects(b->geometry()))
+                faults.push_back("overlap: " + a->objectName().toStdString() + "[" + a->metaObject()->className() +
+                                 "] and " + b->objectName().toStdString() + "[" + b->metaObject()->className() + "]");
+        }
+    return faults;
+}
+
+void ClickThroughWindow(QWidget& control)
+{
+    QWidget* top = control.window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control.mapTo(top, control.rect().center()));
+}
+
+} // namespace kv::test

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace kv::test {
+
+// Controls of a shown form whose caption is cut off, or that overlap a
+// sibling: one line per fault, empty when the form is laid out cleanly.
+std::vector<std::string> LayoutFaults(QWidget& form);
+
+// A left click sent to the control's top-level window at the control's
+// centre, so that the window's hit testing decides who gets it.
+void ClickThroughWindow(QWidget& control);
+
+} // namespace kv::test

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QTableWidget;
+class QWidget;
+
+namespace kv::test {
+
+// Input as a user gives it: mouse events go to the top-level window at the
+// control's mapped position, so Qt's own hit testing decides who gets them;
+// keys go to the window and from there to its focus widget.
+
+// Shows a top-level window and waits until it is active.
+bool ShowActive(QWidget* window);
+
+// A point of a control (its centre unless told) in its top-level window.
+QPoint InWindow(const QWidget* control, std::optional<QPoint> local = std::nullopt);
+
+void ClickAt(QWidget* control, std::optional<QPoint> local = std::nullopt,
+             Qt::MouseButton button = Qt::LeftButton);
+void DoubleClickAt(QWidget* control, std::optional<QPoint> local = std::nullopt);
+void MoveMouseTo(QWidget* control, std::optional<QPoint> local = std::nullopt);
+
+// A key pressed and released in the control's top-level window.
+void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The focus widget now and after each of `presses` Tab keys.
+std::vector<QWidget*> TabWalk(QWidget* window, size_t presses);
+// Each character of the text as a key press.
+void TypeText(QWidget* window, const QString& text);
+// Clicks into the edit, selects all its text and types over it.
+void TypeOver(QWidget* edit, const QString& text);
+// A click on the centre of a table cell.
+void ClickCell(QTableWidget* table, int row, int column);
+// A key sent to the focused widget of the active window.
+void PressFocusedKey(int key);
+
+// Where mouse presses went while the recorder lives: the widget that each
+// press was given to first (Qt's hit test), and every widget the last press
+// was passed on to.
+class PressRecorder {
+public:
+    PressRecorder();
+    ~PressRecorder();
+    PressRecorder(const PressRecorder&) = delete;
+    PressRecorder& operator=(const PressRecorder&) = delete;
+
+    std::vector<QPointer<QWidget>> receivers;
+    std::vector<QPointer<QWidget>> lastPath;
+    // True when the last press went to the control or into one of its parts.
+    bool LastReached(const QWidget* control) const;
+
+private:
+    class Filter;
+    Filter* m_filter;
+};
+
+// While it lives, every modal dialog that opens on top of the windows it was
+// told to keep is rejected at once, so a click that opens a platform dialog
+// (a file, colour or printer chooser) cannot stop a test. Records the class
+// name of each dialog it closed.
+class ModalDismisser {
+public:
+    explicit ModalDismisser(std::vector<QWidget*> keep = {});
+    ~ModalDismisser();
+    ModalDismisser(const ModalDismisser&) = delete;
+    ModalDismisser& operator=(const ModalDismisser&) = delete;
+
+    std::vector<std::string> dismissed;
+
+private:
+    class Watch;
+    Watch* m_watch;
+};
+
+// What a control is for the click tests, and whether a click reached it:
+// an edit takes the focus, a check or radio box toggles, a button reports
+// its click, a list takes the clicked row, a slider moves, a drop-down opens.
+struct ClickableControl {
+    QWidget* widget = nullptr;
+    std::string description;
+};
+
+// The visible controls of a window a user can click, in creation order;
+// the parts of a control (a list's viewport, a spin edit's arrows) are not
+// listed apart from it. `extra` says which widgets of the form's own kinds
+// count as controls too.
+std::vector<ClickableControl> ClickableControls(QWidget& window,
+                                                const std::function<bool(QWidget*)>& extra = {});
+
+// Clicks the control through its window and checks what the click did;
+// empty when it reached the control, else what went wrong.
+std::string ClickReaches(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                         const std::function<bool()>& reached = {});
+
+// Clicks every control of a form, each in a fresh form from `open` (shown and
+// active), and gives one line per control the click did not reach. A
+// disabled control is first handed to `makeUsable` (real input that enables
+// it, or true to pass it over as not built yet); `check` may give its own
+// test for a control (empty to use the default of ClickReaches).
+struct ClickEveryControlOptions {
+    std::function<bool(QWidget*)> extra;
+    std::function<bool(QWidget& form, QWidget* control)> makeUsable;
+    std::function<std::string(QWidget* control)> check;
+};
+std::vector<std::string> ClickEveryControl(const std::function<QWidget*()>& open,
+                                           const std::function<void()>& close,
+                                           const ClickEveryControlOptions& options = {});
+
+} // namespace kv::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/MessageCatalogue.h"
+
+namespace kv::test {
+
+// The built-in message table in English in place of the program's (given
+// back afterwards), and the settings' texts taken from it.
+class TimingHwTest : public ::testing::Test {
+protected:
+    static constexpr int kGerman = 0;
+    static constexpr int kEnglish = 1;
+
+    TimingHwTest() : m_saved(SetGMA(std::make_unique<TGMA>()))
+    {
+        BuildBuiltInCatalogue(GMA());
+        UseLanguage(kEnglish);
+    }
+    ~TimingHwTest() override
+    {
+        SetGMA(std::move(m_saved));
+        KVGlobals() = TKVGlobals{};
+    }
+
+    static void UseLanguage(int language)
+    {
+        GMA().SetCurrentLanguage(language);
+        InitKVGlobals(KVGlobals(), GMA());
+    }
+
+private:
+    std::unique_ptr<TGMA> m_saved;
+};
+
+} // namespace kv::test
