@@ -50,6 +50,13 @@ std::string ErrorText(const EKorvaneError& e)
     return ErrorText(e, GMA());
 }
 
+std::string ErrorText(const std::exception& e)
+{
+    if (const auto* ours = dynamic_cast<const EKorvaneError*>(&e))
+        return ErrorText(*ours);
+    return e.what();
+}
+
 void ReportError(const EKorvaneError& e)
 {
     int group = 0, message = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ std::string FillArguments(const std::string& text, const std::vector<std::string
 // the message table has no such message.
 std::string ErrorText(const EKorvaneError& e, const TGMA& gma);
 std::string ErrorText(const EKorvaneError& e);
+// The same for any error; one that is not ours shows its own text.
+std::string ErrorText(const std::exception& e);
 
 // Shows an error that stopped an operation: a keyed one in the program's
 // message box as an error with OK, one the message table doesn't know in

@@ -95,6 +95,8 @@ bool TTimingLaneConfigs::Add(const TTimingLaneConfig& config)
         ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
         return false;
     }
+    if (RefuseControlCharacters(config.Name))
+        return false;
     m_items.push_back(config);
     m_items.back().Name = FieldText(config.Name, kLaneConfigNameSize);
     return true;
