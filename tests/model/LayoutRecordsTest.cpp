@@ -306,7 +306,7 @@ TEST_F(LayoutRecordsTest, LongRunsAreWrittenAsEntriesTheReaderTakes)
     AddN(c30, 1100, true);
     const auto original = Pieces();
     const std::vector<uint8_t> runs = RunList(layout, r->Scale);
-    EXPECT_EQ(runs, Bytes().B(1).I(1000 * 200 * 24).B(1).I(289 * 200 * 24)
+    EXPECT_EQ(runs, ByteBuilder().B(1).I(1000 * 200 * 24).B(1).I(289 * 200 * 24)
                         .B(4).Bool(true).I(600 * 24).F(std::bit_cast<uint32_t>(30000.0f))
                         .B(4).Bool(true).I(600 * 24).F(std::bit_cast<uint32_t>(3000.0f))
                         .B(0).B(0).B(0).V());
@@ -322,7 +322,7 @@ TEST_F(LayoutRecordsTest, ARunIsSplitWhereItsRebuildWouldNeedTooManyPieces)
     TTrackSystem* r = RunSystem({2000, 1});
     AddN(Kind(2, 0, 1, 600, "T600", r), 2);
     const std::vector<uint8_t> runs = RunList(layout, r->Scale);
-    EXPECT_EQ(runs, Bytes().B(1).I(600 * 24).B(1).I(600 * 24).B(0).B(0).B(0).V());
+    EXPECT_EQ(runs, ByteBuilder().B(1).I(600 * 24).B(1).I(600 * 24).B(0).B(0).B(0).V());
     layout.Clear();
     ReadRuns(runs, *r);
     EXPECT_EQ(layout.Track1().GetCount(), 1200);

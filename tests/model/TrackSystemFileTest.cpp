@@ -252,14 +252,14 @@ TEST_F(TrackSystemFileTest, OldFilesWhoseValuesBreakTheArithmeticGiveNoSystem)
 {
     msgs.Set("Main", "UnknownFile", "Unknown file format!");
     test::TempDir dir;
-    auto oldFile = [](int32_t trackWidth, std::vector<Bytes> records) {
-        Bytes b;
+    auto oldFile = [](int32_t trackWidth, std::vector<ByteBuilder> records) {
+        ByteBuilder b;
         b.S("010000").S("Old").I(trackWidth).I(99).I(100).I(795).B(0).I(static_cast<int32_t>(records.size()));
-        for (const Bytes& r : records)
+        for (const ByteBuilder& r : records)
             b.Add(r);
         return b.V();
     };
-    std::vector<Bytes> straights;
+    std::vector<ByteBuilder> straights;
     for (int i = 0; i < 256; ++i)
         straights.push_back(OldFileRecord(1, "Straight", std::to_string(i), 0, 1, {0, 345, 345, 345, 0, 0}));
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
