@@ -61,6 +61,7 @@ std::optional<int64_t> ParseInt(const QString& text)
 TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
 {
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    PageControl1->setUsesScrollButtons(false);
 
     // Common.
     TabSheet1 = Named(new QWidget, "TabSheet1");

@@ -99,6 +99,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
       m_rc(std::make_unique<TRacecontrolConnection>(setups, serial, clock)), m_ports(ports)
 {
     PageControl1 = new QTabWidget(this);
+    PageControl1->setUsesScrollButtons(false);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
     // The boxes and the set-up management.
@@ -454,9 +455,7 @@ void TTimingInputSetupDlg::FormActivate()
     m_trackCallCheckBusy = false;
     ShowConfigControls();
     ShowBoxSettings();
-    ShowSplitPage();
-    ShowRefuelPage();
-    m_shownSplit = ShownSplitChoice();
+    ShowAllPages();
 }
 
 int TTimingInputSetupDlg::ShownSplitChoice() const { return std::max(SplitTimeNoCombo->currentIndex(), 0) + 1; }
