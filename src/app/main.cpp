@@ -7,11 +7,13 @@
 #include "app/ui/Startup.h"
 #include "core/ui/GuardedCall.h"
 #include "platform/HelpStandIn.h"
+#include "platform/QtAudioOutput.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/TimingHwBackends.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/SerialLines.h"
+#include "timinghw/SoundOutput.h"
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +28,8 @@ int main(int argc, char* argv[])
     kv::TTimingHwBackends timingHw(preferences);
     kv::PortAccess().Install(timingHw.Ports());
     kv::SetSerialPorts(&timingHw.SerialLines());
+    kv::TQtAudioOutput audio;
+    kv::SoundOutput().Install(&audio);
 
     kv::TStartupInterfaces ui;
     ui.preferences = &preferences;
@@ -39,6 +43,7 @@ int main(int argc, char* argv[])
         return 1;
     QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
     const int result = QApplication::exec();
+    kv::SoundOutput().Install(nullptr);
     kv::SetSerialPorts(nullptr);
     kv::PortAccess().Install(nullptr);
     return result;

@@ -7,6 +7,8 @@
 #include "app/DatFile.h"
 #include "core/KVGlobals.h"
 #include "core/BBuffer.h"
+#include "core/TimeBase.h"
+#include "timinghw/TimingHwLists.h"
 #include "support/StreamBytes.h"
 
 using namespace kv;
@@ -21,6 +23,11 @@ std::vector<uint8_t> SlotBytes(TDatSlot slot)
 
 class DatSettingsTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        static TTimeBase time;
+        ResetTimingHwLists(time);
+    }
     void TearDown() override { KVGlobals() = TKVGlobals{}; }
 };
 

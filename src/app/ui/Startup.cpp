@@ -35,8 +35,15 @@
 #include "model/Tracks.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "results/Championships.h"
+#include "core/TimeBase.h"
 #include "timinghw/PortAccess.h"
+#include "timinghw/PortOutputQueue.h"
+#include "timinghw/SoundOutput.h"
+#include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
+#include "timinghw/ui/PortOutputQueueTimer.h"
 
 namespace kv {
 
@@ -66,11 +73,27 @@ TStartupHooks ProgramStartupHooks()
     // Parts of the program join here as they are built: their singletons,
     // long-lived forms, defaults, sorts, port access and output signals.
     hooks.createSingletons.push_back(ResetTimingInputSetups);
+    hooks.createSingletons.push_back([] {
+        static TTimeBase programTime;
+        ResetTimingHwLists(programTime);
+        SoundOutput().SetWaveFolder(ProgramFolder());
+    });
+    hooks.addDefaults.push_back([] { TimingSoundPatterns().InitDefault(); });
+    // The resets of signals fired outside a session reach the pins too.
+    hooks.earlyForms.push_back([](TLongLivedForms&, TMainForm& main) {
+        new TPortOutputQueueTimer([]() -> TPortOutputQueue& { return PortOutputQueue(); }, &main);
+    });
     hooks.initPortAccess = [] {
         InitPortAccess();
         return PortAccessGranted();
     };
     hooks.donePortAccess = DonePortAccess;
+    hooks.fireProgramStart = [] { AllTimingOutputConfigurations().FireProgramStart(); };
+    // What is still pending is written before the program-end signals.
+    hooks.fireProgramEnd = [] {
+        PortOutputQueue().Flush();
+        AllTimingOutputConfigurations().FireProgramEnd();
+    };
     return hooks;
 }
 
