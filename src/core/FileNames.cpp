@@ -52,7 +52,7 @@ bool IsRegularFile(const std::filesystem::path& p)
 std::string FindFileIgnoringCase(const std::string& folder, std::string_view name)
 {
     namespace fs = std::filesystem;
-    if (SafeFileName(name) != name)
+    if (name.empty() || SafeFileName(name) != name)
         return {};
     const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
     const fs::path exact = dir / fs::path(std::string(name));
