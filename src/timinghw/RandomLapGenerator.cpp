@@ -1,6 +1,16 @@
 #include "timinghw/RandomLapGenerator.h"
 
+#include "core/Numbers.h"
+
 namespace kv {
+
+std::optional<int32_t> ParseHitRange(std::string_view text)
+{
+    const std::optional<int64_t> value = ParseInt(text);
+    if (!value || *value < 1 || *value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(*value);
+}
 
 TRandomLapGenerator::TRandomLapGenerator() : m_engine(std::random_device{}()) {}
 

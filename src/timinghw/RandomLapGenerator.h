@@ -2,11 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string_view>
 
 #include "core/KVGlobals.h"
 
 namespace kv {
+
+// A hit range typed by the user: a decimal integer of at least 1, or
+// nothing (the setting keeps its value).
+std::optional<int32_t> ParseHitRange(std::string_view text);
 
 // The random test input: instead of sensors, each running lane passes the
 // start/finish line in one poll with probability 1 / hit range. Splits and

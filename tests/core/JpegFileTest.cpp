@@ -4,49 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "core/PixelImage.h"
 #include "support/TempDir.h"
+#include "support/TestJpeg.h"
 
 namespace kv::test {
 namespace {
-
-// A width x height picture, left half red, right half blue, at best quality.
-void WriteTwoColourJpeg(const std::string& path, int width, int height)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, f);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
-    for (int x = 0; x < width; ++x) {
-        const bool left = x < width / 2;
-        row[static_cast<size_t>(x) * 3] = left ? 255 : 0;
-        row[static_cast<size_t>(x) * 3 + 2] = left ? 0 : 255;
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(f);
-}
 
 bool Near(TColor c, int r, int g, int b)
 {
@@ -58,7 +24,7 @@ bool Near(TColor c, int r, int g, int b)
 TEST(JpegFile, ReadsSizeAndColours)
 {
     TempDir dir;
-    WriteTwoColourJpeg(dir.File("SLOn.jpg"), 32, 24);
+    ASSERT_TRUE(WriteTestJpeg(dir.File("SLOn.jpg"), 32, 24, 0xFF0000, 0x0000FF));
     TPixelImage image;
     ASSERT_TRUE(ReadJpegFile(dir.File("SLOn.jpg"), image));
     EXPECT_EQ(image.Width(), 32);
@@ -70,7 +36,7 @@ TEST(JpegFile, ReadsSizeAndColours)
 TEST(JpegFile, RefusesWhatIsNoJpegPicture)
 {
     TempDir dir;
-    WriteTwoColourJpeg(dir.File("whole.jpg"), 16, 16);
+    ASSERT_TRUE(WriteTestJpeg(dir.File("whole.jpg"), 16, 16, 0xFF0000, 0x0000FF));
     std::vector<char> bytes;
     {
         std::ifstream in(dir.File("whole.jpg"), std::ios::binary);

@@ -44,6 +44,7 @@
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 #include "timinghw/ui/PortOutputQueueTimer.h"
+#include "timinghw/ui/StartingLightPictures.h"
 
 namespace kv {
 
@@ -111,6 +112,7 @@ TProgram::~TProgram()
         SetMessageSink(m_prevSink);
     SetPictureContainerForm(nullptr);
     SetPlacePictures(nullptr);
+    SetStartingLightPictures(nullptr);
     SetTrackRecordLookup(nullptr);
     m_forms.reset();
 }
@@ -201,6 +203,7 @@ void TProgram::CreateForms()
     m_pictures = new TPictureContainerForm;
     SetPictureContainerForm(m_pictures);
     SetPlacePictures(m_pictures);
+    SetStartingLightPictures(m_pictures);
     m_forms->Register(TFormSlot::PictureContainerForm, m_pictures, {});
 
     auto* box = new TGlobalMessageDialog;
