@@ -309,6 +309,8 @@ void TTimingSoundPatterns::Delete(int index)
 
 bool TTimingSoundPatterns::HasSound(int pattern, int event, int index) const
 {
+    if (pattern < 1 || pattern > GetCount())
+        return false;
     return Item(pattern).HasSound(event, index);
 }
 

@@ -168,6 +168,7 @@ public:
     void CopyPattern(int destination, int source);
     // The ones after it move down. The caller adjusts the current index.
     void Delete(int index);
+    // Whether that sound plays at all; false for a pattern outside the list.
     bool HasSound(int pattern, int event, int index) const;
 
     // Section 20 of the data file: Count, Current, the patterns (8, 5 or 4

@@ -250,6 +250,7 @@ TEST_F(TimingSoundTest, ListOperations)
     EXPECT_EQ(list.Item(1).Sound(2, 1), SoundOf(22));
     EXPECT_TRUE(list.HasSound(1, 2, 1));
     EXPECT_FALSE(list.HasSound(2, 2, 1));
+    EXPECT_FALSE(list.HasSound(5, 2, 1));
     list.Delete(1);
     std::vector<std::string> names;
     list.GetNames(names);
