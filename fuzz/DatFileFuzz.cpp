@@ -9,6 +9,8 @@
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "core/TimeBase.h"
+#include "timinghw/TimingHwLists.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ kv::TStagedDatFile ReadAll(std::vector<uint8_t> bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     kv::BuildBuiltInCatalogue(kv::GMA());
+    static kv::TTimeBase time;
+    kv::ResetTimingHwLists(time);
     return 0;
 }
 

@@ -9,6 +9,10 @@
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "core/TimeBase.h"
+#include "timinghw/TimingHwLists.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/ProedDatas.h"
@@ -37,6 +41,8 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     kv::BuildBuiltInCatalogue(kv::GMA());
+    static kv::TTimeBase time;
+    kv::ResetTimingHwLists(time);
     Write(folder + "/empty.dat");
 
     kv::MasterData().AddDefaults();
@@ -53,6 +59,10 @@ int main(int argc, char** argv)
     kv::Championships().Add("Cup");
     kv::Championships().Items(1).AddRace("Race", 738000, "Track", kv::kRaceKindClub);
     kv::Championships().Items(1).Races(1).SetPlace(1, "Driver", 10);
+    kv::TimingSoundPatterns().InitDefault();
+    kv::TimingSoundPatterns().Item(1).Sound(kv::SoundEvent::SF, 2).Mode = kv::kSoundModeWave;
+    kv::TimingSoundPatterns().Item(1).Sound(kv::SoundEvent::SF, 2).WaveFile = "lap.wav";
+    kv::AllTimingOutputConfigurations().Add("Lights");
     Write(folder + "/defaults.dat");
     return 0;
 }
