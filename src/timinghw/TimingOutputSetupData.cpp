@@ -6,8 +6,8 @@
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
-#include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "timinghw/ExchangeFiles.h"
 #include "timinghw/LptPins.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/PortOutputQueue.h"
@@ -44,13 +44,6 @@ constexpr std::array<TOutputGroupInfo, kOutputGroupCount> kGroups{{
 }};
 
 constexpr int kOldLanes = 4;
-
-void CheckRange(int value, int low, int high, const char* what)
-{
-    if (value < low || value > high)
-        throw ERangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) +
-                          ".." + std::to_string(high));
-}
 
 // The lane pattern of the light, jump-start, lane-power and out-of-fuel defaults.
 constexpr std::array<uint8_t, kLaneCount> kLaneBits{0x10, 0x20, 0x40, 0x80, 0x10, 0x20, 0x40, 0x80};
@@ -239,14 +232,12 @@ void TTimingOutputConfiguration::Assign(const TTimingOutputConfiguration& source
 
 const TTimingOutputSetup& TTimingOutputConfiguration::Signal(int slot) const
 {
-    CheckRange(slot, 1, kOutputSlotCount, "output slot");
-    return m_signals[static_cast<size_t>(slot - 1)];
+    return ItemAt(m_signals, slot, "output slot");
 }
 
 TTimingOutputSetup& TTimingOutputConfiguration::Signal(int slot)
 {
-    CheckRange(slot, 1, kOutputSlotCount, "output slot");
-    return m_signals[static_cast<size_t>(slot - 1)];
+    return ItemAt(m_signals, slot, "output slot");
 }
 
 const TTimingOutputSetup& TTimingOutputConfiguration::Signal(TOutputGroup group, int index) const
@@ -421,52 +412,44 @@ TAllTimingOutputConfigurations::TAllTimingOutputConfigurations(std::string defau
 
 TTimingOutputConfiguration* TAllTimingOutputConfigurations::Add(const std::string& name)
 {
-    if (GetCount() >= kMaxOutputConfigurations)
+    if (m_configs.Full())
         return nullptr;
-    TTimingOutputConfiguration& c = m_configs.emplace_back();
+    TTimingOutputConfiguration& c = m_configs.Append();
     c.Name = CutToCapacity(name, kOutputConfigNameLength);
     return &c;
 }
 
 void TAllTimingOutputConfigurations::Delete(int index)
 {
-    CheckRange(index, 1, GetCount(), "output configuration");
-    m_configs.erase(m_configs.begin() + (index - 1));
+    m_configs.Delete(index);
 }
 
 void TAllTimingOutputConfigurations::InitDefault()
 {
-    m_configs.clear();
-    m_current = 1;
+    m_configs.Clear();
     Add(m_defaultName);
+    m_configs.SetCurrent(1);
 }
 
 void TAllTimingOutputConfigurations::GetNames(std::vector<std::string>& list) const
 {
-    for (const TTimingOutputConfiguration& c : m_configs)
-        list.push_back(c.Name);
-}
-
-const TTimingOutputConfiguration& TAllTimingOutputConfigurations::Item(int index) const
-{
-    CheckRange(index, 1, GetCount(), "output configuration");
-    return m_configs[static_cast<size_t>(index - 1)];
-}
-
-TTimingOutputConfiguration& TAllTimingOutputConfigurations::Item(int index)
-{
-    CheckRange(index, 1, GetCount(), "output configuration");
-    return m_configs[static_cast<size_t>(index - 1)];
+    m_configs.GetNames(list);
 }
 
 void TAllTimingOutputConfigurations::SetCurrentIndex(int index)
 {
-    CheckRange(index, 1, GetCount(), "output configuration");
-    m_current = index;
+    m_configs.SetCurrent(index);
 }
 
-const TTimingOutputConfiguration& TAllTimingOutputConfigurations::GetCurrent() const { return Item(m_current); }
-TTimingOutputConfiguration& TAllTimingOutputConfigurations::GetCurrent() { return Item(m_current); }
+const TTimingOutputConfiguration& TAllTimingOutputConfigurations::GetCurrent() const
+{
+    return Item(GetCurrentIndex());
+}
+
+TTimingOutputConfiguration& TAllTimingOutputConfigurations::GetCurrent()
+{
+    return Item(GetCurrentIndex());
+}
 std::string TAllTimingOutputConfigurations::GetCurrentName() const { return GetCurrent().Name; }
 
 void TAllTimingOutputConfigurations::SetCurrentName(const std::string& name)
@@ -476,45 +459,31 @@ void TAllTimingOutputConfigurations::SetCurrentName(const std::string& name)
 
 void TAllTimingOutputConfigurations::SaveToBuffer(TBBuffer& b) const
 {
-    b.WriteByte(static_cast<uint8_t>(GetCount()));
-    b.WriteByte(static_cast<uint8_t>(m_current));
-    for (const TTimingOutputConfiguration& c : m_configs)
-        c.SaveToBuffer(b);
+    m_configs.SaveSection(b, [](const TTimingOutputConfiguration& c, TBBuffer& out) { c.SaveToBuffer(out); });
 }
 
 template <typename ReadConfig>
 void TAllTimingOutputConfigurations::LoadSection(TBBuffer& b, ReadConfig readConfig)
 {
-    const int count = b.ReadByte();
-    const int current = b.ReadByte();
-    std::vector<TTimingOutputConfiguration> configs;
-    for (int i = 0; i < count; ++i) {
-        TTimingOutputConfiguration c;
-        readConfig(c);
-        // More than the list can hold: read past, keep the first eight.
-        if (i < kMaxOutputConfigurations)
-            configs.push_back(std::move(c));
-    }
-    if (configs.empty())
-        configs.emplace_back().Name = CutToCapacity(m_defaultName, kOutputConfigNameLength);
-    m_configs = std::move(configs);
-    m_current = std::clamp(current, 1, GetCount());
+    m_configs.LoadSection(b, readConfig, [this](TTimingOutputConfiguration& c) {
+        c.Name = CutToCapacity(m_defaultName, kOutputConfigNameLength);
+    });
 }
 
 void TAllTimingOutputConfigurations::LoadFromBuffer(TBBuffer& b)
 {
-    LoadSection(b, [&b](TTimingOutputConfiguration& c) { c.LoadFromBuffer(b); });
+    LoadSection(b, [](TTimingOutputConfiguration& c, TBBuffer& in) { c.LoadFromBuffer(in); });
 }
 
 void TAllTimingOutputConfigurations::LoadFromBufferOld(TBBuffer& b)
 {
-    LoadSection(b, [&b](TTimingOutputConfiguration& c) { c.LoadFromBufferOld(b); });
+    LoadSection(b, [](TTimingOutputConfiguration& c, TBBuffer& in) { c.LoadFromBufferOld(in); });
 }
 
 void TAllTimingOutputConfigurations::ResetProgramStartSignals()
 {
-    for (TTimingOutputConfiguration& c : m_configs)
-        c.SetProgramStartDefaults();
+    for (int i = 1; i <= GetCount(); ++i)
+        Item(i).SetProgramStartDefaults();
 }
 
 void TAllTimingOutputConfigurations::WriteReport(std::vector<std::string>& list, int32_t port, uint8_t dataMask,
@@ -728,43 +697,24 @@ void TAllTimingOutputConfigurations::FireRefuel(int lane, bool on) const
 
 void SaveOutputConfigFile(const TTimingOutputConfiguration& config, const std::string& fileName)
 {
-    TBBuffer b;
-    b.OpenWrite(fileName);
-    try {
-        b.WriteString(kOutputConfigFileVersion);
-        config.SaveToBuffer(b);
-        b.CloseWrite();
-    } catch (...) {
-        b.AbortWrite();
-        throw;
-    }
+    WriteExchangeFile(fileName, kOutputConfigFileVersion, [&config](TBBuffer& b) { config.SaveToBuffer(b); });
 }
 
 bool LoadOutputConfigFile(TTimingOutputConfiguration& config, const std::string& fileName)
 {
     TTimingOutputConfiguration read;
-    bool known = false;
-    try {
-        TBBuffer b;
-        b.OpenRead(fileName);
-        const std::string version = b.ReadString();
-        known = true;
+    const bool known = ReadExchangeFile(fileName, [&read](const std::string& version, TBBuffer& b) {
         if (version == kOutputConfigFileVersion)
             read.LoadFromBuffer(b);
         else if (version == kOutputConfigFileVersionOld)
             read.LoadFromBufferOld(b);
         else
-            known = false;
-        b.CloseRead();
-    } catch (const EInOutError&) {
-        known = false;
-    }
-    if (!known) {
-        ShowMessage(GMA().GetMessage("Main", "UnknownFile"), TMsgDlgType::Error, MsgButtons::OK);
-        return false;
-    }
-    config = std::move(read);
-    return true;
+            return false;
+        return true;
+    });
+    if (known)
+        config = std::move(read);
+    return known;
 }
 
 } // namespace kv

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "timinghw/NamedItemList.h"
+
 namespace kv {
 
 class TBBuffer;
@@ -201,10 +203,10 @@ public:
     // Count 0, current 1, then one configuration with the default name.
     void InitDefault();
     void GetNames(std::vector<std::string>& list) const;
-    int GetCount() const { return static_cast<int>(m_configs.size()); }
-    const TTimingOutputConfiguration& Item(int index) const;
-    TTimingOutputConfiguration& Item(int index);
-    int GetCurrentIndex() const { return m_current; }
+    int GetCount() const { return m_configs.Count(); }
+    const TTimingOutputConfiguration& Item(int index) const { return m_configs.Item(index); }
+    TTimingOutputConfiguration& Item(int index) { return m_configs.Item(index); }
+    int GetCurrentIndex() const { return m_configs.Current(); }
     // The editors keep it within 1..Count; ERangeError otherwise.
     void SetCurrentIndex(int index);
     const TTimingOutputConfiguration& GetCurrent() const;
@@ -267,10 +269,7 @@ public:
     void FireRefuelWait(int lane, bool on) const;
     void FireRefuel(int lane, bool on) const;
 
-    bool operator==(const TAllTimingOutputConfigurations& o) const
-    {
-        return m_configs == o.m_configs && m_current == o.m_current;
-    }
+    bool operator==(const TAllTimingOutputConfigurations& o) const { return m_configs == o.m_configs; }
 
 private:
     template <typename ReadConfig>
@@ -278,8 +277,7 @@ private:
     template <typename Fire>
     void FireCurrent(Fire fire) const;
 
-    std::vector<TTimingOutputConfiguration> m_configs;   // position k at [k - 1]
-    int m_current = 1;
+    TNamedItemList<TTimingOutputConfiguration, kMaxOutputConfigurations> m_configs{"output configuration"};
     std::string m_defaultName;
     TPortOutputQueue* m_queue = nullptr;
 };

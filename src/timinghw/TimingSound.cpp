@@ -5,20 +5,13 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
-#include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "timinghw/ExchangeFiles.h"
 #include "timinghw/SoundOutput.h"
 
 namespace kv {
 
 namespace {
-
-void CheckRange(int value, int low, int high, const char* what)
-{
-    if (value < low || value > high)
-        throw ERangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) +
-                          ".." + std::to_string(high));
-}
 
 struct TEventCaption {
     const char* group;
@@ -44,11 +37,6 @@ constexpr std::array<TEventCaption, kSoundEventCount> kEventCaptions{{
     {"TimingSoundDlg", "EndPenalty"},
     {"TimingSoundDlg", "LastLap"},
 }};
-
-void ShowUnknownFile()
-{
-    ShowMessage(GMA().GetMessage("Main", "UnknownFile"), TMsgDlgType::Error, MsgButtons::OK);
-}
 
 } // namespace
 
@@ -90,14 +78,12 @@ void TTimingSoundSetting::InitDefaults()
 
 const TTimingSound& TTimingSoundSetting::Sound(int index) const
 {
-    CheckRange(index, 1, kSoundsPerSetting, "sound");
-    return m_sounds[static_cast<size_t>(index - 1)];
+    return ItemAt(m_sounds, index, "sound");
 }
 
 TTimingSound& TTimingSoundSetting::Sound(int index)
 {
-    CheckRange(index, 1, kSoundsPerSetting, "sound");
-    return m_sounds[static_cast<size_t>(index - 1)];
+    return ItemAt(m_sounds, index, "sound");
 }
 
 void TTimingSoundSetting::SaveToBuffer(TBBuffer& b) const
@@ -147,14 +133,12 @@ void TTimingSoundPattern::Assign(const TTimingSoundPattern& source)
 
 const TTimingSoundSetting& TTimingSoundPattern::Setting(int event) const
 {
-    CheckRange(event, 1, kSoundEventCount, "sound event");
-    return m_settings[static_cast<size_t>(event - 1)];
+    return ItemAt(m_settings, event, "sound event");
 }
 
 TTimingSoundSetting& TTimingSoundPattern::Setting(int event)
 {
-    CheckRange(event, 1, kSoundEventCount, "sound event");
-    return m_settings[static_cast<size_t>(event - 1)];
+    return ItemAt(m_settings, event, "sound event");
 }
 
 void TTimingSoundPattern::SaveToBuffer(TBBuffer& b) const
@@ -213,27 +197,14 @@ void TTimingSoundPattern::LoadFromFileV0(TBBuffer& b)
 
 void TTimingSoundPattern::ExportToFile(const std::string& fileName) const
 {
-    TBBuffer b;
-    b.OpenWrite(fileName);
-    try {
-        b.WriteString(kSoundPatternFileVersion);
-        SaveToBuffer(b);
-        b.CloseWrite();
-    } catch (...) {
-        b.AbortWrite();
-        throw;
-    }
+    WriteExchangeFile(fileName, kSoundPatternFileVersion, [this](TBBuffer& b) { SaveToBuffer(b); });
 }
 
 bool TTimingSoundPattern::ImportFromFile(const std::string& fileName)
 {
     TTimingSoundPattern read;
     read.InitNew({});
-    bool known = true;
-    try {
-        TBBuffer b;
-        b.OpenRead(fileName);
-        const std::string version = b.ReadString();
+    const bool known = ReadExchangeFile(fileName, [&read](const std::string& version, TBBuffer& b) {
         if (version == kSoundPatternFileVersion)
             read.LoadFromBuffer(b);
         else if (version == kSoundPatternFileVersion2)
@@ -243,56 +214,31 @@ bool TTimingSoundPattern::ImportFromFile(const std::string& fileName)
         else if (version == kSoundPatternFileVersion0)
             read.LoadFromFileV0(b);
         else
-            known = false;
-        b.CloseRead();
-    } catch (const EInOutError&) {
-        known = false;
-    }
-    if (!known) {
-        ShowUnknownFile();
-        return false;
-    }
-    *this = std::move(read);
-    return true;
+            return false;
+        return true;
+    });
+    if (known)
+        *this = std::move(read);
+    return known;
 }
 
 // --- The list ----------------------------------------------------------------------
 
-void TTimingSoundPatterns::SetCurrentIndex(int index)
-{
-    CheckRange(index, 1, GetCount(), "sound pattern");
-    m_current = index;
-}
-
-const TTimingSoundPattern& TTimingSoundPatterns::Item(int index) const
-{
-    CheckRange(index, 1, GetCount(), "sound pattern");
-    return m_patterns[static_cast<size_t>(index - 1)];
-}
-
-TTimingSoundPattern& TTimingSoundPatterns::Item(int index)
-{
-    CheckRange(index, 1, GetCount(), "sound pattern");
-    return m_patterns[static_cast<size_t>(index - 1)];
-}
-
 void TTimingSoundPatterns::Add(const std::string& name)
 {
-    if (GetCount() >= kMaxSoundPatterns)
-        return;
-    m_patterns.emplace_back().InitNew(name);
+    if (!m_patterns.Full())
+        m_patterns.Append().InitNew(name);
 }
 
 void TTimingSoundPatterns::InitDefault()
 {
     Add(m_defaultName);
-    m_current = 1;
+    m_patterns.SetCurrent(1);
 }
 
 void TTimingSoundPatterns::GetNames(std::vector<std::string>& list) const
 {
-    for (const TTimingSoundPattern& p : m_patterns)
-        list.push_back(p.Name);
+    m_patterns.GetNames(list);
 }
 
 void TTimingSoundPatterns::CopyPattern(int destination, int source)
@@ -303,8 +249,7 @@ void TTimingSoundPatterns::CopyPattern(int destination, int source)
 
 void TTimingSoundPatterns::Delete(int index)
 {
-    CheckRange(index, 1, GetCount(), "sound pattern");
-    m_patterns.erase(m_patterns.begin() + (index - 1));
+    m_patterns.Delete(index);
 }
 
 bool TTimingSoundPatterns::HasSound(int pattern, int event, int index) const
@@ -316,44 +261,28 @@ bool TTimingSoundPatterns::HasSound(int pattern, int event, int index) const
 
 void TTimingSoundPatterns::SaveToBuffer(TBBuffer& b) const
 {
-    b.WriteByte(static_cast<uint8_t>(GetCount()));
-    b.WriteByte(static_cast<uint8_t>(m_current));
-    for (const TTimingSoundPattern& p : m_patterns)
-        p.SaveToBuffer(b);
+    m_patterns.SaveSection(b, [](const TTimingSoundPattern& p, TBBuffer& out) { p.SaveToBuffer(out); });
 }
 
 template <typename ReadPattern>
 void TTimingSoundPatterns::LoadSection(TBBuffer& b, ReadPattern read)
 {
-    const int count = b.ReadByte();
-    const int current = b.ReadByte();
-    std::vector<TTimingSoundPattern> patterns;
-    for (int i = 0; i < count; ++i) {
-        TTimingSoundPattern p;
-        read(p);
-        // More than the list can hold: read past, keep the first four.
-        if (i < kMaxSoundPatterns)
-            patterns.push_back(std::move(p));
-    }
-    if (patterns.empty())
-        patterns.emplace_back().InitNew(m_defaultName);
-    m_patterns = std::move(patterns);
-    m_current = std::clamp(current, 1, GetCount());
+    m_patterns.LoadSection(b, read, [this](TTimingSoundPattern& p) { p.InitNew(m_defaultName); });
 }
 
 void TTimingSoundPatterns::LoadFromBuffer(TBBuffer& b)
 {
-    LoadSection(b, [&b](TTimingSoundPattern& p) { p.LoadFromBuffer(b); });
+    LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer(in); });
 }
 
 void TTimingSoundPatterns::LoadFromBuffer5(TBBuffer& b)
 {
-    LoadSection(b, [&b](TTimingSoundPattern& p) { p.LoadFromBuffer5(b); });
+    LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer5(in); });
 }
 
 void TTimingSoundPatterns::LoadFromBuffer4(TBBuffer& b)
 {
-    LoadSection(b, [&b](TTimingSoundPattern& p) { p.LoadFromBuffer4(b); });
+    LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer4(in); });
 }
 
 void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int event, int index,

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "timinghw/NamedItemList.h"
+
 namespace kv {
 
 class TBBuffer;
@@ -151,12 +153,12 @@ class TTimingSoundPatterns {
 public:
     explicit TTimingSoundPatterns(std::string defaultName = "Default") : m_defaultName(std::move(defaultName)) {}
 
-    int GetCount() const { return static_cast<int>(m_patterns.size()); }
-    int GetCurrentIndex() const { return m_current; }
+    int GetCount() const { return m_patterns.Count(); }
+    int GetCurrentIndex() const { return m_patterns.Current(); }
     // ERangeError outside 1..Count.
-    void SetCurrentIndex(int index);
-    const TTimingSoundPattern& Item(int index) const;
-    TTimingSoundPattern& Item(int index);
+    void SetCurrentIndex(int index) { m_patterns.SetCurrent(index); }
+    const TTimingSoundPattern& Item(int index) const { return m_patterns.Item(index); }
+    TTimingSoundPattern& Item(int index) { return m_patterns.Item(index); }
     const std::string& DefaultName() const { return m_defaultName; }
 
     // Nothing happens when 4 exist. The current index stays.
@@ -181,17 +183,13 @@ public:
     void LoadFromBuffer5(TBBuffer& b);
     void LoadFromBuffer4(TBBuffer& b);
 
-    bool operator==(const TTimingSoundPatterns& o) const
-    {
-        return m_patterns == o.m_patterns && m_current == o.m_current;
-    }
+    bool operator==(const TTimingSoundPatterns& o) const { return m_patterns == o.m_patterns; }
 
 private:
     template <typename ReadPattern>
     void LoadSection(TBBuffer& b, ReadPattern read);
 
-    std::vector<TTimingSoundPattern> m_patterns;   // position k at [k - 1]
-    int m_current = 0;
+    TNamedItemList<TTimingSoundPattern, kMaxSoundPatterns> m_patterns{"sound pattern"};
     std::string m_defaultName;
 };
 

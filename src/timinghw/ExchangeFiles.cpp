@@ -1,0 +1,43 @@
+#include "timinghw/ExchangeFiles.h"
+
+#include "core/BBuffer.h"
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/UserInterface.h"
+
+namespace kv {
+
+void WriteExchangeFile(const std::string& fileName, const char* version,
+                       const std::function<void(TBBuffer&)>& save)
+{
+    TBBuffer b;
+    b.OpenWrite(fileName);
+    try {
+        b.WriteString(version);
+        save(b);
+        b.CloseWrite();
+    } catch (...) {
+        b.AbortWrite();
+        throw;
+    }
+}
+
+bool ReadExchangeFile(const std::string& fileName,
+                      const std::function<bool(const std::string& version, TBBuffer&)>& read)
+{
+    bool known = false;
+    try {
+        TBBuffer b;
+        b.OpenRead(fileName);
+        const std::string version = b.ReadString();
+        known = read(version, b);
+        b.CloseRead();
+    } catch (const EInOutError&) {
+        known = false;
+    }
+    if (!known)
+        ShowMessage(GMA().GetMessage("Main", "UnknownFile"), TMsgDlgType::Error, MsgButtons::OK);
+    return known;
+}
+
+} // namespace kv
