@@ -22,15 +22,13 @@ void WriteExchangeFile(const std::string& fileName, const char* version,
     }
 }
 
-bool ReadExchangeFile(const std::string& fileName,
-                      const std::function<bool(const std::string& version, TBBuffer&)>& read)
+bool ReadExchangeFile(const std::string& fileName, const std::function<bool(TBBuffer&)>& read)
 {
     bool known = false;
     try {
         TBBuffer b;
         b.OpenRead(fileName);
-        const std::string version = b.ReadString();
-        known = read(version, b);
+        known = read(b);
         b.CloseRead();
     } catch (const EInOutError&) {
         known = false;

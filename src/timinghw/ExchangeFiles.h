@@ -15,11 +15,9 @@ class TBBuffer;
 void WriteExchangeFile(const std::string& fileName, const char* version,
                        const std::function<void(TBBuffer&)>& save);
 
-// Reads the version and hands it to `read`, which reads the rest into fresh
-// objects and answers false for a version it doesn't know. A file of an
-// unknown version, short or unreadable shows "Main"/"UnknownFile" and gives
-// false.
-bool ReadExchangeFile(const std::string& fileName,
-                      const std::function<bool(const std::string& version, TBBuffer&)>& read);
+// Opens the file for `read`, which reads the version and the rest and
+// answers false for a version it doesn't know. A file of an unknown
+// version, short or unreadable shows "Main"/"UnknownFile" and gives false.
+bool ReadExchangeFile(const std::string& fileName, const std::function<bool(TBBuffer&)>& read);
 
 } // namespace kv

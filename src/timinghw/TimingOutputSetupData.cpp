@@ -700,21 +700,23 @@ void SaveOutputConfigFile(const TTimingOutputConfiguration& config, const std::s
     WriteExchangeFile(fileName, kOutputConfigFileVersion, [&config](TBBuffer& b) { config.SaveToBuffer(b); });
 }
 
+bool ReadOutputConfig(TTimingOutputConfiguration& config, TBBuffer& b)
+{
+    const std::string version = b.ReadString();
+    TTimingOutputConfiguration read;
+    if (version == kOutputConfigFileVersion)
+        read.LoadFromBuffer(b);
+    else if (version == kOutputConfigFileVersionOld)
+        read.LoadFromBufferOld(b);
+    else
+        return false;
+    config = std::move(read);
+    return true;
+}
+
 bool LoadOutputConfigFile(TTimingOutputConfiguration& config, const std::string& fileName)
 {
-    TTimingOutputConfiguration read;
-    const bool known = ReadExchangeFile(fileName, [&read](const std::string& version, TBBuffer& b) {
-        if (version == kOutputConfigFileVersion)
-            read.LoadFromBuffer(b);
-        else if (version == kOutputConfigFileVersionOld)
-            read.LoadFromBufferOld(b);
-        else
-            return false;
-        return true;
-    });
-    if (known)
-        config = std::move(read);
-    return known;
+    return ReadExchangeFile(fileName, [&config](TBBuffer& b) { return ReadOutputConfig(config, b); });
 }
 
 } // namespace kv

@@ -290,5 +290,8 @@ void SaveOutputConfigFile(const TTimingOutputConfiguration& config, const std::s
 // unreadable shows "Main"/"UnknownFile" and returns false with `config`
 // unchanged.
 bool LoadOutputConfigFile(TTimingOutputConfiguration& config, const std::string& fileName);
+// The same from a stream at the version: false for another version (and
+// `config` unchanged), EReadError for one that ends early.
+bool ReadOutputConfig(TTimingOutputConfiguration& config, TBBuffer& b);
 
 } // namespace kv

@@ -200,26 +200,28 @@ void TTimingSoundPattern::ExportToFile(const std::string& fileName) const
     WriteExchangeFile(fileName, kSoundPatternFileVersion, [this](TBBuffer& b) { SaveToBuffer(b); });
 }
 
-bool TTimingSoundPattern::ImportFromFile(const std::string& fileName)
+bool TTimingSoundPattern::ImportFromStream(TBBuffer& b)
 {
+    const std::string version = b.ReadString();
     TTimingSoundPattern read;
     read.InitNew({});
-    const bool known = ReadExchangeFile(fileName, [&read](const std::string& version, TBBuffer& b) {
-        if (version == kSoundPatternFileVersion)
-            read.LoadFromBuffer(b);
-        else if (version == kSoundPatternFileVersion2)
-            read.LoadFromBuffer4(b);
-        else if (version == kSoundPatternFileVersion1)
-            read.LoadFromFileV1(b);
-        else if (version == kSoundPatternFileVersion0)
-            read.LoadFromFileV0(b);
-        else
-            return false;
-        return true;
-    });
-    if (known)
-        *this = std::move(read);
-    return known;
+    if (version == kSoundPatternFileVersion)
+        read.LoadFromBuffer(b);
+    else if (version == kSoundPatternFileVersion2)
+        read.LoadFromBuffer4(b);
+    else if (version == kSoundPatternFileVersion1)
+        read.LoadFromFileV1(b);
+    else if (version == kSoundPatternFileVersion0)
+        read.LoadFromFileV0(b);
+    else
+        return false;
+    *this = std::move(read);
+    return true;
+}
+
+bool TTimingSoundPattern::ImportFromFile(const std::string& fileName)
+{
+    return ReadExchangeFile(fileName, [this](TBBuffer& b) { return ImportFromStream(b); });
 }
 
 // --- The list ----------------------------------------------------------------------

@@ -136,6 +136,9 @@ public:
     // unreadable file shows "Main"/"UnknownFile" and returns false with the
     // pattern unchanged.
     bool ImportFromFile(const std::string& fileName);
+    // The same from a stream at the version: false for another version (the
+    // pattern unchanged), EReadError for one that ends early.
+    bool ImportFromStream(TBBuffer& b);
 
     bool operator==(const TTimingSoundPattern&) const = default;
 
