@@ -17,12 +17,11 @@
 #include "BenchTiming.h"
 #include "app/DatFile.h"
 #include "app/MainFunctionDefs.h"
+#include "app/ProgramLists.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
-#include "core/TimeBase.h"
-#include "timinghw/TimingHwLists.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/SectionStyle.h"
@@ -183,8 +182,7 @@ int main(int argc, char** argv)
     const int rounds = 5;
 
     BuildBuiltInCatalogue(GMA());
-    static TTimeBase time;
-    ResetTimingHwLists(time);
+    ResetProgramLists();
     for (int i = 0; i < 200; ++i) {
         const std::string n = std::to_string(1000 + i);
         Drivers().Add("Driver " + n);

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "app/DatFile.h"
+#include "app/ProgramLists.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
-#include "core/TimeBase.h"
-#include "timinghw/TimingHwLists.h"
 
 namespace {
 
@@ -35,8 +34,7 @@ kv::TStagedDatFile ReadAll(std::vector<uint8_t> bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     kv::BuildBuiltInCatalogue(kv::GMA());
-    static kv::TTimeBase time;
-    kv::ResetTimingHwLists(time);
+    kv::ResetProgramLists();
     return 0;
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/DatFile.h"
+#include "app/ProgramLists.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
-#include "core/TimeBase.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
@@ -41,8 +41,7 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     kv::BuildBuiltInCatalogue(kv::GMA());
-    static kv::TTimeBase time;
-    kv::ResetTimingHwLists(time);
+    kv::ResetProgramLists();
     Write(folder + "/empty.dat");
 
     kv::MasterData().AddDefaults();

@@ -1,10 +1,13 @@
 // The program: picks the platform backends (the real ones, or simulated
 // ones where the preferences ask for them) and runs the start-up.
-#include <QApplication>
 #include <QDir>
 
+#include <exception>
+
 #include "app/ui/MainForm.h"
+#include "app/ui/ProgramParts.h"
 #include "app/ui/Startup.h"
+#include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
 #include "platform/HelpStandIn.h"
 #include "platform/QtAudioOutput.h"
@@ -17,7 +20,8 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // The last resort reports what escaped every guarded entry.
+    kv::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -28,21 +32,27 @@ int main(int argc, char* argv[])
     kv::TTimingHwBackends timingHw(preferences);
     kv::PortAccess().Install(timingHw.Ports());
     kv::SetSerialPorts(&timingHw.SerialLines());
+    // Sounds on the machine's audio device; wave files beside "Korvane.dat".
     kv::TQtAudioOutput audio;
     kv::SoundOutput().Install(&audio);
+    kv::SoundOutput().SetWaveFolder(QDir::currentPath().toStdString());
 
     kv::TStartupInterfaces ui;
     ui.preferences = &preferences;
     ui.screenSaver = &screenSaver;
     ui.help = &help;
 
-    // "Korvane.dat" lives in the folder that is current now.
-    kv::TProgram program(QDir::currentPath().toStdString(), ui);
-    bool started = kv::GuardedCall([&program] { program.Start(); });
-    if (!started)
-        return 1;
-    QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
-    const int result = QApplication::exec();
+    int result = 1;
+    try {
+        // "Korvane.dat" lives in the folder that is current now.
+        kv::TProgram program(QDir::currentPath().toStdString(), ui, kv::ProgramStartupHooks());
+        if (kv::GuardedCall([&program] { program.Start(); })) {
+            QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
+            result = QApplication::exec();
+        }
+    } catch (...) {
+        kv::ReportEscapedException(std::current_exception());
+    }
     kv::SoundOutput().Install(nullptr);
     kv::SetSerialPorts(nullptr);
     kv::PortAccess().Install(nullptr);

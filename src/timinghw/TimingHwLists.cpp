@@ -1,12 +1,11 @@
 #include "timinghw/TimingHwLists.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-
+#include "core/CoreLists.h"
 #include "core/GMA.h"
+#include "core/ListHolder.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/PortOutputQueue.h"
+#include "timinghw/TimingInputSetupData.h"
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 
@@ -15,39 +14,41 @@ namespace kv {
 namespace {
 
 struct TTimingHwLists {
-    TTimingHwLists(const TTimeBase& time, const std::string& defaultName)
-        : outputConfigs(defaultName), outputQueue(PortAccess(), time), soundPatterns(defaultName)
-    {
-        outputConfigs.SetOutputQueue(&outputQueue);
-    }
-
-    TAllTimingOutputConfigurations outputConfigs;
-    TPortOutputQueue outputQueue;
-    TTimingSoundPatterns soundPatterns;
+    std::string defaultName = GMA().GetMessage("ChampionshipsDlg", "Default");
+    TTimingAllInputSetups inputSetups{defaultName};
+    TAllTimingOutputConfigurations outputConfigs{defaultName};
+    TPortOutputQueue outputQueue{PortAccess(), ProgramTimeBase()};
+    TTimingSoundPatterns soundPatterns{defaultName};
 };
 
-std::unique_ptr<TTimingHwLists> gLists;
-
-TTimingHwLists& Lists()
-{
-    if (!gLists) {
-        // A getter before the reset is a fault of the start-up or a test fixture.
-        std::fputs("timing hardware lists used before ResetTimingHwLists\n", stderr);
-        std::abort();
-    }
-    return *gLists;
-}
+TListHolder<TTimingHwLists> gLists("ResetTimingHwLists");
 
 } // namespace
 
-void ResetTimingHwLists(const TTimeBase& time)
+void ResetTimingHwLists()
 {
-    gLists.reset();
-    gLists = std::make_unique<TTimingHwLists>(time, GMA().GetMessage("ChampionshipsDlg", "Default"));
+    TTimingHwLists& l = gLists.Make();
+    l.outputConfigs.SetOutputQueue(&l.outputQueue);
 }
 
-TAllTimingOutputConfigurations& AllTimingOutputConfigurations() { return Lists().outputConfigs; }
-TPortOutputQueue& PortOutputQueue() { return Lists().outputQueue; }
-TTimingSoundPatterns& TimingSoundPatterns() { return Lists().soundPatterns; }
+TTimingAllInputSetups& TimingAllInputSetups()
+{
+    return gLists.Get().inputSetups;
+}
+
+TAllTimingOutputConfigurations& AllTimingOutputConfigurations()
+{
+    return gLists.Get().outputConfigs;
+}
+
+TPortOutputQueue& PortOutputQueue()
+{
+    return gLists.Get().outputQueue;
+}
+
+TTimingSoundPatterns& TimingSoundPatterns()
+{
+    return gLists.Get().soundPatterns;
+}
 
 } // namespace kv

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "TimingHwFixture.h"
-#include "app/ByteBuilder.h"
+#include "support/ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "support/ScriptedResponder.h"
@@ -29,7 +29,7 @@ constexpr int32_t kLpt3 = 0x3BC;
 void Signal(ByteBuilder& b, bool active, int32_t port, int32_t duration, uint8_t ds, uint8_t cs, uint8_t dc,
             uint8_t cc)
 {
-    b.Bool(active).Int(port).Int(duration).Byte(ds).Byte(cs).Byte(dc).Byte(cc);
+    b.Bool(active).I(port).I(duration).B(ds).B(cs).B(dc).B(cc);
 }
 
 // A three-slot group whose first output may be active with masks.
@@ -80,7 +80,7 @@ Bytes DefaultSignals()
     Lanes(b, 8, true, 0, false, true);                       // out of fuel
     Lanes(b, 8, false, 0);                                   // refuel wait
     Lanes(b, 8, false, 0);                                   // refuel
-    return b.bytes;
+    return b.V();
 }
 
 // An old record of 85 signals, each told apart by its port (1000 + position).
@@ -89,7 +89,7 @@ Bytes OldSignals()
     ByteBuilder b;
     for (int i = 0; i < kOldOutputSlotCount; ++i)
         Signal(b, i % 2 == 0, 1000 + i, i, static_cast<uint8_t>(i), 0, 0, 0);
-    return b.bytes;
+    return b.V();
 }
 
 TTimingOutputConfiguration LoadConfig(const Bytes& bytes, bool old = false)
@@ -120,9 +120,9 @@ TEST_F(OutputConfigurationsTest, NewConfigurationHasTheSlotTableDefaults)
     const Bytes signals = DefaultSignals();
     ASSERT_EQ(signals.size(), 141u * 13u);
     ByteBuilder expected;
-    expected.Str("Club").Append(signals);
-    EXPECT_EQ(Written([&c](TBBuffer& b) { c.SaveToBuffer(b); }), expected.bytes);
-    EXPECT_EQ(LoadConfig(expected.bytes), c);
+    expected.S("Club").Add(signals);
+    EXPECT_EQ(Written([&c](TBBuffer& b) { c.SaveToBuffer(b); }), expected.V());
+    EXPECT_EQ(LoadConfig(expected.V()), c);
 }
 
 TEST_F(OutputConfigurationsTest, SlotsAndCaptions)
@@ -150,8 +150,8 @@ TEST_F(OutputConfigurationsTest, SlotsAndCaptions)
 TEST_F(OutputConfigurationsTest, OldLayoutCopiesLanesOneToFourToFiveToEight)
 {
     ByteBuilder record;
-    record.Str("Old club").Append(OldSignals());
-    const TTimingOutputConfiguration c = LoadConfig(record.bytes, true);
+    record.S("Old club").Add(OldSignals());
+    const TTimingOutputConfiguration c = LoadConfig(record.V(), true);
     EXPECT_EQ(c.Name, "Old club");
     // Old positions: 0-17 outputs, 18-22 lights, 23-26 jump start, 27-30
     // start/finish, 31-42 split times, 43-45 track call begin, 46-49 track
@@ -188,15 +188,14 @@ TEST_F(OutputConfigurationsTest, SectionRoundTripsAndKeepsTheListUsable)
     ASSERT_NE(list.Add("A name longer than twenty"), nullptr);
     list.SetCurrentIndex(2);
     list.SetDuration(G::SF, 3, 120);
-    ByteBuilder expected;
-    expected.Byte(2).Byte(2).Str("Default").Append(DefaultSignals()).Str("A name longer than t");
     Bytes second = DefaultSignals();
-    expected.Append(second);
     // Slot 34 (start/finish lane 3): the duration is bytes 5..8 of its record.
-    expected.bytes[2 + 8 + 141 * 13 + 21 + 33 * 13 + 5] = 120;
-    expected.bytes[2 + 8 + 141 * 13 + 21 + 33 * 13 + 6] = 0;
+    second[33 * 13 + 5] = 120;
+    second[33 * 13 + 6] = 0;
+    ByteBuilder expected;
+    expected.B(2).B(2).S("Default").Add(DefaultSignals()).S("A name longer than t").Add(second);
     const Bytes saved = Written([&list](TBBuffer& b) { list.SaveToBuffer(b); });
-    EXPECT_EQ(saved, expected.bytes);
+    EXPECT_EQ(saved, expected.V());
 
     struct Case {
         uint8_t count;
@@ -207,11 +206,11 @@ TEST_F(OutputConfigurationsTest, SectionRoundTripsAndKeepsTheListUsable)
     const Case cases[] = {{0, 0, 1, 1}, {2, 0, 2, 1}, {2, 9, 2, 2}, {10, 10, 8, 8}};
     for (const Case& c : cases) {
         ByteBuilder b;
-        b.Byte(c.count).Byte(c.current);
+        b.B(c.count).B(c.current);
         for (int i = 0; i < c.count; ++i)
-            b.Str("C" + std::to_string(i + 1)).Append(DefaultSignals());
+            b.S("C" + std::to_string(i + 1)).Add(DefaultSignals());
         TBBuffer in;
-        in.OpenReadMemory(b.bytes);
+        in.OpenReadMemory(b.V());
         TAllTimingOutputConfigurations loaded("Standard");
         loaded.LoadFromBuffer(in);
         EXPECT_TRUE(in.AtEnd()) << int(c.count);
@@ -224,9 +223,9 @@ TEST_F(OutputConfigurationsTest, SectionRoundTripsAndKeepsTheListUsable)
 TEST_F(OutputConfigurationsTest, OldSectionGivesEveryConfigurationEightLanes)
 {
     ByteBuilder b;
-    b.Byte(1).Byte(1).Str("Old").Append(OldSignals());
+    b.B(1).B(1).S("Old").Add(OldSignals());
     TBBuffer in;
-    in.OpenReadMemory(b.bytes);
+    in.OpenReadMemory(b.V());
     TAllTimingOutputConfigurations list;
     list.LoadFromBufferOld(in);
     EXPECT_TRUE(in.AtEnd());
@@ -243,10 +242,10 @@ TEST_F(OutputConfigurationsTest, KocFilesOfBothVersionsAndRefusedOnes)
     c.Signal(G::Refuel, 7).SetValues(true, kLpt2, 70000, 1, 2, 3, 4);
     SaveOutputConfigFile(c, dir.File("relays.koc"));
     ByteBuilder head;
-    head.Str("010001").Str("Relays");
+    head.S("010001").S("Relays");
     const Bytes file = ReadFileBytes(dir.File("relays.koc"));
-    ASSERT_EQ(file.size(), head.bytes.size() + 141u * 13u);
-    EXPECT_EQ(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(head.bytes.size())), head.bytes);
+    ASSERT_EQ(file.size(), head.V().size() + 141u * 13u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(head.V().size())), head.V());
 
     ScriptedResponder ui;
     TTimingOutputConfiguration read;
@@ -255,8 +254,8 @@ TEST_F(OutputConfigurationsTest, KocFilesOfBothVersionsAndRefusedOnes)
     EXPECT_EQ(read.Signal(G::Refuel, 7).Duration, kMaxOutputDurationMs);
 
     ByteBuilder old;
-    old.Str("010000").Str("Old").Append(OldSignals());
-    WriteFile(dir.File("old.KOC"), old.bytes);
+    old.S("010000").S("Old").Add(OldSignals());
+    WriteFile(dir.File("old.KOC"), old.V());
     ASSERT_TRUE(LoadOutputConfigFile(read, dir.File("old.KOC")));
     EXPECT_EQ(read.Name, "Old");
     for (int lane = 1; lane <= 4; ++lane) {
@@ -268,8 +267,8 @@ TEST_F(OutputConfigurationsTest, KocFilesOfBothVersionsAndRefusedOnes)
     // Another version, a file cut short, a missing file: refused, nothing changed.
     const TTimingOutputConfiguration before = read;
     ByteBuilder foreign;
-    foreign.Str("010002").Str("X").Append(DefaultSignals());
-    WriteFile(dir.File("foreign.koc"), foreign.bytes);
+    foreign.S("010002").S("X").Add(DefaultSignals());
+    WriteFile(dir.File("foreign.koc"), foreign.V());
     Bytes cut = file;
     cut.resize(cut.size() - 1);
     WriteFile(dir.File("short.koc"), cut);

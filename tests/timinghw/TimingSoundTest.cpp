@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "TimingHwFixture.h"
-#include "app/ByteBuilder.h"
+#include "support/ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "platform/RecordingAudioOutput.h"
@@ -29,8 +29,8 @@ using TSound = TRecordingAudioOutput::TSound;
 // pause 20 n, pitch 100 n, wave "s<n>.wav".
 void Sound(ByteBuilder& b, int n)
 {
-    b.Byte(static_cast<uint8_t>(n % 3)).Byte(static_cast<uint8_t>(n % 6)).Int(10 * n).Int(20 * n).Int(100 * n);
-    b.Str("s" + std::to_string(n) + ".wav");
+    b.B(static_cast<uint8_t>(n % 3)).B(static_cast<uint8_t>(n % 6)).I(10 * n).I(20 * n).I(100 * n);
+    b.S("s" + std::to_string(n) + ".wav");
 }
 
 TTimingSound SoundOf(int n)
@@ -49,11 +49,11 @@ TTimingSound SoundOf(int n)
 Bytes PatternBytes(const std::string& name, int settings, int sounds)
 {
     ByteBuilder b;
-    b.Str(name).Byte(static_cast<uint8_t>(settings));
+    b.S(name).B(static_cast<uint8_t>(settings));
     for (int e = 1; e <= settings; ++e)
         for (int n = 1; n <= sounds; ++n)
             Sound(b, 10 * e + n);
-    return b.bytes;
+    return b.V();
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes)
@@ -65,8 +65,8 @@ void WriteFile(const std::string& path, const Bytes& bytes)
 Bytes KspFile(const std::string& version, const Bytes& pattern)
 {
     ByteBuilder b;
-    b.Str(version).Append(pattern);
-    return b.bytes;
+    b.S(version).Add(pattern);
+    return b.V();
 }
 
 class TimingSoundTest : public TimingHwTest {
@@ -105,9 +105,9 @@ TEST_F(TimingSoundTest, SectionInItsThreeWidths)
                           {4, &TTimingSoundPatterns::LoadFromBuffer4}};
     for (const Case& c : cases) {
         ByteBuilder section;
-        section.Byte(2).Byte(5).Append(PatternBytes("One", 17, c.sounds)).Append(PatternBytes("Two", 17, c.sounds));
+        section.B(2).B(5).Add(PatternBytes("One", 17, c.sounds)).Add(PatternBytes("Two", 17, c.sounds));
         TBBuffer b;
-        b.OpenReadMemory(section.bytes);
+        b.OpenReadMemory(section.V());
         TTimingSoundPatterns list;
         (list.*c.load)(b);
         EXPECT_TRUE(b.AtEnd()) << c.sounds;
@@ -136,15 +136,15 @@ TEST_F(TimingSoundTest, SectionLoadKeepsTheListUsable)
         const char* first;
     };
     ByteBuilder none;
-    none.Byte(0).Byte(0);
+    none.B(0).B(0);
     ByteBuilder five;
-    five.Byte(5).Byte(0);
+    five.B(5).B(0);
     for (int i = 1; i <= 5; ++i)
-        five.Append(PatternBytes("P" + std::to_string(i), 17, 8));
+        five.Add(PatternBytes("P" + std::to_string(i), 17, 8));
     // A pattern with 18 settings: the last is read past; one with 16: event 17 keeps its defaults.
     ByteBuilder odd;
-    odd.Byte(2).Byte(1).Append(PatternBytes("Long", 18, 8)).Append(PatternBytes("Short", 16, 8));
-    const Case cases[] = {{none.bytes, 1, 1, "Standard"}, {five.bytes, 4, 1, "P1"}, {odd.bytes, 2, 1, "Long"}};
+    odd.B(2).B(1).Add(PatternBytes("Long", 18, 8)).Add(PatternBytes("Short", 16, 8));
+    const Case cases[] = {{none.V(), 1, 1, "Standard"}, {five.V(), 4, 1, "P1"}, {odd.V(), 2, 1, "Long"}};
     for (const Case& c : cases) {
         TBBuffer b;
         b.OpenReadMemory(c.section);
@@ -156,7 +156,7 @@ TEST_F(TimingSoundTest, SectionLoadKeepsTheListUsable)
         EXPECT_EQ(list.Item(1).Name, c.first);
     }
     TBBuffer b;
-    b.OpenReadMemory(odd.bytes);
+    b.OpenReadMemory(odd.V());
     TTimingSoundPatterns list;
     list.LoadFromBuffer(b);
     EXPECT_EQ(list.Item(1).Sound(17, 8), SoundOf(178));

@@ -11,7 +11,7 @@ TPortOutputQueueTimer::TPortOutputQueueTimer(std::function<TPortOutputQueue&()> 
     : QObject(parent), m_queue(std::move(queue)), m_timer(new QTimer(this))
 {
     m_timer->setInterval(kIntervalMs);
-    connect(m_timer, &QTimer::timeout, this, [this] { GuardedCall([this] { Tick(); }); });
+    ConnectGuarded(m_timer, &QTimer::timeout, this, &TPortOutputQueueTimer::Tick);
     m_timer->start();
 }
 

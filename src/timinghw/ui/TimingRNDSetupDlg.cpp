@@ -58,11 +58,11 @@ TTimingRNDSetupDlg::TTimingRNDSetupDlg(QWidget* parent)
     root->addLayout(buttons);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(CloseBtn, &QPushButton::clicked, this, [this] {
-        GuardedCall([this] { CloseBtnClick(); });
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] {
+        CloseBtnClick();
         done(ModalResult::OK);
     });
-    connect(HelpBtn, &QPushButton::clicked, this, [] { GuardedCall([] { Help().ShowHelp(kHelpContext); }); });
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     TranslateCaptions();
 }
 
@@ -95,9 +95,11 @@ void TTimingRNDSetupDlg::reject()
 void TTimingRNDSetupDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    GuardedCall([this] { FormActivate(); });
-    ProbEdit->setFocus();
-    ProbEdit->selectAll();
+    GuardedCall([this] {
+        FormActivate();
+        ProbEdit->setFocus();
+        ProbEdit->selectAll();
+    });
 }
 
 } // namespace kv
