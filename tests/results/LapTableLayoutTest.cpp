@@ -1,0 +1,99 @@
+// The lap-table viewer and its dialogs open in German and in English with
+// their captions whole and no control over another. With KV_SCREENSHOT_DIR
+// set, each is also saved as a picture there for a look by eye.
+#include <QCoreApplication>
+#include <QPixmap>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "masterdata/FormFixture.h"
+#include "model/Tracks.h"
+#include "results/LapTableFixture.h"
+#include "results/ui/LapTableDialog.h"
+#include "results/ui/LapTableDialogs.h"
+
+namespace kv::test {
+namespace {
+
+TLapTables& Tables() { return Tracks().Items(1).LapTables; }
+
+struct LapTableFormCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+};
+
+const LapTableFormCase kForms[] = {
+    {"LapTables",
+     [] {
+         auto d = std::make_unique<TLapTableDialog>();
+         d->Init(1);
+         return std::unique_ptr<QDialog>(std::move(d));
+     }},
+    {"LapTableSave", [] { return std::make_unique<TLapTableSaveDialog>(Tables()); }},
+    {"LapTableAdd", [] { return std::make_unique<TLapTableAddDialog>(Tables()); }},
+    {"LapTableInfo", [] { return std::make_unique<TLapTableInfoDialog>(Tables(), 1); }},
+    {"LapTableLegend",
+     [] {
+         auto d = std::make_unique<TLapTableLegendDialog>();
+         std::vector<std::string> captions;
+         Tables().GetShownCaptions(captions);
+         d->DrawLegend(captions, {0x0000FF, 0x00FF00, 0xFF0000});
+         return std::unique_ptr<QDialog>(std::move(d));
+     }},
+};
+
+struct LayoutCase {
+    int language;
+    const LapTableFormCase* form;
+};
+
+class LapTableLayout : public FormTest, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    LapTableLayout()
+    {
+        Tracks().Clear();
+        EXPECT_NE(Tracks().AddTrack("Vereinsbahn Süd mit Brücke", 4), nullptr);
+        AddShownTable(Tables(), "Maximilian Mustermann", 1, {5123, 5012, 4987, 5230}, 1200);
+        AddShownTable(Tables(), "Anna-Lena Schröder", 2, {5321, 5110, 5002});
+        AddShownTable(Tables(), "Ben", 3, {5500, 5400, 5300, 5200, 5100});
+        Tables().StoreShown(3);
+        AddStoredTable(Tables(), "Cleo", {6000, 5900});
+    }
+    ~LapTableLayout() override { Tracks().Clear(); }
+};
+
+TEST_P(LapTableLayout, OpensWithItsTextsWholeAndNothingOverlapping)
+{
+    UseLanguage(GetParam().language);
+    std::unique_ptr<QDialog> form = GetParam().form->make();
+    form->show();
+    QCoreApplication::processEvents();
+    const std::vector<std::string> faults = LayoutFaults(*form);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) {
+        const QString file = QStringLiteral("%1/%2-%3.png")
+                                 .arg(QString::fromLocal8Bit(dir), QString::fromLatin1(GetParam().form->name),
+                                      GetParam().language == kGerman ? QStringLiteral("de") : QStringLiteral("en"));
+        form->grab().save(file);
+    }
+}
+
+std::vector<LayoutCase> Cases()
+{
+    std::vector<LayoutCase> cases;
+    for (int language : {kGerman, kEnglish})
+        for (const LapTableFormCase& f : kForms)
+            cases.push_back({language, &f});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LapTableLayout, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.form->name) +
+                                    (info.param.language == kGerman ? "German" : "English");
+                         });
+
+} // namespace
+} // namespace kv::test
