@@ -278,7 +278,11 @@ void DrawChart(ICanvas& canvas, const TChartPlot& plot, const std::vector<TColor
         const TColor colour = index < colours.size() ? colours[index] : AxisColor();
         const bool thick = !style.PrintMode && s.Position == chosen;
         canvas.SetPen(colour, thick ? kChosenTablePenWidth : style.PenWidth, TPenStyle::Solid);
-        canvas.Polyline(s.Points);
+        // Lap by lap: one wide polyline through thousands of crossing laps
+        // is far slower to fill than its segments.
+        canvas.MoveTo(s.Points.front().x, s.Points.front().y);
+        for (size_t k = 1; k < s.Points.size(); ++k)
+            canvas.LineTo(s.Points[k].x, s.Points[k].y);
     }
 }
 

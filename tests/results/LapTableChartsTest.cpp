@@ -217,7 +217,6 @@ TEST_F(LapTableCharts, DrawingShowsTheValuesAndLapsAndDrawsTheChosenTableThicker
     EXPECT_EQ(screen.fills[0].colour, g.LapTableColors[0]);
     EXPECT_EQ(screen.fills[0].rect, (TRect{0, 0, 250, 130}));
     // Value lines across the picture, with their values half a line up.
-    ASSERT_GE(screen.lines.size(), 11u);
     EXPECT_EQ(screen.lines[0].points, (Points{{2, 110}, {248, 110}}));
     EXPECT_EQ(screen.lines[0].colour, g.LapTableColors[1]);
     EXPECT_EQ(screen.lines[1].colour, g.LapTableColors[2]);
@@ -229,20 +228,24 @@ TEST_F(LapTableCharts, DrawingShowsTheValuesAndLapsAndDrawsTheChosenTableThicker
     EXPECT_EQ(screen.lines[5].points, (Points{{50, 2}, {50, 128}}));
     EXPECT_EQ(screen.texts[5].at, (TPoint{47, 116}));
     EXPECT_EQ(screen.texts[5].text, "1");
-    const RecordingCanvas::Line& first = screen.lines[screen.lines.size() - 2];
-    const RecordingCanvas::Line& second = screen.lines.back();
-    EXPECT_EQ(first.colour, 0x11u);
-    EXPECT_EQ(first.width, 1);
-    EXPECT_EQ(second.colour, 0x22u);
-    EXPECT_EQ(second.width, kChosenTablePenWidth);
-    EXPECT_EQ(second.points, (Points{{50, 94}, {113, 10}}));
+    // Then the tables lap by lap: three segments of the first, one of the second.
+    ASSERT_EQ(screen.lines.size(), 9u + 4u);
+    for (size_t k = 9; k < 12; ++k) {
+        EXPECT_EQ(screen.lines[k].colour, 0x11u);
+        EXPECT_EQ(screen.lines[k].width, 1);
+    }
+    EXPECT_EQ(screen.lines[9].points, (Points{{50, 77}, {113, 44}}));
+    EXPECT_EQ(screen.lines[11].points, (Points{{176, 110}, {240, 60}}));
+    EXPECT_EQ(screen.lines[12].colour, 0x22u);
+    EXPECT_EQ(screen.lines[12].width, kChosenTablePenWidth);
+    EXPECT_EQ(screen.lines[12].points, (Points{{50, 94}, {113, 10}}));
 
     // In print every table has the report's pen, the chosen one too.
     RecordingCanvas print;
     DrawChart(print, plot, {0x11, 0x22}, 2, ReportChartStyle());
     EXPECT_EQ(print.fills[0].colour, 0xFFFFFFu);
-    EXPECT_EQ(print.lines.back().width, 3);
-    EXPECT_EQ(print.lines[print.lines.size() - 2].width, 3);
+    EXPECT_EQ(print.lines[9].width, 3);
+    EXPECT_EQ(print.lines[12].width, 3);
     EXPECT_EQ(print.texts[0].font.size, 16);
 }
 

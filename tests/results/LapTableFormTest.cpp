@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
@@ -31,6 +32,8 @@
 
 namespace kv::test {
 namespace {
+
+constexpr int kWaitMs = 2000;
 
 class LapTableForm : public FormTest {
 protected:
@@ -109,11 +112,12 @@ TEST_F(LapTableForm, OpensOnTheTablePageWithOneColumnPerShownTable)
     EXPECT_EQ(Cell(3, 1), "0:04:900");
     EXPECT_EQ(Cell(3, 2), "") << "Ben has two laps";
     EXPECT_EQ(Cell(4, 0), "4");
-    // Every column is wide enough for its title and its lap times.
-    const QFontMetrics fm = dlg.ListView1->fontMetrics();
-    for (int c = 1; c < 4; ++c)
-        EXPECT_GE(dlg.ListView1->columnWidth(c), fm.horizontalAdvance(QStringLiteral("0:05:300")));
-    EXPECT_GE(dlg.ListView1->columnWidth(2), dlg.ListView1->horizontalHeader()->sectionSizeHint(2));
+    // Every column is wide enough for its title and every cell, "Start" too.
+    const QAbstractItemView* view = dlg.ListView1;
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_GE(dlg.ListView1->columnWidth(c), view->sizeHintForColumn(c)) << "column " << c;
+        EXPECT_GE(dlg.ListView1->columnWidth(c), dlg.ListView1->horizontalHeader()->sectionSizeHint(c));
+    }
     // Table page: no legend; three tables with two unsaved.
     EXPECT_FALSE(dlg.LegendBtn->isEnabled());
     for (QWidget* w : {dlg.SaveBtn, dlg.RemoveBtn, dlg.InfoBtn, dlg.ReportBtn, dlg.AddBtn, dlg.DelBtn})
@@ -124,9 +128,13 @@ TEST_F(LapTableForm, FillsTheWorkAreaWhateverItIsResizedTo)
 {
     Open();
     const QRect area = dlg.screen()->availableGeometry();
-    EXPECT_EQ(dlg.frameGeometry().size(), area.size());
+    // A window manager puts its frame round the window a moment later.
+    const auto fills = [&] { return QTest::qWaitFor([&] { return dlg.frameGeometry() == area; }, kWaitMs); };
+    EXPECT_TRUE(fills());
     dlg.resize(300, 200);
-    EXPECT_EQ(dlg.frameGeometry().size(), area.size());
+    EXPECT_TRUE(fills()) << "after a resize";
+    dlg.move(area.topLeft() + QPoint(40, 30));
+    EXPECT_TRUE(fills()) << "after a move";
 }
 
 TEST_F(LapTableForm, ChartPagesDrawTheTablesAndTheLegendShowsTheirColours)

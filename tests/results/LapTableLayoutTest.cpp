@@ -3,6 +3,8 @@
 // set, each is also saved as a picture there for a look by eye.
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <cstdlib>
 #include <functional>
@@ -24,13 +26,21 @@ struct LapTableFormCase {
     std::function<std::unique_ptr<QDialog>()> make;
 };
 
+// The viewer on one of its pages.
+std::function<std::unique_ptr<QDialog>()> Viewer(int page)
+{
+    return [page] {
+        auto d = std::make_unique<TLapTableDialog>();
+        d->Init(1);
+        d->PageControl1->setCurrentIndex(page);
+        return std::unique_ptr<QDialog>(std::move(d));
+    };
+}
+
 const LapTableFormCase kForms[] = {
-    {"LapTables",
-     [] {
-         auto d = std::make_unique<TLapTableDialog>();
-         d->Init(1);
-         return std::unique_ptr<QDialog>(std::move(d));
-     }},
+    {"LapTables", Viewer(0)},
+    {"LapTablesDiagram", Viewer(1)},
+    {"LapTablesHeadToHead", Viewer(2)},
     {"LapTableSave", [] { return std::make_unique<TLapTableSaveDialog>(Tables()); }},
     {"LapTableAdd", [] { return std::make_unique<TLapTableAddDialog>(Tables()); }},
     {"LapTableInfo", [] { return std::make_unique<TLapTableInfoDialog>(Tables(), 1); }},
@@ -72,6 +82,9 @@ TEST_P(LapTableLayout, OpensWithItsTextsWholeAndNothingOverlapping)
     QCoreApplication::processEvents();
     const std::vector<std::string> faults = LayoutFaults(*form);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    EXPECT_FALSE(form->windowTitle().isEmpty());
+    for (const QPushButton* button : form->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString() << " has no caption";
     if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) {
         const QString file = QStringLiteral("%1/%2-%3.png")
                                  .arg(QString::fromLocal8Bit(dir), QString::fromLatin1(GetParam().form->name),

@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -279,7 +278,20 @@ void TLapTableDialog::showEvent(QShowEvent* e)
 void TLapTableDialog::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    if (m_fitting)
+    Fit();
+}
+
+// The window manager places the frame after the window is shown, which
+// moves the window: it is fitted again once its frame is known.
+void TLapTableDialog::moveEvent(QMoveEvent* e)
+{
+    QDialog::moveEvent(e);
+    Fit();
+}
+
+void TLapTableDialog::Fit()
+{
+    if (m_fitting || !isVisible())
         return;
     m_fitting = true;
     GuardedCall([this] { FitFormToWorkArea(*this); });
@@ -317,12 +329,13 @@ void TLapTableDialog::DrawTablePage()
     ListView1->setUpdatesEnabled(false);
     m_model->SetTables(m_viewer.Shown(), m_viewer.Captions());
     // Each column as wide as its title and its longest text, measured once.
-    const QFontMetrics fm = ListView1->fontMetrics();
-    const int padding = 2 * (ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1);
     QHeaderView* header = ListView1->horizontalHeader();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        ListView1->setColumnWidth(c, std::max(header->sectionSizeHint(c),
-                                              fm.horizontalAdvance(m_model->LongestText(c)) + padding));
+    const int grid = ListView1->showGrid() ? 1 : 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int row = m_model->LongestRow(c);
+        const int cell = row < 0 ? 0 : ListView1->sizeHintForIndex(m_model->index(row, c)).width() + grid;
+        ListView1->setColumnWidth(c, std::max(header->sectionSizeHint(c), cell));
+    }
     ListView1->setUpdatesEnabled(true);
 }
 

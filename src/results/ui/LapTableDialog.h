@@ -77,6 +77,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void BuildControls();
@@ -91,6 +92,7 @@ private:
     void SetupControls();
     void DrawLegend();
     void RunPick(const char* group, const char* key, bool forDelete);
+    void Fit();
 
     TLapTableViewer m_viewer;
     TLapTablesModel* m_model;

@@ -265,6 +265,7 @@ void TLapTableInfoDialog::TranslateCaptions()
 {
     setWindowTitle(Msg("LapTableInfoDlg", "LapTableInfo"));
     TableLabel->setText(Msg("LapTableDlg", "Table"));
+    CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
     for (size_t k = 0; k < NameLabels.size(); ++k)
         NameLabels[k]->setText(MsgColon(kValueNames[k].group, kValueNames[k].key));
     for (size_t k = 0; k < MaterialNameLabels.size(); ++k)

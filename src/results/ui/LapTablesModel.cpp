@@ -68,22 +68,24 @@ QVariant TLapTablesModel::headerData(int section, Qt::Orientation orientation, i
     return section == 0 ? QString() : QString::fromStdString(m_captions[static_cast<size_t>(section - 1)]);
 }
 
-QString TLapTablesModel::LongestText(int column) const
+int TLapTablesModel::LongestRow(int column) const
 {
-    if (column < 0 || column >= columnCount())
-        return {};
+    if (column < 0 || column >= columnCount() || m_rows == 0)
+        return -1;
+    // The captions: "Start" or the last lap's number.
     if (column == 0)
-        return m_rows > 0 ? std::max(CellText(0, 0), CellText(m_rows - 1, 0),
-                                     [](const QString& a, const QString& b) { return a.size() < b.size(); })
-                          : QString();
+        return LapTableRowCaption(0).size() >= LapTableRowCaption(m_rows - 1).size() ? 0 : m_rows - 1;
     const TLapTable& t = *m_tables[static_cast<size_t>(column - 1)];
-    std::string longest = LapTableCellText(t, 0);
+    int row = 0;
+    size_t longest = LapTableCellText(t, 0).size();
     for (int32_t r = 1; r <= t.LapCount(); ++r) {
-        std::string text = LapTableCellText(t, r);
-        if (text.size() > longest.size())
-            longest = std::move(text);
+        const size_t size = LapTableCellText(t, r).size();
+        if (size > longest) {
+            longest = size;
+            row = r;
+        }
     }
-    return QString::fromStdString(longest);
+    return row;
 }
 
 } // namespace kv

@@ -26,9 +26,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The column's longest cell text (the widest in a font of even digits),
-    // for sizing the column without measuring every row.
-    QString LongestText(int column) const;
+    // The row of the column's longest cell text (the widest in a font of
+    // even digits), for sizing the column without measuring every row.
+    int LongestRow(int column) const;
 
 private:
     QString CellText(int row, int column) const;
