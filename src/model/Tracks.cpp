@@ -382,15 +382,7 @@ void TTracks::ConvertOldLayouts()
     TTrackSystems& catalogue = Catalogue();
     for (auto& t : m_tracks) {
         t->RemapSectionIds(catalogue);
-        TTrackLayout& layout = t->Layout;
-        layout.EnsurePowerTerminals(catalogue);
-        layout.NumberSections();
-        layout.ClearCurbEnds();
-        if (KVGlobals().UseAutoCurbEnds)
-            layout.AutoCurbEnds(catalogue);
-        if (layout.Lanes > 2)
-            layout.ConvertLanes(catalogue, layout.Side);
-        layout.RecalcLayout(catalogue, KVGlobals().CurveStep);
+        t->Layout.PrepareForDrawing(catalogue, KVGlobals().UseAutoCurbEnds, KVGlobals().CurveStep);
     }
 }
 
@@ -456,11 +448,15 @@ TTrack* TTracks::LoadTrackFromLibrary(TBBuffer& b, bool addAsTrack, const std::s
     layout.Lanes = lanes;
     layout.Side = b.ReadBoolean();
     layout.LoadFromLibrary(b, target);
-    if (layout.Lanes > 2) {
-        if (layout.CanConvertLanes(catalogue, layout.Side, layout.Lanes))
-            layout.ConvertLanes(catalogue, layout.Side);
-        else
-            layout.Lanes = 2;
+    try {
+        if (layout.Lanes > 2) {
+            if (layout.CanConvertLanes(catalogue, layout.Side, layout.Lanes))
+                layout.ConvertLanes(catalogue, layout.Side);
+            else
+                layout.Lanes = 2;
+        }
+    } catch (...) {
+        RethrowAsReadError("library entry lanes");
     }
     b.ReadByte();
 
