@@ -1,18 +1,15 @@
 // The lap-table viewer and its dialogs open in German and in English with
 // their captions whole and no control over another. With KV_SCREENSHOT_DIR
 // set, each is also saved as a picture there for a look by eye.
-#include <QCoreApplication>
-#include <QPixmap>
-#include <QPushButton>
 #include <QTabWidget>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "masterdata/FormFixture.h"
 #include "model/Tracks.h"
 #include "results/LapTableFixture.h"
+#include "results/LayoutCases.h"
 #include "results/ui/LapTableDialog.h"
 #include "results/ui/LapTableDialogs.h"
 
@@ -20,11 +17,6 @@ namespace kv::test {
 namespace {
 
 TLapTables& Tables() { return Tracks().Items(1).LapTables; }
-
-struct LapTableFormCase {
-    const char* name;
-    std::function<std::unique_ptr<QDialog>()> make;
-};
 
 // The viewer on one of its pages.
 std::function<std::unique_ptr<QDialog>()> Viewer(int page)
@@ -37,7 +29,7 @@ std::function<std::unique_ptr<QDialog>()> Viewer(int page)
     };
 }
 
-const LapTableFormCase kForms[] = {
+const ResultsForm kForms[] = {
     {"LapTables", Viewer(0)},
     {"LapTablesDiagram", Viewer(1)},
     {"LapTablesHeadToHead", Viewer(2)},
@@ -52,11 +44,6 @@ const LapTableFormCase kForms[] = {
          d->DrawLegend(captions, {0x0000FF, 0x00FF00, 0xFF0000});
          return std::unique_ptr<QDialog>(std::move(d));
      }},
-};
-
-struct LayoutCase {
-    int language;
-    const LapTableFormCase* form;
 };
 
 class LapTableLayout : public FormTest, public ::testing::WithParamInterface<LayoutCase> {
@@ -77,36 +64,10 @@ protected:
 TEST_P(LapTableLayout, OpensWithItsTextsWholeAndNothingOverlapping)
 {
     UseLanguage(GetParam().language);
-    std::unique_ptr<QDialog> form = GetParam().form->make();
-    form->show();
-    QCoreApplication::processEvents();
-    const std::vector<std::string> faults = LayoutFaults(*form);
-    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    EXPECT_FALSE(form->windowTitle().isEmpty());
-    for (const QPushButton* button : form->findChildren<QPushButton*>())
-        EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString() << " has no caption";
-    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) {
-        const QString file = QStringLiteral("%1/%2-%3.png")
-                                 .arg(QString::fromLocal8Bit(dir), QString::fromLatin1(GetParam().form->name),
-                                      GetParam().language == kGerman ? QStringLiteral("de") : QStringLiteral("en"));
-        form->grab().save(file);
-    }
+    OpenCleanlyLaidOut(GetParam());
 }
 
-std::vector<LayoutCase> Cases()
-{
-    std::vector<LayoutCase> cases;
-    for (int language : {kGerman, kEnglish})
-        for (const LapTableFormCase& f : kForms)
-            cases.push_back({language, &f});
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, LapTableLayout, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             return std::string(info.param.form->name) +
-                                    (info.param.language == kGerman ? "German" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, LapTableLayout, ::testing::ValuesIn(LayoutCases(kForms)), LayoutCaseName);
 
 } // namespace
 } // namespace kv::test

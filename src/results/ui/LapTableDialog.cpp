@@ -27,6 +27,7 @@
 #include "model/Tracks.h"
 #include "results/LapTableReport.h"
 #include "results/ui/ChartImage.h"
+#include "results/ui/FormButtons.h"
 #include "results/ui/LapTableDialogs.h"
 #include "results/ui/LapTablesModel.h"
 
@@ -42,14 +43,6 @@ constexpr int kReportChartMaxDpi = 300;
 constexpr int kComboMinWidth = 220;
 constexpr int kChartMinWidth = 200;
 constexpr int kChartMinHeight = 150;
-
-TmxFlatButton* Button(QWidget* parent, const char* name)
-{
-    auto* b = new TmxFlatButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 TmxFlatComboBox* Combo(QWidget* parent, const char* name)
 {
@@ -142,15 +135,15 @@ void TLapTableDialog::BuildControls()
     TablesLabel = new QLabel(this);
     TableCombo = Combo(this, "TableCombo");
     TablesLabel->setBuddy(TableCombo);
-    AddBtn = Button(this, "AddBtn");
-    SaveBtn = Button(this, "SaveBtn");
-    RemoveBtn = Button(this, "RemoveBtn");
-    DelBtn = Button(this, "DelBtn");
-    InfoBtn = Button(this, "InfoBtn");
-    LegendBtn = Button(this, "LegendBtn");
-    ReportBtn = Button(this, "ReportBtn");
-    HelpBtn = Button(this, "HelpBtn");
-    CloseBtn = Button(this, "CloseBtn");
+    AddBtn = NamedButton(this, "AddBtn");
+    SaveBtn = NamedButton(this, "SaveBtn");
+    RemoveBtn = NamedButton(this, "RemoveBtn");
+    DelBtn = NamedButton(this, "DelBtn");
+    InfoBtn = NamedButton(this, "InfoBtn");
+    LegendBtn = NamedButton(this, "LegendBtn");
+    ReportBtn = NamedButton(this, "ReportBtn");
+    HelpBtn = NamedButton(this, "HelpBtn");
+    CloseBtn = NamedButton(this, "CloseBtn");
 
     // Two rows under the pages: the track with the buttons on the stored
     // tables, the shown tables with the buttons on them.

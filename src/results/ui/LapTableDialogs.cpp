@@ -14,6 +14,7 @@
 #include "core/ui/GuardedCall.h"
 #include "masterdata/ui/FormTexts.h"
 #include "results/ui/ChartImage.h"
+#include "results/ui/FormButtons.h"
 
 namespace kv {
 
@@ -23,24 +24,6 @@ constexpr int kTableLabelMinWidth = 240;
 constexpr int kListMinWidth = 300;
 constexpr int kListMinHeight = 240;
 constexpr int kValueMinWidth = 160;
-
-TmxFlatButton* Button(QWidget* parent, const char* name)
-{
-    auto* b = new TmxFlatButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-// A row of buttons at the right.
-QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QWidget* b : buttons)
-        row->addWidget(b);
-    return row;
-}
 
 // Captions are set when a form is shown (a language may have changed since).
 template <typename Form>
@@ -77,8 +60,8 @@ TLapTableSaveDialog::TLapTableSaveDialog(TLapTables& tables, QWidget* parent) : 
         });
     }
     grid->setColumnStretch(1, 1);
-    SaveBtn = Button(this, "SaveBtn");
-    CloseBtn = Button(this, "CloseBtn");
+    SaveBtn = NamedButton(this, "SaveBtn");
+    CloseBtn = NamedButton(this, "CloseBtn");
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
     root->addLayout(ButtonRow({SaveBtn, CloseBtn}));
@@ -140,8 +123,8 @@ TLapTableAddDialog::TLapTableAddDialog(const TLapTables& tables, QWidget* parent
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::MultiSelection);
     ListBox1->setMinimumSize(kListMinWidth, kListMinHeight);
-    OKBtn = Button(this, "OKBtn");
-    CancelBtn = Button(this, "CancelBtn");
+    OKBtn = NamedButton(this, "OKBtn");
+    CancelBtn = NamedButton(this, "CancelBtn");
     auto* root = new QVBoxLayout(this);
     root->addWidget(ListBox1, 1);
     root->addLayout(ButtonRow({OKBtn, CancelBtn}));
@@ -244,7 +227,7 @@ TLapTableInfoDialog::TLapTableInfoDialog(const TLapTables& tables, int position,
         grid->addWidget(MaterialValueLabels[k], row, 1);
     }
     grid->setColumnStretch(1, 1);
-    CloseBtn = Button(this, "CloseBtn");
+    CloseBtn = NamedButton(this, "CloseBtn");
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
     root->addLayout(ButtonRow({CloseBtn}));
@@ -325,7 +308,7 @@ TLapTableLegendDialog::TLapTableLegendDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("LapTableLegendDialog"));
     Img = new TChartImage(this);
     Img->setObjectName(QStringLiteral("Img"));
-    CloseBtn = Button(this, "CloseBtn");
+    CloseBtn = NamedButton(this, "CloseBtn");
     auto* root = new QVBoxLayout(this);
     root->addWidget(Img, 0, Qt::AlignHCenter);
     root->addLayout(ButtonRow({CloseBtn}));
