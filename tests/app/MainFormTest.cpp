@@ -21,6 +21,7 @@
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
 #include "masterdata/ui/ModalRunner.h"
+#include "results/ui/LapTableDialog.h"
 #include "support/RealInput.h"
 
 #include <QDialog>
@@ -308,6 +309,24 @@ TEST_F(MainFormTest, ChampionshipsOpenFromTheMenuAndTheirMainFunction)
     f.RunMainFunction(24);
     SetModalRunner(previous);
     EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TChampionshipsDialog")));
+}
+
+TEST_F(MainFormTest, LapTablesOpenFromTheMenuAndTheirMainFunctionOnTrackOne)
+{
+    TMainForm& f = Start().MainForm();
+    std::vector<std::string> opened;
+    std::vector<int32_t> tracks;
+    const TModalRunner previous = SetModalRunner([&](QDialog& dlg) {
+        opened.push_back(dlg.metaObject()->className());
+        if (auto* viewer = dynamic_cast<TLapTableDialog*>(&dlg))
+            tracks.push_back(viewer->Viewer().Track());
+        return 2;
+    });
+    f.LapTablesItem->trigger();
+    f.RunMainFunction(27);
+    SetModalRunner(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TLapTableDialog")));
+    EXPECT_EQ(tracks, (std::vector<int32_t>{1, 1}));
 }
 
 TEST_F(MainFormTest, SaveCommandWritesAndConfirms)

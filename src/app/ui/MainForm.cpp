@@ -33,7 +33,9 @@
 #include "masterdata/ui/MaterialDialogs.h"
 #include "masterdata/ui/ModalRunner.h"
 #include "masterdata/ui/PlaceEditors.h"
+#include "model/Tracks.h"
 #include "results/ui/ChampionshipsDialog.h"
+#include "results/ui/LapTableDialog.h"
 
 namespace kv {
 
@@ -157,7 +159,7 @@ void TMainForm::BuildMenus()
         {&TMainForm::EventsItem, &TMainForm::TimingItem, "EventsItem", "EditTrackDlg", "Results", true, 0, nullptr,
          26},
         {&TMainForm::LapTablesItem, &TMainForm::TimingItem, "LapTablesItem", "EditTrackDlg", "LapTables", true, 0,
-         nullptr, 27},
+         &TMainForm::LapTablesItemClick, 27},
         {&TMainForm::InfoItem, &TMainForm::Hilfe1, "InfoItem", "LapTableDlg", "Info", false, 0,
          &TMainForm::InfoItemClicked, 0},
         {&TMainForm::HelpItem, &TMainForm::Hilfe1, "HelpItem", "ChampionshipsDlg", "Help", false,
@@ -742,6 +744,17 @@ void TMainForm::ChampionshipsItemClick()
 {
     TChampionshipsDialog dlg(this);
     dlg.Setup();
+    RunModal(dlg);
+}
+
+// On the track open in the editor, else on track 1.
+void TMainForm::LapTablesItemClick()
+{
+    int32_t track = 1;
+    if (TLItems && TLItems->menuAction()->isVisible() && EditedTrackName)
+        track = std::max(Tracks().FindByName(EditedTrackName()), 1);
+    TLapTableDialog dlg(this);
+    dlg.Init(track);
     RunModal(dlg);
 }
 

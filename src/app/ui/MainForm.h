@@ -112,6 +112,7 @@ public:
     void ManageGearsItemClick();
     void ManagePartsClicked();
     void ChampionshipsItemClick();
+    void LapTablesItemClick();
 
     QMenu* FileItem = nullptr;
     QMenu* TracksItem = nullptr;
