@@ -124,6 +124,18 @@ TEST_F(LapTableForm, OpensOnTheTablePageWithOneColumnPerShownTable)
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
+TEST_F(LapTableForm, TabWalksThePagesThenTheControlsRowByRow)
+{
+    Open();
+    dlg.PageControl1->tabBar()->setFocus();
+    const std::vector<QWidget*> walk = TabWalk(&dlg, 13);
+    const std::vector<QWidget*> expected{dlg.PageControl1->tabBar(), dlg.ListView1, dlg.TrackCombo, dlg.AddBtn,
+                                         dlg.DelBtn, dlg.HelpBtn, dlg.TableCombo, dlg.SaveBtn, dlg.RemoveBtn,
+                                         dlg.InfoBtn, dlg.ReportBtn, dlg.CloseBtn, dlg.PageControl1->tabBar()};
+    std::vector<QWidget*> got(walk.begin(), walk.begin() + static_cast<long>(expected.size()));
+    EXPECT_EQ(got, expected) << "the legend button is off on the table page";
+}
+
 TEST_F(LapTableForm, FillsTheWorkAreaWhateverItIsResizedTo)
 {
     Open();

@@ -22,6 +22,7 @@
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"
+#include "core/ui/TabOrder.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ModalRunner.h"
 #include "model/Tracks.h"
@@ -95,6 +96,7 @@ TLapTableDialog::TLapTableDialog(QWidget* parent)
     BuildControls();
     m_legend = new TLapTableLegendDialog(this);
     ConnectControls();
+    SetTabOrderFromLayout(this);
     TranslateCaptions();
 }
 
@@ -110,6 +112,8 @@ void TLapTableDialog::BuildControls()
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setWordWrap(false);
+    // Tab leaves the list, as in every other list of the program.
+    ListView1->setTabKeyNavigation(false);
     ListView1->verticalHeader()->hide();
     ListView1->horizontalHeader()->setStretchLastSection(false);
     ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -12,6 +12,7 @@
 #include "controls/FlatComboBox.h"
 #include "controls/FlatListBox.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/TabOrder.h"
 #include "masterdata/ui/FormTexts.h"
 #include "results/ui/ChartImage.h"
 #include "results/ui/FormButtons.h"
@@ -68,6 +69,7 @@ TLapTableSaveDialog::TLapTableSaveDialog(TLapTables& tables, QWidget* parent) : 
     root->setSizeConstraint(QLayout::SetFixedSize);
     connect(SaveBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { SaveBtnClick(); }); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    SetTabOrderFromLayout(this);
     TranslateCaptions();
     ShowPairs();
 }
