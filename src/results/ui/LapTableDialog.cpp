@@ -233,9 +233,8 @@ void TLapTableDialog::TranslateCaptions()
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
     CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
     m_legend->TranslateCaptions();
-    // The "Start" row follows the language.
-    if (isVisible() && Page() == TLapTablePage::Table)
-        DrawData();
+    // The "Start" row follows the language; its text is made when drawn.
+    ListView1->viewport()->update();
 }
 
 void TLapTableDialog::Init(int32_t track)
