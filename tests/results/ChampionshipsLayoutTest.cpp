@@ -6,6 +6,7 @@
 
 #include "controls/FlatButton.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/CoreLists.h"
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/FormTexts.h"
@@ -32,7 +33,7 @@ public:
 const ResultsForm kForms[] = {
     {"Championships",
      [] {
-         auto d = std::make_unique<TChampionshipsDialog>();
+         auto d = std::make_unique<TChampionshipsDialog>(ProgramTimeBase());
          d->Setup();
          return std::unique_ptr<QDialog>(std::move(d));
      }},

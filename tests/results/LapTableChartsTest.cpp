@@ -10,6 +10,7 @@
 #include "model/SectionStyle.h"
 #include "results/LapTableCharts.h"
 #include "results/LapTableFixture.h"
+#include "support/ProgramLists.h"
 
 namespace kv::test {
 namespace {
@@ -21,6 +22,7 @@ const TChartFrame kFrame = ChartFrame(250, 130);
 
 class LapTableCharts : public ::testing::Test {
 protected:
+    ProgramListsReset lists;
     TLapTableList Add(const std::vector<std::vector<int32_t>>& laps, const std::vector<int32_t>& starts = {})
     {
         for (size_t i = 0; i < laps.size(); ++i)
@@ -278,10 +280,7 @@ TEST_F(LapTableCharts, LegendWritesEachCaptionAboveALineInItsColour)
 
 TEST_F(LapTableCharts, UnsavedTablesTakeTheirLaneColourAndSavedOnesTheirPositionColour)
 {
-    // A configuration of its own, kept apart from the track systems' styles.
     TTEStyles& styles = TEStyles();
-    const TTEStyles kept = styles;
-    styles.SetRipple(nullptr);
     styles.Clear();
     ASSERT_TRUE(styles.Add("Screen"));
     for (size_t lane = 0; lane < 8; ++lane)
@@ -293,8 +292,6 @@ TEST_F(LapTableCharts, UnsavedTablesTakeTheirLaneColourAndSavedOnesTheirPosition
     // Without the current configuration the position's colour stands in.
     KVGlobals().CurrentDisplayConfig = 2;
     EXPECT_EQ(LapTableColor(*shown[0], 1), KVGlobals().LapTableLaneColors[0]);
-    KVGlobals().CurrentDisplayConfig = 1;
-    styles = kept;
 }
 
 } // namespace

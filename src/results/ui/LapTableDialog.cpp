@@ -24,7 +24,6 @@
 #include "core/ui/PainterCanvas.h"
 #include "core/ui/TabOrder.h"
 #include "masterdata/ui/FormTexts.h"
-#include "masterdata/ui/ModalRunner.h"
 #include "model/Tracks.h"
 #include "results/LapTableReport.h"
 #include "results/ui/ChartImage.h"
@@ -182,27 +181,20 @@ void TLapTableDialog::ConnectControls()
         {CloseBtn, &TLapTableDialog::CloseBtnClick},
     };
     for (const auto& [button, handler] : clicks)
-        connect(button, &QPushButton::clicked, this,
-                [this, handler = handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
-    connect(TrackCombo, &QComboBox::activated, this, [this](int index) {
-        GuardedCall([this, index] {
-            m_viewer.ChooseTrack(index + 1);
-            TrackSetup();
-        });
+        ConnectGuarded(button, &QPushButton::clicked, this, handler);
+    ConnectGuarded(TrackCombo, &QComboBox::activated, this, [this](int index) {
+        m_viewer.ChooseTrack(index + 1);
+        TrackSetup();
     });
-    connect(TableCombo, &QComboBox::activated, this, [this](int index) {
-        GuardedCall([this, index] {
-            m_viewer.Choose(index + 1);
-            if (Page() != TLapTablePage::Table)
-                DrawData();
-            SetupControls();
-        });
-    });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        GuardedCall([this] {
+    ConnectGuarded(TableCombo, &QComboBox::activated, this, [this](int index) {
+        m_viewer.Choose(index + 1);
+        if (Page() != TLapTablePage::Table)
             DrawData();
-            SetupControls();
-        });
+        SetupControls();
+    });
+    ConnectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        DrawData();
+        SetupControls();
     });
     GFXImg->OnResize = [this] {
         if (Page() == TLapTablePage::Diagram)

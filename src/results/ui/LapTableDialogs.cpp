@@ -53,11 +53,9 @@ TLapTableSaveDialog::TLapTableSaveDialog(TLapTables& tables, QWidget* parent) : 
         TableLabels[static_cast<size_t>(k)] = label;
         grid->addWidget(check, k, 0);
         grid->addWidget(label, k, 1);
-        connect(check, &QCheckBox::clicked, this, [this, k](bool checked) {
-            GuardedCall([this, k, checked] {
-                m_saver.SetChecked(k + 1, checked);
-                SaveBtn->setEnabled(m_saver.CanSave());
-            });
+        ConnectGuarded(check, &QCheckBox::clicked, this, [this, k](bool checked) {
+            m_saver.SetChecked(k + 1, checked);
+            SaveBtn->setEnabled(m_saver.CanSave());
         });
     }
     grid->setColumnStretch(1, 1);
@@ -67,8 +65,8 @@ TLapTableSaveDialog::TLapTableSaveDialog(TLapTables& tables, QWidget* parent) : 
     root->addLayout(grid);
     root->addLayout(ButtonRow({SaveBtn, CloseBtn}));
     root->setSizeConstraint(QLayout::SetFixedSize);
-    connect(SaveBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { SaveBtnClick(); }); });
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ConnectGuarded(SaveBtn, &QPushButton::clicked, this, &TLapTableSaveDialog::SaveBtnClick);
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     SetTabOrderFromLayout(this);
     TranslateCaptions();
     ShowPairs();
@@ -130,8 +128,8 @@ TLapTableAddDialog::TLapTableAddDialog(const TLapTables& tables, QWidget* parent
     auto* root = new QVBoxLayout(this);
     root->addWidget(ListBox1, 1);
     root->addLayout(ButtonRow({OKBtn, CancelBtn}));
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectGuarded(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ConnectGuarded(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     TranslateCaptions();
     FillFromModel();
 }
@@ -235,12 +233,10 @@ TLapTableInfoDialog::TLapTableInfoDialog(const TLapTables& tables, int position,
     root->addLayout(ButtonRow({CloseBtn}));
     // Hidden material rows take no room: the window keeps to its contents.
     root->setSizeConstraint(QLayout::SetFixedSize);
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(TableCombo, &QComboBox::activated, this, [this](int index) {
-        GuardedCall([this, index] {
-            m_tag = index + 1;
-            ShowData();
-        });
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ConnectGuarded(TableCombo, &QComboBox::activated, this, [this](int index) {
+        m_tag = index + 1;
+        ShowData();
     });
     TranslateCaptions();
     FillFromModel();
@@ -315,7 +311,7 @@ TLapTableLegendDialog::TLapTableLegendDialog(QWidget* parent) : QDialog(parent)
     root->addWidget(Img, 0, Qt::AlignHCenter);
     root->addLayout(ButtonRow({CloseBtn}));
     root->setSizeConstraint(QLayout::SetFixedSize);
-    connect(CloseBtn, &QPushButton::clicked, this, &QWidget::hide);
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, &QWidget::hide);
     TranslateCaptions();
 }
 
