@@ -24,7 +24,6 @@ void RegisterPendingCommands(TCommandTable& commands)
     // The result viewers.
     commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25));
     commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26));
-    commands.Register(DialogCommand("LapTablesItem", "EditTrackDlg", "LapTables", 0, 27));
 }
 
 } // namespace kv
