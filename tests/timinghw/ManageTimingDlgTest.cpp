@@ -3,7 +3,9 @@
 // edits the user typed into are stored.
 #include "timinghw/ui/ManageTimingDlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QDir>
 #include <QSpinBox>
 #include <QTabBar>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "CaptionWalk.h"
 #include "TimingHwFixture.h"
@@ -26,9 +29,28 @@
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
+#include "timinghw/ui/TimingRNDSetupDlg.h"
+#include "timinghw/ui/TimingSoundDlg.h"
+#include "timinghw/ui/TimingStartingLightsDlg.h"
 
 namespace kv::test {
 namespace {
+
+// Runs `act` on the modal dialog of type T once it is open (polled: the
+// click that opens it may let the events in before the dialog exists).
+template <typename T>
+void WhenModalOpens(QTimer& poll, const std::function<void(T&)>& act)
+{
+    QObject::connect(&poll, &QTimer::timeout, [&poll, act] {
+        if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget()); dlg && dlg->isVisible()) {
+            poll.stop();
+            act(*dlg);
+        }
+    });
+    poll.start(20);
+}
 
 class ManageTimingDlgTest : public TimingHwTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -223,6 +245,116 @@ TEST_F(ManageTimingDlgTest, ShowWizardAndTheRestAreTakenAtClose)
     ClickAt(dlg->CloseBtn);
     EXPECT_FALSE(KVGlobals().ShowWizard);
     EXPECT_EQ(Tracks().Items(1).Lanes, 2);
+}
+
+TEST_F(ManageTimingDlgTest, SoundAndOutputCombosListTheEntriesAndCloseStoresTheChoice)
+{
+    TimingSoundPatterns().InitDefault();
+    TimingSoundPatterns().Add("Club");
+    AllTimingOutputConfigurations().Add("Bank B");
+    auto dlg = Open();
+    ASSERT_EQ(dlg->SoundCombo->count(), 2);
+    ASSERT_EQ(dlg->OutputConfigCombo->count(), 2);
+    EXPECT_EQ(dlg->SoundCombo->itemText(1), QStringLiteral("Club"));
+    EXPECT_EQ(dlg->OutputConfigCombo->itemText(1), QStringLiteral("Bank B"));
+    EXPECT_EQ(dlg->SoundCombo->currentIndex(), 0);
+    for (QWidget* combo : {static_cast<QWidget*>(dlg->SoundCombo), static_cast<QWidget*>(dlg->OutputConfigCombo)}) {
+        combo->setFocus();
+        PressFocusedKey(Qt::Key_Down);
+    }
+    // Nothing is taken before Close.
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 1);
+    EXPECT_EQ(AllTimingOutputConfigurations().GetCurrentIndex(), 1);
+    ClickAt(dlg->CloseBtn);
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 2);
+    EXPECT_EQ(AllTimingOutputConfigurations().GetCurrentIndex(), 2);
+}
+
+TEST_F(ManageTimingDlgTest, WithoutSoundPatternsCloseLeavesTheListAlone)
+{
+    auto dlg = Open();
+    EXPECT_EQ(dlg->SoundCombo->count(), 0);
+    ClickAt(dlg->CloseBtn);
+    EXPECT_EQ(TimingSoundPatterns().GetCount(), 0);
+}
+
+TEST_F(ManageTimingDlgTest, RandomSourceSetupOpensTheRandomGeneratorSetting)
+{
+    KVGlobals().TimingInput = 1;
+    KVGlobals().RandomLapTime = 40;
+    auto dlg = Open();
+    ASSERT_EQ(dlg->InCombo->currentIndex(), 1);
+    std::string opened;
+    QTimer poll;
+    WhenModalOpens<TTimingRNDSetupDlg>(poll, [&](TTimingRNDSetupDlg& rnd) {
+        opened = "rnd";
+        TypeOver(rnd.ProbEdit, QStringLiteral("7"));
+        ClickAt(rnd.CloseBtn);
+    });
+    ClickAt(dlg->InSetup);
+    EXPECT_EQ(opened, "rnd");
+    EXPECT_EQ(KVGlobals().RandomLapTime, 7);
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(ManageTimingDlgTest, PreviewStoresTheLightTimingsFirstAndRunsTheLights)
+{
+    KVGlobals().NumStartLights = 2;
+    auto dlg = Open();
+    ShowPage(*dlg, 1);
+    TypeOver(dlg->OffMaxEdit, QStringLiteral("1"));
+    TypeOver(dlg->BeforeEdit, QStringLiteral("300"));  // out of range: kept
+    bool sawPreview = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* lights = qobject_cast<TTimingStartingLightsDlg*>(w); lights && lights->isVisible())
+                sawPreview = sawPreview || lights->Preview();
+    });
+    probe.start(50);
+    ClickAt(dlg->StartPreviewBtn);
+    probe.stop();
+    EXPECT_TRUE(sawPreview);
+    EXPECT_EQ(KVGlobals().StartLightOffMax, 1);
+    EXPECT_EQ(KVGlobals().StartLightBefore, 1);
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(ManageTimingDlgTest, SetupButtonsOfEditorsNotYetThereAreDisabled)
+{
+    KVGlobals().JumpStartAction = 2;
+    auto dlg = Open();
+    for (QWidget* w : std::initializer_list<QWidget*>{dlg->OutputSetupBtn, dlg->StartOutputBtn,
+                                                     dlg->JumpStartLPTSetupBtn, dlg->LPTSetupBtn})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+TEST_F(ManageTimingDlgTest, SoundEditorStartsOnTheChosenPatternAndItsPatternBecomesCurrent)
+{
+    TimingSoundPatterns().InitDefault();
+    TimingSoundPatterns().Add("B");
+    TimingSoundPatterns().Add("C");
+    auto dlg = Open();
+    dlg->SoundCombo->setFocus();
+    PressFocusedKey(Qt::Key_Down);   // "B"
+    TypeOver(dlg->PauseEdit, QStringLiteral("250"));
+    int startedOn = 0;
+    QTimer poll;
+    WhenModalOpens<TTimingSoundDlg>(poll, [&](TTimingSoundDlg& editor) {
+        startedOn = editor.PatternIndex();
+        editor.PatternCombo->setFocus();
+        PressFocusedKey(Qt::Key_Down);   // "C"
+        ClickAt(editor.CloseBtn1);
+    });
+    ClickAt(dlg->SoundSetupBtn);
+    EXPECT_EQ(startedOn, 2);
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 3);
+    EXPECT_EQ(dlg->SoundCombo->currentIndex(), 2);
+    // Coming back shows the stored values again; Close then keeps them.
+    EXPECT_EQ(dlg->PauseEdit->text(), QStringLiteral("1000"));
+    ClickAt(dlg->CloseBtn);
+    EXPECT_EQ(KVGlobals().MinLapTime, 1000);
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 3);
 }
 
 } // namespace

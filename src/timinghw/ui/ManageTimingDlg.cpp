@@ -27,9 +27,16 @@
 #include "model/Tracks.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/SerialLines.h"
+#include "timinghw/SoundOutput.h"
+#include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
 #include "timinghw/ui/HwTexts.h"
 #include "timinghw/ui/TimingInputSetupDlg.h"
+#include "timinghw/ui/TimingRNDSetupDlg.h"
+#include "timinghw/ui/TimingSoundDlg.h"
+#include "timinghw/ui/TimingStartingLightsDlg.h"
 
 namespace kv {
 
@@ -39,6 +46,21 @@ constexpr int kHelpContext = 21030;
 constexpr int kMinLights = 2;
 constexpr int kMaxLights = 5;
 constexpr int32_t kMaxOutOfFuelSeconds = 2147460;
+// The editors the set-up buttons open; a button stays disabled until its editor is there.
+constexpr bool kSoundEditorBuilt = true;
+constexpr bool kOutputEditorBuilt = false;
+
+// The names of a list into its combo, the 1-based current entry selected.
+template <typename TList>
+void FillNames(QComboBox* combo, const TList& list)
+{
+    std::vector<std::string> names;
+    list.GetNames(names);
+    combo->clear();
+    for (const std::string& name : names)
+        combo->addItem(QString::fromStdString(name));
+    combo->setCurrentIndex(std::clamp(list.GetCurrentIndex(), 1, std::max<int>(combo->count(), 1)) - 1);
+}
 
 template <typename T>
 T* Named(T* w, const char* name)
@@ -331,6 +353,8 @@ TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
     });
     ConnectGuarded(NumLanesGroup, &TmxFlatRadioGroup::userChanged, this, &TManageTimingDlg::NumLanesGroupClick);
     ConnectGuarded(InSetup, &QPushButton::clicked, this, &TManageTimingDlg::InSetupClick);
+    ConnectGuarded(SoundSetupBtn, &QPushButton::clicked, this, &TManageTimingDlg::SoundSetupBtnClick);
+    ConnectGuarded(StartPreviewBtn, &QPushButton::clicked, this, &TManageTimingDlg::StartPreviewBtnClick);
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
@@ -510,13 +534,13 @@ void TManageTimingDlg::FormActivate()
 
 void TManageTimingDlg::FillSoundCombo()
 {
-    // The sound patterns and their editor join here.
+    FillNames(SoundCombo, TimingSoundPatterns());
     OutputSoundCheck->setChecked(KVGlobals().SoundOutput);
 }
 
 void TManageTimingDlg::FillOutputCombo()
 {
-    // The output configurations and their editor join here.
+    FillNames(OutputConfigCombo, AllTimingOutputConfigurations());
     OutputCheck->setChecked(KVGlobals().SignalOutput);
 }
 
@@ -527,6 +551,7 @@ void TManageTimingDlg::OutputSoundCheckClick()
     KVGlobals().SoundOutput = OutputSoundCheck->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{Label13, SoundCombo, SoundSetupBtn})
         w->setEnabled(OutputSoundCheck->isChecked());
+    SoundSetupBtn->setEnabled(kSoundEditorBuilt && OutputSoundCheck->isChecked());
 }
 
 void TManageTimingDlg::OutputCheckClick()
@@ -534,6 +559,8 @@ void TManageTimingDlg::OutputCheckClick()
     KVGlobals().SignalOutput = OutputCheck->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{OutputLitLabel, OutputConfigCombo, OutputSetupBtn})
         w->setEnabled(OutputCheck->isChecked());
+    OutputSetupBtn->setEnabled(kOutputEditorBuilt && OutputCheck->isChecked());
+    StartOutputBtn->setEnabled(kOutputEditorBuilt);
     UpdateJumpStartControls();
     EmptyActionGroupClick();
 }
@@ -550,7 +577,7 @@ void TManageTimingDlg::UpdateJumpStartControls()
     else
         JumpStartRadioLPT->setChecked(true);
     JumpStartLPTEdit->setEnabled(mode == 2 && e);
-    JumpStartLPTSetupBtn->setEnabled(mode == 2 && e);
+    JumpStartLPTSetupBtn->setEnabled(kOutputEditorBuilt && mode == 2 && e);
 }
 
 void TManageTimingDlg::UseFuelOptionCheckClick()
@@ -576,7 +603,7 @@ void TManageTimingDlg::EmptyActionGroupClick()
     if (!e && EmptyRadioLPT->isChecked())
         EmptyRadioPenalty->setChecked(true);
     EmptyLPTTimeEdit->setEnabled(fuel && e && EmptyRadioLPT->isChecked());
-    LPTSetupBtn->setEnabled(fuel && e && EmptyRadioLPT->isChecked());
+    LPTSetupBtn->setEnabled(kOutputEditorBuilt && fuel && e && EmptyRadioLPT->isChecked());
 }
 
 void TManageTimingDlg::EmptyRadioClick(uint8_t action)
@@ -609,9 +636,32 @@ void TManageTimingDlg::InSetupClick()
     if (InCombo->currentIndex() == 0) {
         TTimingInputSetupDlg dlg(TimingAllInputSetups(), SerialPorts(), ProgramTimeBase().Clock(), PortAccess(), this);
         RunModal(dlg);
+    } else if (InCombo->currentIndex() == 1) {
+        TTimingRNDSetupDlg dlg(this);
+        RunModal(dlg);
     }
-    // The random generator's setting joins here.
     FormActivate();
+}
+
+void TManageTimingDlg::SoundSetupBtnClick()
+{
+    TTimingSoundPatterns& patterns = TimingSoundPatterns();
+    if (patterns.GetCount() == 0)
+        patterns.InitDefault();
+    TTimingSoundDlg dlg(patterns, SoundOutput(), SoundOutput().WaveFolder(), this);
+    dlg.SetPatternIndex(std::clamp(SoundCombo->currentIndex() + 1, 1, patterns.GetCount()));
+    RunModal(dlg);
+    patterns.SetCurrentIndex(std::clamp(dlg.PatternIndex(), 1, patterns.GetCount()));
+    FormActivate();
+}
+
+void TManageTimingDlg::StartPreviewBtnClick()
+{
+    StoreLightTimings();
+    TTimingStartingLightsDlg lights(AllTimingOutputConfigurations(), TimingSoundPatterns(), SoundOutput(), this);
+    lights.Prepare(true, SoundOutput().WaveFolder());
+    lights.RunSequence(PreviewWait(ProgramTimeBase()));
+    lights.hide();
 }
 
 void TManageTimingDlg::StoreLightTimings()
@@ -712,6 +762,10 @@ void TManageTimingDlg::CloseBtnClick()
         g.LapTimeLimit = TextToLapTime(LapTimeEdit->text().toStdString());
     g.UseLapTime = UseLapTimeCheck->isChecked();
     g.SaveLapsMode = static_cast<uint8_t>(std::max(SaveLapsGroup->ItemIndex(), 0));
+    if (SoundCombo->currentIndex() >= 0)
+        TimingSoundPatterns().SetCurrentIndex(SoundCombo->currentIndex() + 1);
+    if (OutputConfigCombo->currentIndex() >= 0)
+        AllTimingOutputConfigurations().SetCurrentIndex(OutputConfigCombo->currentIndex() + 1);
     g.SaveDatAfterSession = SaveDatAfterSessionCheck->isChecked();
     g.UseStandardTrack = UseStandardTrackCheck->isChecked();
     if (const auto v = ChangedInt(ScaleEdit, 1, INT32_MAX))

@@ -149,6 +149,8 @@ private:
     void SaveAllLapsCheckClick();
     void NumLanesGroupClick();
     void InSetupClick();
+    void StartPreviewBtnClick();
+    void SoundSetupBtnClick();
     void CloseBtnClick();
     void StoreMaxNumFastLaps();
     void StoreLaneLengths();
