@@ -1319,7 +1319,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (8)
+// DatFile (9)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1333,6 +1333,8 @@ constexpr CatalogueMessage kDatFile[] = {
     {"KeptRefused", "\"%1\": die nicht gelesene Datendatei", "\"%1\": the data file that was not read"},
     {"KeptBackup", "\"%1\": die letzte Sicherung", "\"%1\": the last backup"},
     {"KeptUnfinished", "\"%1\": ein nicht beendetes Speichern", "\"%1\": a save that did not finish"},
+    {"OldKept", "Beim ersten Speichern bleibt die Datei in ihrem jetzigen Stand als \"%1\" erhalten.",
+     "When the file is first saved, it is kept as it is now under the name \"%1\"."},
 };
 
 // MasterData (1)
