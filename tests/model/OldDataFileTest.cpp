@@ -152,3 +152,44 @@ TEST_F(OldDataFileTest, PrototypesFollowTheConversion)
     EXPECT_FALSE(prototypes.Slot(3).Used);
     EXPECT_EQ(prototypes.Slot(4), (TProedData{false, 1, 1, 0, 2}));
 }
+
+TEST_F(OldDataFileTest, OnlyPieceKindsAnswerForOldNumbers)
+{
+    ReadOldCatalogue();
+    TTrackSystem& first = *systems.GetSystem(0);
+    // A border made for the curve: a curb kind, which no piece or slot may name.
+    const ByteBuilder list = ByteBuilder().I(2)
+        .Add(DataRecord(15, "Curve", "1", 4, 0, 6, {795, 0, 0, 1, 0, 0}))
+        .Add(DataRecord(33, "Border", "inner", 0, 0, 6, {0, 0, 0, 0, 0, 0}));
+    TBBuffer b;
+    b.OpenReadMemory(list.V());
+    first.LoadFromBufferOld(b, true, 1, 40);
+    ASSERT_EQ(first.GetCurbListCount(CurbList::CurveBorder1), 1);
+    EXPECT_EQ(first.OldSectionId(15), std::optional<uint8_t>(0));
+    for (int32_t number : {0, 1, 9, 33, 47, 48, -1})
+        EXPECT_EQ(first.OldSectionId(number), std::nullopt) << number;
+    EXPECT_EQ(first.OldSectionMap[33], kNoOldSection);
+
+    // Old system numbers are 1..3: 0 is every other system's.
+    systems.MergeCompatibleIntoNewSystem();
+    EXPECT_EQ(systems.FindByOldNumber(0), nullptr);
+    EXPECT_EQ(systems.FindByOldNumber(2), systems.GetSystem(1));
+}
+
+TEST_F(OldDataFileTest, PrototypesWithoutACounterpartAreUnused)
+{
+    ReadOldCatalogue();
+    TProedDatas prototypes;
+    const TProedData unmatched[] = {
+        {true, 1, 33, 0, 0},  // made nothing
+        {true, 1, 48, 0, 0},  // beyond the old numbers
+        {true, 3, 2, 0, 0},   // the third system has no piece 2
+        {true, 0, 1, 0, 0},   // no old system 0
+    };
+    prototypes.Count = static_cast<int32_t>(std::size(unmatched));
+    for (size_t i = 0; i < std::size(unmatched); ++i)
+        prototypes.Slot(static_cast<int>(i + 1)) = unmatched[i];
+    prototypes.ConvertOldSectionRefs(systems);
+    for (int i = 1; i <= prototypes.Count; ++i)
+        EXPECT_FALSE(prototypes.Slot(i).Used) << i;
+}
