@@ -212,32 +212,32 @@ std::vector<std::vector<TSettingOp>> BuildLayouts()
     const TDatSlot boxBytes = TDatSlot::InputSetups;
     const TDatSlot fastLapFlags = TDatSlot::FastLapColumns;
 
+    // 010012 to 010014 start alike ...
+    const auto oldestStart = [&](TLayout l) {
+        return l.Field(1).Field(3, W::FourLanes).Field(4).Older(Byte).Section(styles).Older(Byte, 2)
+            .Fields(6, 16).Field(17, W::OldSignalSource).Older(Byte).Field(18).Field(19, W::FourBytes)
+            .Older(Int32).Older(Byte).Older(4, {Byte, Boolean}).Older(Int32).Older(4, {Byte, Boolean});
+    };
+    // ... and go on alike from field 22 to the older items after field 28.
+    const auto oldestMiddle = [&](TLayout l) {
+        return l.Field(22).Older(Byte, 9).Fields(23, 27).Field(28, W::Byte).Older(4, {Boolean, Byte, Byte, Byte, Byte});
+    };
     const std::vector<TSettingOp> v12 =
-        TLayout()
-            .Field(1).Field(3, W::FourLanes).Field(4).Older(Byte).Section(styles).Older(Byte, 2)
-            .Fields(6, 16).Field(17, W::OldSignalSource).Older(Byte).Field(18).Field(19, W::FourBytes)
-            .Older(Int32).Older(Byte).Older(4, {Byte, Boolean}).Older(Int32).Older(4, {Byte, Boolean})
-            .Section(boxBytes).Older(Byte, 4).Field(22).Older(Byte, 9).Fields(23, 27).Field(28, W::Byte)
-            .Older(4, {Boolean, Byte, Byte, Byte, Byte}).Fields(29, 30).Fields(32, 57).Field(58, W::Byte)
-            .Field(59, W::Byte).Older(Byte, 5).Older(Boolean, 2).Older(Int32, 2).Fields(60, 64)
+        oldestMiddle(oldestStart(TLayout()).Section(boxBytes).Older(Byte, 4))
+            .Fields(29, 30).Fields(32, 57).Field(58, W::Byte).Field(59, W::Byte)
+            .Older(Byte, 5).Older(Boolean, 2).Older(Int32, 2).Fields(60, 64)
             .Ops();
+    // As 010012, with field 31 after 30 and 65 after 64.
     const std::vector<TSettingOp> v13 =
-        TLayout()
-            .Field(1).Field(3, W::FourLanes).Field(4).Older(Byte).Section(styles).Older(Byte, 2)
-            .Fields(6, 16).Field(17, W::OldSignalSource).Older(Byte).Field(18).Field(19, W::FourBytes)
-            .Older(Int32).Older(Byte).Older(4, {Byte, Boolean}).Older(Int32).Older(4, {Byte, Boolean})
-            .Section(boxBytes).Older(Byte, 4).Field(22).Older(Byte, 9).Fields(23, 27).Field(28, W::Byte)
-            .Older(4, {Boolean, Byte, Byte, Byte, Byte}).Fields(29, 31).Fields(32, 57).Field(58, W::Byte)
-            .Field(59, W::Byte).Older(Byte, 5).Older(Boolean, 2).Older(Int32, 2).Fields(60, 65)
+        oldestMiddle(oldestStart(TLayout()).Section(boxBytes).Older(Byte, 4))
+            .Fields(29, 57).Field(58, W::Byte).Field(59, W::Byte)
+            .Older(Byte, 5).Older(Boolean, 2).Older(Int32, 2).Fields(60, 65)
             .Ops();
+    // As 010013 without the box bytes and the older bytes after them, with
+    // only the 5 older bytes after field 59, and the fast-lap flags after 65.
     const std::vector<TSettingOp> v14 =
-        TLayout()
-            .Field(1).Field(3, W::FourLanes).Field(4).Older(Byte).Section(styles).Older(Byte, 2)
-            .Fields(6, 16).Field(17, W::OldSignalSource).Older(Byte).Field(18).Field(19, W::FourBytes)
-            .Older(Int32).Older(Byte).Older(4, {Byte, Boolean}).Older(Int32).Older(4, {Byte, Boolean})
-            .Field(22).Older(Byte, 9).Fields(23, 27).Field(28, W::Byte)
-            .Older(4, {Boolean, Byte, Byte, Byte, Byte}).Fields(29, 31).Fields(32, 57).Field(58, W::Byte)
-            .Field(59, W::Byte).Older(Byte, 5).Fields(60, 65).Section(fastLapFlags)
+        oldestMiddle(oldestStart(TLayout()))
+            .Fields(29, 57).Field(58, W::Byte).Field(59, W::Byte).Older(Byte, 5).Fields(60, 65).Section(fastLapFlags)
             .Ops();
     const auto v15 = [&] {
         return TLayout()

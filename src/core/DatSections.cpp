@@ -241,11 +241,6 @@ std::vector<std::string> TDatSections::PlaceholderNames() const
     return names;
 }
 
-bool TDatSections::Present(TDatSlot slot, TDatVersion version)
-{
-    return DatSectionForm(slot, version) != TDatForm::Absent;
-}
-
 TDatSections& DatSections()
 {
     static TDatSections sections;

@@ -212,9 +212,6 @@ public:
     // Names of the slots that are still placeholders.
     std::vector<std::string> PlaceholderNames() const;
 
-    // Whether a file of this version holds the slot's section.
-    static bool Present(TDatSlot slot, TDatVersion version);
-
 private:
     std::array<TDatSection, kDatSlotCount> m_slots;
 };

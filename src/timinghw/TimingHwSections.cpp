@@ -13,11 +13,6 @@ namespace kv {
 
 namespace {
 
-TDatCommit InstallInputSetups(std::shared_ptr<TTimingAllInputSetups> fresh)
-{
-    return [fresh] { TimingAllInputSetups() = std::move(*fresh); };
-}
-
 // One form of a section read by `read` into a fresh list (made by `make`),
 // staged for the conversion and put in force by `install`.
 template <typename List, typename Make, typename Read, typename Install>
@@ -34,7 +29,7 @@ TDatLoad FreshListLoader(TDatSlot slot, Make make, Read read, Install install)
 void RegisterInputSetups(TDatSections& sections)
 {
     const auto make = [] { return std::make_shared<TTimingAllInputSetups>(TimingAllInputSetups().DefaultName()); };
-    const auto install = [](std::shared_ptr<TTimingAllInputSetups> fresh) { InstallInputSetups(fresh)(); };
+    const auto install = [](std::shared_ptr<TTimingAllInputSetups> fresh) { TimingAllInputSetups() = std::move(*fresh); };
     const auto loader = [&](auto read) {
         return FreshListLoader<TTimingAllInputSetups>(TDatSlot::InputSetups, make, read, install);
     };
@@ -43,13 +38,13 @@ void RegisterInputSetups(TDatSections& sections)
                        loader([](TTimingAllInputSetups& s, TBBuffer& b) { s.LoadFromBuffer(b); }),
                        {{TDatForm::Old, loader([](TTimingAllInputSetups& s, TBBuffer& b) { s.LoadFromBufferOld(b); })},
                         // No set-ups stored: the parameters of box 0 go into the program's set-ups.
-                        {TDatForm::BoxBytes, [](TBBuffer& b, TDatLoadContext&) -> TDatCommit {
+                        {TDatForm::BoxBytes, [install](TBBuffer& b, TDatLoadContext&) -> TDatCommit {
                              std::array<uint8_t, 4> box{};
                              for (uint8_t& v : box)
                                  v = b.ReadByte();
                              auto fresh = std::make_shared<TTimingAllInputSetups>(TimingAllInputSetups());
                              fresh->SetOldBoxSettings(box);
-                             return InstallInputSetups(fresh);
+                             return [fresh, install] { install(fresh); };
                          }}}});
 }
 

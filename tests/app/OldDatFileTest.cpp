@@ -26,6 +26,7 @@
 #include "core/KVGlobals.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
+#include "model/ModelBytes.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/FastLapTableSeq.h"
 #include "model/FloorPlans.h"
@@ -35,6 +36,7 @@
 #include "model/Tracks.h"
 #include "results/Championships.h"
 #include "support/ByteBuilder.h"
+#include "support/ProgramLists.h"
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
@@ -267,28 +269,11 @@ MasterBytes Master()
     return m;
 }
 
-// An older section-style record (with the extra boolean).
-ByteBuilder OldStyle(const std::string& text)
-{
-    return ByteBuilder()
-        .Bool(true).Bool(false).I(1).I(2).I(3).I(4).B(2).Bool(true).Bool(true).Bool(false).S(text)
-        .I(5).I(6).B(8).S("Arial").Bool(false).Bool(false).Bool(false);
-}
-
-// An old piece-list record of the data file, with one style per configuration.
+// An old piece-list record of the data file, with one style per configuration (two).
 ByteBuilder OldPiece(uint8_t number, const std::string& first, const std::string& second, int32_t owned,
                      uint8_t quantity, uint8_t pieces, std::array<int32_t, 6> values)
 {
-    ByteBuilder b;
-    b.B(0).B(number).S(first).S(second).I(owned).B(quantity).F(0);
-    for (int i = 0; i < 4; ++i)
-        b.B(0).F(0);
-    b.B(pieces);
-    for (int32_t v : values)
-        b.I(v);
-    for (int c = 0; c < 2; ++c)
-        b.Add(OldStyle(first));
-    return b;
+    return OldPieceRecordBytes(number, first, second, owned, quantity, pieces, values, 2);
 }
 
 ByteBuilder OldHeader(const std::string& name, int32_t width)
@@ -513,13 +498,6 @@ std::vector<uint8_t> Positions(const TFastLapTableSeq& seq)
 
 class OldDatFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (GMA().GroupCount() == 0)
-            BuildBuiltInCatalogue(GMA());
-        GMA().SetCurrentLanguage(1);
-        ResetProgramLists();
-    }
     void TearDown() override { ResetProgramLists(); }
 
     // Builds the file on fresh lists, then reads it into fresh lists.
@@ -530,6 +508,7 @@ protected:
         return file;
     }
 
+    ProgramListsReset lists;
     ScriptedResponder ui;
 };
 

@@ -13,27 +13,10 @@ namespace {
 
 constexpr uint32_t kBits30 = 0x41F00000;
 
-ByteBuilder OldStyle(const std::string& moreText)
-{
-    return ByteBuilder()
-        .Bool(true).Bool(false).I(1).I(2).I(3).I(4).B(2).Bool(true).Bool(true).Bool(false).S(moreText)
-        .I(5).I(6).B(8).S("Arial").Bool(false).Bool(false).Bool(false);
-}
-
-// An old piece-list record as stored in data files: with owned count, the
-// ignored single and one older-layout style.
 ByteBuilder DataRecord(uint8_t number, const std::string& first, const std::string& second, int32_t owned,
                  uint8_t quantity, uint8_t pieces, std::array<int32_t, 6> values)
 {
-    ByteBuilder b;
-    b.B(0).B(number).S(first).S(second).I(owned).B(quantity).F(0);
-    for (int i = 0; i < 4; ++i)
-        b.B(0).F(0);
-    b.B(pieces);
-    for (int32_t v : values)
-        b.I(v);
-    b.Add(OldStyle(first));
-    return b;
+    return test::OldPieceRecordBytes(number, first, second, owned, quantity, pieces, values);
 }
 
 ByteBuilder Header(const std::string& name, int32_t width)
