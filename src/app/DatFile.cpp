@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -134,6 +135,14 @@ void ConvertTimingStart(TStagedDatFile& staged, TDatLoadContext& ctx, const TDat
     staged.Settings.emplace_back(&SettingField(kShowWizardField), TSettingValue(!results));
 }
 
+// The version the file's head names, without reading further.
+std::optional<TDatVersion> VersionOf(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty() || bytes[0] >= bytes.size())
+        return std::nullopt;
+    return ReadableDatVersion(std::string_view(reinterpret_cast<const char*>(bytes.data() + 1), bytes[0]));
+}
+
 } // namespace
 
 TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections, bool alternative)
@@ -197,9 +206,7 @@ TStagedDatFile ReadDatBytes(const std::vector<uint8_t>& bytes, const TDatSection
     } catch (const EKorvaneError&) {
         if (failedAt)
             *failedAt = b.BytesDone();
-        TBBuffer head;
-        head.OpenReadMemory({bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 256)});
-        const auto version = ReadableDatVersion(head.ReadString());
+        const auto version = VersionOf(bytes);
         if (!version || !HasAlternativeForms(*version))
             throw;
         try {

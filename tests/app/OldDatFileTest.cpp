@@ -604,6 +604,7 @@ TEST_F(OldDatFileTest, EveryVersionLoadsWithItsValues)
             EXPECT_EQ(TrackSystems().GetSystem(3)->Name, "First New");
             EXPECT_EQ(TrackSystems().GetSystem(0)->Scale, std::get<int32_t>(e.settings[1]));
             EXPECT_EQ(TrackSystems().GetSystem(0)->FindSectionById(0)->GetStyleCount(), 2);
+            EXPECT_EQ(TrackSystems().GetSystem(3)->FindSectionById(0)->GetStyleCount(), 2);
         } else {
             EXPECT_EQ(TrackSystems().GetCount(), 3);
         }
