@@ -93,12 +93,14 @@ TEST_P(UndoRingScript, EndsInItsStateWithItsMessages)
             break;
         case Step::Undo:
             ui.Answer(s.arg);
-            if (ring.UndoStep(layout, current))
+            if (ring.UndoStep(layout, current)) {
                 EXPECT_EQ(current, layout.Track1().GetCount());
+            }
             break;
         case Step::Redo:
-            if (ring.RedoStep(layout, current))
+            if (ring.RedoStep(layout, current)) {
                 EXPECT_EQ(current, layout.Track1().GetCount());
+            }
             break;
         }
     }

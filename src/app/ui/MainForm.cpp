@@ -225,6 +225,8 @@ void TMainForm::TranslateCaptions()
         // A literal "&" would become an accelerator mark.
         (this->*e.action)->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
+    if (TranslateEditorCaptions)
+        TranslateEditorCaptions();
     SetMainCaption();
 }
 
@@ -316,7 +318,11 @@ void TMainForm::BuildMainFunctionPanel()
     }
     SetMainFunctionLabels();
     LayoutMainFunctions();
-    ShowMainFunctions();
+    // While the layout editor is open its picture takes the buttons' place.
+    if (IsLayoutEditorOpen && IsLayoutEditorOpen())
+        HideMainFunctions();
+    else
+        ShowMainFunctions();
 }
 
 void TMainForm::SetMainFunctionLabels()

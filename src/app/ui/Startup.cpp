@@ -14,6 +14,7 @@
 #include "app/TrackRecords.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
+#include "app/ui/LayoutEditorHost.h"
 #include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/PictureContainerForm.h"
@@ -71,6 +72,7 @@ TStartupHooks ProgramStartupHooks()
         return PortAccessGranted();
     };
     hooks.donePortAccess = DonePortAccess;
+    hooks.lateForms.push_back(&AddLayoutEditor);
     return hooks;
 }
 
