@@ -58,13 +58,6 @@ QString MenuText(QString text)
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// Runs a handler of the editor on a signal, guarded.
-template <typename Sender, typename Signal, typename Handler>
-void Connect(Sender* sender, Signal signal, QObject* context, Handler handler)
-{
-    QObject::connect(sender, signal, context, [handler](auto&&...) { GuardedCall(handler); });
-}
-
 // Where a command's control lives.
 enum TPlace : int {
     EditTrackBar,
@@ -313,9 +306,9 @@ void TLayoutEditor::BuildControls()
     Action(QStringLiteral("SelectBtn"))->setChecked(true);
     Action(QStringLiteral("TLRightBtn"))->setChecked(true);
 
-    Connect(TLNumLanesCombo, &QComboBox::activated, this, [this] { TLNumLanesComboChange(); });
-    Connect(TLLayoutImg, &TLayoutImage::resized, this, [this] { Redrawn(); });
-    Connect(TLLayoutImg, &TLayoutImage::popupRequested, this, [this] { ShowPopup(QCursor::pos()); });
+    ConnectGuarded(TLNumLanesCombo, &QComboBox::activated, this, [this] { TLNumLanesComboChange(); });
+    ConnectGuarded(TLLayoutImg, &TLayoutImage::resized, this, [this] { Redrawn(); });
+    ConnectGuarded(TLLayoutImg, &TLayoutImage::popupRequested, this, [this] { ShowPopup(QCursor::pos()); });
     if (m_host.Area)
         m_host.Area->installEventFilter(this);
 }
@@ -341,7 +334,7 @@ QAction* TLayoutEditor::MakeAction(const TCommand& c, QWidget* owner)
     }
     if (c.Handler) {
         const auto handler = c.Handler;
-        Connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        ConnectGuarded(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
     return a;
 }
@@ -659,7 +652,7 @@ void TLayoutEditor::BuildReplaceMenu()
         a->setObjectName(QStringLiteral("ReplaceCurve%1").arg(i));
         a->setData(static_cast<int>(i));
         const int entry = static_cast<int>(i);
-        Connect(a, &QAction::triggered, this, [this, entry] { ReplaceCurveRunClick(entry); });
+        ConnectGuarded(a, &QAction::triggered, this, [this, entry] { ReplaceCurveRunClick(entry); });
     }
 }
 

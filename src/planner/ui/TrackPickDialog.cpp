@@ -52,8 +52,8 @@ TTrackPickDialog::TTrackPickDialog(TTracks& tracks, QWidget* parent) : QDialog(p
     root->addWidget(TrackList, 1);
     root->addLayout(buttons);
 
-    connect(TrackList, &QListWidget::itemDoubleClicked, this, [this] { GuardedCall([this] { OKBtn->click(); }); });
-    connect(TrackList, &QListWidget::itemSelectionChanged, this, [this] { GuardedCall([this] { UpdateButtons(); }); });
+    ConnectGuarded(TrackList, &QListWidget::itemDoubleClicked, this, [this] { OKBtn->click(); });
+    ConnectGuarded(TrackList, &QListWidget::itemSelectionChanged, this, &TTrackPickDialog::UpdateButtons);
     TranslateCaptions();
     FillFromModel();
     SetTabOrderFromLayout(this);
