@@ -4,7 +4,6 @@
 // KV_SCREENSHOT_DIR set, the screen is saved in German and English.
 #include "ShellFixture.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -62,12 +61,7 @@ protected:
         QComboBox* combo = Editor().TLSectionsCombo;
         const int i = combo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(kind)));
         ASSERT_GE(i, 0) << kind->Name;
-        ClickAt(combo);
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(view->isVisible());
-        const QModelIndex index = view->model()->index(i, 0);
-        view->scrollTo(index);
-        ClickAt(view->viewport(), view->visualRect(index).center());
+        ASSERT_TRUE(ChooseInCombo(combo, i));
         ASSERT_EQ(combo->currentIndex(), i);
     }
     void AddPiece(const TTrackSection* kind)
