@@ -126,6 +126,12 @@ const TTrackSection* TLayoutEditSession::KindAt(int i) const
     return Piece(i).GetTrackSection(Catalogue());
 }
 
+int TLayoutEditSession::CurrentPiece() const
+{
+    const int n = m_open ? PieceCount() : 0;
+    return n == 0 ? 0 : std::clamp(m_context.CurrentSection, 1, n);
+}
+
 // ---- opening and ending --------------------------------------------------------------
 
 bool TLayoutEditSession::Open(ICanvas& canvas, int32_t n)
@@ -494,13 +500,12 @@ bool TLayoutEditSession::Insert(const TPieceChoice& choice, bool lanesRight)
 
 bool TLayoutEditSession::Update(const TPieceChoice& choice)
 {
-    const int n = PieceCount();
-    if (!m_open || !choice.Kind || n == 0)
+    int cur = CurrentPiece();
+    if (!choice.Kind || cur == 0)
         return false;
     const TTrackSection& kind = *choice.Kind;
     TTrackLayout& layout = Layout();
     const TTrackSystems& cat = Catalogue();
-    int cur = std::clamp(Current(), 1, n);
     if (Piece(cur).SystemId == kind.SystemId && Piece(cur).SectionId == kind.Id)
         return false;
 
@@ -591,12 +596,11 @@ bool TLayoutEditSession::Update(const TPieceChoice& choice)
 
 bool TLayoutEditSession::Remove()
 {
-    const int n = PieceCount();
-    if (!m_open || n == 0)
+    const int cur = CurrentPiece();
+    if (cur == 0)
         return false;
     TTrackLayout& layout = Layout();
     const TTrackSystems& cat = Catalogue();
-    const int cur = std::clamp(Current(), 1, n);
     if (layout.IsTransitionSection(cat, cur)) {
         // A change of width or lane spacing goes with its way back.
         const int partner = layout.FindTransitionPartner(cat, cur);
@@ -624,12 +628,11 @@ bool TLayoutEditSession::Remove()
 
 bool TLayoutEditSession::Turn(bool left, const TPieceChoice& buttons, bool fromPalette)
 {
-    const int n = PieceCount();
-    if (!m_open || n == 0)
+    int cur = CurrentPiece();
+    if (cur == 0)
         return false;
     TTrackLayout& layout = Layout();
     const TTrackSystems& cat = Catalogue();
-    int cur = std::clamp(Current(), 1, n);
     cur = std::max(1, cur - Piece(cur).GroupBefore);
     Current() = cur;
     if (Piece(cur).Direction == left)
@@ -687,12 +690,11 @@ bool TLayoutEditSession::SwapPrev()
 
 bool TLayoutEditSession::Swap(int delta, const char* undoKey)
 {
-    const int n = PieceCount();
-    if (!m_open || n == 0)
+    const int cur = CurrentPiece();
+    if (cur == 0)
         return false;
-    const int cur = std::clamp(Current(), 1, n);
     const int neighbour = cur + delta;
-    if (neighbour < 1 || neighbour > n) {
+    if (neighbour < 1 || neighbour > PieceCount()) {
         ShowError("NoSwap");
         return false;
     }
@@ -718,46 +720,50 @@ bool TLayoutEditSession::Reverse()
     return true;
 }
 
+float VerticalFlipAngle(float a)
+{
+    if (a == 0.0f)
+        return 180.0f;
+    if (a == 180.0f)
+        return 0.0f;
+    return a < 180.0f ? 180.0f - a : 540.0f - a;
+}
+
+float HorizontalFlipAngle(float a)
+{
+    if (a == 90.0f)
+        return 270.0f;
+    if (a == 270.0f)
+        return 90.0f;
+    return 360.0f - a;
+}
+
 bool TLayoutEditSession::FlipVertically()
 {
-    if (!m_open)
-        return false;
-    float& a = Layout().StartAngle;
-    if (a == 0.0f)
-        a = 180.0f;
-    else if (a == 180.0f)
-        a = 0.0f;
-    else if (a < 180.0f)
-        a = 180.0f - a;
-    else
-        a = 540.0f - a;
-    Track().FlipLayout(Catalogue());
-    Done("FlipV");
-    return true;
+    return Flip(VerticalFlipAngle, "FlipV");
 }
 
 bool TLayoutEditSession::FlipHorizontally()
 {
+    return Flip(HorizontalFlipAngle, "FlipH");
+}
+
+bool TLayoutEditSession::Flip(float (*startAngle)(float), const char* undoKey)
+{
     if (!m_open)
         return false;
-    float& a = Layout().StartAngle;
-    if (a == 90.0f)
-        a = 270.0f;
-    else if (a == 270.0f)
-        a = 90.0f;
-    else
-        a = 360.0f - a;
+    Layout().StartAngle = startAngle(Layout().StartAngle);
     Track().FlipLayout(Catalogue());
-    Done("FlipH");
+    Done(undoKey);
     return true;
 }
 
 bool TLayoutEditSession::ChangeStrand()
 {
-    const int n = PieceCount();
-    if (!m_open || n == 0 || Layout().Lanes <= 2)
+    const int cur = CurrentPiece();
+    if (cur == 0 || Layout().Lanes <= 2)
         return false;
-    const int outer = Layout().MapToOuterStrand(std::clamp(Current(), 1, n));
+    const int outer = Layout().MapToOuterStrand(cur);
     if (!Layout().ChangeStrand())
         return false;
     Current() = std::clamp(outer, 1, PieceCount());
@@ -767,11 +773,8 @@ bool TLayoutEditSession::ChangeStrand()
 
 bool TLayoutEditSession::SetAsStartSection()
 {
-    const int n = PieceCount();
-    if (!m_open || n < 2)
-        return false;
-    const int cur = std::clamp(Current(), 1, n);
-    if (cur == 1)
+    const int cur = CurrentPiece();
+    if (cur <= 1)
         return false;
     Layout().SetStartSection(cur - 1);
     Current() = 1;
@@ -781,12 +784,12 @@ bool TLayoutEditSession::SetAsStartSection()
 
 bool TLayoutEditSession::ReplaceCurveRun(const TTrackSection& newKind)
 {
-    const int n = PieceCount();
-    if (!m_open || n == 0)
+    const int cur = CurrentPiece();
+    if (cur == 0)
         return false;
     TTrackLayout& layout = Layout();
     const TTrackSystems& cat = Catalogue();
-    const int cur = std::clamp(Current(), 1, n);
+    const int n = PieceCount();
     const TTrackSection* old = KindAt(cur);
     // A kind without a piece count per half circle has no angle to fill.
     if (!old || !old->IsCurve() || old->PiecesPer180 == 0 || !newKind.IsCurve() || newKind.PiecesPer180 == 0)
@@ -865,26 +868,23 @@ bool TLayoutEditSession::ApplyNumLanes(int comboIndex, bool left)
 
 bool TLayoutEditSession::DecPriority()
 {
-    const int n = PieceCount();
-    if (!m_open || n == 0)
-        return false;
-    uint8_t& p = Piece(std::clamp(Current(), 1, n)).Priority;
-    if (p <= kMinPriority)
-        return false;
-    --p;
-    Redraw();
-    return true;
+    return ChangePriority(-1);
 }
 
 bool TLayoutEditSession::IncPriority()
 {
-    const int n = PieceCount();
-    if (!m_open || n == 0)
+    return ChangePriority(+1);
+}
+
+bool TLayoutEditSession::ChangePriority(int delta)
+{
+    const int cur = CurrentPiece();
+    if (cur == 0)
         return false;
-    uint8_t& p = Piece(std::clamp(Current(), 1, n)).Priority;
-    if (p >= kMaxPriority)
+    uint8_t& p = Piece(cur).Priority;
+    if ((delta < 0 && p <= kMinPriority) || (delta > 0 && p >= kMaxPriority))
         return false;
-    ++p;
+    p = static_cast<uint8_t>(p + delta);
     Redraw();
     return true;
 }

@@ -155,6 +155,8 @@ public:
 private:
     TTrackLayoutSection& Piece(int i) const;
     const TTrackSection* KindAt(int i) const;
+    // The current piece within chain 1; 0 when closed or empty.
+    int CurrentPiece() const;
     TTrackSystems& Catalogue() const { return *m_context.Catalogue; }
     int32_t& Current() { return m_context.CurrentSection; }
     void TakeWorkingCopies();
@@ -177,6 +179,8 @@ private:
     int ConcaveGroupSize(const TTrackSection& kind) const;
     void ApplyCurbChecks(bool curbLeft, bool curbRight);
     bool Swap(int delta, const char* undoKey);
+    bool Flip(float (*startAngle)(float), const char* undoKey);
+    bool ChangePriority(int delta);
     // The mirror position of a piece inside a concave stretch, or 0 when
     // the search finds none.
     int MirrorPosition(int i, bool adjustBehind) const;
@@ -188,6 +192,11 @@ private:
     TTrackAnnotations m_annotationsCopy;
     TFloorPlan m_floorPlanCopy;
 };
+
+// The start angle of a layout mirrored top to bottom (0 and 180 swap,
+// 270 stays) and left to right (90 and 270 swap, 0 becomes 360).
+float VerticalFlipAngle(float a);
+float HorizontalFlipAngle(float a);
 
 // Marks the systems a layout uses as the used ones (what the piece list
 // offers); a layout that uses none leaves the marks as they are.

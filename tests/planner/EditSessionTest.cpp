@@ -142,9 +142,7 @@ TEST_F(EditSessionTest, NoRoomForAGroupChangesNothing)
 TEST_F(EditSessionTest, NoRoomForTheMirroredStraightOfAnIncline)
 {
     PutON(straight, 493);
-    PutO(incline);
-    PutON(r4, 4);
-    PutO(incline);  // 499 pieces
+    PutIncline();  // 499 pieces
     TLayoutEditSession& s = Open();
     const int curve = 495;
     while (s.CurrentSection() > curve)
@@ -176,9 +174,7 @@ TEST_F(EditSessionTest, InsertPlacesAfterTheCurrentPiece)
 TEST_F(EditSessionTest, InsideAnInclineStraightsGoInPairsAroundTheCurves)
 {
     PutO(straight);
-    PutO(incline);
-    PutON(r4, 4);
-    PutO(incline);
+    PutIncline();
     PutO(straight);
     TLayoutEditSession& s = Open();
     s.GoToFirst();
@@ -278,9 +274,7 @@ TEST_F(EditSessionTest, InsideAnInclineAStraightChangesWithItsMirror)
 
 TEST_F(EditSessionTest, InsideAnInclineACurveRunIsReplacedWhole)
 {
-    PutO(incline);
-    PutON(r4, 4);
-    PutO(incline);
+    PutIncline();
     TLayoutEditSession& s = Open();
     s.GoToFirst();
     s.GoToNext();
@@ -294,9 +288,7 @@ TEST_F(EditSessionTest, InsideAnInclineACurveRunIsReplacedWhole)
 TEST_F(EditSessionTest, AnInclinePieceUpdatedToAStraightReplacesTheStretch)
 {
     PutO(straight);
-    PutO(incline);
-    PutON(r4, 4);
-    PutO(incline);
+    PutIncline();
     PutO(straight);
     TLayoutEditSession& s = Open();
     s.GoToPrevious();  // the closing piece
@@ -425,9 +417,7 @@ TEST_F(EditSessionTest, TurningTheFirstPieceKeepsItFirstWithItsPriority)
 TEST_F(EditSessionTest, AnInclineTurnsAsAWhole)
 {
     PutO(straight);
-    PutO(incline);
-    PutON(r4, 4);
-    PutO(incline);
+    PutIncline();
     TLayoutEditSession& s = Open();
     s.GoToPrevious();
     s.GoToPrevious();

@@ -61,6 +61,13 @@ protected:
         for (int i = 0; i < n; ++i)
             PutO(kind, left);
     }
+    // An incline: the opening piece, its four curves, the closing piece.
+    void PutIncline()
+    {
+        PutO(incline);
+        PutON(r4, 4);
+        PutO(incline);
+    }
     // A closed oval: terminal, six right curves, straight, six right curves.
     void BuildOval()
     {
