@@ -217,6 +217,11 @@ TEST_F(LayoutEditorProgramTest, AUserBuildsAnOvalUndoesRedoesAndKeepsIt)
     Main().RetranslateAll();
     Screenshot("editor-en.png");
     ExpectCaptions("English");
+    if (std::getenv("KV_SCREENSHOT_DIR")) {
+        ClickAt(Main().menuBar(), Main().menuBar()->actionGeometry(Main().TLItems->menuAction()).center());
+        Screenshot("editor-menu-en.png");
+        PressKey(Main().TLItems, Qt::Key_Escape);
+    }
 
     // OK: the loop closes, so only the question to keep the changes comes.
     responder.Answer(ModalResult::Yes);

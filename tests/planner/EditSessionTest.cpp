@@ -584,6 +584,20 @@ TEST_F(EditSessionTest, ARunOfFourThirtyDegreeCurvesBecomesThreeOfFortyFive)
     EXPECT_EQ(LastLabel(), "Replace");
 }
 
+TEST_F(EditSessionTest, ReplacingARunNeedsRoomForTheMorePiecesItPlaces)
+{
+    PutON(straight, 496);
+    PutON(r1, 2);  // 60 degrees: six of 11.25, four more pieces
+    TLayoutEditSession& s = Open();
+    EXPECT_FALSE(s.ReplaceCurveRun(*r5));
+    EXPECT_EQ(s.PieceCount(), 498);
+    EXPECT_EQ(Ring().Current(), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+    ASSERT_TRUE(s.ReplaceCurveRun(*r4));  // two of 45 degrees
+    EXPECT_EQ(s.PieceCount(), 498);
+}
+
 TEST_F(EditSessionTest, ReplaceSkipsKindsWithoutAnAngleAndPiecesThatAreNoCurves)
 {
     // A kind read from an old file may lack its piece count.

@@ -44,6 +44,8 @@ protected:
         host.Area = window.centralWidget();
         host.EditorMenu = items;
         host.LockedMenus = {file};
+        host.RaceStartFlag = [this] { return raceStart; };
+        host.ShowTrackManager = [this] { ++trackManagers; };
         host.ShowHomeScreen = [this] {
             ++homeScreens;
             editor->HideControls();
@@ -91,6 +93,8 @@ protected:
     QMenu* items = nullptr;
     TLayoutEditor* editor = nullptr;
     int homeScreens = 0;
+    int trackManagers = 0;
+    bool raceStart = false;
 };
 
 } // namespace
@@ -205,7 +209,23 @@ TEST_F(LayoutEditorTest, OKChecksTheLoopAndCancelAsksBeforeDroppingChanges)
     EXPECT_FALSE(editor->IsOpen());
     EXPECT_FALSE(editor->EditorPanel->isVisible());
     EXPECT_EQ(homeScreens, 2);  // on opening and on leaving
+    EXPECT_EQ(trackManagers, 1);
     EXPECT_EQ(tracks.Count(), 1);  // the track was left empty
+}
+
+TEST_F(LayoutEditorTest, ARaceStartEndsTheEditWithoutLoopCheckOrTrackManager)
+{
+    PutO(terminal);
+    OpenOval();
+    Choose(r1);
+    Click("TLAddBtn");
+    raceStart = true;
+    ui.Answer(ModalResult::Yes);  // keep the changes
+    editor->TLOKBtnClicked();
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "KeepChanges")});
+    EXPECT_EQ(trackManagers, 0);
+    EXPECT_EQ(O().Track1().GetCount(), 2);
 }
 
 // ---- the track picker ---------------------------------------------------------------------
