@@ -4,6 +4,7 @@
 #include "masterdata/ui/MasterDataCommands.h"
 #include "planner/ui/PlannerProgram.h"
 #include "results/ui/ResultsCommands.h"
+#include "timinghw/ui/TimingHwCommands.h"
 #include "timinghw/PortAccess.h"
 
 namespace kv {
@@ -16,6 +17,7 @@ TStartupHooks ProgramStartupHooks()
     hooks.commands.push_back(&RegisterPendingCommands);
     hooks.commands.push_back(&RegisterMasterDataCommands);
     hooks.commands.push_back(&RegisterResultsCommands);
+    hooks.commands.push_back(&RegisterTimingHwCommands);
     // Timing hardware: port access decided at start-up (with the backend
     // main() installed), released when the close goes ahead.
     hooks.initPortAccess = [] {
@@ -23,10 +25,10 @@ TStartupHooks ProgramStartupHooks()
         return PortAccessGranted();
     };
     hooks.donePortAccess = &DonePortAccess;
+    // The planner: the track editor and the layout editor in the main window.
     AddPlannerToProgram(hooks);
-    // Timing and the library join here, each with one line that
-    // adds its commands, long-lived forms and start-up and exit steps to
-    // `hooks` (e.g. AddPlannerToProgram(hooks)).
+    // Timing and the library join here, each with one line that adds its
+    // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;
 }
 
