@@ -1,5 +1,6 @@
 #include "planner/ui/LayoutEditor.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -308,7 +309,8 @@ void TLayoutEditor::BuildControls()
 
     ConnectGuarded(TLNumLanesCombo, &QComboBox::activated, this, [this] { TLNumLanesComboChange(); });
     ConnectGuarded(TLLayoutImg, &TLayoutImage::resized, this, [this] { Redrawn(); });
-    ConnectGuarded(TLLayoutImg, &TLayoutImage::popupRequested, this, [this] { ShowPopup(QCursor::pos()); });
+    ConnectGuarded(TLLayoutImg, &TLayoutImage::popupRequested, this,
+                   [this](const QPoint& globalPos) { ShowPopup(globalPos); });
     if (m_host.Area)
         m_host.Area->installEventFilter(this);
 }
@@ -638,6 +640,9 @@ void TLayoutEditor::FillSectionsCombo()
         for (const TPieceListEntry& e : PieceListEntries(*c.Catalogue, c.Track->Layout))
             TLSectionsCombo->addItem(QString::fromStdString(e.Text),
                                      QVariant::fromValue(reinterpret_cast<quintptr>(e.Kind)));
+    // The list opens as wide as its longest description.
+    TLSectionsCombo->view()->setMinimumWidth(TLSectionsCombo->view()->sizeHintForColumn(0) +
+                                             TLSectionsCombo->view()->verticalScrollBar()->sizeHint().width());
     TLNumLanesCombo->clear();
     for (const std::string& n : LaneCountEntries(*c.Catalogue))
         TLNumLanesCombo->addItem(QString::fromStdString(n));
