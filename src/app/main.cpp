@@ -10,11 +10,13 @@
 #include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
 #include "platform/HelpStandIn.h"
+#include "platform/QtAudioOutput.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/TimingHwBackends.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/SerialLines.h"
+#include "timinghw/SoundOutput.h"
 
 int main(int argc, char* argv[])
 {
@@ -30,6 +32,10 @@ int main(int argc, char* argv[])
     kv::TTimingHwBackends timingHw(preferences);
     kv::PortAccess().Install(timingHw.Ports());
     kv::SetSerialPorts(&timingHw.SerialLines());
+    // Sounds on the machine's audio device; wave files beside "Korvane.dat".
+    kv::TQtAudioOutput audio;
+    kv::SoundOutput().Install(&audio);
+    kv::SoundOutput().SetWaveFolder(QDir::currentPath().toStdString());
 
     kv::TStartupInterfaces ui;
     ui.preferences = &preferences;
@@ -47,6 +53,7 @@ int main(int argc, char* argv[])
     } catch (...) {
         kv::ReportEscapedException(std::current_exception());
     }
+    kv::SoundOutput().Install(nullptr);
     kv::SetSerialPorts(nullptr);
     kv::PortAccess().Install(nullptr);
     return result;
