@@ -230,7 +230,10 @@ TFastLapsView::TFastLapsView(TTracks& tracks, TLaneLengthsOf laneLengths)
 
 void TFastLapsView::SetTrack(int32_t track)
 {
-    m_track = track >= 1 && track <= m_tracks.Count() ? track : 1;
+    const int32_t chosen = track >= 1 && track <= m_tracks.Count() ? track : 1;
+    if (chosen != m_track)
+        ClearList();
+    m_track = chosen;
 }
 
 TFastLaps& TFastLapsView::Table() const
@@ -247,7 +250,7 @@ bool TFastLapsView::ListShown(TFastLapList list)
     return !MaterialOfList(list, kind) || usage.GetUsed(kind);
 }
 
-std::vector<std::string> TFastLapsView::ListRows(TFastLapList list) const
+std::vector<std::string> TFastLapsView::ListRows(TFastLapList list, const std::vector<int32_t>& dates)
 {
     std::vector<std::string> rows{Msg("FastLapsDlg", list == TFastLapList::Lane ? "All" : "Any")};
     TMasterDataKind kind{};
@@ -257,7 +260,7 @@ std::vector<std::string> TFastLapsView::ListRows(TFastLapList list) const
             rows.push_back(ModeText(mode));
         break;
     case TFastLapList::Date:
-        for (int32_t day : m_dates)
+        for (int32_t day : dates)
             rows.push_back(DayNumberToDateText(day));
         break;
     case TFastLapList::CarType: CarTypes().FillStrings(rows); break;
@@ -359,7 +362,7 @@ TFastLapLimits TFastLapsView::ReadLimits(TFastLapFilterInput& input, const std::
     return limits;
 }
 
-void TFastLapsView::Update(TFastLapFilterInput& input)
+void TFastLapsView::Update(TFastLapFilterInput& input, const TProgress& progress)
 {
     m_limits = ReadLimits(input, RestrictTimeText());
     TakeColumns();
@@ -455,6 +458,8 @@ void TFastLapsView::Update(TFastLapFilterInput& input)
         for (uint8_t column : m_columns)
             m_cells.push_back(CellText(column, row, r, bestOfList, bestOfTable, lanes, scale));
         m_rows.push_back(row);
+        if (progress)
+            progress(static_cast<int>(m_rows.size()), range.Last - range.First + 1);
     }
     m_numberText = std::to_string(m_rows.size()) + " " + Msg("FastLapsDlg", "Records");
 }

@@ -122,7 +122,8 @@ class TFastLapsView {
 public:
     TFastLapsView(TTracks& tracks, TLaneLengthsOf laneLengths);
 
-    // The track whose table is shown; outside 1..Count it becomes 1.
+    // The track whose table is shown; outside 1..Count it becomes 1. The
+    // rows of another track's table are dropped.
     void SetTrack(int32_t track);
     int32_t Track() const { return m_track; }
     TFastLaps& Table() const;
@@ -130,8 +131,8 @@ public:
     // Whether the list is shown: the material lists only for the kinds in
     // use (car types with the cars). A hidden list filters nothing.
     static bool ListShown(TFastLapList list);
-    // The texts of a list's rows, row 0 first.
-    std::vector<std::string> ListRows(TFastLapList list) const;
+    // The texts of a list's rows, row 0 first; the date list shows `dates`.
+    static std::vector<std::string> ListRows(TFastLapList list, const std::vector<int32_t>& dates = {});
     // The rows Init selects: the preselected row of the lane and material
     // lists (0 when out of range), nothing in the event types and dates.
     std::array<std::vector<int>, kFastLapListCount> PreselectedRows(const TFastLapsPreselection& p) const;
@@ -147,8 +148,9 @@ public:
 
     // Rebuilds the list from the filters and limits. Bad texts in the
     // input are replaced ("10", "50", the offered time) and that value or
-    // limit is not used.
-    void Update(TFastLapFilterInput& input);
+    // limit is not used. `progress` hears of every row made (rows made, rows).
+    using TProgress = std::function<void(int done, int total)>;
+    void Update(TFastLapFilterInput& input, const TProgress& progress = {});
     // Empties the list; the columns stay.
     void ClearList();
 

@@ -215,7 +215,7 @@ TEST_F(FastLapsViewTest, DatesAreTheDistinctDaysAscending)
     Fill({Lap(5000, 1, 1, 1, kDay + 5), Lap(5100, 1, 1, 1, kDay), Lap(5200, 1, 1, 1, kDay + 5),
           Lap(5300, 1, 1, 1, kDay + 2)});
     EXPECT_EQ(view.Dates(), (std::vector<int32_t>{kDay, kDay + 2, kDay + 5}));
-    const std::vector<std::string> rows = view.ListRows(TFastLapList::Date);
+    const std::vector<std::string> rows = TFastLapsView::ListRows(TFastLapList::Date, view.Dates());
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], GMA().GetMessage("FastLapsDlg", "Any"));
     EXPECT_EQ(rows[2], DayNumberToDateText(kDay + 2));

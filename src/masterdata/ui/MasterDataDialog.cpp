@@ -2,15 +2,14 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "controls/ArrowGlyphs.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatGroupBox.h"
@@ -30,29 +29,8 @@ namespace kv {
 namespace {
 
 constexpr int kPickerLines = 24;
-constexpr int kGlyphSize = 12;
 constexpr int kNavButtonWidth = 26;
 constexpr int kButtonWidth = 110;
-
-// A small triangle pointing left or right; the bottom-left pixel's colour
-// (magenta) is the glyph's transparent colour.
-QImage ArrowGlyph(bool left)
-{
-    QImage img(kGlyphSize, kGlyphSize, QImage::Format_RGB32);
-    img.fill(Qt::magenta);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    const int m = kGlyphSize / 2;
-    QPolygon tri;
-    if (left)
-        tri << QPoint(3, m) << QPoint(8, m - 5) << QPoint(8, m + 5);
-    else
-        tri << QPoint(8, m) << QPoint(3, m - 5) << QPoint(3, m + 5);
-    p.drawPolygon(tri);
-    return img;
-}
 
 } // namespace
 
@@ -70,10 +48,10 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     RecCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     RecCombo->setMinimumContentsLength(24);
     Prev = new TmxFlatButton(this);
-    Prev->SetGlyph(ArrowGlyph(true));
+    Prev->SetGlyph(ArrowGlyph(TArrowDirection::Left));
     Prev->setFixedWidth(kNavButtonWidth);
     Next = new TmxFlatButton(this);
-    Next->SetGlyph(ArrowGlyph(false));
+    Next->SetGlyph(ArrowGlyph(TArrowDirection::Right));
     Next->setFixedWidth(kNavButtonWidth);
     Add = new TmxFlatButton(this);
     Remove = new TmxFlatButton(this);

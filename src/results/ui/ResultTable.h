@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <vector>
@@ -19,6 +20,10 @@ struct TResultColumn {
     QString title;
     bool rightAligned = false;
 };
+
+// The background of a list row while the striped-lists setting is on (the
+// second, fourth, ... row in the first colour); invalid while it is off.
+QColor ResultRowColor(int row);
 
 // Replaces the columns and rows; each row holds one text per column.
 void FillResultTable(QTableWidget* table, const std::vector<TResultColumn>& columns,
