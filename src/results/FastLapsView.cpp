@@ -14,7 +14,10 @@
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
 #include "masterdata/MasterData.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "planner/LayoutDrawing.h"
 
 namespace kv {
 
@@ -51,21 +54,6 @@ std::string MaterialText(TMasterDataKind kind, int index)
     case TMasterDataKind::Gear: return EntryText(Gears(), index);
     }
     return {};
-}
-
-int MaterialCount(TMasterDataKind kind)
-{
-    switch (kind) {
-    case TMasterDataKind::Driver: return Drivers().Count();
-    case TMasterDataKind::Car: return Cars().Count();
-    case TMasterDataKind::Magnet: return Magnets().Count();
-    case TMasterDataKind::Weight: return Weights().Count();
-    case TMasterDataKind::Voltage: return Voltages().Count();
-    case TMasterDataKind::Tyre: return Tyres().Count();
-    case TMasterDataKind::Controller: return Controllers().Count();
-    case TMasterDataKind::Gear: return Gears().Count();
-    }
-    return 0;
 }
 
 void FillMaterialStrings(TMasterDataKind kind, std::vector<std::string>& rows)
@@ -182,6 +170,17 @@ TFastLapRange LimitRange(int32_t count, const TFastLapLimits& limits, const std:
     return r;
 }
 
+TLaneLengths TrackLaneLengths(TTracks& tracks, TTrackSystems& catalogue, int32_t track)
+{
+    if (track == 1)
+        return KVGlobals().LaneLengths;
+    const TLayoutDrawingContext measured = MeasureTrackLayout(track, tracks, catalogue, TEStyles());
+    TLaneLengths lengths{};
+    for (size_t k = 0; k < lengths.size(); ++k)
+        lengths[k] = RoundHalfEven(measured.LaneLengths[k]);
+    return lengths;
+}
+
 std::string FastLapSpeedText(const TFastLap& record, int32_t laneLength, int32_t scale)
 {
     float v = 0.0f;
@@ -225,6 +224,8 @@ void ApplyChange(TFastLap& record, const TFastLapChange& change)
 TFastLapsView::TFastLapsView(TTracks& tracks, TLaneLengthsOf laneLengths)
     : m_tracks(tracks), m_laneLengths(std::move(laneLengths))
 {
+    if (!m_laneLengths)
+        m_laneLengths = [&tracks](int32_t track) { return TrackLaneLengths(tracks, TrackSystems(), track); };
     TakeColumns();
 }
 
@@ -238,6 +239,10 @@ void TFastLapsView::SetTrack(int32_t track)
 
 TFastLaps& TFastLapsView::Table() const
 {
+    if (m_track < 1 || m_track > m_tracks.Count()) {
+        m_noTrack.Clear();
+        return m_noTrack;
+    }
     return m_tracks.Items(m_track).FastLaps;
 }
 
@@ -437,7 +442,7 @@ void TFastLapsView::Update(TFastLapFilterInput& input, const TProgress& progress
 
     TLaneLengths lanes{};
     const bool speeds = std::find(m_columns.begin(), m_columns.end(), FastLapColumn::Speed) != m_columns.end();
-    if (speeds && m_laneLengths)
+    if (speeds)
         lanes = m_laneLengths(m_track);
     const int32_t scale = speeds ? m_tracks.GetScale(m_track) : 0;
 
@@ -540,7 +545,8 @@ std::vector<int32_t> TFastLapsView::RecordsOfRows(const std::vector<int>& rows) 
 {
     std::vector<int32_t> records;
     for (int row : rows)
-        records.push_back(RecordOfRow(row));
+        if (row >= 0 && row < RowCount())
+            records.push_back(RecordOfRow(row));
     std::sort(records.begin(), records.end(), std::greater<>());
     records.erase(std::unique(records.begin(), records.end()), records.end());
     return records;
@@ -561,9 +567,12 @@ bool TFastLapsView::Delete(int scope, const std::vector<int>& selectedRows)
     const char* g = "FastLapsDlg";
     switch (scope) {
     case FastLapScope::Selected: {
-        if (!Ask(g, "DeleteSelectedRecs") || selectedRows.empty())
+        if (!Ask(g, "DeleteSelectedRecs"))
             return false;
-        DeleteRecords(RecordsOfRows(selectedRows));
+        const std::vector<int32_t> records = RecordsOfRows(selectedRows);
+        if (records.empty())
+            return false;
+        DeleteRecords(records);
         return true;
     }
     case FastLapScope::Listed: {
@@ -633,8 +642,8 @@ bool TFastLapsView::Change(int scope, const std::vector<int>& selectedRows, cons
 
 void TFastLapsView::BuildReport(TGenericReport& report) const
 {
-    report.AddHeaderLine(Msg("FastLapsDlg", "FastestLapsForTrack") + " " + m_tracks.Items(m_track).Name,
-                         ReportStyle::Bold);
+    const std::string name = m_track >= 1 && m_track <= m_tracks.Count() ? m_tracks.Items(m_track).Name : "";
+    report.AddHeaderLine(Msg("FastLapsDlg", "FastestLapsForTrack") + " " + name, ReportStyle::Bold);
     report.AddHeaderLine("", 0);
     for (uint8_t column : m_columns) {
         const std::string title = TFastLapTableSeq::GetColumnTitle(column);

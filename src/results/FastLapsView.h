@@ -22,6 +22,7 @@ namespace kv {
 
 class TGenericReport;
 class TTracks;
+class TTrackSystems;
 
 // The viewer's multi-select lists, each with an "any" (lanes: "all") row 0.
 enum class TFastLapList : uint8_t {
@@ -91,6 +92,11 @@ TFastLapRange LimitRange(int32_t count, const TFastLapLimits& limits, const std:
 using TLaneLengths = std::array<int32_t, kLaneCount>;
 using TLaneLengthsOf = std::function<TLaneLengths(int32_t track)>;
 
+// The lane lengths speeds are worked out with: those of the timing options
+// for track 1 (it has no layout), the measured layout's, rounded, for any
+// other track (whose pieces are kinds of `catalogue`).
+TLaneLengths TrackLaneLengths(TTracks& tracks, TTrackSystems& catalogue, int32_t track);
+
 // The speed cell: km/h (or mph) of the lap on a lane of the given length,
 // and in brackets at the model scale. For an average, length and time both
 // count every lap of it.
@@ -120,12 +126,15 @@ void ApplyChange(TFastLap& record, const TFastLapChange& change);
 
 class TFastLapsView {
 public:
-    TFastLapsView(TTracks& tracks, TLaneLengthsOf laneLengths);
+    // Without laneLengths, TrackLaneLengths of the given tracks in the
+    // program's catalogue.
+    TFastLapsView(TTracks& tracks, TLaneLengthsOf laneLengths = {});
 
     // The track whose table is shown; outside 1..Count it becomes 1. The
     // rows of another track's table are dropped.
     void SetTrack(int32_t track);
     int32_t Track() const { return m_track; }
+    // The track's table; an empty one while the list holds no track.
     TFastLaps& Table() const;
 
     // Whether the list is shown: the material lists only for the kinds in
@@ -190,12 +199,13 @@ private:
     static TFastLapLimits ReadLimits(TFastLapFilterInput& input, const std::string& offeredTime);
     std::string CellText(uint8_t column, const TRow& row, const TFastLap& r, int32_t bestOfList,
                          int32_t bestOfTable, const TLaneLengths& lanes, int32_t scale) const;
-    // Records of the rows, each once, highest first.
+    // Records of the rows (those in the list), each once, highest first.
     std::vector<int32_t> RecordsOfRows(const std::vector<int>& rows) const;
     void DeleteRecords(const std::vector<int32_t>& records);
 
     TTracks& m_tracks;
     TLaneLengthsOf m_laneLengths;
+    mutable TFastLaps m_noTrack;
     int32_t m_track = 1;
     std::vector<int32_t> m_dates;
     std::vector<uint8_t> m_columns;

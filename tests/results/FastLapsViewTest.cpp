@@ -10,6 +10,9 @@
 #include "core/KVGlobals.h"
 #include "core/DateText.h"
 #include "core/MyMath.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSection.h"
+#include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "ResultsFixture.h"
 
@@ -440,6 +443,74 @@ TEST_F(FastLapsViewTest, SpeedsTakeTheRecordsLaneAndTheTracksScale)
     EXPECT_EQ(lengthCalls, 1);
 }
 
+TEST_F(FastLapsViewTest, TrackOneTakesTheLaneLengthsOfTheTimingOptions)
+{
+    KVGlobals().LaneLengths = {11000, 12000, 13000, 14000, 15000, 16000, 17000, 18000};
+    EXPECT_EQ(TrackLaneLengths(tracks, TrackSystems(), 1), KVGlobals().LaneLengths);
+    TFastLapsView programs(tracks);
+    Fill({Lap(5000, 1, 2)});
+    ShowOnly({FastLapColumn::Speed});
+    programs.Update(input);
+    // 12000 mm in 5 s at the program's scale 32.
+    EXPECT_EQ(programs.Cell(0, 0), " 8.6 km/h (276.5 km/h)");
+}
+
+// A track laid out of straights in a catalogue of its own: every lane is
+// as long as the pieces together.
+class FastLapsLaidOut : public FastLapsViewTest {
+protected:
+    FastLapsLaidOut()
+    {
+        TEStyles().Clear();
+        TEStyles().Add("Screen");
+        TTrackSystem* sys = systems.AddSystem({"G", 100, 50, 20, 600, 30.0f, 20, 60, 0, 24});
+        TSectionKindValues v;
+        v.Name = "S500";
+        v.Kind = 1;
+        v.PiecesPer180 = 1;
+        v.Length = v.LaneLength1 = v.LaneLength2 = 500;
+        v.LaneSpacing = sys->LaneSpacing;
+        const TTrackSection* straight = sys->AddTrackSectionKind(v);
+        EXPECT_NE(laidOut.AddTrack("Default", 2), nullptr);
+        TTrack* track = laidOut.AddTrack("Straights", 2);
+        for (int i = 0; i < 10; ++i)
+            track->Layout.AddSectionToTrack(1, straight->SystemId, 0, false, false, false, false, false, straight->Id);
+    }
+    ~FastLapsLaidOut() override { TEStyles().Clear(); }
+
+    TTrackSystems systems;
+    TTracks laidOut{&systems};
+};
+
+TEST_F(FastLapsLaidOut, OtherTracksTakeTheirMeasuredLayout)
+{
+    const TLaneLengths lengths = TrackLaneLengths(laidOut, systems, 2);
+    EXPECT_EQ(lengths[0], 5000);
+    EXPECT_EQ(lengths[1], 5000);
+    TFastLapsView onLayout(laidOut, [this](int32_t track) { return TrackLaneLengths(laidOut, systems, track); });
+    onLayout.SetTrack(2);
+    laidOut.Items(2).FastLaps.Append(Lap(5000, 1, 1));
+    FastLapTableSeq().ClearAll();
+    FastLapTableSeq().Append(FastLapColumn::Speed);
+    onLayout.Update(input);
+    EXPECT_EQ(onLayout.Cell(0, 0), " 3.6 km/h (86.4 km/h)");
+}
+
+TEST_F(FastLapsViewTest, ChoosingAnotherTrackDropsTheRows)
+{
+    Fill({Lap(5000), Lap(5100)});
+    view.Update(input);
+    ASSERT_EQ(view.RowCount(), 2);
+    view.SetTrack(1);
+    EXPECT_EQ(view.RowCount(), 2);
+    view.SetTrack(2);
+    EXPECT_EQ(view.RowCount(), 0);
+    EXPECT_EQ(view.NumberText(), "---");
+    ui.Answer(ModalResult::Yes);
+    EXPECT_FALSE(view.Delete(FastLapScope::Selected, {0}));
+    EXPECT_EQ(Table(1).Count(), 2);
+}
+
 // --- Deletes ---------------------------------------------------------------
 
 class FastLapsDelete : public FastLapsViewTest {
@@ -694,34 +765,34 @@ TEST_F(FastLapsViewTest, TheReportAddsMillisecondsAfterTimeAndSectors)
 
 // --- A full table ----------------------------------------------------------
 
-TEST_F(FastLapsViewTest, AFullTableFillsEveryColumn)
+TEST_F(FastLapsLaidOut, AFullTableFillsEveryColumnWithSpeedsOnTheLayout)
 {
-    FastLapTableSeq().SetDefault();
     FastLapTableSeq().ClearAll();
     for (uint8_t c = 1; c <= kFastLapColumnCount; ++c)
         FastLapTableSeq().Append(c);
-    laneLengthsAsked = {12345, 12500, 12655, 12810, 0, 0, 0, 0};
-    std::vector<TFastLap> records;
+    TFastLaps& table = laidOut.Items(2).FastLaps;
     for (int i = 0; i < kMaxFastLapRecords; ++i) {
-        TFastLap r = Lap(5000 + i, static_cast<uint8_t>(1 + i % 3), static_cast<uint8_t>(1 + i % 4));
+        TFastLap r = Lap(5000 + i, static_cast<uint8_t>(1 + i % 3), static_cast<uint8_t>(1 + i % 2));
         r.SplitCount = 3;
         r.Splits = {1000, 2500, 4000};
-        records.push_back(r);
+        table.Append(r);
     }
-    Fill(records, 2);
-    view.SetTrack(2);
-    view.Update(input);
-    ASSERT_EQ(view.RowCount(), kMaxFastLapRecords);
-    ASSERT_EQ(view.Columns().size(), static_cast<size_t>(kFastLapColumnCount));
-    EXPECT_EQ(view.Cell(0, 0), "1");
-    EXPECT_EQ(view.Cell(1499, 0), "1500");
-    EXPECT_EQ(view.Cell(1499, 3), "0:06:499");
-    EXPECT_EQ(view.Cell(1499, 7), "0:02:499");   // sector 4: 6499 - 4000
-    EXPECT_EQ(view.Cell(2, 2), "Carl");
-    EXPECT_EQ(view.Cell(1, 9), "2");
-    // Row 3 is lane 4 of 12810 mm at 5003 ms: 9.2 km/h, at scale 32 295.0.
-    EXPECT_EQ(view.Cell(3, 20), FastLapSpeedText(Table(2).Records(4), 12810, tracks.GetScale(2)));
-    EXPECT_EQ(view.NumberText(), "1500 " + GMA().GetMessage("FastLapsDlg", "Records"));
+    table.Sort();
+    TFastLapsView full(laidOut, [this](int32_t track) { return TrackLaneLengths(laidOut, systems, track); });
+    full.SetTrack(2);
+    full.Update(input);
+    ASSERT_EQ(full.RowCount(), kMaxFastLapRecords);
+    ASSERT_EQ(full.Columns().size(), static_cast<size_t>(kFastLapColumnCount));
+    EXPECT_EQ(full.Cell(0, 0), "1");
+    EXPECT_EQ(full.Cell(1499, 0), "1500");
+    EXPECT_EQ(full.Cell(1499, 3), "0:06:499");
+    EXPECT_EQ(full.Cell(1499, 7), "0:02:499");   // sector 4: 6499 - 4000
+    EXPECT_EQ(full.Cell(2, 2), "Carl");
+    EXPECT_EQ(full.Cell(1, 9), "2");
+    // 5000 mm at the system's scale 24: 5000 ms give 3.6 km/h, 6499 ms 2.8.
+    EXPECT_EQ(full.Cell(0, 20), " 3.6 km/h (86.4 km/h)");
+    EXPECT_EQ(full.Cell(1499, 20), " 2.8 km/h (66.5 km/h)");
+    EXPECT_EQ(full.NumberText(), "1500 " + GMA().GetMessage("FastLapsDlg", "Records"));
 }
 
 } // namespace

@@ -33,7 +33,10 @@
 #include "masterdata/ui/MaterialDialogs.h"
 #include "masterdata/ui/ModalRunner.h"
 #include "masterdata/ui/PlaceEditors.h"
+#include "model/Tracks.h"
 #include "results/ui/ChampionshipsDialog.h"
+#include "results/ui/FastLapsDialog.h"
+#include "results/ui/TimingResultViewerDlg.h"
 
 namespace kv {
 
@@ -152,10 +155,10 @@ void TMainForm::BuildMenus()
          25070, nullptr, 23},
         {&TMainForm::ChampionshipsItem, &TMainForm::TimingItem, "ChampionshipsItem", "ChampionshipsDlg", "Caption",
          true, 25060, &TMainForm::ChampionshipsItemClick, 24},
-        {&TMainForm::FastLapsItem, &TMainForm::TimingItem, "FastLapsItem", "EditTrackDlg", "FastestLaps", true, 0,
-         nullptr, 25},
-        {&TMainForm::EventsItem, &TMainForm::TimingItem, "EventsItem", "EditTrackDlg", "Results", true, 0, nullptr,
-         26},
+        {&TMainForm::FastLapsItem, &TMainForm::TimingItem, "FastLapsItem", "EditTrackDlg", "FastestLaps", true,
+         0, &TMainForm::FastLapsItemClick, 25},
+        {&TMainForm::EventsItem, &TMainForm::TimingItem, "EventsItem", "EditTrackDlg", "Results", true,
+         0, &TMainForm::EventsItemClick, 26},
         {&TMainForm::LapTablesItem, &TMainForm::TimingItem, "LapTablesItem", "EditTrackDlg", "LapTables", true, 0,
          nullptr, 27},
         {&TMainForm::InfoItem, &TMainForm::Hilfe1, "InfoItem", "LapTableDlg", "Info", false, 0,
@@ -743,6 +746,26 @@ void TMainForm::ChampionshipsItemClick()
     TChampionshipsDialog dlg(this);
     dlg.Setup();
     RunModal(dlg);
+}
+
+int32_t TMainForm::CommandTrack() const
+{
+    if (IsLayoutEditorOpen && IsLayoutEditorOpen() && EditedTrackName)
+        if (const int32_t track = Tracks().FindByName(EditedTrackName()); track > 0)
+            return track;
+    return 1;
+}
+
+void TMainForm::FastLapsItemClick()
+{
+    TFastLapsPreselection preselection;
+    preselection.Track = CommandTrack();
+    OpenFastLapsViewer(*this, preselection);
+}
+
+void TMainForm::EventsItemClick()
+{
+    OpenTimingResultViewer(*this, CommandTrack());
 }
 
 } // namespace kv

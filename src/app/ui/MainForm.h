@@ -112,6 +112,11 @@ public:
     void ManageGearsItemClick();
     void ManagePartsClicked();
     void ChampionshipsItemClick();
+    void FastLapsItemClick();
+    void EventsItemClick();
+    // The track the result viewers open on: the one in the layout editor,
+    // else track 1.
+    int32_t CommandTrack() const;
 
     QMenu* FileItem = nullptr;
     QMenu* TracksItem = nullptr;

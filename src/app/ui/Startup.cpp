@@ -35,6 +35,8 @@
 #include "model/Tracks.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "results/Championships.h"
+#include "masterdata/ui/MasterDataDialog.h"
+#include "results/ui/FastLapsDialog.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/TimingInputSetupData.h"
 
@@ -89,6 +91,7 @@ TProgram::~TProgram()
     SetPictureContainerForm(nullptr);
     SetPlacePictures(nullptr);
     SetTrackRecordLookup(nullptr);
+    SetFastLapsOpener({});
     m_forms.reset();
 }
 
@@ -153,6 +156,7 @@ void TProgram::CreateSingletons()
     FastLapTableSeq().SetDefault();
     Championships().Clear();
     SetTrackRecordLookup(&TrackListRecordLookup());
+    SetFastLapsOpener(&OpenFastLapsViewer);
     while (TrackSystems().GetCount() > 0)
         TrackSystems().DeleteAt(TrackSystems().GetCount() - 1);
     TEStyles().Clear();

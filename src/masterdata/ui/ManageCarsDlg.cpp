@@ -37,7 +37,8 @@ TManageCarsDlg::TManageCarsDlg(QWidget* parent)
                             .usage = TMasterDataKind::Car,
                             .pluralGroup = "Main",
                             .pluralKey = "Cars",
-                            .askBeforeDelete = true})
+                            .askBeforeDelete = true,
+                            .fastLapsFilter = &TFastLapsPreselection::Car})
 {
     Label1 = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -135,6 +136,7 @@ TManageCarTypesDlg::TManageCarTypesDlg(QWidget* parent)
                             .pluralGroup = "Main",
                             .pluralKey = "Cars",
                             .hasPicker = false,
+                            .fastLapsFilter = &TFastLapsPreselection::CarType,
                             .mayShowNothing = true,
                             .closeBox = false})
 {

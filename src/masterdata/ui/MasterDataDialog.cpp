@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/ArrowGlyphs.h"
 #include "controls/FlatButton.h"
@@ -32,7 +33,18 @@ constexpr int kPickerLines = 24;
 constexpr int kNavButtonWidth = 26;
 constexpr int kButtonWidth = 110;
 
+TFastLapsOpener& FastLapsOpener()
+{
+    static TFastLapsOpener opener;
+    return opener;
+}
+
 } // namespace
+
+TFastLapsOpener SetFastLapsOpener(TFastLapsOpener opener)
+{
+    return std::exchange(FastLapsOpener(), std::move(opener));
+}
 
 TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : QDialog(parent), m_kind(kind)
 {
@@ -110,9 +122,8 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     root->addLayout(right);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The viewer of a record's fast laps comes with the results viewers.
-    FastLapsBtn->setEnabled(false);
-    FastLapsBtn->setVisible(m_kind.hasFastLaps);
+    FastLapsBtn->setEnabled(static_cast<bool>(FastLapsOpener()));
+    FastLapsBtn->setVisible(m_kind.fastLapsFilter != nullptr);
 
     OnClick(Add, [this] { AddClicked(); });
     OnClick(Remove, [this] { RemoveClicked(); });
@@ -121,6 +132,7 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     OnClick(OKBtn, [this] { CloseClicked(); });
     OnClick(ListBtn, [this] { ListBtnClick(); });
     OnClick(ReportBtn, [this] { ReportBtnClick(); });
+    OnClick(FastLapsBtn, [this] { FastLapsBtnClick(); });
     OnClick(HelpBtn, [this] { HelpBtnClick(); });
     connect(RecCombo, &QComboBox::activated, this,
             [this](int item) { GuardedCall([this, item] { RecComboChange(item); }); });
@@ -369,6 +381,17 @@ void TMasterDataDialog::ReportBtnClick()
     TGenericReportDialog dialog(this);
     dialog.SetReport(&report);
     RunModal(dialog);
+    Reactivate();
+}
+
+void TMasterDataDialog::FastLapsBtnClick()
+{
+    // Edits not stored stay unstored: the form shows the record afresh.
+    if (!FastLapsOpener() || !m_kind.fastLapsFilter)
+        return;
+    TFastLapsPreselection preselection;
+    preselection.*m_kind.fastLapsFilter = m_index;
+    FastLapsOpener()(*this, preselection);
     Reactivate();
 }
 

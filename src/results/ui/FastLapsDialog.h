@@ -8,6 +8,7 @@
 
 #include "results/FastLapsView.h"
 
+class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QTableView;
@@ -108,7 +109,11 @@ private:
     std::unique_ptr<TFastLapsModel> m_model;
     std::array<TmxFlatListBox*, kFastLapListCount> m_lists{};
     std::array<QLabel*, kFastLapListCount> m_listLabels{};
-    class QGridLayout* m_materials = nullptr;
+    QGridLayout* m_materials = nullptr;
 };
+
+// Makes the viewer, initialises it with the preselection and shows it
+// modally (the master-data forms' and the main window's way in).
+void OpenFastLapsViewer(QWidget& owner, const TFastLapsPreselection& preselection);
 
 } // namespace kv
