@@ -329,6 +329,11 @@ void TFastLapsDialog::TranslateCaptions()
     NumEqRadio->SetItems({Msg("FastLapsDlg", "All"), Msg("FastLapsDlg", "Less"), Msg("FastLapsDlg", "Equal"),
                           Msg("FastLapsDlg", "More")});
     NumEqRadio->SetItemIndex(relation < 0 ? kLapsAny : relation);
+    // Room for every item in the language shown.
+    for (TmxFlatRadioGroup* group : {RaceFlagGroup, NumEqRadio}) {
+        group->setMinimumSize(0, 0);
+        group->setMinimumSize(group->sizeHint());
+    }
 
     // The fixed rows and the "any" rows in the language, keeping the choice.
     for (int k = 0; k < kFastLapListCount; ++k) {

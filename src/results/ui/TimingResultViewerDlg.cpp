@@ -29,6 +29,9 @@ constexpr int kHelpContext = 25040;
 constexpr int kDeleteHelp = 25041;
 constexpr int kMinClientWidth = 565;
 constexpr int kMinClientHeight = 405;
+// What the controls around the memo take of the smallest window.
+constexpr int kMemoMarginWidth = 12;
+constexpr int kMemoMarginHeight = 76;
 constexpr int kNavButtonWidth = 30;
 constexpr int kComboWidth = 200;
 
@@ -105,7 +108,8 @@ TTimingResultViewerDlg::TTimingResultViewerDlg(QWidget* parent) : QDialog(parent
     root->addLayout(navigation);
     root->addSpacing(8);
     root->addLayout(choice);
-    setMinimumSize(kMinClientWidth, kMinClientHeight);
+    // The smallest window: the memo takes what the controls leave.
+    Memo1->setMinimumSize(kMinClientWidth - kMemoMarginWidth, kMinClientHeight - kMemoMarginHeight);
 
     const std::pair<TmxFlatButton*, void (TTimingResultViewerDlg::*)()> clicks[] = {
         {FirstBtn, &TTimingResultViewerDlg::FirstBtnClick}, {PrevBtn, &TTimingResultViewerDlg::PrevBtnClick},
