@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -43,8 +44,13 @@ constexpr int kFilterListHeight = 110;
 constexpr int kLimitEditChars = 9;
 constexpr int kLimitEditWidth = 80;
 constexpr int kLapsEditWidth = 60;
+constexpr int kRowPadding = 6;
 // The progress bar is drawn again after this many rows.
 constexpr int kProgressStep = 100;
+// The window opens this big where the screen allows, so the list shows
+// a good many rows.
+constexpr int kInitialWidth = 1280;
+constexpr int kInitialHeight = 860;
 // Fewer shown material lists than this stand in one row, more in two.
 constexpr int kMaterialListsPerRow = 4;
 
@@ -185,6 +191,12 @@ TFastLapsDialog::TFastLapsDialog(QWidget* parent, TLaneLengthsOf laneLengths)
     ConnectControls();
     TranslateCaptions();
     Init({});
+    if (const QScreen* screen = this->screen()) {
+        const QRect free = screen->availableGeometry();
+        const QSize least = sizeHint();
+        resize(std::max(least.width(), std::min(kInitialWidth, free.width() * 9 / 10)),
+               std::max(least.height(), std::min(kInitialHeight, free.height() * 9 / 10)));
+    }
 }
 
 TFastLapsDialog::~TFastLapsDialog()
@@ -261,6 +273,10 @@ void TFastLapsDialog::BuildList()
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setWordWrap(false);
     ListView1->verticalHeader()->hide();
+    // Rows as high as a line of text: a long list shows many, and is laid
+    // out without asking each row.
+    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + kRowPadding);
     ListView1->horizontalHeader()->setStretchLastSection(false);
     ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NumberLabel = new QLabel(QStringLiteral("---"), this);
