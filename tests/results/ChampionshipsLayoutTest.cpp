@@ -2,10 +2,7 @@
 // whole and no control over another. With KV_SCREENSHOT_DIR set, each is
 // also saved as a picture there for a look by eye.
 #include <QCoreApplication>
-#include <QDir>
-#include <QPixmap>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -95,12 +92,7 @@ TEST_P(ChampionshipLayout, OpensWithItsTextsWholeAndNothingOverlapping)
         EXPECT_TRUE(LayoutFaults(*championships->RaceTypeGroup).empty());
         EXPECT_TRUE(championships->RaceBtn->isVisible());
     }
-    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) {
-        const QString file = QStringLiteral("%1/%2-%3.png")
-                                 .arg(QString::fromLocal8Bit(dir), QString::fromLatin1(GetParam().form->name),
-                                      GetParam().language == kGerman ? QStringLiteral("de") : QStringLiteral("en"));
-        form->grab().save(file);
-    }
+    SaveScreenshotIfAsked(*form, std::string(GetParam().form->name) + (GetParam().language == kGerman ? "-de" : "-en"));
 }
 
 std::vector<LayoutCase> Cases()

@@ -23,6 +23,7 @@
 #include "results/ui/FastLapsDialog.h"
 #include "results/ui/FastLapsDialogs.h"
 #include "results/ui/TimingResultViewerDlg.h"
+#include "StoredEvents.h"
 #include "support/RealInput.h"
 
 namespace kv::test {
@@ -410,19 +411,9 @@ TEST_F(FastLapsForm, AMasterDataFormOpensTheViewerOnItsRecord)
 
 class ResultViewerForm : public ViewerFormTest {
 protected:
-    // Events whose first competitor's best lap tells them apart.
     static void AddEvents(int32_t track, int count)
     {
-        for (int i = 1; i <= count; ++i) {
-            TTimingEvent& e = Tracks().Items(track).Events.AddEvent();
-            e.Date = kDay + i;
-            TTimingEventCompetitor* c = e.AddCompetitor();
-            c->Driver = static_cast<uint8_t>(Driver("Anna"));
-            c->BestLap = 5000 + i;
-            c->Active = true;
-            e.FinishOrder[0] = 1;
-            e.BestLapOrder[0] = 1;
-        }
+        AddStoredEvents(Tracks(), track, count, static_cast<uint8_t>(Driver("Anna")), kDay);
     }
     void Open(int32_t track)
     {

@@ -2,9 +2,7 @@
 // with their captions whole and no control over another. With
 // KV_SCREENSHOT_DIR set, each is also saved as a picture there.
 #include <QCoreApplication>
-#include <QPixmap>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -16,6 +14,7 @@
 #include "results/ui/FastLapsDialog.h"
 #include "results/ui/FastLapsDialogs.h"
 #include "results/ui/TimingResultViewerDlg.h"
+#include "StoredEvents.h"
 
 namespace kv::test {
 namespace {
@@ -80,14 +79,8 @@ protected:
             r.Car = r.Driver = r.Magnet = r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
             r.Lane = static_cast<uint8_t>(1 + i % 4);
             track.FastLaps.Append(r);
-            TTimingEvent& e = track.Events.AddEvent();
-            e.Date = 739000 + i;
-            TTimingEventCompetitor* c = e.AddCompetitor();
-            c->Driver = 1;
-            c->BestLap = 5000 + i;
-            c->Active = true;
-            e.FinishOrder[0] = 1;
         }
+        AddStoredEvents(Tracks(), 2, 40, 1);
         track.FastLaps.Sort();
         if (!GetParam().form->allKinds)
             for (TMasterDataKind k : {TMasterDataKind::Magnet, TMasterDataKind::Weight, TMasterDataKind::Voltage,
@@ -116,12 +109,7 @@ TEST_P(ViewerLayout, OpensWithItsTextsWholeAndNothingOverlapping)
     }
     const std::vector<std::string> faults = LayoutFaults(*form);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) {
-        const QString file = QStringLiteral("%1/%2-%3.png")
-                                 .arg(QString::fromLocal8Bit(dir), QString::fromLatin1(GetParam().form->name),
-                                      GetParam().language == kGerman ? QStringLiteral("de") : QStringLiteral("en"));
-        form->grab().save(file);
-    }
+    SaveScreenshotIfAsked(*form, std::string(GetParam().form->name) + (GetParam().language == kGerman ? "-de" : "-en"));
 }
 
 std::vector<LayoutCase> Cases()

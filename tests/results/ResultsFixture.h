@@ -5,6 +5,7 @@
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
+#include "StoredEvents.h"
 #include "results/Championships.h"
 #include "support/ScriptedResponder.h"
 

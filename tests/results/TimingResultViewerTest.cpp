@@ -19,21 +19,7 @@ protected:
         EXPECT_NE(tracks.AddTrack("Default", 2), nullptr);
         EXPECT_NE(tracks.AddTrack("Club", 4), nullptr);
     }
-    // Events of a track with dates day, day + 1, ...; the first competitor
-    // of each has a best lap of 5000 + its number, so events tell apart.
-    void AddEvents(int32_t track, int count)
-    {
-        for (int i = 1; i <= count; ++i) {
-            TTimingEvent& e = tracks.Items(track).Events.AddEvent();
-            e.Date = 739000 + i;
-            TTimingEventCompetitor* c = e.AddCompetitor();
-            c->Driver = 1;
-            c->BestLap = 5000 + i;
-            c->Active = true;
-            e.FinishOrder[0] = 1;
-            e.BestLapOrder[0] = 1;
-        }
-    }
+    void AddEvents(int32_t track, int count) { AddStoredEvents(tracks, track, count, 1); }
     std::vector<std::string> ReportOf(int32_t track, int32_t event)
     {
         std::vector<std::string> lines;

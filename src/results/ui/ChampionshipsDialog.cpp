@@ -58,14 +58,6 @@ TmxFlatEdit* PointsEdit(QWidget* parent)
     return e;
 }
 
-TmxFlatButton* Button(QWidget* parent, const char* name)
-{
-    auto* b = new TmxFlatButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TChampionshipsDialog::TChampionshipsDialog(QWidget* parent) : QDialog(parent), m_editor(Championships(), Tracks())
@@ -74,8 +66,8 @@ TChampionshipsDialog::TChampionshipsDialog(QWidget* parent) : QDialog(parent), m
     BuildChampionshipPart();
     BuildPointsGroup();
     BuildRacePart();
-    CloseBtn = Button(this, "CloseBtn");
-    HelpBtn = Button(this, "HelpBtn");
+    CloseBtn = ResultButton(this, "CloseBtn");
+    HelpBtn = ResultButton(this, "HelpBtn");
 
     auto* championship = new QGridLayout;
     championship->addWidget(ChampionshipLabel, 0, 0);
@@ -145,13 +137,13 @@ void TChampionshipsDialog::BuildChampionshipPart()
     ChampionshipNameEdit->setObjectName(QStringLiteral("ChampionshipNameEdit"));
     ChampionshipNameEdit->setMaxLength(static_cast<int>(kChampionshipNameCapacity));
     ChampionshipNameEdit->setMinimumWidth(kNameEditWidth);
-    NewChampionshipBtn = Button(this, "NewChampionshipBtn");
-    NewChampionshipNameBtn = Button(this, "NewChampionshipNameBtn");
-    RemoveChampionshipBtn = Button(this, "RemoveChampionshipBtn");
+    NewChampionshipBtn = ResultButton(this, "NewChampionshipBtn");
+    NewChampionshipNameBtn = ResultButton(this, "NewChampionshipNameBtn");
+    RemoveChampionshipBtn = ResultButton(this, "RemoveChampionshipBtn");
     MergeChampionshipCombo = new TmxFlatComboBox(this);
     MergeChampionshipCombo->setObjectName(QStringLiteral("MergeChampionshipCombo"));
-    MergeBtn = Button(this, "MergeBtn");
-    CleanUpBtn = Button(this, "CleanUpBtn");
+    MergeBtn = ResultButton(this, "MergeBtn");
+    CleanUpBtn = ResultButton(this, "CleanUpBtn");
 }
 
 void TChampionshipsDialog::BuildPointsGroup()
@@ -177,9 +169,9 @@ void TChampionshipsDialog::BuildPointsGroup()
         grid->addWidget(label, row, column);
         grid->addWidget(edit, row, column + 1);
     }
-    F1PointsBtn = Button(PointsGroup, "F1PointsBtn");
-    CARTPointsBtn = Button(PointsGroup, "CARTPointsBtn");
-    ChangePointsBtn = Button(PointsGroup, "ChangePointsBtn");
+    F1PointsBtn = ResultButton(PointsGroup, "F1PointsBtn");
+    CARTPointsBtn = ResultButton(PointsGroup, "CARTPointsBtn");
+    ChangePointsBtn = ResultButton(PointsGroup, "ChangePointsBtn");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(F1PointsBtn);
     buttons->addWidget(CARTPointsBtn);
@@ -209,14 +201,14 @@ void TChampionshipsDialog::BuildRacePart()
     TrackCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     RaceTypeGroup = new TmxFlatRadioGroup(this);
     RaceTypeGroup->setObjectName(QStringLiteral("RaceTypeGroup"));
-    NewRaceBtn = Button(this, "NewRaceBtn");
-    ChangeRaceBtn = Button(this, "ChangeRaceBtn");
-    RemoveRaceBtn = Button(this, "RemoveRaceBtn");
-    AnnullRaceBtn = Button(this, "AnnullRaceBtn");
-    RaceBtn = Button(this, "RaceBtn");
-    RaceNextBtn = Button(this, "RaceNextBtn");
-    ViewRaceResultBtn = Button(this, "ViewRaceResultBtn");
-    ResultBtn = Button(this, "ResultBtn");
+    NewRaceBtn = ResultButton(this, "NewRaceBtn");
+    ChangeRaceBtn = ResultButton(this, "ChangeRaceBtn");
+    RemoveRaceBtn = ResultButton(this, "RemoveRaceBtn");
+    AnnullRaceBtn = ResultButton(this, "AnnullRaceBtn");
+    RaceBtn = ResultButton(this, "RaceBtn");
+    RaceNextBtn = ResultButton(this, "RaceNextBtn");
+    ViewRaceResultBtn = ResultButton(this, "ViewRaceResultBtn");
+    ResultBtn = ResultButton(this, "ResultBtn");
 }
 
 void TChampionshipsDialog::ConnectButtons()
@@ -302,15 +294,7 @@ void TChampionshipsDialog::showEvent(QShowEvent* e)
 void TChampionshipsDialog::Setup()
 {
     DateTimePicker1->setDate(DateOfDayNumber(TodayRaceDate()));
-    {
-        const QSignalBlocker block(TrackCombo);
-        TrackCombo->clear();
-        std::vector<std::string> names;
-        Tracks().GetNames(names);
-        for (const std::string& n : names)
-            TrackCombo->addItem(QText(n));
-        TrackCombo->setCurrentIndex(names.empty() ? -1 : 0);
-    }
+    FillTrackCombo(TrackCombo, 1);
     m_editor.Open();
     FillChampionshipCombo();
     ShowCurrentChampionship();

@@ -33,6 +33,7 @@
 #include "model/Tracks.h"
 #include "results/ui/FastLapsDialogs.h"
 #include "results/ui/FastLapsModel.h"
+#include "results/ui/ResultTable.h"
 
 namespace kv {
 
@@ -96,14 +97,6 @@ std::pair<const char*, const char*> ListCaption(TFastLapList list)
     case TFastLapList::Lane: return {"EditTrackDlg", "Lane"};
     }
     return {"", ""};
-}
-
-TmxFlatButton* Button(QWidget* parent, const char* name)
-{
-    auto* b = new TmxFlatButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 TmxFlatEdit* Edit(QWidget* parent, const char* name, int width)
@@ -288,13 +281,13 @@ void TFastLapsDialog::BuildList()
     keep.setRetainSizeWhenHidden(true);
     ProgressBar1->setSizePolicy(keep);
     ProgressBar1->hide();
-    UpdateBtn = Button(this, "UpdateBtn");
-    DelBtn = Button(this, "DelBtn");
-    ChangeBtn = Button(this, "ChangeBtn");
-    ColsBtn = Button(this, "ColsBtn");
-    ReportBtn = Button(this, "ReportBtn");
-    CloseBtn = Button(this, "CloseBtn");
-    HelpBtn = Button(this, "HelpBtn");
+    UpdateBtn = ResultButton(this, "UpdateBtn");
+    DelBtn = ResultButton(this, "DelBtn");
+    ChangeBtn = ResultButton(this, "ChangeBtn");
+    ColsBtn = ResultButton(this, "ColsBtn");
+    ReportBtn = ResultButton(this, "ReportBtn");
+    CloseBtn = ResultButton(this, "CloseBtn");
+    HelpBtn = ResultButton(this, "HelpBtn");
 }
 
 void TFastLapsDialog::ConnectControls()
@@ -390,16 +383,8 @@ void TFastLapsDialog::FillList(TFastLapList list, const std::vector<int>& select
 void TFastLapsDialog::Init(const TFastLapsPreselection& preselection)
 {
     ProgressBar1->hide();
-    {
-        const QSignalBlocker block(TrackCombo);
-        TrackCombo->clear();
-        std::vector<std::string> names;
-        Tracks().GetNames(names);
-        for (const std::string& name : names)
-            TrackCombo->addItem(QText(name));
-        m_view.SetTrack(preselection.Track);
-        TrackCombo->setCurrentIndex(m_view.Track() - 1);
-    }
+    m_view.SetTrack(preselection.Track);
+    FillTrackCombo(TrackCombo, m_view.Track());
     ShowList();
     UpdateBestlap();
     const std::array<std::vector<int>, kFastLapListCount> rows = m_view.PreselectedRows(preselection);

@@ -16,6 +16,7 @@
 #include "core/ui/TabOrder.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/FormTexts.h"
+#include "results/ui/ResultTable.h"
 
 namespace kv {
 
@@ -27,14 +28,6 @@ constexpr int kDeleteHelp = 25031;
 constexpr int kColumnListWidth = 170;
 constexpr int kColumnListHeight = 300;
 constexpr int kChangeComboWidth = 220;
-
-TmxFlatButton* Button(QWidget* parent, const char* name)
-{
-    auto* b = new TmxFlatButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 TFastLapColumnChooser::TUsage UsedKinds()
 {
@@ -89,20 +82,20 @@ TFastLapsConfigDialog::TFastLapsConfigDialog(QWidget* parent) : QDialog(parent)
         list->setMinimumSize(kColumnListWidth, kColumnListHeight);
     AvailableLabel->setBuddy(AvailableColumnsList);
     UsedLabel->setBuddy(UsedColumnsList);
-    AddOneBtn = Button(this, "AddOneBtn");
+    AddOneBtn = ResultButton(this, "AddOneBtn");
     AddOneBtn->SetGlyph(ArrowGlyph(TArrowDirection::Right));
-    AddAllBtn = Button(this, "AddAllBtn");
+    AddAllBtn = ResultButton(this, "AddAllBtn");
     AddAllBtn->SetGlyph(ArrowGlyph(TArrowDirection::Right, true));
-    RemoveOneBtn = Button(this, "RemoveOneBtn");
+    RemoveOneBtn = ResultButton(this, "RemoveOneBtn");
     RemoveOneBtn->SetGlyph(ArrowGlyph(TArrowDirection::Left));
-    RemoveAllBtn = Button(this, "RemoveAllBtn");
+    RemoveAllBtn = ResultButton(this, "RemoveAllBtn");
     RemoveAllBtn->SetGlyph(ArrowGlyph(TArrowDirection::Left, true));
-    UpBtn = Button(this, "UpBtn");
+    UpBtn = ResultButton(this, "UpBtn");
     UpBtn->SetGlyph(ArrowGlyph(TArrowDirection::Up));
-    DownBtn = Button(this, "DownBtn");
+    DownBtn = ResultButton(this, "DownBtn");
     DownBtn->SetGlyph(ArrowGlyph(TArrowDirection::Down));
-    CloseBtn = Button(this, "CloseBtn");
-    HelpBtn = Button(this, "HelpBtn");
+    CloseBtn = ResultButton(this, "CloseBtn");
+    HelpBtn = ResultButton(this, "HelpBtn");
 
     auto* moves = new QVBoxLayout;
     moves->addStretch(1);

@@ -1,12 +1,36 @@
 #include "results/ui/ResultTable.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
 #include "core/ui/PainterCanvas.h"
+#include "masterdata/ui/FormTexts.h"
+#include "model/Tracks.h"
 
 namespace kv {
+
+TmxFlatButton* ResultButton(QWidget* parent, const char* name)
+{
+    auto* b = new TmxFlatButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void FillTrackCombo(QComboBox* combo, int32_t track)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    std::vector<std::string> names;
+    Tracks().GetNames(names);
+    for (const std::string& name : names)
+        combo->addItem(QText(name));
+    combo->setCurrentIndex(track >= 1 && track <= combo->count() ? track - 1 : -1);
+}
 
 QTableWidget* NewResultTable(QWidget* parent)
 {

@@ -3,12 +3,24 @@
 #include <QColor>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
+class QComboBox;
 class QTableWidget;
 class QWidget;
 
 namespace kv {
+
+class TmxFlatButton;
+
+// A button of the results forms: named (for tests and the tab order) and
+// never the default button.
+TmxFlatButton* ResultButton(QWidget* parent, const char* name);
+
+// The names of the program's tracks (row + 1 is the track), with `track`
+// chosen (none when it is not in the list); no signal fires.
+void FillTrackCombo(QComboBox* combo, int32_t track);
 
 // The read-only report-style lists of the results forms: grid lines, whole
 // rows selected, no row header, columns sized to their header and content,

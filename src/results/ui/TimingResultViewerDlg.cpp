@@ -20,6 +20,7 @@
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ModalRunner.h"
 #include "model/Tracks.h"
+#include "results/ui/ResultTable.h"
 
 namespace kv {
 
@@ -35,17 +36,9 @@ constexpr int kMemoMarginHeight = 76;
 constexpr int kNavButtonWidth = 30;
 constexpr int kComboWidth = 200;
 
-TmxFlatButton* Button(QWidget* parent, const char* name)
-{
-    auto* b = new TmxFlatButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 TmxFlatButton* NavButton(QWidget* parent, const char* name, TArrowDirection direction, bool toEnd)
 {
-    TmxFlatButton* b = Button(parent, name);
+    TmxFlatButton* b = ResultButton(parent, name);
     b->SetGlyph(ArrowGlyph(direction, toEnd));
     b->setFixedWidth(kNavButtonWidth);
     return b;
@@ -80,10 +73,10 @@ TTimingResultViewerDlg::TTimingResultViewerDlg(QWidget* parent) : QDialog(parent
     }
     TrackLabel->setBuddy(TrackCombo);
     DateLabel->setBuddy(DateCombo);
-    DelBtn = Button(this, "DelBtn");
-    ReportBtn = Button(this, "ReportBtn");
-    CloseBtn = Button(this, "CloseBtn");
-    HelpBtn = Button(this, "HelpBtn");
+    DelBtn = ResultButton(this, "DelBtn");
+    ReportBtn = ResultButton(this, "ReportBtn");
+    CloseBtn = ResultButton(this, "CloseBtn");
+    HelpBtn = ResultButton(this, "HelpBtn");
 
     auto* navigation = new QHBoxLayout;
     for (TmxFlatButton* b : {FirstBtn, PrevBtn, NextBtn, LastBtn})
@@ -157,13 +150,7 @@ void TTimingResultViewerDlg::showEvent(QShowEvent* e)
 void TTimingResultViewerDlg::FormActivate()
 {
     m_viewer.Open(m_openTrack);
-    const QSignalBlocker block(TrackCombo);
-    TrackCombo->clear();
-    std::vector<std::string> names;
-    Tracks().GetNames(names);
-    for (const std::string& name : names)
-        TrackCombo->addItem(QText(name));
-    TrackCombo->setCurrentIndex(m_viewer.Track() - 1);
+    FillTrackCombo(TrackCombo, m_viewer.Track());
     ShowEvent();
 }
 
