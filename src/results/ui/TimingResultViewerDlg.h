@@ -25,6 +25,7 @@ public:
     void TranslateCaptions();
     // The track shown when the dialog opens (1-based).
     void SetTrack(int32_t track) { m_openTrack = track; }
+    int32_t OpenTrack() const { return m_openTrack; }
     // Fills the track list and shows the track's newest event.
     void FormActivate();
     // Every change ends here: the event, the entry label, the buttons.
