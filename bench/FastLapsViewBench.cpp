@@ -7,6 +7,7 @@
 
 #include "BenchKinds.h"
 #include "BenchTiming.h"
+#include "app/ProgramLists.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MessageCatalogue.h"
@@ -84,8 +85,7 @@ int main(int argc, char** argv)
 #endif
     BuildBuiltInCatalogue(GMA());
     GMA().SetCurrentLanguage(1);
-    InitKVGlobals();
-    CreateMasterData();
+    ResetProgramLists();
     MasterData().AddDefaults();
     BuildTrack();
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/FastLaps.h"
+#include "model/FastLapTableSeq.h"
 
 // The column dialog's two lists over a column sequence, changed in place:
 // the used columns in position order and the available ones (offered and

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/KVGlobals.h"
+#include "model/FastLapTableSeq.h"
 #include "model/FastLaps.h"
 #include "model/FastLapsPreselection.h"
 

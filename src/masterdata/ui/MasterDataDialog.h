@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/MasterDataKind.h"
 #include "model/FastLapsPreselection.h"
-#include "model/MasterDataIndexRouter.h"
 
 class QGridLayout;
 class QLabel;
@@ -121,8 +121,6 @@ protected:
 
     TMasterDataDialog(QWidget* parent, const TFormKind& kind);
 
-    // Runs a handler on a click, a failure shown to the user.
-    void OnClick(TmxFlatButton* button, std::function<void()> handler);
     // A row of the fields area: caption, control and an optional unit label.
     void AddField(QWidget* caption, QWidget* control, QWidget* unit = nullptr);
     void AddFieldWidget(QWidget* control);

@@ -29,7 +29,6 @@
 #include "core/ui/TabOrder.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/FormTexts.h"
-#include "masterdata/ui/ModalRunner.h"
 #include "model/Tracks.h"
 #include "results/ui/FastLapsDialogs.h"
 #include "results/ui/FastLapsModel.h"
@@ -298,15 +297,12 @@ void TFastLapsDialog::ConnectControls()
         {ReportBtn, &TFastLapsDialog::ReportBtnClick}, {HelpBtn, &TFastLapsDialog::HelpBtnClick},
     };
     for (const auto& [button, handler] : clicks)
-        connect(button, &QPushButton::clicked, this,
-                [this, handler = handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(TrackCombo, &QComboBox::activated, this,
-            [this](int row) { GuardedCall([this, row] { TrackComboChange(row); }); });
-    connect(RaceFlagGroup, &TmxFlatRadioGroup::userChanged, this,
-            [this] { GuardedCall([this] { UpdateRaceFlagAllGroup(); }); });
+        ConnectGuarded(button, &QPushButton::clicked, this, handler);
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { accept(); });
+    ConnectGuarded(TrackCombo, &QComboBox::activated, this, &TFastLapsDialog::TrackComboChange);
+    ConnectGuarded(RaceFlagGroup, &TmxFlatRadioGroup::userChanged, this, [this] { UpdateRaceFlagAllGroup(); });
     for (TmxFlatCheckBox* check : {RestrictCountCheck, RestrictTimeCheck})
-        connect(check, &QCheckBox::clicked, this, [this] { GuardedCall([this] { UpdateRestrictGroup(); }); });
+        ConnectGuarded(check, &QCheckBox::clicked, this, [this] { UpdateRestrictGroup(); });
 }
 
 void TFastLapsDialog::TranslateCaptions()

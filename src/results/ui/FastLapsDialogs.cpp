@@ -131,15 +131,12 @@ TFastLapsConfigDialog::TFastLapsConfigDialog(QWidget* parent) : QDialog(parent)
         {UpBtn, &TFastLapsConfigDialog::UpBtnClick},               {DownBtn, &TFastLapsConfigDialog::DownBtnClick},
     };
     for (const auto& [button, handler] : clicks)
-        connect(button, &QPushButton::clicked, this,
-                [this, handler = handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });
-    connect(HelpBtn, &QPushButton::clicked, this, [] { GuardedCall([] { Help().ShowHelp(kConfigHelp); }); });
+        ConnectGuarded(button, &QPushButton::clicked, this, handler);
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kConfigHelp); });
     // A double click moves a column across.
-    connect(AvailableColumnsList, &QListWidget::itemDoubleClicked, this,
-            [this] { GuardedCall([this] { AddOneBtnClick(); }); });
-    connect(UsedColumnsList, &QListWidget::itemDoubleClicked, this,
-            [this] { GuardedCall([this] { RemoveOneBtnClick(); }); });
+    ConnectGuarded(AvailableColumnsList, &QListWidget::itemDoubleClicked, this, [this] { AddOneBtnClick(); });
+    ConnectGuarded(UsedColumnsList, &QListWidget::itemDoubleClicked, this, [this] { RemoveOneBtnClick(); });
 
     TranslateCaptions();
     Refresh();

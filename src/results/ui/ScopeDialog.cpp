@@ -37,9 +37,8 @@ TScopeDialog::TScopeDialog(QWidget* parent, int helpContext) : QDialog(parent), 
     root->addLayout(m_choices);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
-    connect(HelpBtn, &QPushButton::clicked, this,
-            [this] { GuardedCall([this] { Help().ShowHelp(m_helpContext); }); });
+    ConnectGuarded(CancelBtn, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [this] { Help().ShowHelp(m_helpContext); });
 }
 
 TmxFlatButton* TScopeDialog::AddChoice(const char* name, int result)
@@ -49,7 +48,7 @@ TmxFlatButton* TScopeDialog::AddChoice(const char* name, int result)
     b->setAutoDefault(false);
     b->setMinimumWidth(kChoiceWidth);
     m_choices->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+    ConnectGuarded(b, &QPushButton::clicked, this, [this, result] { done(result); });
     return b;
 }
 

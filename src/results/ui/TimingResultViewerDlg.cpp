@@ -18,7 +18,6 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 #include "masterdata/ui/FormTexts.h"
-#include "masterdata/ui/ModalRunner.h"
 #include "model/Tracks.h"
 #include "results/ui/ResultTable.h"
 
@@ -111,13 +110,10 @@ TTimingResultViewerDlg::TTimingResultViewerDlg(QWidget* parent) : QDialog(parent
         {HelpBtn, &TTimingResultViewerDlg::HelpBtnClick},
     };
     for (const auto& [button, handler] : clicks)
-        connect(button, &QPushButton::clicked, this,
-                [this, handler = handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(TrackCombo, &QComboBox::activated, this,
-            [this](int row) { GuardedCall([this, row] { TrackComboChange(row); }); });
-    connect(DateCombo, &QComboBox::activated, this,
-            [this](int row) { GuardedCall([this, row] { DateComboChange(row); }); });
+        ConnectGuarded(button, &QPushButton::clicked, this, handler);
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { accept(); });
+    ConnectGuarded(TrackCombo, &QComboBox::activated, this, &TTimingResultViewerDlg::TrackComboChange);
+    ConnectGuarded(DateCombo, &QComboBox::activated, this, &TTimingResultViewerDlg::DateComboChange);
     TranslateCaptions();
 }
 

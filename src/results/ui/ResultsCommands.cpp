@@ -1,0 +1,33 @@
+#include "results/ui/ResultsCommands.h"
+
+#include "core/CoreLists.h"
+#include "core/ui/Commands.h"
+#include "core/ui/GuardedCall.h"
+#include "masterdata/ui/MasterDataDialog.h"
+#include "model/EditedTrack.h"
+#include "results/ui/ChampionshipsDialog.h"
+#include "results/ui/FastLapsDialog.h"
+#include "results/ui/TimingResultViewerDlg.h"
+
+namespace kv {
+
+void RegisterResultsCommands(TCommandTable& commands)
+{
+    commands.Register(DialogCommand("ChampionshipsItem", "ChampionshipsDlg", "Caption", 25060, 24, [](QWidget& owner) {
+        TChampionshipsDialog dlg(ProgramTimeBase(), &owner);
+        dlg.Setup();
+        RunModal(dlg);
+    }));
+    // The viewers open on the track in the layout editor, else track 1.
+    commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25, [](QWidget& owner) {
+        TFastLapsPreselection preselection;
+        preselection.Track = CommandTrack();
+        OpenFastLapsViewer(owner, preselection);
+    }));
+    commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26,
+                                    [](QWidget& owner) { OpenTimingResultViewer(owner, CommandTrack()); }));
+    // The master-data forms' fast-lap button opens the viewer too.
+    SetFastLapsOpener(&OpenFastLapsViewer);
+}
+
+} // namespace kv

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kv {
+
+class TCommandTable;
+
+// The results' commands of the main window: the championships, the fast
+// laps and the stored results; and the way the master-data forms open the
+// fast-lap viewer.
+void RegisterResultsCommands(TCommandTable& commands);
+
+} // namespace kv
