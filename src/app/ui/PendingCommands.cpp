@@ -11,8 +11,6 @@ void RegisterPendingCommands(TCommandTable& commands)
     commands.Register(DialogCommand("ManageGlobalsItem", "Main", "GeneralOptions", 21010, 5));
     commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable", 0, 0));
     commands.Register(DialogCommand("ManageSectionStylesItem", "Main", "SectionStyles", 0, 0));
-    // Timing hardware: the timing options.
-    commands.Register(DialogCommand("ManageTimingItem", "Main", "TimingOptions", 21030, 6));
     // The track manager, the track libraries and the catalogue editor.
     commands.Register(DialogCommand("EditTrackItem", "Main", "TrackEditor", 22020, 8));
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));

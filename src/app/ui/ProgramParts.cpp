@@ -3,6 +3,7 @@
 #include "app/ui/PendingCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
 #include "results/ui/ResultsCommands.h"
+#include "timinghw/ui/TimingHwCommands.h"
 #include "timinghw/PortAccess.h"
 
 namespace kv {
@@ -15,6 +16,7 @@ TStartupHooks ProgramStartupHooks()
     hooks.commands.push_back(&RegisterPendingCommands);
     hooks.commands.push_back(&RegisterMasterDataCommands);
     hooks.commands.push_back(&RegisterResultsCommands);
+    hooks.commands.push_back(&RegisterTimingHwCommands);
     // Timing hardware: port access decided at start-up (with the backend
     // main() installed), released when the close goes ahead.
     hooks.initPortAccess = [] {
