@@ -126,6 +126,8 @@ protected:
     {
         dlg.Init(p);
         ASSERT_TRUE(ShowActive(&dlg));
+        // Its place on the screen settled before the clicks.
+        QApplication::processEvents();
     }
     int Rows() const { return dlg.ListView1->model()->rowCount(); }
     std::vector<QString> Times()
@@ -361,6 +363,7 @@ TEST_F(FastLapsForm, EveryControlTakesItsClick)
             form = std::make_unique<TFastLapsDialog>();
             form->Init({});
             EXPECT_TRUE(ShowActive(form.get()));
+            QApplication::processEvents();
             ClickAt(form->UpdateBtn);
             return form.get();
         },
@@ -419,6 +422,7 @@ protected:
     {
         dlg.SetTrack(track);
         ASSERT_TRUE(ShowActive(&dlg));
+        QApplication::processEvents();
     }
     // The memo shows the event of that number.
     bool Shows(int32_t track, int32_t event) const
@@ -539,6 +543,7 @@ TEST_F(ResultViewerForm, EveryControlTakesItsClick)
             form = std::make_unique<TTimingResultViewerDlg>();
             form->SetTrack(2);
             EXPECT_TRUE(ShowActive(form.get()));
+            QApplication::processEvents();
             ClickAt(form->PrevBtn);
             return form.get();
         },
