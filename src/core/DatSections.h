@@ -129,14 +129,6 @@ public:
             it = m_staged.emplace(key, std::shared_ptr<T>(make())).first;
         return std::static_pointer_cast<T>(it->second);
     }
-    // The shared object of that key, or nullptr when no section made it.
-    template <typename T>
-    T* SharedIfMade(const std::string& key) const
-    {
-        auto it = m_staged.find(key);
-        return it == m_staged.end() ? nullptr : static_cast<T*>(it->second.get());
-    }
-
     // Integer settings the file has given so far, by field number (a loader
     // that depends on one, e.g. the oldest track systems on the scale, asks
     // here before the live setting).
