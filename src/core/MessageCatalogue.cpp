@@ -1319,6 +1319,14 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
+// Session (2)
+constexpr CatalogueMessage kSession[] = {
+    {"DatabaseError", "Die Runden konnten nicht in die Datenbank geschrieben werden (%1). Die übrigen Ergebnisse der Sitzung wurden gespeichert.",
+     "The laps could not be written to the database (%1). The session's other results have been stored."},
+    {"LapTablesFull", "Es werden bereits zehn Rundentabellen angezeigt, daher wurden für diese Sitzung keine hinzugefügt. Schließen Sie Rundentabellen in der Rundentabellen-Ansicht, um neue zu sehen.",
+     "Ten lap tables are already on display, so none were added for this session. Close lap tables in the lap-table viewer to see new ones."},
+};
+
 constexpr CatalogueGroup kGroups[] = {
     {"InfoDlg", kInfoDlg},
     {"ChampionshipResultDlg", kChampionshipResultDlg},
@@ -1403,6 +1411,7 @@ constexpr CatalogueGroup kGroups[] = {
     {"ReportPrinting", kReportPrinting},
     {"About", kAbout},
     {"Help", kHelp},
+    {"Session", kSession},
 };
 
 } // namespace
