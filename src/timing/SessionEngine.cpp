@@ -549,7 +549,9 @@ void TSessionEngine::EvaluateLane(int n)
             m_services.Signals.Switch(TSessionSignal::JumpStart, n, false);
         } else {
             // Passes while the penalty runs count for nothing: no lap, no
-            // fuel, no finish.
+            // fuel, no finish, and not later either.
+            if (Hardware() && m_sf[l])
+                m_services.Inputs.ClearEventNew(m_setup.LaneBox[l], m_setup.SFChannel(n));
             ClearPassFlags(n);
             return;
         }
@@ -1044,6 +1046,9 @@ void TSessionEngine::ApplyPracticeLaneChanges(const TLaneMaterials& materials)
         lane.SetMaterials(materials[l]);
         lane.SetupRecord = LaneSetupRecord(m_session.Track->FastLaps, m_session.Mode, n, materials[l]);
         m_splitArmed[l].fill(true);
+        // A pass from before the change is not the new start.
+        if (Hardware())
+            m_services.Inputs.ClearEventNew(m_setup.LaneBox[l], m_setup.SFChannel(n));
         SetLanePower(n, false);
     }
     SortStandingsOfMode();
