@@ -3,6 +3,7 @@
 // Wall-clock timing shared by the benchmarks.
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace kv::bench {
 
@@ -29,6 +30,18 @@ double BestSeconds(int runs, Fn&& fn)
     for (int r = 0; r < runs; ++r)
         best = std::min(best, TimeSeconds(fn));
     return best;
+}
+
+// The median of `runs` runs of fn, in milliseconds.
+template <typename Fn>
+double MedianMs(int runs, Fn&& fn)
+{
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r)
+        times.push_back(TimeMs(fn));
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
 }
 
 } // namespace kv::bench

@@ -4,27 +4,17 @@
 // (the cost per piece should stay flat).
 #include <cstdio>
 
+#include "BenchKinds.h"
 #include "BenchTiming.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSystems.h"
 
 using namespace kv;
+using kv::bench::AddKind;
 
 namespace {
 
 constexpr int kTurns = 360;
-
-TTrackSection* AddKind(TTrackSystem& sys, uint8_t kind, uint8_t radius, uint8_t pieces, int32_t length)
-{
-    TSectionKindValues v;
-    v.Name = "k";
-    v.Kind = kind;
-    v.RadiusNumber = radius;
-    v.PiecesPer180 = pieces;
-    v.Length = length;
-    v.LaneSpacing = sys.LaneSpacing;
-    return sys.AddTrackSectionKind(v);
-}
 
 } // namespace
 

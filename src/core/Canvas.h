@@ -27,6 +27,9 @@ struct TRect {
 };
 
 enum class TPenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+// Copy paints in the pen and brush colours; Not inverts what lies under
+// every pixel a shape covers, each pixel once per shape.
+enum class TPenMode { Copy, Not };
 // Brush styles as stored in records.
 enum class TBrushStyle : uint8_t { Solid = 0, Clear = 1, Horizontal = 2, Vertical = 3, FDiagonal = 4,
                                    BDiagonal = 5, Cross = 6, DiagCross = 7 };
@@ -39,6 +42,9 @@ struct TFontSpec {
     bool underline = false;
     TColor color = 0;
     bool strikeOut = false;
+    // Above 0: the font's height in pixels, in place of its point size
+    // (drawings that follow their zoom size their texts in pixels).
+    int32_t pixelHeight = 0;
 };
 
 // The drawing surface that domain code draws on (floor plans, layouts,
@@ -58,6 +64,10 @@ public:
     virtual void SetPen(TColor color, int32_t width = 1, TPenStyle style = TPenStyle::Solid) = 0;
     virtual void SetBrush(TColor color, TBrushStyle style = TBrushStyle::Solid) = 0;
     virtual void SetFont(const TFontSpec& font) = 0;
+    virtual void SetPenMode(TPenMode mode) = 0;
+    // Whether Not really inverts here: a screen image can, a printer or PDF
+    // page cannot (there Not paints like Copy).
+    virtual bool CanInvert() const = 0;
 
     virtual void MoveTo(int32_t x, int32_t y) = 0;
     virtual void LineTo(int32_t x, int32_t y) = 0;
@@ -80,6 +90,8 @@ public:
     void SetPen(TColor, int32_t, TPenStyle) override {}
     void SetBrush(TColor, TBrushStyle) override {}
     void SetFont(const TFontSpec&) override {}
+    void SetPenMode(TPenMode) override {}
+    bool CanInvert() const override { return true; }
     void MoveTo(int32_t, int32_t) override {}
     void LineTo(int32_t, int32_t) override {}
     void Polyline(const std::vector<TPoint>&) override {}

@@ -123,11 +123,18 @@ void TranslateGlobalTexts()
     TranslateGlobalTexts(KVGlobals(), GMA());
 }
 
+int32_t ClampRasterWidth(int32_t step)
+{
+    return step < kMinRasterWidth ? kMinRasterWidth : step;
+}
+
 void CapGlobalLimits(TKVGlobals& globals)
 {
     for (auto& length : globals.LaneLengths)
         if (length > kMaxLaneLength)
             length = kMaxLaneLength;
+    globals.RasterWidthX = ClampRasterWidth(globals.RasterWidthX);
+    globals.RasterWidthY = ClampRasterWidth(globals.RasterWidthY);
 }
 
 void CapGlobalLimits()

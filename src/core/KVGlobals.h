@@ -27,6 +27,8 @@ constexpr size_t kDatFileVersionCapacity = 6;
 constexpr size_t kLastUsedTrackCapacity = 40;
 constexpr size_t kLayoutNameCapacity = 32;
 constexpr size_t kFieldTitleCapacity = 28;
+// Smallest grid step of the layout drawing's background grid, mm.
+constexpr int32_t kMinRasterWidth = 10;
 
 // The remembered values of the automatic additional power feeds command.
 struct TAddPowerValues {
@@ -202,7 +204,12 @@ void InitKVGlobals();
 void TranslateGlobalTexts(TKVGlobals& globals, const TGMA& gma);
 void TranslateGlobalTexts();
 
-// Caps each lane length at kMaxLaneLength.
+// A grid step as the drawing uses it: at least kMinRasterWidth, so that a
+// step of 0 or less from a file never stops the grid from ending.
+int32_t ClampRasterWidth(int32_t step);
+
+// Caps each lane length at kMaxLaneLength and raises the grid steps to
+// kMinRasterWidth.
 void CapGlobalLimits(TKVGlobals& globals);
 void CapGlobalLimits();
 

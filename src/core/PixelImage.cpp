@@ -15,6 +15,27 @@ constexpr TColor kColorMask = 0x00FFFFFF;
 
 } // namespace
 
+class TPixelImage::TShape {
+public:
+    explicit TShape(TPixelImage& image) : m_image(image) { ++m_image.m_shapeDepth; }
+    ~TShape()
+    {
+        // A shape drawn as part of another one is inverted with it.
+        if (--m_image.m_shapeDepth > 0)
+            return;
+        for (size_t i : m_image.m_invertedList) {
+            m_image.m_pixels[i] = ~m_image.m_pixels[i] & kColorMask;
+            m_image.m_inverted[i] = 0;
+        }
+        m_image.m_invertedList.clear();
+    }
+    TShape(const TShape&) = delete;
+    TShape& operator=(const TShape&) = delete;
+
+private:
+    TPixelImage& m_image;
+};
+
 TPixelImage::TPixelImage(int32_t width, int32_t height, TColor fill)
 {
     SetSize(width, height, fill);
@@ -27,6 +48,8 @@ void TPixelImage::SetSize(int32_t width, int32_t height, TColor fill)
     m_width = width;
     m_height = height;
     m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill & kColorMask);
+    m_inverted.assign(m_pixels.size(), 0);
+    m_invertedList.clear();
     m_texts.clear();
 }
 
@@ -46,6 +69,21 @@ void TPixelImage::SetPixel(int32_t x, int32_t y, TColor color)
 {
     if (Inside(x, y))
         m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = color & kColorMask;
+}
+
+void TPixelImage::Plot(int32_t x, int32_t y, TColor color)
+{
+    if (m_penMode == TPenMode::Copy) {
+        SetPixel(x, y, color);
+        return;
+    }
+    if (!Inside(x, y))
+        return;
+    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x);
+    if (!m_inverted[i]) {
+        m_inverted[i] = 1;
+        m_invertedList.push_back(i);
+    }
 }
 
 void TPixelImage::SetPen(TColor color, int32_t width, TPenStyle style)
@@ -81,7 +119,7 @@ void TPixelImage::PenDot(int32_t x, int32_t y)
     const int32_t before = (m_penWidth - 1) / 2;
     for (int32_t j = 0; j < m_penWidth; ++j)
         for (int32_t i = 0; i < m_penWidth; ++i)
-            SetPixel(x - before + i, y - before + j, m_penColor);
+            Plot(x - before + i, y - before + j, m_penColor);
 }
 
 void TPixelImage::PenLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
@@ -119,8 +157,15 @@ void TPixelImage::BrushSpan(int32_t y, int32_t x1, int32_t x2)
         return;
     x1 = std::max(x1, 0);
     x2 = std::min(x2, m_width - 1);
+    if (x2 < x1)
+        return;
+    if (m_penMode == TPenMode::Copy) {
+        const auto row = m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width;
+        std::fill(row + x1, row + x2 + 1, m_brushColor & kColorMask);
+        return;
+    }
     for (int32_t x = x1; x <= x2; ++x)
-        SetPixel(x, y, m_brushColor);
+        Plot(x, y, m_brushColor);
 }
 
 void TPixelImage::MoveTo(int32_t x, int32_t y)
@@ -130,12 +175,14 @@ void TPixelImage::MoveTo(int32_t x, int32_t y)
 
 void TPixelImage::LineTo(int32_t x, int32_t y)
 {
+    TShape shape(*this);
     PenLine(m_penPos.x, m_penPos.y, x, y);
     m_penPos = {x, y};
 }
 
 void TPixelImage::Polyline(const std::vector<TPoint>& points)
 {
+    TShape shape(*this);
     for (size_t i = 1; i < points.size(); ++i)
         PenLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
 }
@@ -144,6 +191,7 @@ void TPixelImage::Polygon(const std::vector<TPoint>& points)
 {
     if (points.empty())
         return;
+    TShape shape(*this);
     if (BrushDraws()) {
         // Even-odd scan lines through the pixel rows; the right and bottom edges
         // are left to the outline.
@@ -187,12 +235,14 @@ void TPixelImage::FillRect(const TRect& r)
 {
     if (!BrushDraws())
         return;
+    TShape shape(*this);
     for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, m_height); ++y)
         BrushSpan(y, r.left, r.right - 1);
 }
 
 void TPixelImage::Rectangle(const TRect& r)
 {
+    TShape shape(*this);
     FillRect(r);
     if (r.right <= r.left || r.bottom <= r.top)
         return;
@@ -221,15 +271,16 @@ void TPixelImage::Ellipse(const TRect& r)
     const int32_t x2 = std::min(r.right, m_width);
     const int32_t y1 = std::max(r.top, 0);
     const int32_t y2 = std::min(r.bottom, m_height);
+    TShape shape(*this);
     for (int32_t y = y1; y < y2; ++y)
         for (int32_t x = x1; x < x2; ++x) {
             if (!inside(x, y))
                 continue;
             const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             if (edge && PenDraws())
-                SetPixel(x, y, m_penColor);
+                Plot(x, y, m_penColor);
             else if (BrushDraws())
-                SetPixel(x, y, m_brushColor);
+                Plot(x, y, m_brushColor);
         }
 }
 

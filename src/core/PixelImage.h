@@ -10,8 +10,9 @@ namespace kv {
 
 // An in-memory picture that domain code and tests draw on. Pixels are real;
 // shapes are drawn plainly (one-pixel steps, any pen or hatch style drawn
-// solid, a clear pen or brush draws nothing). Text is not rendered: it is
-// recorded, and measured at a fixed kCharWidth per character and kTextHeight.
+// solid, a clear pen or brush draws nothing); the Not pen mode inverts every
+// pixel a shape covers once. Text is not rendered: it is recorded, and
+// measured at a fixed kCharWidth per character and kTextHeight.
 class TPixelImage final : public ICanvas {
 public:
     static constexpr TColor kWhite = 0x00FFFFFF;
@@ -43,6 +44,8 @@ public:
     void SetPen(TColor color, int32_t width = 1, TPenStyle style = TPenStyle::Solid) override;
     void SetBrush(TColor color, TBrushStyle style = TBrushStyle::Solid) override;
     void SetFont(const TFontSpec& font) override;
+    void SetPenMode(TPenMode mode) override { m_penMode = mode; }
+    bool CanInvert() const override { return true; }
 
     // Lines leave out their end point, as on a screen canvas.
     void MoveTo(int32_t x, int32_t y) override;
@@ -58,7 +61,13 @@ public:
     int32_t TextHeight(const std::string& utf8) override;
 
 private:
+    // Collects the pixels of one shape in Not mode and inverts each of them
+    // once when the shape is done.
+    class TShape;
+
     bool Inside(int32_t x, int32_t y) const;
+    // A shape's pixel: painted in Copy mode, collected in Not mode.
+    void Plot(int32_t x, int32_t y, TColor color);
     void PenDot(int32_t x, int32_t y);
     void PenLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void BrushSpan(int32_t y, int32_t x1, int32_t x2);   // x1..x2 inclusive
@@ -75,6 +84,10 @@ private:
     TBrushStyle m_brushStyle = TBrushStyle::Solid;
     TFontSpec m_font;
     TPoint m_penPos;
+    TPenMode m_penMode = TPenMode::Copy;
+    std::vector<uint8_t> m_inverted;     // per pixel: collected by the current shape
+    std::vector<size_t> m_invertedList;  // the collected pixels, in order
+    int m_shapeDepth = 0;
     std::vector<TTextItem> m_texts;
 };
 

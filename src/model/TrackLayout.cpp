@@ -359,6 +359,18 @@ int TTrackLayout::RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep
     return missing;
 }
 
+int TTrackLayout::PrepareForDrawing(const TTrackSystems& catalogue, bool placeCurbEnds, int32_t curveStep)
+{
+    EnsurePowerTerminals(catalogue);
+    NumberSections();
+    ClearCurbEnds();
+    if (placeCurbEnds)
+        AutoCurbEnds(catalogue);
+    if (Lanes > 2)
+        ConvertLanes(catalogue, Side);
+    return RecalcLayout(catalogue, curveStep);
+}
+
 namespace {
 
 // The value at the end of piece i by the join rule; -1 outside the track.
@@ -623,14 +635,24 @@ int TTrackLayout::FindTransitionPartner(const TTrackSystems& catalogue, int i) c
 
 bool TTrackLayout::IsLaneOrderSwapped(const TTrackSystems& catalogue, int track, int i) const
 {
-    bool swapped = Lanes > 2 && Side;
+    const std::vector<bool> swaps = GetLaneOrderSwaps(catalogue, track);
+    return swaps[static_cast<size_t>(std::clamp(i, 1, static_cast<int>(swaps.size()) - 1))];
+}
+
+std::vector<bool> TTrackLayout::GetLaneOrderSwaps(const TTrackSystems& catalogue, int track) const
+{
+    // Further tracks on side 1 start crossed; every changeover crosses again.
     const TTrackLayoutSectionList& t = GetTrack(track);
-    for (int j = 1; j <= std::min(i - 1, t.GetCount()); ++j) {
+    std::vector<bool> swaps(static_cast<size_t>(t.GetCount()) + 2);
+    bool swapped = Lanes > 2 && Side;
+    for (int j = 1; j <= t.GetCount(); ++j) {
+        swaps[static_cast<size_t>(j)] = swapped;
         const TTrackSection* k = t.GetSection(j)->GetTrackSection(catalogue);
         if (k && k->IsChangeover())
             swapped = !swapped;
     }
-    return swapped;
+    swaps[static_cast<size_t>(t.GetCount()) + 1] = swapped;
+    return swaps;
 }
 
 // ---- power ----------------------------------------------------------------------

@@ -104,6 +104,11 @@ public:
     // Computes every piece of every used track; returns how many pieces name
     // a kind the catalogue lacks (they are placeholders with KindMissing set).
     int RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep = KVGlobals().CurveStep);
+    // What every drawing does to the layout before it draws, in this order:
+    // default power terminals, numbering, curb ends cleared (and placed again
+    // with placeCurbEnds), the parallel tracks rebuilt with more than 2
+    // lanes, the geometry of every track. Returns RecalcLayout's count.
+    int PrepareForDrawing(const TTrackSystems& catalogue, bool placeCurbEnds, int32_t curveStep);
     int32_t GetWidthAt(const TTrackSystems& catalogue, int i) const;
     int32_t GetSlotDistanceAt(const TTrackSystems& catalogue, int i) const;
     // Sum of the mean lane lengths of track 1; unknown kinds count nothing.
@@ -131,6 +136,9 @@ public:
     bool IsTransitionSection(const TTrackSystems& catalogue, int i) const;
     int FindTransitionPartner(const TTrackSystems& catalogue, int i) const;
     bool IsLaneOrderSwapped(const TTrackSystems& catalogue, int track, int i) const;
+    // IsLaneOrderSwapped for every piece of a track at once: entry i
+    // (1..count) for piece i, entry count + 1 for what follows the last.
+    std::vector<bool> GetLaneOrderSwaps(const TTrackSystems& catalogue, int track) const;
     int GetExtraLanesSide1() const { return Side ? Lanes - 2 : 0; }
     int GetExtraLanesSide0() const { return Side ? 0 : Lanes - 2; }
 

@@ -382,15 +382,7 @@ void TTracks::ConvertOldLayouts()
     TTrackSystems& catalogue = Catalogue();
     for (auto& t : m_tracks) {
         t->RemapSectionIds(catalogue);
-        TTrackLayout& layout = t->Layout;
-        layout.EnsurePowerTerminals(catalogue);
-        layout.NumberSections();
-        layout.ClearCurbEnds();
-        if (KVGlobals().UseAutoCurbEnds)
-            layout.AutoCurbEnds(catalogue);
-        if (layout.Lanes > 2)
-            layout.ConvertLanes(catalogue, layout.Side);
-        layout.RecalcLayout(catalogue, KVGlobals().CurveStep);
+        t->Layout.PrepareForDrawing(catalogue, KVGlobals().UseAutoCurbEnds, KVGlobals().CurveStep);
     }
 }
 

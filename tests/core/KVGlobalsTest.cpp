@@ -163,6 +163,22 @@ TEST(KVGlobals, CapGlobalLimitsCapsOnlyLengthsAboveTheLimit)
     EXPECT_EQ(g.LaneLengths, (std::array<int32_t, 8>{500000, 500000, 500000, 0, -5, 10000, 499999, 500000}));
 }
 
+TEST(KVGlobals, CapGlobalLimitsRaisesGridStepsBelowTheOptionsMinimum)
+{
+    struct Case {
+        int32_t stored;
+        int32_t used;
+    };
+    for (const Case c : {Case{0, 10}, Case{-40, 10}, Case{9, 10}, Case{10, 10}, Case{1000, 1000}}) {
+        TKVGlobals g;
+        g.RasterWidthX = c.stored;
+        g.RasterWidthY = c.stored;
+        CapGlobalLimits(g);
+        EXPECT_EQ(g.RasterWidthX, c.used) << c.stored;
+        EXPECT_EQ(g.RasterWidthY, c.used) << c.stored;
+    }
+}
+
 TEST(KVGlobals, TheProgramSettingsUseTheProgramTable)
 {
     auto previous = SetGMA(std::make_unique<TGMA>(MakeTable()));

@@ -76,6 +76,36 @@ TEST(TPixelImage, DrawsShapesPixelByPixel)
     EXPECT_EQ(CountPixels(poly, 0xFF0000), 16);
 }
 
+TEST(TPixelImage, TheNotModeInvertsEveryPixelOfAShapeOnce)
+{
+    TPixelImage image(10, 10);
+    image.SetBrush(0x0000FF);
+    image.FillRect({0, 0, 5, 10});   // left half red
+    image.SetPenMode(TPenMode::Not);
+    image.SetPen(0x123456, 3);
+    image.SetBrush(0x654321);
+    // Outline and fill overlap, and wide pen dots overlap one another: still
+    // every covered pixel is inverted once.
+    image.Rectangle({2, 2, 8, 8});
+    // The 3-pixel pen reaches one pixel beyond the outline: 1..8 both ways.
+    EXPECT_EQ(CountPixels(image, 0xFFFF00), 4 * 8);   // red turned cyan
+    EXPECT_EQ(CountPixels(image, kBlack), 4 * 8);     // white turned black
+    EXPECT_EQ(image.Pixel(3, 4), 0xFFFF00u);
+    EXPECT_EQ(image.Pixel(6, 4), kBlack);
+    EXPECT_EQ(image.Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(image.Pixel(9, 9), kWhite);
+    // Drawing it again restores the picture.
+    image.Rectangle({2, 2, 8, 8});
+    EXPECT_EQ(CountPixels(image, 0x0000FF), 50);
+    EXPECT_EQ(CountPixels(image, kWhite), 50);
+    image.SetPenMode(TPenMode::Copy);
+    image.SetPen(kBlack);
+    image.MoveTo(0, 0);
+    image.LineTo(3, 0);
+    EXPECT_EQ(image.Pixel(1, 0), kBlack);
+    EXPECT_TRUE(image.CanInvert());
+}
+
 TEST(TPixelImage, RecordsTextAtAFixedMetric)
 {
     TPixelImage image(50, 50);

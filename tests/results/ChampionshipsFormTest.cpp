@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "RealInput.h"
 #include "controls/ControlsTestSupport.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
@@ -23,6 +22,7 @@
 #include "results/ui/ChampionshipResultDialog.h"
 #include "results/ui/ChampionshipsDialog.h"
 #include "results/ui/ListView.h"
+#include "support/RealInput.h"
 
 namespace kv::test {
 namespace {
@@ -82,10 +82,10 @@ protected:
     // opens it, Escape closes it again, arrow keys step.
     static void StepCombo(QWidget* combo, int key, int times = 1)
     {
-        Click(combo);
-        PressKey(Qt::Key_Escape);
+        ClickAt(combo);
+        PressFocusedKey(Qt::Key_Escape);
         for (int i = 0; i < times; ++i)
-            PressKey(key);
+            PressFocusedKey(key);
     }
     TChampionshipsDialog dlg;
 };
@@ -94,15 +94,15 @@ TEST_F(ChampionshipsForm, ANameTypedAndNewMakeAChampionshipWithTheDefaultPoints)
 {
     Open();
     EXPECT_FALSE(dlg.PointsGroup->isEnabled());
-    TypeInto(dlg.ChampionshipNameEdit, "Winter Cup");
-    Click(dlg.NewChampionshipBtn);
+    TypeOver(dlg.ChampionshipNameEdit, "Winter Cup");
+    ClickAt(dlg.NewChampionshipBtn);
     ASSERT_EQ(Championships().Count(), 1);
     EXPECT_EQ(Championships().Items(1).Name, "Winter Cup");
     EXPECT_EQ(dlg.ChampionshipCombo->currentText(), "Winter Cup");
     EXPECT_TRUE(dlg.PointsGroup->isEnabled());
     EXPECT_EQ(dlg.PointsEdits[0]->text(), "10");
     EXPECT_EQ(dlg.PointsEdits[7]->text(), "1");
-    Click(dlg.NewChampionshipBtn);
+    ClickAt(dlg.NewChampionshipBtn);
     EXPECT_TRUE(WasShown("ChampionshipsDlg", "ChampionshipExists"));
     EXPECT_EQ(Championships().Count(), 1);
 }
@@ -111,22 +111,22 @@ TEST_F(ChampionshipsForm, TypedPointsAreCheckedAndStored)
 {
     AddChampionship("Cup", 1, 0);
     Open();
-    TypeInto(dlg.FastestLapPointsEdit, "2");
-    TypeInto(dlg.PointsEdits[0], "12");
-    TypeInto(dlg.PointsEdits[7], "300");
-    Click(dlg.ChangePointsBtn);
+    TypeOver(dlg.FastestLapPointsEdit, "2");
+    TypeOver(dlg.PointsEdits[0], "12");
+    TypeOver(dlg.PointsEdits[7], "300");
+    ClickAt(dlg.ChangePointsBtn);
     EXPECT_TRUE(WasShown("ChampionshipsDlg", "InvalidPoints"));
     const TChampionship& c = Championships().Items(1);
     EXPECT_EQ(c.FastestLapPoints, 2);
     EXPECT_EQ(c.Points, (TPlacePoints{12, 8, 6, 5, 4, 3, 2, 0}));
     EXPECT_EQ(dlg.PointsEdits[7]->text(), "0") << "the edits show what was stored";
     // Rising points are refused and the edits show the table again.
-    TypeInto(dlg.PointsEdits[1], "20");
-    Click(dlg.ChangePointsBtn);
+    TypeOver(dlg.PointsEdits[1], "20");
+    ClickAt(dlg.ChangePointsBtn);
     EXPECT_TRUE(WasShown("ChampionshipsDlg", "PointOrder"));
     EXPECT_EQ(c.Points[1], 8);
     EXPECT_EQ(dlg.PointsEdits[1]->text(), "8");
-    Click(dlg.CARTPointsBtn);
+    ClickAt(dlg.CARTPointsBtn);
     EXPECT_EQ(c.Points, kCARTPoints);
     EXPECT_EQ(c.FastestLapPoints, 0);
     EXPECT_EQ(dlg.PointsEdits[0]->text(), "20");
@@ -138,7 +138,7 @@ TEST_F(ChampionshipsForm, ThePointsTableIsLockedByACompletedRace)
     Open();
     EXPECT_FALSE(dlg.PointsGroup->isEnabled());
     EXPECT_FALSE(dlg.F1PointsBtn->isEnabled());
-    Click(dlg.CARTPointsBtn);
+    ClickAt(dlg.CARTPointsBtn);
     EXPECT_EQ(Championships().Items(1).Points, kF1Points);
 }
 
@@ -178,7 +178,7 @@ TEST_F(ChampionshipsForm, ClickingARaceMakesItCurrentAndItsResultCanBeViewed)
         shownLines = view.Lines();
         return 1;
     });
-    Click(dlg.ViewRaceResultBtn);
+    ClickAt(dlg.ViewRaceResultBtn);
     ASSERT_EQ(modal.shown, (std::vector<std::string>{"kv::TListViewDlg"}));
     ASSERT_GE(shownLines.size(), 9u);
     EXPECT_EQ(shownLines[0], "Race Result Cup 1");
@@ -186,7 +186,7 @@ TEST_F(ChampionshipsForm, ClickingARaceMakesItCurrentAndItsResultCanBeViewed)
     EXPECT_EQ(shownLines[8], "2. Ben 8 Points");
     // The arrow keys in the list step through the races.
     ClickCell(dlg.RaceList, 0, 1);
-    PressKey(Qt::Key_Down);
+    PressFocusedKey(Qt::Key_Down);
     EXPECT_EQ(dlg.Editor().CurrentRace(), 2);
     EXPECT_EQ(dlg.RaceNameEdit->text(), "Cup 2");
     EXPECT_FALSE(dlg.ViewRaceResultBtn->isEnabled());
@@ -197,10 +197,10 @@ TEST_F(ChampionshipsForm, AnnulAsksAndOpensThePointsTableAgain)
     AddChampionship("Cup", 1, 1);
     Open();
     responder.Answer(ModalResult::No);
-    Click(dlg.AnnullRaceBtn);
+    ClickAt(dlg.AnnullRaceBtn);
     EXPECT_TRUE(Championships().Items(1).Races(1).IsCompleted());
     responder.Answer(ModalResult::Yes);
-    Click(dlg.AnnullRaceBtn);
+    ClickAt(dlg.AnnullRaceBtn);
     EXPECT_FALSE(Championships().Items(1).Races(1).IsCompleted());
     EXPECT_TRUE(dlg.PointsGroup->isEnabled());
     EXPECT_FALSE(dlg.AnnullRaceBtn->isEnabled());
@@ -215,11 +215,11 @@ TEST_F(ChampionshipsForm, ANewRaceTakesTheTypedFields)
     Open();
     EXPECT_EQ(dlg.DateTimePicker1->date(), QDate(2024, 5, 1));
     EXPECT_EQ(dlg.TrackCombo->currentText(), "Default track");
-    TypeInto(dlg.RaceNameEdit, "Finale");
+    TypeOver(dlg.RaceNameEdit, "Finale");
     TmxFlatGroupButton* club = dlg.RaceTypeGroup->Button(2);
-    Click(club);
+    ClickAt(club);
     StepCombo(dlg.TrackCombo, Qt::Key_Down);
-    Click(dlg.NewRaceBtn);
+    ClickAt(dlg.NewRaceBtn);
     const TChampionship& c = Championships().Items(1);
     ASSERT_EQ(c.RaceCount(), 1);
     EXPECT_EQ(c.Races(1).Name, "Finale");
@@ -243,7 +243,7 @@ TEST_F(ChampionshipsForm, RunButtonsAppearOnlyWithARunnerAndTakeTheResult)
     withRunner.Setup();
     ASSERT_TRUE(ShowActive(&withRunner));
     ASSERT_TRUE(withRunner.RaceNextBtn->isVisible());
-    Click(withRunner.RaceNextBtn);
+    ClickAt(withRunner.RaceNextBtn);
     const TChampionshipRace& first = Championships().Items(1).Races(1);
     EXPECT_EQ(first.DriverAt(1), "Ben");
     EXPECT_EQ(first.DriverAt(2), "Anna");
@@ -263,7 +263,7 @@ TEST_F(ChampionshipsForm, MergeTakesTheChosenChampionship)
     StepCombo(dlg.MergeChampionshipCombo, Qt::Key_Down);
     EXPECT_EQ(dlg.MergeChampionshipCombo->currentText(), "Second");
     responder.Answer(ModalResult::Yes);
-    Click(dlg.MergeBtn);
+    ClickAt(dlg.MergeBtn);
     EXPECT_EQ(Championships().Names(), (std::vector<std::string>{"First", "Third"}));
     EXPECT_EQ(Championships().Items(2).RaceCount(), 3);
     EXPECT_EQ(dlg.ChampionshipCombo->currentText(), "Third");
@@ -276,12 +276,12 @@ TEST_F(ChampionshipsForm, DeleteAndCleanUpAskFirst)
     AddChampionship("Second", 1, 0);
     Open();
     responder.Answer(ModalResult::Yes);
-    Click(dlg.RemoveChampionshipBtn);
+    ClickAt(dlg.RemoveChampionshipBtn);
     EXPECT_EQ(Championships().Names(), (std::vector<std::string>{"First"}));
     EXPECT_EQ(dlg.ChampionshipCombo->currentText(), "First");
     EXPECT_FALSE(dlg.MergeBtn->isEnabled());
     responder.Answer(ModalResult::Yes);
-    Click(dlg.CleanUpBtn);
+    ClickAt(dlg.CleanUpBtn);
     EXPECT_EQ(Championships().Items(1).RaceCount(), 1);
     EXPECT_EQ(dlg.RaceList->rowCount(), 1);
 }
@@ -300,14 +300,14 @@ TEST_F(ChampionshipsForm, StandingsShowRankedDriversAndRememberShowNames)
         EXPECT_TRUE(ShowActive(&standings));
         QTableWidget* list = standings.ListView1;
         EXPECT_EQ(list->horizontalHeaderItem(2)->text(), "1");
-        Click(standings.CheckBox1);
+        ClickAt(standings.CheckBox1);
         for (int c = 0; c < list->columnCount(); ++c)
             headers.push_back(list->horizontalHeaderItem(c)->text());
         for (int c = 0; c < list->columnCount(); ++c)
             firstRow.push_back(list->item(0, c)->text());
         return 1;
     });
-    Click(dlg.ResultBtn);
+    ClickAt(dlg.ResultBtn);
     ASSERT_EQ(modal.shown, (std::vector<std::string>{"kv::TChampionshipResultDialog"}));
     EXPECT_EQ(headers, (std::vector<QString>{"Position", "Driver", "Cup 1", "Cup 2", "Total"}));
     EXPECT_EQ(firstRow, (std::vector<QString>{"1", "Ben", "8", "10", "18"}));
@@ -317,7 +317,7 @@ TEST_F(ChampionshipsForm, StandingsShowRankedDriversAndRememberShowNames)
 TEST_F(ChampionshipsForm, HelpShowsTheChampionshipsContext)
 {
     Open();
-    Click(dlg.HelpBtn);
+    ClickAt(dlg.HelpBtn);
     EXPECT_EQ(responder.helpShown, (std::vector<int>{25060}));
 }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableWidget>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -128,6 +129,25 @@ void TypeText(QWidget* window, const QString& text)
 {
     for (const QChar ch : text)
         QTest::keyClick(window->window()->windowHandle(), ch.toLatin1());
+}
+
+void TypeOver(QWidget* edit, const QString& text)
+{
+    ClickAt(edit);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus, text);
+}
+
+void ClickCell(QTableWidget* table, int row, int column)
+{
+    ClickAt(table->viewport(), table->visualItemRect(table->item(row, column)).center());
+}
+
+void PressFocusedKey(int key)
+{
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QApplication::processEvents();
 }
 
 class PressRecorder::Filter : public QObject {

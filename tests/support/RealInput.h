@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QTableWidget;
 class QWidget;
 
 namespace kv::test {
@@ -34,6 +35,12 @@ void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::No
 std::vector<QWidget*> TabWalk(QWidget* window, size_t presses);
 // Each character of the text as a key press.
 void TypeText(QWidget* window, const QString& text);
+// Clicks into the edit, selects all its text and types over it.
+void TypeOver(QWidget* edit, const QString& text);
+// A click on the centre of a table cell.
+void ClickCell(QTableWidget* table, int row, int column);
+// A key sent to the focused widget of the active window.
+void PressFocusedKey(int key);
 
 // Where mouse presses went while the recorder lives: the widget that each
 // press was given to first (Qt's hit test), and every widget the last press

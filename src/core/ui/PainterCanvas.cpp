@@ -2,8 +2,11 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QLine>
 #include <QPolygon>
+#include <QVector>
 
 #include <cmath>
 
@@ -113,13 +116,29 @@ void TPainterCanvas::SetFont(const TFontSpec& wanted)
 {
     QFont font(QString::fromStdString(wanted.name));
     const double pixels = static_cast<double>(wanted.size) * m_dpiY / 72.0;
-    font.setPixelSize(std::max(1, RoundHalfEven(pixels)));
+    font.setPixelSize(wanted.pixelHeight > 0 ? wanted.pixelHeight : std::max(1, RoundHalfEven(pixels)));
     font.setBold(wanted.bold);
     font.setItalic(wanted.italic);
     font.setUnderline(wanted.underline);
     font.setStrikeOut(wanted.strikeOut);
     m_painter.setFont(font);
     m_fontColor = wanted.color;
+}
+
+void TPainterCanvas::SetPenMode(TPenMode mode)
+{
+    if (!CanInvert())
+        return;
+    m_painter.setCompositionMode(mode == TPenMode::Not ? QPainter::RasterOp_NotDestination
+                                                       : QPainter::CompositionMode_SourceOver);
+}
+
+bool TPainterCanvas::CanInvert() const
+{
+    // Only pixel images really invert; printer and PDF engines claim the
+    // raster operations but cannot carry them out on paper.
+    const QPaintEngine* engine = m_painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
 }
 
 void TPainterCanvas::MoveTo(int32_t x, int32_t y) { m_pos = {x, y}; }
@@ -130,9 +149,46 @@ void TPainterCanvas::LineTo(int32_t x, int32_t y)
     m_pos = {x, y};
 }
 
-void TPainterCanvas::Polyline(const std::vector<TPoint>& points) { m_painter.drawPolyline(ToQt(points)); }
+bool TPainterCanvas::StrokesBySegments() const
+{
+    // Joining the corners of a wide stroke costs more than the stroke
+    // itself; on a pixel image square-capped segments look the same.
+    const QPen& pen = m_painter.pen();
+    return pen.style() == Qt::SolidLine && pen.width() > 1 && m_painter.compositionMode() ==
+           QPainter::CompositionMode_SourceOver && CanInvert();
+}
 
-void TPainterCanvas::Polygon(const std::vector<TPoint>& points) { m_painter.drawPolygon(ToQt(points)); }
+void TPainterCanvas::StrokeSegments(const std::vector<TPoint>& points, bool closed)
+{
+    QVector<QLine> lines;
+    lines.reserve(static_cast<int>(points.size()));
+    for (size_t i = 1; i < points.size(); ++i)
+        lines.push_back(QLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y));
+    if (closed && points.size() > 2)
+        lines.push_back(QLine(points.back().x, points.back().y, points.front().x, points.front().y));
+    m_painter.drawLines(lines);
+}
+
+void TPainterCanvas::Polyline(const std::vector<TPoint>& points)
+{
+    if (StrokesBySegments())
+        StrokeSegments(points, false);
+    else
+        m_painter.drawPolyline(ToQt(points));
+}
+
+void TPainterCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    if (!StrokesBySegments()) {
+        m_painter.drawPolygon(ToQt(points));
+        return;
+    }
+    const QPen pen = m_painter.pen();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.drawPolygon(ToQt(points));
+    m_painter.setPen(pen);
+    StrokeSegments(points, true);
+}
 
 void TPainterCanvas::Rectangle(const TRect& r) { m_painter.drawRect(Outline(r)); }
 

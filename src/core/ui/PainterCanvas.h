@@ -22,6 +22,9 @@ public:
     void SetPen(TColor color, int32_t width, TPenStyle style) override;
     void SetBrush(TColor color, TBrushStyle style) override;
     void SetFont(const TFontSpec& font) override;
+    // Not inverts on pixel images; printer and PDF pages paint as in Copy.
+    void SetPenMode(TPenMode mode) override;
+    bool CanInvert() const override;
     void MoveTo(int32_t x, int32_t y) override;
     void LineTo(int32_t x, int32_t y) override;
     void Polyline(const std::vector<TPoint>& points) override;
@@ -34,6 +37,9 @@ public:
     int32_t TextHeight(const std::string& utf8) override;
 
 private:
+    bool StrokesBySegments() const;
+    void StrokeSegments(const std::vector<TPoint>& points, bool closed);
+
     QPainter& m_painter;
     int32_t m_width;
     int32_t m_height;
