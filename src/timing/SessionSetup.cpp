@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "model/FastLaps.h"
 #include "model/Tracks.h"
+#include "planner/LayoutDrawing.h"
 
 namespace kv {
 
@@ -47,6 +48,13 @@ int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const
     return found == 0 ? 0 : fastLaps.Records(found).LapTime;
 }
 
+TLayoutLaneLengths MeasuredLaneLengths(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles)
+{
+    return [&tracks, &catalogue, &styles](int32_t trackIndex) {
+        return MeasureTrackLayout(trackIndex, tracks, catalogue, styles).LaneLengths;
+    };
+}
+
 void SetupSessionFromForm(TTimingSessionData& session, const TSessionSetupRecord& record,
                           const TSessionSetupSources& sources)
 {
@@ -84,7 +92,7 @@ void SetupSessionFromForm(TTimingSessionData& session, const TSessionSetupRecord
 
     if (record.TrackIndex > 1) {
         const std::array<float, kSessionLaneCount> lengths =
-            sources.LaneLengths ? sources.LaneLengths(track) : std::array<float, kSessionLaneCount>{};
+            sources.LaneLengths ? sources.LaneLengths(record.TrackIndex) : std::array<float, kSessionLaneCount>{};
         for (int n = 1; n <= kSessionLaneCount; ++n)
             session.Lanes(n).LaneLength = RoundHalfEven(lengths[static_cast<size_t>(n - 1)]);
         session.LaneCount = track.Layout.Lanes;

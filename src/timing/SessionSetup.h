@@ -13,7 +13,9 @@
 namespace kv {
 
 class TFastLaps;
+class TTEStyles;
 class TTrack;
+class TTrackSystems;
 class TTracks;
 
 // One lane of the lane set-up: its valid check and the eight material
@@ -43,8 +45,12 @@ struct TSessionSetupRecord {
     void SetRaceLimit(int32_t value, int radioPosition);
 };
 
-// The lane lengths (mm, lanes 1..8) of a planned track's layout.
-using TLayoutLaneLengths = std::function<std::array<float, kSessionLaneCount>(const TTrack&)>;
+// The lane lengths (mm, lanes 1..8) of a planned track's layout, by the
+// track's position in the list.
+using TLayoutLaneLengths = std::function<std::array<float, kSessionLaneCount>(int32_t trackIndex)>;
+
+// The lengths the planner measures on a scratch drawing of the layout.
+TLayoutLaneLengths MeasuredLaneLengths(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles);
 
 // What the set-up reads besides the record.
 struct TSessionSetupSources {

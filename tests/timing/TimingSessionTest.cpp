@@ -4,6 +4,8 @@
 
 #include "core/ExchangeSort.h"
 #include "model/FastLaps.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
 #include "SessionRig.h"
 
 namespace kv::test {
@@ -333,6 +335,48 @@ TEST(CompareLaneMaterials, FlagsActiveLanesWithAnyChangedMaterial)
     const TLaneFlagSet changed = CompareLaneMaterials(rig.session, now);
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(changed[static_cast<size_t>(n - 1)], n == 2) << n;
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST(SetupSessionFromForm, APlannedTrackTakesItsMeasuredLaneLengthsAndLaneCount)
+{
+    SessionRig rig;
+    TEStyles().Clear();
+    TEStyles().Add("Screen");
+    TTrackSystems systems;
+    TTrackSystem* sys = systems.AddSystem({"G", 100, 50, 20, 600, 30.0f, 20, 60, 0, 24});
+    TSectionKindValues v;
+    v.Name = "S500";
+    v.Kind = 1;
+    v.PiecesPer180 = 1;
+    v.Length = 500;
+    v.LaneLength1 = v.LaneLength2 = 500;
+    v.LaneSpacing = sys->LaneSpacing;
+    const TTrackSection* straight = sys->AddTrackSectionKind(v);
+    TTrack* planned = rig.tracks.AddTrack("Planned", 2);
+    for (int i = 0; i < 3; ++i)
+        planned->Layout.AddSectionToTrack(1, sys->Id, 1, false, false, false, false, false, straight->Id);
+
+    TSessionSetupRecord record;
+    record.TrackIndex = 2;
+    for (auto& lane : record.Lanes)
+        lane.Valid = true;
+    rig.session.SetModeAndDate(kModePractice, rig.time.base.TodayDayNumber());
+    SetupSessionFromForm(rig.session, record,
+                         TSessionSetupSources{rig.tracks, rig.settings,
+                                              MeasuredLaneLengths(rig.tracks, systems, TEStyles())});
+    EXPECT_EQ(rig.session.Track, planned);
+    EXPECT_EQ(rig.session.LaneCount, 2);
+    EXPECT_EQ(rig.Lane(1).LaneLength, 1500);
+    EXPECT_EQ(rig.Lane(2).LaneLength, 1500);
+    EXPECT_TRUE(rig.Lane(2).Active);
+    EXPECT_FALSE(rig.Lane(3).Active);
+    TEStyles().Clear();
 }
 
 } // namespace
