@@ -141,10 +141,10 @@ TEST_P(LapSound, OneSoundPerLapTheLaterChoiceWinning)
     rig.Laps(1, 1000, {5000, 5000, 6000, 4000, 7000});
     rig.Run();
     EXPECT_EQ(LapSounds(rig.sounds, 1), c.expected);
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::SF, 1), 5);
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::PersBest, 1), 3);   // the equal lap again
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::FastLap, 1), 2);    // strictly faster only
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::LapRecord, 1), 2);
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::SF, 1), 5);
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::PersBest, 1), 3);   // the equal lap again
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::FastLap, 1), 2);    // strictly faster only
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::LapRecord, 1), 2);
     EXPECT_EQ(rig.session.TrackRecord, 4000);
     EXPECT_EQ(rig.sounds.Count(SessionSound::LaneEnd, 1), 1);       // the lap limit finished it
 }
@@ -192,7 +192,7 @@ TEST(SessionEngine, SplitsGiveSectorsAndAMissedSplitGivesTheNextSectorZero)
     EXPECT_FLOAT_EQ(lane.SectorSpeeds[0], SpeedKmh(3000, 1200) * 32.0f);
     EXPECT_EQ(lane.BestSplits[0], 1000);
     EXPECT_EQ(rig.sounds.Count(SessionSound::SplitTime, 1), 5);
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::SplitTime, 1), 5);
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::SplitTime, 1), 5);
 }
 
 // --- Track calls -------------------------------------------------------------
@@ -214,8 +214,8 @@ TEST(SessionEngine, ATrackCallPauseIsTakenOffTheNextLapOfEveryLane)
         rig.Run();
         EXPECT_EQ(LapsOf(rig.Lane(1)), (std::vector<int32_t>{5000, 5000})) << int(extra);
         EXPECT_EQ(LapsOf(rig.Lane(2)), (std::vector<int32_t>{5500, 6000})) << int(extra);
-        EXPECT_EQ(rig.signals.Count(TSessionSignal::TrackCallBegin), 1);
-        EXPECT_EQ(rig.signals.Count(TSessionSignal::TrackCallEnd), 1);
+        EXPECT_EQ(rig.outputs.Count(TSessionSignal::TrackCallBegin), 1);
+        EXPECT_EQ(rig.outputs.Count(TSessionSignal::TrackCallEnd), 1);
         EXPECT_EQ(rig.lights.runs, 2);
         EXPECT_EQ(rig.inputs.flushes, 2);
         EXPECT_EQ(rig.timers.Count(), 0);
@@ -229,7 +229,7 @@ TEST(SessionEngine, ATrackCallDuringTheLightsDoesNothing)
     rig.pump.At(1500, [&rig] { rig.engine.TrackCallKey(1); });   // during the lights
     BreakAt(rig, 1000);
     rig.Run();
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::TrackCallBegin), 0);
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::TrackCallBegin), 0);
     EXPECT_EQ(rig.lights.runs, 1);
 }
 
@@ -247,7 +247,7 @@ TEST(SessionEngine, ATrackCallInputStartsATrackCall)
     rig.inputs.Port(rig.lights.Total() + 2100, 0x379, 0xFF);
     BreakAt(rig, 12000);
     rig.Run();
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::TrackCallBegin), 1);
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::TrackCallBegin), 1);
     EXPECT_EQ(rig.engine.TrackCallLane(), 2);
 }
 
@@ -287,8 +287,8 @@ TEST(SessionEngine, JumpStartModes)
             EXPECT_EQ(lane.StartDelay, 0);
             EXPECT_EQ(LapsOf(lane), (std::vector<int32_t>{6000, 6000}));
             EXPECT_EQ(rig.sounds.Count(SessionSound::JumpStartPenaltyEnd, 1), 1);
-            EXPECT_EQ(rig.signals.Count(TSessionSignal::JumpStart, 1, true), 1);
-            EXPECT_EQ(rig.signals.Count(TSessionSignal::JumpStart, 1, false), 1);
+            EXPECT_EQ(rig.outputs.Count(TSessionSignal::JumpStart, 1, true), 1);
+            EXPECT_EQ(rig.outputs.Count(TSessionSignal::JumpStart, 1, false), 1);
             break;
         }
         EXPECT_EQ(LapsOf(rig.Lane(2)), std::vector<int32_t>{5000});
@@ -325,7 +325,7 @@ TEST(SessionEngine, RaceEndModes)
             EXPECT_FALSE(rig.Lane(n).Running);
         }
         EXPECT_EQ(rig.session.Standings[0], 1);
-        EXPECT_EQ(rig.signals.Count(TSessionSignal::RaceEnd), 1);
+        EXPECT_EQ(rig.outputs.Count(TSessionSignal::RaceEnd), 1);
     }
 }
 
@@ -354,11 +354,11 @@ TEST(SessionEngine, ExtraTimeFiresRaceEndOnceWhenItStarts)
         });
         rig.Laps(1, 100, std::vector<int32_t>(30, 5000));
         int raceEndsAt60 = -1;
-        rig.At(61000, [&rig, &raceEndsAt60] { raceEndsAt60 = rig.signals.Count(TSessionSignal::RaceEnd); });
+        rig.At(61000, [&rig, &raceEndsAt60] { raceEndsAt60 = rig.outputs.Count(TSessionSignal::RaceEnd); });
         rig.Run();
         SCOPED_TRACE(int(extra));
         EXPECT_EQ(rig.engine.ExtraTimeRunning(), extra > 0);
-        EXPECT_EQ(rig.signals.Count(TSessionSignal::RaceEnd), 1);
+        EXPECT_EQ(rig.outputs.Count(TSessionSignal::RaceEnd), 1);
         if (extra > 0) {
             EXPECT_EQ(raceEndsAt60, 1);
             EXPECT_NEAR(static_cast<double>(rig.NowAfterStart()), 80000.0, 2.0);
@@ -530,9 +530,9 @@ TEST(SessionFuel, RefuellingAddsElapsedSecondsTimesTheRateUpToTheTank)
     EXPECT_EQ(lane.PitStops, 1);
     EXPECT_EQ(rig.sounds.Count(SessionSound::RefuelStart, 1), 1);
     EXPECT_EQ(rig.sounds.Count(SessionSound::RefuelEnd, 1), 1);
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::RefuelWait, 1, true), 2);
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::RefuelWait, 1, false), 2);
-    EXPECT_EQ(rig.signals.Count(TSessionSignal::Refuel, 1, true), 1);
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::RefuelWait, 1, true), 2);
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::RefuelWait, 1, false), 2);
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::Refuel, 1, true), 1);
 }
 
 TEST(SessionFuel, RefuellingNeverFillsBeyondTheTank)
@@ -602,7 +602,7 @@ TEST(SessionFuel, OutOfFuelActions)
         if (c.action == kOutOfFuelPowerOff) {
             // Switched off at laps 2, 3 and 4 (each empty lap starts the
             // power-off again); released 10 s after lap 4 with the penalty-end sound.
-            EXPECT_EQ(rig.signals.Count(TSessionSignal::OutOfFuel, 1, true), 3);
+            EXPECT_EQ(rig.outputs.Count(TSessionSignal::OutOfFuel, 1, true), 3);
             EXPECT_EQ(rig.sounds.Count(SessionSound::FuelPenaltyEnd, 1), 1);
             EXPECT_FALSE(lane.OutOfFuel);
         }
@@ -628,7 +628,7 @@ TEST(SessionFuel, LowFuelWarningOnceBelowTheLowerLevel)
     rig2.Run();
     // 60 - 9 k: 6 after lap 6 is below 10 once.
     EXPECT_EQ(rig2.sounds.Count(SessionSound::LowFuelWarning, 1), 1);
-    EXPECT_EQ(rig2.signals.Count(TSessionSignal::LowFuelWarning, 1, true), 1);
+    EXPECT_EQ(rig2.outputs.Count(TSessionSignal::LowFuelWarning, 1, true), 1);
 }
 
 TEST(SessionFuel, APassDuringAJumpStartPenaltyUsesNoFuel)
@@ -689,7 +689,7 @@ TEST(SessionEngine, TheSessionEndStoresResultsInOrder)
     const std::vector<std::string> tail(rig.view.calls.end() - 3, rig.view.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"Stopping", "LapTimeEditor", "Ended"}));
     EXPECT_EQ(rig.sounds.played.back(), std::make_pair(SessionSound::RaceEnd, 1));
-    EXPECT_EQ(rig.signals.flushed, 1);
+    EXPECT_EQ(rig.outputs.flushed, 1);
     EXPECT_EQ(rig.inputs.closes, 1);
 
     TTrack& track = rig.Track();

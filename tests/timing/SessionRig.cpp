@@ -212,7 +212,7 @@ SessionRig::SessionRig(uint32_t baseStamp, double wallNow)
       view(pump),
       results(session, TSessionResultSources{time.base, master, settings, GMA(), &exporter, nullptr}),
       engine(time.base, session, results,
-             TSessionServices{inputs, signals, sounds, timers, lights, pump, view},
+             TSessionServices{inputs, outputs, sounds, timers, lights, pump, view},
              TSessionEngineSources{settings, setups, tracks, master, GMA()})
 {
     tracks.AddDefaultTrack();

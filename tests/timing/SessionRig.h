@@ -260,7 +260,7 @@ public:
     TTimingAllInputSetups setups;
     TTimingSessionData session;
     ScriptedLaneInputs inputs;
-    RecordingSignals signals;
+    RecordingSignals outputs;   // the output signals ("signals" is a word of Qt's)
     RecordingSounds sounds;
     TPolledSessionTimers timers;
     ScriptedLights lights;
