@@ -1,9 +1,14 @@
 #include "app/DatFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,28 +20,9 @@ namespace kv {
 
 namespace {
 
-// Texts about the data file's safety have no place in the positional
-// message catalogue; they come in German and English here.
-enum class Text { Damaged, KeptAs, Restore, SaveFailed };
-
-std::string TextOf(Text t)
+std::string Text(const char* key)
 {
-    const bool german = GMA().LanguageCount() > 0 && GMA().LanguageId(GMA().CurrentLanguage()) == 7;
-    switch (t) {
-    case Text::Damaged:
-        return german ? "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2)."
-                      : "The data file \"%1\" is damaged and was not read (%2).";
-    case Text::KeptAs:
-        return german ? "Sie wurde unverändert als \"%1\" aufbewahrt." : "It has been kept unchanged as \"%1\".";
-    case Text::Restore:
-        return german ? "Die Datendatei \"%1\" fehlt, aber \"%2\" enthält einen gespeicherten Stand. "
-                        "Soll er wiederhergestellt werden?"
-                      : "The data file \"%1\" is missing, but \"%2\" holds a saved state. Restore it?";
-    case Text::SaveFailed:
-        return german ? "Die Datendatei konnte nicht gespeichert werden (%1). Die bisherige Datei ist unverändert."
-                      : "The data file could not be saved (%1). The previous file is unchanged.";
-    }
-    return {};
+    return GMA().GetMessage("DatFile", key);
 }
 
 // Puts the arguments in place of %1..%9.
@@ -75,6 +61,36 @@ std::string ErrnoText(const std::string& what, const std::string& path)
 void ShowError(const std::string& text)
 {
     ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
+}
+
+bool SameBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    try {
+        return ReadFileBytes(path) == bytes;
+    } catch (const EKorvaneError&) {
+        return false;
+    }
+}
+
+// Names the saves of this and earlier versions leave behind when they die:
+// the fixed temporary names, and those that once ended in six random
+// characters ("Korvane.dat.tmp.a1B2c3").
+bool IsLeftoverName(const std::string& name)
+{
+    const std::string backup = std::string(kDatFileName) + kDatBackupSuffix;
+    const std::string temp = TemporaryFileName(kDatFileName);
+    if (name == temp || name == TemporaryFileName(backup))
+        return true;
+    constexpr size_t kRandomEnding = 6;
+    for (const std::string& base : {temp, backup}) {
+        if (name.size() != base.size() + 1 + kRandomEnding || name.compare(0, base.size(), base) != 0 ||
+            name[base.size()] != '.')
+            continue;
+        if (std::all_of(name.end() - kRandomEnding, name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -153,50 +169,61 @@ TStagedDatFile TDatFile::ReadFile(const std::string& path) const
     }
 }
 
+std::string TDatFile::TempPath() const
+{
+    return TemporaryFileName(DatPath());
+}
+
 void TDatFile::WriteSteps()
 {
-    const std::string dat = DatPath();
-    const std::string tmp = TempPath();
-    const std::string bak = BackupPath();
-
-    // 1. The new file, complete and synced, under the temporary name.
     TBBuffer out;
     if (PrepareWriteStream)
         PrepareWriteStream(out);
-    out.OpenWrite(tmp);
+    // 1. The new file, complete and synced, under the temporary name.
+    out.OpenWrite(DatPath());
     try {
         WriteDatStream(out, sections_);
-        out.CloseWrite();
+        out.FinishWrite();
+        if (Stop(TDatSaveStep::TempWritten)) {
+            out.AbandonWrite();
+            return;
+        }
+        // 2. The old file becomes the backup; "Korvane.dat" stays in place.
+        KeepOldAsBackup();
+        if (Stop(TDatSaveStep::BackupKept)) {
+            out.AbandonWrite();
+            return;
+        }
+        // 3. The new file takes the place of the old.
+        out.ReplaceTarget();
     } catch (...) {
         out.AbortWrite();
         throw;
     }
-    if (Stop(TDatSaveStep::TempWritten))
-        return;
-
-    // 2. The old file becomes the backup; "Korvane.dat" stays in place.
-    if (Exists(dat)) {
-        const std::string bakNew = bak + kDatTempSuffix;
-        ::unlink(bakNew.c_str());
-        if (::link(dat.c_str(), bakNew.c_str()) == 0) {
-            if (std::rename(bakNew.c_str(), bak.c_str()) != 0) {
-                const std::string msg = ErrnoText("Cannot replace", bak);
-                ::unlink(bakNew.c_str());
-                throw EInOutError(msg);
-            }
-        } else {
-            // No hard links here: copy instead (synced, then renamed).
-            WriteFileBytes(bak, ReadFileBytes(dat));
-        }
-    }
-    if (Stop(TDatSaveStep::BackupKept))
-        return;
-
-    // 3. The new file takes the place of the old.
-    if (std::rename(tmp.c_str(), dat.c_str()) != 0)
-        throw EInOutError(ErrnoText("Cannot replace", dat));
-    SyncFolder(folder_);
     Stop(TDatSaveStep::Replaced);
+}
+
+void TDatFile::KeepOldAsBackup()
+{
+    const std::string dat = DatPath();
+    const std::string bak = BackupPath();
+    if (!Exists(dat))
+        return;
+    const std::string bakNew = TemporaryFileName(bak);
+    ::unlink(bakNew.c_str());
+    if (::link(dat.c_str(), bakNew.c_str()) == 0) {
+        if (std::rename(bakNew.c_str(), bak.c_str()) != 0) {
+            const std::string msg = ErrnoText("Cannot replace", bak);
+            ::unlink(bakNew.c_str());
+            throw EInOutError(msg);
+        }
+        // The backup may already have been this very file (a save that died
+        // after this step): then the rename did nothing and the link stays.
+        ::unlink(bakNew.c_str());
+        return;
+    }
+    // No hard links here: copy instead (synced, then renamed).
+    WriteFileBytes(bak, ReadFileBytes(dat));
 }
 
 bool TDatFile::Write(std::string* error)
@@ -204,8 +231,7 @@ bool TDatFile::Write(std::string* error)
     try {
         WriteSteps();
         return true;
-    } catch (const EKorvaneError& e) {
-        ::unlink(TempPath().c_str());
+    } catch (const std::exception& e) {
         if (error)
             *error = e.what();
         return false;
@@ -217,7 +243,7 @@ bool TDatFile::WriteAndReport()
     std::string error;
     if (Write(&error))
         return true;
-    ShowError(Fill(TextOf(Text::SaveFailed), {error}));
+    ShowError(Fill(Text("SaveFailed"), {error}));
     return false;
 }
 
@@ -235,22 +261,55 @@ std::string TDatFile::FindDatFile() const
     return {};
 }
 
-std::string TDatFile::KeepRefused(const std::string& dat)
+std::string TDatFile::KeepCopy(const std::string& source, const std::string& base, bool move)
 {
-    const std::string base = DatPath() + kDatDamagedSuffix;
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = ReadFileBytes(source);
+    } catch (const EKorvaneError&) {
+        // Not readable as a file (a FIFO, say): it is moved all the same.
+    }
     std::string kept = base;
-    for (int n = 2; Exists(kept); ++n)
+    for (int n = 2; Exists(kept); ++n) {
+        if (bytes && SameBytes(kept, *bytes)) {
+            if (move)
+                ::unlink(source.c_str());
+            return kept;
+        }
         kept = base + "-" + std::to_string(n);
-    if (std::rename(dat.c_str(), kept.c_str()) != 0) {
+    }
+    const bool done = move ? std::rename(source.c_str(), kept.c_str()) == 0 : ::link(source.c_str(), kept.c_str()) == 0;
+    if (!done) {
+        if (!bytes)
+            return {};
         try {
-            WriteFileBytes(kept, ReadFileBytes(dat));
+            WriteFileBytes(kept, *bytes);
         } catch (const EKorvaneError&) {
             return {};
         }
-        ::unlink(dat.c_str());
+        if (move)
+            ::unlink(source.c_str());
     }
     SyncFolder(folder_);
     return kept;
+}
+
+void TDatFile::NoteKept(const std::string& path, TKept what)
+{
+    kept_.push_back(path);
+    keptWhat_.push_back(what);
+}
+
+void TDatFile::Refuse(const std::string& dat, const std::string& reason, bool unknownVersion)
+{
+    std::string text = unknownVersion ? GMA().GetMessage("Main", "UnknownFile")
+                                      : Fill(Text("Damaged"), {BaseName(dat), reason});
+    keptAs_ = KeepCopy(dat, DatPath() + kDatDamagedSuffix, true);
+    if (!keptAs_.empty()) {
+        NoteKept(keptAs_, TKept::Refused);
+        text += "\n" + Fill(Text("KeptAs"), {BaseName(keptAs_)});
+    }
+    ShowError(text);
 }
 
 bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
@@ -258,10 +317,10 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
     TStagedDatFile staged;
     try {
         staged = ReadFile(path);
-    } catch (const EKorvaneError&) {
+    } catch (const std::exception&) {
         return false;  // not usable; nothing to offer
     }
-    const std::string question = Fill(TextOf(Text::Restore), {kDatFileName, BaseName(path)});
+    const std::string question = Fill(Text("Restore"), {kDatFileName, BaseName(path)});
     if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
         return false;
     try {
@@ -280,36 +339,111 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
     return true;
 }
 
+void TDatFile::ClearLeftovers()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (IsLeftoverName(name))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = folder_ + "/" + name;
+        // A save under way (another copy of the program) holds its lock.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            continue;
+        }
+        // A complete state found neither in "Korvane.dat" nor in the backup
+        // is the only copy of it: kept, never removed.
+        bool remove = true;
+        try {
+            const std::vector<uint8_t> bytes = ReadFileBytes(path);
+            if (!SameBytes(DatPath(), bytes) && !SameBytes(BackupPath(), bytes)) {
+                TBBuffer in;
+                in.OpenReadMemory(bytes);
+                ReadDatStream(in, sections_);
+                remove = false;
+            }
+        } catch (const std::exception&) {
+            // Unreadable or incomplete: a dead save's remains.
+        }
+        if (!remove) {
+            const std::string kept = KeepCopy(path, TempPath() + kDatKeptSuffix, true);
+            if (!kept.empty())
+                NoteKept(kept, TKept::Unfinished);
+        } else {
+            ::unlink(path.c_str());
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (!names.empty())
+        SyncFolder(folder_);
+}
+
+void TDatFile::TellKept(size_t from) const
+{
+    if (kept_.size() <= from)
+        return;
+    std::string text = Fill(Text("FilesKept"), {folder_});
+    for (size_t i = from; i < kept_.size(); ++i) {
+        const char* key = keptWhat_[i] == TKept::Refused  ? "KeptRefused"
+                          : keptWhat_[i] == TKept::Backup ? "KeptBackup"
+                                                          : "KeptUnfinished";
+        text += "\n" + Fill(Text(key), {BaseName(kept_[i])});
+    }
+    ShowMessage(text, TMsgDlgType::Information, MsgButtons::OK);
+}
+
 TDatStartup TDatFile::StartupLoad()
 {
     keptAs_.clear();
+    kept_.clear();
+    keptWhat_.clear();
     const std::string dat = FindDatFile();
     if (!dat.empty()) {
         try {
             TStagedDatFile staged = ReadFile(dat);
             staged.Commit();
+            ClearLeftovers();
+            TellKept(0);
             return TDatStartup::Loaded;
-        } catch (const EUnknownDatVersion&) {
-            keptAs_ = KeepRefused(dat);
-            std::string text = GMA().GetMessage("Main", "UnknownFile");
-            if (!keptAs_.empty())
-                text += "\n" + Fill(TextOf(Text::KeptAs), {BaseName(keptAs_)});
-            ShowError(text);
-        } catch (const EKorvaneError& e) {
-            keptAs_ = KeepRefused(dat);
-            std::string text = Fill(TextOf(Text::Damaged), {BaseName(dat), e.what()});
-            if (!keptAs_.empty())
-                text += "\n" + Fill(TextOf(Text::KeptAs), {BaseName(keptAs_)});
-            ShowError(text);
+        } catch (const EUnknownDatVersion& e) {
+            Refuse(dat, e.what(), true);
+        } catch (const std::exception& e) {
+            Refuse(dat, e.what(), false);
         }
-        if (Exists(dat))
-            return TDatStartup::NoFile;  // could not be moved aside: offer nothing over it
     }
+    // The refusal has told of the refused file already.
+    const size_t refused = kept_.size();
+    // A restore writes "Korvane.dat": never over a refused file that could not be moved aside.
+    const bool free = !Exists(DatPath()) && (dat.empty() || !Exists(dat));
     // A complete temporary file is newer than the backup.
-    if (Exists(TempPath()) && OfferRestore(TempPath(), true))
+    if (free && Exists(TempPath()) && OfferRestore(TempPath(), true)) {
+        ClearLeftovers();
+        TellKept(refused);
         return TDatStartup::Restored;
-    if (Exists(BackupPath()) && OfferRestore(BackupPath(), false))
+    }
+    // Before the backup is restored through the temporary name.
+    ClearLeftovers();
+    if (free && Exists(BackupPath()) && OfferRestore(BackupPath(), false)) {
+        TellKept(refused);
         return TDatStartup::Restored;
+    }
+    // The user's data stays unloaded, and the next save would rotate the
+    // backup away: it is kept where no save reaches it.
+    if (Exists(BackupPath())) {
+        const std::string kept = KeepCopy(BackupPath(), BackupPath() + kDatKeptSuffix, false);
+        if (!kept.empty())
+            NoteKept(kept, TKept::Backup);
+    }
+    // Where everything is, the refused file with the rest (alone, the refusal said it).
+    if (kept_.size() > refused)
+        TellKept(0);
     return TDatStartup::NoFile;
 }
 

@@ -21,8 +21,10 @@ class TBBuffer;
 
 constexpr const char* kDatFileName = "Korvane.dat";
 constexpr const char* kDatBackupSuffix = ".bak";
-constexpr const char* kDatTempSuffix = ".tmp";
 constexpr const char* kDatDamagedSuffix = ".damaged";
+// Good copies that start-up did not load are kept under this ending,
+// which no save rotates: "Korvane.dat.bak.kept", "Korvane.dat.tmp.kept".
+constexpr const char* kDatKeptSuffix = ".kept";
 
 // A data file of a version no reader accepts.
 class EUnknownDatVersion : public EKorvaneError {
@@ -66,20 +68,27 @@ public:
 
     std::string DatPath() const { return folder_ + "/" + kDatFileName; }
     std::string BackupPath() const { return DatPath() + kDatBackupSuffix; }
-    std::string TempPath() const { return DatPath() + kDatTempSuffix; }
+    std::string TempPath() const;
 
     // Writes "Korvane.dat.tmp" (every write checked, synced), keeps the old
     // "Korvane.dat" as "Korvane.dat.bak" and renames the new file into place.
     // On failure returns false with the reason; "Korvane.dat" is then as it
-    // was. "Korvane.dat" exists with the old or the new contents at every moment.
+    // was. "Korvane.dat" exists with the old or the new contents at every
+    // moment. A save that died leaves at most "Korvane.dat.tmp" (and
+    // "Korvane.dat.bak.tmp"), which the next save replaces.
     bool Write(std::string* error = nullptr);
     // Write, showing an error message on failure.
     bool WriteAndReport();
 
-    // Reads "Korvane.dat" (in any case of its name) into the live lists. A damaged or foreign file is
-    // refused with a message, kept under a name no save rotates away, and
-    // nothing live changes. With no readable "Korvane.dat", offers to restore
-    // a complete temporary file or the backup.
+    // Reads "Korvane.dat" (in any case of its name) into the live lists. A
+    // damaged or foreign file, or anything but a regular file, is refused
+    // with a message, kept under a name no save rotates away, and nothing
+    // live changes. With no readable "Korvane.dat", offers to restore a
+    // complete temporary file or the backup; when the user's data is not
+    // loaded after all, the good copies found are kept under names no save
+    // rotates, and the user is told where. Last, the leftovers of saves that
+    // died are removed, unless one holds a complete state found nowhere
+    // else (then it is kept too).
     TDatStartup StartupLoad();
 
     // Reads one file into fresh objects (throws as ReadDatStream).
@@ -93,18 +102,32 @@ public:
 
     // The name the refused file was kept under by the last StartupLoad ("" if none).
     const std::string& KeptAs() const { return keptAs_; }
+    // Every file the last StartupLoad kept (the refused one first).
+    const std::vector<std::string>& KeptFiles() const { return kept_; }
 
 private:
+    enum class TKept { Refused, Backup, Unfinished };
+
     bool Stop(TDatSaveStep step) const { return StopAfterStep && StopAfterStep(step); }
     void WriteSteps();
+    void KeepOldAsBackup();
     // "Korvane.dat", or the one file of that name in another case; "" if none.
     std::string FindDatFile() const;
-    std::string KeepRefused(const std::string& dat);
+    void Refuse(const std::string& dat, const std::string& reason, bool unknownVersion);
     bool OfferRestore(const std::string& path, bool isTemp);
+    // Keeps `source` as `base`, or base-2, base-3, ... (an existing kept
+    // file with the same bytes serves); moved or linked. "" when it can't.
+    std::string KeepCopy(const std::string& source, const std::string& base, bool move);
+    void NoteKept(const std::string& path, TKept what);
+    // Leftovers of saves that died: removed, or kept when complete and new.
+    void ClearLeftovers();
+    void TellKept(size_t from) const;
 
     std::string folder_;
     const TDatSections& sections_;
     std::string keptAs_;
+    std::vector<std::string> kept_;
+    std::vector<TKept> keptWhat_;
 };
 
 // The data file of the program folder, with the failure shown to the user.

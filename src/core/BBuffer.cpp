@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,51 @@ std::string Win1252ToText(std::string_view bytes)
     return IsAscii(bytes) ? std::string(bytes) : FromWin1252(bytes);
 }
 
+// Opens the one temporary file of `target` for writing, emptied. An
+// exclusive lock, held until the file is renamed or dropped, keeps two saves
+// of one target apart; whatever else holds the name (a leftover of any
+// kind, a link) is removed first, never written through.
+int OpenTemporary(const std::string& temp, const std::string& target)
+{
+    constexpr int kAttempts = 4;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int err = errno;
+            if ((err == ELOOP || err == ENXIO || err == EACCES) && ::unlink(temp.c_str()) == 0)
+                continue;
+            errno = err;
+            throw EInOutError(Describe("Cannot create", target));
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            if (::unlink(temp.c_str()) == 0)
+                continue;
+            throw EInOutError(Describe("Cannot create", target));
+        }
+        // A file system without locks (ENOLCK) is written unlocked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            throw EInOutError("\"" + target + "\" is being saved by another program");
+        }
+        // The file may have been renamed into place by the save that held it.
+        struct stat named {};
+        if (::lstat(temp.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (::ftruncate(fd, 0) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            const std::string msg = Describe("Cannot create", target);
+            ::close(fd);
+            throw EInOutError(msg);
+        }
+        return fd;
+    }
+    throw EInOutError("Cannot create \"" + target + "\": its temporary file keeps changing");
+}
+
 std::string DirectoryOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -87,9 +133,7 @@ void TBBuffer::CloseFile()
 void TBBuffer::OpenRead(const std::string& fileName)
 {
     Drop();
-    file_ = std::fopen(fileName.c_str(), "rb");
-    if (!file_)
-        throw EInOutError(Describe("Cannot open", fileName));
+    file_ = OpenRegularFile(fileName);
     mode_ = Mode::ReadFile;
     target_ = fileName;
     done_ = 0;
@@ -237,22 +281,16 @@ void TBBuffer::CloseRead()
 void TBBuffer::OpenWrite(const std::string& fileName)
 {
     Drop();
-    std::string templ = fileName + ".XXXXXX";
-    const int fd = mkstemp(templ.data());
-    if (fd < 0)
-        throw EInOutError(Describe("Cannot create", fileName));
+    const std::string temp = TemporaryFileName(fileName);
+    const int fd = OpenTemporary(temp, fileName);
     file_ = fdopen(fd, "wb");
     if (!file_) {
+        const std::string msg = Describe("Cannot create", fileName);
         ::close(fd);
-        ::unlink(templ.c_str());
-        throw EInOutError(Describe("Cannot create", fileName));
+        throw EInOutError(msg);
     }
-    // mkstemp makes the file private; give it the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     target_ = fileName;
-    tempName_ = templ;
+    tempName_ = temp;
     mode_ = Mode::WriteFile;
     position_ = 0;
     done_ = 0;
@@ -267,20 +305,37 @@ void TBBuffer::OpenWriteMemory()
     done_ = 0;
 }
 
+bool TBBuffer::Put(size_t from, size_t n)
+{
+    const size_t put = std::fwrite(buffer_.data() + from, 1, n, file_);
+    written_ += static_cast<int64_t>(put);
+    return put == n;
+}
+
 void TBBuffer::Flush()
 {
     if (position_ == 0)
         return;
     size_t n = static_cast<size_t>(position_);
+    position_ = 0;
     bool injected = false;
     if (failAfter_ >= 0 && written_ + static_cast<int64_t>(n) > failAfter_) {
         n = static_cast<size_t>(failAfter_ - written_);
         injected = true;
     }
-    const size_t put = std::fwrite(buffer_.data(), 1, n, file_);
-    written_ += static_cast<int64_t>(put);
-    position_ = 0;
-    if (injected || put != n) {
+    bool ok = true;
+    size_t from = 0;
+    if (stopAfter_ >= written_ && written_ + static_cast<int64_t>(n) >= stopAfter_) {
+        from = static_cast<size_t>(stopAfter_ - written_);
+        stopAfter_ = -1;
+        ok = Put(0, from) && std::fflush(file_) == 0;
+        if (ok && stop_)
+            stop_();
+        if (mode_ != Mode::WriteFile)
+            throw EInOutError("Write of \"" + target_ + "\" stopped");
+    }
+    ok = ok && Put(from, n - from);
+    if (injected || !ok) {
         errno = injected ? ENOSPC : errno;
         const std::string msg = Describe("Cannot write", target_);
         AbortWrite();
@@ -379,32 +434,54 @@ void TBBuffer::CloseWrite()
     }
     if (mode_ != Mode::WriteFile)
         return;
+    FinishWrite();
+    ReplaceTarget();
+}
+
+void TBBuffer::FinishWrite()
+{
+    if (mode_ != Mode::WriteFile)
+        throw EInOutError("Stream not open for writing");
     Flush();
-    const bool ok = std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (!ok || closed != 0) {
+    if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) {
         const std::string msg = Describe("Cannot write", target_);
         AbortWrite();
         throw EInOutError(msg);
     }
+}
+
+void TBBuffer::ReplaceTarget()
+{
+    if (mode_ != Mode::WriteFile)
+        throw EInOutError("Stream not open for writing");
+    // Renamed while still open, so no other save takes the file in between.
     if (std::rename(tempName_.c_str(), target_.c_str()) != 0) {
         const std::string msg = Describe("Cannot replace", target_);
         AbortWrite();
         throw EInOutError(msg);
     }
-    SyncFolder(DirectoryOf(target_));
     tempName_.clear();
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
     mode_ = Mode::Closed;
+    SyncFolder(DirectoryOf(target_));
+    if (closed != 0)
+        throw EInOutError(Describe("Cannot close", target_));
 }
 
 void TBBuffer::AbortWrite()
 {
+    if (!tempName_.empty())
+        ::unlink(tempName_.c_str());  // before the close, while the file is still ours
+    tempName_.clear();
+    AbandonWrite();
+}
+
+void TBBuffer::AbandonWrite()
+{
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
-    if (!tempName_.empty())
-        ::unlink(tempName_.c_str());
     tempName_.clear();
     position_ = 0;
     mode_ = Mode::Closed;
@@ -430,11 +507,37 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+std::string TemporaryFileName(const std::string& fileName)
+{
+    return fileName + ".tmp";
+}
+
+std::FILE* OpenRegularFile(const std::string& fileName)
+{
+    // Non-blocking, so a FIFO without a writer opens at once and is refused.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EInOutError(Describe("Cannot open", fileName));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EInOutError("Not a regular file \"" + fileName + "\"");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const std::string msg = Describe("Cannot open", fileName);
+        ::close(fd);
+        throw EInOutError(msg);
+    }
+    return f;
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName)
 {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f)
-        throw EInOutError(Describe("Cannot open", fileName));
+    std::FILE* f = OpenRegularFile(fileName);
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t n;

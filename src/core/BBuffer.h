@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,10 @@ constexpr size_t kMaxShortString = 255;
 
 // The buffered record stream behind every binary file: little-endian, no
 // padding, short strings (length byte, Windows-1252). Reading past the end
-// throws EReadError. Writing goes to a temporary file in the target's folder
-// that replaces the target only on a successful CloseWrite.
+// throws EReadError. Writing goes to the target's temporary file
+// (TemporaryFileName) that replaces the target only on a successful
+// CloseWrite. The temporary name is fixed, so a save that died leaves at most
+// one file per target, which the next save of that target replaces.
 class TBBuffer {
 public:
     TBBuffer();
@@ -23,7 +26,8 @@ public:
     TBBuffer(const TBBuffer&) = delete;
     TBBuffer& operator=(const TBBuffer&) = delete;
 
-    // Reading. OpenRead throws EInOutError when the file can't be opened.
+    // Reading. OpenRead throws EInOutError when the file can't be opened or
+    // is not a regular file (a FIFO or a device is refused, without waiting).
     void OpenRead(const std::string& fileName);
     // Reads from bytes held in memory (records inside other data, tests).
     void OpenReadMemory(std::vector<uint8_t> bytes);
@@ -39,7 +43,8 @@ public:
     bool AtEnd();
     void CloseRead();
 
-    // Writing. OpenWrite throws EInOutError when the temporary file can't be made.
+    // Writing. OpenWrite throws EInOutError when the temporary file can't be
+    // made, or when another save of the same target is under way.
     void OpenWrite(const std::string& fileName);
     // Collects the bytes in memory; TakeBytes returns them after CloseWrite.
     void OpenWriteMemory();
@@ -55,8 +60,15 @@ public:
     // Flushes, syncs and renames the temporary file over the target; throws
     // EInOutError (and leaves the old target) when any step fails.
     void CloseWrite();
+    // CloseWrite in two steps, for a caller with work between them: the
+    // temporary file complete and synced (it stays open, so no other save
+    // takes it), then renamed over the target.
+    void FinishWrite();
+    void ReplaceTarget();
     // Drops a write in progress and its temporary file; the target stays as it was.
     void AbortWrite();
+    // Closes the temporary file and leaves it where it is, as a crash would.
+    void AbandonWrite();
     std::vector<uint8_t> TakeBytes();
 
     bool IsOpen() const { return mode_ != Mode::Closed; }
@@ -66,12 +78,21 @@ public:
     // Test hook: the write fails (as on a full disk) once this many bytes
     // have gone to the file; negative disables it.
     void SetWriteFailAfter(int64_t bytes) { failAfter_ = bytes; }
+    // Test hook: once this many bytes are in the file (flushed), `stop` runs
+    // (a crash test kills the process there).
+    void SetStopAfter(int64_t bytes, std::function<void()> stop)
+    {
+        stopAfter_ = bytes;
+        stop_ = std::move(stop);
+    }
 
 private:
     enum class Mode { Closed, ReadFile, ReadMemory, WriteFile, WriteMemory };
 
     void Refill();
     void Flush();
+    // Writes n bytes of buffer_ from `from`; false when not all went out.
+    bool Put(size_t from, size_t n);
     void CloseFile();
     // Closes whatever is open; a write in progress is aborted.
     void Drop();
@@ -96,14 +117,21 @@ private:
     int64_t done_ = 0;
     int64_t written_ = 0;
     int64_t failAfter_ = -1;
+    int64_t stopAfter_ = -1;
+    std::function<void()> stop_;
 };
 
 // The program's one stream; load and save routines may also take their own.
 TBBuffer& BBuffer();
 
+// The one temporary name a write of `fileName` goes through.
+std::string TemporaryFileName(const std::string& fileName);
 // Makes renames inside the folder durable; a folder that can't be synced is passed over.
 void SyncFolder(const std::string& folder);
-// Reads a whole file into memory; throws EInOutError when it can't.
+// Opens a file for reading; throws EInOutError when it can't, or when it is
+// not a regular file (a FIFO or a device is refused at once, never waited on).
+std::FILE* OpenRegularFile(const std::string& fileName);
+// Reads a whole file into memory; throws EInOutError when it can't (as OpenRegularFile).
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 // Writes bytes crash-safely (temporary file, fsync, rename).
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);

@@ -22,4 +22,15 @@ EInOutError::EInOutError(const std::string& detail) : EKorvaneError("Runtime", "
 
 EReadError::EReadError(const std::string& detail) : EInOutError(detail) {}
 
+void RethrowAsReadError(const std::string& what)
+{
+    try {
+        throw;
+    } catch (const EReadError&) {
+        throw;
+    } catch (const EKorvaneError& e) {
+        throw EReadError(what + ": " + e.what());
+    }
+}
+
 } // namespace kv

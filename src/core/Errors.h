@@ -48,4 +48,8 @@ public:
     explicit EReadError(const std::string& detail);
 };
 
+// Inside a catch block of a file reader: rethrows the error in flight as an
+// EReadError (a reader's one way to refuse), what: and its text kept.
+[[noreturn]] void RethrowAsReadError(const std::string& what);
+
 } // namespace kv

@@ -1,5 +1,7 @@
 #include "core/FileNames.h"
 
+#include "core/Win1252.h"
+
 namespace kv {
 
 std::string ReplaceSlashesInFileName(std::string_view text)
@@ -13,7 +15,8 @@ std::string ReplaceSlashesInFileName(std::string_view text)
 
 std::string SafeFileName(std::string_view text)
 {
-    std::string name = ReplaceSlashesInFileName(text);
+    // A control character would cut the name (NUL) or make it unreadable.
+    std::string name = ReplaceSlashesInFileName(RemoveControlCharacters(text));
     if (name.empty() || name == "." || name == "..")
         return {};
     return name;

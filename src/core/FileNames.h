@@ -8,8 +8,9 @@ namespace kv {
 // Every "/" and "\" of a name made from user text becomes "_".
 std::string ReplaceSlashesInFileName(std::string_view text);
 
-// A name from user text made safe for one folder entry: slashes replaced;
-// "" when what is left can't be a file name ("", "." or "..").
+// A name from user text made safe for one folder entry: control characters
+// dropped, slashes replaced; "" when what is left can't be a file name ("",
+// "." or "..").
 std::string SafeFileName(std::string_view text);
 
 // The name with its extension (from the last "." after the last "/")

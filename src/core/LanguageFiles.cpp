@@ -11,6 +11,7 @@
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "core/FileNames.h"
 #include "core/GMA.h"
 #include "core/Numbers.h"
 #include "core/Win1252.h"
@@ -190,13 +191,12 @@ std::vector<std::string_view> SplitLines(const std::vector<uint8_t>& bytes)
     return lines;
 }
 
-// Language names become file names: no folder separators, no "", "." or "..".
+// Language names become file names: no folder separators, no control
+// characters, no "", "." or "..".
 std::string FileStemForLanguage(const std::string& name)
 {
-    std::string stem = name;
-    std::replace(stem.begin(), stem.end(), '/', '_');
-    std::replace(stem.begin(), stem.end(), '\\', '_');
-    if (stem.empty() || stem == "." || stem == "..")
+    std::string stem = SafeFileName(name);
+    if (stem.empty())
         throw EInOutError("Invalid language file name \"" + name + "\"");
     return stem;
 }
@@ -358,7 +358,8 @@ std::vector<TLanguageFileFailure> LoadLanguageFiles(TGMA& gma, const std::string
     for (const auto& path : FindLanguageFiles(folder)) {
         try {
             LoadLanguageFile(gma, path);
-        } catch (const EKorvaneError& e) {
+        } catch (const std::exception& e) {
+            // Whatever the file is (too big to hold, say), the program starts without it.
             failures.push_back({path, e.what()});
         }
     }

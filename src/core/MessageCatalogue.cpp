@@ -1319,6 +1319,28 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
+// DatFile (8)
+constexpr CatalogueMessage kDatFile[] = {
+    {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
+     "The data file \"%1\" is damaged and was not read (%2)."},
+    {"KeptAs", "Sie wurde unverändert als \"%1\" aufbewahrt.", "It has been kept unchanged as \"%1\"."},
+    {"Restore", "Die Datendatei \"%1\" fehlt, aber \"%2\" enthält einen gespeicherten Stand. Soll er wiederhergestellt werden?",
+     "The data file \"%1\" is missing, but \"%2\" holds a saved state. Restore it?"},
+    {"SaveFailed", "Die Datendatei konnte nicht gespeichert werden (%1). Die bisherige Datei ist unverändert.",
+     "The data file could not be saved (%1). The previous file is unchanged."},
+    {"FilesKept", "Diese Dateien bleiben unverändert im Ordner \"%1\" erhalten; kein Speichern ändert sie:",
+     "These files are kept unchanged in the folder \"%1\", where no save changes them:"},
+    {"KeptRefused", "\"%1\": die nicht gelesene Datendatei", "\"%1\": the data file that was not read"},
+    {"KeptBackup", "\"%1\": die letzte Sicherung", "\"%1\": the last backup"},
+    {"KeptUnfinished", "\"%1\": ein nicht beendetes Speichern", "\"%1\": a save that did not finish"},
+};
+
+// MasterData (1)
+constexpr CatalogueMessage kMasterData[] = {
+    {"ControlCharacters", "Namen dürfen keine Steuerzeichen wie Tabulatoren oder Zeilenumbrüche enthalten.",
+     "Names may not contain control characters such as tabs or line breaks."},
+};
+
 // Session (2)
 constexpr CatalogueMessage kSession[] = {
     {"DatabaseError", "Die Runden konnten nicht in die Datenbank geschrieben werden (%1). Die übrigen Ergebnisse der Sitzung wurden gespeichert.",
@@ -1411,6 +1433,8 @@ constexpr CatalogueGroup kGroups[] = {
     {"ReportPrinting", kReportPrinting},
     {"About", kAbout},
     {"Help", kHelp},
+    {"DatFile", kDatFile},
+    {"MasterData", kMasterData},
     {"Session", kSession},
 };
 

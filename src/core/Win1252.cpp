@@ -43,9 +43,13 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-// Decodes one UTF-8 character at `i`, advancing it; -1 for a malformed one.
+// Decodes one UTF-8 character at `i`, advancing it; -1 for a malformed one:
+// a stray or missing continuation byte, an overlong form ("\xC0\xAF" for
+// "/"), a surrogate or a value beyond U+10FFFF. A malformed character takes
+// one byte, so what follows is read afresh.
 long DecodeUtf8(std::string_view s, size_t& i)
 {
+    constexpr long kMinOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
     const auto b0 = static_cast<unsigned char>(s[i]);
     size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
     if (len == 0 || i + len > s.size()) {
@@ -61,21 +65,40 @@ long DecodeUtf8(std::string_view s, size_t& i)
         }
         cp = (cp << 6) | (b & 0x3F);
     }
+    if (cp < kMinOfLength[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        ++i;
+        return -1;
+    }
     i += len;
     return cp;
 }
 
+// C0 controls, DEL and the C1 controls; a malformed character is none.
+bool IsControl(long cp)
+{
+    return (cp >= 0 && cp < 0x20) || (cp >= 0x7F && cp < 0xA0);
+}
+
+// Calls fn(code point or -1, the character's bytes) until it returns false.
 template <typename Fn>
-void ForEachChar(std::string_view utf8, Fn fn)
+void ForEachCodePoint(std::string_view utf8, Fn fn)
 {
     size_t i = 0;
     while (i < utf8.size()) {
         const size_t start = i;
         const long cp = DecodeUtf8(utf8, i);
-        const int b = cp < 0 ? -1 : CodePointToByte(static_cast<char32_t>(cp));
-        if (!fn(b, utf8.substr(start, i - start)))
+        if (!fn(cp, utf8.substr(start, i - start)))
             return;
     }
+}
+
+// Calls fn(Windows-1252 byte or -1, the character's bytes) until it returns false.
+template <typename Fn>
+void ForEachChar(std::string_view utf8, Fn fn)
+{
+    ForEachCodePoint(utf8, [&](long cp, std::string_view ch) {
+        return fn(cp < 0 ? -1 : CodePointToByte(static_cast<char32_t>(cp)), ch);
+    });
 }
 
 } // namespace
@@ -149,6 +172,27 @@ int CompareWin1252(std::string_view a, std::string_view b)
             return x < y ? -1 : 1;
     }
     return ba.size() < bb.size() ? -1 : ba.size() > bb.size() ? 1 : 0;
+}
+
+bool HasControlCharacters(std::string_view utf8)
+{
+    bool found = false;
+    ForEachCodePoint(utf8, [&](long cp, std::string_view) {
+        found = IsControl(cp);
+        return !found;
+    });
+    return found;
+}
+
+std::string RemoveControlCharacters(std::string_view utf8)
+{
+    std::string out;
+    ForEachCodePoint(utf8, [&](long cp, std::string_view ch) {
+        if (!IsControl(cp))
+            out += ch;
+        return true;
+    });
+    return out;
 }
 
 } // namespace kv

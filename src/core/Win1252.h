@@ -8,7 +8,8 @@ namespace kv {
 // Text is UTF-8 inside the program and Windows-1252 in every file.
 
 // UTF-8 to Windows-1252 bytes; a character the code page cannot hold
-// (or a malformed UTF-8 sequence) becomes "?".
+// becomes "?", and so does each byte of a malformed UTF-8 sequence
+// (overlong forms and surrogates included).
 std::string ToWin1252(std::string_view utf8);
 
 // Windows-1252 bytes to UTF-8. The five unassigned bytes (0x81, 0x8D, 0x8F,
@@ -26,6 +27,12 @@ std::string CutToCapacity(std::string_view utf8, size_t capacity);
 // Replaces what Windows-1252 cannot hold by "?", so what is saved is what
 // was shown.
 std::string LimitToWin1252(std::string_view utf8);
+
+// Control characters: C0 (tab, CR, LF, NUL, ...), DEL and C1. Stored texts
+// keep them; a name typed by the user is refused with them, and a name made
+// into a file name loses them.
+bool HasControlCharacters(std::string_view utf8);
+std::string RemoveControlCharacters(std::string_view utf8);
 
 // Orders two UTF-8 texts by their Windows-1252 bytes (<0, 0, >0), the order
 // of every sort whose result becomes a stored position.

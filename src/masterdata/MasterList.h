@@ -9,12 +9,18 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/ExchangeSort.h"
+#include "core/Win1252.h"
 
 namespace kv {
 
 // Shows a refusal of a master-data table: the keyed text as an error with
 // the OK button only.
 void ShowRefusal(std::string_view group, std::string_view key);
+
+// A name the user typed holds control characters (a pasted tab or line
+// break): shows the refusal and answers true. Texts read from files keep
+// theirs; only typing new ones is refused.
+bool RefuseControlCharacters(std::string_view typed);
 
 // How a sort passes its exchanges on: as one renumbering table before the
 // records move (the normal way, one pass over the references), or each
@@ -241,6 +247,10 @@ protected:
             ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
             return false;
         }
+        // A record that came with control characters from a file may keep them.
+        const bool hadControls = except != 0 && HasControlCharacters(items_[static_cast<size_t>(except)].DisplayText());
+        if (!hadControls && RefuseControlCharacters(r.DisplayText()))
+            return false;
         for (int k = 1; k <= Count(); ++k)
             if (k != except && items_[static_cast<size_t>(k)].SameKey(r)) {
                 ShowRefusal("Cars", "RecExists");

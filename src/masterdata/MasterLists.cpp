@@ -12,6 +12,14 @@ void ShowRefusal(std::string_view group, std::string_view key)
     ShowMessage(GMA().GetMessage(group, key), TMsgDlgType::Error, MsgButtons::OK, 0, false);
 }
 
+bool RefuseControlCharacters(std::string_view typed)
+{
+    if (!HasControlCharacters(typed))
+        return false;
+    ShowRefusal("MasterData", "ControlCharacters");
+    return true;
+}
+
 namespace {
 
 std::string Name20(std::string_view text) { return FieldText(text, kMasterNameSize); }

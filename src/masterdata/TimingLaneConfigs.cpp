@@ -95,6 +95,8 @@ bool TTimingLaneConfigs::Add(const TTimingLaneConfig& config)
         ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
         return false;
     }
+    if (RefuseControlCharacters(config.Name))
+        return false;
     items_.push_back(config);
     items_.back().Name = FieldText(config.Name, kLaneConfigNameSize);
     return true;

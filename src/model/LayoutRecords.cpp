@@ -34,6 +34,54 @@ bool ValidLanes(uint8_t lanes)
     return lanes == 2 || lanes == 4 || lanes == 6 || lanes == 8;
 }
 
+// The pieces that rebuild a straight run of `length` in `target`: the
+// longest straight that fits, again and again. Stops after
+// kMaxPiecesPerRun + 1 pieces (more than a run may take).
+std::vector<const TTrackSection*> StraightRunPieces(const TTrackSystem& target, double length)
+{
+    std::vector<const TTrackSection*> pieces;
+    double rest = length;
+    do {
+        const TTrackSection* k = target.FindLongestFittingStraight(rest);
+        if (!k)
+            break;
+        pieces.push_back(k);
+        rest -= k->Length;
+    } while (rest > 0 && static_cast<int>(pieces.size()) <= kMaxPiecesPerRun);
+    return pieces;
+}
+
+// The number of pieces of `kind` that rebuild a curve run of `angle`
+// degrees; kMaxPiecesPerRun + 1 for any number above the most a run takes.
+int CurveRunPieceCount(const TTrackSection& kind, double angle)
+{
+    if (kind.PiecesPer180 == 0)
+        return 0;
+    const float step = kind.GetCurveAngle();
+    if (angle / step > kMaxPiecesPerRun)
+        return kMaxPiecesPerRun + 1;
+    int pieces = 0;
+    float rest = static_cast<float>(angle);
+    do {
+        ++pieces;
+        rest -= step;
+    } while (rest >= step / 2);
+    return pieces;
+}
+
+// What the reader rebuilds from one entry in `system` (the system of the
+// entry's pieces), counted to tell whether it takes the entry.
+int RebuiltStraights(const TTrackSystem* system, int64_t length)
+{
+    return system ? static_cast<int>(StraightRunPieces(*system, static_cast<double>(length)).size()) : 1;
+}
+
+int RebuiltCurves(const TTrackSystem* system, bool banked, int32_t diameter, double angle)
+{
+    const TTrackSection* k = system ? system->FindCurveForRun(banked, diameter, angle) : nullptr;
+    return k ? CurveRunPieceCount(*k, angle) : 0;
+}
+
 } // namespace
 
 // ---- layout record ------------------------------------------------------------
@@ -107,7 +155,11 @@ void TTrackLayout::SaveToLibrary(TBBuffer& b, int32_t scale, const TTrackSystems
         float angle;
     };
     // Built whole before anything is written, so an overflow writes nothing.
+    // The reader takes at most kMaxPiecesPerRun pieces from one entry, so a
+    // run that would rebuild (in its own system) into more is split into
+    // several entries; the rebuilt total is checked against its limit too.
     std::vector<Entry> entries;
+    int64_t rebuilt = 0;
     const TTrackLayoutSectionList& t = Track1();
     const int n = t.GetCount();
     auto kindAt = [&](int i) { return t.GetSection(i)->GetTrackSection(catalogue); };
@@ -119,6 +171,8 @@ void TTrackLayout::SaveToLibrary(TBBuffer& b, int32_t scale, const TTrackSystems
             ++i;
             continue;
         }
+        const TTrackSystem* system = catalogue.FindById(t.GetSection(i)->SystemId);
+        int pieces = 0;
         if (k->IsCurve()) {
             const bool banked = k->IsBankedCurve();
             const bool direction = t.GetSection(i)->Direction;
@@ -127,17 +181,21 @@ void TTrackLayout::SaveToLibrary(TBBuffer& b, int32_t scale, const TTrackSystems
             for (; j <= n; ++j) {
                 const TTrackSection* f = kindAt(j);
                 if (!f || !f->IsCurve() || f->Diameter != k->Diameter || t.GetSection(j)->Direction != direction
-                    || f->IsBankedCurve() != banked)
+                    || f->IsBankedCurve() != banked
+                    || RebuiltCurves(system, banked, k->Diameter, angle + f->GetCurveAngle()) > kMaxPiecesPerRun)
                     break;
                 angle += f->GetCurveAngle();
             }
+            pieces = RebuiltCurves(system, banked, k->Diameter, angle);
             entries.push_back({banked ? RunType::BankedCurves : RunType::Curves, direction, scaled(k->Diameter), angle});
             i = j;
-        } else if (k->IsStraightChangeover()) {
-            entries.push_back({RunType::Changeover, false, scaled(k->Length), 0});
-            ++i;
-        } else if (k->IsChicane()) {
-            entries.push_back({RunType::Chicane, false, scaled(k->Length), 0});
+        } else if (k->IsStraightChangeover() || k->IsChicane()) {
+            const bool changeover = k->IsStraightChangeover();
+            const TTrackSection* nearest = !system ? k
+                                           : changeover ? system->FindNearestChangeover(k->Length)
+                                                        : system->FindNearestChicane(k->Length);
+            pieces = nearest ? 1 : RebuiltStraights(system, k->Length);
+            entries.push_back({changeover ? RunType::Changeover : RunType::Chicane, false, scaled(k->Length), 0});
             ++i;
         } else {
             int64_t sum = k->Length;
@@ -146,13 +204,19 @@ void TTrackLayout::SaveToLibrary(TBBuffer& b, int32_t scale, const TTrackSystems
                 const TTrackSection* f = kindAt(j);
                 if (!f)
                     continue;
-                if (f->IsCurve() || f->IsChangeover() || f->IsChicane())
+                if (f->IsCurve() || f->IsChangeover() || f->IsChicane()
+                    || RebuiltStraights(system, sum + f->Length) > kMaxPiecesPerRun)
                     break;
                 sum += f->Length;
             }
+            pieces = RebuiltStraights(system, sum);
             entries.push_back({RunType::Straights, false, scaled(CheckedInt32(sum)), 0});
             i = j;
         }
+        // Only a piece that alone rebuilds into too many is left: nothing to split.
+        rebuilt += pieces;
+        if (pieces > kMaxPiecesPerRun || rebuilt > kMaxPiecesPerRunList)
+            throw ERangeError("layout too long for a run list");
     }
     for (const Entry& e : entries) {
         b.WriteByte(e.type);
@@ -174,18 +238,10 @@ int TTrackLayout::AddStraightRun(const TTrackSystem& target, double length)
 {
     if (!std::isfinite(length) || length < 0)
         throw ERangeError("straight run length");
-    // Count first, so a run that would need too many pieces adds none.
-    std::vector<const TTrackSection*> pieces;
-    double rest = length;
-    do {
-        const TTrackSection* k = target.FindLongestFittingStraight(rest);
-        if (!k)
-            break;
-        if (static_cast<int>(pieces.size()) >= kMaxPiecesPerRun)
-            throw ERangeError("straight run too long");
-        pieces.push_back(k);
-        rest -= k->Length;
-    } while (rest > 0);
+    // Counted first, so a run that would need too many pieces adds none.
+    const std::vector<const TTrackSection*> pieces = StraightRunPieces(target, length);
+    if (static_cast<int>(pieces.size()) > kMaxPiecesPerRun)
+        throw ERangeError("straight run too long");
     for (const TTrackSection* k : pieces)
         AddSectionToTrack(1, target.Id, kRunPiecePriority, false, false, false, false, false, k->Id);
     return static_cast<int>(pieces.size());
@@ -196,17 +252,11 @@ int TTrackLayout::AddCurveRun(bool direction, bool banked, const TTrackSystem& t
     if (!std::isfinite(diameter) || diameter < 0 || diameter > std::numeric_limits<int32_t>::max() || !std::isfinite(angle) || angle < 0)
         throw ERangeError("curve run");
     const TTrackSection* k = target.FindCurveForRun(banked, RoundHalfEven(diameter), angle);
-    if (!k || k->PiecesPer180 == 0)
+    if (!k)
         return 0;
-    const float step = k->GetCurveAngle();
-    if (angle / step > kMaxPiecesPerRun)
+    const int pieces = CurveRunPieceCount(*k, angle);
+    if (pieces > kMaxPiecesPerRun)
         throw ERangeError("curve run too long");
-    int pieces = 0;
-    float rest = static_cast<float>(angle);
-    do {
-        ++pieces;
-        rest -= step;
-    } while (rest >= step / 2);
     for (int p = 0; p < pieces; ++p)
         AddSectionToTrack(1, target.Id, kRunPiecePriority, direction, false, false, false, false, k->Id);
     return pieces;
@@ -267,14 +317,10 @@ void TTrackLayout::LoadFromLibrary(TBBuffer& b, const TTrackSystem& target)
             if (made > kMaxPiecesPerRunList)
                 throw EReadError("run list too long");
         }
-    } catch (const ERangeError& e) {
-        while (Track1().GetCount() > before)
-            Track1().DeleteLast();
-        throw EReadError(std::string("run list: ") + e.what());
     } catch (...) {
         while (Track1().GetCount() > before)
             Track1().DeleteLast();
-        throw;
+        RethrowAsReadError("run list");
     }
 }
 

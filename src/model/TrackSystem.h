@@ -257,6 +257,9 @@ public:
     // unknown-version file.
     static std::unique_ptr<TTrackSystem> ImportTrackSystemFile(const std::string& fileName, uint8_t newId,
                                                                int configCount);
+    // The contents of a ".KTS" file from the stream (open for reading), as
+    // ImportTrackSystemFile reads them; EKorvaneError for whatever it refuses.
+    static std::unique_ptr<TTrackSystem> ReadTrackSystemFile(TBBuffer& b, uint8_t newId, int configCount);
 
     void SetId(uint8_t id);
     bool SameDimensions(const TTrackSystem& other) const;

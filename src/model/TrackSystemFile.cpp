@@ -210,13 +210,22 @@ void TTrackSystem::LoadFromBufferOld(TBBuffer& b, bool allStyles, int configCoun
         v.LaneLength2 = in[3];
         v.OwnedCount = owned;
         v.LaneSpacing = t.LaneSpacing;
+        // A list that is full refuses the file: adding would only show a
+        // message per record.
         auto addSection = [&](uint8_t kind) {
             v.Kind = kind;
+            if (t.NextFreeSectionId() < 0 || t.GetListCount(SectionListFor(kind, v.RadiusNumber)) >= kMaxKindsPerList)
+                throw EReadError("more piece kinds than a list holds");
             section = t.AddTrackSectionKind(v);
         };
         TCurbKindValues c;
         c.Name = name;
         c.OwnedCount = owned;
+        auto addCurb = [&]() {
+            if (t.NextFreeCurbId() < 0 || t.GetCurbListCount(CurbListFor(c.Kind, c.RadiusNumber)) >= kMaxKindsPerList)
+                throw EReadError("more curb kinds than a list holds");
+            curb = t.AddCurbSectionKind(c);
+        };
         if (number >= 1 && number <= 6) {
             addSection(SectionKind::Straight);
         } else if (number == 7 || number == 8) {
@@ -248,7 +257,7 @@ void TTrackSystem::LoadFromBufferOld(TBBuffer& b, bool allStyles, int configCoun
                 c.Length = piece->Length;
                 c.PiecesPer180 = 1;
                 c.RadiusNumber = 1;
-                curb = t.AddCurbSectionKind(c);
+                addCurb();
             }
         } else if (number >= 32 && number <= 47) {
             const bool banked = number >= 42;
@@ -259,7 +268,7 @@ void TTrackSystem::LoadFromBufferOld(TBBuffer& b, bool allStyles, int configCoun
                 c.Inner = number % 2 == 0;
                 c.PiecesPer180 = piece->PiecesPer180;
                 c.Length = 1;
-                curb = t.AddCurbSectionKind(c);
+                addCurb();
             }
         }
         if ((number >= 2 && number <= 10) || (number >= 15 && number <= 22))
@@ -357,31 +366,35 @@ std::string TTrackSystem::ExportTrackSystemFile(const std::string& folder) const
     return path;
 }
 
-std::unique_ptr<TTrackSystem> TTrackSystem::ImportTrackSystemFile(const std::string& fileName, uint8_t newId,
-                                                                  int configCount)
+std::unique_ptr<TTrackSystem> TTrackSystem::ReadTrackSystemFile(TBBuffer& b, uint8_t newId, int configCount)
 {
     auto system = std::make_unique<TTrackSystem>();
     system->Id = newId;
+    const std::string version = b.ReadString();
+    if (version == kTrackSystemFileVersion)
+        system->LoadFromBuffer(b, false, configCount);
+    else if (version == kTrackSystemFileVersion0 || version == kTrackSystemFileVersion1)
+        system->LoadFromFileOld(b, version);
+    else
+        throw EReadError("unknown track-system file version \"" + version + "\"");
+    system->UsedByLayout = 0;
+    return system;
+}
+
+std::unique_ptr<TTrackSystem> TTrackSystem::ImportTrackSystemFile(const std::string& fileName, uint8_t newId,
+                                                                  int configCount)
+{
     try {
         TBBuffer b;
         b.OpenRead(fileName);
-        const std::string version = b.ReadString();
-        if (version == kTrackSystemFileVersion) {
-            system->LoadFromBuffer(b, false, configCount);
-        } else if (version == kTrackSystemFileVersion0 || version == kTrackSystemFileVersion1) {
-            system->LoadFromFileOld(b, version);
-        } else {
-            b.CloseRead();
-            ShowUnknownFile();
-            return nullptr;
-        }
-        b.CloseRead();
-    } catch (const EInOutError&) {
+        return ReadTrackSystemFile(b, newId, configCount);
+    } catch (const std::exception&) {
+        // Whatever the file holds (an unknown version, too few bytes, values
+        // that overflow, a curve without pieces per 180 degrees): one
+        // refusal, no system. A caller importing many files goes on.
         ShowUnknownFile();
         return nullptr;
     }
-    system->UsedByLayout = 0;
-    return system;
 }
 
 // ---- id, dimensions, merge -----------------------------------------------

@@ -448,11 +448,15 @@ TTrack* TTracks::LoadTrackFromLibrary(TBBuffer& b, bool addAsTrack, const std::s
     layout.Lanes = lanes;
     layout.Side = b.ReadBoolean();
     layout.LoadFromLibrary(b, target);
-    if (layout.Lanes > 2) {
-        if (layout.CanConvertLanes(catalogue, layout.Side, layout.Lanes))
-            layout.ConvertLanes(catalogue, layout.Side);
-        else
-            layout.Lanes = 2;
+    try {
+        if (layout.Lanes > 2) {
+            if (layout.CanConvertLanes(catalogue, layout.Side, layout.Lanes))
+                layout.ConvertLanes(catalogue, layout.Side);
+            else
+                layout.Lanes = 2;
+        }
+    } catch (...) {
+        RethrowAsReadError("library entry lanes");
     }
     b.ReadByte();
 

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ByteBuilder.h"
 #include "SettingsSentinels.h"
@@ -22,6 +27,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "results/Championships.h"
+#include "support/Fifo.h"
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
@@ -504,10 +510,18 @@ TEST_F(DatFileTest, MissingFileWithBackupOffersRestore)
         ui.Clear();
         ui.Answer(c.answer);
         EXPECT_EQ(dat.StartupLoad(), c.result);
-        ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(WriteAll(), c.answer == ModalResult::Yes ? a : live);
         EXPECT_EQ(fs::exists(dat.DatPath()), c.answer == ModalResult::Yes);
         EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+        // Declined, the backup is kept where no save rotates it, and the user is told.
+        const bool declined = c.answer == ModalResult::No;
+        ASSERT_EQ(ui.messages.size(), declined ? 2u : 1u);
+        EXPECT_EQ(fs::exists(dat.BackupPath() + ".kept"), declined);
+        if (declined) {
+            EXPECT_EQ(ReadFileBytes(dat.BackupPath() + ".kept"), a);
+            EXPECT_EQ(ui.messages[1].kind, TMsgDlgType::Information);
+            EXPECT_NE(ui.messages[1].text.find("Korvane.dat.bak.kept"), std::string::npos);
+        }
     }
 }
 
@@ -524,19 +538,28 @@ TEST_F(DatFileTest, DamagedFileIsRefusedKeptAndTheBackupOffered)
     const Bytes live = StateBytes(7);
     ui.Answer(ModalResult::No);
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
-    ASSERT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
     EXPECT_NE(ui.messages[0].text.find("Korvane.dat.damaged"), std::string::npos);
     EXPECT_EQ(ui.messages[1].kind, TMsgDlgType::Confirmation);
+    // The last message says where both are: the refused file and the backup.
+    EXPECT_EQ(ui.messages[2].kind, TMsgDlgType::Information);
+    EXPECT_EQ(ui.messages[2].text, "These files are kept unchanged in the folder \"" + dir.Path() +
+                                       "\", where no save changes them:\n"
+                                       "\"Korvane.dat.damaged\": the data file that was not read\n"
+                                       "\"Korvane.dat.bak.kept\": the last backup");
     EXPECT_EQ(WriteAll(), live);
     EXPECT_EQ(dat.KeptAs(), dat.DatPath() + ".damaged");
     EXPECT_EQ(ReadFileBytes(dat.KeptAs()), damaged);
     EXPECT_FALSE(fs::exists(dat.DatPath()));
 
-    // Saving the defaults now keeps both the backup and the damaged file.
+    // Saving the defaults twice rotates the backup away; the kept copies stay.
     ASSERT_TRUE(dat.Write());
-    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), live);
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath() + ".kept"), a);
     EXPECT_EQ(ReadFileBytes(dat.KeptAs()), damaged);
+    EXPECT_EQ(dat.KeptFiles(), (std::vector<std::string>{dat.KeptAs(), dat.BackupPath() + ".kept"}));
 }
 
 TEST_F(DatFileTest, RefusedFilesAreNeverOverwritten)
@@ -596,4 +619,157 @@ TEST_F(DatFileTest, FileCopiedWithAnUpperCaseNameIsRead)
     ResetLists();
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     EXPECT_EQ(WriteAll(), a);
+}
+
+// Saves killed for real, leftovers of earlier versions, odd files.
+
+namespace {
+
+// Runs a save in a child process that `arm` has set up to die by SIGKILL
+// at some point: no destructor and no clean-up run, as in a real crash.
+void SaveKilled(TDatFile& dat, const std::function<void(TDatFile&)>& arm)
+{
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        arm(dat);
+        dat.Write();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+}
+
+void DieNow()
+{
+    ::kill(::getpid(), SIGKILL);
+}
+
+bool IsTemporaryName(const std::string& name)
+{
+    // The fixed temporary names, and those an earlier version made at random.
+    return name.ends_with(".tmp") || (name.find(".tmp.") != std::string::npos && !name.ends_with(".kept"));
+}
+
+} // namespace
+
+TEST_F(DatFileTest, SavesKilledAtEachStepOrByteLeaveNoTemporaryFileAfterTheNextStartAndSave)
+{
+    const int64_t size = static_cast<int64_t>(StateBytes(2).size());
+    std::vector<std::pair<std::string, std::function<void(TDatFile&)>>> kills;
+    for (TDatSaveStep step : {TDatSaveStep::TempWritten, TDatSaveStep::BackupKept, TDatSaveStep::Replaced})
+        kills.emplace_back("step " + std::to_string(static_cast<int>(step)), [step](TDatFile& d) {
+            d.StopAfterStep = [step](TDatSaveStep s) {
+                if (s == step)
+                    DieNow();
+                return false;
+            };
+        });
+    std::vector<int64_t> bytes = {0, 1, 7, size / 2, size - 1, size};
+    std::mt19937 random(19);
+    for (int i = 0; i < 12; ++i)
+        bytes.push_back(std::uniform_int_distribution<int64_t>(0, size)(random));
+    for (int64_t at : bytes)
+        kills.emplace_back("byte " + std::to_string(at), [at](TDatFile& d) {
+            d.PrepareWriteStream = [at](TBBuffer& out) { out.SetStopAfter(at, DieNow); };
+        });
+
+    for (bool firstSave : {false, true}) {
+        for (const auto& [where, arm] : kills) {
+            SCOPED_TRACE(where + (firstSave ? ", first save" : ""));
+            TempDir folder;
+            TDatFile dat(folder.Path());
+            const Bytes a = StateBytes(1);
+            if (!firstSave) {
+                ASSERT_TRUE(dat.Write());
+            }
+            const Bytes b = StateBytes(2);
+            SaveKilled(dat, arm);
+
+            ResetLists();
+            ui.Clear();
+            ui.defaultAnswer = ModalResult::Yes;
+            TDatFile restarted(folder.Path());
+            const TDatStartup start = restarted.StartupLoad();
+            const Bytes loaded = WriteAll();
+            // The old state or the new one; after a first save that died early, none.
+            if (start == TDatStartup::NoFile) {
+                EXPECT_TRUE(firstSave);
+            } else {
+                EXPECT_TRUE(loaded == b || (!firstSave && loaded == a));
+            }
+            SetState(3);
+            ASSERT_TRUE(restarted.Write());
+            for (const std::string& name : Listing(folder))
+                EXPECT_FALSE(IsTemporaryName(name)) << name;
+            EXPECT_EQ(ReadFileBytes(restarted.DatPath()), StateBytes(3));
+        }
+    }
+}
+
+TEST_F(DatFileTest, LeftoversOfEarlierVersionsGoAtStartUnlessTheyHoldTheOnlyCopy)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const Bytes newer = StateBytes(2);
+    // Saves that died half-way, as earlier versions named them.
+    const Bytes half(newer.begin(), newer.begin() + static_cast<std::ptrdiff_t>(newer.size() / 2));
+    std::mt19937 random(139);
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int i = 0; i < 139; ++i) {
+        std::string ending;
+        for (int k = 0; k < 6; ++k)
+            ending += letters[std::uniform_int_distribution<size_t>(0, letters.size() - 1)(random)];
+        WriteRaw(dir.File("Korvane.dat.tmp." + ending), half);
+    }
+    WriteRaw(dir.File("Korvane.dat.bak.Q7x2Lp"), a);         // the same as "Korvane.dat": not needed
+    WriteRaw(dir.File("Korvane.dat.tmp.Zz9Zz9"), newer);     // complete and found nowhere else
+    WriteRaw(dir.File("Korvane.dat.backup"), half);          // the user's own: not ours to touch
+    WriteRaw(dir.File("notes.txt"), {1});
+
+    ResetLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), a);
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.backup", "Korvane.dat.tmp.kept",
+                                                      "notes.txt"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("Korvane.dat.tmp.kept")), newer);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Information);
+    EXPECT_NE(ui.messages[0].text.find("\"Korvane.dat.tmp.kept\": a save that did not finish"), std::string::npos);
+}
+
+TEST_F(DatFileTest, ALeftoverAnotherSaveIsWritingStays)
+{
+    TDatFile dat(dir.Path());
+    StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    TBBuffer other;  // another copy of the program, saving right now
+    other.OpenWrite(dat.DatPath());
+    other.WriteInteger(5);
+    ResetLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_TRUE(fs::exists(dat.TempPath()));
+    EXPECT_FALSE(dat.Write());  // refused while the other save runs, not mixed into it
+    other.CloseWrite();
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), (Bytes{5, 0, 0, 0}));
+}
+
+TEST_F(DatFileTest, FifoNamedLikeTheDataFileIsRefusedAtOnce)
+{
+    TDatFile dat(dir.Path());
+    MakeFifo(dat.DatPath());
+    const Bytes live = StateBytes(4);
+    TDatStartup result = TDatStartup::Loaded;
+    EXPECT_TRUE(ReturnsPromptly(dat.DatPath(), [&] { result = dat.StartupLoad(); }));
+    EXPECT_EQ(result, TDatStartup::NoFile);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+    EXPECT_NE(ui.messages[0].text.find("Not a regular file"), std::string::npos);
+    EXPECT_NE(ui.messages[0].text.find("Korvane.dat.damaged"), std::string::npos);
+    EXPECT_EQ(WriteAll(), live);
+    EXPECT_TRUE(fs::is_fifo(dat.KeptAs()));
+    EXPECT_FALSE(fs::exists(dat.DatPath()));
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), live);
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/Errors.h"
+#include "support/Fifo.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
 
@@ -187,4 +189,90 @@ TEST(BBuffer, MissingFileRaises)
     EXPECT_THROW(r.OpenRead("/nonexistent/korvane/file"), EInOutError);
     TBBuffer w;
     EXPECT_THROW(w.OpenWrite("/nonexistent/korvane/file"), EInOutError);
+}
+
+namespace {
+
+std::vector<std::string> Names(const test::TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(BBuffer, FifoAndFolderAreRefusedWithoutWaiting)
+{
+    test::TempDir dir;
+    const std::string fifo = dir.File("Korvane.dat");
+    test::MakeFifo(fifo);
+    EXPECT_TRUE(test::ReturnsPromptly(fifo, [&] {
+        TBBuffer r;
+        EXPECT_THROW(r.OpenRead(fifo), EInOutError);
+        EXPECT_THROW(ReadFileBytes(fifo), EInOutError);
+        EXPECT_THROW(r.OpenRead(dir.Path()), EInOutError);
+    }));
+}
+
+TEST(BBuffer, ASaveThatDiedLeavesOneTemporaryFileThatTheNextSaveReplaces)
+{
+    test::TempDir dir;
+    const std::string name = dir.File("data.bin");
+    WriteFileBytes(name, {1, 2, 3});
+    for (int64_t stopAt : {int64_t{0}, int64_t{5}, int64_t{31999}, int64_t{32000}, int64_t{40000}}) {
+        TBBuffer w;
+        w.SetStopAfter(stopAt, [&w] { w.AbandonWrite(); });
+        w.OpenWrite(name);
+        EXPECT_THROW(
+            {
+                for (int i = 0; i < 50000; ++i)
+                    w.WriteByte(7);
+                w.CloseWrite();
+            },
+            EInOutError)
+            << stopAt;
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.bin", "data.bin.tmp"})) << stopAt;
+        EXPECT_EQ(std::filesystem::file_size(TemporaryFileName(name)), static_cast<uintmax_t>(stopAt));
+        EXPECT_EQ(ReadFileBytes(name), (Bytes{1, 2, 3}));
+    }
+    WriteFileBytes(name, {4});
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"data.bin"});
+    EXPECT_EQ(ReadFileBytes(name), Bytes{4});
+}
+
+TEST(BBuffer, TwoSavesOfOneTargetDoNotMix)
+{
+    test::TempDir dir;
+    const std::string name = dir.File("data.bin");
+    TBBuffer first;
+    first.OpenWrite(name);
+    first.WriteInteger(1);
+    TBBuffer second;
+    EXPECT_THROW(second.OpenWrite(name), EInOutError);
+    first.CloseWrite();
+    EXPECT_EQ(ReadFileBytes(name), (Bytes{1, 0, 0, 0}));
+    second.OpenWrite(name);
+    second.WriteByte(2);
+    second.CloseWrite();
+    EXPECT_EQ(ReadFileBytes(name), Bytes{2});
+}
+
+TEST(BBuffer, WhatStandsAtTheTemporaryNameIsReplacedNotWrittenThrough)
+{
+    test::TempDir dir;
+    const std::string name = dir.File("data.bin");
+    const std::string elsewhere = dir.File("elsewhere.bin");
+    WriteFileBytes(elsewhere, {9, 9});
+    std::filesystem::create_symlink(elsewhere, TemporaryFileName(name));
+    WriteFileBytes(name, {1});
+    EXPECT_EQ(ReadFileBytes(elsewhere), (Bytes{9, 9}));
+    EXPECT_EQ(ReadFileBytes(name), Bytes{1});
+
+    test::MakeFifo(TemporaryFileName(name));
+    EXPECT_TRUE(test::ReturnsPromptly(TemporaryFileName(name), [&] { WriteFileBytes(name, {2}); }));
+    EXPECT_EQ(ReadFileBytes(name), Bytes{2});
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.bin", "elsewhere.bin"}));
 }

@@ -25,6 +25,15 @@ TEST(FileNames, SafeFileNameRefusesWhatNamesNoFile)
     EXPECT_EQ(SafeFileName("Profi"), "Profi");
 }
 
+TEST(FileNames, SafeFileNameDropsControlCharacters)
+{
+    // A NUL would cut the name, a tab or line break make it unreadable.
+    EXPECT_EQ(SafeFileName(std::string("Pro\0fi", 7)), "Profi");
+    EXPECT_EQ(SafeFileName("Pro\x01\tfi\r\n"), "Profi");
+    EXPECT_EQ(SafeFileName("\x01\x02"), "");
+    EXPECT_EQ(SafeFileName(".\x01."), "");
+}
+
 struct ExtCase {
     const char* in;
     const char* out;

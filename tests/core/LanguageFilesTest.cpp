@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 #include "support/TestTexts.h"
 
@@ -278,6 +279,9 @@ TEST(LanguageFile, ExportNameCannotLeaveTheFolder)
     EXPECT_EQ(ExportLanguageFile(gma, 2, dir.Path()), dir.File(".._Evil.glf"));
     gma.AddLanguage("..", 12);
     EXPECT_THROW(ExportLanguageFile(gma, 3, dir.Path()), EInOutError);
+    // Control characters of a name (from a file name) stay out of the file name.
+    gma.AddLanguage("Fr\x01" "an\tz", 12);
+    EXPECT_EQ(ExportLanguageFile(gma, 4, dir.Path()), dir.File("Franz.glf"));
 }
 
 TEST(LanguageFile, FindsFilesCaseInsensitivelyInNameOrder)
@@ -295,10 +299,13 @@ TEST(LanguageFile, LoadsEveryFileOfTheFolderAndSkipsUnreadableOnes)
     test::TempDir dir;
     std::ofstream(dir.File("Fran\xC3\xA7" "ais.glf"), std::ios::binary) << "12\r\n1\r\n3\r\n0\xA7Rue\r\n";
     std::filesystem::create_symlink(dir.File("missing"), dir.File("Broken.glf"));
+    test::MakeFifo(dir.File("Pipe.glf"));  // refused at once, never waited on
     TGMA gma = MakeTable();
-    const auto failures = LoadLanguageFiles(gma, dir.Path());
-    ASSERT_EQ(failures.size(), 1u);
+    std::vector<TLanguageFileFailure> failures;
+    EXPECT_TRUE(test::ReturnsPromptly(dir.File("Pipe.glf"), [&] { failures = LoadLanguageFiles(gma, dir.Path()); }));
+    ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[0].path, dir.File("Broken.glf"));
+    EXPECT_EQ(failures[1].path, dir.File("Pipe.glf"));
     ASSERT_EQ(gma.LanguageCount(), 3);
     EXPECT_EQ(gma.LanguageName(2), "Français");
     EXPECT_EQ(gma.LanguageId(2), 12);

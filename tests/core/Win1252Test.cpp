@@ -31,6 +31,55 @@ TEST(Win1252, UnrepresentableBecomesQuestionMark)
     EXPECT_EQ(LimitToWin1252("x\xE4\xB8\xAD\xC3\xA4"), "x?\xC3\xA4");
 }
 
+TEST(Win1252, OverlongFormsSurrogatesAndOutOfRangeAreInvalid)
+{
+    // Each byte of an invalid sequence becomes "?", so nothing turns into
+    // a character other than the one shown.
+    struct Case {
+        const char* utf8;
+        const char* cp1252;
+    };
+    const Case cases[] = {
+        {"over\xC0\xAF", "over??"},            // overlong "/"
+        {"\xC1\xBF", "??"},                    // overlong DEL
+        {"\xE0\x80\xAF", "???"},               // overlong "/" in three bytes
+        {"\xE0\x9F\xBF", "???"},               // overlong U+07FF
+        {"\xF0\x80\x80\xAF", "????"},          // overlong "/" in four bytes
+        {"\xED\xA0\x80", "???"},               // surrogate U+D800
+        {"\xED\xBF\xBF", "???"},               // surrogate U+DFFF
+        {"\xF4\x90\x80\x80", "????"},          // beyond U+10FFFF
+        {"a\xC2\xB4" "b", "a\xB4" "b"},         // the shortest forms stay valid
+        {"\xED\x9F\xBF", "?"},                 // U+D7FF: valid, not in the code page
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToWin1252(c.utf8), c.cp1252) << c.utf8;
+        EXPECT_EQ(Win1252Length(c.utf8), std::string(c.cp1252).size()) << c.utf8;
+    }
+    EXPECT_EQ(LimitToWin1252("over\xC0\xAF"), "over??");
+}
+
+TEST(Win1252, ControlCharactersAreFoundAndRemoved)
+{
+    struct Case {
+        std::string text;
+        bool has;
+        std::string without;
+    };
+    const Case cases[] = {
+        {"Bahn 1", false, "Bahn 1"},
+        {"Bahn\t1", true, "Bahn1"},
+        {"Bahn\r\n", true, "Bahn"},
+        {std::string("a\0b", 3), true, "ab"},
+        {"\x01x\x7F", true, "x"},
+        {FromWin1252("\x81\x9D") + "y", true, "y"},         // C1 controls from stored bytes
+        {"\xC3\xA4\xE2\x82\xAC", false, "\xC3\xA4\xE2\x82\xAC"},  // "ä€" are no controls
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasControlCharacters(c.text), c.has) << c.text;
+        EXPECT_EQ(RemoveControlCharacters(c.text), c.without) << c.text;
+    }
+}
+
 TEST(Win1252, EveryByteRoundTrips)
 {
     std::string all;

@@ -1,4 +1,7 @@
 // The categories form and the form of the kinds of material shown.
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -7,6 +10,7 @@
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/CategoriesDialogs.h"
+#include "support/RealInput.h"
 
 namespace kv::test {
 namespace {
@@ -53,6 +57,21 @@ TEST_F(CategoriesForm, AddingAnExistingNameIsRefused)
     dlg.AddBtn->click();
     EXPECT_TRUE(WasShown("Cars", "RecExists"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Club", "Home"}));
+}
+
+TEST_F(CategoriesForm, APastedNameWithALineBreakIsRefused)
+{
+    TManageCategoriesDialog dlg;
+    dlg.SelectCategory(-1);
+    ASSERT_TRUE(ShowActive(&dlg));
+    // A name copied from a table cell brings its line break along.
+    QGuiApplication::clipboard()->setText("Club\n");
+    ClickAt(dlg.NameEdit);
+    PressKey(&dlg, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(dlg.NameEdit->text(), "Club\n");
+    ClickAt(dlg.AddBtn);
+    EXPECT_TRUE(WasShown("MasterData", "ControlCharacters"));
+    EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(CategoriesForm, RenameTheSelectedCategoryAndTheTracksFollow)

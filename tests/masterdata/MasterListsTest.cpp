@@ -31,6 +31,8 @@ protected:
             return "PleaseEnterName";
         if (m.text == GMA().GetMessage("TEStyles", "NoAddConfigs"))
             return "NoAddConfigs";
+        if (m.text == GMA().GetMessage("MasterData", "ControlCharacters"))
+            return "ControlCharacters";
         return m.text;
     }
 
@@ -187,6 +189,41 @@ TEST_F(MasterListsTest, RenameMayNotEmptyOrDuplicateAName)
     EXPECT_EQ(md.Voltages().Items(1).Value, 12.0f);
     EXPECT_EQ(md.CarTypes().Items(2).Name, "LMP");
     EXPECT_THROW(md.Drivers().Change(3, "Carl"), ERangeError);
+}
+
+TEST_F(MasterListsTest, TypedNamesWithControlCharactersAreRefusedStoredOnesKept)
+{
+    const std::vector<std::pair<const char*, std::function<bool()>>> adds = {
+        {"driver with a tab", [&] { return md.Drivers().Add("Anna\tB"); }},
+        {"car with a line break", [&] { return md.Cars().Add("Audi\r\n", "", "", false); }},
+        {"tyre material with a NUL", [&] { return md.Tyres().Add("Ortmann", std::string("Mo\0os", 5), 10, false); }},
+        {"gear with 0x01", [&] { return md.Gears().Add("Slot\x01", 9, 27, false); }},
+        {"magnet with DEL", [&] { return md.Magnets().Add("Front\x7F", false); }},
+        {"car type with a tab", [&] { return md.CarTypes().Add("GT\t"); }},
+    };
+    for (const auto& [what, add] : adds) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(add());
+        EXPECT_EQ(Shown(), "ControlCharacters");
+    }
+    TTimingLaneConfig config;
+    config.Name = "Club\nrace";
+    EXPECT_FALSE(md.TimingLaneConfigs().Add(config));
+    EXPECT_EQ(Shown(), "ControlCharacters");
+
+    ASSERT_TRUE(md.Drivers().Add("Anna"));
+    EXPECT_FALSE(md.Drivers().Change(1, "An\tna"));
+    EXPECT_EQ(Shown(), "ControlCharacters");
+    EXPECT_EQ(md.Drivers().Items(1).Name, "Anna");
+
+    // A name read from a file keeps its tab, and storing the record as it is goes through.
+    TBBuffer b;
+    b.OpenReadMemory({1, 0, 0, 0, 5, 'B', 'e', 'r', 't', '\t'});
+    md.Drivers().LoadFromBuffer(b);
+    ASSERT_EQ(md.Drivers().Items(1).Name, "Bert\t");
+    EXPECT_TRUE(md.Drivers().Change(1, "Bert\t"));
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(md.Drivers().Items(1).Name, "Bert\t");
 }
 
 TEST_F(MasterListsTest, LastRecordCannotBeDeletedExceptACarType)

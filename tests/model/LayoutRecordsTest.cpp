@@ -1,5 +1,6 @@
 #include "model/TrackLayout.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -292,6 +293,48 @@ TEST_F(LayoutRecordsTest, AbsurdRunsAreRefused)
     many.B(0).B(0).B(0);
     EXPECT_THROW(ReadRuns(many.V(), *r), EReadError);
     EXPECT_EQ(layout.Track1().GetCount(), 1);
+}
+
+TEST_F(LayoutRecordsTest, LongRunsAreWrittenAsEntriesTheReaderTakes)
+{
+    // The reader takes at most 1000 pieces from one entry: 1289 straights
+    // and 1100 curves are written as two entries each, and come back whole.
+    TTrackSystem* r = RunSystem({200});
+    const TTrackSection* s200 = r->FindSectionByName("S200", SectionList::Straight);
+    const TTrackSection* c30 = r->FindSectionByName("C1/30", SectionList::Curve1);
+    AddN(s200, 1289);
+    AddN(c30, 1100, true);
+    const auto original = Pieces();
+    const std::vector<uint8_t> runs = RunList(layout, r->Scale);
+    EXPECT_EQ(runs, Bytes().B(1).I(1000 * 200 * 24).B(1).I(289 * 200 * 24)
+                        .B(4).Bool(true).I(600 * 24).F(std::bit_cast<uint32_t>(30000.0f))
+                        .B(4).Bool(true).I(600 * 24).F(std::bit_cast<uint32_t>(3000.0f))
+                        .B(0).B(0).B(0).V());
+    layout.Clear();
+    ReadRuns(runs, *r);
+    EXPECT_EQ(Pieces(), original);
+}
+
+TEST_F(LayoutRecordsTest, ARunIsSplitWhereItsRebuildWouldNeedTooManyPieces)
+{
+    // Straights of 2000 and 1: a 600 long terminal rebuilds as 600 pieces of
+    // 1, two of them as 1200, more than one entry may give.
+    TTrackSystem* r = RunSystem({2000, 1});
+    AddN(Kind(2, 0, 1, 600, "T600", r), 2);
+    const std::vector<uint8_t> runs = RunList(layout, r->Scale);
+    EXPECT_EQ(runs, Bytes().B(1).I(600 * 24).B(1).I(600 * 24).B(0).B(0).B(0).V());
+    layout.Clear();
+    ReadRuns(runs, *r);
+    EXPECT_EQ(layout.Track1().GetCount(), 1200);
+
+    // What no split can help is not written at all: one piece that alone
+    // rebuilds into too many, or more pieces than one list may give.
+    layout.Clear();
+    Add(Kind(2, 0, 1, 1500, "T1500", r));
+    EXPECT_THROW(RunList(layout, r->Scale), ERangeError);
+    layout.Clear();
+    AddN(r->FindSectionByName("S2000", SectionList::Straight), kMaxPiecesPerRunList + 1);
+    EXPECT_THROW(RunList(layout, r->Scale), ERangeError);
 }
 
 TEST_F(LayoutRecordsTest, TargetScaleOfZeroIsRefused)

@@ -7,6 +7,7 @@
 #include "ByteBuilder.h"
 #include "ModelFixture.h"
 #include "core/Errors.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 using namespace kv;
@@ -245,6 +246,65 @@ TEST_F(TrackSystemFileTest, UnknownOrDamagedFilesGiveNoSystem)
     ASSERT_EQ(ui.messages.size(), files.size());
     for (const auto& m : ui.messages)
         EXPECT_EQ(m.text, "Unknown file format!");
+}
+
+TEST_F(TrackSystemFileTest, OldFilesWhoseValuesBreakTheArithmeticGiveNoSystem)
+{
+    msgs.Set("Main", "UnknownFile", "Unknown file format!");
+    test::TempDir dir;
+    auto oldFile = [](int32_t trackWidth, std::vector<Bytes> records) {
+        Bytes b;
+        b.S("010000").S("Old").I(trackWidth).I(99).I(100).I(795).B(0).I(static_cast<int32_t>(records.size()));
+        for (const Bytes& r : records)
+            b.Add(r);
+        return b.V();
+    };
+    std::vector<Bytes> straights;
+    for (int i = 0; i < 256; ++i)
+        straights.push_back(OldFileRecord(1, "Straight", std::to_string(i), 0, 1, {0, 345, 345, 345, 0, 0}));
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+        {"a curve of 0 pieces per 180 degrees",
+         oldFile(198, {OldFileRecord(15, "Curve", "1", 0, 0, {1191, 0, 0, 1, 0, 0})})},
+        {"a diameter beyond the 32-bit range",
+         oldFile(0x20000000, {OldFileRecord(15, "Curve", "1", 0, 6, {0x7FFFFFFF, 0, 0, 1, 0, 0})})},
+        {"more kinds than a list holds", oldFile(198, straights)},
+    };
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        ui.Clear();
+        WriteFileBytes(dir.File("x.KTS"), bytes);
+        EXPECT_EQ(TTrackSystem::ImportTrackSystemFile(dir.File("x.KTS"), 3, 1), nullptr);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Unknown file format!");
+        EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+    }
+}
+
+TEST_F(TrackSystemFileTest, AFifoIsRefusedAtOnce)
+{
+    test::TempDir dir;
+    test::MakeFifo(dir.File("pipe.KTS"));
+    EXPECT_TRUE(test::ReturnsPromptly(dir.File("pipe.KTS"), [&] {
+        EXPECT_EQ(TTrackSystem::ImportTrackSystemFile(dir.File("pipe.KTS"), 3, 1), nullptr);
+    }));
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(TrackSystemFileTest, ControlCharactersOfTheNameStayOutOfTheFileName)
+{
+    EXPECT_EQ(TrackSystemFileName(std::string("Pro\0fi", 7)), "Profi.KTS");
+    EXPECT_EQ(TrackSystemFileName("Pro\x01" "fi\t2"), "Profi2.KTS");
+    EXPECT_EQ(TrackSystemFileName("\x01"), "");
+    // The stored name itself keeps them.
+    test::TempDir dir;
+    TTrackSystem sys;
+    BuildMini(sys);
+    sys.Name = "Mini\x01";
+    const std::string path = sys.ExportTrackSystemFile(dir.Path());
+    EXPECT_EQ(std::filesystem::path(path).filename(), "Mini.KTS");
+    auto back = TTrackSystem::ImportTrackSystemFile(path, 0, 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Name, "Mini\x01");
 }
 
 TEST_F(TrackSystemFileTest, OldFileVersions)

@@ -172,7 +172,7 @@ void TManageCategoriesDialog::SelectCategory(int position)
 void TManageCategoriesDialog::AddBtnClick()
 {
     const std::string name = StdText(NameEdit->text());
-    if (name.empty())
+    if (name.empty() || RefuseControlCharacters(name))
         return;
     TCategory* added = Categories().Add(name);
     if (!added) {
@@ -187,7 +187,7 @@ void TManageCategoriesDialog::AddBtnClick()
 void TManageCategoriesDialog::RenameBtnClick()
 {
     const std::string name = StdText(NameEdit->text());
-    if (!m_selected || name.empty())
+    if (!m_selected || name.empty() || RefuseControlCharacters(name))
         return;
     const int position = Categories().IndexOfName(m_selected->GetName());
     // Another category of that name: say so rather than leave the user guessing.
