@@ -22,56 +22,6 @@ int32_t SaturatedAdd(int32_t value, int64_t add)
     return static_cast<int32_t>(sum);
 }
 
-// Minimum keys over positions 1..n, answering "the highest position in
-// [lo, hi] whose key is below x".
-class TMinTree {
-public:
-    explicit TMinTree(const std::vector<int32_t>& keys) : m_n(static_cast<int32_t>(keys.size()) - 1)
-    {
-        m_size = 1;
-        while (m_size < m_n)
-            m_size *= 2;
-        m_min.assign(static_cast<size_t>(2 * m_size), std::numeric_limits<int32_t>::max());
-        for (int32_t p = 1; p <= m_n; ++p)
-            m_min[static_cast<size_t>(m_size + p - 1)] = keys[static_cast<size_t>(p)];
-        for (int32_t v = m_size - 1; v >= 1; --v)
-            m_min[static_cast<size_t>(v)] =
-                std::min(m_min[static_cast<size_t>(2 * v)], m_min[static_cast<size_t>(2 * v + 1)]);
-    }
-
-    void Set(int32_t position, int32_t key)
-    {
-        size_t v = static_cast<size_t>(m_size + position - 1);
-        m_min[v] = key;
-        for (v /= 2; v >= 1; v /= 2)
-            m_min[v] = std::min(m_min[2 * v], m_min[2 * v + 1]);
-    }
-
-    // 0 when no position qualifies.
-    int32_t RightmostBelow(int32_t lo, int32_t hi, int32_t x) const
-    {
-        if (lo > hi)
-            return 0;
-        return Find(1, 1, m_size, lo, hi, x);
-    }
-
-private:
-    int32_t Find(int32_t node, int32_t nodeLo, int32_t nodeHi, int32_t lo, int32_t hi, int32_t x) const
-    {
-        if (nodeHi < lo || nodeLo > hi || m_min[static_cast<size_t>(node)] >= x)
-            return 0;
-        if (nodeLo == nodeHi)
-            return nodeLo;
-        const int32_t mid = nodeLo + (nodeHi - nodeLo) / 2;
-        const int32_t right = Find(2 * node + 1, mid + 1, nodeHi, lo, hi, x);
-        return right != 0 ? right : Find(2 * node, nodeLo, mid, lo, hi, x);
-    }
-
-    int32_t m_n;
-    int32_t m_size;
-    std::vector<int32_t> m_min;
-};
-
 template <typename Array>
 auto& At(Array& a, int n)
 {
@@ -145,27 +95,20 @@ std::vector<int32_t> ExchangeSortOrder(const int32_t* keys, int32_t count)
     std::vector<int32_t> origin(static_cast<size_t>(std::max(count, 0)));
     for (int32_t p = 1; p <= count; ++p)
         origin[static_cast<size_t>(p - 1)] = p;
-    if (count < 2)
-        return origin;
-    std::vector<int32_t> k(static_cast<size_t>(count) + 1);
-    for (int32_t p = 1; p <= count; ++p)
-        k[static_cast<size_t>(p)] = keys[p - 1];
-    TMinTree tree(k);
-    // Pass i takes, scanning j downwards, every entry below the one now at
-    // i: the exchanges the nested loops would make, without the entries
-    // they would only compare.
-    for (int32_t i = 1; i <= count - 1; ++i) {
-        int32_t hi = count;
-        for (;;) {
-            const int32_t j = tree.RightmostBelow(i + 1, hi, k[static_cast<size_t>(i)]);
-            if (j == 0)
-                break;
-            std::swap(k[static_cast<size_t>(i)], k[static_cast<size_t>(j)]);
-            std::swap(origin[static_cast<size_t>(i - 1)], origin[static_cast<size_t>(j - 1)]);
-            tree.Set(j, k[static_cast<size_t>(j)]);
-            hi = j - 1;
+    std::vector<int32_t> k(keys, keys + std::max(count, 0));
+    // The exchanges are made on the keys alone, the entry now at i held in a
+    // register; the laps and their splits follow once, by the permutation.
+    for (int32_t i = 0; i < count - 1; ++i) {
+        int32_t atI = k[static_cast<size_t>(i)];
+        for (int32_t j = count - 1; j > i; --j) {
+            const int32_t atJ = k[static_cast<size_t>(j)];
+            if (atJ < atI) {
+                k[static_cast<size_t>(j)] = atI;
+                k[static_cast<size_t>(i)] = atJ;
+                atI = atJ;
+                std::swap(origin[static_cast<size_t>(i)], origin[static_cast<size_t>(j)]);
+            }
         }
-        tree.Set(i, std::numeric_limits<int32_t>::max());
     }
     return origin;
 }

@@ -203,10 +203,9 @@ private:
     std::array<TTimingLaneData, kSessionLaneCount> m_lanes;
 };
 
-// Exactly the order of the exchange sort (for i, for j from count down to
-// i + 1, exchange when key[j] < key[i]) of keys[1..count], found without
-// its n² comparisons. Returns, for each final position p (entry p - 1), the
-// 1-based position the entry came from.
+// The order the exchange sort (for i, for j from count down to i + 1,
+// exchange when key[j] < key[i]) gives keys[1..count]: for each final
+// position p (entry p - 1), the 1-based position the entry came from.
 std::vector<int32_t> ExchangeSortOrder(const int32_t* keys, int32_t count);
 
 } // namespace kv
