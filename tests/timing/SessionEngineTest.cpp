@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/MyMath.h"
+#include "platform/SimulatedRacecontrolBox.h"
+#include "timing/RacecontrolLaneInputs.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/RCFunctions.h"
 #include "model/LapTables.h"
 #include "model/FastLaps.h"
 #include "SessionRig.h"
@@ -788,6 +792,40 @@ TEST(SessionEngine, ShiftFKeysResetAPracticeLanesBestsOnly)
 }
 
 // --- The real connection -------------------------------------------------------
+
+TEST(SessionEngine, LapsFromASimulatedBoxThroughTheRacecontrolConnection)
+{
+    SessionRig rig;
+    rig.setups.GetCurrentSetup().ComPort[0] = 1;
+    TSimulatedRacecontrolBox box(0, rig.time.clock, 0xFFFF0000u);   // its clock wraps during the session
+    TSimulatedSerialPorts ports;
+    ports.Attach(1, &box);
+    TRacecontrolConnection connection(rig.setups, &ports, rig.time.clock);
+    TPortAccess noPortAccess;
+    TRacecontrolLaneInputs inputs(connection, noPortAccess);
+    TSessionEngine engine(rig.time.base, rig.session, rig.results,
+                          TSessionServices{inputs, rig.outputs, rig.sounds, rig.timers, rig.lights, rig.pump, rig.view},
+                          TSessionEngineSources{rig.settings, rig.setups, rig.tracks, rig.master, GMA()});
+    const int64_t start = rig.lights.Total();
+    box.Script(50, kRcMessageTime);   // the box tells its time before the start
+    for (const int64_t t : {1000, 6000, 11500, 15700}) {
+        box.Script(start + t, kRcMessageEvent, 0);
+        box.Script(start + t + 100, kRcMessageClear, 0);
+    }
+    rig.Setup(kModePractice, 1);
+    rig.At(17000, [&engine] { engine.BreakClick(); });
+    ASSERT_TRUE(engine.RunTimingSession());
+    EXPECT_EQ(ports.OpenCount(), 1);
+    // The box's time at the start is its last report plus the host's time
+    // since then; the report took a few passes to arrive byte by byte.
+    EXPECT_NEAR(rig.Lane(1).StartDelay, 1000, 10);
+    ASSERT_EQ(rig.Track().LapTables.ShownCount(), 1);
+    const TLapTable& table = rig.Track().LapTables.Shown(1);
+    ASSERT_EQ(table.LapCount(), 3);
+    EXPECT_EQ(table.GetLap(1), 5000);
+    EXPECT_EQ(table.GetLap(2), 5500);
+    EXPECT_EQ(table.GetLap(3), 4200);
+}
 
 } // namespace
 } // namespace kv::test
