@@ -9,8 +9,10 @@
 #include "platform/HelpStandIn.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/ScreenSaverInhibitor.h"
+#include "platform/SqlSessionDatabase.h"
 #include "platform/TimingHwBackends.h"
 #include "timinghw/PortAccess.h"
+#include "timing/SessionExport.h"
 #include "timinghw/SerialLines.h"
 
 int main(int argc, char* argv[])
@@ -26,6 +28,13 @@ int main(int argc, char* argv[])
     kv::TTimingHwBackends timingHw(preferences);
     kv::PortAccess().Install(timingHw.Ports());
     kv::SetSerialPorts(&timingHw.SerialLines());
+    // "+msdbm" <database> [<table>]: every session end appends its laps there.
+    kv::TSqlSessionDatabase sessionDatabase;
+    std::vector<std::string> parameters;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        parameters.push_back(arguments[i].toStdString());
+    kv::SessionDatabaseExport().Install(&sessionDatabase, std::move(parameters));
 
     kv::TStartupInterfaces ui;
     ui.preferences = &preferences;
@@ -39,6 +48,7 @@ int main(int argc, char* argv[])
         return 1;
     QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
     const int result = QApplication::exec();
+    kv::SessionDatabaseExport().Install(nullptr, {});
     kv::SetSerialPorts(nullptr);
     kv::PortAccess().Install(nullptr);
     return result;
