@@ -991,15 +991,7 @@ void TSessionEngine::ResetLaneBests(int n)
     Index(n);
     if (m_session.Mode != kModePractice || m_trackCall)
         return;
-    TTimingLaneData& lane = m_session.Lanes(n);
-    lane.BestLap = 0;
-    lane.LastLap = 0;
-    lane.Speed = 0.0f;
-    lane.BestSpeed = 0.0f;
-    lane.CurrentSplits = {};
-    lane.BestSplits = {};
-    lane.SectorSpeeds = {};
-    lane.BestSectorSpeeds = {};
+    m_session.Lanes(n).ClearBests();
     m_services.View.LaneBestsReset(n);
 }
 
@@ -1026,23 +1018,9 @@ void TSessionEngine::ApplyPracticeLaneChanges(const TLaneMaterials& materials)
         if (!changed[l])
             continue;
         TTimingLaneData& lane = m_session.Lanes(n);
+        lane.StartAfresh();
         lane.Running = lane.Active;
-        lane.ClockStarted = false;
         lane.LapStartDay = today;
-        lane.LapStartStamp = 0;
-        lane.BestLap = 0;
-        lane.LastLap = 0;
-        lane.Speed = 0.0f;
-        lane.BestSpeed = 0.0f;
-        lane.LapCount = 0;
-        lane.LapTotal = 0;
-        lane.LapSum = 0;
-        lane.CurrentSplits = {};
-        lane.BestSplits = {};
-        lane.SectorSpeeds = {};
-        lane.BestSectorSpeeds = {};
-        lane.PitStops = 0;
-        lane.TotalTime = 0;
         lane.SetMaterials(materials[l]);
         lane.SetupRecord = LaneSetupRecord(m_session.Track->FastLaps, m_session.Mode, n, materials[l]);
         m_splitArmed[l].fill(true);

@@ -107,26 +107,11 @@ void SetupSessionFromForm(TTimingSessionData& session, const TSessionSetupRecord
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         TTimingLaneData& lane = session.Lanes(n);
         const TSessionLaneSetup& setup = record.Lanes[static_cast<size_t>(n - 1)];
-        lane.CurrentSplits = {};
-        lane.BestSplits = {};
-        lane.SectorSpeeds = {};
-        lane.BestSectorSpeeds = {};
+        lane.StartAfresh();
         lane.Active = setup.Valid && n <= session.LaneCount;
         lane.Running = lane.Active;
-        lane.ClockStarted = false;
-        lane.LapStartStamp = 0;
-        lane.BestLap = 0;
-        lane.LastLap = 0;
-        lane.BestSpeed = 0.0f;
-        lane.Speed = 0.0f;
-        lane.LapCount = 0;
-        lane.LapTotal = 0;
-        lane.LapSum = 0;
         lane.SetMaterials(setup.Materials);
         lane.SetupRecord = LaneSetupRecord(track.FastLaps, session.Mode, n, setup.Materials);
-        lane.PitStops = 0;
-        lane.TotalTime = 0;
-        lane.StartDelay = 0;
     }
     session.StartAtStartFinish = true;
     session.SignalBeforeStart = false;

@@ -65,6 +65,31 @@ void TTimingLaneData::SetMaterials(const std::array<uint8_t, 8>& m)
     Gear = m[7];
 }
 
+void TTimingLaneData::ClearBests()
+{
+    BestLap = 0;
+    LastLap = 0;
+    Speed = 0.0f;
+    BestSpeed = 0.0f;
+    CurrentSplits = {};
+    BestSplits = {};
+    SectorSpeeds = {};
+    BestSectorSpeeds = {};
+}
+
+void TTimingLaneData::StartAfresh()
+{
+    ClearBests();
+    ClockStarted = false;
+    LapStartStamp = 0;
+    LapCount = 0;
+    LapTotal = 0;
+    LapSum = 0;
+    PitStops = 0;
+    TotalTime = 0;
+    StartDelay = 0;
+}
+
 void TTimingLaneData::AddToTotalTime(int64_t ms)
 {
     if (RanDry())

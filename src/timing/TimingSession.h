@@ -119,6 +119,11 @@ public:
     std::array<uint8_t, 8> Materials() const;
     void SetMaterials(const std::array<uint8_t, 8>& indices);
 
+    // Bests, last lap, speeds and split values back to nothing.
+    void ClearBests();
+    // A lane with no lap yet: its clock, counts, bests, pit stops and times.
+    void StartAfresh();
+
     // Adds to TotalTime without reaching the out-of-fuel mark.
     void AddToTotalTime(int64_t ms);
     bool RanDry() const { return TotalTime == kOutOfFuelTotal; }

@@ -393,31 +393,33 @@ TEST(SessionEngine, ALaneAt14999LapsEndsTheSessionForEveryLane)
 
 TEST(SessionEngine, AClubRaceBrokenOffAddsTheUncompletedLapsAtTheRecordTimesTheFactor)
 {
-    SessionRig rig;
-    TFastLap record;
-    record.LapTime = 5000;
-    rig.Track().FastLaps.Append(record);
-    rig.settings.UncompletedLapsPenaltyFactor = 2;
-    rig.Setup(kModeClubRace, 2, [](TSessionSetupRecord& r) { r.SetRaceLimit(20, 1); });
-    rig.Laps(1, 100, std::vector<int32_t>(10, 6000));
-    BreakAt(rig, 61000);
-    rig.Run();
-    EXPECT_EQ(rig.Lane(1).LapCount, 10);
-    EXPECT_EQ(rig.Lane(1).TotalTime, 100 + 60000 + 100000);
-    EXPECT_EQ(rig.Lane(2).TotalTime, 200000);   // no lap at all: 20 laps short
-}
-
-TEST(SessionEngine, TheBreakPenaltyIsCappedBelowTheOutOfFuelMark)
-{
-    SessionRig rig;
-    TFastLap record;
-    record.LapTime = 15000;
-    rig.Track().FastLaps.Append(record);
-    rig.settings.UncompletedLapsPenaltyFactor = 10;
-    rig.Setup(kModeClubRace, 1, [](TSessionSetupRecord& r) { r.SetRaceLimit(15000, 1); });
-    BreakAt(rig, 1000);
-    rig.Run();
-    EXPECT_EQ(rig.Lane(1).TotalTime, kMaxPenalisedTotal);
+    struct Case {
+        int32_t record;
+        uint8_t factor;
+        int32_t limit;
+        int laps;
+        int32_t total1, total2;   // lane 1 with its laps, lane 2 without any
+    };
+    const Case cases[] = {
+        {5000, 2, 20, 10, 100 + 60000 + 100000, 200000},
+        // 15000 laps x 15 s x 10 is beyond 32 bits: capped below the out-of-fuel mark.
+        {15000, 10, 15000, 0, kMaxPenalisedTotal, kMaxPenalisedTotal},
+    };
+    for (const Case& c : cases) {
+        SessionRig rig;
+        TFastLap record;
+        record.LapTime = c.record;
+        rig.Track().FastLaps.Append(record);
+        rig.settings.UncompletedLapsPenaltyFactor = c.factor;
+        rig.Setup(kModeClubRace, 2, [&c](TSessionSetupRecord& r) { r.SetRaceLimit(c.limit, 1); });
+        if (c.laps > 0)
+            rig.Laps(1, 100, std::vector<int32_t>(static_cast<size_t>(c.laps), 6000));
+        BreakAt(rig, 61000);
+        rig.Run();
+        EXPECT_EQ(rig.Lane(1).LapCount, c.laps);
+        EXPECT_EQ(rig.Lane(1).TotalTime, c.total1);
+        EXPECT_EQ(rig.Lane(2).TotalTime, c.total2);
+    }
 }
 
 // --- Knock-out heats ---------------------------------------------------------
