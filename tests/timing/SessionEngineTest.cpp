@@ -617,24 +617,18 @@ TEST(SessionFuel, OutOfFuelActions)
 
 TEST(SessionFuel, LowFuelWarningOnceBelowTheLowerLevel)
 {
-    FuelRig rig;
-    rig.settings.TotalFuel = 60;
-    rig.settings.FuelConsumption = 10;
-    rig.Setup(kModeSimpleRace, 1, [](TSessionSetupRecord& r) { r.SetRaceLimit(6, 1); });
-    rig.Laps(1, 100, {5000, 5000, 5000, 5000, 5000, 5000});
-    rig.Run();
-    // 60 - 10 k: 10 at lap 5 is not below 10, 0 at lap 6 is empty.
-    EXPECT_EQ(rig.sounds.Count(SessionSound::LowFuelWarning, 1), 0);
-
-    FuelRig rig2;
-    rig2.settings.TotalFuel = 60;
-    rig2.settings.FuelConsumption = 9;
-    rig2.Setup(kModeSimpleRace, 1, [](TSessionSetupRecord& r) { r.SetRaceLimit(6, 1); });
-    rig2.Laps(1, 100, {5000, 5000, 5000, 5000, 5000, 5000});
-    rig2.Run();
-    // 60 - 9 k: 6 after lap 6 is below 10 once.
-    EXPECT_EQ(rig2.sounds.Count(SessionSound::LowFuelWarning, 1), 1);
-    EXPECT_EQ(rig2.outputs.Count(TSessionSignal::LowFuelWarning, 1, true), 1);
+    // 60 units, the lower level 10: with 10 a lap, 10 left after lap 5 is
+    // not below it and lap 6 runs dry; with 9 a lap, 6 left after lap 6 is.
+    for (const auto& [consumption, warnings] : {std::pair{uint8_t{10}, 0}, std::pair{uint8_t{9}, 1}}) {
+        FuelRig rig;
+        rig.settings.TotalFuel = 60;
+        rig.settings.FuelConsumption = consumption;
+        rig.Setup(kModeSimpleRace, 1, [](TSessionSetupRecord& r) { r.SetRaceLimit(6, 1); });
+        rig.Laps(1, 100, std::vector<int32_t>(6, 5000));
+        rig.Run();
+        EXPECT_EQ(rig.sounds.Count(SessionSound::LowFuelWarning, 1), warnings) << int(consumption);
+        EXPECT_EQ(rig.outputs.Count(TSessionSignal::LowFuelWarning, 1, true), warnings) << int(consumption);
+    }
 }
 
 TEST(SessionFuel, APassDuringAJumpStartPenaltyUsesNoFuel)
