@@ -17,6 +17,7 @@
 #include "BenchTiming.h"
 #include "app/DatFile.h"
 #include "app/MainFunctionDefs.h"
+#include "app/ProgramLists.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
@@ -181,6 +182,7 @@ int main(int argc, char** argv)
     const int rounds = 5;
 
     BuildBuiltInCatalogue(GMA());
+    ResetProgramLists();
     for (int i = 0; i < 200; ++i) {
         const std::string n = std::to_string(1000 + i);
         Drivers().Add("Driver " + n);

@@ -16,6 +16,7 @@
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
 #include "model/FastLaps.h"
+#include "model/ModelLists.h"
 #include "model/Tracks.h"
 
 using namespace kv;
@@ -119,20 +120,17 @@ void MasterDataExchange()
                     ev.AddCompetitor()->Driver = static_cast<uint8_t>(pick(rng));
             }
         }
-        IMasterDataIndexRouter* previous = &MasterDataIndexRouter();
-        SetMasterDataIndexRouter(&tracks);
+        MasterDataIndexRouters().Add(&tracks);
         drivers.SetFixUpMode(mode);
         const double ms = TimeMs([&] { drivers.Change(1, "Z last"); });   // moves from the first place to the last
-        SetMasterDataIndexRouter(previous);
+        MasterDataIndexRouters().Remove(&tracks);
         std::printf("  %-14s %10.1f ms\n", mode == TFixUpMode::EachExchange ? "each exchange" : "one pass", ms);
 
         if (mode == TFixUpMode::IndexMap) {
             const double del = TimeMs([&] { drivers.Delete(kDrivers / 2); });
             std::printf("  %-14s %10.1f ms (no router: table only)\n", "delete", del);
-            SetMasterDataIndexRouter(&tracks);
             const double fixUp = TimeMs([&] { tracks.DeleteIndex(TMasterDataKind::Driver, kDrivers / 3); });
             std::printf("  %-14s %10.1f ms\n", "delete fix-up", fixUp);
-            SetMasterDataIndexRouter(previous);
         }
     }
 }
@@ -145,6 +143,7 @@ int main()
     BuildBuiltInCatalogue(*gma);
     gma->SetCurrentLanguage(1);
     SetGMA(std::move(gma));
+    ResetModelLists();
     SessionIntoFullTable();
     MasterDataExchange();
     return 0;

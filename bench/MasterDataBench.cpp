@@ -9,6 +9,7 @@
 #include "BenchTiming.h"
 #include "masterdata/MasterData.h"
 #include "model/MasterDataIndexRouter.h"
+#include "model/ModelLists.h"
 
 using namespace kv;
 
@@ -123,9 +124,9 @@ double RenameAcross(BenchRouter& router, TFixUpMode mode, int runs, int& exchang
 
 int main()
 {
-    SetMasterDataIndexRouter(nullptr);
+    ResetModelLists();
     BenchRouter router(kMaxDrivers);
-    SetMasterDataIndexRouter(&router);
+    MasterDataIndexRouters().Add(&router);
     const long long refs = static_cast<long long>(kTracks) * (kFastLaps + kEvents * kCompetitors);
 
     TByteIndexMap identity{};
@@ -151,6 +152,6 @@ int main()
     std::printf("the same, renumbered per exchange (%d):    %9.3f ms  (%.1f x)\n", exchanges, stepwise * 1e3,
                 stepwise / plain);
     std::printf("references as they were after every move and its return: %s\n", before == after ? "yes" : "NO");
-    SetMasterDataIndexRouter(nullptr);
+    MasterDataIndexRouters().Remove(&router);
     return before == after ? 0 : 1;
 }

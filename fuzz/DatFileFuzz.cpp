@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/DatFile.h"
+#include "app/ProgramLists.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
@@ -33,6 +34,7 @@ kv::TStagedDatFile ReadAll(std::vector<uint8_t> bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     kv::BuildBuiltInCatalogue(kv::GMA());
+    kv::ResetProgramLists();
     return 0;
 }
 

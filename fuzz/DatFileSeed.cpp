@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/DatFile.h"
+#include "app/ProgramLists.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     kv::BuildBuiltInCatalogue(kv::GMA());
+    kv::ResetProgramLists();
     Write(folder + "/empty.dat");
 
     kv::MasterData().AddDefaults();

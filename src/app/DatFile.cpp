@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/BBuffer.h"
+#include "core/ErrorText.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 
@@ -23,22 +24,6 @@ namespace {
 std::string Text(const char* key)
 {
     return GMA().GetMessage("DatFile", key);
-}
-
-// Puts the arguments in place of %1..%9.
-std::string Fill(const std::string& text, const std::vector<std::string>& args)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (text[i] == '%' && next >= '1' && next <= '9' && static_cast<size_t>(next - '1') < args.size()) {
-            out += args[static_cast<size_t>(next - '1')];
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 std::string BaseName(const std::string& path)
@@ -150,7 +135,7 @@ TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections)
 }
 
 TDatFile::TDatFile(std::string folder, const TDatSections& sections)
-    : folder_(std::move(folder)), sections_(sections)
+    : m_folder(std::move(folder)), m_sections(sections)
 {
 }
 
@@ -159,7 +144,7 @@ TStagedDatFile TDatFile::ReadFile(const std::string& path) const
     TBBuffer in;
     in.OpenRead(path);
     try {
-        TStagedDatFile staged = ReadDatStream(in, sections_);
+        TStagedDatFile staged = ReadDatStream(in, m_sections);
         in.CloseRead();
         return staged;
     } catch (const EReadError& e) {
@@ -182,7 +167,7 @@ void TDatFile::WriteSteps()
     // 1. The new file, complete and synced, under the temporary name.
     out.OpenWrite(DatPath());
     try {
-        WriteDatStream(out, sections_);
+        WriteDatStream(out, m_sections);
         out.FinishWrite();
         if (Stop(TDatSaveStep::TempWritten)) {
             out.AbandonWrite();
@@ -233,7 +218,7 @@ bool TDatFile::Write(std::string* error)
         return true;
     } catch (const std::exception& e) {
         if (error)
-            *error = e.what();
+            *error = ErrorText(e);
         return false;
     }
 }
@@ -243,7 +228,7 @@ bool TDatFile::WriteAndReport()
     std::string error;
     if (Write(&error))
         return true;
-    ShowError(Fill(Text("SaveFailed"), {error}));
+    ShowError(FillArguments(Text("SaveFailed"), {error}));
     return false;
 }
 
@@ -253,7 +238,7 @@ std::string TDatFile::FindDatFile() const
         return DatPath();
     // A file copied from a file system that ignores case may carry the name in another case.
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec)) {
         const std::string name = entry.path().filename().string();
         if (::strcasecmp(name.c_str(), kDatFileName) == 0 && entry.is_regular_file(ec))
             return entry.path().string();
@@ -290,24 +275,24 @@ std::string TDatFile::KeepCopy(const std::string& source, const std::string& bas
         if (move)
             ::unlink(source.c_str());
     }
-    SyncFolder(folder_);
+    SyncFolder(m_folder);
     return kept;
 }
 
 void TDatFile::NoteKept(const std::string& path, TKept what)
 {
-    kept_.push_back(path);
-    keptWhat_.push_back(what);
+    m_kept.push_back(path);
+    m_keptWhat.push_back(what);
 }
 
 void TDatFile::Refuse(const std::string& dat, const std::string& reason, bool unknownVersion)
 {
     std::string text = unknownVersion ? GMA().GetMessage("Main", "UnknownFile")
-                                      : Fill(Text("Damaged"), {BaseName(dat), reason});
-    keptAs_ = KeepCopy(dat, DatPath() + kDatDamagedSuffix, true);
-    if (!keptAs_.empty()) {
-        NoteKept(keptAs_, TKept::Refused);
-        text += "\n" + Fill(Text("KeptAs"), {BaseName(keptAs_)});
+                                      : FillArguments(Text("Damaged"), {BaseName(dat), reason});
+    m_keptAs = KeepCopy(dat, DatPath() + kDatDamagedSuffix, true);
+    if (!m_keptAs.empty()) {
+        NoteKept(m_keptAs, TKept::Refused);
+        text += "\n" + FillArguments(Text("KeptAs"), {BaseName(m_keptAs)});
     }
     ShowError(text);
 }
@@ -320,20 +305,20 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
     } catch (const std::exception&) {
         return false;  // not usable; nothing to offer
     }
-    const std::string question = Fill(Text("Restore"), {kDatFileName, BaseName(path)});
+    const std::string question = FillArguments(Text("Restore"), {kDatFileName, BaseName(path)});
     if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
         return false;
     try {
         if (isTemp) {
             if (std::rename(path.c_str(), DatPath().c_str()) != 0)
                 throw EInOutError(ErrnoText("Cannot rename", path));
-            SyncFolder(folder_);
+            SyncFolder(m_folder);
         } else {
             WriteFileBytes(DatPath(), ReadFileBytes(path));
         }
     } catch (const EKorvaneError& e) {
         // The lists still come back; the next save writes the file.
-        ShowError(e.what());
+        ShowError(ErrorText(e));
     }
     staged.Commit();
     return true;
@@ -343,14 +328,14 @@ void TDatFile::ClearLeftovers()
 {
     std::vector<std::string> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (IsLeftoverName(name))
             names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        const std::string path = folder_ + "/" + name;
+        const std::string path = m_folder + "/" + name;
         // A save under way (another copy of the program) holds its lock.
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
@@ -365,7 +350,7 @@ void TDatFile::ClearLeftovers()
             if (!SameBytes(DatPath(), bytes) && !SameBytes(BackupPath(), bytes)) {
                 TBBuffer in;
                 in.OpenReadMemory(bytes);
-                ReadDatStream(in, sections_);
+                ReadDatStream(in, m_sections);
                 remove = false;
             }
         } catch (const std::exception&) {
@@ -382,28 +367,28 @@ void TDatFile::ClearLeftovers()
             ::close(fd);
     }
     if (!names.empty())
-        SyncFolder(folder_);
+        SyncFolder(m_folder);
 }
 
 void TDatFile::TellKept(size_t from) const
 {
-    if (kept_.size() <= from)
+    if (m_kept.size() <= from)
         return;
-    std::string text = Fill(Text("FilesKept"), {folder_});
-    for (size_t i = from; i < kept_.size(); ++i) {
-        const char* key = keptWhat_[i] == TKept::Refused  ? "KeptRefused"
-                          : keptWhat_[i] == TKept::Backup ? "KeptBackup"
+    std::string text = FillArguments(Text("FilesKept"), {m_folder});
+    for (size_t i = from; i < m_kept.size(); ++i) {
+        const char* key = m_keptWhat[i] == TKept::Refused  ? "KeptRefused"
+                          : m_keptWhat[i] == TKept::Backup ? "KeptBackup"
                                                           : "KeptUnfinished";
-        text += "\n" + Fill(Text(key), {BaseName(kept_[i])});
+        text += "\n" + FillArguments(Text(key), {BaseName(m_kept[i])});
     }
     ShowMessage(text, TMsgDlgType::Information, MsgButtons::OK);
 }
 
 TDatStartup TDatFile::StartupLoad()
 {
-    keptAs_.clear();
-    kept_.clear();
-    keptWhat_.clear();
+    m_keptAs.clear();
+    m_kept.clear();
+    m_keptWhat.clear();
     const std::string dat = FindDatFile();
     if (!dat.empty()) {
         try {
@@ -413,13 +398,13 @@ TDatStartup TDatFile::StartupLoad()
             TellKept(0);
             return TDatStartup::Loaded;
         } catch (const EUnknownDatVersion& e) {
-            Refuse(dat, e.what(), true);
+            Refuse(dat, ErrorText(e), true);
         } catch (const std::exception& e) {
-            Refuse(dat, e.what(), false);
+            Refuse(dat, ErrorText(e), false);
         }
     }
     // The refusal has told of the refused file already.
-    const size_t refused = kept_.size();
+    const size_t refused = m_kept.size();
     // A restore writes "Korvane.dat": never over a refused file that could not be moved aside.
     const bool free = !Exists(DatPath()) && (dat.empty() || !Exists(dat));
     // A complete temporary file is newer than the backup.
@@ -442,7 +427,7 @@ TDatStartup TDatFile::StartupLoad()
             NoteKept(kept, TKept::Backup);
     }
     // Where everything is, the refused file with the rest (alone, the refusal said it).
-    if (kept_.size() > refused)
+    if (m_kept.size() > refused)
         TellKept(0);
     return TDatStartup::NoFile;
 }

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/DatSections.h"
 #include "app/DatSettings.h"
+#include "core/DatSections.h"
 #include "core/Errors.h"
 
 namespace kv {
@@ -66,7 +66,7 @@ class TDatFile {
 public:
     explicit TDatFile(std::string folder, const TDatSections& sections = DatSections());
 
-    std::string DatPath() const { return folder_ + "/" + kDatFileName; }
+    std::string DatPath() const { return m_folder + "/" + kDatFileName; }
     std::string BackupPath() const { return DatPath() + kDatBackupSuffix; }
     std::string TempPath() const;
 
@@ -101,9 +101,9 @@ public:
     std::function<void(TBBuffer&)> PrepareWriteStream;
 
     // The name the refused file was kept under by the last StartupLoad ("" if none).
-    const std::string& KeptAs() const { return keptAs_; }
+    const std::string& KeptAs() const { return m_keptAs; }
     // Every file the last StartupLoad kept (the refused one first).
-    const std::vector<std::string>& KeptFiles() const { return kept_; }
+    const std::vector<std::string>& KeptFiles() const { return m_kept; }
 
 private:
     enum class TKept { Refused, Backup, Unfinished };
@@ -123,11 +123,11 @@ private:
     void ClearLeftovers();
     void TellKept(size_t from) const;
 
-    std::string folder_;
-    const TDatSections& sections_;
-    std::string keptAs_;
-    std::vector<std::string> kept_;
-    std::vector<TKept> keptWhat_;
+    std::string m_folder;
+    const TDatSections& m_sections;
+    std::string m_keptAs;
+    std::vector<std::string> m_kept;
+    std::vector<TKept> m_keptWhat;
 };
 
 // The data file of the program folder, with the failure shown to the user.

@@ -62,15 +62,15 @@ TMainFunctionDefs::TMainFunctionDefs()
     SetDefaults();
     for (uint8_t n = 1; n <= kMainFunctionCount; ++n)
         if (!kFunctionNames[n].group)
-            names_[n] = kFunctionNames[n].key;
+            m_names[n] = kFunctionNames[n].key;
 }
 
 void TMainFunctionDefs::SetDefaults()
 {
-    entries_ = {};
-    count_ = static_cast<int32_t>(kDefaultFunctions.size());
+    m_entries = {};
+    m_count = static_cast<int32_t>(kDefaultFunctions.size());
     for (size_t i = 0; i < kDefaultFunctions.size(); ++i)
-        entries_[i] = {kDefaultFunctions[i], kMainFunctionDefaultColor};
+        m_entries[i] = {kDefaultFunctions[i], kMainFunctionDefaultColor};
     ButtonSize = kMainFunctionDefaultButtonSize;
     FontSize = kMainFunctionDefaultFontSize;
     FontName = kMainFunctionDefaultFontName;
@@ -83,25 +83,25 @@ void TMainFunctionDefs::SetDefaults()
 
 uint8_t TMainFunctionDefs::FunctionOf(int32_t entry) const
 {
-    CheckEntry(entry, count_);
-    return entries_[static_cast<size_t>(entry - 1)].Function;
+    CheckEntry(entry, m_count);
+    return m_entries[static_cast<size_t>(entry - 1)].Function;
 }
 
 int32_t TMainFunctionDefs::ColorOf(int32_t entry) const
 {
-    CheckEntry(entry, count_);
-    return entries_[static_cast<size_t>(entry - 1)].Color;
+    CheckEntry(entry, m_count);
+    return m_entries[static_cast<size_t>(entry - 1)].Color;
 }
 
 std::string TMainFunctionDefs::NameOfFunction(uint8_t function) const
 {
-    return IsKnownFunction(function) ? names_[function] : std::string();
+    return IsKnownFunction(function) ? m_names[function] : std::string();
 }
 
 bool TMainFunctionDefs::IsUsed(uint8_t function) const
 {
-    for (int32_t i = 0; i < count_ - 2; ++i)
-        if (entries_[static_cast<size_t>(i)].Function == function)
+    for (int32_t i = 0; i < m_count - 2; ++i)
+        if (m_entries[static_cast<size_t>(i)].Function == function)
             return true;
     return false;
 }
@@ -110,16 +110,16 @@ void TMainFunctionDefs::RefreshNames()
 {
     for (uint8_t n = 1; n <= kMainFunctionCount; ++n) {
         const auto& f = kFunctionNames[n];
-        names_[n] = f.group ? CutToCapacity(GMA().GetMessage(f.group, f.key), kMainFunctionNameSize) : f.key;
+        m_names[n] = f.group ? CutToCapacity(GMA().GetMessage(f.group, f.key), kMainFunctionNameSize) : f.key;
     }
 }
 
 void TMainFunctionDefs::SaveToBuffer(TBBuffer& b) const
 {
-    b.WriteInteger(count_);
-    for (int32_t i = 0; i < count_; ++i) {
-        b.WriteByte(entries_[static_cast<size_t>(i)].Function);
-        b.WriteInteger(entries_[static_cast<size_t>(i)].Color);
+    b.WriteInteger(m_count);
+    for (int32_t i = 0; i < m_count; ++i) {
+        b.WriteByte(m_entries[static_cast<size_t>(i)].Function);
+        b.WriteInteger(m_entries[static_cast<size_t>(i)].Color);
     }
     b.WriteByte(ButtonSize);
     b.WriteByte(FontSize);
@@ -134,13 +134,13 @@ void TMainFunctionDefs::SaveToBuffer(TBBuffer& b) const
 void TMainFunctionDefs::LoadFromBuffer(TBBuffer& b)
 {
     TMainFunctionDefs read;
-    read.count_ = b.ReadInteger();
-    if (read.count_ < 0 || read.count_ > kMaxMainFunctionEntries)
-        throw EReadError("main functions: count " + std::to_string(read.count_) + " outside 0.." +
+    read.m_count = b.ReadInteger();
+    if (read.m_count < 0 || read.m_count > kMaxMainFunctionEntries)
+        throw EReadError("main functions: count " + std::to_string(read.m_count) + " outside 0.." +
                          std::to_string(kMaxMainFunctionEntries));
-    read.entries_ = {};
-    for (int32_t i = 0; i < read.count_; ++i) {
-        auto& e = read.entries_[static_cast<size_t>(i)];
+    read.m_entries = {};
+    for (int32_t i = 0; i < read.m_count; ++i) {
+        auto& e = read.m_entries[static_cast<size_t>(i)];
         e.Function = b.ReadByte();
         e.Color = b.ReadInteger();
     }
@@ -152,59 +152,53 @@ void TMainFunctionDefs::LoadFromBuffer(TBBuffer& b)
     read.HighlightUnderline = b.ReadBoolean();
     read.HighlightColor = b.ReadInteger();
     read.RowSpacing = b.ReadByte();
-    if (read.count_ < 2) {
-        read.entries_[static_cast<size_t>(read.count_++)] = {kMainFunctionLanguage, kMainFunctionDefaultColor};
-        read.entries_[static_cast<size_t>(read.count_++)] = {kMainFunctionHelp, kMainFunctionDefaultColor};
+    if (read.m_count < 2) {
+        read.m_entries[static_cast<size_t>(read.m_count++)] = {kMainFunctionLanguage, kMainFunctionDefaultColor};
+        read.m_entries[static_cast<size_t>(read.m_count++)] = {kMainFunctionHelp, kMainFunctionDefaultColor};
     }
-    read.names_ = names_;
+    read.m_names = m_names;
     *this = std::move(read);
 }
 
 void TMainFunctionDefs::TakeConfigFrom(TMainFunctionDefs&& loaded)
 {
-    auto names = std::move(names_);
+    auto names = std::move(m_names);
     *this = std::move(loaded);
-    names_ = std::move(names);
-}
-
-TMainFunctionDefs& MainFunctionDefs()
-{
-    static TMainFunctionDefs instance;
-    return instance;
+    m_names = std::move(names);
 }
 
 bool TMainFunctionDefs::InsertBeforeFixed(uint8_t function, int32_t color)
 {
-    if (count_ >= kMaxMainFunctionEntries || count_ < 2)
+    if (m_count >= kMaxMainFunctionEntries || m_count < 2)
         return false;
-    const auto at = static_cast<size_t>(count_ - 2);
-    for (size_t k = static_cast<size_t>(count_); k > at; --k)
-        entries_[k] = entries_[k - 1];
-    entries_[at] = {function, color};
-    ++count_;
+    const auto at = static_cast<size_t>(m_count - 2);
+    for (size_t k = static_cast<size_t>(m_count); k > at; --k)
+        m_entries[k] = m_entries[k - 1];
+    m_entries[at] = {function, color};
+    ++m_count;
     return true;
 }
 
 void TMainFunctionDefs::RemoveEntry(int32_t entry)
 {
-    CheckEntry(entry, count_ - 2);
-    for (auto k = static_cast<size_t>(entry - 1); k + 1 < static_cast<size_t>(count_); ++k)
-        entries_[k] = entries_[k + 1];
-    entries_[static_cast<size_t>(count_ - 1)] = {};
-    --count_;
+    CheckEntry(entry, m_count - 2);
+    for (auto k = static_cast<size_t>(entry - 1); k + 1 < static_cast<size_t>(m_count); ++k)
+        m_entries[k] = m_entries[k + 1];
+    m_entries[static_cast<size_t>(m_count - 1)] = {};
+    --m_count;
 }
 
 void TMainFunctionDefs::ExchangeEntries(int32_t a, int32_t b)
 {
-    CheckEntry(a, count_ - 2);
-    CheckEntry(b, count_ - 2);
-    std::swap(entries_[static_cast<size_t>(a - 1)], entries_[static_cast<size_t>(b - 1)]);
+    CheckEntry(a, m_count - 2);
+    CheckEntry(b, m_count - 2);
+    std::swap(m_entries[static_cast<size_t>(a - 1)], m_entries[static_cast<size_t>(b - 1)]);
 }
 
 void TMainFunctionDefs::SetColorOf(int32_t entry, int32_t color)
 {
-    CheckEntry(entry, count_ - 2);
-    entries_[static_cast<size_t>(entry - 1)].Color = color;
+    CheckEntry(entry, m_count - 2);
+    m_entries[static_cast<size_t>(entry - 1)].Color = color;
 }
 
 } // namespace kv

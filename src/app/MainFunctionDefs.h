@@ -44,7 +44,7 @@ public:
 
     void SetDefaults();
 
-    int32_t Count() const { return count_; }
+    int32_t Count() const { return m_count; }
     // 1-based; throw ERangeError outside 1..Count.
     uint8_t FunctionOf(int32_t entry) const;
     int32_t ColorOf(int32_t entry) const;
@@ -83,12 +83,12 @@ public:
     void TakeConfigFrom(TMainFunctionDefs&& loaded);
 
 private:
-    int32_t count_ = 0;
-    std::array<TMainFunctionEntry, kMaxMainFunctionEntries> entries_{};
-    std::array<std::string, kMainFunctionCount + 1> names_{};
+    int32_t m_count = 0;
+    std::array<TMainFunctionEntry, kMaxMainFunctionEntries> m_entries{};
+    std::array<std::string, kMainFunctionCount + 1> m_names{};
 };
 
-// The program's one configuration.
+// The program's one configuration (made by the shell's reset, see AppLists.h).
 TMainFunctionDefs& MainFunctionDefs();
 
 } // namespace kv

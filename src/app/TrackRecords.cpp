@@ -16,10 +16,4 @@ std::vector<std::string> TTrackListRecordLookup::TracksWithRecordOf(TMasterDataK
     return names;
 }
 
-TTrackListRecordLookup& TrackListRecordLookup()
-{
-    static TTrackListRecordLookup lookup;
-    return lookup;
-}
-
 } // namespace kv

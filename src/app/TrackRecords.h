@@ -10,7 +10,7 @@ public:
     std::vector<std::string> TracksWithRecordOf(TMasterDataKind kind, int index) const override;
 };
 
-// The program's one look-up, installed at start-up.
+// The program's one look-up, installed by the shell's reset (see AppLists.h).
 TTrackListRecordLookup& TrackListRecordLookup();
 
 } // namespace kv

@@ -49,9 +49,9 @@ void TWindowSetup::LoadFromBuffer(TBBuffer& b)
 
 const TWindowSetup& TWindowSetups::Item(int32_t index) const
 {
-    if (index < 1 || index > count_)
-        throw ERangeError("window arrangement " + std::to_string(index) + " of " + std::to_string(count_));
-    return items_[static_cast<size_t>(index - 1)];
+    if (index < 1 || index > m_count)
+        throw ERangeError("window arrangement " + std::to_string(index) + " of " + std::to_string(m_count));
+    return m_items[static_cast<size_t>(index - 1)];
 }
 
 TWindowSetup& TWindowSetups::Item(int32_t index)
@@ -74,23 +74,23 @@ TWindowSetup TWindowSetups::MakeDefault(const TScreenState& screen)
 
 int32_t TWindowSetups::SelectForScreen(const TScreenState& screen)
 {
-    for (int32_t i = 1; i <= count_; ++i) {
-        const auto& s = items_[static_cast<size_t>(i - 1)];
+    for (int32_t i = 1; i <= m_count; ++i) {
+        const auto& s = m_items[static_cast<size_t>(i - 1)];
         if (s.ScreenWidth == screen.Width && s.ScreenHeight == screen.Height) {
-            current_ = i;
+            m_current = i;
             return i;
         }
     }
-    if (count_ < kMaxWindowSetups)
-        ++count_;
-    items_[static_cast<size_t>(count_ - 1)] = MakeDefault(screen);
-    current_ = count_;
-    return current_;
+    if (m_count < kMaxWindowSetups)
+        ++m_count;
+    m_items[static_cast<size_t>(m_count - 1)] = MakeDefault(screen);
+    m_current = m_count;
+    return m_current;
 }
 
 void TWindowSetups::StoreMainFormLayout(const TMainWindowState& state)
 {
-    TWindowSetup& s = Item(current_);
+    TWindowSetup& s = Item(m_current);
     s.MainWidth = state.Width;
     s.MainHeight = state.Height;
     s.MainLeft = state.Left;
@@ -114,22 +114,22 @@ void TWindowSetups::StoreMainFormLayout(const TMainWindowState& state)
 
 uint8_t TWindowSetups::GetLaneSetupNumCols() const
 {
-    if (current_ < 1 || current_ > count_)
+    if (m_current < 1 || m_current > m_count)
         return kDefaultLaneSetupNumCols;
-    return items_[static_cast<size_t>(current_ - 1)].LaneSetupNumCols;
+    return m_items[static_cast<size_t>(m_current - 1)].LaneSetupNumCols;
 }
 
 void TWindowSetups::SetLaneSetupNumCols(uint8_t cols)
 {
-    if (current_ >= 1 && current_ <= count_)
-        items_[static_cast<size_t>(current_ - 1)].LaneSetupNumCols = cols;
+    if (m_current >= 1 && m_current <= m_count)
+        m_items[static_cast<size_t>(m_current - 1)].LaneSetupNumCols = cols;
 }
 
 void TWindowSetups::SaveToBuffer(TBBuffer& b) const
 {
-    b.WriteInteger(count_);
-    for (int32_t i = 0; i < count_; ++i)
-        items_[static_cast<size_t>(i)].SaveToBuffer(b);
+    b.WriteInteger(m_count);
+    for (int32_t i = 0; i < m_count; ++i)
+        m_items[static_cast<size_t>(i)].SaveToBuffer(b);
 }
 
 void TWindowSetups::LoadFromBuffer(TBBuffer& b)
@@ -141,22 +141,16 @@ void TWindowSetups::LoadFromBuffer(TBBuffer& b)
     std::array<TWindowSetup, kMaxWindowSetups> read{};
     for (int32_t i = 0; i < n; ++i)
         read[static_cast<size_t>(i)].LoadFromBuffer(b);
-    items_ = read;
-    count_ = n;
+    m_items = read;
+    m_count = n;
 }
 
 void TWindowSetups::TakeItemsFrom(TWindowSetups&& loaded)
 {
-    items_ = loaded.items_;
-    count_ = loaded.count_;
-    if (current_ > count_)
-        current_ = 0;
-}
-
-TWindowSetups& WindowSetups()
-{
-    static TWindowSetups instance;
-    return instance;
+    m_items = loaded.m_items;
+    m_count = loaded.m_count;
+    if (m_current > m_count)
+        m_current = 0;
 }
 
 } // namespace kv

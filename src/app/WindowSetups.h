@@ -106,13 +106,13 @@ struct TMainWindowState {
 
 class TWindowSetups {
 public:
-    int32_t Count() const { return count_; }
-    int32_t Current() const { return current_; }
+    int32_t Count() const { return m_count; }
+    int32_t Current() const { return m_current; }
     // 1-based; throws ERangeError outside 1..Count.
     const TWindowSetup& Item(int32_t index) const;
     TWindowSetup& Item(int32_t index);
     // The arrangement in use; throws ERangeError while none is chosen.
-    const TWindowSetup& CurrentSetup() const { return Item(current_); }
+    const TWindowSetup& CurrentSetup() const { return Item(m_current); }
 
     // Chooses the first arrangement of the screen's size, or makes one with
     // the defaults (in slot Count + 1, or slot 8 when all 8 are taken).
@@ -139,12 +139,12 @@ public:
     static TWindowSetup MakeDefault(const TScreenState& screen);
 
 private:
-    int32_t count_ = 0;
-    int32_t current_ = 0;
-    std::array<TWindowSetup, kMaxWindowSetups> items_{};
+    int32_t m_count = 0;
+    int32_t m_current = 0;
+    std::array<TWindowSetup, kMaxWindowSetups> m_items{};
 };
 
-// The program's one list.
+// The program's one list (made by the shell's reset, see AppLists.h).
 TWindowSetups& WindowSetups();
 
 } // namespace kv

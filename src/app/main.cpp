@@ -1,23 +1,27 @@
 // The program: picks the platform backends (the real ones, or simulated
 // ones where the preferences ask for them) and runs the start-up.
-#include <QApplication>
 #include <QDir>
 
+#include <exception>
+
 #include "app/ui/MainForm.h"
+#include "app/ui/ProgramParts.h"
 #include "app/ui/Startup.h"
+#include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
 #include "platform/HelpStandIn.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/SqlSessionDatabase.h"
 #include "platform/TimingHwBackends.h"
-#include "timinghw/PortAccess.h"
 #include "timing/SessionExport.h"
+#include "timinghw/PortAccess.h"
 #include "timinghw/SerialLines.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // The last resort reports what escaped every guarded entry.
+    kv::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -41,13 +45,17 @@ int main(int argc, char* argv[])
     ui.screenSaver = &screenSaver;
     ui.help = &help;
 
-    // "Korvane.dat" lives in the folder that is current now.
-    kv::TProgram program(QDir::currentPath().toStdString(), ui);
-    bool started = kv::GuardedCall([&program] { program.Start(); });
-    if (!started)
-        return 1;
-    QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
-    const int result = QApplication::exec();
+    int result = 1;
+    try {
+        // "Korvane.dat" lives in the folder that is current now.
+        kv::TProgram program(QDir::currentPath().toStdString(), ui, kv::ProgramStartupHooks());
+        if (kv::GuardedCall([&program] { program.Start(); })) {
+            QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
+            result = QApplication::exec();
+        }
+    } catch (...) {
+        kv::ReportEscapedException(std::current_exception());
+    }
     kv::SessionDatabaseExport().Install(nullptr, {});
     kv::SetSerialPorts(nullptr);
     kv::PortAccess().Install(nullptr);

@@ -116,7 +116,7 @@ TBBuffer::~TBBuffer()
 
 void TBBuffer::Drop()
 {
-    if (mode_ == Mode::WriteFile)
+    if (m_mode == Mode::WriteFile)
         AbortWrite();
     else
         CloseFile();
@@ -124,89 +124,89 @@ void TBBuffer::Drop()
 
 void TBBuffer::CloseFile()
 {
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
-    mode_ = Mode::Closed;
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    m_mode = Mode::Closed;
 }
 
 void TBBuffer::OpenRead(const std::string& fileName)
 {
     Drop();
-    file_ = OpenRegularFile(fileName);
-    mode_ = Mode::ReadFile;
-    target_ = fileName;
-    done_ = 0;
+    m_file = OpenRegularFile(fileName);
+    m_mode = Mode::ReadFile;
+    m_target = fileName;
+    m_done = 0;
     Refill();
 }
 
 void TBBuffer::OpenReadMemory(std::vector<uint8_t> bytes)
 {
     Drop();
-    memory_ = std::move(bytes);
-    memoryPos_ = 0;
-    done_ = 0;
-    mode_ = Mode::ReadMemory;
+    m_memory = std::move(bytes);
+    m_memoryPos = 0;
+    m_done = 0;
+    m_mode = Mode::ReadMemory;
 }
 
 void TBBuffer::Refill()
 {
-    bytesRead_ = static_cast<int32_t>(std::fread(buffer_.data(), 1, buffer_.size(), file_));
-    if (bytesRead_ < kBBufferBlockSize && std::ferror(file_))
-        throw EInOutError(Describe("Cannot read", target_));
-    position_ = 0;
+    m_bytesRead = static_cast<int32_t>(std::fread(m_buffer.data(), 1, m_buffer.size(), m_file));
+    if (m_bytesRead < kBBufferBlockSize && std::ferror(m_file))
+        throw EInOutError(Describe("Cannot read", m_target));
+    m_position = 0;
 }
 
 uint8_t TBBuffer::ReadByte()
 {
-    if (mode_ == Mode::ReadFile && position_ < bytesRead_) {
-        ++done_;
-        return buffer_[static_cast<size_t>(position_++)];
+    if (m_mode == Mode::ReadFile && m_position < m_bytesRead) {
+        ++m_done;
+        return m_buffer[static_cast<size_t>(m_position++)];
     }
-    if (mode_ == Mode::ReadMemory) {
-        if (memoryPos_ >= memory_.size())
+    if (m_mode == Mode::ReadMemory) {
+        if (m_memoryPos >= m_memory.size())
             throw EReadError("Read beyond end of data");
-        ++done_;
-        return memory_[memoryPos_++];
+        ++m_done;
+        return m_memory[m_memoryPos++];
     }
-    if (mode_ != Mode::ReadFile)
+    if (m_mode != Mode::ReadFile)
         throw EInOutError("Stream not open for reading");
-    if (position_ >= bytesRead_) {
-        if (bytesRead_ == kBBufferBlockSize)
+    if (m_position >= m_bytesRead) {
+        if (m_bytesRead == kBBufferBlockSize)
             Refill();
-        if (position_ >= bytesRead_)
-            throw EReadError("Read beyond end of file \"" + target_ + "\"");
+        if (m_position >= m_bytesRead)
+            throw EReadError("Read beyond end of file \"" + m_target + "\"");
     }
-    ++done_;
-    return buffer_[static_cast<size_t>(position_++)];
+    ++m_done;
+    return m_buffer[static_cast<size_t>(m_position++)];
 }
 
 bool TBBuffer::AtEnd()
 {
-    if (mode_ == Mode::ReadMemory)
-        return memoryPos_ >= memory_.size();
-    if (mode_ != Mode::ReadFile)
+    if (m_mode == Mode::ReadMemory)
+        return m_memoryPos >= m_memory.size();
+    if (m_mode != Mode::ReadFile)
         return true;
-    if (position_ < bytesRead_)
+    if (m_position < m_bytesRead)
         return false;
-    if (bytesRead_ == kBBufferBlockSize)
+    if (m_bytesRead == kBBufferBlockSize)
         Refill();
-    return position_ >= bytesRead_;
+    return m_position >= m_bytesRead;
 }
 
 const uint8_t* TBBuffer::TakeInPlace(int32_t n)
 {
     const uint8_t* p = nullptr;
-    if (mode_ == Mode::ReadFile && position_ + n <= bytesRead_) {
-        p = buffer_.data() + position_;
-        position_ += n;
-    } else if (mode_ == Mode::ReadMemory && memoryPos_ + static_cast<size_t>(n) <= memory_.size()) {
-        p = memory_.data() + memoryPos_;
-        memoryPos_ += static_cast<size_t>(n);
+    if (m_mode == Mode::ReadFile && m_position + n <= m_bytesRead) {
+        p = m_buffer.data() + m_position;
+        m_position += n;
+    } else if (m_mode == Mode::ReadMemory && m_memoryPos + static_cast<size_t>(n) <= m_memory.size()) {
+        p = m_memory.data() + m_memoryPos;
+        m_memoryPos += static_cast<size_t>(n);
     } else {
         return nullptr;
     }
-    done_ += n;
+    m_done += n;
     return p;
 }
 
@@ -270,9 +270,9 @@ std::string TBBuffer::ReadString(size_t capacity)
 
 void TBBuffer::CloseRead()
 {
-    if (mode_ == Mode::ReadMemory) {
-        memory_.clear();
-        mode_ = Mode::Closed;
+    if (m_mode == Mode::ReadMemory) {
+        m_memory.clear();
+        m_mode = Mode::Closed;
         return;
     }
     CloseFile();
@@ -283,61 +283,61 @@ void TBBuffer::OpenWrite(const std::string& fileName)
     Drop();
     const std::string temp = TemporaryFileName(fileName);
     const int fd = OpenTemporary(temp, fileName);
-    file_ = fdopen(fd, "wb");
-    if (!file_) {
+    m_file = fdopen(fd, "wb");
+    if (!m_file) {
         const std::string msg = Describe("Cannot create", fileName);
         ::close(fd);
         throw EInOutError(msg);
     }
-    target_ = fileName;
-    tempName_ = temp;
-    mode_ = Mode::WriteFile;
-    position_ = 0;
-    done_ = 0;
-    written_ = 0;
+    m_target = fileName;
+    m_tempName = temp;
+    m_mode = Mode::WriteFile;
+    m_position = 0;
+    m_done = 0;
+    m_written = 0;
 }
 
 void TBBuffer::OpenWriteMemory()
 {
     Drop();
-    memory_.clear();
-    mode_ = Mode::WriteMemory;
-    done_ = 0;
+    m_memory.clear();
+    m_mode = Mode::WriteMemory;
+    m_done = 0;
 }
 
 bool TBBuffer::Put(size_t from, size_t n)
 {
-    const size_t put = std::fwrite(buffer_.data() + from, 1, n, file_);
-    written_ += static_cast<int64_t>(put);
+    const size_t put = std::fwrite(m_buffer.data() + from, 1, n, m_file);
+    m_written += static_cast<int64_t>(put);
     return put == n;
 }
 
 void TBBuffer::Flush()
 {
-    if (position_ == 0)
+    if (m_position == 0)
         return;
-    size_t n = static_cast<size_t>(position_);
-    position_ = 0;
+    size_t n = static_cast<size_t>(m_position);
+    m_position = 0;
     bool injected = false;
-    if (failAfter_ >= 0 && written_ + static_cast<int64_t>(n) > failAfter_) {
-        n = static_cast<size_t>(failAfter_ - written_);
+    if (m_failAfter >= 0 && m_written + static_cast<int64_t>(n) > m_failAfter) {
+        n = static_cast<size_t>(m_failAfter - m_written);
         injected = true;
     }
     bool ok = true;
     size_t from = 0;
-    if (stopAfter_ >= written_ && written_ + static_cast<int64_t>(n) >= stopAfter_) {
-        from = static_cast<size_t>(stopAfter_ - written_);
-        stopAfter_ = -1;
-        ok = Put(0, from) && std::fflush(file_) == 0;
-        if (ok && stop_)
-            stop_();
-        if (mode_ != Mode::WriteFile)
-            throw EInOutError("Write of \"" + target_ + "\" stopped");
+    if (m_stopAfter >= m_written && m_written + static_cast<int64_t>(n) >= m_stopAfter) {
+        from = static_cast<size_t>(m_stopAfter - m_written);
+        m_stopAfter = -1;
+        ok = Put(0, from) && std::fflush(m_file) == 0;
+        if (ok && m_stop)
+            m_stop();
+        if (m_mode != Mode::WriteFile)
+            throw EInOutError("Write of \"" + m_target + "\" stopped");
     }
     ok = ok && Put(from, n - from);
     if (injected || !ok) {
         errno = injected ? ENOSPC : errno;
-        const std::string msg = Describe("Cannot write", target_);
+        const std::string msg = Describe("Cannot write", m_target);
         AbortWrite();
         throw EInOutError(msg);
     }
@@ -345,32 +345,32 @@ void TBBuffer::Flush()
 
 void TBBuffer::WriteByte(uint8_t b)
 {
-    if (mode_ == Mode::WriteFile && position_ + 1 < kBBufferBlockSize) {
-        buffer_[static_cast<size_t>(position_++)] = b;
-        ++done_;
+    if (m_mode == Mode::WriteFile && m_position + 1 < kBBufferBlockSize) {
+        m_buffer[static_cast<size_t>(m_position++)] = b;
+        ++m_done;
         return;
     }
-    if (mode_ == Mode::WriteMemory) {
-        memory_.push_back(b);
-        ++done_;
+    if (m_mode == Mode::WriteMemory) {
+        m_memory.push_back(b);
+        ++m_done;
         return;
     }
-    if (mode_ != Mode::WriteFile)
+    if (m_mode != Mode::WriteFile)
         throw EInOutError("Stream not open for writing");
-    buffer_[static_cast<size_t>(position_++)] = b;
-    ++done_;
-    if (position_ == kBBufferBlockSize)
+    m_buffer[static_cast<size_t>(m_position++)] = b;
+    ++m_done;
+    if (m_position == kBBufferBlockSize)
         Flush();
 }
 
 template <int32_t Bytes>
 void TBBuffer::WriteLe(uint64_t v)
 {
-    if (mode_ == Mode::WriteFile && position_ + Bytes <= kBBufferBlockSize) {
-        StoreLe(buffer_.data() + position_, v, Bytes);
-        position_ += Bytes;
-        done_ += Bytes;
-        if (position_ == kBBufferBlockSize)
+    if (m_mode == Mode::WriteFile && m_position + Bytes <= kBBufferBlockSize) {
+        StoreLe(m_buffer.data() + m_position, v, Bytes);
+        m_position += Bytes;
+        m_done += Bytes;
+        if (m_position == kBBufferBlockSize)
             Flush();
         return;
     }
@@ -409,11 +409,11 @@ void TBBuffer::WriteString(std::string_view utf8)
         throw ERangeError("String longer than 255 characters");
     WriteByte(static_cast<uint8_t>(bytes.size()));
     const auto n = static_cast<int32_t>(bytes.size());
-    if (mode_ == Mode::WriteFile && position_ + n <= kBBufferBlockSize) {
-        std::memcpy(buffer_.data() + position_, bytes.data(), bytes.size());
-        position_ += n;
-        done_ += n;
-        if (position_ == kBBufferBlockSize)
+    if (m_mode == Mode::WriteFile && m_position + n <= kBBufferBlockSize) {
+        std::memcpy(m_buffer.data() + m_position, bytes.data(), bytes.size());
+        m_position += n;
+        m_done += n;
+        if (m_position == kBBufferBlockSize)
             Flush();
         return;
     }
@@ -428,11 +428,11 @@ void TBBuffer::WriteString(std::string_view utf8, size_t capacity)
 
 void TBBuffer::CloseWrite()
 {
-    if (mode_ == Mode::WriteMemory) {
-        mode_ = Mode::Closed;
+    if (m_mode == Mode::WriteMemory) {
+        m_mode = Mode::Closed;
         return;
     }
-    if (mode_ != Mode::WriteFile)
+    if (m_mode != Mode::WriteFile)
         return;
     FinishWrite();
     ReplaceTarget();
@@ -440,11 +440,11 @@ void TBBuffer::CloseWrite()
 
 void TBBuffer::FinishWrite()
 {
-    if (mode_ != Mode::WriteFile)
+    if (m_mode != Mode::WriteFile)
         throw EInOutError("Stream not open for writing");
     Flush();
-    if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) {
-        const std::string msg = Describe("Cannot write", target_);
+    if (std::fflush(m_file) != 0 || ::fsync(fileno(m_file)) != 0) {
+        const std::string msg = Describe("Cannot write", m_target);
         AbortWrite();
         throw EInOutError(msg);
     }
@@ -452,44 +452,44 @@ void TBBuffer::FinishWrite()
 
 void TBBuffer::ReplaceTarget()
 {
-    if (mode_ != Mode::WriteFile)
+    if (m_mode != Mode::WriteFile)
         throw EInOutError("Stream not open for writing");
     // Renamed while still open, so no other save takes the file in between.
-    if (std::rename(tempName_.c_str(), target_.c_str()) != 0) {
-        const std::string msg = Describe("Cannot replace", target_);
+    if (std::rename(m_tempName.c_str(), m_target.c_str()) != 0) {
+        const std::string msg = Describe("Cannot replace", m_target);
         AbortWrite();
         throw EInOutError(msg);
     }
-    tempName_.clear();
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    mode_ = Mode::Closed;
-    SyncFolder(DirectoryOf(target_));
+    m_tempName.clear();
+    const int closed = std::fclose(m_file);
+    m_file = nullptr;
+    m_mode = Mode::Closed;
+    SyncFolder(DirectoryOf(m_target));
     if (closed != 0)
-        throw EInOutError(Describe("Cannot close", target_));
+        throw EInOutError(Describe("Cannot close", m_target));
 }
 
 void TBBuffer::AbortWrite()
 {
-    if (!tempName_.empty())
-        ::unlink(tempName_.c_str());  // before the close, while the file is still ours
-    tempName_.clear();
+    if (!m_tempName.empty())
+        ::unlink(m_tempName.c_str());  // before the close, while the file is still ours
+    m_tempName.clear();
     AbandonWrite();
 }
 
 void TBBuffer::AbandonWrite()
 {
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
-    tempName_.clear();
-    position_ = 0;
-    mode_ = Mode::Closed;
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    m_tempName.clear();
+    m_position = 0;
+    m_mode = Mode::Closed;
 }
 
 std::vector<uint8_t> TBBuffer::TakeBytes()
 {
-    return std::move(memory_);
+    return std::move(m_memory);
 }
 
 TBBuffer& BBuffer()

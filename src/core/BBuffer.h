@@ -71,19 +71,19 @@ public:
     void AbandonWrite();
     std::vector<uint8_t> TakeBytes();
 
-    bool IsOpen() const { return mode_ != Mode::Closed; }
+    bool IsOpen() const { return m_mode != Mode::Closed; }
     // Bytes read or written since the open.
-    int64_t BytesDone() const { return done_; }
+    int64_t BytesDone() const { return m_done; }
 
     // Test hook: the write fails (as on a full disk) once this many bytes
     // have gone to the file; negative disables it.
-    void SetWriteFailAfter(int64_t bytes) { failAfter_ = bytes; }
+    void SetWriteFailAfter(int64_t bytes) { m_failAfter = bytes; }
     // Test hook: once this many bytes are in the file (flushed), `stop` runs
     // (a crash test kills the process there).
     void SetStopAfter(int64_t bytes, std::function<void()> stop)
     {
-        stopAfter_ = bytes;
-        stop_ = std::move(stop);
+        m_stopAfter = bytes;
+        m_stop = std::move(stop);
     }
 
 private:
@@ -91,7 +91,7 @@ private:
 
     void Refill();
     void Flush();
-    // Writes n bytes of buffer_ from `from`; false when not all went out.
+    // Writes n bytes of m_buffer from `from`; false when not all went out.
     bool Put(size_t from, size_t n);
     void CloseFile();
     // Closes whatever is open; a write in progress is aborted.
@@ -105,20 +105,20 @@ private:
     template <int32_t Bytes>
     void WriteLe(uint64_t v);
 
-    Mode mode_ = Mode::Closed;
-    std::array<uint8_t, kBBufferBlockSize> buffer_{};
-    int32_t bytesRead_ = 0;   // valid bytes in buffer_ when reading
-    int32_t position_ = 0;    // next byte to read (0-based) / bytes waiting to be written
-    std::FILE* file_ = nullptr;
-    std::string target_;
-    std::string tempName_;
-    std::vector<uint8_t> memory_;
-    size_t memoryPos_ = 0;
-    int64_t done_ = 0;
-    int64_t written_ = 0;
-    int64_t failAfter_ = -1;
-    int64_t stopAfter_ = -1;
-    std::function<void()> stop_;
+    Mode m_mode = Mode::Closed;
+    std::array<uint8_t, kBBufferBlockSize> m_buffer{};
+    int32_t m_bytesRead = 0;   // valid bytes in m_buffer when reading
+    int32_t m_position = 0;    // next byte to read (0-based) / bytes waiting to be written
+    std::FILE* m_file = nullptr;
+    std::string m_target;
+    std::string m_tempName;
+    std::vector<uint8_t> m_memory;
+    size_t m_memoryPos = 0;
+    int64_t m_done = 0;
+    int64_t m_written = 0;
+    int64_t m_failAfter = -1;
+    int64_t m_stopAfter = -1;
+    std::function<void()> m_stop;
 };
 
 // The program's one stream; load and save routines may also take their own.

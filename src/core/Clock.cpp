@@ -8,14 +8,6 @@ namespace kv {
 
 namespace {
 
-SystemClock& TheSystemClock()
-{
-    static SystemClock c;
-    return c;
-}
-
-IClock* gClock = nullptr;
-
 // Days from 1 Jan 1970 for a proleptic Gregorian date (H. Hinnant's algorithm).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
 {
@@ -65,22 +57,6 @@ double SystemClock::WallNow() const
     return day + msOfDay / 86400000.0;
 }
 
-void ManualClock::Advance(int64_t ms)
-{
-    mono_ += ms;
-    wall_ += static_cast<double>(ms) / 86400000.0;
-}
-
-IClock& Clock()
-{
-    return gClock ? *gClock : TheSystemClock();
-}
-
-void SetClock(IClock* clock)
-{
-    gClock = clock;
-}
-
 double EncodeDate(int year, int month, int day)
 {
     return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
@@ -107,16 +83,6 @@ int32_t DateValueToDayNumber(double dateValue)
 double DayNumberToDateValue(int32_t dayNumber)
 {
     return static_cast<double>(dayNumber - kDateDelta);
-}
-
-ScopedClock::ScopedClock(IClock& c) : previous_(gClock)
-{
-    gClock = &c;
-}
-
-ScopedClock::~ScopedClock()
-{
-    gClock = previous_;
 }
 
 } // namespace kv

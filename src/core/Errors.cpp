@@ -7,7 +7,7 @@ namespace kv {
 EKorvaneError::EKorvaneError(std::string group, std::string key, std::vector<std::string> args,
                              const std::string& detail)
     : std::runtime_error(detail.empty() ? group + "/" + key : detail),
-      group_(std::move(group)), key_(std::move(key)), args_(std::move(args))
+      m_group(std::move(group)), m_key(std::move(key)), m_args(std::move(args))
 {
 }
 

@@ -14,14 +14,14 @@ public:
     EKorvaneError(std::string group, std::string key, std::vector<std::string> args = {},
                   const std::string& detail = {});
 
-    const std::string& Group() const { return group_; }
-    const std::string& Key() const { return key_; }
-    const std::vector<std::string>& Args() const { return args_; }
+    const std::string& Group() const { return m_group; }
+    const std::string& Key() const { return m_key; }
+    const std::vector<std::string>& Args() const { return m_args; }
 
 private:
-    std::string group_;
-    std::string key_;
-    std::vector<std::string> args_;
+    std::string m_group;
+    std::string m_key;
+    std::vector<std::string> m_args;
 };
 
 // An index or value outside its table or range stopped the operation.

@@ -56,42 +56,42 @@ inline bool DeleteReference(uint8_t& ref, int deleted)
 class TIndexPermutation {
 public:
     explicit TIndexPermutation(int count)
-        : newOf_(static_cast<size_t>(count) + 1), oldAt_(static_cast<size_t>(count) + 1)
+        : m_newOf(static_cast<size_t>(count) + 1), m_oldAt(static_cast<size_t>(count) + 1)
     {
         for (int k = 0; k <= count; ++k)
-            newOf_[static_cast<size_t>(k)] = oldAt_[static_cast<size_t>(k)] = k;
+            m_newOf[static_cast<size_t>(k)] = m_oldAt[static_cast<size_t>(k)] = k;
     }
 
-    int Count() const { return static_cast<int>(newOf_.size()) - 1; }
+    int Count() const { return static_cast<int>(m_newOf.size()) - 1; }
 
     void Exchange(int i, int j)
     {
         Check(i);
         Check(j);
-        std::swap(oldAt_[static_cast<size_t>(i)], oldAt_[static_cast<size_t>(j)]);
-        newOf_[static_cast<size_t>(oldAt_[static_cast<size_t>(i)])] = i;
-        newOf_[static_cast<size_t>(oldAt_[static_cast<size_t>(j)])] = j;
-        ++exchanges_;
+        std::swap(m_oldAt[static_cast<size_t>(i)], m_oldAt[static_cast<size_t>(j)]);
+        m_newOf[static_cast<size_t>(m_oldAt[static_cast<size_t>(i)])] = i;
+        m_newOf[static_cast<size_t>(m_oldAt[static_cast<size_t>(j)])] = j;
+        ++m_exchanges;
     }
 
     // Where the entry that was at `old` is now.
     int NewIndexOf(int old) const
     {
         Check(old);
-        return newOf_[static_cast<size_t>(old)];
+        return m_newOf[static_cast<size_t>(old)];
     }
     // Which entry (by its old position) is now at `position`.
     int OldIndexAt(int position) const
     {
         Check(position);
-        return oldAt_[static_cast<size_t>(position)];
+        return m_oldAt[static_cast<size_t>(position)];
     }
 
-    int ExchangeCount() const { return exchanges_; }
+    int ExchangeCount() const { return m_exchanges; }
     bool IsIdentity() const
     {
-        for (size_t k = 0; k < newOf_.size(); ++k)
-            if (newOf_[k] != static_cast<int>(k))
+        for (size_t k = 0; k < m_newOf.size(); ++k)
+            if (m_newOf[k] != static_cast<int>(k))
                 return false;
         return true;
     }
@@ -103,7 +103,7 @@ public:
         for (int v = 0; v < 256; ++v)
             map[static_cast<size_t>(v)] = static_cast<uint8_t>(v);
         for (int k = 1; k <= Count() && k < 256; ++k)
-            map[static_cast<size_t>(k)] = static_cast<uint8_t>(newOf_[static_cast<size_t>(k)]);
+            map[static_cast<size_t>(k)] = static_cast<uint8_t>(m_newOf[static_cast<size_t>(k)]);
         return map;
     }
 
@@ -114,9 +114,9 @@ private:
             throw ERangeError("permutation index");
     }
 
-    std::vector<int> newOf_;
-    std::vector<int> oldAt_;
-    int exchanges_ = 0;
+    std::vector<int> m_newOf;
+    std::vector<int> m_oldAt;
+    int m_exchanges = 0;
 };
 
 } // namespace kv

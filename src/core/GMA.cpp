@@ -37,10 +37,10 @@ int TGMA::AddLanguage(std::string_view languageName, int id)
 {
     if (LanguageCount() >= kMaxLanguages)
         throw ERangeError("Too many languages");
-    languageNames_.emplace_back(languageName);
+    m_languageNames.emplace_back(languageName);
     const int index = LanguageCount() - 1;
-    languageIds_[static_cast<size_t>(index)] = static_cast<uint8_t>(id & 0xFF);
-    for (auto& g : groups_)
+    m_languageIds[static_cast<size_t>(index)] = static_cast<uint8_t>(id & 0xFF);
+    for (auto& g : m_groups)
         for (auto& m : g.Messages)
             m.Translations.resize(static_cast<size_t>(LanguageCount()));
     return index;
@@ -50,7 +50,7 @@ int TGMA::AddMessageGroup(std::string_view groupName)
 {
     TMessageGroup g;
     g.name = std::string(groupName);
-    groups_.push_back(std::move(g));
+    m_groups.push_back(std::move(g));
     return GroupCount() - 1;
 }
 
@@ -58,7 +58,7 @@ int TGMA::AddMessage(int groupIndex, std::string_view key)
 {
     if (groupIndex < 0 || groupIndex >= GroupCount())
         throw ERangeError("Message group index out of range");
-    return groups_[static_cast<size_t>(groupIndex)].AddMessage(key, LanguageCount());
+    return m_groups[static_cast<size_t>(groupIndex)].AddMessage(key, LanguageCount());
 }
 
 void TGMA::TranslateMessage(int language, int groupIndex, int messageIndex, std::string_view text)
@@ -66,7 +66,7 @@ void TGMA::TranslateMessage(int language, int groupIndex, int messageIndex, std:
     const TMessage* found = Find(groupIndex, messageIndex);
     if (!found || language < 0 || language >= static_cast<int>(found->Translations.size()))
         throw ERangeError("Message index out of range");
-    auto& m = groups_[static_cast<size_t>(groupIndex)].Messages[static_cast<size_t>(messageIndex)];
+    auto& m = m_groups[static_cast<size_t>(groupIndex)].Messages[static_cast<size_t>(messageIndex)];
     m.Translations[static_cast<size_t>(language)] = std::string(text);
 }
 
@@ -74,7 +74,7 @@ const TMessage* TGMA::Find(int groupIndex, int messageIndex) const
 {
     if (groupIndex < 0 || groupIndex >= GroupCount())
         return nullptr;
-    const auto& msgs = groups_[static_cast<size_t>(groupIndex)].Messages;
+    const auto& msgs = m_groups[static_cast<size_t>(groupIndex)].Messages;
     if (messageIndex < 0 || messageIndex >= static_cast<int>(msgs.size()))
         return nullptr;
     return &msgs[static_cast<size_t>(messageIndex)];
@@ -82,8 +82,8 @@ const TMessage* TGMA::Find(int groupIndex, int messageIndex) const
 
 std::string TGMA::TextOf(const TMessage& m) const
 {
-    std::string t = m.GetMessageForLanguage(currentLanguage_);
-    return t.empty() ? m.GetMessageForLanguage(defaultLanguage_) : t;
+    std::string t = m.GetMessageForLanguage(m_currentLanguage);
+    return t.empty() ? m.GetMessageForLanguage(m_defaultLanguage) : t;
 }
 
 std::string TGMA::GetMessage(std::string_view group, std::string_view key) const
@@ -93,12 +93,12 @@ std::string TGMA::GetMessage(std::string_view group, std::string_view key) const
         MessageSink().ShowPlainError("Message Group " + std::string(group) + " not found.");
         return {};
     }
-    const int mi = groups_[static_cast<size_t>(gi)].GetMessageIndexForName(key);
+    const int mi = m_groups[static_cast<size_t>(gi)].GetMessageIndexForName(key);
     if (mi < 0) {
         MessageSink().ShowPlainError("Message " + std::string(group) + "." + std::string(key) + " not found.");
         return {};
     }
-    return TextOf(groups_[static_cast<size_t>(gi)].Messages[static_cast<size_t>(mi)]);
+    return TextOf(m_groups[static_cast<size_t>(gi)].Messages[static_cast<size_t>(mi)]);
 }
 
 std::string TGMA::GetMessageEllipsis(std::string_view group, std::string_view key) const
@@ -121,7 +121,7 @@ std::string TGMA::GetSecondMessage(std::string_view group, std::string_view key)
 {
     const int gi = GetMessageGroupIndexForName(group);
     if (gi >= 0) {
-        const TMessageGroup& g = groups_[static_cast<size_t>(gi)];
+        const TMessageGroup& g = m_groups[static_cast<size_t>(gi)];
         const int first = g.GetMessageIndexForName(key);
         for (int mi = first + 1; first >= 0 && mi < g.MessageCount(); ++mi)
             if (g.Messages[static_cast<size_t>(mi)].name == key)
@@ -132,8 +132,8 @@ std::string TGMA::GetSecondMessage(std::string_view group, std::string_view key)
 
 int TGMA::GetMessageGroupIndexForName(std::string_view groupName) const
 {
-    for (size_t i = 0; i < groups_.size(); ++i)
-        if (groups_[i].name == groupName)
+    for (size_t i = 0; i < m_groups.size(); ++i)
+        if (m_groups[i].name == groupName)
             return static_cast<int>(i);
     return -1;
 }
@@ -147,20 +147,20 @@ std::string TGMA::GetMessageForLanguage(int groupIndex, int messageIndex, int la
 std::string TGMA::GetMessageForLanguageOrDefault(int groupIndex, int messageIndex, int language) const
 {
     std::string t = GetMessageForLanguage(groupIndex, messageIndex, language);
-    return t.empty() ? GetMessageForLanguage(groupIndex, messageIndex, defaultLanguage_) : t;
+    return t.empty() ? GetMessageForLanguage(groupIndex, messageIndex, m_defaultLanguage) : t;
 }
 
 uint8_t TGMA::LanguageId(int index) const
 {
     if (index < 0 || index >= LanguageCount())
         return 0;
-    return languageIds_[static_cast<size_t>(index)];
+    return m_languageIds[static_cast<size_t>(index)];
 }
 
 int TGMA::IndexOfLanguageId(int id) const
 {
     for (int i = LanguageCount() - 1; i >= 0; --i)
-        if (languageIds_[static_cast<size_t>(i)] == id)
+        if (m_languageIds[static_cast<size_t>(i)] == id)
             return i;
     return -1;
 }
@@ -168,7 +168,7 @@ int TGMA::IndexOfLanguageId(int id) const
 int TGMA::MessageCount() const
 {
     int n = 0;
-    for (const auto& g : groups_)
+    for (const auto& g : m_groups)
         n += g.MessageCount();
     return n;
 }

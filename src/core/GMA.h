@@ -72,21 +72,21 @@ public:
     std::string GetMessageForLanguageOrDefault(int groupIndex, int messageIndex, int language) const;
 
     // Callers pass valid values; nothing is checked here.
-    void SetCurrentLanguage(int index) { currentLanguage_ = index; }
-    void SetDefaultLanguage(int index) { defaultLanguage_ = index; }
-    void SetUnitSystem(uint8_t value) { unitSystem_ = value; }
-    int CurrentLanguage() const { return currentLanguage_; }
-    int DefaultLanguage() const { return defaultLanguage_; }
-    uint8_t UnitSystem() const { return unitSystem_; }
+    void SetCurrentLanguage(int index) { m_currentLanguage = index; }
+    void SetDefaultLanguage(int index) { m_defaultLanguage = index; }
+    void SetUnitSystem(uint8_t value) { m_unitSystem = value; }
+    int CurrentLanguage() const { return m_currentLanguage; }
+    int DefaultLanguage() const { return m_defaultLanguage; }
+    uint8_t UnitSystem() const { return m_unitSystem; }
 
-    int LanguageCount() const { return static_cast<int>(languageNames_.size()); }
-    const std::string& LanguageName(int index) const { return languageNames_.at(static_cast<size_t>(index)); }
+    int LanguageCount() const { return static_cast<int>(m_languageNames.size()); }
+    const std::string& LanguageName(int index) const { return m_languageNames.at(static_cast<size_t>(index)); }
     // 0 for an index outside the table.
     uint8_t LanguageId(int index) const;
     // The last language with this id, or -1.
     int IndexOfLanguageId(int id) const;
-    int GroupCount() const { return static_cast<int>(groups_.size()); }
-    const TMessageGroup& Group(int index) const { return groups_.at(static_cast<size_t>(index)); }
+    int GroupCount() const { return static_cast<int>(m_groups.size()); }
+    const TMessageGroup& Group(int index) const { return m_groups.at(static_cast<size_t>(index)); }
     int MessageCount() const;
 
     // Unit system: labels and conversions for display. Imperial only with
@@ -123,14 +123,14 @@ public:
 private:
     const TMessage* Find(int groupIndex, int messageIndex) const;
     std::string TextOf(const TMessage& m) const;
-    bool Imperial() const { return unitSystem_ == kUnitImperial; }
+    bool Imperial() const { return m_unitSystem == kUnitImperial; }
 
-    std::vector<TMessageGroup> groups_;
-    std::vector<std::string> languageNames_;
-    std::array<uint8_t, kMaxLanguages> languageIds_{};
-    int currentLanguage_ = 0;
-    int defaultLanguage_ = 0;
-    uint8_t unitSystem_ = kUnitMetric;
+    std::vector<TMessageGroup> m_groups;
+    std::vector<std::string> m_languageNames;
+    std::array<uint8_t, kMaxLanguages> m_languageIds{};
+    int m_currentLanguage = 0;
+    int m_defaultLanguage = 0;
+    uint8_t m_unitSystem = kUnitMetric;
 };
 
 // The program's one table (created empty on first use; start-up fills it).

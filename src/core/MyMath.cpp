@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "core/Clock.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
 
@@ -125,64 +124,6 @@ void TextToReal(const std::string& text, T& value, int32_t& code)
         again[at] = '.';
         code = ScanDecimal(again, value);
     }
-}
-
-// --- time base ---
-
-struct TimeBase {
-    const IClock* clock = nullptr;
-    int64_t anchorMono = 0;
-    int64_t anchorMs = 0;   // day * kMsPerDay + ms of day at the anchor
-};
-
-TimeBase& Base()
-{
-    static TimeBase base;
-    return base;
-}
-
-void AnchorTo(const IClock& clock)
-{
-    TimeBase& b = Base();
-    const double wall = clock.WallNow();
-    const double day = std::floor(wall);
-    const int64_t msOfDay = RoundHalfEven64((wall - day) * static_cast<double>(kMsPerDay));
-    b.anchorMs = static_cast<int64_t>(day) * kMsPerDay + msOfDay;
-    b.anchorMono = clock.MonotonicMs();
-    b.clock = &clock;
-}
-
-int64_t NowMs()
-{
-    const IClock& clock = Clock();
-    TimeBase& b = Base();
-    if (b.clock != &clock)
-        AnchorTo(clock);
-    int64_t mono = clock.MonotonicMs();
-    if (mono < b.anchorMono) {
-        // Only a different clock at the same address can go back; start afresh.
-        AnchorTo(clock);
-        mono = b.anchorMono;
-    }
-    return b.anchorMs + (mono - b.anchorMono);
-}
-
-void SplitDayAndMs(int64_t total, int32_t& day, int32_t& ms)
-{
-    int64_t d = total / kMsPerDay;
-    int64_t m = total % kMsPerDay;
-    if (m < 0) {
-        m += kMsPerDay;
-        --d;
-    }
-    day = CheckedInt32(d);
-    ms = static_cast<int32_t>(m);
-}
-
-std::function<void()>& WaitPollHook()
-{
-    static std::function<void()> hook;
-    return hook;
 }
 
 } // namespace
@@ -490,30 +431,6 @@ std::string MsToLongTimeText(int32_t ms)
 
 // --- Time of day ---
 
-void ReanchorTimeOfDay()
-{
-    AnchorTo(Clock());
-}
-
-void CurrentDayAndMs(int32_t& day, int32_t& ms)
-{
-    SplitDayAndMs(NowMs(), day, ms);
-}
-
-int32_t TodayDayNumber()
-{
-    int32_t day, ms;
-    CurrentDayAndMs(day, ms);
-    return day;
-}
-
-int32_t TimeOfDayMs()
-{
-    int32_t day, ms;
-    CurrentDayAndMs(day, ms);
-    return ms;
-}
-
 int32_t MsBetween(int32_t day1, int32_t ms1, int32_t day2, int32_t ms2)
 {
     return CheckedAdd(CheckedSub(CheckedMul(CheckedSub(day2, day1), kMsPerDay), ms1), ms2);
@@ -529,33 +446,6 @@ void AddMsWrapped(int32_t& day, int32_t& ms, int32_t delta)
     }
     day = d;
     ms = m;
-}
-
-bool TimeReached(int32_t day, int32_t ms)
-{
-    int32_t today, now;
-    CurrentDayAndMs(today, now);
-    return today > day || (today == day && now >= ms);
-}
-
-int32_t WaitMs(int32_t ms)
-{
-    int32_t startDay, startMs;
-    CurrentDayAndMs(startDay, startMs);
-    for (;;) {
-        int32_t day, now;
-        CurrentDayAndMs(day, now);
-        const int32_t elapsed = MsBetween(startDay, startMs, day, now);
-        if (elapsed >= ms)
-            return elapsed;
-        if (const auto& hook = WaitPollHook())
-            hook();
-    }
-}
-
-std::function<void()> SetWaitPollHook(std::function<void()> hook)
-{
-    return std::exchange(WaitPollHook(), std::move(hook));
 }
 
 void SectorTimesFromSplits(int32_t split1, int32_t split2, int32_t split3, int32_t lap,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/Canvas.h"
@@ -91,39 +90,15 @@ std::string MsToLongTimeText(int32_t ms);
 
 // --- Time of day -------------------------------------------------------------
 //
-// A time is a pair (day number, milliseconds of the day). The pair is taken
-// from the wall clock once, at the anchor, and advanced by the monotonic clock
-// from then on, so a change of the system time (by hand, NTP, daylight saving)
-// never makes an elapsed or due time jump. The anchor is taken at first use,
-// when a clock at another address is in force, and by ReanchorTimeOfDay().
-// Tests that install a clock call ReanchorTimeOfDay() afterwards, since a
-// new clock may sit where an earlier one was. Dates and times that are only
-// shown or stored read Clock().WallNow() directly.
+// A time is a pair (day number, milliseconds of the day); the program's time
+// base (core/TimeBase.h) gives the current one.
 
 constexpr int32_t kMsPerDay = 86400000;
 
-// Reads the wall clock again; call it where a jump is harmless (at start-up,
-// before a session, after installing a test clock).
-void ReanchorTimeOfDay();
-// The current (day, ms) pair from a single reading.
-void CurrentDayAndMs(int32_t& day, int32_t& ms);
-// Today's day number (whole days since 30 December 1899).
-int32_t TodayDayNumber();
-// Milliseconds of the current day, 0..86399999.
-int32_t TimeOfDayMs();
 // (day2 - day1) * 86400000 - ms1 + ms2; EOverflowError beyond the int32 range.
 int32_t MsBetween(int32_t day1, int32_t ms1, int32_t day2, int32_t ms2);
 // ms += delta, carried into the following days; a negative sum is not wrapped.
 void AddMsWrapped(int32_t& day, int32_t& ms, int32_t delta);
-// True once the current time is at or past (day, ms).
-bool TimeReached(int32_t day, int32_t ms);
-// Busy-waits, without processing events, until ms milliseconds have passed
-// and returns the time that passed. It relies on the clock moving: with a
-// test clock that only moves by hand, install a poll hook that advances it.
-int32_t WaitMs(int32_t ms);
-// Called on every poll of WaitMs (tests advance their clock in it); returns
-// the hook it replaces. An empty function removes it.
-std::function<void()> SetWaitPollHook(std::function<void()> hook);
 
 // Sector times from cumulative split times within a lap; a negative sector becomes 0.
 void SectorTimesFromSplits(int32_t split1, int32_t split2, int32_t split3, int32_t lap,

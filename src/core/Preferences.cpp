@@ -44,7 +44,7 @@ std::optional<int64_t> ReadByteValue(IPreferenceStore& store, std::string_view n
 
 std::optional<int64_t> TMemoryPreferenceStore::ReadInteger(std::string_view name)
 {
-    if (wrongType_.count(name))
+    if (m_wrongType.count(name))
         return std::nullopt;
     const auto it = values.find(name);
     if (it == values.end())
@@ -56,15 +56,15 @@ bool TMemoryPreferenceStore::WriteInteger(std::string_view name, int64_t value)
 {
     if (failWrites)
         return false;
-    if (auto it = wrongType_.find(name); it != wrongType_.end())
-        wrongType_.erase(it);
+    if (auto it = m_wrongType.find(name); it != m_wrongType.end())
+        m_wrongType.erase(it);
     values.insert_or_assign(std::string(name), value);
     return true;
 }
 
 void TMemoryPreferenceStore::SetWrongType(std::string_view name)
 {
-    wrongType_.emplace(name);
+    m_wrongType.emplace(name);
     values.erase(std::string(name));
 }
 

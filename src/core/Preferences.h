@@ -53,7 +53,7 @@ public:
     std::map<std::string, int64_t, std::less<>> values;
 
 private:
-    std::set<std::string, std::less<>> wrongType_;
+    std::set<std::string, std::less<>> m_wrongType;
 };
 
 // The store in force; without an installed one, an in-memory store. The

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "model/MasterDataIndexRouter.h"
+#include "core/MasterDataKind.h"
 
 namespace kv {
 

@@ -1,6 +1,5 @@
 #include "masterdata/MasterData.h"
 
-#include <memory>
 #include <utility>
 
 #include "core/GMA.h"
@@ -83,18 +82,5 @@ void TMasterData::SwapContents(TMasterData& other)
     m_categories.SwapRecords(other.m_categories);
     m_parts.SwapRecords(other.m_parts);
 }
-
-namespace {
-std::unique_ptr<TMasterData> gMasterData;
-}
-
-TMasterData& MasterData()
-{
-    if (!gMasterData)
-        gMasterData = std::make_unique<TMasterData>();
-    return *gMasterData;
-}
-
-void CreateMasterData() { gMasterData = std::make_unique<TMasterData>(); }
 
 } // namespace kv

@@ -76,10 +76,8 @@ private:
     TParts m_parts;
 };
 
-// The program's set: made on first use, or afresh by CreateMasterData (at
-// start-up, after the message table; also a clean set for tests).
+// The program's set (made by the master data's reset, see MasterDataLists.h).
 TMasterData& MasterData();
-void CreateMasterData();
 
 // Shorthands for the tables of the program's set.
 inline TDrivers& Drivers() { return MasterData().Drivers(); }

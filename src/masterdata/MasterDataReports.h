@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/MasterDataIndexRouter.h"
+#include "core/MasterDataKind.h"
 
 namespace kv {
 

@@ -48,16 +48,16 @@ class TMasterList : public TMasterListBase {
 public:
     static constexpr int kCapacity = TRecord::kCapacity;
 
-    explicit TMasterList(TRecord entry0) { items_.push_back(std::move(entry0)); }
+    explicit TMasterList(TRecord entry0) { m_items.push_back(std::move(entry0)); }
     TMasterList(const TMasterList&) = delete;
     TMasterList& operator=(const TMasterList&) = delete;
 
-    int Count() const { return static_cast<int>(items_.size()) - 1; }
+    int Count() const { return static_cast<int>(m_items.size()) - 1; }
     int GetCount() const override { return Count(); }
 
     // Positions 0..Count; anything else is a range error.
-    const TRecord& Items(int index) const { return items_[Checked(index, 0)]; }
-    TRecord& Items(int index) { return items_[Checked(index, 0)]; }
+    const TRecord& Items(int index) const { return m_items[Checked(index, 0)]; }
+    TRecord& Items(int index) { return m_items[Checked(index, 0)]; }
 
     // Removes record `index` after reporting it. The last record is kept
     // ("OneRec") where the table must not become empty.
@@ -71,7 +71,7 @@ public:
         }
         const size_t at = Checked(index, 1);
         ReportDeleted(index);
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(at));
         return true;
     }
 
@@ -81,19 +81,19 @@ public:
         const int n = Count();
         if (n < 2)
             return;
-        using Key = decltype(items_[0].SortKey());
+        using Key = decltype(m_items[0].SortKey());
         std::vector<Key> keys;
-        keys.reserve(items_.size());
-        for (const TRecord& r : items_)
+        keys.reserve(m_items.size());
+        for (const TRecord& r : m_items)
             keys.push_back(r.SortKey());
         TIndexPermutation perm(n);
-        const bool eachExchange = fixUpMode_ == TFixUpMode::EachExchange;
+        const bool eachExchange = m_fixUpMode == TFixUpMode::EachExchange;
         ExchangeSort(
             n, [&](int i, int j) { return keys[static_cast<size_t>(j)] < keys[static_cast<size_t>(i)]; },
             [&](int i, int j) {
                 if (eachExchange) {
                     ReportExchange(i, j);
-                    std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
+                    std::swap(m_items[static_cast<size_t>(i)], m_items[static_cast<size_t>(j)]);
                 }
                 std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
                 perm.Exchange(i, j);
@@ -103,14 +103,14 @@ public:
         // The records move only after every holder has renumbered.
         ReportIndexMap(perm.ByteMap());
         std::vector<TRecord> sorted;
-        sorted.reserve(items_.size());
-        sorted.push_back(std::move(items_[0]));
+        sorted.reserve(m_items.size());
+        sorted.push_back(std::move(m_items[0]));
         for (int pos = 1; pos <= n; ++pos)
-            sorted.push_back(std::move(items_[static_cast<size_t>(perm.OldIndexAt(pos))]));
-        items_.swap(sorted);
+            sorted.push_back(std::move(m_items[static_cast<size_t>(perm.OldIndexAt(pos))]));
+        m_items.swap(sorted);
     }
 
-    void SetFixUpMode(TFixUpMode mode) { fixUpMode_ = mode; }
+    void SetFixUpMode(TFixUpMode mode) { m_fixUpMode = mode; }
 
     // The first record with the default flag set; 1 when none is (or the
     // table has no flag, or is empty).
@@ -137,7 +137,7 @@ public:
     void FillStrings(std::vector<std::string>& strings) const
     {
         for (int k = 1; k <= Count(); ++k)
-            strings.push_back(items_[static_cast<size_t>(k)].DisplayText());
+            strings.push_back(m_items[static_cast<size_t>(k)].DisplayText());
     }
 
     void ClearOtherDefaults(int index)
@@ -145,7 +145,7 @@ public:
         if constexpr (TRecord::kHasDefault) {
             for (int k = 1; k <= Count(); ++k)
                 if (k != index)
-                    items_[static_cast<size_t>(k)].SetDefault(false);
+                    m_items[static_cast<size_t>(k)].SetDefault(false);
         }
     }
 
@@ -154,7 +154,7 @@ public:
     {
         if constexpr (TRecord::kHasDefault) {
             if (Count() > 0 && FirstDefault() == 0)
-                items_[1].SetDefault(true);
+                m_items[1].SetDefault(true);
         }
     }
 
@@ -163,7 +163,7 @@ public:
     {
         b.WriteInteger(Count());
         for (int k = 1; k <= Count(); ++k)
-            items_[static_cast<size_t>(k)].SaveToBuffer(b);
+            m_items[static_cast<size_t>(k)].SaveToBuffer(b);
     }
 
     // Reads a whole section before it replaces the records held, so a
@@ -176,22 +176,22 @@ public:
                              std::to_string(kCapacity));
         std::vector<TRecord> fresh;
         fresh.reserve(static_cast<size_t>(count) + 1);
-        fresh.push_back(items_[0]);
+        fresh.push_back(m_items[0]);
         for (int32_t k = 0; k < count; ++k) {
             TRecord r;
             r.LoadFromBuffer(b);
             fresh.push_back(std::move(r));
         }
         CheckLoaded(fresh);
-        items_.swap(fresh);
+        m_items.swap(fresh);
     }
 
     // Exchanges the records with those of another table of the kind; each
     // keeps its own entry 0 and its holders.
     void SwapRecords(TMasterList& other)
     {
-        std::swap(items_[0], other.items_[0]);
-        items_.swap(other.items_);
+        std::swap(m_items[0], other.m_items[0]);
+        m_items.swap(other.m_items);
     }
 
 protected:
@@ -200,7 +200,7 @@ protected:
     int FindFirst(Pred pred) const
     {
         for (int k = 1; k <= Count(); ++k)
-            if (pred(items_[static_cast<size_t>(k)]))
+            if (pred(m_items[static_cast<size_t>(k)]))
                 return k;
         return 0;
     }
@@ -215,9 +215,9 @@ protected:
         }
         if (!CheckNameFree(r, 0))
             return false;
-        items_.push_back(std::move(r));
+        m_items.push_back(std::move(r));
         if constexpr (TRecord::kHasDefault) {
-            if (items_.back().IsDefault())
+            if (m_items.back().IsDefault())
                 ClearOtherDefaults(Count());
         }
         Sort();
@@ -231,9 +231,9 @@ protected:
         const size_t at = Checked(index, 1);
         if (!CheckNameFree(r, index))
             return false;
-        items_[at] = std::move(r);
+        m_items[at] = std::move(r);
         if constexpr (TRecord::kHasDefault) {
-            if (items_[at].IsDefault())
+            if (m_items[at].IsDefault())
                 ClearOtherDefaults(index);
             EnsureOneDefault();
         }
@@ -248,11 +248,11 @@ protected:
             return false;
         }
         // A record that came with control characters from a file may keep them.
-        const bool hadControls = except != 0 && HasControlCharacters(items_[static_cast<size_t>(except)].DisplayText());
+        const bool hadControls = except != 0 && HasControlCharacters(m_items[static_cast<size_t>(except)].DisplayText());
         if (!hadControls && RefuseControlCharacters(r.DisplayText()))
             return false;
         for (int k = 1; k <= Count(); ++k)
-            if (k != except && items_[static_cast<size_t>(k)].SameKey(r)) {
+            if (k != except && m_items[static_cast<size_t>(k)].SameKey(r)) {
                 ShowRefusal("Cars", "RecExists");
                 return false;
             }
@@ -274,7 +274,7 @@ protected:
     // Refuses a loaded section whose references don't fit (throws EReadError).
     virtual void CheckLoaded(const std::vector<TRecord>& /*fresh*/) const {}
 
-    std::vector<TRecord> items_;
+    std::vector<TRecord> m_items;
 
 private:
     // The first record with the default flag set; 0 when none is or the
@@ -286,7 +286,7 @@ private:
         return 0;
     }
 
-    TFixUpMode fixUpMode_ = TFixUpMode::IndexMap;
+    TFixUpMode m_fixUpMode = TFixUpMode::IndexMap;
 };
 
 } // namespace kv

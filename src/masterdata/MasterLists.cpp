@@ -4,6 +4,7 @@
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "masterdata/TimingLaneConfigs.h"
+#include "model/MasterDataIndexRouter.h"
 
 namespace kv {
 
@@ -43,25 +44,25 @@ TPlaceRecord WithNameAndFlag(TPlaceRecord r, std::string_view name, bool isDefau
 template <class TRecord>
 void TMaterialList<TRecord>::ReportDeleted(int index)
 {
-    MasterDataIndexRouter().DeleteIndex(kind_, index);
-    if (laneConfigs_)
-        laneConfigs_->Deleted(kind_, index);
+    MasterDataIndexRouters().DeleteIndex(m_kind, index);
+    if (m_laneConfigs)
+        m_laneConfigs->Deleted(m_kind, index);
 }
 
 template <class TRecord>
 void TMaterialList<TRecord>::ReportExchange(int i, int j)
 {
-    MasterDataIndexRouter().ExchangeIndex(kind_, i, j);
-    if (laneConfigs_)
-        laneConfigs_->Exchanged(kind_, i, j);
+    MasterDataIndexRouters().ExchangeIndex(m_kind, i, j);
+    if (m_laneConfigs)
+        m_laneConfigs->Exchanged(m_kind, i, j);
 }
 
 template <class TRecord>
 void TMaterialList<TRecord>::ReportIndexMap(const TByteIndexMap& newIndexOf)
 {
-    MasterDataIndexRouter().ApplyIndexMap(kind_, newIndexOf);
-    if (laneConfigs_)
-        laneConfigs_->ApplyIndexMap(kind_, newIndexOf);
+    MasterDataIndexRouters().ApplyIndexMap(m_kind, newIndexOf);
+    if (m_laneConfigs)
+        m_laneConfigs->ApplyIndexMap(m_kind, newIndexOf);
 }
 
 template class TMaterialList<TDriver>;
@@ -130,7 +131,7 @@ int TCars::FindByName(std::string_view name) const
 void TCars::CarTypeDeleted(int index)
 {
     for (int k = 1; k <= Count(); ++k) {
-        uint8_t& t = items_[static_cast<size_t>(k)].CarType;
+        uint8_t& t = m_items[static_cast<size_t>(k)].CarType;
         if (DeleteReference(t, index))
             t = 0;
     }
@@ -139,13 +140,13 @@ void TCars::CarTypeDeleted(int index)
 void TCars::CarTypesExchanged(int i, int j)
 {
     for (int k = 1; k <= Count(); ++k)
-        ExchangeReference(items_[static_cast<size_t>(k)].CarType, i, j);
+        ExchangeReference(m_items[static_cast<size_t>(k)].CarType, i, j);
 }
 
 void TCars::ApplyCarTypeMap(const TByteIndexMap& newIndexOf)
 {
     for (int k = 1; k <= Count(); ++k) {
-        uint8_t& t = items_[static_cast<size_t>(k)].CarType;
+        uint8_t& t = m_items[static_cast<size_t>(k)].CarType;
         t = newIndexOf[t];
     }
 }
@@ -179,31 +180,31 @@ std::string TCarTypes::NameOrUnknown(int index) const
 
 void TCarTypes::ReportDeleted(int index)
 {
-    if (cars_)
-        cars_->CarTypeDeleted(index);
+    if (m_cars)
+        m_cars->CarTypeDeleted(index);
 }
 
 void TCarTypes::ReportExchange(int i, int j)
 {
-    if (cars_)
-        cars_->CarTypesExchanged(i, j);
+    if (m_cars)
+        m_cars->CarTypesExchanged(i, j);
 }
 
 void TCarTypes::ReportIndexMap(const TByteIndexMap& newIndexOf)
 {
-    if (cars_)
-        cars_->ApplyCarTypeMap(newIndexOf);
+    if (m_cars)
+        m_cars->ApplyCarTypeMap(newIndexOf);
 }
 
 void TCarTypes::CheckLoaded(const std::vector<TCarType>& fresh) const
 {
-    if (!cars_)
+    if (!m_cars)
         return;
     const int count = static_cast<int>(fresh.size()) - 1;
-    for (int k = 1; k <= cars_->Count(); ++k)
-        if (cars_->Items(k).CarType > count)
-            throw EReadError("car \"" + cars_->Items(k).Name + "\" names car type " +
-                             std::to_string(cars_->Items(k).CarType) + " of " + std::to_string(count));
+    for (int k = 1; k <= m_cars->Count(); ++k)
+        if (m_cars->Items(k).CarType > count)
+            throw EReadError("car \"" + m_cars->Items(k).Name + "\" names car type " +
+                             std::to_string(m_cars->Items(k).CarType) + " of " + std::to_string(count));
 }
 
 // Magnets.

@@ -4,9 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ExchangeSort.h"
+#include "core/MasterDataKind.h"
 #include "masterdata/MasterList.h"
 #include "masterdata/MasterRecords.h"
-#include "model/MasterDataIndexRouter.h"
 
 namespace kv {
 
@@ -18,10 +19,10 @@ class TTimingLaneConfigs;
 template <class TRecord>
 class TMaterialList : public TMasterList<TRecord> {
 public:
-    TMaterialList(TMasterDataKind kind, TRecord entry0) : TMasterList<TRecord>(std::move(entry0)), kind_(kind) {}
+    TMaterialList(TMasterDataKind kind, TRecord entry0) : TMasterList<TRecord>(std::move(entry0)), m_kind(kind) {}
 
-    TMasterDataKind Kind() const { return kind_; }
-    void SetLaneConfigs(TTimingLaneConfigs* configs) { laneConfigs_ = configs; }
+    TMasterDataKind Kind() const { return m_kind; }
+    void SetLaneConfigs(TTimingLaneConfigs* configs) { m_laneConfigs = configs; }
 
 protected:
     void ReportDeleted(int index) override;
@@ -29,8 +30,8 @@ protected:
     void ReportIndexMap(const TByteIndexMap& newIndexOf) override;
 
 private:
-    TMasterDataKind kind_;
-    TTimingLaneConfigs* laneConfigs_ = nullptr;
+    TMasterDataKind m_kind;
+    TTimingLaneConfigs* m_laneConfigs = nullptr;
 };
 
 class TDrivers final : public TMaterialList<TDriver> {
@@ -63,7 +64,7 @@ public:
 class TCarTypes final : public TMasterList<TCarType> {
 public:
     TCarTypes();
-    void SetCars(TCars* cars) { cars_ = cars; }
+    void SetCars(TCars* cars) { m_cars = cars; }
 
     bool Add(std::string_view name);
     // Index 0 changes nothing but still sorts.
@@ -79,7 +80,7 @@ protected:
     void CheckLoaded(const std::vector<TCarType>& fresh) const override;
 
 private:
-    TCars* cars_ = nullptr;
+    TCars* m_cars = nullptr;
 };
 
 class TMagnets final : public TMaterialList<TMagnet> {

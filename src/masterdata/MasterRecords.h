@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/MasterDataIndexRouter.h"
+#include "core/MasterDataKind.h"
 
 namespace kv {
 

@@ -38,7 +38,7 @@ const TPart& TParts::Items(int index) const
 {
     if (index < 1 || index > Count())
         throw ERangeError("part index");
-    return items_[static_cast<size_t>(index - 1)];
+    return m_items[static_cast<size_t>(index - 1)];
 }
 
 TPart& TParts::Items(int index) { return const_cast<TPart&>(static_cast<const TParts*>(this)->Items(index)); }
@@ -54,7 +54,7 @@ bool TParts::Add(std::string_view partNo, std::string_view designation, std::str
         ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
         return false;
     }
-    items_.push_back(TPart{FieldText(partNo, kPartNoSize), FieldText(designation, kPartDesignationSize), numPacks,
+    m_items.push_back(TPart{FieldText(partNo, kPartNoSize), FieldText(designation, kPartDesignationSize), numPacks,
                            partsPerPack, packPrice, condition, FieldText(note, kPartNoteSize)});
     return true;
 }
@@ -64,7 +64,7 @@ void TParts::Delete(int index)
     if (index == 0)
         return;
     Items(index);
-    items_.erase(items_.begin() + (index - 1));
+    m_items.erase(m_items.begin() + (index - 1));
 }
 
 void TParts::Change(int index, std::string_view partNo, std::string_view designation, std::string_view note,
@@ -79,7 +79,7 @@ void TParts::Change(int index, std::string_view partNo, std::string_view designa
 void TParts::SaveToBuffer(TBBuffer& b) const
 {
     b.WriteInteger(Count());
-    for (const auto& p : items_)
+    for (const auto& p : m_items)
         p.SaveToBuffer(b);
 }
 
@@ -91,12 +91,12 @@ void TParts::LoadFromBuffer(TBBuffer& b)
     std::vector<TPart> fresh(static_cast<size_t>(count));
     for (auto& p : fresh)
         p.LoadFromBuffer(b);
-    items_.swap(fresh);
+    m_items.swap(fresh);
 }
 
 // Categories.
 
-void TCategory::RemoveFromTracks() const { MasterDataIndexRouter().ReplaceCategory(name_, std::string()); }
+void TCategory::RemoveFromTracks() const { MasterDataIndexRouters().ReplaceCategory(m_name, std::string()); }
 
 TCategory* TCategories::Add(std::string_view name)
 {
@@ -105,8 +105,8 @@ TCategory* TCategories::Add(std::string_view name)
     std::string cut = FieldText(name, kCategoryNameSize);
     if (FindByName(cut))
         return nullptr;
-    items_.push_back(std::make_unique<TCategory>(std::move(cut)));
-    return items_.back().get();
+    m_items.push_back(std::make_unique<TCategory>(std::move(cut)));
+    return m_items.back().get();
 }
 
 void TCategories::Delete(int index)
@@ -115,8 +115,8 @@ void TCategories::Delete(int index)
         throw ERangeError("category index");
     if (index > Count() - 1)
         return;
-    items_[static_cast<size_t>(index)]->RemoveFromTracks();
-    items_.erase(items_.begin() + index);
+    m_items[static_cast<size_t>(index)]->RemoveFromTracks();
+    m_items.erase(m_items.begin() + index);
 }
 
 bool TCategories::Rename(int index, std::string_view newName)
@@ -127,24 +127,24 @@ bool TCategories::Rename(int index, std::string_view newName)
         return false;
     const std::string cut = FieldText(newName, kCategoryNameSize);
     for (int k = 0; k < Count(); ++k)
-        if (k != index && items_[static_cast<size_t>(k)]->name_ == cut)
+        if (k != index && m_items[static_cast<size_t>(k)]->m_name == cut)
             return false;
-    TCategory& c = *items_[static_cast<size_t>(index)];
-    MasterDataIndexRouter().ReplaceCategory(c.name_, cut);
-    c.name_ = cut;
+    TCategory& c = *m_items[static_cast<size_t>(index)];
+    MasterDataIndexRouters().ReplaceCategory(c.m_name, cut);
+    c.m_name = cut;
     return true;
 }
 
 void TCategories::FillStrings(std::vector<std::string>& strings) const
 {
-    for (const auto& c : items_)
-        strings.push_back(c->name_);
+    for (const auto& c : m_items)
+        strings.push_back(c->m_name);
 }
 
 int TCategories::IndexOfName(std::string_view name) const
 {
     for (int k = 0; k < Count(); ++k)
-        if (items_[static_cast<size_t>(k)]->name_ == name)
+        if (m_items[static_cast<size_t>(k)]->m_name == name)
             return k;
     return -1;
 }
@@ -152,21 +152,21 @@ int TCategories::IndexOfName(std::string_view name) const
 TCategory* TCategories::FindByName(std::string_view name) const
 {
     const int k = IndexOfName(name);
-    return k < 0 ? nullptr : items_[static_cast<size_t>(k)].get();
+    return k < 0 ? nullptr : m_items[static_cast<size_t>(k)].get();
 }
 
 TCategory& TCategories::GetItem(int index) const
 {
     if (index < 0 || index >= Count())
         throw ERangeError("category index");
-    return *items_[static_cast<size_t>(index)];
+    return *m_items[static_cast<size_t>(index)];
 }
 
 void TCategories::SaveToBuffer(TBBuffer& b) const
 {
     b.WriteInteger(Count());
-    for (const auto& c : items_)
-        b.WriteString(c->name_, kCategoryNameSize);
+    for (const auto& c : m_items)
+        b.WriteString(c->m_name, kCategoryNameSize);
 }
 
 void TCategories::LoadFromBuffer(TBBuffer& b)
@@ -178,7 +178,7 @@ void TCategories::LoadFromBuffer(TBBuffer& b)
     std::vector<std::unique_ptr<TCategory>> fresh;
     for (int32_t k = 0; k < count; ++k)
         fresh.push_back(std::make_unique<TCategory>(b.ReadString(kCategoryNameSize)));
-    items_.swap(fresh);
+    m_items.swap(fresh);
 }
 
 } // namespace kv

@@ -35,7 +35,7 @@ struct TPart {
 // built-in entry; numbers may repeat and nothing refers to a position.
 class TParts {
 public:
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return static_cast<int>(m_items.size()); }
     // Positions 1..Count; anything else is a range error.
     const TPart& Items(int index) const;
     TPart& Items(int index);
@@ -52,23 +52,23 @@ public:
     void SaveToBuffer(TBBuffer& b) const;
     // Reads the whole section first; a damaged one leaves the stock as it was.
     void LoadFromBuffer(TBBuffer& b);
-    void SwapRecords(TParts& other) { items_.swap(other.items_); }
+    void SwapRecords(TParts& other) { m_items.swap(other.m_items); }
 
 private:
-    std::vector<TPart> items_; // position k at items_[k - 1]
+    std::vector<TPart> m_items; // position k at m_items[k - 1]
 };
 
 // One track category; tracks name their category by this text.
 class TCategory {
 public:
-    explicit TCategory(std::string name) : name_(std::move(name)) {}
-    const std::string& GetName() const { return name_; }
+    explicit TCategory(std::string name) : m_name(std::move(name)) {}
+    const std::string& GetName() const { return m_name; }
     // Leaves every track of this category without one.
     void RemoveFromTracks() const;
 
 private:
     friend class TCategories;
-    std::string name_;
+    std::string m_name;
 };
 
 // Track categories in positions 0..Count-1, in the order of adding; names
@@ -76,7 +76,7 @@ private:
 // tracks by name through the index router.
 class TCategories {
 public:
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return static_cast<int>(m_items.size()); }
 
     // The new category, or nullptr when the name (cut to 24) is taken.
     TCategory* Add(std::string_view name);
@@ -96,10 +96,10 @@ public:
     // Replaces the list with the stored one. The tracks keep their
     // categories: they are loaded with their own.
     void LoadFromBuffer(TBBuffer& b);
-    void SwapRecords(TCategories& other) { items_.swap(other.items_); }
+    void SwapRecords(TCategories& other) { m_items.swap(other.m_items); }
 
 private:
-    std::vector<std::unique_ptr<TCategory>> items_;
+    std::vector<std::unique_ptr<TCategory>> m_items;
 };
 
 } // namespace kv

@@ -1,8 +1,8 @@
 #include "masterdata/TimingLaneConfigs.h"
 
-#include "core/ExchangeSort.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "core/ExchangeSort.h"
 #include "masterdata/MasterList.h"
 #include "masterdata/MasterRecords.h"
 
@@ -77,7 +77,7 @@ const TTimingLaneConfig& TTimingLaneConfigs::Items(int index) const
 {
     if (index < 1 || index > Count())
         throw ERangeError("lane configuration index");
-    return items_[static_cast<size_t>(index - 1)];
+    return m_items[static_cast<size_t>(index - 1)];
 }
 
 TTimingLaneConfig& TTimingLaneConfigs::Items(int index)
@@ -97,8 +97,8 @@ bool TTimingLaneConfigs::Add(const TTimingLaneConfig& config)
     }
     if (RefuseControlCharacters(config.Name))
         return false;
-    items_.push_back(config);
-    items_.back().Name = FieldText(config.Name, kLaneConfigNameSize);
+    m_items.push_back(config);
+    m_items.back().Name = FieldText(config.Name, kLaneConfigNameSize);
     return true;
 }
 
@@ -107,18 +107,18 @@ void TTimingLaneConfigs::Delete(int index)
     if (index == 0)
         return;
     Items(index); // range check
-    items_.erase(items_.begin() + (index - 1));
+    m_items.erase(m_items.begin() + (index - 1));
 }
 
 void TTimingLaneConfigs::FillStrings(std::vector<std::string>& strings) const
 {
-    for (const auto& c : items_)
+    for (const auto& c : m_items)
         strings.push_back(c.Name);
 }
 
 void TTimingLaneConfigs::Deleted(TMasterDataKind kind, int index)
 {
-    for (auto& c : items_) {
+    for (auto& c : m_items) {
         uint8_t& v = c.IndexOf(kind);
         if (DeleteReference(v, index)) {
             v = 1;
@@ -129,13 +129,13 @@ void TTimingLaneConfigs::Deleted(TMasterDataKind kind, int index)
 
 void TTimingLaneConfigs::Exchanged(TMasterDataKind kind, int i, int j)
 {
-    for (auto& c : items_)
+    for (auto& c : m_items)
         ExchangeReference(c.IndexOf(kind), i, j);
 }
 
 void TTimingLaneConfigs::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
 {
-    for (auto& c : items_) {
+    for (auto& c : m_items) {
         uint8_t& v = c.IndexOf(kind);
         v = newIndexOf[v];
     }
@@ -144,7 +144,7 @@ void TTimingLaneConfigs::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap
 void TTimingLaneConfigs::SaveToBuffer(TBBuffer& b) const
 {
     b.WriteInteger(Count());
-    for (const auto& c : items_)
+    for (const auto& c : m_items)
         c.SaveToBuffer(b);
 }
 
@@ -158,9 +158,9 @@ void TTimingLaneConfigs::LoadFromBuffer(TBBuffer& b)
         c.LoadFromBuffer(b);
     for (const auto& c : fresh)
         for (int k = 0; k < kMasterDataKindCount; ++k)
-            if (lists_[static_cast<size_t>(k)] && c.IndexOf(kKinds[k]) > lists_[static_cast<size_t>(k)]->GetCount())
+            if (m_lists[static_cast<size_t>(k)] && c.IndexOf(kKinds[k]) > m_lists[static_cast<size_t>(k)]->GetCount())
                 throw EReadError("lane configuration \"" + c.Name + "\" names a record beyond its table");
-    items_.swap(fresh);
+    m_items.swap(fresh);
 }
 
 } // namespace kv

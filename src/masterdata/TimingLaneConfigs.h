@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/MasterDataIndexRouter.h"
+#include "core/ExchangeSort.h"
+#include "core/MasterDataKind.h"
 
 namespace kv {
 
@@ -40,7 +41,7 @@ struct TTimingLaneConfig {
 // and follow those tables' deletes and exchanges.
 class TTimingLaneConfigs {
 public:
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return static_cast<int>(m_items.size()); }
     // Positions 1..Count; anything else is a range error.
     const TTimingLaneConfig& Items(int index) const;
     TTimingLaneConfig& Items(int index);
@@ -59,17 +60,17 @@ public:
 
     // The tables whose counts a loaded section is checked against (kind
     // order); without them only the count is checked.
-    void SetMaterialLists(const std::array<const TMasterListBase*, kMasterDataKindCount>& lists) { lists_ = lists; }
+    void SetMaterialLists(const std::array<const TMasterListBase*, kMasterDataKindCount>& lists) { m_lists = lists; }
 
     void SaveToBuffer(TBBuffer& b) const;
     // Reads the whole section first; a count above 90 or a position beyond
     // its table refuses it and leaves the list as it was.
     void LoadFromBuffer(TBBuffer& b);
-    void SwapRecords(TTimingLaneConfigs& other) { items_.swap(other.items_); }
+    void SwapRecords(TTimingLaneConfigs& other) { m_items.swap(other.m_items); }
 
 private:
-    std::vector<TTimingLaneConfig> items_; // position k at items_[k - 1]
-    std::array<const TMasterListBase*, kMasterDataKindCount> lists_{};
+    std::vector<TTimingLaneConfig> m_items; // position k at m_items[k - 1]
+    std::array<const TMasterListBase*, kMasterDataKindCount> m_lists{};
 };
 
 } // namespace kv

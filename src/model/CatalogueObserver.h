@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ObserverList.h"
+
 namespace kv {
 
 // Later modules that refer to piece kinds (the editor prototypes, the track
@@ -23,12 +25,12 @@ public:
     virtual void ClearTrackResults(const std::vector<int>& tracks) {}
 };
 
-// The observers in force, called in the order they were added. Whoever adds
-// one keeps ownership and removes it before it goes.
+// The observers in force, called in the order they were added.
 class TCatalogueObservers final : public ICatalogueObserver {
 public:
-    void Add(ICatalogueObserver* observer);
-    void Remove(ICatalogueObserver* observer);
+    void Add(ICatalogueObserver* observer) { m_observers.Add(observer); }
+    void Remove(ICatalogueObserver* observer) { m_observers.Remove(observer); }
+    bool Contains(const ICatalogueObserver* observer) const { return m_observers.Contains(observer); }
 
     void SectionKindReleased(uint8_t systemId, uint8_t sectionId) override;
     std::vector<int> TracksUsingSection(uint8_t systemId, uint8_t sectionId) override;
@@ -36,9 +38,10 @@ public:
     void ClearTrackResults(const std::vector<int>& tracks) override;
 
 private:
-    std::vector<ICatalogueObserver*> m_observers;
+    TObserverList<ICatalogueObserver> m_observers;
 };
 
+// The program's list (made by the model's reset, see ModelLists.h).
 TCatalogueObservers& CatalogueObservers();
 
 } // namespace kv

@@ -544,10 +544,4 @@ void TFloorPlans::LoadFromBuffer(TBBuffer& b)
     m_plans = std::move(fresh);
 }
 
-TFloorPlans& FloorPlans()
-{
-    static TFloorPlans plans;
-    return plans;
-}
-
 } // namespace kv

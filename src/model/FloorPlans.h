@@ -162,7 +162,7 @@ private:
     std::vector<std::unique_ptr<TFloorPlan>> m_plans;
 };
 
-// The program's one library.
+// The program's one library (made by the model's reset, see ModelLists.h).
 TFloorPlans& FloorPlans();
 
 } // namespace kv

@@ -1,22 +1,17 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "core/ExchangeSort.h"
+#include "core/MasterDataKind.h"
+#include "core/ObserverList.h"
 
 namespace kv {
 
-// The eight kinds of material whose one-byte positions other records store,
-// in the order used wherever they are handled together (lane configuration
-// bytes and use flags, usage flags, fix-ups).
-enum class TMasterDataKind : uint8_t { Driver, Car, Magnet, Weight, Voltage, Tyre, Controller, Gear };
-constexpr int kMasterDataKindCount = 8;
-
-// How the master-data tables keep the references held by the track list
-// (fast laps, stored events, track categories) valid. The tables call it
-// before they change: a delete while the record is still in place, a sort
-// before any record moves.
+// How the master-data tables keep the references held outside them (the
+// track list's fast laps, stored events and track categories) valid. The
+// tables call it before they change: a delete while the record is still in
+// place, a sort before any record moves.
 class IMasterDataIndexRouter {
 public:
     virtual ~IMasterDataIndexRouter() = default;
@@ -35,35 +30,25 @@ public:
     virtual void ReplaceCategory(const std::string& oldName, const std::string& newName) = 0;
 };
 
-// Stands in until the track list installs itself.
-class TNoMasterDataIndexRouter final : public IMasterDataIndexRouter {
+// Every holder of master-data references, told in the order it was added.
+// The master-data tables call the program's list; the model's reset adds
+// the track list to it.
+class TMasterDataIndexRouters final : public IMasterDataIndexRouter {
 public:
-    void DeleteIndex(TMasterDataKind, int) override {}
-    void ExchangeIndex(TMasterDataKind, int, int) override {}
-    void ApplyIndexMap(TMasterDataKind, const TByteIndexMap&) override {}
-    void ReplaceCategory(const std::string&, const std::string&) override {}
+    void Add(IMasterDataIndexRouter* router) { m_routers.Add(router); }
+    void Remove(IMasterDataIndexRouter* router) { m_routers.Remove(router); }
+    bool Contains(const IMasterDataIndexRouter* router) const { return m_routers.Contains(router); }
+
+    void DeleteIndex(TMasterDataKind kind, int index) override;
+    void ExchangeIndex(TMasterDataKind kind, int a, int b) override;
+    void ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf) override;
+    void ReplaceCategory(const std::string& oldName, const std::string& newName) override;
+
+private:
+    TObserverList<IMasterDataIndexRouter> m_routers;
 };
 
-namespace detail {
-inline IMasterDataIndexRouter*& MasterDataIndexRouterSlot()
-{
-    static IMasterDataIndexRouter* router = nullptr;
-    return router;
-}
-} // namespace detail
-
-// The router in force; the installer keeps ownership. Without one,
-// nothing outside the master data holds references.
-inline IMasterDataIndexRouter& MasterDataIndexRouter()
-{
-    static TNoMasterDataIndexRouter none;
-    IMasterDataIndexRouter* r = detail::MasterDataIndexRouterSlot();
-    return r ? *r : none;
-}
-
-inline void SetMasterDataIndexRouter(IMasterDataIndexRouter* router)
-{
-    detail::MasterDataIndexRouterSlot() = router;
-}
+// The program's list (made by the model's reset, see ModelLists.h).
+TMasterDataIndexRouters& MasterDataIndexRouters();
 
 } // namespace kv

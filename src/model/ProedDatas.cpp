@@ -87,12 +87,4 @@ void TProedDatas::RemapSection(uint8_t oldSystemId, uint8_t oldSectionId, uint8_
     }
 }
 
-TProedDatas& ProedDatas()
-{
-    static TProedDatas prototypes;
-    static const bool registered = (CatalogueObservers().Add(&prototypes), true);
-    (void)registered;
-    return prototypes;
-}
-
 } // namespace kv

@@ -64,7 +64,8 @@ private:
     std::array<TProedData, kProedSlotCount> m_slots{};
 };
 
-// The program's prototypes, registered with the catalogue observers.
+// The program's prototypes (made by the model's reset, which adds them to
+// the catalogue observers; see ModelLists.h).
 TProedDatas& ProedDatas();
 
 } // namespace kv

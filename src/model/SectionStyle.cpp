@@ -253,10 +253,4 @@ void TTEStyles::LoadFromBufferOld(TBBuffer& b)
     Load(b, true);
 }
 
-TTEStyles& TEStyles()
-{
-    static TTEStyles styles;
-    return styles;
-}
-
 } // namespace kv

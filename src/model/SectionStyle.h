@@ -127,7 +127,8 @@ private:
     IStyleRipple* m_ripple;
 };
 
-// The program's one configuration list.
+// The program's one configuration list (made by the model's reset, which
+// lets it ripple into the catalogue; see ModelLists.h).
 TTEStyles& TEStyles();
 
 } // namespace kv

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/ExchangeSort.h"
-#include "model/MasterDataIndexRouter.h"
+#include "core/MasterDataKind.h"
 
 // A track's stored sessions: events 1..Count, oldest first, at most
 // kMaxTimingEvents (a new one pushes the oldest out); each with competitors

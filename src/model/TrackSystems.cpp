@@ -631,12 +631,4 @@ std::vector<TTrackSystem*> TTrackSystems::FindCompatibleSystems(const TTrackSyst
     return list;
 }
 
-TTrackSystems& TrackSystems()
-{
-    static TTrackSystems catalogue;
-    static const bool wired = (TEStyles().SetRipple(&catalogue), true);
-    (void)wired;
-    return catalogue;
-}
-
 } // namespace kv

@@ -181,7 +181,7 @@ private:
     mutable std::array<TTrackSystem*, kIdCount> m_idCache{};
 };
 
-// The program's catalogue; the program's configuration list ripples into it.
+// The program's catalogue (made by the model's reset, see ModelLists.h).
 TTrackSystems& TrackSystems();
 
 } // namespace kv

@@ -533,15 +533,4 @@ void TTracks::ClearTrackResults(const std::vector<int>& tracks)
     }
 }
 
-TTracks& Tracks()
-{
-    static TTracks tracks;
-    // From its first use on, master-data deletes and sorts and catalogue
-    // deletes reach the tracks.
-    static const bool registered =
-        (SetMasterDataIndexRouter(&tracks), CatalogueObservers().Add(&tracks), true);
-    (void)registered;
-    return tracks;
-}
-
 } // namespace kv

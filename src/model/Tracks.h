@@ -186,8 +186,9 @@ private:
     TTrackSystems* m_catalogue;
 };
 
-// The program's one track list. Its first use installs it as the
-// master-data index router and as a catalogue observer.
+// The program's one track list (made by the model's reset, which adds it
+// to the master-data index routers and the catalogue observers; see
+// ModelLists.h).
 TTracks& Tracks();
 
 } // namespace kv

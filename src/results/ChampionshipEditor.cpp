@@ -84,8 +84,9 @@ std::vector<std::string> UpdatePoints(TChampionship& championship, const TPoints
     return keys;
 }
 
-TChampionshipEditor::TChampionshipEditor(TChampionships& championships, const TTracks& tracks)
-    : m_list(championships), m_tracks(tracks)
+TChampionshipEditor::TChampionshipEditor(TChampionships& championships, const TTracks& tracks,
+                                         const TTimeBase& time)
+    : m_list(championships), m_tracks(tracks), m_time(time)
 {
 }
 
@@ -281,7 +282,7 @@ TRaceRunResult TChampionshipEditor::RunRace()
     TChampionship* c = CurrentChampionship();
     if (!c || !RaceRecord())
         return TRaceRunResult::NotRun;
-    return RunChampionshipRace(*c, m_race, m_tracks, ChampionshipRaceRunner(), TodayRaceDate(), DriverName);
+    return RunChampionshipRace(*c, m_race, m_tracks, ChampionshipRaceRunner(), TodayRaceDate(m_time), DriverName);
 }
 
 TRaceRunResult TChampionshipEditor::RunNextRace()

@@ -17,6 +17,8 @@
 
 namespace kv {
 
+class TTimeBase;
+
 class TTracks;
 
 // The points edits as typed: the fastest lap and places 1..15.
@@ -45,7 +47,8 @@ struct TRaceInput {
 
 class TChampionshipEditor {
 public:
-    explicit TChampionshipEditor(TChampionships& championships, const TTracks& tracks);
+    // A race run is dated by the time base.
+    TChampionshipEditor(TChampionships& championships, const TTracks& tracks, const TTimeBase& time);
 
     int Current() const { return m_current; }
     int CurrentRace() const { return m_race; }
@@ -96,6 +99,7 @@ private:
 
     TChampionships& m_list;
     const TTracks& m_tracks;
+    const TTimeBase& m_time;
     int m_current = 0;
     int m_race = 0;
 };

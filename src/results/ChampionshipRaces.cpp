@@ -10,6 +10,7 @@
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/TimeBase.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "masterdata/MasterData.h"
@@ -71,9 +72,9 @@ std::string MasterDriverName(int driverIndex)
     return Drivers().Items(driverIndex).Name;
 }
 
-int32_t TodayRaceDate()
+int32_t TodayRaceDate(const TTimeBase& time)
 {
-    return DateValueToDayNumber(Clock().WallNow());
+    return DateValueToDayNumber(time.WallNow());
 }
 
 bool TakeSimpleRaceResult(const TChampionship& championship, TChampionshipRace& race, const TSessionStandings& session,

@@ -16,6 +16,8 @@
 
 namespace kv {
 
+class TTimeBase;
+
 class TChampionshipRace;
 class TTimingEvent;
 class TTracks;
@@ -104,7 +106,7 @@ TRaceRunResult RunChampionshipRace(TChampionship& championship, int raceIndex, c
 std::vector<std::string> RaceResultLines(const TChampionshipRace& race);
 
 // Today's date as races store it (a day number, 1 January of the year 1
-// being day 1), from the program's wall clock.
-int32_t TodayRaceDate();
+// being day 1), from the wall clock of the time base.
+int32_t TodayRaceDate(const TTimeBase& time);
 
 } // namespace kv

@@ -340,10 +340,4 @@ void TChampionships::Load(TBBuffer& b)
     m_items = std::move(fresh);
 }
 
-TChampionships& Championships()
-{
-    static TChampionships instance;
-    return instance;
-}
-
 } // namespace kv

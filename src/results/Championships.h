@@ -176,7 +176,7 @@ private:
     std::vector<TChampionship> m_items;
 };
 
-// The program's championships.
+// The program's championships (made by the results' reset, see ResultsLists.h).
 TChampionships& Championships();
 
 } // namespace kv

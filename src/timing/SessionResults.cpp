@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Clock.h"
+#include "core/ErrorText.h"
 #include "core/GMA.h"
 #include "core/TimeBase.h"
 #include "core/UserInterface.h"
@@ -34,14 +35,6 @@ std::string ModeText(const TGMA& gma, uint8_t mode)
     case kModeClubRace: return gma.GetMessage("ChampionshipsDlg", "Clubrace");
     default: return {};
     }
-}
-
-std::string WithArgument(std::string text, const std::string& argument)
-{
-    const size_t at = text.find("%1");
-    if (at != std::string::npos)
-        text.replace(at, 2, argument);
-    return text;
 }
 
 // The export of one session end: opened at the start, closed at the end;
@@ -102,8 +95,7 @@ private:
 
     void Report(const ESessionExportError& e)
     {
-        ShowMessage(WithArgument(m_gma.GetMessage("Session", "DatabaseError"), e.EngineMessage()), TMsgDlgType::Error,
-                    MsgButtons::OK);
+        ShowMessage(ErrorText(e, m_gma), TMsgDlgType::Error, MsgButtons::OK);
     }
 
     const TGMA& m_gma;

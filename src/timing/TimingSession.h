@@ -208,6 +208,9 @@ private:
     std::array<TTimingLaneData, kSessionLaneCount> m_lanes;
 };
 
+// The program's session (made by the timing sessions' reset, TimingLists.h).
+TTimingSessionData& TimingSessionData();
+
 // The order the exchange sort (for i, for j from count down to i + 1,
 // exchange when key[j] < key[i]) gives keys[1..count]: for each final
 // position p (entry p - 1), the 1-based position the entry came from.

@@ -753,15 +753,4 @@ void TTimingAllInputSetups::SetOldBoxSettings(const std::array<uint8_t, 4>& byte
     first.AfterRun[0] = bytes[3];
 }
 
-TTimingAllInputSetups& TimingAllInputSetups()
-{
-    static TTimingAllInputSetups instance;
-    return instance;
-}
-
-void ResetTimingInputSetups()
-{
-    TimingAllInputSetups() = TTimingAllInputSetups(GMA().GetMessage("ChampionshipsDlg", "Default"));
-}
-
 } // namespace kv

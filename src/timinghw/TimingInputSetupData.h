@@ -263,10 +263,8 @@ private:
     std::string m_defaultName;
 };
 
-// The program's set-ups.
+// The program's set-ups (made by the timing hardware's reset, see
+// TimingHwLists.h).
 TTimingAllInputSetups& TimingAllInputSetups();
-// A fresh list with the default set-up named "ChampionshipsDlg"/"Default"
-// in the current language.
-void ResetTimingInputSetups();
 
 } // namespace kv

@@ -11,22 +11,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ByteBuilder.h"
 #include "SettingsSentinels.h"
 #include "app/MainFunctionDefs.h"
+#include "app/ProgramLists.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
-#include "model/FastLaps.h"
+#include "model/FastLapTableSeq.h"
 #include "model/FloorPlans.h"
 #include "model/ProedDatas.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "results/Championships.h"
+#include "support/ByteBuilder.h"
 #include "support/Fifo.h"
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
@@ -39,23 +40,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-void ResetLists()
-{
-    KVGlobals() = TKVGlobals{};
-    WindowSetups() = TWindowSetups{};
-    MainFunctionDefs() = TMainFunctionDefs{};
-    CreateMasterData();
-    TEStyles().Clear();
-    TTrackSystems none;
-    TrackSystems().SwapSystems(none);
-    ProedDatas() = TProedDatas{};
-    Tracks().Clear();
-    FloorPlans().Clear();
-    FastLapTableSeq().SetDefault();
-    Championships().Clear();
-    ResetTimingInputSetups();
-}
 
 void FillModel(int id)
 {
@@ -114,7 +98,7 @@ void FillMasterData(int id)
 // A state of every list that exists, told apart by `id`.
 void SetState(int id)
 {
-    ResetLists();
+    ResetProgramLists();
     SetSettingsSentinels(id);
     for (int i = 0; i < 3; ++i) {
         TScreenState s;
@@ -128,9 +112,9 @@ void SetState(int id)
     }
     TBBuffer b;
     ByteBuilder mf;
-    mf.Int(5).Byte(9).Int(id).Byte(3).Int(0).Byte(27).Int(0x00FF00).Byte(1).Int(1).Byte(2).Int(2);
-    mf.Byte(static_cast<uint8_t>(20 + id)).Byte(9).Str("Arial").Bool(false).Bool(true).Bool(true).Int(255).Byte(7);
-    b.OpenReadMemory(mf.bytes);
+    mf.I(5).B(9).I(id).B(3).I(0).B(27).I(0x00FF00).B(1).I(1).B(2).I(2);
+    mf.B(static_cast<uint8_t>(20 + id)).B(9).S("Arial").Bool(false).Bool(true).Bool(true).I(255).B(7);
+    b.OpenReadMemory(mf.V());
     MainFunctionDefs().LoadFromBuffer(b);
     FillMasterData(id);
     FillModel(id);
@@ -182,9 +166,9 @@ protected:
         if (GMA().GroupCount() == 0)
             BuildBuiltInCatalogue(GMA());
         GMA().SetCurrentLanguage(1);
-        ResetLists();
+        ResetProgramLists();
     }
-    void TearDown() override { ResetLists(); }
+    void TearDown() override { ResetProgramLists(); }
 
     TempDir dir;
     ScriptedResponder ui;
@@ -203,7 +187,7 @@ TEST_F(DatFileTest, HeaderIsTheVersionString)
 TEST_F(DatFileTest, RoundTripIsByteForByte)
 {
     const Bytes first = StateBytes(1);
-    ResetLists();
+    ResetProgramLists();
     ASSERT_NE(WriteAll(), first);
     ReadAll(first).Commit();
     EXPECT_EQ(WriteAll(), first);
@@ -269,15 +253,15 @@ TEST_F(DatFileTest, DisplayConfigurationsSitAtSettingsField5)
         s.SlotColors[static_cast<size_t>(i)] = 0x02000000 + i;
 
     ByteBuilder g;
-    g.Byte(1).Str("Screen");
+    g.B(1).S("Screen");
     for (int i = 0; i < 8; ++i)
-        g.Int(0x02000000 + i);
-    g.Byte(3).Int(11).Int(12).Int(13).Int(14).Int(15).Int(16).Int(-17).Byte(9);
+        g.I(0x02000000 + i);
+    g.B(3).I(11).I(12).I(13).I(14).I(15).I(16).I(-17).B(9);
     // Version (7), fields 1 (int32), 2 (boolean), 3 (8 x int32), 4 (boolean).
     const size_t at = 7 + 4 + 1 + 32 + 1;
     const Bytes file = WriteAll();
-    ASSERT_GE(file.size(), at + g.bytes.size());
-    EXPECT_EQ(Bytes(file.begin() + at, file.begin() + static_cast<std::ptrdiff_t>(at + g.bytes.size())), g.bytes);
+    ASSERT_GE(file.size(), at + g.V().size());
+    EXPECT_EQ(Bytes(file.begin() + at, file.begin() + static_cast<std::ptrdiff_t>(at + g.V().size())), g.V());
 }
 
 TEST_F(DatFileTest, SectionsFollowTheSettingsBlockInSlotOrder)
@@ -401,7 +385,7 @@ TEST_F(DatFileTest, StartupReadsTheSavedState)
     TDatFile dat(dir.Path());
     const Bytes a = StateBytes(4);
     ASSERT_TRUE(dat.Write());
-    ResetLists();
+    ResetProgramLists();
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     EXPECT_EQ(WriteAll(), a);
     EXPECT_TRUE(ui.messages.empty());
@@ -429,7 +413,7 @@ TEST_F(DatFileTest, FailedWriteLeavesTheOldFilesAndReportsFailure)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
 
-    ResetLists();
+    ResetProgramLists();
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     EXPECT_EQ(WriteAll(), b);
 }
@@ -460,7 +444,7 @@ TEST_F(DatFileTest, CrashBetweenSaveStepsLeavesOldOrNewState)
         dat.StopAfterStep = [&](TDatSaveStep s) { return s == c.step; };
         EXPECT_TRUE(dat.Write());
 
-        ResetLists();
+        ResetProgramLists();
         TDatFile restarted(folder.Path());
         EXPECT_EQ(restarted.StartupLoad(), TDatStartup::Loaded);
         EXPECT_EQ(WriteAll(), c.newState ? b : a) << static_cast<int>(c.step);
@@ -480,7 +464,7 @@ TEST_F(DatFileTest, CrashDuringTheFirstSaveOffersTheCompleteTemporaryFile)
     ASSERT_TRUE(dat.Write());
     EXPECT_EQ(Listing(dir), std::vector<std::string>{"Korvane.dat.tmp"});
 
-    ResetLists();
+    ResetProgramLists();
     ui.Answer(ModalResult::Yes);
     TDatFile restarted(dir.Path());
     EXPECT_EQ(restarted.StartupLoad(), TDatStartup::Restored);
@@ -616,7 +600,7 @@ TEST_F(DatFileTest, FileCopiedWithAnUpperCaseNameIsRead)
     TDatFile dat(dir.Path());
     const Bytes a = StateBytes(3);
     WriteRaw(dir.File("KORVANE.DAT"), a);
-    ResetLists();
+    ResetProgramLists();
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     EXPECT_EQ(WriteAll(), a);
 }
@@ -686,7 +670,7 @@ TEST_F(DatFileTest, SavesKilledAtEachStepOrByteLeaveNoTemporaryFileAfterTheNextS
             const Bytes b = StateBytes(2);
             SaveKilled(dat, arm);
 
-            ResetLists();
+            ResetProgramLists();
             ui.Clear();
             ui.defaultAnswer = ModalResult::Yes;
             TDatFile restarted(folder.Path());
@@ -728,7 +712,7 @@ TEST_F(DatFileTest, LeftoversOfEarlierVersionsGoAtStartUnlessTheyHoldTheOnlyCopy
     WriteRaw(dir.File("Korvane.dat.backup"), half);          // the user's own: not ours to touch
     WriteRaw(dir.File("notes.txt"), {1});
 
-    ResetLists();
+    ResetProgramLists();
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     EXPECT_EQ(WriteAll(), a);
     EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.backup", "Korvane.dat.tmp.kept",
@@ -747,7 +731,7 @@ TEST_F(DatFileTest, ALeftoverAnotherSaveIsWritingStays)
     TBBuffer other;  // another copy of the program, saving right now
     other.OpenWrite(dat.DatPath());
     other.WriteInteger(5);
-    ResetLists();
+    ResetProgramLists();
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     EXPECT_TRUE(fs::exists(dat.TempPath()));
     EXPECT_FALSE(dat.Write());  // refused while the other save runs, not mixed into it

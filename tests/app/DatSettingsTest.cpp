@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
 #include "SettingsSentinels.h"
 #include "app/DatFile.h"
-#include "core/KVGlobals.h"
 #include "core/BBuffer.h"
+#include "core/KVGlobals.h"
+#include "support/ByteBuilder.h"
+#include "support/ProgramLists.h"
 #include "support/StreamBytes.h"
 
 using namespace kv;
@@ -22,6 +23,8 @@ std::vector<uint8_t> SlotBytes(TDatSlot slot)
 class DatSettingsTest : public ::testing::Test {
 protected:
     void TearDown() override { KVGlobals() = TKVGlobals{}; }
+
+    ProgramListsReset lists;
 };
 
 } // namespace
@@ -52,19 +55,19 @@ TEST_F(DatSettingsTest, HeaderAndSettingsBlockBytes)
 {
     SetSettingsSentinels();
     ByteBuilder g;
-    g.Byte(6).Byte('0').Byte('1').Byte('0').Byte('0').Byte('2').Byte('3');
+    g.B(6).B('0').B('1').B('0').B('0').B('2').B('3');
     for (const auto& f : FileSettingsLayout()) {
         if (f.kind == 'S')
-            g.Append(SlotBytes(TDatSlot::DisplayConfigs));  // its own layout, tested by its owner
+            g.Add(SlotBytes(TDatSlot::DisplayConfigs));  // its own layout, tested by its owner
         else
             AppendSentinelBytes(g, f);
     }
     const auto file = Written([](TBBuffer& b) { WriteDatStream(b); });
-    ASSERT_GE(file.size(), g.bytes.size());
-    const std::vector<uint8_t> head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(g.bytes.size()));
-    EXPECT_EQ(head, g.bytes);
+    ASSERT_GE(file.size(), g.V().size());
+    const std::vector<uint8_t> head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(g.V().size()));
+    EXPECT_EQ(head, g.V());
     // 7 header bytes, 279 fixed bytes, strings of 40 and 4 x 32 characters with their length bytes.
-    EXPECT_EQ(g.bytes.size(), 7u + 279u + 41u + 4u * 33u + SlotBytes(TDatSlot::DisplayConfigs).size());
+    EXPECT_EQ(g.V().size(), 7u + 279u + 41u + 4u * 33u + SlotBytes(TDatSlot::DisplayConfigs).size());
 }
 
 TEST_F(DatSettingsTest, FieldsReadBackTheirSentinels)

@@ -18,9 +18,10 @@
 #include "app/ui/InfoDlg.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MainFunctionDlg.h"
+#include "app/ui/MainFunctionPanel.h"
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
-#include "masterdata/ui/ModalRunner.h"
+#include "core/ui/GuardedCall.h"
 #include "support/RealInput.h"
 
 #include <QDialog>
@@ -40,42 +41,42 @@ TEST_F(MainFormTest, DefaultPanelShowsEightButtonsWithCornersAndSpacing)
     TMainForm& f = Start().MainForm();
     const TMainFunctionDefs& defs = MainFunctionDefs();
     ASSERT_EQ(defs.Count(), 10);
-    EXPECT_EQ(f.MainFunctionButtonCount(), 8);
-    EXPECT_EQ(f.MainFunctionButton(3), nullptr);
-    EXPECT_EQ(f.MainFunctionButton(5), nullptr);
+    EXPECT_EQ(f.HomeScreen->ButtonCount(), 8);
+    EXPECT_EQ(f.HomeScreen->Button(3), nullptr);
+    EXPECT_EQ(f.HomeScreen->Button(5), nullptr);
 
     const int spacing = defs.RowSpacing;
     const int clientW = f.HomeScreen->width();
     const int clientH = f.HomeScreen->height();
-    auto rowHeight = [&](int e) { return std::max(f.MainFunctionButton(e)->height(), f.MainFunctionLabel(e)->height()); };
+    auto rowHeight = [&](int e) { return std::max(f.HomeScreen->Button(e)->height(), f.HomeScreen->Label(e)->height()); };
     int wMax = 0;
     for (int e = 1; e <= 10; ++e)
-        if (f.MainFunctionButton(e))
-            wMax = std::max(wMax, f.MainFunctionButton(e)->width() + f.MainFunctionLabel(e)->width());
+        if (f.HomeScreen->Button(e))
+            wMax = std::max(wMax, f.HomeScreen->Button(e)->width() + f.HomeScreen->Label(e)->width());
 
     // Middle column: one row spacing before every entry, separators included.
     int y = 0;
     for (int e = 1; e <= 8; ++e) {
         y += spacing;
-        THemisphereButton* b = f.MainFunctionButton(e);
+        THemisphereButton* b = f.HomeScreen->Button(e);
         if (!b)
             continue;
         EXPECT_EQ(b->y(), y) << "entry " << e;
         EXPECT_EQ(b->x(), (clientW - wMax) / 2) << "entry " << e;
-        QLabel* l = f.MainFunctionLabel(e);
+        QLabel* l = f.HomeScreen->Label(e);
         EXPECT_EQ(l->x(), b->x() + b->width() + 8);
         EXPECT_EQ(l->y(), b->y() + (b->height() - l->height()) / 2);
         y += rowHeight(e);
     }
     // Language bottom left, help bottom right.
-    THemisphereButton* lang = f.MainFunctionButton(9);
-    THemisphereButton* help = f.MainFunctionButton(10);
+    THemisphereButton* lang = f.HomeScreen->Button(9);
+    THemisphereButton* help = f.HomeScreen->Button(10);
     EXPECT_EQ(lang->x(), 8);
     EXPECT_EQ(lang->y(), clientH - 4 - rowHeight(9));
-    const int helpW = help->width() + 8 + f.MainFunctionLabel(10)->width();
+    const int helpW = help->width() + 8 + f.HomeScreen->Label(10)->width();
     EXPECT_EQ(help->x(), clientW - helpW - 8);
     EXPECT_EQ(help->y(), clientH - 4 - rowHeight(10));
-    EXPECT_EQ(f.MainFunctionLabel(9)->text(), QStringLiteral("Language / Sprache"));
+    EXPECT_EQ(f.HomeScreen->Label(9)->text(), QStringLiteral("Language / Sprache"));
 }
 
 TEST_F(MainFormTest, LayoutFollowsTheWindowSize)
@@ -83,8 +84,8 @@ TEST_F(MainFormTest, LayoutFollowsTheWindowSize)
     TMainForm& f = Start().MainForm();
     f.resize(900, 700);
     QApplication::processEvents();
-    THemisphereButton* help = f.MainFunctionButton(10);
-    const int helpW = help->width() + 8 + f.MainFunctionLabel(10)->width();
+    THemisphereButton* help = f.HomeScreen->Button(10);
+    const int helpW = help->width() + 8 + f.HomeScreen->Label(10)->width();
     EXPECT_EQ(help->x(), f.HomeScreen->width() - helpW - 8);
 }
 
@@ -103,21 +104,21 @@ TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
     ASSERT_TRUE(ShowActive(&f));
     const TMainFunctionDefs& defs = MainFunctionDefs();
     const int help = defs.Count();
-    QLabel* label = f.MainFunctionLabel(help);
+    QLabel* label = f.HomeScreen->Label(help);
     MoveMouseTo(label);
-    EXPECT_EQ(f.HighlightedEntry(), help);
-    EXPECT_EQ(f.MainFunctionButton(help)->FaceColor(), FromBgr(defs.HighlightColor));
+    EXPECT_EQ(f.HomeScreen->Highlighted(), help);
+    EXPECT_EQ(f.HomeScreen->Button(help)->FaceColor(), FromBgr(defs.HighlightColor));
     EXPECT_TRUE(label->font().bold());
     EXPECT_FALSE(label->font().italic());
-    EXPECT_EQ(f.MainFunctionButton(1)->FaceColor(), FromBgr(defs.ColorOf(1)));
+    EXPECT_EQ(f.HomeScreen->Button(1)->FaceColor(), FromBgr(defs.ColorOf(1)));
 
     // From the label onto its button: the pair stays lit.
-    MoveMouseTo(f.MainFunctionButton(help));
-    EXPECT_EQ(f.HighlightedEntry(), help);
+    MoveMouseTo(f.HomeScreen->Button(help));
+    EXPECT_EQ(f.HomeScreen->Highlighted(), help);
 
     MoveMouseTo(f.HomeScreen, QPoint(1, 1));
-    EXPECT_EQ(f.HighlightedEntry(), 0);
-    EXPECT_EQ(f.MainFunctionButton(help)->FaceColor(), FromBgr(defs.ColorOf(help)));
+    EXPECT_EQ(f.HomeScreen->Highlighted(), 0);
+    EXPECT_EQ(f.HomeScreen->Button(help)->FaceColor(), FromBgr(defs.ColorOf(help)));
     EXPECT_FALSE(label->font().bold());
 }
 
@@ -125,7 +126,7 @@ TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
 int GreyedEntry(TMainForm& f, bool greyed)
 {
     for (int e = 1; e <= MainFunctionDefs().Count(); ++e)
-        if (THemisphereButton* b = f.MainFunctionButton(e); b && b->isEnabled() != greyed)
+        if (THemisphereButton* b = f.HomeScreen->Button(e); b && b->isEnabled() != greyed)
             return e;
     return 0;
 }
@@ -140,15 +141,15 @@ TEST_F(MainFormTest, AGreyedButtonStaysUnlitUnderTheMouse)
     ASSERT_NE(greyed, 0);
     ASSERT_NE(usable, 0);
 
-    MoveMouseTo(f.MainFunctionButton(usable));
-    EXPECT_EQ(f.HighlightedEntry(), usable);
-    for (QWidget* part : {static_cast<QWidget*>(f.MainFunctionButton(greyed)),
-                          static_cast<QWidget*>(f.MainFunctionLabel(greyed))}) {
+    MoveMouseTo(f.HomeScreen->Button(usable));
+    EXPECT_EQ(f.HomeScreen->Highlighted(), usable);
+    for (QWidget* part : {static_cast<QWidget*>(f.HomeScreen->Button(greyed)),
+                          static_cast<QWidget*>(f.HomeScreen->Label(greyed))}) {
         MoveMouseTo(part);
-        EXPECT_EQ(f.HighlightedEntry(), 0) << "the highlight follows the mouse";
-        EXPECT_EQ(f.MainFunctionButton(greyed)->FaceColor(), FromBgr(defs.ColorOf(greyed)));
-        EXPECT_FALSE(f.MainFunctionLabel(greyed)->font().bold());
-        EXPECT_FALSE(f.MainFunctionLabel(usable)->font().bold());
+        EXPECT_EQ(f.HomeScreen->Highlighted(), 0) << "the highlight follows the mouse";
+        EXPECT_EQ(f.HomeScreen->Button(greyed)->FaceColor(), FromBgr(defs.ColorOf(greyed)));
+        EXPECT_FALSE(f.HomeScreen->Label(greyed)->font().bold());
+        EXPECT_FALSE(f.HomeScreen->Label(usable)->font().bold());
     }
 }
 
@@ -157,11 +158,11 @@ TEST_F(MainFormTest, TheHighlightGoesWhenTheMouseLeavesForTheMenu)
     TMainForm& f = Start().MainForm();
     ASSERT_TRUE(ShowActive(&f));
     const int usable = GreyedEntry(f, false);
-    MoveMouseTo(f.MainFunctionLabel(usable));
-    ASSERT_EQ(f.HighlightedEntry(), usable);
+    MoveMouseTo(f.HomeScreen->Label(usable));
+    ASSERT_EQ(f.HomeScreen->Highlighted(), usable);
     MoveMouseTo(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
-    EXPECT_EQ(f.HighlightedEntry(), 0);
-    EXPECT_FALSE(f.MainFunctionLabel(usable)->font().bold());
+    EXPECT_EQ(f.HomeScreen->Highlighted(), 0);
+    EXPECT_FALSE(f.HomeScreen->Label(usable)->font().bold());
 }
 
 // Adds functions in the configuration dialog, opened from the menu, by clicks.
@@ -198,10 +199,10 @@ std::vector<std::string> PanelFaults(TMainForm& f)
     std::vector<std::string> faults;
     std::vector<std::pair<int, QRect>> pairs;
     for (int e = 1; e <= MainFunctionDefs().Count(); ++e) {
-        THemisphereButton* b = f.MainFunctionButton(e);
+        THemisphereButton* b = f.HomeScreen->Button(e);
         if (!b)
             continue;
-        const QRect r = b->geometry().united(f.MainFunctionLabel(e)->geometry());
+        const QRect r = b->geometry().united(f.HomeScreen->Label(e)->geometry());
         if (!f.HomeScreen->rect().contains(r))
             faults.push_back("entry " + std::to_string(e) + " outside the window");
         for (const auto& [other, rect] : pairs)
@@ -223,7 +224,7 @@ TEST_F(MainFormTest, AddedButtonsGrowTheWindowWithinTheScreen)
     QApplication::processEvents();
 
     ASSERT_EQ(MainFunctionDefs().Count(), count + 2);
-    EXPECT_EQ(f.MainFunctionButtonCount(), 10);
+    EXPECT_EQ(f.HomeScreen->ButtonCount(), 10);
     EXPECT_GT(f.height(), before.height());
     EXPECT_TRUE(PanelFaults(f).empty()) << ::testing::PrintToString(PanelFaults(f));
     EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
@@ -246,11 +247,11 @@ TEST_F(MainFormTest, ButtonAndLabelRunTheirFunction)
 {
     TMainForm& f = Start().MainForm();
     responder.Clear();
-    f.MainFunctionButton(10)->click();  // help
+    f.HomeScreen->Button(10)->click();  // help
     ASSERT_EQ(responder.helpShown.size(), 1u);
     EXPECT_EQ(responder.helpShown[0], 10010);
 
-    QLabel* label = f.MainFunctionLabel(10);
+    QLabel* label = f.HomeScreen->Label(10);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(label, &release);
@@ -288,7 +289,7 @@ TEST_F(MainFormTest, MasterDataFormsOpenFromTheMenuAndTheHomeScreen)
     ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(10, 0x808080));
     f.BuildMainFunctionPanel();
     f.ManageCarsItem->trigger();
-    f.MainFunctionButton(9)->click();
+    f.HomeScreen->Button(9)->click();
     f.ManageMagnetsItem->trigger();
     f.BasicDataUsageItem->trigger();
     SetModalRunner(previous);
@@ -347,8 +348,48 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
     EXPECT_EQ(f.ExitItem->data().toInt(), 21020);
     EXPECT_EQ(f.ManageGearsItem->data().toInt(), 23100);
     // A button whose command is not built yet is greyed with it.
-    EXPECT_FALSE(f.MainFunctionButton(1)->isEnabled());  // track editor options
-    EXPECT_TRUE(f.MainFunctionButton(10)->isEnabled());  // help
+    EXPECT_FALSE(f.HomeScreen->Button(1)->isEnabled());  // track editor options
+    EXPECT_TRUE(f.HomeScreen->Button(10)->isEnabled());  // help
+}
+
+TEST_F(MainFormTest, APartsCommandTakesThePlaceOfItsPendingItemAndButton)
+{
+    bool allowed = true;
+    int runs = 0;
+    QWidget* owner = nullptr;
+    adjustHooks = [&](TStartupHooks& hooks) {
+        hooks.commands.push_back([&](TCommandTable& commands) {
+            TCommand c = DialogCommand("ManageGlobalsItem", "Main", "GeneralOptions", 21010, 5, [&](QWidget& w) {
+                ++runs;
+                owner = &w;
+            });
+            c.Enabled = [&allowed] { return allowed; };
+            commands.Register(std::move(c));
+        });
+    };
+    TMainForm& f = Start().MainForm();
+    EXPECT_TRUE(f.ManageGlobalsItem->isEnabled());
+    EXPECT_EQ(f.ManageGlobalsItem->data().toInt(), 21010);
+    EXPECT_EQ(f.FunctionAction(5), f.ManageGlobalsItem);
+    ASSERT_TRUE(f.HomeScreen->Button(1)->isEnabled());  // track editor options, no longer greyed
+    ClickAt(f.HomeScreen->Button(1));
+    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
+    ASSERT_TRUE(f.FileItem->isVisible());
+    ClickAt(f.FileItem, f.FileItem->actionGeometry(f.ManageGlobalsItem).center());
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(owner, &f);
+
+    // The rule is asked again when the menu opens and when the buttons are built.
+    allowed = false;
+    f.BuildMainFunctionPanel();
+    EXPECT_FALSE(f.ManageGlobalsItem->isEnabled());
+    EXPECT_FALSE(f.HomeScreen->Button(1)->isEnabled());
+    f.RunMainFunction(5);
+    EXPECT_EQ(runs, 2);
+    allowed = true;
+    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
+    EXPECT_TRUE(f.ManageGlobalsItem->isEnabled());
+    f.FileItem->hide();
 }
 
 TEST_F(MainFormTest, F1OnAMenuItemShowsItsHelp)
@@ -368,14 +409,14 @@ TEST_F(MainFormTest, CaptionsFollowTheLanguage)
     TMainForm& f = Start().MainForm();
     EXPECT_EQ(f.FileItem->title(), QString::fromStdString(GMA().GetMessage("GenericReportDlg", "File")));
     EXPECT_EQ(f.ManageDriversItem->text(), QStringLiteral("Fahrer..."));
-    const QString germanLabel = f.MainFunctionLabel(2)->text();
+    const QString germanLabel = f.HomeScreen->Label(2)->text();
 
     GMA().SetCurrentLanguage(1);
     f.RetranslateAll();
     EXPECT_EQ(f.FileItem->title(), QStringLiteral("File"));
     EXPECT_EQ(f.ManageDriversItem->text(), QStringLiteral("Drivers..."));
-    EXPECT_EQ(f.MainFunctionLabel(2)->text(), QStringLiteral("Timing Options"));
-    EXPECT_NE(f.MainFunctionLabel(2)->text(), germanLabel);
+    EXPECT_EQ(f.HomeScreen->Label(2)->text(), QStringLiteral("Timing Options"));
+    EXPECT_NE(f.HomeScreen->Label(2)->text(), germanLabel);
     EXPECT_EQ(program->InfoDlg().PELICORLoadedLabel->text(), QStringLiteral("NOT LOADED"));
 }
 
@@ -404,12 +445,12 @@ TEST_F(MainFormTest, LanguageButtonRebuildsThePanelUnderItsOwnClick)
         GMA().SetCurrentLanguage(1);
         return true;
     };
-    THemisphereButton* language = f.MainFunctionButton(9);
+    THemisphereButton* language = f.HomeScreen->Button(9);
     QTest::mouseClick(language, Qt::LeftButton, {}, language->rect().center());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(f.MainFunctionButtonCount(), 8);
-    EXPECT_NE(f.MainFunctionButton(9), nullptr);
-    EXPECT_EQ(f.MainFunctionLabel(10)->text(), QStringLiteral("Help"));
+    EXPECT_EQ(f.HomeScreen->ButtonCount(), 8);
+    EXPECT_NE(f.HomeScreen->Button(9), nullptr);
+    EXPECT_EQ(f.HomeScreen->Label(10)->text(), QStringLiteral("Help"));
     EXPECT_EQ(f.HomeScreen->findChildren<THemisphereButton*>().size(), 8);
 }
 
@@ -418,11 +459,11 @@ TEST_F(MainFormTest, ShowsTheHomeScreenWithTheEditorMenuHidden)
     TMainForm& f = Start().MainForm();
     EXPECT_FALSE(f.TLItems->menuAction()->isVisible());
     EXPECT_TRUE(f.FileItem->menuAction()->isEnabled());
-    EXPECT_TRUE(f.MainFunctionButton(1)->isVisible());
-    f.HideMainFunctions();
-    EXPECT_FALSE(f.MainFunctionButton(1)->isVisible());
+    EXPECT_TRUE(f.HomeScreen->Button(1)->isVisible());
+    f.HomeScreen->HideAll();
+    EXPECT_FALSE(f.HomeScreen->Button(1)->isVisible());
     f.ShowHomeScreen();
-    EXPECT_TRUE(f.MainFunctionButton(1)->isVisible());
+    EXPECT_TRUE(f.HomeScreen->Button(1)->isVisible());
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "support/ByteBuilder.h"
 #include "support/StreamBytes.h"
 
 using namespace kv;
@@ -29,10 +29,10 @@ void Load(TMainFunctionDefs& d, const std::vector<uint8_t>& bytes)
 ByteBuilder Section(const std::vector<std::pair<uint8_t, int32_t>>& entries, int32_t count)
 {
     ByteBuilder g;
-    g.Int(count);
+    g.I(count);
     for (const auto& [f, c] : entries)
-        g.Byte(f).Int(c);
-    g.Byte(25).Byte(12).Str("MS Sans Serif").Bool(true).Bool(false).Bool(false).Int(32768).Byte(24);
+        g.B(f).I(c);
+    g.B(25).B(12).S("MS Sans Serif").Bool(true).Bool(false).Bool(false).I(32768).B(24);
     return g;
 }
 
@@ -43,31 +43,31 @@ TEST(MainFunctionDefs, DefaultSectionBytes)
     std::vector<std::pair<uint8_t, int32_t>> entries;
     for (uint8_t f : {5, 6, 3, 8, 3, 21, 23, 25, 1, 2})
         entries.emplace_back(f, 0x808080);
-    EXPECT_EQ(Saved(TMainFunctionDefs()), Section(entries, 10).bytes);
+    EXPECT_EQ(Saved(TMainFunctionDefs()), Section(entries, 10).V());
 }
 
 TEST(MainFunctionDefs, RoundTripKeepsEveryField)
 {
     TMainFunctionDefs d;
     ByteBuilder g;
-    g.Int(3).Byte(27).Int(0x123456).Byte(99).Int(-1).Byte(2).Int(7);
-    g.Byte(0).Byte(255).Str("Ab\xE4").Bool(false).Bool(true).Bool(true).Int(-2).Byte(0);
-    Load(d, g.bytes);
+    g.I(3).B(27).I(0x123456).B(99).I(-1).B(2).I(7);
+    g.B(0).B(255).S("Ab\xE4").Bool(false).Bool(true).Bool(true).I(-2).B(0);
+    Load(d, g.V());
     EXPECT_EQ(d.Count(), 3);
     EXPECT_EQ(d.FunctionOf(2), 99);
     EXPECT_EQ(d.ColorOf(2), -1);
     EXPECT_EQ(d.FontName, "Ab\xC3\xA4");
     EXPECT_EQ(d.HighlightColor, -2);
-    EXPECT_EQ(Saved(d), g.bytes);
+    EXPECT_EQ(Saved(d), g.V());
 }
 
 TEST(MainFunctionDefs, FontNameIsCutTo25Characters)
 {
     TMainFunctionDefs d;
     ByteBuilder longName;
-    longName.Int(2).Byte(1).Int(0).Byte(2).Int(0).Byte(25).Byte(12).Str(std::string(30, 'x'));
-    longName.Bool(true).Bool(false).Bool(false).Int(32768).Byte(24);
-    Load(d, longName.bytes);
+    longName.I(2).B(1).I(0).B(2).I(0).B(25).B(12).S(std::string(30, 'x'));
+    longName.Bool(true).Bool(false).Bool(false).I(32768).B(24);
+    Load(d, longName.V());
     EXPECT_EQ(d.FontName, std::string(25, 'x'));
 }
 
@@ -83,7 +83,7 @@ TEST(MainFunctionDefs, FewerThanTwoEntriesGetTheFixedCornerEntries)
     };
     for (const auto& c : cases) {
         TMainFunctionDefs d;
-        Load(d, Section(c.stored, static_cast<int32_t>(c.stored.size())).bytes);
+        Load(d, Section(c.stored, static_cast<int32_t>(c.stored.size())).V());
         ASSERT_EQ(d.Count(), static_cast<int32_t>(c.functions.size()));
         for (int32_t i = 1; i <= d.Count(); ++i)
             EXPECT_EQ(d.FunctionOf(i), c.functions[static_cast<size_t>(i - 1)]);
@@ -97,10 +97,10 @@ TEST(MainFunctionDefs, CountOutsideZeroTo28IsRefusedUntouched)
         TMainFunctionDefs d;
         d.ButtonSize = 77;
         ByteBuilder g;
-        g.Int(n);
-        g.bytes.resize(400, 0);
+        g.I(n);
+        g.Add(std::vector<uint8_t>(396, 0));  // 400 bytes in all
         TBBuffer b;
-        b.OpenReadMemory(g.bytes);
+        b.OpenReadMemory(g.V());
         EXPECT_THROW(d.LoadFromBuffer(b), EReadError) << n;
         EXPECT_EQ(d.ButtonSize, 77);
         EXPECT_EQ(d.Count(), 10);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/MainFunctionDefs.h"
+#include "app/ProgramLists.h"
 #include "app/ui/MainFunctionDlg.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
@@ -26,7 +27,7 @@ protected:
         ResetGMA();
         BuildBuiltInCatalogue(GMA());
         GMA().SetCurrentLanguage(1);
-        MainFunctionDefs() = TMainFunctionDefs();
+        ResetProgramLists();
         MainFunctionDefs().RefreshNames();
     }
 

@@ -106,18 +106,18 @@ void AppendSentinelBytes(ByteBuilder& g, const FieldKind& k, int salt)
 {
     const int n = k.number;
     switch (k.kind) {
-    case 'i': g.Int(IntSentinel(n, salt)); break;
+    case 'i': g.I(IntSentinel(n, salt)); break;
     case 'b': g.Bool(BoolSentinel(n, salt)); break;
-    case 'B': g.Byte(ByteSentinel(n, salt)); break;
+    case 'B': g.B(ByteSentinel(n, salt)); break;
     case 'f': g.Single(SingleSentinel(n, salt)); break;
-    case 's': g.Str(StringSentinelInFile(n, k.capacity, salt)); break;
+    case 's': g.S(StringSentinelInFile(n, k.capacity, salt)); break;
     case 'I':
         for (int j = 0; j < 8; ++j)
-            g.Int(LaneSentinel(n, j, salt));
+            g.I(LaneSentinel(n, j, salt));
         break;
     case 'Y':
         for (int j = 0; j < 8; ++j)
-            g.Byte(static_cast<uint8_t>(n + salt + j));
+            g.B(static_cast<uint8_t>(n + salt + j));
         break;
     default: break;
     }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteBuilder.h"
+#include "support/ByteBuilder.h"
 
 namespace kv::test {
 

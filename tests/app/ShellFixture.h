@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/Startup.h"
-#include "platform/ScreenSaverInhibitor.h"
+#include "app/ui/ProgramParts.h"
 #include "core/Preferences.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 

@@ -7,11 +7,11 @@
 
 #include "app/ui/InfoDlg.h"
 #include "app/ui/MainForm.h"
-#include "core/Clock.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "platform/LinuxPortIo.h"
 #include "platform/SimulatedPortBank.h"
+#include "support/ManualClock.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/TimingInputSetupData.h"
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "model/Tracks.h"
+#include "support/ProgramLists.h"
 
 using namespace kv;
 
 TEST(TrackRecords, NamesTheTracksWhoseRecordHolderIsTheRecord)
 {
+    test::ProgramListsReset lists;
     Tracks().Clear();
     ASSERT_NE(Tracks().AddDefaultTrack(), nullptr);
     TTrack* club = Tracks().AddTrack("Club", 4);

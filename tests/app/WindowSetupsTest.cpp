@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "support/ByteBuilder.h"
 #include "support/StreamBytes.h"
 
 using namespace kv;
@@ -150,17 +150,17 @@ TEST(WindowSetups, RecordBytesFollowTheFileLayout)
     s.LaneSetupNumCols = 3;
 
     ByteBuilder g;
-    g.Int(1);  // count
-    g.Int(1280).Int(1024).Bool(true).Bool(false);
-    g.Int(-3).Int(0x01020304).Int(573).Int(432).Int(5).Int(6).Int(177).Int(8).Int(502).Int(432);
+    g.I(1);  // count
+    g.I(1280).I(1024).Bool(true).Bool(false);
+    g.I(-3).I(0x01020304).I(573).I(432).I(5).I(6).I(177).I(8).I(502).I(432);
     g.Bool(false).Bool(true);
-    g.Int(-1).Int(2).Int(3).Int(4);
+    g.I(-1).I(2).I(3).I(4);
     for (int i = 0; i < 8; ++i)
-        g.Int(10 * i + 1).Int(100 + i);
-    g.Byte(3);
+        g.I(10 * i + 1).I(100 + i);
+    g.B(3);
     const auto bytes = Saved(list);
     EXPECT_EQ(bytes.size(), 4u + 133u);
-    EXPECT_EQ(bytes, g.bytes);
+    EXPECT_EQ(bytes, g.V());
 }
 
 TEST(WindowSetups, LoadReadsBackAndKeepsTheCurrentIndex)
@@ -189,9 +189,9 @@ TEST(WindowSetups, CountOutsideZeroToEightIsRefusedUntouched)
         list.SelectForScreen(Screen(800, 600));
         TBBuffer b;
         ByteBuilder bad;
-        bad.Int(n);
-        bad.bytes.resize(4 + 9 * 133, 0);
-        b.OpenReadMemory(bad.bytes);
+        bad.I(n);
+        bad.Add(std::vector<uint8_t>(9 * 133, 0));
+        b.OpenReadMemory(bad.V());
         EXPECT_THROW(list.LoadFromBuffer(b), EReadError) << n;
         EXPECT_EQ(list.Count(), 1);
         EXPECT_EQ(list.Item(1).ScreenWidth, 800);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ManualClock.h"
+
 using namespace kv;
 
 TEST(Clock, DateValuesAndDayNumbers)
@@ -18,14 +20,11 @@ TEST(Clock, DateValuesAndDayNumbers)
     EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 12)), 7);   // a Saturday
 }
 
-TEST(Clock, ManualClockInstallsAndAdvances)
+TEST(Clock, TheTimeBaseReadsTheManualClockItOwns)
 {
-    ManualClock manual(100.25, 5000);
-    {
-        ScopedClock use(manual);
-        manual.Advance(1500);
-        EXPECT_EQ(Clock().MonotonicMs(), 6500);
-        EXPECT_NEAR(Clock().WallNow(), 100.25 + 1500.0 / 86400000.0, 1e-12);
-    }
-    EXPECT_NE(&Clock(), static_cast<IClock*>(&manual));
+    test::ManualTimeBase time(100.25, 5000);
+    time.clock.Advance(1500);
+    EXPECT_EQ(time.base.Clock().MonotonicMs(), 6500);
+    EXPECT_NEAR(time.base.WallNow(), 100.25 + 1500.0 / 86400000.0, 1e-12);
+    EXPECT_EQ(&time.base.Clock(), static_cast<const IClock*>(&time.clock));
 }

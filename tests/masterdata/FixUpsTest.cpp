@@ -36,7 +36,7 @@ protected:
         return c;
     }
 
-    test::MessagesInstalled messages;
+    test::ProgramListsReset lists;
     test::ScriptedResponder ui;
     test::RecordingRouter router;
     TMasterData md;

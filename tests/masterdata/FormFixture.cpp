@@ -95,8 +95,6 @@ ModalScript::~ModalScript() { SetModalRunner(std::move(m_previous)); }
 
 FormTest::FormTest()
 {
-    CreateMasterData();
-    InitKVGlobals();
     TBasicDataUsage& usage = BasicDataUsage();
     for (int k = 0; k < kMasterDataKindCount; ++k)
         usage.SetUsed(static_cast<TMasterDataKind>(k), true);

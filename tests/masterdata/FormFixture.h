@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/GuardedCall.h"
 #include "masterdata/MasterDataTestSupport.h"
-#include "masterdata/ui/ModalRunner.h"
 #include "masterdata/ui/PlacePictures.h"
 #include "support/FormLayout.h"
 #include "support/ScriptedResponder.h"
@@ -78,7 +78,7 @@ protected:
     std::vector<std::string> Shown() const { return responder.Texts(); }
     bool WasShown(const char* group, const char* key) const;
 
-    MessagesInstalled messages;
+    ProgramListsReset lists;
     ScriptedResponder responder;
     GreyPlacePictures pictures;
     ModalScript modal;

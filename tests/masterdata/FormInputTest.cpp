@@ -20,6 +20,7 @@
 #include "controls/FlatRadioGroup.h"
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
+#include "masterdata/MasterDataLists.h"
 #include "masterdata/ui/CategoriesDialogs.h"
 #include "masterdata/ui/ManageCarsDlg.h"
 #include "masterdata/ui/ManageListDialog.h"
@@ -42,7 +43,7 @@ protected:
     // Fresh tables holding the records below.
     void Reseed()
     {
-        CreateMasterData();
+        ResetMasterDataLists();
         for (int k = 0; k < kMasterDataKindCount; ++k)
             BasicDataUsage().SetUsed(static_cast<TMasterDataKind>(k), true);
         MasterData().AddDefaults();

@@ -1,17 +1,6 @@
 #include "masterdata/MasterDataTestSupport.h"
 
-#include "core/MessageCatalogue.h"
-
 namespace kv::test {
-
-void InstallMasterDataMessages()
-{
-    if (GMA().GroupCount() == 0)
-        BuildBuiltInCatalogue(GMA());
-    GMA().SetCurrentLanguage(1);
-    GMA().SetDefaultLanguage(1);
-    GMA().SetUnitSystem(0);
-}
 
 namespace {
 std::string KindName(TMasterDataKind kind)

@@ -36,7 +36,7 @@ protected:
         return m.text;
     }
 
-    test::MessagesInstalled messages;
+    test::ProgramListsReset lists;
     ScriptedResponder ui;
     test::RecordingRouter router;
     TMasterData md;

@@ -16,7 +16,7 @@ protected:
         return v;
     }
 
-    test::MessagesInstalled messages;
+    test::ProgramListsReset lists;
     test::ScriptedResponder ui;
     test::RecordingRouter router;
     TMasterData md;

@@ -33,7 +33,6 @@ class Reports : public ::testing::Test {
 protected:
     Reports()
     {
-        CreateMasterData();
         MasterData().AddDefaults();
     }
     static std::vector<std::string> Row(const TGenericReport& r, int row)
@@ -50,7 +49,7 @@ protected:
             t.push_back(r.Column(c).Title);
         return t;
     }
-    MessagesInstalled messages;
+    ProgramListsReset lists;
     ScriptedResponder responder;
     FakeTrackRecords tracks;
     TGenericReport report{ReportOutput::Printer, ""};
@@ -134,7 +133,7 @@ struct MileageCase {
 
 class MileageTexts : public ::testing::TestWithParam<MileageCase> {
 protected:
-    MessagesInstalled messages;
+    ProgramListsReset lists;
 };
 
 TEST_P(MileageTexts, ShowShortUnitsUpTo10000Metres)

@@ -4,44 +4,21 @@
 
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataTestSupport.h"
+#include "support/ByteBuilder.h"
 
 using namespace kv;
 using Bytes = std::vector<uint8_t>;
+using kv::test::ByteBuilder;
 
 namespace {
 
-// Section bytes spelled out field by field: int32 little-endian, a string
-// as its length byte and Windows-1252 characters, byte, boolean 0/1, single
-// by its bit pattern.
-struct Golden {
-    Bytes b;
-    Golden& I32(int32_t v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
-        return *this;
-    }
-    Golden& Str(std::string_view cp1252)
-    {
-        b.push_back(static_cast<uint8_t>(cp1252.size()));
-        b.insert(b.end(), cp1252.begin(), cp1252.end());
-        return *this;
-    }
-    Golden& U8(uint8_t v)
-    {
-        b.push_back(v);
-        return *this;
-    }
-    Golden& Bool(bool v) { return U8(v ? 1 : 0); }
-    Golden& Single(uint32_t bits) { return I32(static_cast<int32_t>(bits)); }
-    Golden& Places(std::initializer_list<uint8_t> first)
-    {
-        Bytes v(18, 0);
-        std::copy(first.begin(), first.end(), v.begin());
-        b.insert(b.end(), v.begin(), v.end());
-        return *this;
-    }
-};
+// The 18 place bytes of a magnet or weight, the first ones given.
+std::vector<uint8_t> Places(std::initializer_list<uint8_t> first)
+{
+    std::vector<uint8_t> v(18, 0);
+    std::copy(first.begin(), first.end(), v.begin());
+    return v;
+}
 
 struct Section {
     std::function<void(TBBuffer&)> load;
@@ -72,7 +49,7 @@ void Load(const Section& s, const Bytes& bytes)
 
 class SectionsTest : public ::testing::Test {
 protected:
-    test::MessagesInstalled messages;
+    test::ProgramListsReset lists;
     test::ScriptedResponder ui;
     test::RecordingRouter router;
     TMasterData md;
@@ -88,24 +65,24 @@ TEST_F(SectionsTest, EverySectionReadsAndWritesItsLayoutByteForByte)
         Bytes bytes;
     };
     const std::vector<Case> cases = {
-        {"drivers", SectionOf(md.Drivers()), Golden().I32(2).Str("Anna").Str("B\xF6hm").b},
+        {"drivers", SectionOf(md.Drivers()), ByteBuilder().I(2).S("Anna").S("B\xF6hm").V()},
         {"cars", SectionOf(md.Cars()),
-         Golden().I32(1).Str("Audi R8").Str("Plafit").Str("Flat 6").Bool(true).I32(123456).U8(2).b},
-        {"car types", SectionOf(md.CarTypes()), Golden().I32(3).Str("GT").Str("LMP").Str("Gr. 5").b},
-        {"magnets", SectionOf(md.Magnets()), Golden().I32(1).Str("Front").Places({12, 0, 3}).Bool(true).b},
-        {"weights", SectionOf(md.Weights()), Golden().I32(1).Str("Lead").Places({25}).Bool(false).b},
-        {"voltages", SectionOf(md.Voltages()), Golden().I32(2).Single(0x416CCCCD).Bool(true).Single(0x41400000).Bool(false).b},
-        {"tyres", SectionOf(md.Tyres()), Golden().I32(1).Str("Ortmann").Str("Moos").U8(10).Bool(true).I32(-5).b},
-        {"controllers", SectionOf(md.Controllers()), Golden().I32(1).Str("Parma").U8(70).Bool(false).b},
-        {"gears", SectionOf(md.Gears()), Golden().I32(1).Str("Slot.it").U8(11).U8(45).Bool(true).b},
+         ByteBuilder().I(1).S("Audi R8").S("Plafit").S("Flat 6").Bool(true).I(123456).B(2).V()},
+        {"car types", SectionOf(md.CarTypes()), ByteBuilder().I(3).S("GT").S("LMP").S("Gr. 5").V()},
+        {"magnets", SectionOf(md.Magnets()), ByteBuilder().I(1).S("Front").Add(Places({12, 0, 3})).Bool(true).V()},
+        {"weights", SectionOf(md.Weights()), ByteBuilder().I(1).S("Lead").Add(Places({25})).Bool(false).V()},
+        {"voltages", SectionOf(md.Voltages()), ByteBuilder().I(2).F(0x416CCCCD).Bool(true).F(0x41400000).Bool(false).V()},
+        {"tyres", SectionOf(md.Tyres()), ByteBuilder().I(1).S("Ortmann").S("Moos").B(10).Bool(true).I(-5).V()},
+        {"controllers", SectionOf(md.Controllers()), ByteBuilder().I(1).S("Parma").B(70).Bool(false).V()},
+        {"gears", SectionOf(md.Gears()), ByteBuilder().I(1).S("Slot.it").B(11).B(45).Bool(true).V()},
         {"spare parts", SectionOf(md.Parts()),
-         Golden().I32(1).Str("SI-MX16").Str("Motor").I32(3).I32(1).Single(0x41980000).U8(2).Str("21.5k \x80").b},
-        {"categories", SectionOf(md.Categories()), Golden().I32(3).Str("GT").Str("").Str("GT").b},
+         ByteBuilder().I(1).S("SI-MX16").S("Motor").I(3).I(1).F(0x41980000).B(2).S("21.5k \x80").V()},
+        {"categories", SectionOf(md.Categories()), ByteBuilder().I(3).S("GT").S("").S("GT").V()},
         {"lane configurations", SectionOf(md.TimingLaneConfigs()),
-         Golden().I32(1).Str("Lane 1").U8(1).U8(0).U8(1).U8(1).U8(1).U8(1).U8(1).U8(1)
-             .Bool(true).Bool(false).Bool(true).Bool(false).Bool(false).Bool(false).Bool(false).Bool(true).b},
+         ByteBuilder().I(1).S("Lane 1").B(1).B(0).B(1).B(1).B(1).B(1).B(1).B(1)
+             .Bool(true).Bool(false).Bool(true).Bool(false).Bool(false).Bool(false).Bool(false).Bool(true).V()},
         {"usage", SectionOf(md.BasicDataUsage()),
-         Golden().Bool(false).Bool(true).Bool(false).Bool(true).Bool(false).Bool(false).Bool(false).Bool(true).b},
+         ByteBuilder().Bool(false).Bool(true).Bool(false).Bool(true).Bool(false).Bool(false).Bool(false).Bool(true).V()},
     };
     // Tables the lane configuration points into.
     md.AddDefaults();
@@ -126,9 +103,9 @@ TEST_F(SectionsTest, EverySectionReadsAndWritesItsLayoutByteForByte)
 TEST_F(SectionsTest, StoredTextsAreCutToTheirFieldSize)
 {
     const std::string s30(30, 'x');
-    Load(SectionOf(md.Drivers()), Golden().I32(1).Str(s30).b);
-    Load(SectionOf(md.Categories()), Golden().I32(1).Str(s30).b);
-    Load(SectionOf(md.Parts()), Golden().I32(1).Str(s30).Str(s30).I32(0).I32(0).Single(0).U8(0).Str(std::string(80, 'n')).b);
+    Load(SectionOf(md.Drivers()), ByteBuilder().I(1).S(s30).V());
+    Load(SectionOf(md.Categories()), ByteBuilder().I(1).S(s30).V());
+    Load(SectionOf(md.Parts()), ByteBuilder().I(1).S(s30).S(s30).I(0).I(0).F(0).B(0).S(std::string(80, 'n')).V());
     EXPECT_EQ(md.Drivers().Items(1).Name.size(), 20u);
     EXPECT_EQ(md.Categories().GetItem(0).GetName().size(), 24u);
     EXPECT_EQ(md.Parts().Items(1).PartNo.size(), 20u);
@@ -147,8 +124,8 @@ TEST_F(SectionsTest, DamagedSectionsAreRefusedAndChangeNothing)
     md.TimingLaneConfigs().Add(lane);
     ui.Clear();
     auto lane1 = [](uint8_t driver, uint8_t gear) {
-        return Golden().I32(1).Str("L").U8(driver).U8(1).U8(1).U8(1).U8(1).U8(1).U8(1).U8(gear)
-            .Bool(true).Bool(true).Bool(true).Bool(true).Bool(true).Bool(true).Bool(true).Bool(true).b;
+        return ByteBuilder().I(1).S("L").B(driver).B(1).B(1).B(1).B(1).B(1).B(1).B(gear)
+            .Bool(true).Bool(true).Bool(true).Bool(true).Bool(true).Bool(true).Bool(true).Bool(true).V();
     };
     struct Case {
         const char* name;
@@ -156,19 +133,19 @@ TEST_F(SectionsTest, DamagedSectionsAreRefusedAndChangeNothing)
         Bytes bytes;
     };
     const std::vector<Case> cases = {
-        {"negative count", SectionOf(md.Drivers()), Golden().I32(-1).b},
-        {"count above capacity", SectionOf(md.Drivers()), Golden().I32(251).b},
-        {"voltages above 20", SectionOf(md.Voltages()), Golden().I32(21).b},
-        {"car types above 32", SectionOf(md.CarTypes()), Golden().I32(33).b},
-        {"truncated record", SectionOf(md.Cars()), Golden().I32(2).Str("A").Str("").Str("").Bool(false).I32(0).U8(0).Str("B").b},
-        {"parts above 250", SectionOf(md.Parts()), Golden().I32(251).b},
-        {"negative category count", SectionOf(md.Categories()), Golden().I32(-3).b},
-        {"categories cut short", SectionOf(md.Categories()), Golden().I32(1000000).Str("A").b},
-        {"lane configurations above 90", SectionOf(md.TimingLaneConfigs()), Golden().I32(91).b},
+        {"negative count", SectionOf(md.Drivers()), ByteBuilder().I(-1).V()},
+        {"count above capacity", SectionOf(md.Drivers()), ByteBuilder().I(251).V()},
+        {"voltages above 20", SectionOf(md.Voltages()), ByteBuilder().I(21).V()},
+        {"car types above 32", SectionOf(md.CarTypes()), ByteBuilder().I(33).V()},
+        {"truncated record", SectionOf(md.Cars()), ByteBuilder().I(2).S("A").S("").S("").Bool(false).I(0).B(0).S("B").V()},
+        {"parts above 250", SectionOf(md.Parts()), ByteBuilder().I(251).V()},
+        {"negative category count", SectionOf(md.Categories()), ByteBuilder().I(-3).V()},
+        {"categories cut short", SectionOf(md.Categories()), ByteBuilder().I(1000000).S("A").V()},
+        {"lane configurations above 90", SectionOf(md.TimingLaneConfigs()), ByteBuilder().I(91).V()},
         {"lane configuration past the drivers", SectionOf(md.TimingLaneConfigs()), lane1(2, 1)},
         {"lane configuration past the gears", SectionOf(md.TimingLaneConfigs()), lane1(1, 200)},
-        {"car type gone under a car", SectionOf(md.CarTypes()), Golden().I32(0).b},
-        {"usage cut short", SectionOf(md.BasicDataUsage()), Golden().Bool(true).b},
+        {"car type gone under a car", SectionOf(md.CarTypes()), ByteBuilder().I(0).V()},
+        {"usage cut short", SectionOf(md.BasicDataUsage()), ByteBuilder().Bool(true).V()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

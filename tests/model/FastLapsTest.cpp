@@ -8,12 +8,12 @@
 #include "core/Collections.h"
 #include "core/Errors.h"
 #include "core/KVGlobals.h"
-#include "model/ByteBuilder.h"
+#include "model/ModelBytes.h"
 
 namespace kv {
 namespace {
 
-using test::Bytes;
+using test::ByteBuilder;
 using test::Written;
 
 // A single lap of set-up (car, driver) with every other material 1, lane 1.
@@ -440,9 +440,9 @@ TEST(FastLaps, BestTimes)
 
 // --- Record stream ---------------------------------------------------------
 
-Bytes RecordBytes(uint8_t splitCount, bool withSplits)
+ByteBuilder RecordBytes(uint8_t splitCount, bool withSplits)
 {
-    Bytes b;
+    ByteBuilder b;
     b.B(1).B(2).I(12).I(730000).I(9876);   // Type, Mode, Laps, Date, LapTime
     b.B(3).B(4).B(5).B(6).B(7).B(8).B(9).B(10).B(2);   // Car .. Gear, Lane
     if (withSplits) {
@@ -478,7 +478,7 @@ TFastLap ExpectedRecord(uint8_t splitCount)
 
 TEST(FastLapStream, CurrentFormGoldenBytes)
 {
-    const Bytes golden = Bytes().I(2).Add(RecordBytes(2, true)).Add(RecordBytes(0, true));
+    const ByteBuilder golden = ByteBuilder().I(2).Add(RecordBytes(2, true)).Add(RecordBytes(0, true));
     TBBuffer b;
     b.OpenReadMemory(golden.V());
     TFastLaps t;
@@ -493,7 +493,7 @@ TEST(FastLapStream, CurrentFormGoldenBytes)
 
 TEST(FastLapStream, FormWithoutSplitsHas23BytesPerRecord)
 {
-    const Bytes golden = Bytes().I(1).Add(RecordBytes(0, false));
+    const ByteBuilder golden = ByteBuilder().I(1).Add(RecordBytes(0, false));
     EXPECT_EQ(golden.V().size(), 4u + 23u);
     TBBuffer b;
     b.OpenReadMemory(golden.V());
@@ -507,7 +507,7 @@ TEST(FastLapStream, FormWithoutSplitsHas23BytesPerRecord)
 TEST(FastLapStream, NegativeCountReadsAsEmpty)
 {
     TBBuffer b;
-    b.OpenReadMemory(Bytes().I(-5).V());
+    b.OpenReadMemory(ByteBuilder().I(-5).V());
     TFastLaps t = TableOf({Lap(1)});
     t.Load(b);
     EXPECT_EQ(t.Count(), 0);
@@ -516,10 +516,10 @@ TEST(FastLapStream, NegativeCountReadsAsEmpty)
 TEST(FastLapStream, DamagedTablesAreRefusedAndChangeNothing)
 {
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
-        {"count above capacity", Bytes().I(1501).V()},
-        {"split count 4", Bytes().I(1).Add(RecordBytes(4, true)).V()},
-        {"truncated", Bytes().I(2).Add(RecordBytes(1, true)).Truncated(0)},
-        {"cut inside a record", Bytes().I(1).Add(RecordBytes(3, true)).Truncated(2)},
+        {"count above capacity", ByteBuilder().I(1501).V()},
+        {"split count 4", ByteBuilder().I(1).Add(RecordBytes(4, true)).V()},
+        {"truncated", ByteBuilder().I(2).Add(RecordBytes(1, true)).Truncated(0)},
+        {"cut inside a record", ByteBuilder().I(1).Add(RecordBytes(3, true)).Truncated(2)},
     };
     for (const auto& [name, bytes] : cases) {
         TFastLaps t = TableOf({Lap(7), Lap(3)});
@@ -528,100 +528,6 @@ TEST(FastLapStream, DamagedTablesAreRefusedAndChangeNothing)
         b.OpenReadMemory(bytes);
         EXPECT_THROW(t.Load(b), EReadError) << name;
         EXPECT_EQ(t, before) << name;
-    }
-}
-
-// --- Column order ----------------------------------------------------------
-
-std::vector<int> Columns(const TFastLapTableSeq& s)
-{
-    std::vector<int> v;
-    for (int p = 1; p <= kFastLapColumnCount && s.GetColumn(p) != 0; ++p)
-        v.push_back(s.GetColumn(p));
-    return v;
-}
-
-TEST(FastLapTableSeq, DefaultOrderPutsSpeedAfterTime)
-{
-    TFastLapTableSeq s;
-    EXPECT_EQ(Columns(s), (std::vector<int>{1, 2, 3, 4, 21, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
-}
-
-TEST(FastLapTableSeq, EditingKeepsTheFilledPositionsInFront)
-{
-    TFastLapTableSeq s;
-    s.ClearAll();
-    for (int c : {4, 1, 9, 4})
-        s.Append(c);
-    EXPECT_EQ(Columns(s), (std::vector<int>{4, 1, 9}));
-    s.MoveUp(3);
-    EXPECT_EQ(Columns(s), (std::vector<int>{4, 9, 1}));
-    s.MoveDown(3);   // the next position is empty
-    EXPECT_EQ(Columns(s), (std::vector<int>{4, 9, 1}));
-    s.MoveDown(1);
-    EXPECT_EQ(Columns(s), (std::vector<int>{9, 4, 1}));
-    s.RemoveAt(2);
-    EXPECT_EQ(Columns(s), (std::vector<int>{9, 1}));
-}
-
-TEST(FastLapTableSeq, UnusedMaterialColumnsAreRemoved)
-{
-    TFastLapTableSeq s;
-    std::array<bool, kMasterDataKindCount> used{};
-    used[static_cast<size_t>(TMasterDataKind::Car)] = true;
-    s.RemoveUnavailable(used);
-    EXPECT_EQ(Columns(s), (std::vector<int>{1, 2, 3, 4, 21, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
-}
-
-TEST(FastLapTableSeq, StreamForms)
-{
-    TFastLapTableSeq written;
-    written.ClearAll();
-    for (int c : {21, 3, 4})
-        written.Append(c);
-    const std::vector<uint8_t> bytes = Written([&](TBBuffer& w) { written.Save(w); });
-    Bytes golden = Bytes().I(21).B(21).B(3).B(4);
-    for (int k = 0; k < 18; ++k)
-        golden.B(0);
-    EXPECT_EQ(bytes, golden.V());
-    TFastLapTableSeq read;
-    TBBuffer b;
-    b.OpenReadMemory(bytes);
-    read.Load(b);
-    EXPECT_EQ(read, written);
-
-    struct FlagCase {
-        const char* name;
-        int flags;
-        std::vector<int> shown;
-        std::vector<int> order;
-    };
-    for (const FlagCase& c : {FlagCase{"20 flags", 20, {1, 4}, {1, 4}},
-                              FlagCase{"20 flags, speed not stored", 20, {2, 20, 5}, {2, 5, 20}},
-                              FlagCase{"21 flags", 21, {21, 6, 3}, {3, 21, 6}}}) {
-        Bytes f;
-        for (int col = 1; col <= c.flags; ++col)
-            f.Bool(std::find(c.shown.begin(), c.shown.end(), col) != c.shown.end());
-        TFastLapTableSeq s;
-        TBBuffer fb;
-        fb.OpenReadMemory(f.V());
-        if (c.flags == 20)
-            s.LoadFlags20(fb);
-        else
-            s.LoadFlags21(fb);
-        EXPECT_EQ(Columns(s), c.order) << c.name;
-        EXPECT_TRUE(fb.AtEnd()) << c.name;
-    }
-}
-
-TEST(FastLapTableSeq, DamagedOrderIsRefused)
-{
-    for (const Bytes& bad : {Bytes().I(22), Bytes().I(-1), Bytes().I(2).B(1).B(22)}) {
-        TFastLapTableSeq s;
-        TBBuffer b;
-        b.OpenReadMemory(bad.V());
-        EXPECT_THROW(s.Load(b), EReadError);
-        EXPECT_EQ(s, TFastLapTableSeq());
     }
 }
 

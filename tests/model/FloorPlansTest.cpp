@@ -5,12 +5,12 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/PixelImage.h"
-#include "model/ByteBuilder.h"
+#include "model/ModelBytes.h"
 
 namespace kv {
 namespace {
 
-using test::Bytes;
+using test::ByteBuilder;
 using test::Written;
 
 std::vector<TPoint> Corners(const TFloorPlanPolygon& p)
@@ -178,7 +178,7 @@ TEST(FloorPlanStream, PlanRoundTripReplacesOutlines)
     for (uint8_t k : {kFloorPlanRect, kFloorPlanL, kFloorPlanT})
         written.AddPolygon(k);
     const std::vector<uint8_t> bytes = Written([&](TBBuffer& w) { written.SaveToBuffer(w); });
-    Bytes head = Bytes().S("Cellar").I(3).I(4).B(0).I(-1500).I(-1000);
+    ByteBuilder head = ByteBuilder().S("Cellar").I(3).I(4).B(0).I(-1500).I(-1000);
     EXPECT_TRUE(std::equal(head.V().begin(), head.V().end(), bytes.begin()));
 
     TFloorPlan read;
@@ -194,8 +194,8 @@ TEST(FloorPlanStream, PlanRoundTripReplacesOutlines)
 
 TEST(FloorPlanStream, DamagedOutlinesAreRefusedAndChangeNothing)
 {
-    for (const Bytes& bad : {Bytes().I(1).S("x").I(1).I(9).B(0), Bytes().I(1).S("x").I(1).I(-1).B(0),
-                             Bytes().I(2).S("x").I(0)}) {
+    for (const ByteBuilder& bad : {ByteBuilder().I(1).S("x").I(1).I(9).B(0), ByteBuilder().I(1).S("x").I(1).I(-1).B(0),
+                             ByteBuilder().I(2).S("x").I(0)}) {
         TFloorPlans lib;
         lib.AddIfNew("kept")->AddPolygon(kFloorPlanRect);
         TBBuffer b;

@@ -4,12 +4,12 @@
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
-#include "model/ByteBuilder.h"
+#include "model/ModelBytes.h"
 
 namespace kv {
 namespace {
 
-using test::Bytes;
+using test::ByteBuilder;
 using test::Written;
 
 TLapTable TableWithLaps(std::initializer_list<int32_t> laps)
@@ -102,9 +102,9 @@ TEST(LapTables, DeletingTheFirstStoredTableMovesTheOthersDown)
     EXPECT_THROW(tables.DeleteStored(3), ERangeError);
 }
 
-Bytes HeaderBytes(const std::string& car)
+ByteBuilder HeaderBytes(const std::string& car)
 {
-    return Bytes().I(730120).I(1000).S("12 V").S(car).S("Anna").S("").S("").S("Slicks").S("").S("").B(2).B(1).I(500);
+    return ByteBuilder().I(730120).I(1000).S("12 V").S(car).S("Anna").S("").S("").S("Slicks").S("").S("").B(2).B(1).I(500);
 }
 
 TEST(LapTablesStream, CurrentFormGoldenBytes)
@@ -118,7 +118,7 @@ TEST(LapTablesStream, CurrentFormGoldenBytes)
     t->Time = 1000;
     t->StartTime = 500;
     t->SetExtraCount(2);
-    Bytes golden = Bytes().I(1).Add(HeaderBytes("Car")).I(25);
+    ByteBuilder golden = ByteBuilder().I(1).Add(HeaderBytes("Car")).I(25);
     for (int i = 1; i <= 25; ++i) {
         t->AddLap(9000 + i);
         golden.I(9000 + i);
@@ -146,7 +146,7 @@ TEST(LapTablesStream, CurrentFormGoldenBytes)
 
 TEST(LapTablesStream, OldFormHasNoSectorsAndTextsAreCut)
 {
-    const Bytes old = Bytes().I(1).Add(HeaderBytes(std::string(30, 'c'))).I(2).I(7000).I(7100);
+    const ByteBuilder old = ByteBuilder().I(1).Add(HeaderBytes(std::string(30, 'c'))).I(2).I(7000).I(7100);
     TLapTables tables;
     TBBuffer b;
     b.OpenReadMemory(old.V());
@@ -162,10 +162,10 @@ TEST(LapTablesStream, OldFormHasNoSectorsAndTextsAreCut)
 TEST(LapTablesStream, DamagedTablesAreRefusedAndChangeNothing)
 {
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
-        {"301 tables", Bytes().I(301).V()},
-        {"negative lap count", Bytes().I(1).Add(HeaderBytes("c")).I(-1).V()},
-        {"four sector arrays", Bytes().I(1).Add(HeaderBytes("c")).I(0).B(4).V()},
-        {"cut short", Bytes().I(1).Add(HeaderBytes("c")).I(3).I(1).V()},
+        {"301 tables", ByteBuilder().I(301).V()},
+        {"negative lap count", ByteBuilder().I(1).Add(HeaderBytes("c")).I(-1).V()},
+        {"four sector arrays", ByteBuilder().I(1).Add(HeaderBytes("c")).I(0).B(4).V()},
+        {"cut short", ByteBuilder().I(1).Add(HeaderBytes("c")).I(3).I(1).V()},
     };
     for (const auto& [name, bytes] : cases) {
         TLapTables tables;

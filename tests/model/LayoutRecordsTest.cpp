@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "ByteBuilder.h"
 #include "LayoutFixture.h"
+#include "ModelBytes.h"
 #include "core/Errors.h"
 
 using namespace kv;
-using kv::test::Bytes;
+using kv::test::ByteBuilder;
 
 namespace {
 
@@ -22,16 +22,16 @@ protected:
     // A placed-section record in the current form: system, id, then
     // CurbLeft, CurbRight, the four curb-end flags, FenceLeft, FenceRight,
     // Direction, PowerTerminal, AddPower, Priority.
-    static Bytes Section(uint8_t system, int32_t id, bool curbLeft, bool direction, uint8_t priority)
+    static ByteBuilder Section(uint8_t system, int32_t id, bool curbLeft, bool direction, uint8_t priority)
     {
-        return Bytes().B(system).I(id).Bool(curbLeft).Bool(false)
+        return ByteBuilder().B(system).I(id).Bool(curbLeft).Bool(false)
             .Bool(false).Bool(false).Bool(false).Bool(false)
             .Bool(false).Bool(true).Bool(direction).B(3).B(3).B(priority);
     }
     // The older form: no curb-end flags.
-    static Bytes OldSection(uint8_t system, int32_t id, bool curbLeft, bool direction, uint8_t priority)
+    static ByteBuilder OldSection(uint8_t system, int32_t id, bool curbLeft, bool direction, uint8_t priority)
     {
-        return Bytes().B(system).I(id).Bool(curbLeft).Bool(false)
+        return ByteBuilder().B(system).I(id).Bool(curbLeft).Bool(false)
             .Bool(false).Bool(true).Bool(direction).B(3).B(3).B(priority);
     }
     void Read(const std::vector<uint8_t>& bytes, void (TTrackLayout::*reader)(TBBuffer&))
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(LayoutRecordsTest, CurrentFormFromTheFieldList)
 {
-    const Bytes golden = Bytes().I(2).B(4).Bool(false).F(kF270).I(1000).I(800).I(-5).I(7)
+    const ByteBuilder golden = ByteBuilder().I(2).B(4).Bool(false).F(kF270).I(1000).I(800).I(-5).I(7)
         .Add(Section(0, 3, true, false, 2))
         .Add(Section(1, 255, false, true, 4));
     Read(golden.V(), &TTrackLayout::LoadFromFile);
@@ -98,7 +98,7 @@ TEST_F(LayoutRecordsTest, SecondFormHasNoStartPoint)
 {
     layout.StartX = 9;
     layout.StartY = 9;
-    Read(Bytes().I(1).B(2).Bool(true).F(kF90).I(10).I(20).Add(Section(0, 1, false, false, 0)).V(),
+    Read(ByteBuilder().I(1).B(2).Bool(true).F(kF90).I(10).I(20).Add(Section(0, 1, false, false, 0)).V(),
          &TTrackLayout::LoadFromFileV2);
     EXPECT_EQ(layout.StartX, 0);
     EXPECT_EQ(layout.StartY, 0);
@@ -112,7 +112,7 @@ TEST_F(LayoutRecordsTest, FirstFormKeepsSpaceAndStart)
     layout.StartX = 9;
     layout.SpaceWidth = 33;
     Add(straight);
-    Read(Bytes().I(2).B(6).Bool(true).F(kF180)
+    Read(ByteBuilder().I(2).B(6).Bool(true).F(kF180)
              .Add(OldSection(0, 47, true, true, 1)).Add(OldSection(2, 1, false, false, 0)).V(),
          &TTrackLayout::LoadFromFileV1);
     EXPECT_EQ(layout.StartX, 9);
@@ -128,13 +128,13 @@ TEST_F(LayoutRecordsTest, DamagedRecordLeavesTheLayoutAlone)
 {
     Add(straight);
     layout.StartX = 4;
-    const Bytes good = Bytes().I(2).B(4).Bool(false).F(kF270).I(1).I(2).I(3).I(4)
+    const ByteBuilder good = ByteBuilder().I(2).B(4).Bool(false).F(kF270).I(1).I(2).I(3).I(4)
         .Add(Section(0, 3, true, false, 2)).Add(Section(0, 4, true, false, 2));
     const std::vector<std::vector<uint8_t>> damaged = {
         good.Truncated(1),
-        Bytes().I(0).B(3).Bool(false).F(kF270).I(1).I(2).I(3).I(4).V(),  // odd lanes
-        Bytes().I(0).B(2).Bool(false).F(0x7FC00000).I(1).I(2).I(3).I(4).V(),  // NaN angle
-        Bytes().I(1).B(2).Bool(false).F(kF270).I(1).I(2).I(3).I(4).Add(Section(0, 256, true, false, 2)).V(),
+        ByteBuilder().I(0).B(3).Bool(false).F(kF270).I(1).I(2).I(3).I(4).V(),  // odd lanes
+        ByteBuilder().I(0).B(2).Bool(false).F(0x7FC00000).I(1).I(2).I(3).I(4).V(),  // NaN angle
+        ByteBuilder().I(1).B(2).Bool(false).F(kF270).I(1).I(2).I(3).I(4).Add(Section(0, 256, true, false, 2)).V(),
     };
     for (const auto& bytes : damaged) {
         EXPECT_THROW(Read(bytes, &TTrackLayout::LoadFromFile), EReadError);
@@ -153,7 +153,7 @@ TEST_F(LayoutRecordsTest, RunListOfStraightsAndAHalfCircle)
     const TTrackSection* s180 = Kind(1, 0, 1, 180, "S180");
     AddN(s180, 4);
     AddN(r1, 6, true);
-    const Bytes expected = Bytes().B(1).I(17280).B(4).Bool(true).I(14400).F(kF180).B(0).B(0).B(0);
+    const ByteBuilder expected = ByteBuilder().B(1).I(17280).B(4).Bool(true).I(14400).F(kF180).B(0).B(0).B(0);
     EXPECT_EQ(RunList(layout, 24), expected.V());
 }
 
@@ -168,7 +168,7 @@ TEST_F(LayoutRecordsTest, RunsSplitAtBankingChangeoversAndChicanes)
     Add(shunt);  // straight-like: joins the run
     Add(chicane);
     layout.AddSectionToTrack(1, 0, 0, false, false, false, false, false, 250);  // unknown: left out
-    const Bytes expected = Bytes()
+    const ByteBuilder expected = ByteBuilder()
         .B(4).Bool(true).I(800 * 2).F(0x41F00000)   // 30.0
         .B(5).Bool(true).I(800 * 2).F(0x41F00000)
         .B(1).I(200 * 2)
@@ -180,7 +180,7 @@ TEST_F(LayoutRecordsTest, RunsSplitAtBankingChangeoversAndChicanes)
     // A scale of 0 or less is taken as 32.
     layout.Clear();
     Add(straight);
-    EXPECT_EQ(RunList(layout, 0), Bytes().B(1).I(200 * 32).B(0).B(0).B(0).V());
+    EXPECT_EQ(RunList(layout, 0), ByteBuilder().B(1).I(200 * 32).B(0).B(0).B(0).V());
 }
 
 // ---- run list: rebuilding --------------------------------------------------------
@@ -222,7 +222,7 @@ TEST_F(LayoutRecordsTest, OtherSystemRescalesFrom24To40)
     Add(x576);
     AddN(r1, 3, true);
     const std::vector<uint8_t> runs = RunList(layout, sys->Scale);
-    EXPECT_EQ(runs, Bytes().B(1).I(17280).B(2).I(13824).B(4).Bool(true).I(14400).F(kF90).B(0).B(0).B(0).V());
+    EXPECT_EQ(runs, ByteBuilder().B(1).I(17280).B(2).I(13824).B(4).Bool(true).I(14400).F(kF90).B(0).B(0).B(0).V());
 
     TTrackSystem* b = systems.AddSystem({"B", 60, 30, 10, 360, 30.0f, 0, 1, 0, 40});
     const TTrackSection* s345 = Kind(1, 0, 1, 345, "S345", b);
@@ -244,7 +244,7 @@ TEST_F(LayoutRecordsTest, GreedyFillsAndDropsTheRest)
 {
     // 400 into straights of 180 and 90: 180, 180, and 40 dropped.
     TTrackSystem* r = RunSystem({180, 90});
-    ReadRuns(Bytes().B(1).I(400 * 24).B(0).B(0).B(0).V(), *r);
+    ReadRuns(ByteBuilder().B(1).I(400 * 24).B(0).B(0).B(0).V(), *r);
     EXPECT_EQ(layout.Track1().GetCount(), 2);
     EXPECT_EQ(S(1).SectionId, r->FindSectionByName("S180", 0)->Id);
     EXPECT_EQ(S(2).SectionId, S(1).SectionId);
@@ -259,14 +259,14 @@ TEST_F(LayoutRecordsTest, GreedyFillsAndDropsTheRest)
 TEST_F(LayoutRecordsTest, TruncatedListEndsAtTheEndOfTheData)
 {
     // No end mark at all: what was read is kept.
-    ReadRuns(Bytes().B(1).I(200 * 24).B(9).B(1).I(200 * 24).V(), *sys);  // type 9: no fields
+    ReadRuns(ByteBuilder().B(1).I(200 * 24).B(9).B(1).I(200 * 24).V(), *sys);  // type 9: no fields
     EXPECT_EQ(layout.Track1().GetCount(), 2);
     // An end mark cut short is fine too.
     layout.Clear();
-    ReadRuns(Bytes().B(1).I(200 * 24).B(0).V(), *sys);
+    ReadRuns(ByteBuilder().B(1).I(200 * 24).B(0).V(), *sys);
     EXPECT_EQ(layout.Track1().GetCount(), 1);
     // Cut inside an entry: refused, track 1 as it was.
-    EXPECT_THROW(ReadRuns(Bytes().B(1).I(200 * 24).B(4).Bool(true).I(14400).V(), *sys), EReadError);
+    EXPECT_THROW(ReadRuns(ByteBuilder().B(1).I(200 * 24).B(4).Bool(true).I(14400).V(), *sys), EReadError);
     EXPECT_EQ(layout.Track1().GetCount(), 1);
 }
 
@@ -275,19 +275,19 @@ TEST_F(LayoutRecordsTest, AbsurdRunsAreRefused)
     Add(straight);
     TTrackSystem* r = RunSystem({10});
     const std::vector<std::vector<uint8_t>> lists = {
-        Bytes().B(1).I(-200).B(0).B(0).B(0).V(),                             // negative length
-        Bytes().B(4).Bool(true).I(14400).F(0x7FC00000).B(0).B(0).B(0).V(),   // NaN angle
-        Bytes().B(4).Bool(true).I(14400).F(0xFF800000).B(0).B(0).B(0).V(),   // minus infinity
-        Bytes().B(4).Bool(true).I(14400).F(0x4E6E6B28).B(0).B(0).B(0).V(),   // 1e9 degrees
-        Bytes().B(4).Bool(true).I(-1).F(kF90).B(0).B(0).B(0).V(),            // negative diameter
-        Bytes().B(1).I(std::numeric_limits<int32_t>::max()).B(0).B(0).B(0).V(),  // 8.9 million straights
+        ByteBuilder().B(1).I(-200).B(0).B(0).B(0).V(),                             // negative length
+        ByteBuilder().B(4).Bool(true).I(14400).F(0x7FC00000).B(0).B(0).B(0).V(),   // NaN angle
+        ByteBuilder().B(4).Bool(true).I(14400).F(0xFF800000).B(0).B(0).B(0).V(),   // minus infinity
+        ByteBuilder().B(4).Bool(true).I(14400).F(0x4E6E6B28).B(0).B(0).B(0).V(),   // 1e9 degrees
+        ByteBuilder().B(4).Bool(true).I(-1).F(kF90).B(0).B(0).B(0).V(),            // negative diameter
+        ByteBuilder().B(1).I(std::numeric_limits<int32_t>::max()).B(0).B(0).B(0).V(),  // 8.9 million straights
     };
     for (const auto& bytes : lists) {
         EXPECT_THROW(ReadRuns(bytes, *r), EReadError);
         EXPECT_EQ(layout.Track1().GetCount(), 1);
     }
     // Each entry within bounds, but more pieces than a layout may get.
-    Bytes many;
+    ByteBuilder many;
     for (int i = 0; i < 6; ++i)
         many.B(1).I(10 * 24 * 1000);
     many.B(0).B(0).B(0);
@@ -306,7 +306,7 @@ TEST_F(LayoutRecordsTest, LongRunsAreWrittenAsEntriesTheReaderTakes)
     AddN(c30, 1100, true);
     const auto original = Pieces();
     const std::vector<uint8_t> runs = RunList(layout, r->Scale);
-    EXPECT_EQ(runs, Bytes().B(1).I(1000 * 200 * 24).B(1).I(289 * 200 * 24)
+    EXPECT_EQ(runs, ByteBuilder().B(1).I(1000 * 200 * 24).B(1).I(289 * 200 * 24)
                         .B(4).Bool(true).I(600 * 24).F(std::bit_cast<uint32_t>(30000.0f))
                         .B(4).Bool(true).I(600 * 24).F(std::bit_cast<uint32_t>(3000.0f))
                         .B(0).B(0).B(0).V());
@@ -322,7 +322,7 @@ TEST_F(LayoutRecordsTest, ARunIsSplitWhereItsRebuildWouldNeedTooManyPieces)
     TTrackSystem* r = RunSystem({2000, 1});
     AddN(Kind(2, 0, 1, 600, "T600", r), 2);
     const std::vector<uint8_t> runs = RunList(layout, r->Scale);
-    EXPECT_EQ(runs, Bytes().B(1).I(600 * 24).B(1).I(600 * 24).B(0).B(0).B(0).V());
+    EXPECT_EQ(runs, ByteBuilder().B(1).I(600 * 24).B(1).I(600 * 24).B(0).B(0).B(0).V());
     layout.Clear();
     ReadRuns(runs, *r);
     EXPECT_EQ(layout.Track1().GetCount(), 1200);
@@ -340,6 +340,6 @@ TEST_F(LayoutRecordsTest, ARunIsSplitWhereItsRebuildWouldNeedTooManyPieces)
 TEST_F(LayoutRecordsTest, TargetScaleOfZeroIsRefused)
 {
     sys->Scale = 0;
-    EXPECT_THROW(ReadRuns(Bytes().B(1).I(200).B(0).B(0).B(0).V(), *sys), ERangeError);
+    EXPECT_THROW(ReadRuns(ByteBuilder().B(1).I(200).B(0).B(0).B(0).V(), *sys), ERangeError);
     EXPECT_TRUE(layout.Track1().IsEmpty());
 }

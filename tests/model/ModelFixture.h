@@ -2,22 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "TestMessages.h"
+#include "model/ModelLists.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystem.h"
 #include "support/ScriptedResponder.h"
-#include "TestMessages.h"
 
 namespace kv::test {
 
-// A fresh message table, one display configuration and a scripted user.
+// The model's lists afresh, a fresh message table, one display
+// configuration and a scripted user.
 class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TEStyles().Clear();
+        ResetModelLists();
         TEStyles().Add("Screen");
     }
-    void TearDown() override { TEStyles().Clear(); }
 
     static TTrackSection* AddKind(TTrackSystem& sys, uint8_t kind, uint8_t radius, uint8_t pieces,
                                   int32_t length = 1, const std::string& name = "k")

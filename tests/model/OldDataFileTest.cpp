@@ -1,31 +1,31 @@
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
+#include "ModelBytes.h"
 #include "ModelFixture.h"
 #include "core/Errors.h"
 #include "model/ProedDatas.h"
 #include "model/TrackSystems.h"
 
 using namespace kv;
-using kv::test::Bytes;
+using kv::test::ByteBuilder;
 
 namespace {
 
 constexpr uint32_t kBits30 = 0x41F00000;
 
-Bytes OldStyle(const std::string& moreText)
+ByteBuilder OldStyle(const std::string& moreText)
 {
-    return Bytes()
+    return ByteBuilder()
         .Bool(true).Bool(false).I(1).I(2).I(3).I(4).B(2).Bool(true).Bool(true).Bool(false).S(moreText)
         .I(5).I(6).B(8).S("Arial").Bool(false).Bool(false).Bool(false);
 }
 
 // An old piece-list record as stored in data files: with owned count, the
 // ignored single and one older-layout style.
-Bytes DataRecord(uint8_t number, const std::string& first, const std::string& second, int32_t owned,
+ByteBuilder DataRecord(uint8_t number, const std::string& first, const std::string& second, int32_t owned,
                  uint8_t quantity, uint8_t pieces, std::array<int32_t, 6> values)
 {
-    Bytes b;
+    ByteBuilder b;
     b.B(0).B(number).S(first).S(second).I(owned).B(quantity).F(0);
     for (int i = 0; i < 4; ++i)
         b.B(0).F(0);
@@ -36,16 +36,16 @@ Bytes DataRecord(uint8_t number, const std::string& first, const std::string& se
     return b;
 }
 
-Bytes Header(const std::string& name, int32_t width)
+ByteBuilder Header(const std::string& name, int32_t width)
 {
-    return Bytes().S(name).I(width).I(99).I(100).I(795).B(0).F(kBits30);
+    return ByteBuilder().S(name).I(width).I(99).I(100).I(795).B(0).F(kBits30);
 }
 
 class OldDataFileTest : public test::ModelTest {
 protected:
     void ReadOldCatalogue()
     {
-        const Bytes headers = Bytes().Add(Header("First", 198)).Add(Header("Second", 198)).Add(Header("Third", 180));
+        const ByteBuilder headers = ByteBuilder().Add(Header("First", 198)).Add(Header("Second", 198)).Add(Header("Third", 180));
         TBBuffer in;
         in.OpenReadMemory(headers.V());
         systems.LoadFromDataFileOldest(in);
@@ -53,17 +53,17 @@ protected:
         for (int i = 0; i < 3; ++i)
             systems.GetSystem(i)->OldNumber = static_cast<uint8_t>(i + 1);
 
-        const Bytes first = Bytes().I(3)
+        const ByteBuilder first = ByteBuilder().I(3)
             .Add(DataRecord(1, "Standard", "Straight", 10, 2, 1, {0, 345, 345, 345, 0, 0}))
             .Add(DataRecord(15, "Curve", "1", 4, 0, 6, {795, 0, 0, 1, 0, 0}))
             .Add(DataRecord(33, "Border", "", 0, 0, 6, {0, 0, 0, 0, 0, 0}));
-        const Bytes second = Bytes().I(2)
+        const ByteBuilder second = ByteBuilder().I(2)
             .Add(DataRecord(1, "Standard", "Straight", 3, 1, 1, {0, 345, 345, 345, 0, 0}))
             .Add(DataRecord(2, "Short", "Straight", 1, 0, 1, {0, 115, 115, 115, 0, 0}));
-        const Bytes third = Bytes().I(1)
+        const ByteBuilder third = ByteBuilder().I(1)
             .Add(DataRecord(1, "Wide", "Straight", 0, 0, 1, {0, 300, 300, 300, 0, 0}));
         for (int i = 0; i < 3; ++i) {
-            const Bytes& list = i == 0 ? first : (i == 1 ? second : third);
+            const ByteBuilder& list = i == 0 ? first : (i == 1 ? second : third);
             TBBuffer b;
             b.OpenReadMemory(list.V());
             systems.GetSystem(i)->LoadFromBufferOld(b, true, 1, 40);
@@ -101,8 +101,8 @@ TEST_F(OldDataFileTest, DamagedPieceListChangesNothing)
     TTrackSystem sys;
     sys.SetData({"Keep", 198, 99, 100, 795, 30.0f, 0, 1, 0, 24});
     AddKind(sys, 1, 0, 1, 345);
-    const Bytes list = Bytes().I(1).Add(DataRecord(1, "Standard", "Straight", 10, 2, 1, {0, 345, 345, 345, 0, 0}));
-    for (const auto& bytes : {list.Truncated(1), Bytes().I(-1).V()}) {
+    const ByteBuilder list = ByteBuilder().I(1).Add(DataRecord(1, "Standard", "Straight", 10, 2, 1, {0, 345, 345, 345, 0, 0}));
+    for (const auto& bytes : {list.Truncated(1), ByteBuilder().I(-1).V()}) {
         TBBuffer b;
         b.OpenReadMemory(bytes);
         EXPECT_THROW(sys.LoadFromBufferOld(b, true, 1, 40), EReadError);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
+#include "ModelBytes.h"
 #include "ModelFixture.h"
 #include "core/Errors.h"
 #include "model/TrackSystem.h"
 
 using namespace kv;
-using kv::test::Bytes;
+using kv::test::ByteBuilder;
 
 TEST(TProedDatas, FreshSlotsAreUnused)
 {
@@ -26,7 +26,7 @@ TEST(TProedDatas, SectionIs100Bytes)
 {
     TProedDatas p;
     p.Slot(2) = {true, 1, 300, 3, 1};
-    Bytes expected;
+    ByteBuilder expected;
     expected.I(12);
     for (int n = 1; n <= 12; ++n) {
         if (n == 2)
@@ -50,7 +50,7 @@ TEST(TProedDatas, ShorterSectionLeavesLaterSlots)
     TProedDatas p;
     p.Slot(3) = {true, 4, 5, 1, 0};
     TBBuffer in;
-    in.OpenReadMemory(Bytes().I(1).Bool(true).B(7).I(8).B(2).B(1).V());
+    in.OpenReadMemory(ByteBuilder().I(1).Bool(true).B(7).I(8).B(2).B(1).V());
     p.LoadFromBuffer(in);
     EXPECT_EQ(p.Count, 1);
     EXPECT_EQ(p.Slot(1), (TProedData{true, 7, 8, 2, 1}));
@@ -59,7 +59,7 @@ TEST(TProedDatas, ShorterSectionLeavesLaterSlots)
 
 TEST(TProedDatas, DamagedSectionChangesNothing)
 {
-    for (const auto& bytes : {Bytes().I(13).V(), Bytes().I(-1).V(), Bytes().I(2).Bool(true).B(7).I(8).B(2).B(1).V()}) {
+    for (const auto& bytes : {ByteBuilder().I(13).V(), ByteBuilder().I(-1).V(), ByteBuilder().I(2).Bool(true).B(7).I(8).B(2).B(1).V()}) {
         TProedDatas p;
         p.Slot(1) = {true, 1, 1, 1, 1};
         TBBuffer in;
@@ -104,6 +104,7 @@ TEST_F(ProedDeleteTest, DeletingAKindReleasesEverySlotThatHoldsIt)
 
 TEST(TProedDatas, TheProgramsPrototypesFollowTheCatalogue)
 {
+    ResetModelLists();
     TProedData saved = ProedDatas().Slot(12);
     ProedDatas().Slot(12) = {true, 200, 0, 0, 2};
     TTrackSystem sys;

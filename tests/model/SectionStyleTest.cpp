@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
+#include "ModelBytes.h"
+#include "TestMessages.h"
 #include "core/Errors.h"
 #include "support/ScriptedResponder.h"
-#include "TestMessages.h"
 
 using namespace kv;
-using kv::test::Bytes;
+using kv::test::ByteBuilder;
 
 namespace {
 
@@ -23,9 +23,9 @@ public:
     std::vector<std::string> calls;
 };
 
-Bytes ConfigBytes(const std::string& name, int slots)
+ByteBuilder ConfigBytes(const std::string& name, int slots)
 {
-    Bytes b;
+    ByteBuilder b;
     b.S(name);
     for (int i = 1; i <= slots; ++i)
         b.I(0x100 + i);
@@ -61,7 +61,7 @@ TEST(TSectionStyle, RecordMatchesFieldList)
     TSectionStyle s = TSectionStyle::SectionDefault();
     s.MoreText = "Hi";
     s.Italic = true;
-    const Bytes expected = Bytes()
+    const ByteBuilder expected = ByteBuilder()
         .Bool(true).Bool(true)
         .I(0x02FFFFFF).I(0x02909090).I(0x02202020).I(0x02606060)
         .B(0).Bool(true).Bool(false).S("Hi")
@@ -79,7 +79,7 @@ TEST(TSectionStyle, RecordMatchesFieldList)
 
 TEST(TSectionStyle, OldLayoutDropsTheExtraBoolean)
 {
-    const Bytes old = Bytes()
+    const ByteBuilder old = ByteBuilder()
         .Bool(false).Bool(true)
         .I(1).I(2).I(3).I(4)
         .B(6).Bool(true).Bool(true).Bool(true).S("x")
@@ -191,7 +191,7 @@ TEST(TTEStyles, ListRecordRoundTrips)
     TTEStyles styles;
     styles.Add("A");
     styles.Get(1) = SampleConfig("A");
-    const Bytes expected = Bytes().B(1).Add(ConfigBytes("A", 8));
+    const ByteBuilder expected = ByteBuilder().B(1).Add(ConfigBytes("A", 8));
     EXPECT_EQ(test::Written([&](TBBuffer& b) { styles.SaveToBuffer(b); }), expected.V());
 
     TTEStyles back;
@@ -207,9 +207,9 @@ TEST(TTEStyles, DamagedListChangesNothing)
     TTEStyles styles;
     styles.Add("Keep");
     const std::vector<std::vector<uint8_t>> damaged = {
-        Bytes().B(9).V(),                                       // more than 8
-        Bytes().B(2).Add(ConfigBytes("A", 8)).V(),              // ends early
-        Bytes().B(1).Add(ConfigBytes("A", 8)).Truncated(1),     // record cut short
+        ByteBuilder().B(9).V(),                                       // more than 8
+        ByteBuilder().B(2).Add(ConfigBytes("A", 8)).V(),              // ends early
+        ByteBuilder().B(1).Add(ConfigBytes("A", 8)).Truncated(1),     // record cut short
     };
     for (const auto& bytes : damaged) {
         TBBuffer in;

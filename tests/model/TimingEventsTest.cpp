@@ -4,13 +4,13 @@
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
-#include "model/ByteBuilder.h"
+#include "model/ModelBytes.h"
 #include "model/TestMessages.h"
 
 namespace kv {
 namespace {
 
-using test::Bytes;
+using test::ByteBuilder;
 using test::Written;
 
 class ReportSource final : public IEventReportSource {
@@ -130,9 +130,9 @@ TEST(TimingEvents, DateTextIsShortDayDayMonthYear)
 
 // --- Stored forms ----------------------------------------------------------
 
-Bytes CompetitorBytes(bool oldForm)
+ByteBuilder CompetitorBytes(bool oldForm)
 {
-    Bytes b;
+    ByteBuilder b;
     b.B(4).B(3).B(0).B(0).B(0).B(2).B(0).B(1);   // Driver, Car, ..., Gear
     b.I(8123).Bool(true);
     if (oldForm)
@@ -144,10 +144,10 @@ Bytes CompetitorBytes(bool oldForm)
     return b;
 }
 
-Bytes EventBytes(bool oldForm)
+ByteBuilder EventBytes(bool oldForm)
 {
     const int lanes = oldForm ? 4 : 8;
-    Bytes b;
+    ByteBuilder b;
     b.B(1).I(730121).Bool(true).I(20).Bool(false);
     for (int k = 0; k < lanes; ++k)
         b.Bool(false);
@@ -165,7 +165,7 @@ Bytes EventBytes(bool oldForm)
 
 TEST(TimingEventsStream, EightLaneFormGoldenBytes)
 {
-    const Bytes golden = Bytes().I(1).Add(EventBytes(false));
+    const ByteBuilder golden = ByteBuilder().I(1).Add(EventBytes(false));
     EXPECT_EQ(CompetitorBytes(false).V().size(), 49u);
     TBBuffer b;
     b.OpenReadMemory(golden.V());
@@ -193,7 +193,7 @@ TEST(TimingEventsStream, EightLaneFormGoldenBytes)
 TEST(TimingEventsStream, FourLaneFormReadsWholeResultsAndEmptyUpperLanes)
 {
     TBBuffer b;
-    b.OpenReadMemory(Bytes().I(1).Add(EventBytes(true)).V());
+    b.OpenReadMemory(ByteBuilder().I(1).Add(EventBytes(true)).V());
     TTimingEvents list;
     list.LoadFromBufferOld(b);
     EXPECT_TRUE(b.AtEnd());
@@ -209,17 +209,17 @@ TEST(TimingEventsStream, DamagedListsAreRefusedAndChangeNothing)
 {
     // One event's fixed part up to its competitor count: 11 + 80 bytes.
     const auto header = [] {
-        Bytes b = Bytes().I(1).B(0).I(0).Bool(false).I(0).Bool(false);
+        ByteBuilder b = ByteBuilder().I(1).B(0).I(0).Bool(false).I(0).Bool(false);
         for (int k = 0; k < 80; ++k)
             b.B(0);
         return b;
     };
-    const Bytes badOrder = header().I(1).B(3);   // one competitor, finish order names competitor 3
+    const ByteBuilder badOrder = header().I(1).B(3);   // one competitor, finish order names competitor 3
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
-        {"251 events", Bytes().I(251).V()},
+        {"251 events", ByteBuilder().I(251).V()},
         {"81 competitors", header().I(81).V()},
         {"order entry beyond the competitors", badOrder.V()},
-        {"cut short", Bytes().I(1).Add(EventBytes(false)).Truncated(3)},
+        {"cut short", ByteBuilder().I(1).Add(EventBytes(false)).Truncated(3)},
     };
     for (const auto& [name, bytes] : cases) {
         TTimingEvents list;

@@ -4,12 +4,12 @@
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
-#include "model/ByteBuilder.h"
+#include "model/ModelBytes.h"
 
 namespace kv {
 namespace {
 
-using test::Bytes;
+using test::ByteBuilder;
 using test::Written;
 
 void AddText(TTrackAnnotations& list, const std::string& text)
@@ -51,10 +51,10 @@ TEST(TrackAnnotations, EqualityIsCaseSensitiveAndAssignCopies)
 
 TEST(TrackAnnotationsStream, GoldenBytesAndCutTexts)
 {
-    EXPECT_EQ(Written([](TBBuffer& w) { TTrackAnnotations().SaveToBuffer(w); }), Bytes().B(0).V());
+    EXPECT_EQ(Written([](TBBuffer& w) { TTrackAnnotations().SaveToBuffer(w); }), ByteBuilder().B(0).V());
 
     const std::string thirty(30, 'x');
-    const Bytes golden = Bytes().B(1).S(thirty).I(0xFFFFFF).I(0x0000FF).B(12).S("Courier New Bold Condensed")
+    const ByteBuilder golden = ByteBuilder().B(1).S(thirty).I(0xFFFFFF).I(0x0000FF).B(12).S("Courier New Bold Condensed")
                              .Bool(true).Bool(false).Bool(true).I(-50).I(700);
     TBBuffer b;
     b.OpenReadMemory(golden.V());
@@ -79,7 +79,7 @@ TEST(TrackAnnotationsStream, CountAboveTwentyIsRefused)
     AddText(list, "kept");
     const TTrackAnnotations before = list;
     TBBuffer b;
-    b.OpenReadMemory(Bytes().B(21).V());
+    b.OpenReadMemory(ByteBuilder().B(21).V());
     EXPECT_THROW(list.LoadFromBuffer(b), EReadError);
     EXPECT_TRUE(list.Equals(before));
 }

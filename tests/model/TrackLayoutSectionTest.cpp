@@ -1,11 +1,11 @@
 #include "model/TrackLayoutSection.h"
 
-#include "ByteBuilder.h"
 #include "LayoutFixture.h"
+#include "ModelBytes.h"
 #include "core/Errors.h"
 
 using namespace kv;
-using kv::test::Bytes;
+using kv::test::ByteBuilder;
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST_F(TrackLayoutSectionTest, RecordsFromTheFieldList)
     s.PowerTerminal = 0;
     s.AddPower = 2;
     s.Priority = 5;
-    const Bytes current = Bytes().B(2).I(200)
+    const ByteBuilder current = ByteBuilder().B(2).I(200)
         .Bool(true).Bool(false).Bool(false).Bool(true).Bool(true).Bool(false).Bool(false).Bool(true).Bool(true)
         .B(0).B(2).B(5);
     ASSERT_EQ(current.V().size(), 17u);
@@ -80,7 +80,7 @@ TEST_F(TrackLayoutSectionTest, RecordsFromTheFieldList)
     EXPECT_EQ(test::Written([&](TBBuffer& w) { r.SaveToFile(w); }), current.V());
 
     // The older form has no curb-end flags.
-    const Bytes old = Bytes().B(2).I(200).Bool(true).Bool(false).Bool(false).Bool(true).Bool(true).B(0).B(2).B(5);
+    const ByteBuilder old = ByteBuilder().B(2).I(200).Bool(true).Bool(false).Bool(false).Bool(true).Bool(true).B(0).B(2).B(5);
     ASSERT_EQ(old.V().size(), 13u);
     b.OpenReadMemory(old.V());
     r.LoadFromFileOld(b);
@@ -94,7 +94,7 @@ TEST_F(TrackLayoutSectionTest, PieceIdOf256IsAReadError)
     TTrackLayoutSection r;
     r.SectionId = 9;
     TBBuffer b;
-    b.OpenReadMemory(Bytes().B(0).I(256).Bool(false).Bool(false).Bool(false).Bool(false).Bool(false).Bool(false)
+    b.OpenReadMemory(ByteBuilder().B(0).I(256).Bool(false).Bool(false).Bool(false).Bool(false).Bool(false).Bool(false)
                          .Bool(false).Bool(false).Bool(false).B(3).B(3).B(0).V());
     EXPECT_THROW(r.LoadFromFile(b), EReadError);
     EXPECT_EQ(r.SectionId, 9);

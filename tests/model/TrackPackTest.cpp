@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
+#include "ModelBytes.h"
 #include "core/Errors.h"
 
 using namespace kv;
-using kv::test::Bytes;
+using kv::test::ByteBuilder;
 
 TEST(TTrackPack, RepeatedAddsFoldIntoOneEntry)
 {
@@ -77,7 +77,7 @@ TEST(TTrackPack, EmptySetWithFiveCharacterNameIs13Bytes)
 {
     TTrackPack p;
     p.Name = "Basic";
-    const Bytes expected = Bytes().S("Basic").F(0).Bool(false).B(0).B(0);
+    const ByteBuilder expected = ByteBuilder().S("Basic").F(0).Bool(false).B(0).B(0);
     const auto written = test::Written([&](TBBuffer& b) { p.SaveToBuffer(b); });
     EXPECT_EQ(written.size(), 13u);
     EXPECT_EQ(written, expected.V());
@@ -93,7 +93,7 @@ TEST(TTrackPack, RecordMatchesFieldList)
     p.AddSection(0);
     p.AddSection(9);
     p.AddCurb(12);
-    const Bytes expected = Bytes()
+    const ByteBuilder expected = ByteBuilder()
         .S("20509 Straight").F(0x3F800000).Bool(true)
         .B(2).B(0).B(2).B(9).B(1)
         .B(1).B(12).B(1);
@@ -112,9 +112,9 @@ TEST(TTrackPack, RecordMatchesFieldList)
 TEST(TTrackPack, DamagedRecordChangesNothing)
 {
     const std::vector<std::vector<uint8_t>> damaged = {
-        Bytes().S("X").F(0).Bool(false).B(33).V(),
-        Bytes().S("X").F(0).Bool(false).B(0).B(40).V(),
-        Bytes().S("X").F(0).Bool(false).B(1).B(3).B(1).B(1).B(2).Truncated(1),
+        ByteBuilder().S("X").F(0).Bool(false).B(33).V(),
+        ByteBuilder().S("X").F(0).Bool(false).B(0).B(40).V(),
+        ByteBuilder().S("X").F(0).Bool(false).B(1).B(3).B(1).B(1).B(2).Truncated(1),
     };
     for (const auto& bytes : damaged) {
         TTrackPack p;

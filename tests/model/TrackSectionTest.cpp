@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
+#include "ModelBytes.h"
 #include "core/Errors.h"
 
 using namespace kv;
-using kv::test::Bytes;
+using kv::test::ByteBuilder;
 
 namespace {
 
@@ -40,9 +40,9 @@ TTrackSection SampleCurve()
     return s;
 }
 
-Bytes SampleCurveFields()
+ByteBuilder SampleCurveFields()
 {
-    return Bytes()
+    return ByteBuilder()
         .S("Curve").B(9).B(2)
         .I(1).I(182).I(130).I(795)
         .B(2).B(3).B(6).B(1)
@@ -241,7 +241,7 @@ TEST(TTrackSection, RecordWithStyleOneOnly)
     s.AddStyle();
     s.AddStyle();
     s.GetStyle(2).MoreText = "not written";
-    const Bytes expected = SampleCurveFields().Add(test::SectionDefaultStyleBytes());
+    const ByteBuilder expected = SampleCurveFields().Add(test::SectionDefaultStyleBytes());
     EXPECT_EQ(test::Written([&](TBBuffer& b) { s.SaveToBuffer(b, false); }), expected.V());
 
     // Read back with three configurations: style 1 copied to all three.
@@ -267,13 +267,13 @@ TEST(TTrackSection, RecordWithAllStyles)
     s.GetStyle(2).MoreText = "two";
     TSectionStyle second = TSectionStyle::SectionDefault();
     second.MoreText = "two";
-    Bytes secondBytes = Bytes()
+    ByteBuilder secondBytes = ByteBuilder()
         .Bool(true).Bool(true)
         .I(0x02FFFFFF).I(0x02909090).I(0x02202020).I(0x02606060)
         .B(0).Bool(true).Bool(false).S("two")
         .I(0x02FFFFFF).I(0x02000000).B(4).S("Arial")
         .Bool(false).Bool(false).Bool(false);
-    const Bytes expected = SampleCurveFields().Add(test::SectionDefaultStyleBytes()).Add(secondBytes);
+    const ByteBuilder expected = SampleCurveFields().Add(test::SectionDefaultStyleBytes()).Add(secondBytes);
     EXPECT_EQ(test::Written([&](TBBuffer& b) { s.SaveToBuffer(b, true); }), expected.V());
 
     TTrackSection back;
@@ -288,7 +288,7 @@ TEST(TTrackSection, RecordWithAllStyles)
 TEST(TTrackSection, LongNameIsCutTo35OnReading)
 {
     const std::string longName(40, 'n');
-    Bytes b = Bytes().S(longName).B(0).B(0).I(345).I(345).I(345).I(0).B(1).B(1).B(1).B(0)
+    ByteBuilder b = ByteBuilder().S(longName).B(0).B(0).I(345).I(345).I(345).I(0).B(1).B(1).B(1).B(0)
                   .I(198).I(198).I(99).I(99).I(0).Bool(false).Add(test::SectionDefaultStyleBytes());
     TTrackSection s;
     TBBuffer in;
@@ -299,7 +299,7 @@ TEST(TTrackSection, LongNameIsCutTo35OnReading)
 
 TEST(TTrackSection, DamagedRecordChangesNothing)
 {
-    const Bytes good = SampleCurveFields().Add(test::SectionDefaultStyleBytes());
+    const ByteBuilder good = SampleCurveFields().Add(test::SectionDefaultStyleBytes());
     std::vector<uint8_t> badKind = good.V();
     badKind[1 + 5 + 2 + 16 + 1] = 13;  // Kind
     std::vector<uint8_t> noPieces = good.V();
@@ -332,9 +332,9 @@ TEST(TCurbSection, RecordMatchesFieldList)
     c.UseSystemNameInDescription = true;
     c.AddStyle();
     c.AddStyle();
-    const Bytes fields = Bytes().S("Border").B(3).B(1).I(345).B(2).B(6).B(2).Bool(true).I(12).Bool(true);
-    const Bytes one = Bytes().Add(fields).Add(test::CurbDefaultStyleBytes());
-    const Bytes all = Bytes().Add(one).Add(test::CurbDefaultStyleBytes());
+    const ByteBuilder fields = ByteBuilder().S("Border").B(3).B(1).I(345).B(2).B(6).B(2).Bool(true).I(12).Bool(true);
+    const ByteBuilder one = ByteBuilder().Add(fields).Add(test::CurbDefaultStyleBytes());
+    const ByteBuilder all = ByteBuilder().Add(one).Add(test::CurbDefaultStyleBytes());
     EXPECT_EQ(test::Written([&](TBBuffer& b) { c.SaveToBuffer(b, false); }), one.V());
     EXPECT_EQ(test::Written([&](TBBuffer& b) { c.SaveToBuffer(b, true); }), all.V());
 

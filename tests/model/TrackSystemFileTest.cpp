@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "ByteBuilder.h"
+#include "ModelBytes.h"
 #include "ModelFixture.h"
 #include "core/Errors.h"
 #include "support/Fifo.h"
 #include "support/TempDir.h"
 
 using namespace kv;
-using kv::test::Bytes;
+using kv::test::ByteBuilder;
 
 namespace {
 
@@ -34,9 +34,9 @@ protected:
         p->AddSection(0);
     }
 
-    static Bytes MiniRecord()
+    static ByteBuilder MiniRecord()
     {
-        Bytes b;
+        ByteBuilder b;
         b.S("Mini").I(198).I(99).I(100).I(795).F(kBits30).B(4).I(0).I(139).B(1).I(24);
         // 24 section lists: the straight, the radius-1 curve.
         b.B(1).S("S").B(0).B(4).I(345).I(345).I(345).I(399).B(1).B(1).B(1).B(0)
@@ -61,10 +61,10 @@ protected:
     static std::vector<uint8_t> ReadFile(const std::string& path) { return ReadFileBytes(path); }
 
     // An old piece-list record as written in track-system files.
-    static Bytes OldFileRecord(uint8_t number, const std::string& first, const std::string& second, uint8_t quantity,
+    static ByteBuilder OldFileRecord(uint8_t number, const std::string& first, const std::string& second, uint8_t quantity,
                                uint8_t pieces, std::array<int32_t, 6> values)
     {
-        Bytes b;
+        ByteBuilder b;
         b.B(0).B(number).S(first).S(second).B(quantity);
         for (int i = 0; i < 4; ++i)
             b.B(0).F(0);
@@ -74,9 +74,9 @@ protected:
         return b;
     }
 
-    static Bytes OldFile(const std::string& version)
+    static ByteBuilder OldFile(const std::string& version)
     {
-        Bytes b;
+        ByteBuilder b;
         b.S(version).S("Old").I(198).I(99).I(100).I(795).B(0);
         if (version == "010001")
             b.F(kBits15);
@@ -133,7 +133,7 @@ TEST_F(TrackSystemFileTest, RecordRoundTripsWithAllStylesAndCopiesStyleOne)
 
 TEST_F(TrackSystemFileTest, DamagedRecordChangesNothing)
 {
-    const Bytes good = MiniRecord();
+    const ByteBuilder good = MiniRecord();
     std::vector<uint8_t> manyPacks = good.V();
     manyPacks[manyPacks.size() - 12] = 49;  // the starter-set count
     std::vector<uint8_t> twiceId = good.V();
@@ -198,7 +198,7 @@ TEST_F(TrackSystemFileTest, ExportGoesToTheKtsFolderWhenItExists)
     EXPECT_EQ(folder, std::filesystem::absolute(dir.File("KTS")).string());
     const std::string path = sys.ExportTrackSystemFile(folder);
     EXPECT_EQ(path, dir.File("KTS") + "/Mini.KTS");
-    EXPECT_EQ(ReadFile(path), Bytes().S("010003").Add(MiniRecord()).V());
+    EXPECT_EQ(ReadFile(path), ByteBuilder().S("010003").Add(MiniRecord()).V());
 
     TTrackSystem unnamed;
     EXPECT_EQ(unnamed.ExportTrackSystemFile(folder), "");
@@ -222,7 +222,7 @@ TEST_F(TrackSystemFileTest, CurrentFileRoundTripKeepsStoredId)
 TEST_F(TrackSystemFileTest, ImportOpensTheChosenNameAsItIs)
 {
     test::TempDir dir;
-    WriteFileBytes(dir.File("lower.kts"), Bytes().S("010003").Add(MiniRecord()).V());
+    WriteFileBytes(dir.File("lower.kts"), ByteBuilder().S("010003").Add(MiniRecord()).V());
     EXPECT_NE(TTrackSystem::ImportTrackSystemFile(dir.File("lower.kts"), 0, 1), nullptr);
     EXPECT_EQ(TTrackSystem::ImportTrackSystemFile(dir.File("lower.KTS"), 0, 1), nullptr);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -234,9 +234,9 @@ TEST_F(TrackSystemFileTest, UnknownOrDamagedFilesGiveNoSystem)
     msgs.Set("Main", "UnknownFile", "Unknown file format!");
     test::TempDir dir;
     const std::vector<std::vector<uint8_t>> files = {
-        Bytes().S("010002").Add(MiniRecord()).V(),
-        Bytes().S("010003").Add(MiniRecord()).Truncated(5),
-        Bytes().S("0100").V(),
+        ByteBuilder().S("010002").Add(MiniRecord()).V(),
+        ByteBuilder().S("010003").Add(MiniRecord()).Truncated(5),
+        ByteBuilder().S("0100").V(),
         {},
     };
     for (const auto& bytes : files) {
@@ -252,14 +252,14 @@ TEST_F(TrackSystemFileTest, OldFilesWhoseValuesBreakTheArithmeticGiveNoSystem)
 {
     msgs.Set("Main", "UnknownFile", "Unknown file format!");
     test::TempDir dir;
-    auto oldFile = [](int32_t trackWidth, std::vector<Bytes> records) {
-        Bytes b;
+    auto oldFile = [](int32_t trackWidth, std::vector<ByteBuilder> records) {
+        ByteBuilder b;
         b.S("010000").S("Old").I(trackWidth).I(99).I(100).I(795).B(0).I(static_cast<int32_t>(records.size()));
-        for (const Bytes& r : records)
+        for (const ByteBuilder& r : records)
             b.Add(r);
         return b.V();
     };
-    std::vector<Bytes> straights;
+    std::vector<ByteBuilder> straights;
     for (int i = 0; i < 256; ++i)
         straights.push_back(OldFileRecord(1, "Straight", std::to_string(i), 0, 1, {0, 345, 345, 345, 0, 0}));
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
+#include "ModelBytes.h"
 #include "ModelFixture.h"
 #include "core/Errors.h"
 #include "model/DefaultTrackSystems.h"
 
 using namespace kv;
-using kv::test::Bytes;
+using kv::test::ByteBuilder;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ByteBuilder.h"
+#include "ModelBytes.h"
 #include "ModelFixture.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
@@ -12,7 +12,7 @@
 namespace kv {
 namespace {
 
-using test::Bytes;
+using test::ByteBuilder;
 using test::Written;
 
 constexpr uint32_t k270 = 0x43870000;   // 270.0 as a single
@@ -297,9 +297,9 @@ TEST_F(TracksTest, CategoriesAreReplacedByExactName)
 
 enum class Form { Current, V20, V14, V12 };
 
-Bytes LayoutBytes(Form f)
+ByteBuilder LayoutBytes(Form f)
 {
-    Bytes b;
+    ByteBuilder b;
     b.I(1).B(6).Bool(true).F(k270);
     if (f == Form::Current || f == Form::V20)
         b.I(3000).I(2000);
@@ -314,10 +314,10 @@ Bytes LayoutBytes(Form f)
 }
 
 // One track record written from the layout table of each data-file version.
-Bytes TrackBytes(Form f, const std::string& name, uint8_t lanes)
+ByteBuilder TrackBytes(Form f, const std::string& name, uint8_t lanes)
 {
     const bool old = f == Form::V14 || f == Form::V12;
-    Bytes b;
+    ByteBuilder b;
     b.S(name).B(lanes);
     if (!old)
         b.S("remark").S("cat");
@@ -360,7 +360,7 @@ TEST_F(TracksTest, EveryRecordFormReadsItsGoldenBytes)
                           Case{"010020", Form::V20, &TTracks::LoadV20, 4, 6, true, 0},
                           Case{"010014", Form::V14, &TTracks::LoadV14, 4, 6, false, 0},
                           Case{"010012", Form::V12, &TTracks::LoadV12, 4, 6, false, 0}}) {
-        const Bytes bytes = Bytes().I(2).Add(TrackBytes(c.form, "Default", 8)).Add(TrackBytes(c.form, "Oval", 8));
+        const ByteBuilder bytes = ByteBuilder().I(2).Add(TrackBytes(c.form, "Default", 8)).Add(TrackBytes(c.form, "Oval", 8));
         TTracks list(&systems);
         list.AddTrack("replaced", 2);
         TBBuffer b;
@@ -389,11 +389,11 @@ TEST_F(TracksTest, EveryRecordFormReadsItsGoldenBytes)
 
 TEST_F(TracksTest, ADamagedSectionLeavesTheListAsItWas)
 {
-    const Bytes good = Bytes().I(1).Add(TrackBytes(Form::Current, "A", 2));
+    const ByteBuilder good = ByteBuilder().I(1).Add(TrackBytes(Form::Current, "A", 2));
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
-        {"251 tracks", Bytes().I(251).V()},
+        {"251 tracks", ByteBuilder().I(251).V()},
         {"cut short", good.Truncated(1)},
-        {"second track missing", Bytes().I(2).Add(TrackBytes(Form::Current, "A", 2)).V()},
+        {"second track missing", ByteBuilder().I(2).Add(TrackBytes(Form::Current, "A", 2)).V()},
     };
     for (const auto& [name, bytes] : cases) {
         TTracks list(&systems);
@@ -416,7 +416,7 @@ TEST_F(TracksTest, LibraryEntryIsWrittenAsARunList)
     for (int k = 0; k < 4; ++k)
         AddPiece(*t, s->Id, straight);
     std::vector<uint8_t> bytes = Written([&](TBBuffer& w) { tracks.SaveTrackToLibrary(1, w, 24); });
-    EXPECT_EQ(bytes, Bytes().S("Oval").B(2).Bool(true).B(1).I(4 * 180 * 24).B(0).B(0).B(0).B(0).V());
+    EXPECT_EQ(bytes, ByteBuilder().S("Oval").B(2).Bool(true).B(1).I(4 * 180 * 24).B(0).B(0).B(0).B(0).V());
 }
 
 TEST_F(TracksTest, LibraryEntriesAreReadThroughEvenWhenNotAdded)
@@ -424,12 +424,12 @@ TEST_F(TracksTest, LibraryEntriesAreReadThroughEvenWhenNotAdded)
     TTrackSystem* s = System("A", 24);
     const int32_t diameter = systems.GetSection(s->Id, curve)->Diameter;
     const auto entry = [&](const std::string& name, uint8_t lanes, bool withCurve) {
-        Bytes b = Bytes().S(name).B(lanes).Bool(true).B(1).I(360 * 24);
+        ByteBuilder b = ByteBuilder().S(name).B(lanes).Bool(true).B(1).I(360 * 24);
         if (withCurve)
             b.B(4).Bool(true).I(diameter * 24).F(k180);
         return b.B(0).B(0).B(0).B(0);
     };
-    const Bytes lib = Bytes().Add(entry("First", 6, true)).Add(entry("Second", 4, false)).Add(entry("Third", 2, false));
+    const ByteBuilder lib = ByteBuilder().Add(entry("First", 6, true)).Add(entry("Second", 4, false)).Add(entry("Third", 2, false));
     tracks.AddTrack("Taken", 2);
 
     TBBuffer b;
@@ -456,8 +456,8 @@ TEST_F(TracksTest, LibraryEntriesAreReadThroughEvenWhenNotAdded)
 TEST_F(TracksTest, ADamagedLibraryEntryAddsNoTrack)
 {
     const TTrackSystem* s = System("A", 24);
-    for (const Bytes& bad : {Bytes().S("X").B(3).Bool(true).B(0).B(0).B(0).B(0),
-                             Bytes().S("X").B(2).Bool(true).B(1).I(360 * 24)}) {
+    for (const ByteBuilder& bad : {ByteBuilder().S("X").B(3).Bool(true).B(0).B(0).B(0).B(0),
+                             ByteBuilder().S("X").B(2).Bool(true).B(1).I(360 * 24)}) {
         TBBuffer b;
         b.OpenReadMemory(bad.V());
         std::string read;
@@ -474,8 +474,10 @@ namespace {
 
 TEST(TrackList, TheProgramListFollowsMasterDataAndTheCatalogue)
 {
+    ResetModelLists();
     TTracks& list = Tracks();
-    EXPECT_EQ(&MasterDataIndexRouter(), static_cast<IMasterDataIndexRouter*>(&list));
+    EXPECT_TRUE(MasterDataIndexRouters().Contains(&list));
+    EXPECT_TRUE(CatalogueObservers().Contains(&list));
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/Clock.h"
+#include "support/ManualClock.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/TimingInputSetupData.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Clock.h"
+#include "support/ManualClock.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/TimingInputSetupData.h"
 

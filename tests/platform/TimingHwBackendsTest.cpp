@@ -4,10 +4,10 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "core/Clock.h"
 #include "platform/LinuxPortIo.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/SimulatedPortBank.h"
+#include "support/ManualClock.h"
 #include "support/TempDir.h"
 #include "timinghw/SerialLines.h"
 

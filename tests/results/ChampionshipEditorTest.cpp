@@ -6,6 +6,7 @@
 #include "ResultsFixture.h"
 #include "core/UserInterface.h"
 #include "model/Tracks.h"
+#include "support/ManualClock.h"
 
 namespace kv::test {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(PointsUpdate, TheTableIsLockedOnceARaceIsCompleted)
 
 class Editor : public ResultsTest {
 protected:
-    Editor() : editor(Championships(), tracks)
+    Editor() : editor(Championships(), tracks, time.base)
     {
         ui.defaultAnswer = ModalResult::OK;
         EXPECT_NE(tracks.AddTrack("Default", 2), nullptr);
@@ -94,6 +95,7 @@ protected:
         }
     }
     TTracks tracks;
+    ManualTimeBase time;
     TChampionshipEditor editor;
 };
 

@@ -22,6 +22,7 @@
 #include "results/ui/ChampionshipResultDialog.h"
 #include "results/ui/ChampionshipsDialog.h"
 #include "results/ui/ListView.h"
+#include "support/ManualClock.h"
 #include "support/RealInput.h"
 
 namespace kv::test {
@@ -87,7 +88,8 @@ protected:
         for (int i = 0; i < times; ++i)
             PressFocusedKey(key);
     }
-    TChampionshipsDialog dlg;
+    ManualTimeBase time;
+    TChampionshipsDialog dlg{time.base};
 };
 
 TEST_F(ChampionshipsForm, ANameTypedAndNewMakeAChampionshipWithTheDefaultPoints)
@@ -209,8 +211,7 @@ TEST_F(ChampionshipsForm, AnnulAsksAndOpensThePointsTableAgain)
 
 TEST_F(ChampionshipsForm, ANewRaceTakesTheTypedFields)
 {
-    ManualClock clock(EncodeDate(2024, 5, 1) + 0.5);
-    ScopedClock installed(clock);
+    time.clock.SetWall(EncodeDate(2024, 5, 1) + 0.5);
     AddChampionship("Cup", 0, 0);
     Open();
     EXPECT_EQ(dlg.DateTimePicker1->date(), QDate(2024, 5, 1));
@@ -239,7 +240,7 @@ TEST_F(ChampionshipsForm, RunButtonsAppearOnlyWithARunnerAndTakeTheResult)
     dlg.close();
 
     ClubRunner runner;
-    TChampionshipsDialog withRunner;
+    TChampionshipsDialog withRunner(time.base);
     withRunner.Setup();
     ASSERT_TRUE(ShowActive(&withRunner));
     ASSERT_TRUE(withRunner.RaceNextBtn->isVisible());

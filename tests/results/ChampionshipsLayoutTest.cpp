@@ -11,6 +11,7 @@
 
 #include "controls/FlatButton.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/CoreLists.h"
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
 #include "model/Tracks.h"
@@ -40,7 +41,7 @@ struct FormCase {
 const FormCase kForms[] = {
     {"Championships",
      [] {
-         auto d = std::make_unique<TChampionshipsDialog>();
+         auto d = std::make_unique<TChampionshipsDialog>(ProgramTimeBase());
          d->Setup();
          return std::unique_ptr<QDialog>(std::move(d));
      }},

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ResultsFixture.h"
-#include "app/ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Clock.h"
 #include "core/Errors.h"
 #include "results/ChampionshipRaces.h"
+#include "support/ByteBuilder.h"
+#include "support/ManualClock.h"
 #include "support/StreamBytes.h"
 
 namespace kv::test {
@@ -33,20 +34,20 @@ void LoadSection(TChampionships& list, const Bytes& bytes)
 // first two hold names.
 ByteBuilder& RaceBytes(ByteBuilder& bb, uint8_t kind, int32_t places, uint8_t fastestPlace = 2)
 {
-    bb.Str("Spring").Int(738000).Byte(kind).Int(places);
+    bb.S("Spring").I(738000).B(kind).I(places);
     for (int32_t p = 1; p <= places; ++p) {
-        bb.Str(p == 1 ? "Anna" : p == 2 ? "Ben" : "");
-        bb.Byte(static_cast<uint8_t>(p <= 8 ? 9 - p : 0));
+        bb.S(p == 1 ? "Anna" : p == 2 ? "Ben" : "");
+        bb.B(static_cast<uint8_t>(p <= 8 ? 9 - p : 0));
     }
-    return bb.Str("Club track").Int(7345).Byte(fastestPlace);
+    return bb.S("Club track").I(7345).B(fastestPlace);
 }
 
 ByteBuilder& TailBytes(ByteBuilder& bb, int32_t points)
 {
-    bb.Int(points);
+    bb.I(points);
     for (int32_t p = 1; p <= points; ++p)
-        bb.Byte(static_cast<uint8_t>(p <= 15 ? 30 - p : 99));
-    return bb.Byte(4);
+        bb.B(static_cast<uint8_t>(p <= 15 ? 30 - p : 99));
+    return bb.B(4);
 }
 
 class Championship : public ResultsTest {};
@@ -56,11 +57,11 @@ TEST_F(Championship, AChampionshipWithoutRacesIsWrittenAsTheFormatSays)
     TChampionships list;
     ASSERT_TRUE(list.Add("Winter Cup"));
     ByteBuilder bb;
-    bb.Byte(1).Str("Winter Cup").Byte(0).Int(15);
+    bb.B(1).S("Winter Cup").B(0).I(15);
     for (uint8_t p : {10, 8, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0})
-        bb.Byte(p);
-    bb.Byte(0);
-    EXPECT_EQ(SectionBytes(list), bb.bytes);
+        bb.B(p);
+    bb.B(0);
+    EXPECT_EQ(SectionBytes(list), bb.V());
 }
 
 TEST_F(Championship, ARaceIsWrittenFieldByFieldAndReadBack)
@@ -79,13 +80,13 @@ TEST_F(Championship, ARaceIsWrittenFieldByFieldAndReadBack)
     r.FastestLapPlace = 2;
 
     ByteBuilder bb;
-    bb.Byte(1).Str("Cup").Byte(1);
+    bb.B(1).S("Cup").B(1);
     RaceBytes(bb, kRaceKindElimination, 15);
     TailBytes(bb, 15);
-    ASSERT_EQ(SectionBytes(list), bb.bytes);
+    ASSERT_EQ(SectionBytes(list), bb.V());
 
     TChampionships read;
-    LoadSection(read, bb.bytes);
+    LoadSection(read, bb.V());
     EXPECT_EQ(read, list);
 }
 
@@ -94,15 +95,15 @@ TEST_F(Championship, StoredCountsAreCheckedAndExtraEntriesSkipped)
     // More than 15 places or points keep the first 15; fewer leave the rest
     // empty; the fields after them are still found.
     ByteBuilder bb;
-    bb.Byte(2).Str("Long").Byte(1);
+    bb.B(2).S("Long").B(1);
     RaceBytes(bb, kRaceKindSimple, 17);
     TailBytes(bb, 16);
-    bb.Str("Short").Byte(1);
+    bb.S("Short").B(1);
     RaceBytes(bb, kRaceKindClub, 2, 1);
     TailBytes(bb, 3);
 
     TChampionships list;
-    LoadSection(list, bb.bytes);
+    LoadSection(list, bb.V());
     ASSERT_EQ(list.Count(), 2);
     const TChampionship& longOne = list.Items(1);
     EXPECT_EQ(longOne.Races(1).DriverAt(2), "Ben");
@@ -132,20 +133,20 @@ TEST_F(Championship, DamagedSectionsAreRefusedAndTheListStays)
     };
     auto one = [](uint8_t kind, int32_t places, uint8_t fastestPlace, int32_t points, uint8_t raceCount = 1) {
         ByteBuilder bb;
-        bb.Byte(1).Str("Cup").Byte(raceCount);
+        bb.B(1).S("Cup").B(raceCount);
         for (uint8_t r = 0; r < raceCount; ++r)
             RaceBytes(bb, kind, places, fastestPlace);
         TailBytes(bb, points);
-        return bb.bytes;
+        return bb.V();
     };
     ByteBuilder tooMany;
-    tooMany.Byte(33);
+    tooMany.B(33);
     for (int c = 0; c < 33; ++c)
-        TailBytes(tooMany.Str("C").Byte(0), 15);
+        TailBytes(tooMany.S("C").B(0), 15);
     Bytes truncated = one(kRaceKindSimple, 15, 2, 15);
     truncated.pop_back();
     const Case cases[] = {
-        {"33 championships", tooMany.bytes},
+        {"33 championships", tooMany.V()},
         {"201 races", one(kRaceKindSimple, 15, 2, 15, 201)},
         {"kind 0", one(0, 15, 2, 15)},
         {"kind 4", one(4, 15, 2, 15)},
@@ -274,11 +275,10 @@ TEST_F(Championship, RaceListRowShowsKindDateAndCompletion)
 
 TEST_F(Championship, TodayIsADayNumberFromTheFirstOfJanuaryOfYearOne)
 {
-    ManualClock clock(0.75);  // 30 December 1899, 18:00
-    ScopedClock installed(clock);
-    EXPECT_EQ(TodayRaceDate(), 693594);
-    clock.SetWall(EncodeDate(1, 1, 1));
-    EXPECT_EQ(TodayRaceDate(), 1);
+    ManualTimeBase time(0.75);  // 30 December 1899, 18:00
+    EXPECT_EQ(TodayRaceDate(time.base), 693594);
+    time.clock.SetWall(EncodeDate(1, 1, 1));
+    EXPECT_EQ(TodayRaceDate(time.base), 1);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 namespace kv::test {
 
 ScriptedResponder::ScriptedResponder()
-    : prevSink_(&MessageSink()), prevChooser_(&Chooser()), prevHelp_(&Help())
+    : m_prevSink(&MessageSink()), m_prevChooser(&Chooser()), m_prevHelp(&Help())
 {
     SetMessageSink(this);
     SetChooser(this);
@@ -20,10 +20,10 @@ ScriptedResponder::~ScriptedResponder()
 int ScriptedResponder::ShowMessage(const MessageRequest& request)
 {
     messages.push_back(request);
-    if (answers_.empty())
+    if (m_answers.empty())
         return defaultAnswer;
-    const int a = answers_.front();
-    answers_.pop_front();
+    const int a = m_answers.front();
+    m_answers.pop_front();
     return a;
 }
 
@@ -36,10 +36,10 @@ int ScriptedResponder::Choose(const std::string&, const std::vector<std::string>
                               const std::vector<std::string>& lines, int)
 {
     choicesOffered.push_back(lines);
-    if (choices_.empty())
+    if (m_choices.empty())
         return -1;
-    const int c = choices_.front();
-    choices_.pop_front();
+    const int c = m_choices.front();
+    m_choices.pop_front();
     return c;
 }
 

@@ -16,8 +16,8 @@ public:
     ~ScriptedResponder() override;
 
     // Answers given in order; when they run out, the default answer.
-    void Answer(int modalResult) { answers_.push_back(modalResult); }
-    void Choose(int line) { choices_.push_back(line); }
+    void Answer(int modalResult) { m_answers.push_back(modalResult); }
+    void Choose(int line) { m_choices.push_back(line); }
     int defaultAnswer = ModalResult::OK;
 
     int ShowMessage(const MessageRequest& request) override;
@@ -36,11 +36,11 @@ public:
     void Clear();
 
 private:
-    std::deque<int> answers_;
-    std::deque<int> choices_;
-    IMessageSink* prevSink_;
-    IChooser* prevChooser_;
-    IHelp* prevHelp_;
+    std::deque<int> m_answers;
+    std::deque<int> m_choices;
+    IMessageSink* m_prevSink;
+    IChooser* m_prevChooser;
+    IHelp* m_prevHelp;
 };
 
 } // namespace kv::test

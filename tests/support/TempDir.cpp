@@ -11,13 +11,13 @@ TempDir::TempDir()
     std::string templ = (std::filesystem::temp_directory_path() / "kvtest.XXXXXX").string();
     if (!mkdtemp(templ.data()))
         throw std::runtime_error("mkdtemp failed");
-    path_ = templ;
+    m_path = templ;
 }
 
 TempDir::~TempDir()
 {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(m_path, ec);
 }
 
 } // namespace kv::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/MessageCatalogue.h"
+#include "model/ModelLists.h"
 
 namespace kv::test {
 
@@ -196,6 +197,7 @@ EnglishMessages::EnglishMessages() : m_saved(SetGMA(std::make_unique<TGMA>()))
 {
     BuildBuiltInCatalogue(GMA());
     GMA().SetCurrentLanguage(1);
+    ResetModelLists();
 }
 
 EnglishMessages::~EnglishMessages()

@@ -212,7 +212,8 @@ public:
     int failAtRow = 0;                 // 1-based; 0 never
 };
 
-// The built-in texts in English in place of the program's.
+// The built-in texts in English in place of the program's, and the
+// model's program-wide lists (catalogue, display configurations) afresh.
 class EnglishMessages {
 public:
     EnglishMessages();

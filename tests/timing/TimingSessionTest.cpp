@@ -346,7 +346,6 @@ namespace {
 TEST(SetupSessionFromForm, APlannedTrackTakesItsMeasuredLaneLengthsAndLaneCount)
 {
     SessionRig rig;
-    TEStyles().Clear();
     TEStyles().Add("Screen");
     TTrackSystems systems;
     TTrackSystem* sys = systems.AddSystem({"G", 100, 50, 20, 600, 30.0f, 20, 60, 0, 24});
@@ -376,7 +375,6 @@ TEST(SetupSessionFromForm, APlannedTrackTakesItsMeasuredLaneLengthsAndLaneCount)
     EXPECT_EQ(rig.Lane(2).LaneLength, 1500);
     EXPECT_TRUE(rig.Lane(2).Active);
     EXPECT_FALSE(rig.Lane(3).Active);
-    TEStyles().Clear();
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "core/Clock.h"
+#include "support/ManualClock.h"
 #include "timinghw/RacecontrolFraming.h"
 #include "timinghw/RacecontrolLibrary.h"
 #include "timinghw/TimingInputSetupData.h"

@@ -7,11 +7,13 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MessageCatalogue.h"
+#include "timinghw/TimingHwLists.h"
 
 namespace kv::test {
 
 // The built-in message table in English in place of the program's (given
-// back afterwards), and the settings' texts taken from it.
+// back afterwards), the settings' texts taken from it, and the timing
+// hardware's lists afresh.
 class TimingHwTest : public ::testing::Test {
 protected:
     static constexpr int kGerman = 0;
@@ -21,6 +23,7 @@ protected:
     {
         BuildBuiltInCatalogue(GMA());
         UseLanguage(kEnglish);
+        ResetTimingHwLists();
     }
     ~TimingHwTest() override
     {

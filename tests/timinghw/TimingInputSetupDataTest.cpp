@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "TimingHwFixture.h"
-#include "app/ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "support/ByteBuilder.h"
 #include "support/StreamBytes.h"
 #include "timinghw/PortAccess.h"
 
@@ -22,31 +22,31 @@ Bytes DefaultRecordBody()
 {
     ByteBuilder r;
     for (int box = 0; box < 4; ++box)
-        r.Byte(static_cast<uint8_t>(box + 1)).Byte(65).Byte(25).Byte(7);
+        r.B(static_cast<uint8_t>(box + 1)).B(65).B(25).B(7);
     for (int box = 0; box < 4; ++box)
         for (int lane = 1; lane <= 8; ++lane)
-            r.Byte(static_cast<uint8_t>((lane - 1) % 4));
+            r.B(static_cast<uint8_t>((lane - 1) % 4));
     for (int lane = 1; lane <= 8; ++lane)
-        r.Byte(0);   // LaneBox
-    r.Byte(3);       // SplitCount
+        r.B(0);   // LaneBox
+    r.B(3);       // SplitCount
     for (int split = 0; split < 3; ++split) {
         for (int lane = 1; lane <= 8; ++lane)
-            r.Byte(0).Int(0).Byte(0).Bool(false).Int(1000);
+            r.B(0).I(0).B(0).Bool(false).I(1000);
         for (int box = 0; box < 4; ++box)
             for (int lane = 1; lane <= 8; ++lane)
-                r.Byte(static_cast<uint8_t>(lane - 1));
+                r.B(static_cast<uint8_t>(lane - 1));
     }
-    r.Byte(1).Bool(false);   // RefuelCount, FuelOptionFlag
+    r.B(1).Bool(false);   // RefuelCount, FuelOptionFlag
     for (int refuel = 0; refuel < 2; ++refuel) {
         for (int lane = 1; lane <= 8; ++lane)
-            r.Byte(0).Int(0).Byte(0).Bool(false);
+            r.B(0).I(0).B(0).Bool(false);
         for (int box = 0; box < 4; ++box)
             for (int lane = 1; lane <= 8; ++lane)
-                r.Byte(static_cast<uint8_t>(lane - 1));
+                r.B(static_cast<uint8_t>(lane - 1));
     }
     for (int lane = 1; lane <= 8; ++lane)
-        r.Int(0).Byte(0).Bool(false).Byte(0);
-    return r.bytes;
+        r.I(0).B(0).Bool(false).B(0);
+    return r.V();
 }
 
 TTimingAllInputSetups Load(const Bytes& bytes, bool old = false)
@@ -75,19 +75,19 @@ TEST_F(InputSetupsTest, DefaultSectionMatchesTheLayoutAndRoundTrips)
     ASSERT_EQ(body.size(), kInputSetupRecordBytes);
     ASSERT_EQ(body.size(), 651u);
     ByteBuilder section;
-    section.Byte(1).Str("Default").Append(body).Byte(1);
+    section.B(1).S("Default").Add(body).B(1);
 
     const TTimingAllInputSetups defaults("Default");
-    EXPECT_EQ(Saved(defaults), section.bytes);
-    const TTimingAllInputSetups read = Load(section.bytes);
-    EXPECT_EQ(Saved(read), section.bytes);
+    EXPECT_EQ(Saved(defaults), section.V());
+    const TTimingAllInputSetups read = Load(section.V());
+    EXPECT_EQ(Saved(read), section.V());
     EXPECT_EQ(read.GetCurrentSetup(), defaults.GetCurrentSetup());
 }
 
 TEST_F(InputSetupsTest, ProgramListIsNamedInTheCurrentLanguage)
 {
     UseLanguage(kGerman);
-    ResetTimingInputSetups();
+    ResetTimingHwLists();
     EXPECT_EQ(TimingAllInputSetups().Count(), 1);
     EXPECT_EQ(TimingAllInputSetups().GetCurrentName(), GMA().GetMessage("ChampionshipsDlg", "Default"));
     EXPECT_NE(TimingAllInputSetups().GetCurrentName(), "Default");
@@ -98,34 +98,34 @@ TEST_F(InputSetupsTest, ProgramListIsNamedInTheCurrentLanguage)
 Bytes OldRecord(const std::string& name)
 {
     ByteBuilder r;
-    r.Str(name);
+    r.S(name);
     for (int box = 0; box < 4; ++box)
-        r.Byte(2).Byte(100).Byte(40).Byte(9);
+        r.B(2).B(100).B(40).B(9);
     for (int box = 0; box < 4; ++box)
         for (int lane = 1; lane <= 4; ++lane)
-            r.Byte(static_cast<uint8_t>(4 - lane));
-    r.Byte(1).Byte(1).Byte(2).Byte(3);   // LaneBox
-    r.Byte(2);                           // SplitCount
+            r.B(static_cast<uint8_t>(4 - lane));
+    r.B(1).B(1).B(2).B(3);   // LaneBox
+    r.B(2);                           // SplitCount
     for (int split = 1; split <= 3; ++split) {
         for (int lane = 1; lane <= 4; ++lane) {
-            r.Byte(split == 1 ? 2 : 0).Int(0x378 + lane).Byte(static_cast<uint8_t>(1 << lane));
-            r.Bool(lane % 2 == 0).Int(500 * lane);
+            r.B(split == 1 ? 2 : 0).I(0x378 + lane).B(static_cast<uint8_t>(1 << lane));
+            r.Bool(lane % 2 == 0).I(500 * lane);
         }
         for (int box = 0; box < 4; ++box)
             for (int lane = 1; lane <= 4; ++lane)
-                r.Byte(static_cast<uint8_t>(lane - 1));
+                r.B(static_cast<uint8_t>(lane - 1));
     }
-    r.Byte(2).Bool(true);
+    r.B(2).Bool(true);
     for (int refuel = 1; refuel <= 2; ++refuel) {
         for (int lane = 1; lane <= 4; ++lane)
-            r.Byte(1).Int(0x278).Byte(0x10).Bool(true);
+            r.B(1).I(0x278).B(0x10).Bool(true);
         for (int box = 0; box < 4; ++box)
             for (int lane = 1; lane <= 4; ++lane)
-                r.Byte(2);
+                r.B(2);
     }
     for (int lane = 1; lane <= 4; ++lane)
-        r.Int(0x201).Byte(static_cast<uint8_t>(0x10 << (lane % 4))).Bool(false).Byte(3);
-    return r.bytes;
+        r.I(0x201).B(static_cast<uint8_t>(0x10 << (lane % 4))).Bool(false).B(3);
+    return r.V();
 }
 
 TEST_F(InputSetupsTest, OldFourLaneRecordFillsLanesFiveToEightButNotTheRefuels)
@@ -134,8 +134,8 @@ TEST_F(InputSetupsTest, OldFourLaneRecordFillsLanesFiveToEightButNotTheRefuels)
     ASSERT_EQ(record.size() - 4, kOldInputSetupRecordBytes);
     ASSERT_EQ(record.size() - 4, 335u);
     ByteBuilder section;
-    section.Byte(1).Append(record).Byte(1);
-    const TTimingAllInputSetups list = Load(section.bytes, true);
+    section.B(1).Add(record).B(1);
+    const TTimingAllInputSetups list = Load(section.V(), true);
     const TTimingInputSetup& s = list.GetCurrentSetup();
 
     EXPECT_EQ(s.Name, "Alt");
@@ -181,11 +181,11 @@ TEST_P(SectionClampTest, CountsAndCurrentAreKeptInRangeNeverRefused)
 {
     const ClampCase c = GetParam();
     ByteBuilder section;
-    section.Byte(static_cast<uint8_t>(c.count));
+    section.B(static_cast<uint8_t>(c.count));
     for (int i = 1; i <= c.count; ++i)
-        section.Str("Set " + std::to_string(i)).Append(DefaultRecordBody());
-    section.Byte(static_cast<uint8_t>(c.current));
-    const TTimingAllInputSetups list = Load(section.bytes);
+        section.S("Set " + std::to_string(i)).Add(DefaultRecordBody());
+    section.B(static_cast<uint8_t>(c.current));
+    const TTimingAllInputSetups list = Load(section.V());
     EXPECT_EQ(list.Count(), c.expectedCount);
     EXPECT_EQ(list.GetCurrentIndex(), c.expectedCurrent);
     if (c.count == 0)
@@ -210,8 +210,8 @@ TEST_F(InputSetupsTest, RecordValuesOutOfRangeAreClampedAndChannelsKept)
     body[56] = 200;                   // SplitCount
     body[57 + 3 * 120] = 0;           // RefuelCount
     ByteBuilder section;
-    section.Byte(1).Str("X").Append(body).Byte(1);
-    const TTimingAllInputSetups list = Load(section.bytes);
+    section.B(1).S("X").Add(body).B(1);
+    const TTimingAllInputSetups list = Load(section.V());
     const TTimingInputSetup& s = list.GetCurrentSetup();
     EXPECT_EQ(s.LaneBox[1], 3);
     EXPECT_EQ(s.SplitCount, 3);
@@ -223,16 +223,16 @@ TEST_F(InputSetupsTest, RecordValuesOutOfRangeAreClampedAndChannelsKept)
 
     body[57 + 3 * 120] = 5;
     ByteBuilder twice;
-    twice.Byte(1).Str("X").Append(body).Byte(1);
-    EXPECT_EQ(Load(twice.bytes).GetCurrentSetup().RefuelCount, 2);
+    twice.B(1).S("X").Add(body).B(1);
+    EXPECT_EQ(Load(twice.V()).GetCurrentSetup().RefuelCount, 2);
 }
 
 TEST_F(InputSetupsTest, ShortSectionIsAReadError)
 {
     ByteBuilder section;
-    section.Byte(1).Str("X").Append(DefaultRecordBody());
+    section.B(1).S("X").Add(DefaultRecordBody());
     TBBuffer b;
-    b.OpenReadMemory(section.bytes);
+    b.OpenReadMemory(section.V());
     TTimingAllInputSetups list("Standard");
     EXPECT_THROW(list.LoadFromBuffer(b), EReadError);
 }

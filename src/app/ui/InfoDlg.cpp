@@ -137,8 +137,8 @@ TInfoDlgDlg::TInfoDlgDlg(QWidget* parent) : QDialog(parent)
     all->addLayout(contribution);
     all->addLayout(buttons);
 
-    connect(OKBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { HelpBtnClick(); }); });
+    ConnectGuarded(OKBtn, &QPushButton::clicked, this, &TInfoDlgDlg::OKBtnClick);
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, &TInfoDlgDlg::HelpBtnClick);
 
     FillRunTimeLines();
     TranslateCaptions();
@@ -228,7 +228,7 @@ void TInfoDlgDlg::EndSplash()
 
 void TInfoDlgDlg::showEvent(QShowEvent* e)
 {
-    TranslateCaptions();
+    GuardedCall([this] { TranslateCaptions(); });
     QDialog::showEvent(e);
 }
 

@@ -4,36 +4,25 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 
 #include "app/DatFile.h"
-#include "app/MainFunctionDefs.h"
 #include "app/ProgramFolder.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
 #include "app/ui/LongLivedForms.h"
 #include "app/ui/MainFunctionDlg.h"
-#include "controls/HemisphereButton.h"
+#include "app/ui/MainFunctionPanel.h"
 #include "core/GMA.h"
-#include "core/MyMath.h"
 #include "core/UserInterface.h"
 #include "core/ui/GlobalizationDialog.h"
 #include "core/ui/GuardedCall.h"
-#include "masterdata/ui/CategoriesDialogs.h"
-#include "masterdata/ui/ManageCarsDlg.h"
-#include "masterdata/ui/ManagePartsDlg.h"
-#include "masterdata/ui/MaterialDialogs.h"
-#include "masterdata/ui/ModalRunner.h"
-#include "masterdata/ui/PlaceEditors.h"
-#include "results/ui/ChampionshipsDialog.h"
 
 namespace kv {
 
@@ -46,130 +35,117 @@ QString Msg(const char* group, const char* key)
     return QString::fromStdString(GMA().GetMessage(group, key));
 }
 
-QColor ColorOf(int32_t c)
-{
-    const auto v = static_cast<TColor>(c);
-    return QColor(RedOfColor(v), GreenOfColor(v), BlueOfColor(v));
-}
-
-// The dialog commands: made for the one showing, shown modally, freed.
-template <typename TDialog>
-void RunDialog(QWidget* owner)
-{
-    TDialog dlg(owner);
-    RunModal(dlg);
-}
-
 } // namespace
 
-// One menu item: where it is kept, its caption, help context, the command it
-// runs (nullptr while its dialog is not part of the program: the item is
-// then disabled) and the main function that runs the same command.
-struct TMainForm::MenuEntry {
-    QAction* TMainForm::*action;
-    QMenu* TMainForm::*menu;
-    const char* name;
-    const char* group;  // nullptr: `key` is the caption itself
-    const char* key;
-    bool ellipsis;
-    int helpContext;
-    void (TMainForm::*handler)();
-    uint8_t function;
-};
-
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+TMainForm::TMainForm(TCommandTable commands, QWidget* parent) : QMainWindow(parent), m_commands(std::move(commands))
 {
     setObjectName(QStringLiteral("MainForm"));
-    HomeScreen = new QWidget(this);
+    HomeScreen = new TMainFunctionPanel(this);
     HomeScreen->setObjectName(QStringLiteral("HomeScreen"));
     HomeScreen->setMinimumSize(kMinClientWidth, kMinClientHeight);
-    HomeScreen->setMouseTracking(true);
     HomeScreen->installEventFilter(this);
+    HomeScreen->RunFunction = [this](uint8_t function) { RunMainFunction(function); };
+    HomeScreen->IsFunctionEnabled = [this](uint8_t function) {
+        QAction* a = FunctionAction(function);
+        return !a || a->isEnabled();
+    };
+    HomeScreen->MakeRoom = [this](QSize needed) { MakeRoomForMainFunctions(needed); };
     setCentralWidget(HomeScreen);
+    RegisterShellCommands();
     BuildMenus();
     SetMainCaption();
 }
 
 TMainForm::~TMainForm() = default;
 
+void TMainForm::RegisterShellCommands()
+{
+    const auto own = [this](const char* name, const char* group, const char* key, bool ellipsis, int help,
+                            uint8_t function, void (TMainForm::*handler)()) {
+        m_commands.Register({.Name = name,
+                             .CaptionGroup = group ? group : "",
+                             .CaptionKey = key,
+                             .Ellipsis = ellipsis,
+                             .HelpContext = help,
+                             .Function = function,
+                             .Enabled = {},
+                             .Run = [this, handler](QWidget&) { (this->*handler)(); }});
+    };
+    own("SaveDatFileItem", "LapTableSaveDlg", "Save", false, 0, 4, &TMainForm::SaveDatFileItemClick);
+    own("MainFunctionsItem", "MainFunctionDialog", "MainMenuConfiguration", true, 0, 0,
+        &TMainForm::MainFunctionsItemClick);
+    own("ChooseLanguageItem", nullptr, "Language / Sprache...", false, 0, kMainFunctionLanguage,
+        &TMainForm::ChooseLanguageItemClick);
+    own("ExitItem", "Main", "Quit", false, kHelpContextExit, 7, &TMainForm::ExitApp);
+    own("InfoItem", "LapTableDlg", "Info", false, 0, 0, &TMainForm::InfoItemClicked);
+    own("HelpItem", "ChampionshipsDlg", "Help", false, kHelpContextContents, kMainFunctionHelp,
+        &TMainForm::HepItemClicked);
+}
+
+namespace {
+
+// Where a menu item is kept and in which menu it sits. Its command,
+// registered under the item's name, gives the caption, help, main function
+// and handler.
+struct TMenuSlot {
+    QAction* TMainForm::*action;
+    QMenu* TMainForm::*menu;
+    const char* name;
+    bool separatorBefore;
+};
+
+// The menus in their order; a separator sits before the marked items.
+const std::vector<TMenuSlot>& MenuLayout()
+{
+    static const std::vector<TMenuSlot> layout{
+        {&TMainForm::SaveDatFileItem, &TMainForm::FileItem, "SaveDatFileItem", false},
+        {&TMainForm::MainFunctionsItem, &TMainForm::FileItem, "MainFunctionsItem", false},
+        {&TMainForm::ColorsItem, &TMainForm::FileItem, "ColorsItem", false},
+        {&TMainForm::ManageGlobalsItem, &TMainForm::FileItem, "ManageGlobalsItem", false},
+        {&TMainForm::ManageTimingItem, &TMainForm::FileItem, "ManageTimingItem", false},
+        {&TMainForm::BasicDataUsageItem, &TMainForm::FileItem, "BasicDataUsageItem", false},
+        {&TMainForm::ChooseLanguageItem, &TMainForm::FileItem, "ChooseLanguageItem", true},
+        {&TMainForm::ExitItem, &TMainForm::FileItem, "ExitItem", true},
+        {&TMainForm::EditTrackItem, &TMainForm::TracksItem, "EditTrackItem", false},
+        {&TMainForm::SaveTrackLib, &TMainForm::TracksItem, "SaveTrackLib", false},
+        {&TMainForm::SaveTrackLibBatch, &TMainForm::TracksItem, "SaveTrackLibBatch", false},
+        {&TMainForm::ManageSystemsItem, &TMainForm::ManageItem, "ManageSystemsItem", false},
+        {&TMainForm::ManageSectionCountItem, &TMainForm::ManageItem, "ManageSectionCountItem", false},
+        {&TMainForm::ManageSectionStylesItem, &TMainForm::ManageItem, "ManageSectionStylesItem", false},
+        {&TMainForm::ManageCarsItem, &TMainForm::ManageItem, "ManageCarsItem", true},
+        {&TMainForm::ManageCarTypesItem, &TMainForm::ManageItem, "ManageCarTypesItem", false},
+        {&TMainForm::ManageDriversItem, &TMainForm::ManageItem, "ManageDriversItem", false},
+        {&TMainForm::ManageMagnetsItem, &TMainForm::ManageItem, "ManageMagnetsItem", false},
+        {&TMainForm::ManageWeightsItem, &TMainForm::ManageItem, "ManageWeightsItem", false},
+        {&TMainForm::ManageVoltagesItem, &TMainForm::ManageItem, "ManageVoltagesItem", false},
+        {&TMainForm::ManageTyresItem, &TMainForm::ManageItem, "ManageTyresItem", false},
+        {&TMainForm::ManageControllersItem, &TMainForm::ManageItem, "ManageControllersItem", false},
+        {&TMainForm::ManageGearsItem, &TMainForm::ManageItem, "ManageGearsItem", false},
+        {&TMainForm::ManagePartsItem, &TMainForm::ManageItem, "ManagePartsItem", false},
+        {&TMainForm::TimingPracticeItem, &TMainForm::TimingItem, "TimingPracticeItem", false},
+        {&TMainForm::TimingSimpleRaceItem, &TMainForm::TimingItem, "TimingSimpleRaceItem", false},
+        {&TMainForm::KORaceItem, &TMainForm::TimingItem, "KORaceItem", false},
+        {&TMainForm::ClubRaceItem, &TMainForm::TimingItem, "ClubRaceItem", false},
+        {&TMainForm::ChampionshipsItem, &TMainForm::TimingItem, "ChampionshipsItem", true},
+        {&TMainForm::FastLapsItem, &TMainForm::TimingItem, "FastLapsItem", false},
+        {&TMainForm::EventsItem, &TMainForm::TimingItem, "EventsItem", false},
+        {&TMainForm::LapTablesItem, &TMainForm::TimingItem, "LapTablesItem", false},
+        {&TMainForm::InfoItem, &TMainForm::Hilfe1, "InfoItem", false},
+        {&TMainForm::HelpItem, &TMainForm::Hilfe1, "HelpItem", false},
+    };
+    return layout;
+}
+
+} // namespace
+
 void TMainForm::BuildMenus()
 {
-    const std::vector<MenuEntry> entries{
-        {&TMainForm::SaveDatFileItem, &TMainForm::FileItem, "SaveDatFileItem", "LapTableSaveDlg", "Save", false, 0,
-         &TMainForm::SaveDatFileItemClick, 4},
-        {&TMainForm::MainFunctionsItem, &TMainForm::FileItem, "MainFunctionsItem", "MainFunctionDialog",
-         "MainMenuConfiguration", true, 0, &TMainForm::MainFunctionsItemClick, 0},
-        {&TMainForm::ColorsItem, &TMainForm::FileItem, "ColorsItem", "Main", "Colors", true, 0, nullptr, 0},
-        {&TMainForm::ManageGlobalsItem, &TMainForm::FileItem, "ManageGlobalsItem", "Main", "GeneralOptions", true,
-         21010, nullptr, 5},
-        {&TMainForm::ManageTimingItem, &TMainForm::FileItem, "ManageTimingItem", "Main", "TimingOptions", true, 21030,
-         nullptr, 6},
-        {&TMainForm::BasicDataUsageItem, &TMainForm::FileItem, "BasicDataUsageItem", "BasicDataUsageDialog",
-         "BasicDataUsage", true, 0, &TMainForm::BasicDataUsageItemClick, 0},
-        {&TMainForm::ChooseLanguageItem, &TMainForm::FileItem, "ChooseLanguageItem", nullptr, "Language / Sprache...",
-         false, 0, &TMainForm::ChooseLanguageItemClick, 1},
-        {&TMainForm::ExitItem, &TMainForm::FileItem, "ExitItem", "Main", "Quit", false, kHelpContextExit,
-         &TMainForm::ExitApp, 7},
-        {&TMainForm::EditTrackItem, &TMainForm::TracksItem, "EditTrackItem", "Main", "TrackEditor", true, 22020,
-         nullptr, 8},
-        {&TMainForm::SaveTrackLib, &TMainForm::TracksItem, "SaveTrackLib", "Main", "SaveTrackLib", true, 22030,
-         nullptr, 0},
-        {&TMainForm::SaveTrackLibBatch, &TMainForm::TracksItem, "SaveTrackLibBatch", "Main", "BatchSaveTrackLibs",
-         true, 24060, nullptr, 0},
-        {&TMainForm::ManageSystemsItem, &TMainForm::ManageItem, "ManageSystemsItem", "Main", "TrackSystems", true,
-         23010, nullptr, 9},
-        {&TMainForm::ManageSectionCountItem, &TMainForm::ManageItem, "ManageSectionCountItem", "SectionCountDialog",
-         "SectionAvailable", true, 0, nullptr, 0},
-        {&TMainForm::ManageSectionStylesItem, &TMainForm::ManageItem, "ManageSectionStylesItem", "Main",
-         "SectionStyles", true, 0, nullptr, 0},
-        {&TMainForm::ManageCarsItem, &TMainForm::ManageItem, "ManageCarsItem", "Main", "Cars", true, 23030,
-         &TMainForm::ManageCarsClicked, 10},
-        {&TMainForm::ManageCarTypesItem, &TMainForm::ManageItem, "ManageCarTypesItem", "Main", "CarTypes", true,
-         23030, &TMainForm::ManageCarTypesItemClick, 11},
-        {&TMainForm::ManageDriversItem, &TMainForm::ManageItem, "ManageDriversItem", "Main", "Drivers", true, 23040,
-         &TMainForm::ManageDriversClicked, 12},
-        {&TMainForm::ManageMagnetsItem, &TMainForm::ManageItem, "ManageMagnetsItem", "Main", "Magnets", true, 23050,
-         &TMainForm::ManageMagnetsClicked, 13},
-        {&TMainForm::ManageWeightsItem, &TMainForm::ManageItem, "ManageWeightsItem", "Main", "TrimWeights", true, 0,
-         &TMainForm::ManageWeightsItemClick, 14},
-        {&TMainForm::ManageVoltagesItem, &TMainForm::ManageItem, "ManageVoltagesItem", "Main", "Voltages", true,
-         23060, &TMainForm::ManageVoltageClicked, 15},
-        {&TMainForm::ManageTyresItem, &TMainForm::ManageItem, "ManageTyresItem", "FastLapsDlg", "Tyres", true, 23080,
-         &TMainForm::ManageTyresItemClick, 16},
-        {&TMainForm::ManageControllersItem, &TMainForm::ManageItem, "ManageControllersItem", "Main", "Controllers",
-         true, 23090, &TMainForm::ManageControllersItemClick, 17},
-        {&TMainForm::ManageGearsItem, &TMainForm::ManageItem, "ManageGearsItem", "Main", "GearRatios", true, 23100,
-         &TMainForm::ManageGearsItemClick, 18},
-        {&TMainForm::ManagePartsItem, &TMainForm::ManageItem, "ManagePartsItem", "Main", "SpareParts", true, 0,
-         &TMainForm::ManagePartsClicked, 19},
-        {&TMainForm::TimingPracticeItem, &TMainForm::TimingItem, "TimingPracticeItem", "FastLapsDlg", "Practice", true,
-         25010, nullptr, 20},
-        {&TMainForm::TimingSimpleRaceItem, &TMainForm::TimingItem, "TimingSimpleRaceItem", "ChampionshipsDlg",
-         "SimpleRace", true, 25020, nullptr, 21},
-        {&TMainForm::KORaceItem, &TMainForm::TimingItem, "KORaceItem", "ChampionshipsDlg", "EliminationRace", true,
-         25050, nullptr, 22},
-        {&TMainForm::ClubRaceItem, &TMainForm::TimingItem, "ClubRaceItem", "ChampionshipsDlg", "Clubrace", true,
-         25070, nullptr, 23},
-        {&TMainForm::ChampionshipsItem, &TMainForm::TimingItem, "ChampionshipsItem", "ChampionshipsDlg", "Caption",
-         true, 25060, &TMainForm::ChampionshipsItemClick, 24},
-        {&TMainForm::FastLapsItem, &TMainForm::TimingItem, "FastLapsItem", "EditTrackDlg", "FastestLaps", true, 0,
-         nullptr, 25},
-        {&TMainForm::EventsItem, &TMainForm::TimingItem, "EventsItem", "EditTrackDlg", "Results", true, 0, nullptr,
-         26},
-        {&TMainForm::LapTablesItem, &TMainForm::TimingItem, "LapTablesItem", "EditTrackDlg", "LapTables", true, 0,
-         nullptr, 27},
-        {&TMainForm::InfoItem, &TMainForm::Hilfe1, "InfoItem", "LapTableDlg", "Info", false, 0,
-         &TMainForm::InfoItemClicked, 0},
-        {&TMainForm::HelpItem, &TMainForm::Hilfe1, "HelpItem", "ChampionshipsDlg", "Help", false,
-         kHelpContextContents, &TMainForm::HepItemClicked, 2},
-    };
-    m_menuEntries = entries;
-
     QMenuBar* bar = menuBar();
     auto makeMenu = [this, bar](QMenu* TMainForm::*member, const char* name) {
         QMenu* m = bar->addMenu(QString());
         m->setObjectName(QString::fromLatin1(name));
         m->installEventFilter(this);  // F1 on an item shows its help
+        ConnectGuarded(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
         this->*member = m;
     };
     makeMenu(&TMainForm::FileItem, "FileItem");
@@ -180,26 +156,42 @@ void TMainForm::BuildMenus()
     makeMenu(&TMainForm::Hilfe1, "Hilfe1");
     TLItems->menuAction()->setVisible(false);
 
-    for (const MenuEntry& e : m_menuEntries) {
-        QMenu* menu = this->*e.menu;
-        // A separator before each of these items groups its menu.
-        if (e.action == &TMainForm::ExitItem || e.action == &TMainForm::ManageCarsItem ||
-            e.action == &TMainForm::ChampionshipsItem || e.action == &TMainForm::ChooseLanguageItem)
-            menu->addSeparator();
-        QAction* a = menu->addAction(QString());
-        a->setObjectName(QString::fromLatin1(e.name));
-        a->setData(e.helpContext);
-        this->*e.action = a;
-        if (e.handler) {
-            const auto handler = e.handler;
-            connect(a, &QAction::triggered, this, [this, handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
-        } else {
-            a->setEnabled(false);
-        }
-        if (e.function)
-            m_functionActions[e.function] = a;
+    for (const auto& [action, menu, name, separatorBefore] : MenuLayout()) {
+        if (separatorBefore)
+            (this->*menu)->addSeparator();
+        QAction* a = (this->*menu)->addAction(QString());
+        a->setObjectName(QString::fromLatin1(name));
+        this->*action = a;
+        const TCommand* c = m_commands.Find(name);
+        a->setData(c ? c->HelpContext : 0);
+        if (c && c->Function != 0 && c->Function < m_functionActions.size())
+            m_functionActions[c->Function] = a;
+        const std::string command = name;
+        ConnectGuarded(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
     }
     ExitItem->setMenuRole(QAction::NoRole);
+    UpdateCommandStates();
+}
+
+std::vector<std::pair<QAction*, const TCommand*>> TMainForm::Items() const
+{
+    std::vector<std::pair<QAction*, const TCommand*>> items;
+    for (const auto& [action, menu, name, separatorBefore] : MenuLayout())
+        items.emplace_back(this->*action, m_commands.Find(name));
+    return items;
+}
+
+void TMainForm::UpdateCommandStates()
+{
+    for (const auto& [a, c] : Items())
+        a->setEnabled(c && TCommandTable::IsEnabled(*c));
+}
+
+void TMainForm::RunCommand(const std::string& name)
+{
+    const TCommand* c = m_commands.Find(name);
+    if (c && TCommandTable::IsEnabled(*c))
+        c->Run(*this);
 }
 
 QAction* TMainForm::FunctionAction(uint8_t function) const
@@ -214,16 +206,18 @@ void TMainForm::TranslateCaptions()
     ManageItem->setTitle(Msg("Main", "Manage"));
     TimingItem->setTitle(Msg("Main", "Timing"));
     Hilfe1->setTitle(Msg("ChampionshipsDlg", "Help"));
-    for (const MenuEntry& e : m_menuEntries) {
+    for (const auto& [a, c] : Items()) {
+        if (!c)
+            continue;
         QString text;
-        if (!e.group)
-            text = QString::fromLatin1(e.key);
-        else if (e.ellipsis)
-            text = QString::fromStdString(GMA().GetMessageEllipsis(e.group, e.key));
+        if (c->CaptionGroup.empty())
+            text = QString::fromStdString(c->CaptionKey);
+        else if (c->Ellipsis)
+            text = QString::fromStdString(GMA().GetMessageEllipsis(c->CaptionGroup, c->CaptionKey));
         else
-            text = Msg(e.group, e.key);
+            text = QString::fromStdString(GMA().GetMessage(c->CaptionGroup, c->CaptionKey));
         // A literal "&" would become an accelerator mark.
-        (this->*e.action)->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
     SetMainCaption();
 }
@@ -245,7 +239,7 @@ void TMainForm::ShowHomeScreen()
     ManageItem->menuAction()->setEnabled(true);
     TimingItem->menuAction()->setEnabled(true);
     TLItems->menuAction()->setVisible(false);
-    ShowMainFunctions();
+    HomeScreen->ShowAll();
     SetMainCaption();
 }
 
@@ -259,142 +253,10 @@ void TMainForm::RetranslateAll()
     BuildMainFunctionPanel();
 }
 
-// --- Main-function panel ---------------------------------------------------
-
-void TMainForm::FreeMainFunctionPanel()
-{
-    // The click that asked for a new panel may still be running in one of
-    // these buttons: they go once control is back in the event loop.
-    for (THemisphereButton* b : m_buttons)
-        if (b) {
-            b->hide();
-            b->deleteLater();
-        }
-    for (QLabel* l : m_labels)
-        if (l) {
-            l->hide();
-            l->deleteLater();
-        }
-    m_buttons.clear();
-    m_labels.clear();
-    m_highlighted = 0;
-}
-
 void TMainForm::BuildMainFunctionPanel()
 {
-    TMainFunctionDefs& defs = MainFunctionDefs();
-    defs.RefreshNames();
-    FreeMainFunctionPanel();
-    QFont font(QString::fromStdString(defs.FontName));
-    font.setPointSize(std::max<int>(1, defs.FontSize));
-    for (int32_t i = 1; i <= defs.Count(); ++i) {
-        const uint8_t fn = defs.FunctionOf(i);
-        if (fn == kMainFunctionSeparator) {
-            m_buttons.push_back(nullptr);
-            m_labels.push_back(nullptr);
-            continue;
-        }
-        auto* b = new THemisphereButton(HomeScreen);
-        b->setObjectName(QStringLiteral("MainFunctionButton%1").arg(i));
-        b->SetBevelInner(hbLowered);
-        b->SetBevelOuter(hbRaised);
-        b->resize(defs.ButtonSize, defs.ButtonSize);
-        b->SetTag(i);
-        b->SetFaceColor(ColorOf(defs.ColorOf(i)));
-        b->setMouseTracking(true);
-        b->installEventFilter(this);
-        connect(b, &THemisphereButton::clicked, this, [this, i] { GuardedCall([this, i] { RunMainFunctionEntry(i); }); });
-        auto* l = new QLabel(HomeScreen);
-        l->setObjectName(QStringLiteral("MainFunctionLabel%1").arg(i));
-        l->setFont(font);
-        l->setMouseTracking(true);
-        l->installEventFilter(this);
-        l->setProperty("kvEntry", i);
-        b->setProperty("kvEntry", i);
-        m_buttons.push_back(b);
-        m_labels.push_back(l);
-    }
-    SetMainFunctionLabels();
-    LayoutMainFunctions();
-    ShowMainFunctions();
-}
-
-void TMainForm::SetMainFunctionLabels()
-{
-    TMainFunctionDefs& defs = MainFunctionDefs();
-    for (size_t k = 0; k < m_labels.size(); ++k) {
-        QLabel* l = m_labels[k];
-        if (!l)
-            continue;
-        const int entry = static_cast<int>(k) + 1;
-        l->setText(QString::fromStdString(defs.NameOfEntry(entry)));
-        l->adjustSize();
-        // A command not in the program yet shows its button greyed.
-        QAction* a = FunctionAction(defs.FunctionOf(entry));
-        const bool enabled = !a || a->isEnabled();
-        l->setEnabled(enabled);
-        m_buttons[k]->setEnabled(enabled);
-    }
-}
-
-void TMainForm::LayoutMainFunctions()
-{
-    if (m_buttons.empty())
-        return;
-    const TMainFunctionDefs& defs = MainFunctionDefs();
-    const int count = static_cast<int>(m_buttons.size());
-    auto pairWidth = [this](int i) {
-        return m_buttons[i - 1]->width() + kMainFunctionLabelGap + m_labels[i - 1]->width();
-    };
-    auto pairHeight = [this](int i) { return std::max(m_buttons[i - 1]->height(), m_labels[i - 1]->height()); };
-    int wMax = 0;
-    for (int k = 0; k < count; ++k)
-        if (m_buttons[k])
-            wMax = std::max(wMax, m_buttons[k]->width() + m_labels[k]->width());
-
-    // The room the column and the corner pairs need, so that no button
-    // lies over the corner row or below the window's edge.
-    int columnBottom = 0;
-    int cornerHeight = 0;
-    int cornerWidth = kMainFunctionCornerInset;
-    for (int i = 1; i <= count; ++i) {
-        if (i < count - 1)
-            columnBottom += defs.RowSpacing;
-        if (!m_buttons[i - 1])
-            continue;
-        if (i >= count - 1) {
-            cornerHeight = std::max(cornerHeight, pairHeight(i));
-            cornerWidth += pairWidth(i) + kMainFunctionCornerInset;
-        } else {
-            columnBottom += pairHeight(i);
-        }
-    }
-    MakeRoomForMainFunctions(
-        QSize(std::max(wMax + 2 * kMainFunctionCornerInset, cornerWidth),
-              columnBottom + kMainFunctionCornerGap + cornerHeight + kMainFunctionBottomInset));
-
-    const int clientWidth = HomeScreen->width();
-    const int clientHeight = HomeScreen->height();
-    const int free = clientWidth - wMax;
-    int y = 0;
-    for (int i = 1; i <= count; ++i) {
-        y += defs.RowSpacing;
-        THemisphereButton* b = m_buttons[i - 1];
-        QLabel* l = m_labels[i - 1];
-        if (!b)
-            continue;
-        const int w = pairWidth(i);
-        const int h = pairHeight(i);
-        int top = y;
-        int left = free / 2;
-        if (i >= count - 1) {
-            top = clientHeight - kMainFunctionBottomInset - h;
-            left = i == count - 1 ? kMainFunctionCornerInset : clientWidth - w - kMainFunctionCornerInset;
-        }
-        b->move(left, top);
-        l->move(left + b->width() + kMainFunctionLabelGap, top + (b->height() - l->height()) / 2);
-        y += h;
-    }
+    UpdateCommandStates();
+    HomeScreen->Build();
 }
 
 void TMainForm::MakeRoomForMainFunctions(QSize needed)
@@ -426,67 +288,6 @@ void TMainForm::MakeRoomForMainFunctions(QSize needed)
     }
 }
 
-void TMainForm::ShowMainFunctions()
-{
-    for (size_t k = 0; k < m_buttons.size(); ++k)
-        if (m_buttons[k]) {
-            m_buttons[k]->show();
-            m_labels[k]->show();
-        }
-}
-
-void TMainForm::HideMainFunctions()
-{
-    for (size_t k = 0; k < m_buttons.size(); ++k)
-        if (m_buttons[k]) {
-            m_buttons[k]->hide();
-            m_labels[k]->hide();
-        }
-}
-
-THemisphereButton* TMainForm::MainFunctionButton(int entry) const
-{
-    return entry >= 1 && entry <= static_cast<int>(m_buttons.size()) ? m_buttons[entry - 1] : nullptr;
-}
-
-QLabel* TMainForm::MainFunctionLabel(int entry) const
-{
-    return entry >= 1 && entry <= static_cast<int>(m_labels.size()) ? m_labels[entry - 1] : nullptr;
-}
-
-int TMainForm::MainFunctionButtonCount() const
-{
-    return static_cast<int>(std::count_if(m_buttons.begin(), m_buttons.end(), [](auto* b) { return b != nullptr; }));
-}
-
-void TMainForm::HighlightEntry(int entry)
-{
-    const TMainFunctionDefs& defs = MainFunctionDefs();
-    for (int i = 1; i <= static_cast<int>(m_buttons.size()); ++i) {
-        THemisphereButton* b = m_buttons[i - 1];
-        QLabel* l = m_labels[i - 1];
-        if (!b)
-            continue;
-        const bool lit = i == entry;
-        b->SetFaceColor(ColorOf(lit ? defs.HighlightColor : defs.ColorOf(i)));
-        QFont f = l->font();
-        f.setBold(lit && defs.HighlightBold);
-        f.setItalic(lit && defs.HighlightItalic);
-        f.setUnderline(lit && defs.HighlightUnderline);
-        l->setFont(f);
-        l->adjustSize();
-    }
-    m_highlighted = entry;
-}
-
-void TMainForm::RunMainFunctionEntry(int entry)
-{
-    const TMainFunctionDefs& defs = MainFunctionDefs();
-    if (entry < 1 || entry > defs.Count())
-        return;
-    RunMainFunction(defs.FunctionOf(entry));
-}
-
 void TMainForm::RunMainFunction(uint8_t function)
 {
     QAction* a = FunctionAction(function);
@@ -494,31 +295,13 @@ void TMainForm::RunMainFunction(uint8_t function)
         a->trigger();
 }
 
-int TMainForm::EntryOf(QObject* watched) const
-{
-    const QVariant v = watched->property("kvEntry");
-    return v.isValid() ? v.toInt() : 0;
-}
-
 bool TMainForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == HomeScreen) {
         if (e->type() == QEvent::Resize) {
-            LayoutMainFunctions();
             QWidget* info = m_forms ? m_forms->Form(TFormSlot::InfoDlg) : nullptr;
             if (info && info->isVisible())
                 info->activateWindow();
-        }
-        else if (e->type() == QEvent::MouseMove && m_highlighted != 0) {
-            // Moves a button or label leaves unhandled reach the window too;
-            // only a move over the bare window clears the highlight.
-            const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
-            QWidget* under = HomeScreen->childAt(at);
-            if (!under || EntryOf(under) == 0)
-                HighlightEntry(0);
-        } else if (e->type() == QEvent::Leave && m_highlighted != 0) {
-            // Off to the menu bar or another window.
-            HighlightEntry(0);
         }
         return QMainWindow::eventFilter(watched, e);
     }
@@ -529,25 +312,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
                 GuardedCall([context] { Help().ShowHelp(context); });
                 return true;
             }
-        }
-        return QMainWindow::eventFilter(watched, e);
-    }
-    const int entry = EntryOf(watched);
-    if (entry != 0) {
-        // A greyed pair does not light up; the highlight follows the mouse.
-        const auto* w = qobject_cast<QWidget*>(watched);
-        const bool usable = w && w->isEnabled();
-        const int lit = usable ? entry : 0;
-        if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
-            if (m_highlighted != lit)
-                HighlightEntry(lit);
-        } else if (e->type() == QEvent::Leave) {
-            if (m_highlighted == entry)
-                HighlightEntry(0);
-        } else if (e->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched) &&
-                 static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            GuardedCall([this, entry] { RunMainFunctionEntry(entry); });
-            return true;
         }
     }
     return QMainWindow::eventFilter(watched, e);
@@ -643,7 +407,7 @@ void TMainForm::MainFunctionsItemClick()
 {
     {
         TMainFunctionDlg dlg(this);
-        dlg.exec();
+        RunModal(dlg);
     }
     BuildMainFunctionPanel();
 }
@@ -655,7 +419,7 @@ void TMainForm::ChooseLanguageItemClick()
         applied = RunLanguageDialog();
     } else {
         TGlobalizationDialog dlg(ProgramFolder(), this);
-        applied = dlg.exec() == QDialog::Accepted;
+        applied = RunModal(dlg) == QDialog::Accepted;
     }
     if (applied)
         RetranslateAll();
@@ -671,78 +435,16 @@ void TMainForm::InfoItemClicked()
     QWidget* info = m_forms ? m_forms->Form(TFormSlot::InfoDlg) : nullptr;
     if (auto* dlg = qobject_cast<TInfoDlgDlg*>(info)) {
         dlg->hide();
-        dlg->exec();
+        RunModal(*dlg);
     } else {
         TInfoDlgDlg box(this);
-        box.exec();
+        RunModal(box);
     }
 }
 
 void TMainForm::HepItemClicked()
 {
     Help().ShowHelp(kHelpContextContents);
-}
-
-void TMainForm::BasicDataUsageItemClick()
-{
-    RunDialog<TBasicDataUsageDialog>(this);
-}
-
-void TMainForm::ManageCarsClicked()
-{
-    RunDialog<TManageCarsDlg>(this);
-}
-
-void TMainForm::ManageCarTypesItemClick()
-{
-    RunDialog<TManageCarTypesDlg>(this);
-}
-
-void TMainForm::ManageDriversClicked()
-{
-    RunDialog<TManageDriversDlg>(this);
-}
-
-void TMainForm::ManageMagnetsClicked()
-{
-    RunDialog<TManageMagnetsDlg>(this);
-}
-
-void TMainForm::ManageWeightsItemClick()
-{
-    RunDialog<TManageWeightsDlg>(this);
-}
-
-void TMainForm::ManageVoltageClicked()
-{
-    RunDialog<TManageVoltageDlg>(this);
-}
-
-void TMainForm::ManageTyresItemClick()
-{
-    RunDialog<TManageTyresDlg>(this);
-}
-
-void TMainForm::ManageControllersItemClick()
-{
-    RunDialog<TManageControllersDlg>(this);
-}
-
-void TMainForm::ManageGearsItemClick()
-{
-    RunDialog<TManageGearsDlg>(this);
-}
-
-void TMainForm::ManagePartsClicked()
-{
-    RunDialog<TManagePartsDlg>(this);
-}
-
-void TMainForm::ChampionshipsItemClick()
-{
-    TChampionshipsDialog dlg(this);
-    dlg.Setup();
-    RunModal(dlg);
 }
 
 } // namespace kv

@@ -7,16 +7,19 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/MainFunctionDefs.h"
+#include "core/ui/Commands.h"
+
 class QAction;
-class QLabel;
 class QMenu;
 
 namespace kv {
 
-class THemisphereButton;
 class TLongLivedForms;
+class TMainFunctionPanel;
 struct TMainWindowState;
 class TWindowSetup;
 
@@ -24,20 +27,18 @@ constexpr int kMinClientWidth = 565;
 constexpr int kMinClientHeight = 386;
 constexpr int kHelpContextExit = 21020;
 constexpr int kHelpContextMainFunctions = 21080;
-constexpr int kMainFunctionLabelGap = 8;
-constexpr int kMainFunctionCornerInset = 8;
-constexpr int kMainFunctionBottomInset = 4;
-// At least this much between the middle column and the corner row.
-constexpr int kMainFunctionCornerGap = 8;
 
 // The one main window: the menus, the home screen with its main-function
-// buttons, the main caption and the close query. A command whose dialog is
-// not part of the program yet has its menu item present but disabled (and
-// its main-function button with it).
+// buttons, the main caption and the close query. Its menu items run the
+// commands the parts of the program registered (core/ui/Commands.h); a
+// command whose part is not built yet has its item present but disabled
+// (and its main-function button greyed).
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // The window adds its own commands (save, main-function configuration,
+    // language, quit, about, help) to those given.
+    explicit TMainForm(TCommandTable commands = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Wiring done by the start-up.
@@ -61,24 +62,15 @@ public:
     // then the main-function names, labels and layout.
     void RetranslateAll();
 
-    // Main-function panel.
+    // The main-function panel afresh (start-up, configuration, language).
     void BuildMainFunctionPanel();
-    void LayoutMainFunctions();
-    void SetMainFunctionLabels();
-    void ShowMainFunctions();
-    void HideMainFunctions();
     // Runs what function number n stands for; unknown numbers and
     // separators do nothing.
     void RunMainFunction(uint8_t function);
-    void RunMainFunctionEntry(int entry);
-    // Button and label of entry i (1-based); nullptr for a separator.
-    THemisphereButton* MainFunctionButton(int entry) const;
-    QLabel* MainFunctionLabel(int entry) const;
-    int MainFunctionButtonCount() const;
-    void HighlightEntry(int entry);  // 0: every pair in the normal look
-    int HighlightedEntry() const { return m_highlighted; }
     // The menu command behind function number n (nullptr for none).
     QAction* FunctionAction(uint8_t function) const;
+    // Every item enabled as its command's rule says now.
+    void UpdateCommandStates();
 
     // Window arrangements.
     // The stored place and size are those of the outer frame.
@@ -93,25 +85,13 @@ public:
     // Set while a race command ends an open layout edit.
     bool RaceStartFlag = false;
 
-    // Menu commands.
+    // The window's own commands.
     void SaveDatFileItemClick();
     void MainFunctionsItemClick();
     void ChooseLanguageItemClick();
     void ExitApp();
     void InfoItemClicked();
     void HepItemClicked();
-    void BasicDataUsageItemClick();
-    void ManageCarsClicked();
-    void ManageCarTypesItemClick();
-    void ManageDriversClicked();
-    void ManageMagnetsClicked();
-    void ManageWeightsItemClick();
-    void ManageVoltageClicked();
-    void ManageTyresItemClick();
-    void ManageControllersItemClick();
-    void ManageGearsItemClick();
-    void ManagePartsClicked();
-    void ChampionshipsItemClick();
 
     QMenu* FileItem = nullptr;
     QMenu* TracksItem = nullptr;
@@ -154,7 +134,7 @@ public:
     QAction* InfoItem = nullptr;
     QAction* HelpItem = nullptr;
 
-    QWidget* HomeScreen = nullptr;
+    TMainFunctionPanel* HomeScreen = nullptr;
 
 signals:
     // The close query let the window close.
@@ -165,21 +145,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    struct MenuEntry;
+    void RegisterShellCommands();
     void BuildMenus();
-    void FreeMainFunctionPanel();
+    void RunCommand(const std::string& name);
     // Grows the home screen (and the window, within the screen) to the room
     // the main-function buttons need.
     void MakeRoomForMainFunctions(QSize needed);
-    int EntryOf(QObject* watched) const;
+    // The command of each menu item, in menu order.
+    std::vector<std::pair<QAction*, const TCommand*>> Items() const;
 
     TLongLivedForms* m_forms = nullptr;
-    std::vector<MenuEntry> m_menuEntries;
-    std::array<QAction*, 28> m_functionActions{};
-    // Per entry (index entry - 1); nullptr for separators.
-    std::vector<THemisphereButton*> m_buttons;
-    std::vector<QLabel*> m_labels;
-    int m_highlighted = 0;
+    TCommandTable m_commands;
+    std::array<QAction*, kMainFunctionCount + 1> m_functionActions{};
     QSize m_appliedOuter;
 };
 

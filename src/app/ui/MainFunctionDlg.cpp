@@ -141,20 +141,16 @@ TMainFunctionDlg::TMainFunctionDlg(QWidget* parent)
     all->addLayout(groups);
     all->addLayout(bottom);
 
-    auto guarded = [this](void (TMainFunctionDlg::*fn)()) {
-        return [this, fn] { GuardedCall([this, fn] { (this->*fn)(); }); };
-    };
-    connect(AddOneBtn, &QPushButton::clicked, this, guarded(&TMainFunctionDlg::AddOneBtnClick));
-    connect(RemoveOneBtn, &QPushButton::clicked, this, guarded(&TMainFunctionDlg::RemoveOneBtnClick));
-    connect(UpBtn, &QPushButton::clicked, this, guarded(&TMainFunctionDlg::UpBtnClick));
-    connect(DownBtn, &QPushButton::clicked, this, guarded(&TMainFunctionDlg::DownBtnClick));
-    connect(ColorBtn, &QPushButton::clicked, this, guarded(&TMainFunctionDlg::ColorBtnClick));
-    connect(ButtonsHLColorBtn, &QPushButton::clicked, this, guarded(&TMainFunctionDlg::ButtonsHLColorBtnClick));
-    connect(AvailFunctionsList, &QListWidget::currentRowChanged, this, [this] { UpdateControls(); });
-    connect(UsedFunctionsList, &QListWidget::currentRowChanged, this, [this] { UpdateControls(); });
-    connect(HelpBtn, &QPushButton::clicked, this,
-            [] { GuardedCall([] { Help().ShowHelp(kHelpContextMainFunctions); }); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(AddOneBtn, &QPushButton::clicked, this, &TMainFunctionDlg::AddOneBtnClick);
+    ConnectGuarded(RemoveOneBtn, &QPushButton::clicked, this, &TMainFunctionDlg::RemoveOneBtnClick);
+    ConnectGuarded(UpBtn, &QPushButton::clicked, this, &TMainFunctionDlg::UpBtnClick);
+    ConnectGuarded(DownBtn, &QPushButton::clicked, this, &TMainFunctionDlg::DownBtnClick);
+    ConnectGuarded(ColorBtn, &QPushButton::clicked, this, &TMainFunctionDlg::ColorBtnClick);
+    ConnectGuarded(ButtonsHLColorBtn, &QPushButton::clicked, this, &TMainFunctionDlg::ButtonsHLColorBtnClick);
+    ConnectGuarded(AvailFunctionsList, &QListWidget::currentRowChanged, this, &TMainFunctionDlg::UpdateControls);
+    ConnectGuarded(UsedFunctionsList, &QListWidget::currentRowChanged, this, &TMainFunctionDlg::UpdateControls);
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContextMainFunctions); });
+    ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
         GuardedCall([this] { Store(); });
         accept();
     });

@@ -11,7 +11,7 @@
 #include "app/DatFile.h"
 #include "app/MainFunctionDefs.h"
 #include "app/ProgramFolder.h"
-#include "app/TrackRecords.h"
+#include "app/ProgramLists.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
 #include "app/ui/LongLivedForms.h"
@@ -28,15 +28,10 @@
 #include "masterdata/ui/CategoriesDialogs.h"
 #include "masterdata/ui/PlacePictures.h"
 #include "model/DefaultTrackSystems.h"
-#include "model/FastLaps.h"
-#include "model/FloorPlans.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "platform/ScreenSaverInhibitor.h"
-#include "results/Championships.h"
-#include "timinghw/PortAccess.h"
-#include "timinghw/TimingInputSetupData.h"
 
 namespace kv {
 
@@ -60,20 +55,6 @@ std::string AbsoluteFolder(const std::string& folder)
 
 } // namespace
 
-TStartupHooks ProgramStartupHooks()
-{
-    TStartupHooks hooks;
-    // Parts of the program join here as they are built: their singletons,
-    // long-lived forms, defaults, sorts, port access and output signals.
-    hooks.createSingletons.push_back(ResetTimingInputSetups);
-    hooks.initPortAccess = [] {
-        InitPortAccess();
-        return PortAccessGranted();
-    };
-    hooks.donePortAccess = DonePortAccess;
-    return hooks;
-}
-
 TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHooks hooks)
     : m_folder(AbsoluteFolder(folder)), m_ui(std::move(ui)), m_hooks(std::move(hooks)),
       m_forms(std::make_unique<TLongLivedForms>())
@@ -88,7 +69,6 @@ TProgram::~TProgram()
         SetMessageSink(m_prevSink);
     SetPictureContainerForm(nullptr);
     SetPlacePictures(nullptr);
-    SetTrackRecordLookup(nullptr);
     m_forms.reset();
 }
 
@@ -145,26 +125,17 @@ void TProgram::CreateSingletons()
         SetHelp(m_ui.help);
     SetProgramFolder(m_folder);
     InitMessageTable(m_folder);
-    InitKVGlobals();
-    CreateMasterData();
-    // The model lists start empty; the data file or the defaults fill them.
-    Tracks().Clear();
-    FloorPlans().Clear();
-    FastLapTableSeq().SetDefault();
-    Championships().Clear();
-    SetTrackRecordLookup(&TrackListRecordLookup());
-    while (TrackSystems().GetCount() > 0)
-        TrackSystems().DeleteAt(TrackSystems().GetCount() - 1);
-    TEStyles().Clear();
-    WindowSetups() = TWindowSetups();
-    MainFunctionDefs() = TMainFunctionDefs();
-    for (const auto& create : m_hooks.createSingletons)
-        create();
+    // Every list starts empty or with its defaults; the data file or the
+    // defaults of a first start fill them.
+    ResetProgramLists();
 }
 
 void TProgram::CreateForms()
 {
-    m_main = new TMainForm;
+    TCommandTable commands;
+    for (const TCommandRegistration& add : m_hooks.commands)
+        add(commands);
+    m_main = new TMainForm(std::move(commands));
     m_main->SetLongLivedForms(m_forms.get());
     m_main->CloseGoesAhead = [this] { CloseGoesAhead(); };
     m_forms->Register(TFormSlot::MainForm, m_main, [this] { m_main->TranslateCaptions(); });

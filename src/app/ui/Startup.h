@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/Commands.h"
+
 namespace kv {
 
 class IChooser;
@@ -34,10 +36,12 @@ struct TStartupInterfaces {
 using TFormFactory = std::function<void(TLongLivedForms&, TMainForm&)>;
 
 // The places where parts of the program join the start-up and the end of
-// the run. Each runs at its fixed step; an empty hook is skipped.
+// the run. Each runs at its fixed step; an empty hook is skipped. The
+// program's parts fill them in ProgramParts.cpp.
 struct TStartupHooks {
-    // Program singletons after the message table, settings and master data.
-    std::vector<std::function<void()>> createSingletons;
+    // The commands of the main window's menus and main-function buttons,
+    // registered in this order (a later one of the same name wins).
+    std::vector<TCommandRegistration> commands;
     // Long-lived forms after the message box (part list, palette, ...),
     // and after the captions (track manager, print set-up, timing forms).
     std::vector<TFormFactory> earlyForms;
@@ -59,9 +63,6 @@ struct TStartupHooks {
     std::function<void()> fireProgramEnd;
 };
 
-// The hooks of the parts the program has; the one place where they are wired.
-TStartupHooks ProgramStartupHooks();
-
 // What the start-up found.
 enum class TStartupData { Loaded, Restored, FirstStart };
 
@@ -71,7 +72,7 @@ enum class TStartupData { Loaded, Restored, FirstStart };
 class TProgram {
 public:
     // `folder` is made absolute; it becomes the program folder.
-    TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHooks hooks = ProgramStartupHooks());
+    TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHooks hooks);
     ~TProgram();
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;

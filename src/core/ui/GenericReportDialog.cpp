@@ -23,6 +23,7 @@
 #include "controls/FlatGroupBox.h"
 #include "controls/FlatListBox.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/ErrorText.h"
 #include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/GMA.h"
@@ -192,20 +193,17 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     main->addLayout(buttons, 1, 0, 1, 2);
 
     // Only the user's actions reach the handlers.
-    connect(TypeGroup, &TmxFlatRadioGroup::userChanged, this,
-            [this](int index) { GuardedCall([this, index] { TypeGroupClick(index); }); });
-    connect(SetFileNameBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { SetFileNameBtnClick(); }); });
-    connect(PrinterBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { PrinterBtnClick(); }); });
-    connect(FontCombo, &TmxFlatComboBox::activated, this, [this] { GuardedCall([this] { FontComboChange(); }); });
-    connect(FontHeightEdit, &TmxFlatEdit::textEdited, this,
-            [this] { GuardedCall([this] { FontHeightEditChange(); }); });
-    connect(BorderBar, &QSlider::valueChanged, this, [this] { GuardedCall([this] { BorderBarChange(); }); });
-    connect(PrintPreviewBtn, &TmxFlatButton::clicked, this,
-            [this] { GuardedCall([this] { PrintPreviewBtnClick(); }); });
-    connect(OKBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
-    connect(CancelBtn, &TmxFlatButton::clicked, this, [this] { reject(); });
-    connect(HelpBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { HelpBtnClick(); }); });
-    connect(this, &QDialog::rejected, this, [this] { setResult(ModalResult::Cancel); });
+    ConnectGuarded(TypeGroup, &TmxFlatRadioGroup::userChanged, this, &TGenericReportDialog::TypeGroupClick);
+    ConnectGuarded(SetFileNameBtn, &TmxFlatButton::clicked, this, &TGenericReportDialog::SetFileNameBtnClick);
+    ConnectGuarded(PrinterBtn, &TmxFlatButton::clicked, this, &TGenericReportDialog::PrinterBtnClick);
+    ConnectGuarded(FontCombo, &TmxFlatComboBox::activated, this, &TGenericReportDialog::FontComboChange);
+    ConnectGuarded(FontHeightEdit, &TmxFlatEdit::textEdited, this, &TGenericReportDialog::FontHeightEditChange);
+    ConnectGuarded(BorderBar, &QSlider::valueChanged, this, &TGenericReportDialog::BorderBarChange);
+    ConnectGuarded(PrintPreviewBtn, &TmxFlatButton::clicked, this, &TGenericReportDialog::PrintPreviewBtnClick);
+    ConnectGuarded(OKBtn, &TmxFlatButton::clicked, this, &TGenericReportDialog::OKBtnClick);
+    ConnectGuarded(CancelBtn, &TmxFlatButton::clicked, this, &TGenericReportDialog::reject);
+    ConnectGuarded(HelpBtn, &TmxFlatButton::clicked, this, &TGenericReportDialog::HelpBtnClick);
+    ConnectGuarded(this, &QDialog::rejected, this, [this] { setResult(ModalResult::Cancel); });
 
     TranslateCaptions();
     m_suppressTypeClick = true;
@@ -361,7 +359,7 @@ void TGenericReportDialog::UpdateOrientLabel()
 void TGenericReportDialog::PrinterBtnClick()
 {
     QPrintDialog dialog(m_printer, this);
-    dialog.exec();
+    RunModal(dialog);
     UpdateOrientLabel();
     if (PreviewShowing())
         DrawPreview();
@@ -477,7 +475,7 @@ bool TGenericReportDialog::Store()
     try {
         OutputReport(*m_report, *m_printer, m_border);
     } catch (const EKorvaneError& e) {
-        ShowMessage(e.what(), TMsgDlgType::Error, MsgButtons::OK);
+        ShowMessage(ErrorText(e), TMsgDlgType::Error, MsgButtons::OK);
         return false;
     }
     return true;

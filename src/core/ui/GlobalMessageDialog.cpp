@@ -65,11 +65,11 @@ TGlobalMessageDialog::TGlobalMessageDialog(QWidget* parent)
     DontShowCheck->setObjectName(QStringLiteral("DontShowCheck"));
     DontShowCheck->setGeometry(kMsgLabelLeft, kMsgCheckTop, kMsgCheckWidth, kMsgCheckHeight);
 
-    connect(YesBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { YesBtnClick(); }); });
-    connect(NoBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { NoBtnClick(); }); });
-    connect(OKBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
-    connect(CancelBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { CancelBtnClick(); }); });
-    connect(HelpBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { HelpBtnClick(); }); });
+    ConnectGuarded(YesBtn, &TmxFlatButton::clicked, this, &TGlobalMessageDialog::YesBtnClick);
+    ConnectGuarded(NoBtn, &TmxFlatButton::clicked, this, &TGlobalMessageDialog::NoBtnClick);
+    ConnectGuarded(OKBtn, &TmxFlatButton::clicked, this, &TGlobalMessageDialog::OKBtnClick);
+    ConnectGuarded(CancelBtn, &TmxFlatButton::clicked, this, &TGlobalMessageDialog::CancelBtnClick);
+    ConnectGuarded(HelpBtn, &TmxFlatButton::clicked, this, &TGlobalMessageDialog::HelpBtnClick);
 
     TranslateCaptions();
 }
@@ -129,7 +129,7 @@ int TGlobalMessageDialog::ShowMessage(const MessageRequest& r)
     }
     Setup(r.text, static_cast<int>(r.kind), r.buttons, r.helpContext, r.showDontShow);
     setResult(ModalResult::None);
-    return exec();
+    return RunModal(*this);
 }
 
 void TGlobalMessageDialog::ShowPlainError(const std::string& text)

@@ -10,6 +10,7 @@
 #include "controls/FlatComboBox.h"
 #include "controls/FlatGroupBox.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/ErrorText.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/LanguageFiles.h"
@@ -62,10 +63,10 @@ TGlobalizationDialog::TGlobalizationDialog(std::string startupDirectory, QWidget
 
     SetTabOrderFromLayout(this);
 
-    connect(OKBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { OKBtnClick(); }); });
-    connect(Button1, &TmxFlatButton::clicked, this, [this] { reject(); });
-    connect(Button2, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { Button2Click(); }); });
-    connect(ExportBtn, &TmxFlatButton::clicked, this, [this] { GuardedCall([this] { ExportBtnClick(); }); });
+    ConnectGuarded(OKBtn, &TmxFlatButton::clicked, this, &TGlobalizationDialog::OKBtnClick);
+    ConnectGuarded(Button1, &TmxFlatButton::clicked, this, &TGlobalizationDialog::reject);
+    ConnectGuarded(Button2, &TmxFlatButton::clicked, this, &TGlobalizationDialog::Button2Click);
+    ConnectGuarded(ExportBtn, &TmxFlatButton::clicked, this, &TGlobalizationDialog::ExportBtnClick);
 }
 
 void TGlobalizationDialog::showEvent(QShowEvent* e)
@@ -117,7 +118,7 @@ void TGlobalizationDialog::ExportBtnClick()
     try {
         ExportLanguageFile(GMA(), language, m_startupDirectory);
     } catch (const EKorvaneError& e) {
-        ShowMessage(e.what(), TMsgDlgType::Error, MsgButtons::OK);
+        ShowMessage(ErrorText(e), TMsgDlgType::Error, MsgButtons::OK);
     }
 }
 

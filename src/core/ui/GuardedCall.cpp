@@ -1,11 +1,24 @@
 #include "core/ui/GuardedCall.h"
 
+#include <QDialog>
+
 #include <exception>
 
+#include "core/ErrorText.h"
 #include "core/Errors.h"
 #include "core/UserInterface.h"
 
 namespace kv {
+
+namespace {
+
+TModalRunner& Runner()
+{
+    static TModalRunner runner;
+    return runner;
+}
+
+} // namespace
 
 bool GuardedCall(const std::function<void()>& fn)
 {
@@ -13,11 +26,25 @@ bool GuardedCall(const std::function<void()>& fn)
         fn();
         return true;
     } catch (const EKorvaneError& e) {
-        MessageSink().ShowPlainError(e.what());
+        ReportError(e);
     } catch (const std::exception& e) {
         MessageSink().ShowPlainError(e.what());
+    } catch (...) {
+        MessageSink().ShowPlainError("unexpected error");
     }
     return false;
+}
+
+int RunModal(QDialog& dialog)
+{
+    if (Runner())
+        return Runner()(dialog);
+    return dialog.exec();
+}
+
+TModalRunner SetModalRunner(TModalRunner runner)
+{
+    return std::exchange(Runner(), std::move(runner));
 }
 
 } // namespace kv

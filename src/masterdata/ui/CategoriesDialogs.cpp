@@ -29,11 +29,6 @@ constexpr int kHelpUsage = 21090;
 constexpr int kPickerLines = 24;
 constexpr int kButtonWidth = 100;
 
-void Guard(QObject* context, TmxFlatButton* b, std::function<void()> fn)
-{
-    QObject::connect(b, &QPushButton::clicked, context, [fn = std::move(fn)] { GuardedCall(fn); });
-}
-
 struct TUsageBox {
     TmxFlatCheckBox* box;
     TMasterDataKind kind;
@@ -95,12 +90,11 @@ TManageCategoriesDialog::TManageCategoriesDialog(QWidget* parent) : QDialog(pare
     root->addLayout(buttons);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(RecCombo, &QComboBox::activated, this,
-            [this](int item) { GuardedCall([this, item] { RecComboChange(item); }); });
-    connect(NameEdit, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
-    Guard(this, AddBtn, [this] { AddBtnClick(); });
-    Guard(this, RenameBtn, [this] { RenameBtnClick(); });
-    Guard(this, DeleteBtn, [this] { DeleteBtnClick(); });
+    ConnectGuarded(RecCombo, &QComboBox::activated, this, &TManageCategoriesDialog::RecComboChange);
+    ConnectGuarded(NameEdit, &QLineEdit::textChanged, this, &TManageCategoriesDialog::UpdateButtons);
+    ConnectGuarded(AddBtn, &QPushButton::clicked, this, &TManageCategoriesDialog::AddBtnClick);
+    ConnectGuarded(RenameBtn, &QPushButton::clicked, this, &TManageCategoriesDialog::RenameBtnClick);
+    ConnectGuarded(DeleteBtn, &QPushButton::clicked, this, &TManageCategoriesDialog::DeleteBtnClick);
 
     TranslateCaptions();
     FillRecCombo();
@@ -122,7 +116,7 @@ void TManageCategoriesDialog::TranslateCaptions()
 
 void TManageCategoriesDialog::showEvent(QShowEvent* e)
 {
-    TranslateCaptions();
+    GuardedCall([this] { TranslateCaptions(); });
     QDialog::showEvent(e);
 }
 
@@ -243,8 +237,8 @@ TBasicDataUsageDialog::TBasicDataUsageDialog(QWidget* parent) : QDialog(parent)
     root->addLayout(buttons);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    Guard(this, OKBtn, [this] { OKBtnClick(); });
-    Guard(this, HelpBtn, [this] { HelpBtnClick(); });
+    ConnectGuarded(OKBtn, &QPushButton::clicked, this, &TBasicDataUsageDialog::OKBtnClick);
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, &TBasicDataUsageDialog::HelpBtnClick);
     TranslateCaptions();
     ShowFlags();
     SetTabOrderFromLayout(this);
@@ -267,7 +261,7 @@ void TBasicDataUsageDialog::TranslateCaptions()
 
 void TBasicDataUsageDialog::showEvent(QShowEvent* e)
 {
-    TranslateCaptions();
+    GuardedCall([this] { TranslateCaptions(); });
     QDialog::showEvent(e);
 }
 

@@ -16,7 +16,6 @@
 #include "masterdata/MasterDataReports.h"
 #include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/FormTexts.h"
-#include "masterdata/ui/ModalRunner.h"
 
 namespace kv {
 
@@ -61,7 +60,7 @@ TManageCarsDlg::TManageCarsDlg(QWidget* parent)
     AddField(Label5, CarTypeLabel, CarTypeBtn);
     AddFieldWidget(CheckBox1);
 
-    OnClick(CarTypeBtn, [this] { CarTypeBtnClick(); });
+    ConnectGuarded(CarTypeBtn, &QPushButton::clicked, this, &TManageCarsDlg::CarTypeBtnClick);
     TranslateCaptions();
 }
 
@@ -169,13 +168,12 @@ TManageCarTypesDlg::TManageCarTypesDlg(QWidget* parent)
     lists->addWidget(OtherCarsList, 1, 2);
     ExtraArea()->addLayout(lists);
 
-    OnClick(AddOneBtn, [this] { AddOneBtnClick(); });
-    OnClick(AddAllBtn, [this] { AddAllBtnClick(); });
-    OnClick(RemoveOneBtn, [this] { RemoveOneBtnClick(); });
-    OnClick(RemoveAllBtn, [this] { RemoveAllBtnClick(); });
-    connect(CarsList, &QListWidget::itemClicked, this, [this] { GuardedCall([this] { CarsListClick(); }); });
-    connect(OtherCarsList, &QListWidget::itemClicked, this,
-            [this] { GuardedCall([this] { OtherCarsListClick(); }); });
+    ConnectGuarded(AddOneBtn, &QPushButton::clicked, this, &TManageCarTypesDlg::AddOneBtnClick);
+    ConnectGuarded(AddAllBtn, &QPushButton::clicked, this, &TManageCarTypesDlg::AddAllBtnClick);
+    ConnectGuarded(RemoveOneBtn, &QPushButton::clicked, this, &TManageCarTypesDlg::RemoveOneBtnClick);
+    ConnectGuarded(RemoveAllBtn, &QPushButton::clicked, this, &TManageCarTypesDlg::RemoveAllBtnClick);
+    ConnectGuarded(CarsList, &QListWidget::itemClicked, this, &TManageCarTypesDlg::CarsListClick);
+    ConnectGuarded(OtherCarsList, &QListWidget::itemClicked, this, &TManageCarTypesDlg::OtherCarsListClick);
     TranslateCaptions();
 }
 

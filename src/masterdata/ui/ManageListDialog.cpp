@@ -8,6 +8,7 @@
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatListBox.h"
 #include "core/UserInterface.h"
+#include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 #include "masterdata/ui/FormTexts.h"
 
@@ -40,7 +41,7 @@ TManageListDialog::TManageListDialog(QWidget* parent) : QDialog(parent)
     root->addWidget(CheckBox1);
     root->addLayout(buttons);
 
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ItemSelected(); });
+    ConnectGuarded(ListBox1, &QListWidget::itemDoubleClicked, this, &TManageListDialog::ItemSelected);
     TranslateCaptions();
     SetTabOrderFromLayout(this);
 }
@@ -54,7 +55,7 @@ void TManageListDialog::TranslateCaptions()
 
 void TManageListDialog::showEvent(QShowEvent* e)
 {
-    TranslateCaptions();
+    GuardedCall([this] { TranslateCaptions(); });
     QDialog::showEvent(e);
 }
 

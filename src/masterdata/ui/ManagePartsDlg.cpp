@@ -81,8 +81,7 @@ TManagePartsDlg::TManagePartsDlg(QWidget* parent)
     AddField(Label6, StatusCombo);
     AddField(Label7, RemarksEdit);
 
-    connect(StatusCombo, &QComboBox::activated, this,
-            [this](int item) { GuardedCall([this, item] { StatusComboChange(item); }); });
+    ConnectGuarded(StatusCombo, &QComboBox::activated, this, &TManagePartsDlg::StatusComboChange);
     TranslateCaptions();
     StatusCombo->setCurrentIndex(0);
 }

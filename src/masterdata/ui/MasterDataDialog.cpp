@@ -23,7 +23,6 @@
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ManageListDialog.h"
-#include "masterdata/ui/ModalRunner.h"
 
 namespace kv {
 
@@ -136,21 +135,15 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     FastLapsBtn->setEnabled(false);
     FastLapsBtn->setVisible(m_kind.hasFastLaps);
 
-    OnClick(Add, [this] { AddClicked(); });
-    OnClick(Remove, [this] { RemoveClicked(); });
-    OnClick(Prev, [this] { PrevClicked(); });
-    OnClick(Next, [this] { NextClicked(); });
-    OnClick(OKBtn, [this] { CloseClicked(); });
-    OnClick(ListBtn, [this] { ListBtnClick(); });
-    OnClick(ReportBtn, [this] { ReportBtnClick(); });
-    OnClick(HelpBtn, [this] { HelpBtnClick(); });
-    connect(RecCombo, &QComboBox::activated, this,
-            [this](int item) { GuardedCall([this, item] { RecComboChange(item); }); });
-}
-
-void TMasterDataDialog::OnClick(TmxFlatButton* button, std::function<void()> handler)
-{
-    connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] { GuardedCall(handler); });
+    ConnectGuarded(Add, &QPushButton::clicked, this, &TMasterDataDialog::AddClicked);
+    ConnectGuarded(Remove, &QPushButton::clicked, this, &TMasterDataDialog::RemoveClicked);
+    ConnectGuarded(Prev, &QPushButton::clicked, this, &TMasterDataDialog::PrevClicked);
+    ConnectGuarded(Next, &QPushButton::clicked, this, &TMasterDataDialog::NextClicked);
+    ConnectGuarded(OKBtn, &QPushButton::clicked, this, &TMasterDataDialog::CloseClicked);
+    ConnectGuarded(ListBtn, &QPushButton::clicked, this, &TMasterDataDialog::ListBtnClick);
+    ConnectGuarded(ReportBtn, &QPushButton::clicked, this, &TMasterDataDialog::ReportBtnClick);
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, &TMasterDataDialog::HelpBtnClick);
+    ConnectGuarded(RecCombo, &QComboBox::activated, this, &TMasterDataDialog::RecComboChange);
 }
 
 void TMasterDataDialog::AddField(QWidget* caption, QWidget* control, QWidget* unit)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/MasterDataIndexRouter.h"
+#include "core/MasterDataKind.h"
 
 class QGridLayout;
 class QLabel;
@@ -111,8 +111,6 @@ protected:
 
     TMasterDataDialog(QWidget* parent, const TFormKind& kind);
 
-    // Runs a handler on a click, a failure shown to the user.
-    void OnClick(TmxFlatButton* button, std::function<void()> handler);
     // A row of the fields area: caption, control and an optional unit label.
     void AddField(QWidget* caption, QWidget* control, QWidget* unit = nullptr);
     void AddFieldWidget(QWidget* control);

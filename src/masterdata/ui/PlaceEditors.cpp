@@ -203,13 +203,10 @@ TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const T
     ExtraArea()->addWidget(DisplayTypeGroup);
     ExtraArea()->addLayout(value);
 
-    connect(Image1, &TCarPictureView::placeClicked, this,
-            [this](int k) { GuardedCall([this, k] { SectionSelected(k); }); });
-    connect(ValTrack, &QSlider::valueChanged, this,
-            [this](int pos) { GuardedCall([this, pos] { ValTrackChange(pos); }); });
-    connect(ValueEdit, &QLineEdit::editingFinished, this, [this] { GuardedCall([this] { ReadBackValueEdit(); }); });
-    connect(DisplayTypeGroup, &TmxFlatRadioGroup::userChanged, this,
-            [this](int item) { GuardedCall([this, item] { DisplayTypeGroupClick(item); }); });
+    ConnectGuarded(Image1, &TCarPictureView::placeClicked, this, &TPlaceEditorDlg::SectionSelected);
+    ConnectGuarded(ValTrack, &QSlider::valueChanged, this, &TPlaceEditorDlg::ValTrackChange);
+    ConnectGuarded(ValueEdit, &QLineEdit::editingFinished, this, &TPlaceEditorDlg::ReadBackValueEdit);
+    ConnectGuarded(DisplayTypeGroup, &TmxFlatRadioGroup::userChanged, this, &TPlaceEditorDlg::DisplayTypeGroupClick);
 }
 
 // A value edit that has the focus while the form goes away reports its

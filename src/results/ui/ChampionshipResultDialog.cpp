@@ -13,7 +13,6 @@
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/ui/FormTexts.h"
-#include "masterdata/ui/ModalRunner.h"
 #include "results/ChampionshipStandings.h"
 #include "results/Championships.h"
 #include "results/ui/ResultTable.h"
@@ -53,8 +52,8 @@ TChampionshipResultDialog::TChampionshipResultDialog(int championship, QWidget* 
     root->addLayout(buttons);
     setMinimumSize(kMinClientWidth, kMinClientHeight);
 
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { GuardedCall([this] { FillFromModel(); }); });
-    connect(ReportBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { ReportBtnClick(); }); });
+    ConnectGuarded(CheckBox1, &QCheckBox::clicked, this, &TChampionshipResultDialog::FillFromModel);
+    ConnectGuarded(ReportBtn, &QPushButton::clicked, this, &TChampionshipResultDialog::ReportBtnClick);
     TranslateCaptions();
 }
 

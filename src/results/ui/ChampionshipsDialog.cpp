@@ -19,7 +19,6 @@
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/ui/FormTexts.h"
-#include "masterdata/ui/ModalRunner.h"
 #include "model/Tracks.h"
 #include "results/ui/ChampionshipResultDialog.h"
 #include "results/ui/ListView.h"
@@ -68,7 +67,8 @@ TmxFlatButton* Button(QWidget* parent, const char* name)
 
 } // namespace
 
-TChampionshipsDialog::TChampionshipsDialog(QWidget* parent) : QDialog(parent), m_editor(Championships(), Tracks())
+TChampionshipsDialog::TChampionshipsDialog(const TTimeBase& time, QWidget* parent)
+    : QDialog(parent), m_time(time), m_editor(Championships(), Tracks(), time)
 {
     setObjectName(QStringLiteral("ChampionshipsDialog"));
     BuildChampionshipPart();
@@ -241,18 +241,16 @@ void TChampionshipsDialog::ConnectButtons()
         {HelpBtn, &TChampionshipsDialog::HelpBtnClick},
     };
     for (const auto& [button, handler] : clicks)
-        connect(button, &QPushButton::clicked, this, [this, handler = handler] { GuardedCall([this, handler] { (this->*handler)(); }); });
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ChampionshipCombo, &QComboBox::activated, this, [this](int row) {
-        GuardedCall([this, row] {
-            m_editor.ChooseChampionship(row + 1);
-            FillMergeCombo();
-            ShowCurrentChampionship();
-        });
+        ConnectGuarded(button, &QPushButton::clicked, this, handler);
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ConnectGuarded(ChampionshipCombo, &QComboBox::activated, this, [this](int row) {
+        m_editor.ChooseChampionship(row + 1);
+        FillMergeCombo();
+        ShowCurrentChampionship();
     });
     // A click or the arrow keys make a race current.
-    connect(RaceList, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { GuardedCall([this, row] { RaceListClick(row); }); });
+    ConnectGuarded(RaceList, &QTableWidget::currentCellChanged, this,
+                   [this](int row, int, int, int) { RaceListClick(row); });
 }
 
 void TChampionshipsDialog::TranslateCaptions()
@@ -301,7 +299,7 @@ void TChampionshipsDialog::showEvent(QShowEvent* e)
 
 void TChampionshipsDialog::Setup()
 {
-    DateTimePicker1->setDate(DateOfDayNumber(TodayRaceDate()));
+    DateTimePicker1->setDate(DateOfDayNumber(TodayRaceDate(m_time)));
     {
         const QSignalBlocker block(TrackCombo);
         TrackCombo->clear();

@@ -13,6 +13,7 @@ class QTableWidget;
 
 namespace kv {
 
+class TTimeBase;
 class TmxFlatButton;
 class TmxFlatComboBox;
 class TmxFlatEdit;
@@ -27,7 +28,8 @@ class TmxFlatRadioGroup;
 class TChampionshipsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TChampionshipsDialog(QWidget* parent = nullptr);
+    // New races are dated by the time base.
+    explicit TChampionshipsDialog(const TTimeBase& time, QWidget* parent = nullptr);
 
     void TranslateCaptions();
     // Before the dialog is shown: today's date, the championships with the
@@ -117,6 +119,7 @@ private:
     TRaceInput RaceInput() const;
     void AfterRun();
 
+    const TTimeBase& m_time;
     TChampionshipEditor m_editor;
     // Championship index of each merge combo row.
     std::vector<int> m_mergeSources;

@@ -13,7 +13,6 @@
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/ui/FormTexts.h"
-#include "masterdata/ui/ModalRunner.h"
 
 namespace kv {
 
@@ -51,7 +50,7 @@ TListViewDlg::TListViewDlg(QWidget* parent) : QDialog(parent)
     root->addLayout(buttons);
     setMinimumSize(kMinClientWidth, kMinClientHeight);
 
-    connect(ReportBtn, &QPushButton::clicked, this, [this] { GuardedCall([this] { ReportBtnClick(); }); });
+    ConnectGuarded(ReportBtn, &QPushButton::clicked, this, &TListViewDlg::ReportBtnClick);
     TranslateCaptions();
 }
 
@@ -63,7 +62,7 @@ void TListViewDlg::TranslateCaptions()
 
 void TListViewDlg::showEvent(QShowEvent* e)
 {
-    TranslateCaptions();
+    GuardedCall([this] { TranslateCaptions(); });
     QDialog::showEvent(e);
 }
 

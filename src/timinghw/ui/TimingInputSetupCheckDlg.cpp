@@ -63,7 +63,7 @@ TTimingInputSetupCheckDlg::TTimingInputSetupCheckDlg(const TTimingAllInputSetups
     root->addWidget(Memo1, 1);
     root->addLayout(buttons);
 
-    connect(RadioGroup1, &TmxFlatRadioGroup::userChanged, this, [this] { GuardedCall([this] { RunCheck(); }); });
+    ConnectGuarded(RadioGroup1, &TmxFlatRadioGroup::userChanged, this, &TTimingInputSetupCheckDlg::RunCheck);
     TranslateCaptions();
 }
 

@@ -10,6 +10,11 @@
 #include <string_view>
 #include <vector>
 
+// The sections of "Korvane.dat" and the table each part of the program
+// registers its own into (from its own folder, see app/ProgramLists.h); the
+// shell's reader and writer (app/DatFile.h) go through the table in slot
+// order.
+
 namespace kv {
 
 class TBBuffer;
@@ -67,20 +72,20 @@ constexpr int kDatSectionCount = 26;
 // asks for the staged object rather than the live one).
 class TDatLoadContext {
 public:
-    explicit TDatLoadContext(TDatVersion version) : version_(version) {}
-    TDatVersion Version() const { return version_; }
+    explicit TDatLoadContext(TDatVersion version) : m_version(version) {}
+    TDatVersion Version() const { return m_version; }
 
     template <typename T>
     void Stage(TDatSlot slot, std::shared_ptr<T> object)
     {
-        staged_[SlotKey(slot)] = std::move(object);
+        m_staged[SlotKey(slot)] = std::move(object);
     }
     // The staged object of a slot already read, or nullptr.
     template <typename T>
     T* Staged(TDatSlot slot) const
     {
-        auto it = staged_.find(SlotKey(slot));
-        return it == staged_.end() ? nullptr : static_cast<T*>(it->second.get());
+        auto it = m_staged.find(SlotKey(slot));
+        return it == m_staged.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
     // One fresh object that several sections load into (e.g. the master-data
@@ -89,18 +94,18 @@ public:
     template <typename T, typename Make>
     std::shared_ptr<T> Shared(const std::string& key, Make make, bool& created)
     {
-        auto it = staged_.find(key);
-        created = it == staged_.end();
+        auto it = m_staged.find(key);
+        created = it == m_staged.end();
         if (created)
-            it = staged_.emplace(key, std::shared_ptr<T>(make())).first;
+            it = m_staged.emplace(key, std::shared_ptr<T>(make())).first;
         return std::static_pointer_cast<T>(it->second);
     }
 
 private:
     static std::string SlotKey(TDatSlot slot) { return "slot " + std::to_string(static_cast<int>(slot)); }
 
-    TDatVersion version_;
-    std::map<std::string, std::shared_ptr<void>> staged_;
+    TDatVersion m_version;
+    std::map<std::string, std::shared_ptr<void>> m_staged;
 };
 
 // Puts a fully read list in force; must not throw.
@@ -122,14 +127,14 @@ struct TDatSection {
 // only that form back, so a file is never half-understood.
 TDatSection PlaceholderSection(std::string name, std::vector<uint8_t> emptyForm);
 
-// The table of the 27 slots. Every slot starts as a placeholder; the owners'
-// sections are put in by RegisterDatFileSections.
+// The table of the 27 slots. Every slot starts as a placeholder; each part
+// of the program registers the sections it owns (see ProgramLists.h).
 class TDatSections {
 public:
     TDatSections();
 
     void Register(TDatSlot slot, TDatSection section);
-    const TDatSection& Section(TDatSlot slot) const { return slots_[static_cast<size_t>(slot)]; }
+    const TDatSection& Section(TDatSlot slot) const { return m_slots[static_cast<size_t>(slot)]; }
     // Names of the slots that are still placeholders.
     std::vector<std::string> PlaceholderNames() const;
 
@@ -137,13 +142,26 @@ public:
     static bool Present(TDatSlot slot, TDatVersion version);
 
 private:
-    std::array<TDatSection, kDatSlotCount> slots_;
+    std::array<TDatSection, kDatSlotCount> m_slots;
 };
 
-// Wires every section owner that exists into its slot.
-void RegisterDatFileSections(TDatSections& sections);
+// A list read into a fresh object (made by `make`), staged for the sections
+// after it, and put in force by `install` once the whole file has been read.
+template <typename List, typename Load, typename Install>
+void RegisterListSection(TDatSections& sections, TDatSlot slot, const char* name, TDatSave save, Load load, Install install,
+                  std::function<std::shared_ptr<List>()> make = [] { return std::make_shared<List>(); })
+{
+    sections.Register(slot, {name, std::move(save), [=](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+                                 auto fresh = make();
+                                 ((*fresh).*load)(b);
+                                 ctx.Stage(slot, fresh);
+                                 return [fresh, install] { install(*fresh); };
+                             }});
+}
 
-// The program's table, registered on first use.
+// The program's table. It stays in place for the whole run (a TDatFile
+// keeps a reference); ResetProgramLists empties it and lets every part of
+// the program register its sections again.
 TDatSections& DatSections();
 
 } // namespace kv

@@ -1,4 +1,4 @@
-#include "app/DatSections.h"
+#include "core/DatSections.h"
 
 #include <utility>
 
@@ -109,19 +109,19 @@ TDatSection PlaceholderSection(std::string name, std::vector<uint8_t> emptyForm)
 TDatSections::TDatSections()
 {
     auto defaults = SlotDefaults();
-    for (size_t i = 0; i < slots_.size(); ++i)
-        slots_[i] = PlaceholderSection(defaults[i].name, std::move(defaults[i].emptyForm));
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        m_slots[i] = PlaceholderSection(defaults[i].name, std::move(defaults[i].emptyForm));
 }
 
 void TDatSections::Register(TDatSlot slot, TDatSection section)
 {
-    slots_[static_cast<size_t>(slot)] = std::move(section);
+    m_slots[static_cast<size_t>(slot)] = std::move(section);
 }
 
 std::vector<std::string> TDatSections::PlaceholderNames() const
 {
     std::vector<std::string> names;
-    for (const auto& s : slots_)
+    for (const auto& s : m_slots)
         if (s.Placeholder)
             names.push_back(s.Name);
     return names;
@@ -136,12 +136,8 @@ bool TDatSections::Present(TDatSlot slot, TDatVersion version)
 
 TDatSections& DatSections()
 {
-    static TDatSections instance = [] {
-        TDatSections s;
-        RegisterDatFileSections(s);
-        return s;
-    }();
-    return instance;
+    static TDatSections sections;
+    return sections;
 }
 
 } // namespace kv

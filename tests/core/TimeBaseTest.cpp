@@ -1,9 +1,10 @@
-#include "core/MyMath.h"
+#include "core/TimeBase.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Clock.h"
 #include "core/Errors.h"
+#include "core/MyMath.h"
+#include "support/ManualClock.h"
 
 using namespace kv;
 
@@ -11,13 +12,12 @@ namespace {
 
 constexpr double kMsInDays = 1.0 / 86400000.0;
 
-// A manual clock installed for one test, with the time base anchored on it.
+// A time base on a manual clock, anchored when the test starts.
 class TimeOfDayTest : public ::testing::Test {
 protected:
-    TimeOfDayTest() : clock_(45000.5), use_(clock_) { ReanchorTimeOfDay(); }
-
-    ManualClock clock_;
-    ScopedClock use_;
+    test::ManualTimeBase time{45000.5};
+    test::ManualClock& m_clock = time.clock;
+    TTimeBase& m_base = time.base;
 };
 
 } // namespace
@@ -56,13 +56,13 @@ TEST(TimeArithmetic, AddMsWrapped)
 
 TEST_F(TimeOfDayTest, ReadsDayAndTimeFromTheInstalledClock)
 {
-    EXPECT_EQ(TodayDayNumber(), 45000);
-    EXPECT_EQ(TimeOfDayMs(), 43200000);
-    clock_.Advance(1234);
-    EXPECT_EQ(TimeOfDayMs(), 43201234);
-    clock_.Advance(43200000);   // past midnight
+    EXPECT_EQ(m_base.TodayDayNumber(), 45000);
+    EXPECT_EQ(m_base.TimeOfDayMs(), 43200000);
+    m_clock.Advance(1234);
+    EXPECT_EQ(m_base.TimeOfDayMs(), 43201234);
+    m_clock.Advance(43200000);   // past midnight
     int32_t day, ms;
-    CurrentDayAndMs(day, ms);
+    m_base.CurrentDayAndMs(day, ms);
     EXPECT_EQ(day, 45001);
     EXPECT_EQ(ms, 1234);
 }
@@ -77,64 +77,62 @@ TEST_F(TimeOfDayTest, TimeReached)
         {45000, 43200001, false},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(TimeReached(k.day, k.ms), k.reached) << k.day << " " << k.ms;
-    clock_.Advance(1);
-    EXPECT_TRUE(TimeReached(45000, 43200001));
+        EXPECT_EQ(m_base.TimeReached(k.day, k.ms), k.reached) << k.day << " " << k.ms;
+    m_clock.Advance(1);
+    EXPECT_TRUE(m_base.TimeReached(45000, 43200001));
 }
 
 TEST_F(TimeOfDayTest, DueTimesDoNotJumpWhenTheSystemClockIsSet)
 {
     int32_t startDay, startMs;
-    CurrentDayAndMs(startDay, startMs);
+    m_base.CurrentDayAndMs(startDay, startMs);
     int32_t dueDay = startDay, dueMs = startMs;
     AddMsWrapped(dueDay, dueMs, 5000);
 
     // The user (or NTP, or daylight saving) sets the clock an hour forward, then a day back.
-    clock_.SetWall(45000.5 + 3600000 * kMsInDays);
-    EXPECT_FALSE(TimeReached(dueDay, dueMs));
-    clock_.Advance(3000);
-    clock_.SetWall(44999.5);
-    EXPECT_FALSE(TimeReached(dueDay, dueMs));
+    m_clock.SetWall(45000.5 + 3600000 * kMsInDays);
+    EXPECT_FALSE(m_base.TimeReached(dueDay, dueMs));
+    m_clock.Advance(3000);
+    m_clock.SetWall(44999.5);
+    EXPECT_FALSE(m_base.TimeReached(dueDay, dueMs));
     int32_t day, ms;
-    CurrentDayAndMs(day, ms);
+    m_base.CurrentDayAndMs(day, ms);
     EXPECT_EQ(MsBetween(startDay, startMs, day, ms), 3000);
-    clock_.Advance(2000);
-    EXPECT_TRUE(TimeReached(dueDay, dueMs));
+    m_clock.Advance(2000);
+    EXPECT_TRUE(m_base.TimeReached(dueDay, dueMs));
 
     // A new anchor takes the wall clock as it now is.
-    ReanchorTimeOfDay();
-    EXPECT_EQ(TodayDayNumber(), 44999);
+    m_base.Reanchor();
+    EXPECT_EQ(m_base.TodayDayNumber(), 44999);
 }
 
-TEST_F(TimeOfDayTest, AnotherClockTakesANewAnchor)
+TEST_F(TimeOfDayTest, AnotherClockHasItsOwnAnchor)
 {
-    EXPECT_EQ(TodayDayNumber(), 45000);
-    ManualClock other(200.75, 5);
+    EXPECT_EQ(m_base.TodayDayNumber(), 45000);
     {
-        ScopedClock use(other);
-        EXPECT_EQ(TodayDayNumber(), 200);
-        EXPECT_EQ(TimeOfDayMs(), 64800000);
+        test::ManualTimeBase other(200.75, 5);
+        EXPECT_EQ(other.base.TodayDayNumber(), 200);
+        EXPECT_EQ(other.base.TimeOfDayMs(), 64800000);
     }
-    EXPECT_EQ(TodayDayNumber(), 45000);
+    EXPECT_EQ(m_base.TodayDayNumber(), 45000);
 }
 
 TEST_F(TimeOfDayTest, WaitMsWaitsOnTheMonotonicClock)
 {
     int polls = 0;
-    const auto previous = SetWaitPollHook([&] {
+    const auto poll = [&] {
         ++polls;
-        clock_.Advance(3);
-        clock_.SetWall(30000.0);   // wall-clock changes during the wait don't count
-    });
-    EXPECT_EQ(WaitMs(0), 0);
+        m_clock.Advance(3);
+        m_clock.SetWall(30000.0);   // wall-clock changes during the wait don't count
+    };
+    EXPECT_EQ(m_base.WaitMs(0, poll), 0);
     EXPECT_EQ(polls, 0);
-    EXPECT_EQ(WaitMs(7), 9);
+    EXPECT_EQ(m_base.WaitMs(7, poll), 9);
     EXPECT_EQ(polls, 3);
-    SetWaitPollHook(previous);
 }
 
 TEST(TimeOfDay, WaitMsOnTheSystemClock)
 {
-    ReanchorTimeOfDay();
-    EXPECT_GE(WaitMs(3), 3);
+    TTimeBase base;
+    EXPECT_GE(base.WaitMs(3, {}), 3);
 }

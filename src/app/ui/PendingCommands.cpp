@@ -1,0 +1,32 @@
+#include "app/ui/PendingCommands.h"
+
+#include "core/ui/Commands.h"
+
+namespace kv {
+
+void RegisterPendingCommands(TCommandTable& commands)
+{
+    // The planner: display configurations, options, section counts and styles.
+    commands.Register(DialogCommand("ColorsItem", "Main", "Colors", 0, 0));
+    commands.Register(DialogCommand("ManageGlobalsItem", "Main", "GeneralOptions", 21010, 5));
+    commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable", 0, 0));
+    commands.Register(DialogCommand("ManageSectionStylesItem", "Main", "SectionStyles", 0, 0));
+    // Timing hardware: the timing options.
+    commands.Register(DialogCommand("ManageTimingItem", "Main", "TimingOptions", 21030, 6));
+    // The track manager, the track libraries and the catalogue editor.
+    commands.Register(DialogCommand("EditTrackItem", "Main", "TrackEditor", 22020, 8));
+    commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));
+    commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));
+    commands.Register(DialogCommand("ManageSystemsItem", "Main", "TrackSystems", 23010, 9));
+    // Timing sessions and race events.
+    commands.Register(DialogCommand("TimingPracticeItem", "FastLapsDlg", "Practice", 25010, 20));
+    commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", 25020, 21));
+    commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", 25050, 22));
+    commands.Register(DialogCommand("ClubRaceItem", "ChampionshipsDlg", "Clubrace", 25070, 23));
+    // The result viewers.
+    commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25));
+    commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26));
+    commands.Register(DialogCommand("LapTablesItem", "EditTrackDlg", "LapTables", 0, 27));
+}
+
+} // namespace kv

@@ -1,0 +1,43 @@
+#include "core/CoreLists.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/KVGlobals.h"
+#include "core/ListHolder.h"
+#include "core/TimeBase.h"
+
+namespace kv {
+
+namespace detail {
+
+void ListsNotMade(const char* resetName)
+{
+    std::fprintf(stderr, "kv: program lists used before %s()\n", resetName);
+    std::abort();
+}
+
+} // namespace detail
+
+namespace {
+
+struct TCoreLists {
+    TTimeBase timeBase;
+};
+
+TListHolder<TCoreLists> gLists("ResetCoreLists");
+
+} // namespace
+
+void ResetCoreLists()
+{
+    InitKVGlobals();
+    gLists.Make();
+}
+
+TTimeBase& ProgramTimeBase()
+{
+    return gLists.Get().timeBase;
+}
+
+} // namespace kv

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kv {
+
+class TTimeBase;
+
+// The core's program-wide lists: the settings (KVGlobals), set to their
+// defaults with the texts of the message table as it is now (so the reset
+// runs after the message table is built), and the time base on the system
+// clock, anchored now. The message table itself is made by the start-up
+// from the language files (InitMessageTable), and by tests as they need it.
+// The program calls this through ResetProgramLists (app/ProgramLists.h).
+void ResetCoreLists();
+
+// The program's time base. Only the start-up, the commands and the forms
+// ask for it, to hand it to whatever needs time; the domain takes it as an
+// argument and never reads a clock of its own.
+TTimeBase& ProgramTimeBase();
+
+} // namespace kv

@@ -1,0 +1,44 @@
+#include "masterdata/ui/MasterDataCommands.h"
+
+#include "core/ui/Commands.h"
+#include "core/ui/GuardedCall.h"
+#include "masterdata/ui/CategoriesDialogs.h"
+#include "masterdata/ui/ManageCarsDlg.h"
+#include "masterdata/ui/ManagePartsDlg.h"
+#include "masterdata/ui/MaterialDialogs.h"
+#include "masterdata/ui/PlaceEditors.h"
+
+namespace kv {
+
+namespace {
+
+// Made for the one showing, shown modally, freed.
+template <typename TDialog>
+void RunDialog(QWidget& owner)
+{
+    TDialog dlg(&owner);
+    RunModal(dlg);
+}
+
+} // namespace
+
+void RegisterMasterDataCommands(TCommandTable& commands)
+{
+    const auto add = [&commands](const char* name, const char* group, const char* key, int help, uint8_t function,
+                                 void (*run)(QWidget&)) {
+        commands.Register(DialogCommand(name, group, key, help, function, run));
+    };
+    add("BasicDataUsageItem", "BasicDataUsageDialog", "BasicDataUsage", 0, 0, &RunDialog<TBasicDataUsageDialog>);
+    add("ManageCarsItem", "Main", "Cars", 23030, 10, &RunDialog<TManageCarsDlg>);
+    add("ManageCarTypesItem", "Main", "CarTypes", 23030, 11, &RunDialog<TManageCarTypesDlg>);
+    add("ManageDriversItem", "Main", "Drivers", 23040, 12, &RunDialog<TManageDriversDlg>);
+    add("ManageMagnetsItem", "Main", "Magnets", 23050, 13, &RunDialog<TManageMagnetsDlg>);
+    add("ManageWeightsItem", "Main", "TrimWeights", 0, 14, &RunDialog<TManageWeightsDlg>);
+    add("ManageVoltagesItem", "Main", "Voltages", 23060, 15, &RunDialog<TManageVoltageDlg>);
+    add("ManageTyresItem", "FastLapsDlg", "Tyres", 23080, 16, &RunDialog<TManageTyresDlg>);
+    add("ManageControllersItem", "Main", "Controllers", 23090, 17, &RunDialog<TManageControllersDlg>);
+    add("ManageGearsItem", "Main", "GearRatios", 23100, 18, &RunDialog<TManageGearsDlg>);
+    add("ManagePartsItem", "Main", "SpareParts", 0, 19, &RunDialog<TManagePartsDlg>);
+}
+
+} // namespace kv
