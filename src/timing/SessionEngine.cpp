@@ -76,6 +76,8 @@ bool TSessionEngine::RunTimingSession()
 
 bool TSessionEngine::Prepare()
 {
+    if (!m_session.Track)
+        throw ERangeError("session not set up");
     const TKVGlobals& settings = m_sources.Settings;
     ISessionView& view = m_services.View;
     const TLaneFlagSet activeFlags = m_session.ActiveFlags();
@@ -1025,7 +1027,7 @@ void TSessionEngine::ApplyPracticeLaneChanges(const TLaneMaterials& materials)
         lane.SetupRecord = LaneSetupRecord(m_session.Track->FastLaps, m_session.Mode, n, materials[l]);
         m_splitArmed[l].fill(true);
         // A pass from before the change is not the new start.
-        if (Hardware())
+        if (Hardware() && IsBoxInput(m_setup.SFChannel(n)))
             m_services.Inputs.ClearEventNew(m_setup.LaneBox[l], m_setup.SFChannel(n));
         SetLanePower(n, false);
     }
