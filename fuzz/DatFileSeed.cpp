@@ -10,6 +10,9 @@
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "timinghw/TimingHwLists.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/ProedDatas.h"
@@ -55,6 +58,10 @@ int main(int argc, char** argv)
     kv::Championships().Add("Cup");
     kv::Championships().Items(1).AddRace("Race", 738000, "Track", kv::kRaceKindClub);
     kv::Championships().Items(1).Races(1).SetPlace(1, "Driver", 10);
+    kv::TimingSoundPatterns().InitDefault();
+    kv::TimingSoundPatterns().Item(1).Sound(kv::SoundEvent::SF, 2).Mode = kv::kSoundModeWave;
+    kv::TimingSoundPatterns().Item(1).Sound(kv::SoundEvent::SF, 2).WaveFile = "lap.wav";
+    kv::AllTimingOutputConfigurations().Add("Lights");
     Write(folder + "/defaults.dat");
     return 0;
 }

@@ -1,7 +1,9 @@
 // Writes the starting corpus of one fuzz target into the folder given:
 // "kts" track-system files (current and older layouts), "runlist" and
 // "library_entry" the layouts of a few tracks on the built-in systems (led by
-// the byte that picks the system), "language" exported language files.
+// the byte that picks the system), "language" exported language files,
+// "timinghw" the timing hardware's ".koc" and ".ksp" files and sections (led
+// by the byte that picks the reader).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "model/TrackLayout.h"
 #include "model/TrackSystem.h"
 #include "model/Tracks.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
 
 namespace {
 
@@ -98,7 +102,7 @@ void BuildLayout(kv::TTrackLayout& layout, const kv::TTrackSystem& system, int v
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s kts|runlist|library_entry|language corpus-folder\n", argv[0]);
+        std::fprintf(stderr, "usage: %s kts|runlist|library_entry|language|timinghw corpus-folder\n", argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
@@ -139,6 +143,31 @@ int main(int argc, char** argv)
         const std::string small = "12\r\n4\r\n1\r\n0\xA7" "Un\r\n4\r\n0\xA7" "Deux\r\n2\xA7Trois\xA7" "x\r\n$ note\r\n"
                                   "12\r\n11\xA7Onze\r\n";
         Write(folder + "/small.glf", Bytes(small.begin(), small.end()));
+    } else if (kind == "timinghw") {
+        kv::TTimingOutputConfiguration config;
+        config.Name = "Lights";
+        kv::TTimingSoundPattern pattern;
+        pattern.InitNew("Club");
+        pattern.Sound(3, 2).Mode = kv::kSoundModeWave;
+        pattern.Sound(3, 2).WaveFile = "lap.wav";
+        kv::TTimingSoundPatterns patterns;
+        patterns.InitDefault();
+        kv::TAllTimingOutputConfigurations configs;
+        const auto led = [](uint8_t reader, const Bytes& body) {
+            Bytes seed{reader};
+            seed.insert(seed.end(), body.begin(), body.end());
+            return seed;
+        };
+        Write(folder + "/config.koc", led(0, kv::test::Written([&](kv::TBBuffer& b) {
+                  b.WriteString(kv::kOutputConfigFileVersion);
+                  config.SaveToBuffer(b);
+              })));
+        Write(folder + "/pattern.ksp", led(1, kv::test::Written([&](kv::TBBuffer& b) {
+                  b.WriteString(kv::kSoundPatternFileVersion);
+                  pattern.SaveToBuffer(b);
+              })));
+        Write(folder + "/patterns", led(2, kv::test::Written([&](kv::TBBuffer& b) { patterns.SaveToBuffer(b); })));
+        Write(folder + "/configs", led(5, kv::test::Written([&](kv::TBBuffer& b) { configs.SaveToBuffer(b); })));
     } else {
         std::fprintf(stderr, "unknown corpus \"%s\"\n", kind.c_str());
         return 2;

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/CoreLists.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "core/UserInterface.h"
 #include "model/DefaultTrackSystems.h"
+#include "model/ModelLists.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "support/StreamBytes.h"
@@ -30,12 +32,14 @@ inline TTrackSystems& BuiltInSystems()
     return *systems;
 }
 
-// The message table, a display configuration, the silent sink and the
-// built-in track systems.
+// The message table, the core's and the model's lists, a display
+// configuration, the silent sink and the built-in track systems.
 inline void InitDomain()
 {
     static TSilentSink sink;
     BuildBuiltInCatalogue(GMA());
+    ResetCoreLists();
+    ResetModelLists();
     SetMessageSink(&sink);
     TEStyles().AddDefault();
     BuildDefaultTrackSystems(BuiltInSystems());

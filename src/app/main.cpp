@@ -10,6 +10,7 @@
 #include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
 #include "platform/HelpStandIn.h"
+#include "platform/QtAudioOutput.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/SqlSessionDatabase.h"
@@ -17,6 +18,7 @@
 #include "timing/SessionExport.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/SerialLines.h"
+#include "timinghw/SoundOutput.h"
 
 int main(int argc, char* argv[])
 {
@@ -32,6 +34,10 @@ int main(int argc, char* argv[])
     kv::TTimingHwBackends timingHw(preferences);
     kv::PortAccess().Install(timingHw.Ports());
     kv::SetSerialPorts(&timingHw.SerialLines());
+    // Sounds on the machine's audio device; wave files beside "Korvane.dat".
+    kv::TQtAudioOutput audio;
+    kv::SoundOutput().Install(&audio);
+    kv::SoundOutput().SetWaveFolder(QDir::currentPath().toStdString());
     // "+msdbm" <database> [<table>]: every session end appends its laps there.
     kv::TSqlSessionDatabase sessionDatabase;
     std::vector<std::string> parameters;
@@ -56,6 +62,7 @@ int main(int argc, char* argv[])
     } catch (...) {
         kv::ReportEscapedException(std::current_exception());
     }
+    kv::SoundOutput().Install(nullptr);
     kv::SessionDatabaseExport().Install(nullptr, {});
     kv::SetSerialPorts(nullptr);
     kv::PortAccess().Install(nullptr);

@@ -1,5 +1,8 @@
 #include "core/FileNames.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "core/Win1252.h"
 
 namespace kv {
@@ -30,6 +33,42 @@ std::string ChangeFileExt(std::string_view fileName, std::string_view extension)
     std::string out(hasExt ? fileName.substr(0, dot) : fileName);
     out += extension;
     return out;
+}
+
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool IsRegularFile(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+} // namespace
+
+std::string FindFileIgnoringCase(const std::string& folder, std::string_view name)
+{
+    namespace fs = std::filesystem;
+    if (name.empty() || SafeFileName(name) != name)
+        return {};
+    const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+    const fs::path exact = dir / fs::path(std::string(name));
+    if (IsRegularFile(exact))
+        return exact.string();
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (EqualIgnoringCase(p.filename().string(), name) && IsRegularFile(p))
+            return p.string();
+    }
+    return {};
 }
 
 } // namespace kv

@@ -18,4 +18,9 @@ std::string SafeFileName(std::string_view text);
 // the name has none.
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension);
 
+// The regular file of the folder whose name is `name` ignoring the case
+// of ASCII letters (the exact name wins), as a path; "" when there is none
+// or `name` is not a bare file name (empty, ".", "..", or with a slash or backslash).
+std::string FindFileIgnoringCase(const std::string& folder, std::string_view name);
+
 } // namespace kv

@@ -45,6 +45,11 @@ int32_t TLapTable::GetExtra(int k, int32_t i) const
     return Extra(k).Get(i).Value;
 }
 
+int32_t TLapTable::ExtraLength(int k) const
+{
+    return Extra(k).Count();
+}
+
 int32_t TLapTable::MinLap() const
 {
     int32_t m = kNoMinLap;

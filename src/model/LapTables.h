@@ -59,6 +59,8 @@ public:
     // Sector array k (1..ExtraCount), value i (1-based).
     void AddExtra(int k, int32_t v);
     int32_t GetExtra(int k, int32_t i) const;
+    // Values held by sector array k (1..ExtraCount).
+    int32_t ExtraLength(int k) const;
 
     int32_t MinLap() const;
     int32_t MaxLap() const;

@@ -1,15 +1,24 @@
 #include "timinghw/TimingHwLists.h"
 
+#include "core/CoreLists.h"
 #include "core/GMA.h"
 #include "core/ListHolder.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/PortOutputQueue.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
 
 namespace kv {
 
 namespace {
 
 struct TTimingHwLists {
-    TTimingAllInputSetups inputSetups{GMA().GetMessage("ChampionshipsDlg", "Default")};
+    std::string defaultName = GMA().GetMessage("ChampionshipsDlg", "Default");
+    TTimingAllInputSetups inputSetups{defaultName};
+    TAllTimingOutputConfigurations outputConfigs{defaultName};
+    TPortOutputQueue outputQueue{PortAccess(), ProgramTimeBase()};
+    TTimingSoundPatterns soundPatterns{defaultName};
 };
 
 TListHolder<TTimingHwLists> gLists("ResetTimingHwLists");
@@ -18,12 +27,28 @@ TListHolder<TTimingHwLists> gLists("ResetTimingHwLists");
 
 void ResetTimingHwLists()
 {
-    gLists.Make();
+    TTimingHwLists& l = gLists.Make();
+    l.outputConfigs.SetOutputQueue(&l.outputQueue);
 }
 
 TTimingAllInputSetups& TimingAllInputSetups()
 {
     return gLists.Get().inputSetups;
+}
+
+TAllTimingOutputConfigurations& AllTimingOutputConfigurations()
+{
+    return gLists.Get().outputConfigs;
+}
+
+TPortOutputQueue& PortOutputQueue()
+{
+    return gLists.Get().outputQueue;
+}
+
+TTimingSoundPatterns& TimingSoundPatterns()
+{
+    return gLists.Get().soundPatterns;
 }
 
 } // namespace kv

@@ -7,18 +7,12 @@
 #include "core/GMA.h"
 #include "core/Win1252.h"
 #include "timinghw/LptPins.h"
+#include "timinghw/NamedItemList.h"
 #include "timinghw/PortAccess.h"
 
 namespace kv {
 
 namespace {
-
-void CheckRange(int value, int low, int high, const char* what)
-{
-    if (value < low || value > high)
-        throw ERangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) +
-                          ".." + std::to_string(high));
-}
 
 size_t LaneAt(int lane)
 {

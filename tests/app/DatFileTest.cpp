@@ -32,7 +32,10 @@
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
+#include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -124,6 +127,19 @@ void SetState(int id)
     inputs.SetLevel(3, static_cast<uint8_t>(100 + id));
     inputs.SetSplitKind(2, 6, kInputKindParallelPort);
     inputs.SetSplitPortInput(2, 6, 0x379, false, static_cast<uint8_t>(1 << (id + 3)));
+    TTimingSoundPatterns& sounds = TimingSoundPatterns();
+    sounds.InitDefault();
+    sounds.Add("Sounds " + std::to_string(id));
+    sounds.SetCurrentIndex(2);
+    TTimingSound& beep = sounds.Item(2).Sound(SoundEvent::LastLap, 8);
+    beep.Mode = kSoundModeWave;
+    beep.WaveFile = "lap" + std::to_string(id) + ".wav";
+    beep.Pitch = 1000 + id;
+    TAllTimingOutputConfigurations& outputs = AllTimingOutputConfigurations();
+    ASSERT_NE(outputs.Add("Outputs " + std::to_string(id)), nullptr);
+    outputs.SetCurrentIndex(2);
+    outputs.SetDuration(TOutputGroup::SplitTime, 8 * 2 + 7, 300 + id);
+    outputs.SetGroupActive(TOutputGroup::RaceStart, true);
 }
 
 Bytes WriteAll(const TDatSections& sections = DatSections())
@@ -217,6 +233,33 @@ TEST_F(DatFileTest, RoundTripIsByteForByte)
     EXPECT_EQ(TimingAllInputSetups().GetCurrentName(), "Inputs 1");
     EXPECT_EQ(TimingAllInputSetups().GetLevel(3), 101);
     EXPECT_EQ(TimingAllInputSetups().GetSplitDescription(2, 6, 0), "Parallelport 889, Pin 13");
+    ASSERT_EQ(TimingSoundPatterns().GetCount(), 2);
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 2);
+    EXPECT_EQ(TimingSoundPatterns().Item(2).Sound(SoundEvent::LastLap, 8).WaveFile, "lap1.wav");
+    ASSERT_EQ(AllTimingOutputConfigurations().GetCount(), 2);
+    EXPECT_EQ(AllTimingOutputConfigurations().GetCurrentName(), "Outputs 1");
+    EXPECT_EQ(AllTimingOutputConfigurations().GetDuration(TOutputGroup::SplitTime, 23), 301);
+    // The program's list keeps firing through the program's queue.
+    EXPECT_EQ(AllTimingOutputConfigurations().OutputQueue(), &PortOutputQueue());
+}
+
+TEST_F(DatFileTest, EmptySoundAndOutputSectionsGiveTheDefaults)
+{
+    // Files written before sounds and outputs were kept hold both sections
+    // empty: count 0, current 0.
+    ASSERT_EQ(Written(PlaceholderSection("old", {0, 0}).Save), Bytes({0, 0}));
+    TDatSections sections = DatSections();
+    sections.Register(TDatSlot::SoundPatterns, PlaceholderSection("sound patterns", {0, 0}));
+    sections.Register(TDatSlot::OutputConfigs, PlaceholderSection("output configurations", {0, 0}));
+    const Bytes file = WriteAll(sections);
+    ReadAll(file).Commit();
+    ASSERT_EQ(TimingSoundPatterns().GetCount(), 1);
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 1);
+    EXPECT_EQ(TimingSoundPatterns().Item(1).Name, "Default");
+    ASSERT_EQ(AllTimingOutputConfigurations().GetCount(), 1);
+    TTimingOutputConfiguration defaults;
+    defaults.Name = "Default";
+    EXPECT_EQ(AllTimingOutputConfigurations().GetCurrent(), defaults);
 }
 
 TEST_F(DatFileTest, InputSetupsAreSectionOne)

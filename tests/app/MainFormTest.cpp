@@ -22,6 +22,7 @@
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
 #include "core/ui/GuardedCall.h"
+#include "results/ui/LapTableDialog.h"
 #include "support/RealInput.h"
 
 #include <QDialog>
@@ -311,6 +312,24 @@ TEST_F(MainFormTest, ChampionshipsOpenFromTheMenuAndTheirMainFunction)
     EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TChampionshipsDialog")));
 }
 
+TEST_F(MainFormTest, LapTablesOpenFromTheMenuAndTheirMainFunctionOnTrackOne)
+{
+    TMainForm& f = Start().MainForm();
+    std::vector<std::string> opened;
+    std::vector<int32_t> tracks;
+    const TModalRunner previous = SetModalRunner([&](QDialog& dlg) {
+        opened.push_back(dlg.metaObject()->className());
+        if (auto* viewer = dynamic_cast<TLapTableDialog*>(&dlg))
+            tracks.push_back(viewer->Viewer().Track());
+        return 2;
+    });
+    f.LapTablesItem->trigger();
+    f.RunMainFunction(27);
+    SetModalRunner(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TLapTableDialog")));
+    EXPECT_EQ(tracks, (std::vector<int32_t>{1, 1}));
+}
+
 TEST_F(MainFormTest, SaveCommandWritesAndConfirms)
 {
     TMainForm& f = Start().MainForm();
@@ -340,7 +359,8 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->text().isEmpty()) << name;
     }
-    for (QAction* a : {f.SaveDatFileItem, f.MainFunctionsItem, f.ExitItem, f.InfoItem, f.HelpItem, f.ChampionshipsItem})
+    for (QAction* a : {f.SaveDatFileItem, f.MainFunctionsItem, f.ExitItem, f.InfoItem, f.HelpItem, f.ChampionshipsItem,
+                       f.LapTablesItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.ManageCarsItem->isEnabled());
     EXPECT_FALSE(f.ManageGlobalsItem->isEnabled());

@@ -18,7 +18,11 @@
 #include "support/ProgramLists.h"
 #include "support/ScriptedResponder.h"
 #include "timing/TimingSession.h"
+#include "timinghw/PortOutputQueue.h"
+#include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
 
 namespace kv::test {
 namespace {
@@ -80,6 +84,9 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     ASSERT_TRUE(Championships().Add("Cup"));
     TimingAllInputSetups().AddSetup("Inputs");
     TimingSessionData().Lanes(3).LapCount = 12;
+    TimingSoundPatterns().InitDefault();
+    AllTimingOutputConfigurations().Add("Lights");
+    PortOutputQueue().Add(0x378, 0, 0, 1, 0, 0, 0);
 
     ResetProgramLists();
     EXPECT_EQ(Drivers().Count(), 0);
@@ -93,12 +100,15 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     EXPECT_EQ(Championships().Count(), 0);
     EXPECT_EQ(TimingAllInputSetups().Count(), 1);
     EXPECT_EQ(TimingSessionData().Lanes(3).LapCount, 0);
+    EXPECT_EQ(TimingSoundPatterns().GetCount(), 0);
+    EXPECT_EQ(AllTimingOutputConfigurations().GetCount(), 1);
+    EXPECT_EQ(PortOutputQueue().Count(), 0);
+    EXPECT_EQ(AllTimingOutputConfigurations().OutputQueue(), &PortOutputQueue());
     // The table stays where it is (a data file keeps a reference), with the
     // sections of every part that is built.
     EXPECT_EQ(&DatSections(), table);
     EXPECT_EQ(DatSections().PlaceholderNames(),
-              (std::vector<std::string>{"timing-window layouts", "sound patterns", "output configurations",
-                                        "last lane set-up"}));
+              (std::vector<std::string>{"timing-window layouts", "last lane set-up"}));
 }
 
 } // namespace

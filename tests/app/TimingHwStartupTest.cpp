@@ -13,7 +13,11 @@
 #include "platform/SimulatedPortBank.h"
 #include "support/ManualClock.h"
 #include "timinghw/PortAccess.h"
+#include "timinghw/PortOutputQueue.h"
+#include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
 
 namespace kv::test {
 namespace {
@@ -85,6 +89,67 @@ TEST_F(TimingHwStartupTest, InputSetupsStartFreshAndComeBackFromTheDataFile)
     ASSERT_EQ(TimingAllInputSetups().Count(), 2);
     EXPECT_EQ(TimingAllInputSetups().GetCurrentName(), "Vereinsbahn");
     EXPECT_EQ(TimingAllInputSetups().GetLaneBox(4), 2);
+}
+
+TEST_F(TimingHwStartupTest, ProgramStartSignalsFireAfterPortAccessAndProgramEndOnlyWhenTheCloseGoesAhead)
+{
+    TSimulatedPortBank bank(clock);
+    PortAccess().Install(&bank);
+    // The program's own end step, in place of the fixture's counter.
+    adjustHooks = [](TStartupHooks& hooks) { hooks.fireProgramEnd = ProgramStartupHooks().fireProgramEnd; };
+    Start();
+    // The default program-start signals: every data bit cleared, control
+    // bits 1 and 3 set, on each of the three ports.
+    using W = TSimulatedPortBank::TWrite;
+    EXPECT_EQ(bank.Writes(), (std::vector<W>{{0, 0x378, 0x00}, {0, 0x37A, 0x0A}, {0, 0x278, 0x00}, {0, 0x27A, 0x0A},
+                                             {0, 0x3BC, 0x00}, {0, 0x3BE, 0x0A}}));
+
+    TAllTimingOutputConfigurations& outputs = AllTimingOutputConfigurations();
+    outputs.SetGroupActive(TOutputGroup::ProgramEnd, true);
+    outputs.SetMasks(TOutputGroup::ProgramEnd, 1, 0x05, 0, 0, 0);
+    // A signal whose reset is a minute away.
+    TTimingOutputSetup pulse;
+    pulse.SetValues(true, 0x378, 60000, 0x80, 0, 0, 0);
+    FireOutputSetup(PortOutputQueue(), pulse, true);
+    ASSERT_EQ(PortOutputQueue().Count(), 1);
+    const size_t before = bank.Writes().size();
+
+    responder.Answer(ModalResult::Cancel);
+    EXPECT_FALSE(program->MainForm().ExitKorvane());
+    EXPECT_EQ(bank.Writes().size(), before);
+    EXPECT_EQ(PortOutputQueue().Count(), 1);
+
+    // The pending reset is written first, then the program-end signals.
+    responder.Answer(ModalResult::No);
+    EXPECT_TRUE(program->MainForm().ExitKorvane());
+    const std::vector<W> end(bank.Writes().begin() + static_cast<std::ptrdiff_t>(before), bank.Writes().end());
+    ASSERT_GE(end.size(), 4u);
+    EXPECT_EQ(end[0], (W{0, 0x378, 0x00}));
+    EXPECT_EQ(end[2], (W{0, 0x378, 0x05}));
+    EXPECT_EQ(PortOutputQueue().Count(), 0);
+}
+
+TEST_F(TimingHwStartupTest, SoundPatternsGetTheirDefaultOnlyWithoutADataFile)
+{
+    Start();
+    ASSERT_EQ(TimingSoundPatterns().GetCount(), 1);
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 1);
+    EXPECT_EQ(TimingSoundPatterns().Item(1).Name, GMA().GetMessage("ChampionshipsDlg", "Default"));
+    EXPECT_EQ(AllTimingOutputConfigurations().GetCount(), 1);
+    TimingSoundPatterns().Add("Vereinsklang");
+    TimingSoundPatterns().SetCurrentIndex(2);
+    TimingSoundPatterns().Item(2).Sound(SoundEvent::LastLap, 3).Mode = kSoundModeSpeaker;
+    AllTimingOutputConfigurations().Add("Ampel");
+    AllTimingOutputConfigurations().SetCurrentIndex(2);
+    responder.Answer(ModalResult::Yes);
+    ASSERT_TRUE(program->MainForm().ExitKorvane());
+
+    Start();
+    ASSERT_EQ(TimingSoundPatterns().GetCount(), 2);
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 2);
+    EXPECT_TRUE(TimingSoundPatterns().HasSound(2, SoundEvent::LastLap, 3));
+    ASSERT_EQ(AllTimingOutputConfigurations().GetCount(), 2);
+    EXPECT_EQ(AllTimingOutputConfigurations().GetCurrentName(), "Ampel");
 }
 
 } // namespace

@@ -1,11 +1,6 @@
 // The championship forms open in German and in English with their captions
 // whole and no control over another. With KV_SCREENSHOT_DIR set, each is
 // also saved as a picture there for a look by eye.
-#include <QCoreApplication>
-#include <QDir>
-#include <QPixmap>
-
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -14,9 +9,11 @@
 #include "core/CoreLists.h"
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
+#include "masterdata/ui/FormTexts.h"
 #include "model/Tracks.h"
 #include "results/ChampionshipRaces.h"
 #include "results/Championships.h"
+#include "results/LayoutCases.h"
 #include "results/ui/ChampionshipResultDialog.h"
 #include "results/ui/ChampionshipsDialog.h"
 #include "results/ui/ListView.h"
@@ -33,12 +30,7 @@ public:
     TRaceRunOutcome Run(uint8_t, int32_t) override { return {}; }
 };
 
-struct FormCase {
-    const char* name;
-    std::function<std::unique_ptr<QDialog>()> make;
-};
-
-const FormCase kForms[] = {
+const ResultsForm kForms[] = {
     {"Championships",
      [] {
          auto d = std::make_unique<TChampionshipsDialog>(ProgramTimeBase());
@@ -49,14 +41,10 @@ const FormCase kForms[] = {
     {"RaceResult",
      [] {
          auto d = std::make_unique<TListViewDlg>();
+         d->setWindowTitle(Msg("ChampionshipsDlg", "RaceResult"));   // as the championships dialog does
          d->SetLines(RaceResultLines(Championships().Items(1).Races(1)));
          return std::unique_ptr<QDialog>(std::move(d));
      }},
-};
-
-struct LayoutCase {
-    int language;
-    const FormCase* form;
 };
 
 class ChampionshipLayout : public FormTest, public ::testing::WithParamInterface<LayoutCase> {
@@ -86,38 +74,15 @@ protected:
 TEST_P(ChampionshipLayout, OpensWithItsTextsWholeAndNothingOverlapping)
 {
     UseLanguage(GetParam().language);
-    std::unique_ptr<QDialog> form = GetParam().form->make();
-    form->show();
-    QCoreApplication::processEvents();
-    const std::vector<std::string> faults = LayoutFaults(*form);
-    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    std::unique_ptr<QDialog> form = OpenCleanlyLaidOut(GetParam());
     if (auto* championships = dynamic_cast<TChampionshipsDialog*>(form.get())) {
         // The radio group's items and group captions are children of the group.
         EXPECT_TRUE(LayoutFaults(*championships->RaceTypeGroup).empty());
         EXPECT_TRUE(championships->RaceBtn->isVisible());
     }
-    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) {
-        const QString file = QStringLiteral("%1/%2-%3.png")
-                                 .arg(QString::fromLocal8Bit(dir), QString::fromLatin1(GetParam().form->name),
-                                      GetParam().language == kGerman ? QStringLiteral("de") : QStringLiteral("en"));
-        form->grab().save(file);
-    }
 }
 
-std::vector<LayoutCase> Cases()
-{
-    std::vector<LayoutCase> cases;
-    for (int language : {kGerman, kEnglish})
-        for (const FormCase& f : kForms)
-            cases.push_back({language, &f});
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, ChampionshipLayout, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             return std::string(info.param.form->name) +
-                                    (info.param.language == kGerman ? "German" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, ChampionshipLayout, ::testing::ValuesIn(LayoutCases(kForms)), LayoutCaseName);
 
 } // namespace
 } // namespace kv::test

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/CoreLists.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MessageCatalogue.h"
@@ -23,6 +24,7 @@ protected:
     {
         BuildBuiltInCatalogue(GMA());
         UseLanguage(kEnglish);
+        ResetCoreLists();
         ResetTimingHwLists();
     }
     ~TimingHwTest() override

@@ -219,6 +219,8 @@ void TMainForm::TranslateCaptions()
         // A literal "&" would become an accelerator mark.
         a->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
+    if (TranslateEditorCaptions)
+        TranslateEditorCaptions();
     SetMainCaption();
 }
 
@@ -257,6 +259,9 @@ void TMainForm::BuildMainFunctionPanel()
 {
     UpdateCommandStates();
     HomeScreen->Build();
+    // While the layout editor is open its picture takes the buttons' place.
+    if (IsLayoutEditorOpen && IsLayoutEditorOpen())
+        HomeScreen->HideAll();
 }
 
 void TMainForm::MakeRoomForMainFunctions(QSize needed)

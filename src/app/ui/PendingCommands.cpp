@@ -11,10 +11,7 @@ void RegisterPendingCommands(TCommandTable& commands)
     commands.Register(DialogCommand("ManageGlobalsItem", "Main", "GeneralOptions", 21010, 5));
     commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable", 0, 0));
     commands.Register(DialogCommand("ManageSectionStylesItem", "Main", "SectionStyles", 0, 0));
-    // Timing hardware: the timing options.
-    commands.Register(DialogCommand("ManageTimingItem", "Main", "TimingOptions", 21030, 6));
-    // The track manager, the track libraries and the catalogue editor.
-    commands.Register(DialogCommand("EditTrackItem", "Main", "TrackEditor", 22020, 8));
+    // The track libraries and the catalogue editor.
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));
     commands.Register(DialogCommand("ManageSystemsItem", "Main", "TrackSystems", 23010, 9));
@@ -26,7 +23,6 @@ void RegisterPendingCommands(TCommandTable& commands)
     // The result viewers.
     commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25));
     commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26));
-    commands.Register(DialogCommand("LapTablesItem", "EditTrackDlg", "LapTables", 0, 27));
 }
 
 } // namespace kv

@@ -143,19 +143,4 @@ QImage TPictureContainerForm::DrawRainbow(int width, int height)
     return img;
 }
 
-QImage TPictureContainerForm::DrawLight(bool on)
-{
-    QImage img(kLightSize, kLightSize, QImage::Format_RGB32);
-    img.fill(QColor(40, 40, 40));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient glow(kLightSize * 0.4, kLightSize * 0.4, kLightSize * 0.5);
-    glow.setColorAt(0.0, on ? QColor(255, 190, 170) : QColor(120, 60, 60));
-    glow.setColorAt(1.0, on ? QColor(230, 0, 0) : QColor(70, 10, 10));
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(glow);
-    p.drawEllipse(QRectF(2, 2, kLightSize - 4, kLightSize - 4));
-    return img;
-}
-
 } // namespace kv

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "masterdata/ui/PlacePictures.h"
+#include "timinghw/ui/StartingLightPictures.h"
 
 namespace kv {
 
@@ -14,7 +15,7 @@ namespace kv {
 // seen from above (`ImageA`, 178 x 385), the 18 place images cut from it, the
 // colour scale and the starting-light pictures. Built once at start-up;
 // the dialogs copy what they need and never change it.
-class TPictureContainerForm : public QWidget, public IPlacePictures {
+class TPictureContainerForm : public QWidget, public IPlacePictures, public IStartingLightPictures {
     Q_OBJECT
 public:
     static constexpr int kCarWidth = 178;
@@ -22,7 +23,7 @@ public:
     static constexpr int kPlaceCount = 18;
     static constexpr int kRainbowWidth = 121;
     static constexpr int kRainbowHeight = 17;
-    static constexpr int kLightSize = 32;
+    static constexpr int kLightSize = kStartingLightSize;
 
     explicit TPictureContainerForm(QWidget* parent = nullptr);
 
@@ -33,6 +34,8 @@ public:
     const QImage& PlaceImage(int n) const override;
     const QImage& CarPicture() const override { return ImageA; }
     const QImage& Rainbow() const override { return RainbowImage; }
+    const QImage& LightOn() const override { return Image3; }
+    const QImage& LightOff() const override { return Image4; }
 
     QImage ImageA;
     std::array<QImage, kPlaceCount> PlaceImages;
@@ -45,7 +48,7 @@ public:
     static QImage DrawCarPicture();
     // Column x in the hue 255 * x div (width - 1): red at the left end.
     static QImage DrawRainbow(int width, int height);
-    static QImage DrawLight(bool on);
+    static QImage DrawLight(bool on) { return DrawStartingLight(on); }
 };
 
 // The program's container while it runs (nullptr before start-up).

@@ -1,11 +1,47 @@
 #include "app/ui/ProgramParts.h"
 
+#include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
+#include "planner/ui/PlannerProgram.h"
 #include "results/ui/ResultsCommands.h"
+#include "timinghw/ui/TimingHwCommands.h"
 #include "timinghw/PortAccess.h"
+#include "timinghw/PortOutputQueue.h"
+#include "timinghw/TimingHwLists.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
+#include "timinghw/ui/PortOutputQueueTimer.h"
 
 namespace kv {
+
+namespace {
+
+// Timing hardware: port access decided at start-up (with the backend
+// main() installed), the program-start signals fired after it; when the
+// close goes ahead, pending resets written, the program-end signals fired
+// and port access released. The sound patterns get their default only on
+// a first start.
+void AddTimingHwToProgram(TStartupHooks& hooks)
+{
+    hooks.initPortAccess = [] {
+        InitPortAccess();
+        return PortAccessGranted();
+    };
+    hooks.donePortAccess = &DonePortAccess;
+    hooks.fireProgramStart = [] { AllTimingOutputConfigurations().FireProgramStart(); };
+    hooks.fireProgramEnd = [] {
+        PortOutputQueue().Flush();
+        AllTimingOutputConfigurations().FireProgramEnd();
+    };
+    hooks.addDefaults.push_back([] { TimingSoundPatterns().InitDefault(); });
+    // The resets of signals fired outside a session reach the pins too.
+    hooks.earlyForms.push_back([](TLongLivedForms&, TMainForm& main) {
+        new TPortOutputQueueTimer([]() -> TPortOutputQueue& { return PortOutputQueue(); }, &main);
+    });
+}
+
+} // namespace
 
 TStartupHooks ProgramStartupHooks()
 {
@@ -15,16 +51,12 @@ TStartupHooks ProgramStartupHooks()
     hooks.commands.push_back(&RegisterPendingCommands);
     hooks.commands.push_back(&RegisterMasterDataCommands);
     hooks.commands.push_back(&RegisterResultsCommands);
-    // Timing hardware: port access decided at start-up (with the backend
-    // main() installed), released when the close goes ahead.
-    hooks.initPortAccess = [] {
-        InitPortAccess();
-        return PortAccessGranted();
-    };
-    hooks.donePortAccess = &DonePortAccess;
-    // The planner, timing and library join here, each with one line that
-    // adds its commands, long-lived forms and start-up and exit steps to
-    // `hooks` (e.g. AddPlannerToProgram(hooks)).
+    hooks.commands.push_back(&RegisterTimingHwCommands);
+    AddTimingHwToProgram(hooks);
+    // The planner: the track editor and the layout editor in the main window.
+    AddPlannerToProgram(hooks);
+    // Timing and the library join here, each with one line that adds its
+    // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;
 }
 

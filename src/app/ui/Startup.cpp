@@ -32,6 +32,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "platform/ScreenSaverInhibitor.h"
+#include "timinghw/ui/StartingLightPictures.h"
 
 namespace kv {
 
@@ -69,6 +70,7 @@ TProgram::~TProgram()
         SetMessageSink(m_prevSink);
     SetPictureContainerForm(nullptr);
     SetPlacePictures(nullptr);
+    SetStartingLightPictures(nullptr);
     m_forms.reset();
 }
 
@@ -149,6 +151,7 @@ void TProgram::CreateForms()
     m_pictures = new TPictureContainerForm;
     SetPictureContainerForm(m_pictures);
     SetPlacePictures(m_pictures);
+    SetStartingLightPictures(m_pictures);
     m_forms->Register(TFormSlot::PictureContainerForm, m_pictures, {});
 
     auto* box = new TGlobalMessageDialog;

@@ -37,6 +37,8 @@ public:
     void SetReport(TGenericReport* report);
     // Prints on this printer instead of the program's shared one.
     void SetPrinter(QPrinter* printer);
+    // The printer the output goes to (its page sizes a report's pictures).
+    QPrinter* Printer() const { return m_printer; }
 
     void TranslateCaptions();
     // Fills every control from the report and the settings.

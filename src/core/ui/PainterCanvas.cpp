@@ -72,6 +72,29 @@ TColor ColorFromQRgb(unsigned int rgb)
            (static_cast<TColor>(qBlue(rgb)) << 16);
 }
 
+QImage ToQImage(const TPixelImage& image)
+{
+    QImage out(image.Width(), image.Height(), QImage::Format_RGB32);
+    for (int32_t y = 0; y < image.Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int32_t x = 0; x < image.Width(); ++x)
+            line[x] = QRgbFromColor(image.Pixel(x, y));
+    }
+    return out;
+}
+
+TPixelImage ToPixelImage(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    TPixelImage out(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            out.SetPixel(x, y, ColorFromQRgb(line[x]));
+    }
+    return out;
+}
+
 TPainterCanvas::TPainterCanvas(QPainter& painter, int32_t width, int32_t height, int dpiY)
     : m_painter(painter), m_width(width), m_height(height), m_dpiY(dpiY > 0 ? dpiY : 96)
 {

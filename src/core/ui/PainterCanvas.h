@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Canvas.h"
+#include "core/PixelImage.h"
 
+class QImage;
 class QPainter;
 
 namespace kv {
@@ -51,5 +53,9 @@ private:
 // 0x00BBGGRR (the top byte ignored) to Qt's 0xAARRGGBB, opaque.
 unsigned int QRgbFromColor(TColor color);
 TColor ColorFromQRgb(unsigned int rgb);
+
+// Pictures between the domain's pixel images and Qt.
+QImage ToQImage(const TPixelImage& image);
+TPixelImage ToPixelImage(const QImage& image);
 
 } // namespace kv

@@ -36,17 +36,6 @@ bool HasTarget(const QPrinter& printer)
     return !printer.printerName().isEmpty() || !printer.outputFileName().isEmpty();
 }
 
-QImage ToQImage(const TPixelImage& p)
-{
-    QImage image(p.Width(), p.Height(), QImage::Format_RGB32);
-    for (int32_t y = 0; y < p.Height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int32_t x = 0; x < p.Width(); ++x)
-            line[x] = QRgbFromColor(p.Pixel(x, y));
-    }
-    return image;
-}
-
 // Pages go to the printer; the job starts with the first page, so a report
 // without pages prints nothing.
 class PrinterPages final : public IReportPages {

@@ -18,6 +18,7 @@
 #include "core/Numbers.h"
 #include "core/PixelImage.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/PainterCanvas.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
 #include "masterdata/ui/FormEdits.h"
@@ -50,34 +51,6 @@ QRect PlaceRect(int place) { return PlacePictures().PlaceRect(place); }
 int32_t PlaceHue(int32_t value, int32_t maxValue)
 {
     return MirrorInRange(0, kMaxPlaceHue, MapRange(0, maxValue, value, kMaxPlaceHue, 0));
-}
-
-TPixelImage ToPixelImage(const QImage& image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    TPixelImage out(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            out.SetPixel(x, y,
-                         static_cast<TColor>(qRed(line[x])) | (static_cast<TColor>(qGreen(line[x])) << 8) |
-                             (static_cast<TColor>(qBlue(line[x])) << 16));
-    }
-    return out;
-}
-
-QImage ToQImage(const TPixelImage& image)
-{
-    QImage out(image.Width(), image.Height(), QImage::Format_RGB32);
-    for (int32_t y = 0; y < image.Height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int32_t x = 0; x < image.Width(); ++x) {
-            const TColor c = image.Pixel(x, y);
-            line[x] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                           static_cast<int>((c >> 16) & 0xFF));
-        }
-    }
-    return out;
 }
 
 // The picture.

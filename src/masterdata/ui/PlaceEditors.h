@@ -174,8 +174,5 @@ protected:
 
 // The hue that shows a place's value: 0 (red) for nothing, 255 at maxValue.
 int32_t PlaceHue(int32_t value, int32_t maxValue);
-// Pictures between the domain's pixel images and Qt.
-QImage ToQImage(const TPixelImage& image);
-TPixelImage ToPixelImage(const QImage& image);
 
 } // namespace kv

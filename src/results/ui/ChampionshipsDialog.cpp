@@ -21,6 +21,7 @@
 #include "masterdata/ui/FormTexts.h"
 #include "model/Tracks.h"
 #include "results/ui/ChampionshipResultDialog.h"
+#include "results/ui/FormButtons.h"
 #include "results/ui/ListView.h"
 #include "results/ui/ResultTable.h"
 
@@ -57,14 +58,6 @@ TmxFlatEdit* PointsEdit(QWidget* parent)
     return e;
 }
 
-TmxFlatButton* Button(QWidget* parent, const char* name)
-{
-    auto* b = new TmxFlatButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TChampionshipsDialog::TChampionshipsDialog(const TTimeBase& time, QWidget* parent)
@@ -74,8 +67,8 @@ TChampionshipsDialog::TChampionshipsDialog(const TTimeBase& time, QWidget* paren
     BuildChampionshipPart();
     BuildPointsGroup();
     BuildRacePart();
-    CloseBtn = Button(this, "CloseBtn");
-    HelpBtn = Button(this, "HelpBtn");
+    CloseBtn = NamedButton(this, "CloseBtn");
+    HelpBtn = NamedButton(this, "HelpBtn");
 
     auto* championship = new QGridLayout;
     championship->addWidget(ChampionshipLabel, 0, 0);
@@ -145,13 +138,13 @@ void TChampionshipsDialog::BuildChampionshipPart()
     ChampionshipNameEdit->setObjectName(QStringLiteral("ChampionshipNameEdit"));
     ChampionshipNameEdit->setMaxLength(static_cast<int>(kChampionshipNameCapacity));
     ChampionshipNameEdit->setMinimumWidth(kNameEditWidth);
-    NewChampionshipBtn = Button(this, "NewChampionshipBtn");
-    NewChampionshipNameBtn = Button(this, "NewChampionshipNameBtn");
-    RemoveChampionshipBtn = Button(this, "RemoveChampionshipBtn");
+    NewChampionshipBtn = NamedButton(this, "NewChampionshipBtn");
+    NewChampionshipNameBtn = NamedButton(this, "NewChampionshipNameBtn");
+    RemoveChampionshipBtn = NamedButton(this, "RemoveChampionshipBtn");
     MergeChampionshipCombo = new TmxFlatComboBox(this);
     MergeChampionshipCombo->setObjectName(QStringLiteral("MergeChampionshipCombo"));
-    MergeBtn = Button(this, "MergeBtn");
-    CleanUpBtn = Button(this, "CleanUpBtn");
+    MergeBtn = NamedButton(this, "MergeBtn");
+    CleanUpBtn = NamedButton(this, "CleanUpBtn");
 }
 
 void TChampionshipsDialog::BuildPointsGroup()
@@ -177,9 +170,9 @@ void TChampionshipsDialog::BuildPointsGroup()
         grid->addWidget(label, row, column);
         grid->addWidget(edit, row, column + 1);
     }
-    F1PointsBtn = Button(PointsGroup, "F1PointsBtn");
-    CARTPointsBtn = Button(PointsGroup, "CARTPointsBtn");
-    ChangePointsBtn = Button(PointsGroup, "ChangePointsBtn");
+    F1PointsBtn = NamedButton(PointsGroup, "F1PointsBtn");
+    CARTPointsBtn = NamedButton(PointsGroup, "CARTPointsBtn");
+    ChangePointsBtn = NamedButton(PointsGroup, "ChangePointsBtn");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(F1PointsBtn);
     buttons->addWidget(CARTPointsBtn);
@@ -209,14 +202,14 @@ void TChampionshipsDialog::BuildRacePart()
     TrackCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     RaceTypeGroup = new TmxFlatRadioGroup(this);
     RaceTypeGroup->setObjectName(QStringLiteral("RaceTypeGroup"));
-    NewRaceBtn = Button(this, "NewRaceBtn");
-    ChangeRaceBtn = Button(this, "ChangeRaceBtn");
-    RemoveRaceBtn = Button(this, "RemoveRaceBtn");
-    AnnullRaceBtn = Button(this, "AnnullRaceBtn");
-    RaceBtn = Button(this, "RaceBtn");
-    RaceNextBtn = Button(this, "RaceNextBtn");
-    ViewRaceResultBtn = Button(this, "ViewRaceResultBtn");
-    ResultBtn = Button(this, "ResultBtn");
+    NewRaceBtn = NamedButton(this, "NewRaceBtn");
+    ChangeRaceBtn = NamedButton(this, "ChangeRaceBtn");
+    RemoveRaceBtn = NamedButton(this, "RemoveRaceBtn");
+    AnnullRaceBtn = NamedButton(this, "AnnullRaceBtn");
+    RaceBtn = NamedButton(this, "RaceBtn");
+    RaceNextBtn = NamedButton(this, "RaceNextBtn");
+    ViewRaceResultBtn = NamedButton(this, "ViewRaceResultBtn");
+    ResultBtn = NamedButton(this, "ResultBtn");
 }
 
 void TChampionshipsDialog::ConnectButtons()

@@ -1,0 +1,93 @@
+#include "core/JpegFile.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "core/PixelImage.h"
+
+namespace kv {
+
+namespace {
+
+// libjpeg's own error handler ends the process; this one jumps back.
+struct TJpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf back;
+};
+
+void JumpBack(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<TJpegError*>(info->err)->back, 1);
+}
+
+void NoMessage(j_common_ptr) {}
+
+struct TDecoded {
+    int width = 0;
+    int height = 0;
+    std::vector<TColor> pixels;
+};
+
+// No object with a destructor lives in this frame across the jump: the
+// pixels go to `out`, which belongs to the caller.
+bool Decode(std::FILE* file, TDecoded* out)
+{
+    jpeg_decompress_struct info{};
+    TJpegError error{};
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = JumpBack;
+    error.mgr.output_message = NoMessage;
+    if (setjmp(error.back)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const auto width = static_cast<int>(info.output_width);
+    const auto height = static_cast<int>(info.output_height);
+    const auto stride = static_cast<JDIMENSION>(info.output_width * info.output_components);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, stride, 1);
+    out->width = width;
+    out->height = height;
+    out->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    while (info.output_scanline < info.output_height) {
+        const auto y = static_cast<size_t>(info.output_scanline);
+        jpeg_read_scanlines(&info, row, 1);
+        for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+            const JSAMPLE* p = row[0] + x * 3;
+            out->pixels[y * static_cast<size_t>(width) + x] =
+                static_cast<TColor>(p[0]) | (static_cast<TColor>(p[1]) << 8) | (static_cast<TColor>(p[2]) << 16);
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+bool ReadJpegFile(const std::string& fileName, TPixelImage& image)
+{
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file)
+        return false;
+    TDecoded decoded;
+    const bool ok = Decode(file, &decoded);
+    std::fclose(file);
+    if (!ok || decoded.width <= 0 || decoded.height <= 0)
+        return false;
+    image.SetSize(decoded.width, decoded.height);
+    for (int y = 0; y < decoded.height; ++y)
+        for (int x = 0; x < decoded.width; ++x)
+            image.SetPixel(x, y, decoded.pixels[static_cast<size_t>(y) * static_cast<size_t>(decoded.width) +
+                                                static_cast<size_t>(x)]);
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,41 @@
+#include "timinghw/ExchangeFiles.h"
+
+#include "core/BBuffer.h"
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/UserInterface.h"
+
+namespace kv {
+
+void WriteExchangeFile(const std::string& fileName, const char* version,
+                       const std::function<void(TBBuffer&)>& save)
+{
+    TBBuffer b;
+    b.OpenWrite(fileName);
+    try {
+        b.WriteString(version);
+        save(b);
+        b.CloseWrite();
+    } catch (...) {
+        b.AbortWrite();
+        throw;
+    }
+}
+
+bool ReadExchangeFile(const std::string& fileName, const std::function<bool(TBBuffer&)>& read)
+{
+    bool known = false;
+    try {
+        TBBuffer b;
+        b.OpenRead(fileName);
+        known = read(b);
+        b.CloseRead();
+    } catch (const EInOutError&) {
+        known = false;
+    }
+    if (!known)
+        ShowMessage(GMA().GetMessage("Main", "UnknownFile"), TMsgDlgType::Error, MsgButtons::OK);
+    return known;
+}
+
+} // namespace kv

@@ -1,0 +1,123 @@
+#include "timinghw/PortOutputQueue.h"
+
+#include "core/KVGlobals.h"
+#include "core/MyMath.h"
+#include "core/TimeBase.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/TimingOutputSetupData.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int32_t kHighestBase = 0xFFFF - kControlOffset;
+
+uint8_t Masked(uint8_t old, uint8_t set, uint8_t clear)
+{
+    return static_cast<uint8_t>((old | set) & ~clear);
+}
+
+bool MayWrite(const TPortAccess& ports)
+{
+    return KVGlobals().SignalOutput && ports.Granted();
+}
+
+void DueAfter(const TTimeBase& time, int32_t ms, int32_t& day, int32_t& msOfDay)
+{
+    time.CurrentDayAndMs(day, msOfDay);
+    AddMsWrapped(day, msOfDay, ClampOutputDuration(ms));
+}
+
+} // namespace
+
+void WritePortMasked(const TPortAccess& ports, int32_t port, uint8_t dataSet, uint8_t controlSet,
+                     uint8_t dataClear, uint8_t controlClear)
+{
+    if (port < 0 || port > kHighestBase)
+        return;
+    const auto data = static_cast<uint16_t>(port);
+    const auto control = static_cast<uint16_t>(port + kControlOffset);
+    ports.Out(data, Masked(ports.In(data), dataSet, dataClear));
+    ports.Out(control, Masked(ports.In(control), controlSet, controlClear));
+}
+
+void TPortOutputQueue::Add(int32_t port, int32_t dueDay, int32_t dueMs, uint8_t dataSet, uint8_t controlSet,
+                           uint8_t dataClear, uint8_t controlClear)
+{
+    m_entries.push_back({port, dueDay, dueMs, dataSet, controlSet, dataClear, controlClear});
+}
+
+void TPortOutputQueue::Write(const TPortOutputEntry& e) const
+{
+    WritePortMasked(*m_ports, e.Port, e.DataSet, e.ControlSet, e.DataClear, e.ControlClear);
+}
+
+void TPortOutputQueue::ProcessDue()
+{
+    for (size_t i = m_entries.size(); i-- > 0;) {
+        const TPortOutputEntry e = m_entries[i];
+        if (!m_time->TimeReached(e.DueDay, e.DueMs))
+            continue;
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+        Write(e);
+    }
+}
+
+void TPortOutputQueue::Flush()
+{
+    // Taken out first, so a write that fails leaves nothing half-flushed behind.
+    const std::vector<TPortOutputEntry> entries = std::move(m_entries);
+    m_entries.clear();
+    for (size_t i = entries.size(); i-- > 0;)
+        Write(entries[i]);
+}
+
+void FireOutputSetup(TPortOutputQueue& queue, const TTimingOutputSetup& s, bool on)
+{
+    if (!MayWrite(queue.Ports()) || !s.Active)
+        return;
+    if (on)
+        WritePortMasked(queue.Ports(), s.Port, s.DataSet, s.ControlSet, s.DataClear, s.ControlClear);
+    else
+        WritePortMasked(queue.Ports(), s.Port, s.DataClear, s.ControlClear, s.DataSet, s.ControlSet);
+    if (s.Duration <= 0)
+        return;
+    int32_t day = 0;
+    int32_t ms = 0;
+    DueAfter(queue.Time(), s.Duration, day, ms);
+    if (on)
+        queue.Add(s.Port, day, ms, s.DataClear, s.ControlClear, s.DataSet, s.ControlSet);
+    else
+        queue.Add(s.Port, day, ms, s.DataSet, s.ControlSet, s.DataClear, s.ControlClear);
+}
+
+void WriteOutputNow(const TPortOutputQueue& queue, int32_t port, uint8_t dataSet, uint8_t controlSet,
+                    uint8_t dataClear, uint8_t controlClear)
+{
+    if (MayWrite(queue.Ports()))
+        WritePortMasked(queue.Ports(), port, dataSet, controlSet, dataClear, controlClear);
+}
+
+void TestOutputSetup(TPortOutputQueue& queue, int32_t port, int32_t duration, uint8_t dataSet,
+                     uint8_t controlSet, uint8_t dataClear, uint8_t controlClear)
+{
+    const TPortAccess& ports = queue.Ports();
+    if (!MayWrite(ports) || port < 0 || port > kHighestBase)
+        return;
+    const uint8_t data = ports.In(static_cast<uint16_t>(port));
+    const uint8_t control = ports.In(static_cast<uint16_t>(port + kControlOffset));
+    WritePortMasked(ports, port, dataSet, controlSet, dataClear, controlClear);
+    // Setting the old bits and clearing all others gives the old byte back.
+    const auto notData = static_cast<uint8_t>(~data);
+    const auto notControl = static_cast<uint8_t>(~control);
+    if (ClampOutputDuration(duration) == 0) {
+        WritePortMasked(ports, port, data, control, notData, notControl);
+        return;
+    }
+    int32_t day = 0;
+    int32_t ms = 0;
+    DueAfter(queue.Time(), duration, day, ms);
+    queue.Add(port, day, ms, data, control, notData, notControl);
+}
+
+} // namespace kv

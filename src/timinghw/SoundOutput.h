@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+struct TTimingSound;
+
+// Beeps: `Count` tones of `Pitch` Hz and `Duration` ms, with `Pause` ms
+// between two of them (none after the last; a count of 0 plays nothing).
+struct TBeepJob {
+    int32_t Pitch = 0;
+    int32_t Duration = 0;
+    int32_t Count = 0;
+    int32_t Pause = 0;
+    bool operator==(const TBeepJob&) const = default;
+};
+
+// The ranges a beep is played within (those of the sound editor), so a
+// value from a file never stalls the sound or divides by zero.
+constexpr int32_t kMinBeepPitch = 50;
+constexpr int32_t kMaxBeepPitch = 15000;
+constexpr int32_t kMinBeepMs = 10;
+constexpr int32_t kMaxBeepMs = 1000;
+constexpr int32_t kMaxBeepCount = 5;
+
+// A sound's beeps within those ranges (a count of 0 stays 0).
+TBeepJob BeepJobOf(const TTimingSound& sound);
+
+// One stretch of a beep job: a tone (Pitch > 0) or a pause (Pitch 0), from
+// StartMs after the job began.
+struct TBeepSegment {
+    int32_t StartMs = 0;
+    int32_t LengthMs = 0;
+    int32_t Pitch = 0;
+    bool operator==(const TBeepSegment&) const = default;
+};
+// Tone, pause, tone, ..., tone.
+std::vector<TBeepSegment> BeepTimeline(const TBeepJob& job);
+
+// Where sounds are heard. Both calls return at once. One wave plays at a
+// time: a new one cuts off the one playing. Beep jobs overlap and are
+// mixed.
+class IAudioOutput {
+public:
+    virtual ~IAudioOutput() = default;
+    // `path` is a file that exists; a file that can't be played stays silent.
+    virtual void PlayWave(const std::string& path) = 0;
+    virtual void PlayBeeps(const TBeepJob& job) = 0;
+};
+
+// The program's sound output: the audio backend and the folder wave files
+// are looked up in (case-insensitively, so a file copied from another
+// system is found whatever the case of its name).
+class TSoundOutput {
+public:
+    // The installer keeps ownership; nullptr: silence.
+    void Install(IAudioOutput* audio) { m_audio = audio; }
+    IAudioOutput* Audio() const { return m_audio; }
+    void SetWaveFolder(std::string folder) { m_folder = std::move(folder); }
+    const std::string& WaveFolder() const { return m_folder; }
+
+    // Nothing unless sound output is on (settings). Mode 1 plays its beeps,
+    // mode 2 its wave file when the folder holds it (silently nothing
+    // otherwise), mode 0 nothing.
+    void PlayTimingSound(const TTimingSound& sound) const;
+
+private:
+    IAudioOutput* m_audio = nullptr;
+    std::string m_folder;
+};
+
+TSoundOutput& SoundOutput();
+
+} // namespace kv

@@ -1,0 +1,298 @@
+#include "timinghw/TimingSound.h"
+
+#include <algorithm>
+
+#include "core/BBuffer.h"
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/Win1252.h"
+#include "timinghw/ExchangeFiles.h"
+#include "timinghw/SoundOutput.h"
+
+namespace kv {
+
+namespace {
+
+struct TEventCaption {
+    const char* group;
+    const char* key;
+};
+
+constexpr std::array<TEventCaption, kSoundEventCount> kEventCaptions{{
+    {"TimingSoundDlg", "LightsOn"},
+    {"LapTableDlg", "Start"},
+    {"TimingSoundDlg", "SF"},
+    {"ManageTimingDlg", "SplitTime"},
+    {"TimingSoundDlg", "PersBest"},
+    {"TimingSoundDlg", "FastLap"},
+    {"FastLapsDlg", "LapRecord"},
+    {"TimingSoundDlg", "LaneEnd"},
+    {"GreenLightSetupDialog", "RaceEnd"},
+    {"TimingSoundDlg", "JumpStart"},
+    {"TimingSoundDlg", "EndPenalty"},
+    {"TimingSoundDlg", "RefuelStart"},
+    {"TimingSoundDlg", "RefuelEnd"},
+    {"TimingSoundDlg", "LowFuelWarning"},
+    {"TimingSoundDlg", "OutOfFuel"},
+    {"TimingSoundDlg", "EndPenalty"},
+    {"TimingSoundDlg", "LastLap"},
+}};
+
+} // namespace
+
+std::string SoundEventCaption(int event)
+{
+    CheckRange(event, 1, kSoundEventCount, "sound event");
+    const TEventCaption& c = kEventCaptions[static_cast<size_t>(event - 1)];
+    return GMA().GetMessage(c.group, c.key);
+}
+
+// --- One sound ------------------------------------------------------------------
+
+void TTimingSound::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteByte(Mode);
+    b.WriteByte(Count);
+    b.WriteInteger(Duration);
+    b.WriteInteger(Pause);
+    b.WriteInteger(Pitch);
+    b.WriteString(WaveFile, kWaveFileNameLength);
+}
+
+void TTimingSound::LoadFromBuffer(TBBuffer& b)
+{
+    Mode = b.ReadByte();
+    Count = b.ReadByte();
+    Duration = b.ReadInteger();
+    Pause = b.ReadInteger();
+    Pitch = b.ReadInteger();
+    WaveFile = b.ReadString(kWaveFileNameLength);
+}
+
+// --- One event's sounds -------------------------------------------------------------
+
+void TTimingSoundSetting::InitDefaults()
+{
+    m_sounds.fill(TTimingSound{});
+}
+
+const TTimingSound& TTimingSoundSetting::Sound(int index) const
+{
+    return ItemAt(m_sounds, index, "sound");
+}
+
+TTimingSound& TTimingSoundSetting::Sound(int index)
+{
+    return ItemAt(m_sounds, index, "sound");
+}
+
+void TTimingSoundSetting::SaveToBuffer(TBBuffer& b) const
+{
+    for (const TTimingSound& s : m_sounds)
+        s.SaveToBuffer(b);
+}
+
+void TTimingSoundSetting::LoadSounds(TBBuffer& b, int count)
+{
+    InitDefaults();
+    for (int i = 0; i < count; ++i)
+        m_sounds[static_cast<size_t>(i)].LoadFromBuffer(b);
+}
+
+void TTimingSoundSetting::LoadFromBuffer(TBBuffer& b)
+{
+    LoadSounds(b, kSoundsPerSetting);
+}
+
+void TTimingSoundSetting::LoadFromBuffer5(TBBuffer& b)
+{
+    LoadSounds(b, 5);
+}
+
+void TTimingSoundSetting::LoadFromBuffer4(TBBuffer& b)
+{
+    LoadSounds(b, 4);
+    m_sounds[4] = m_sounds[3];
+}
+
+// --- One pattern --------------------------------------------------------------------
+
+void TTimingSoundPattern::InitNew(const std::string& name)
+{
+    Name = CutToCapacity(name, kSoundPatternNameLength);
+    for (TTimingSoundSetting& s : m_settings)
+        s.InitDefaults();
+}
+
+void TTimingSoundPattern::Assign(const TTimingSoundPattern& source)
+{
+    m_settings = source.m_settings;
+    if (Name.empty())
+        Name = source.Name;
+}
+
+const TTimingSoundSetting& TTimingSoundPattern::Setting(int event) const
+{
+    return ItemAt(m_settings, event, "sound event");
+}
+
+TTimingSoundSetting& TTimingSoundPattern::Setting(int event)
+{
+    return ItemAt(m_settings, event, "sound event");
+}
+
+void TTimingSoundPattern::SaveToBuffer(TBBuffer& b) const
+{
+    b.WriteString(Name, kSoundPatternNameLength);
+    b.WriteByte(static_cast<uint8_t>(kSoundEventCount));
+    for (const TTimingSoundSetting& s : m_settings)
+        s.SaveToBuffer(b);
+}
+
+template <typename ReadSetting>
+void TTimingSoundPattern::LoadSettings(TBBuffer& b, ReadSetting read)
+{
+    Name = b.ReadString(kSoundPatternNameLength);
+    const int count = b.ReadByte();
+    for (TTimingSoundSetting& s : m_settings)
+        s.InitDefaults();
+    for (int i = 0; i < count; ++i) {
+        // Settings beyond the 17 events are read past.
+        TTimingSoundSetting s;
+        read(s);
+        if (i < kSoundEventCount)
+            m_settings[static_cast<size_t>(i)] = s;
+    }
+}
+
+void TTimingSoundPattern::LoadFromBuffer(TBBuffer& b)
+{
+    LoadSettings(b, [&b](TTimingSoundSetting& s) { s.LoadFromBuffer(b); });
+}
+
+void TTimingSoundPattern::LoadFromBuffer5(TBBuffer& b)
+{
+    LoadSettings(b, [&b](TTimingSoundSetting& s) { s.LoadFromBuffer5(b); });
+}
+
+void TTimingSoundPattern::LoadFromBuffer4(TBBuffer& b)
+{
+    LoadSettings(b, [&b](TTimingSoundSetting& s) { s.LoadFromBuffer4(b); });
+}
+
+void TTimingSoundPattern::LoadFromFileV1(TBBuffer& b)
+{
+    LoadFromBuffer4(b);
+    TTimingSoundSetting& split = Setting(SoundEvent::SplitTime);
+    split.Sound(3) = split.Sound(1);
+    split.Sound(4) = split.Sound(2);
+    split.Sound(5) = split.Sound(4);
+}
+
+void TTimingSoundPattern::LoadFromFileV0(TBBuffer& b)
+{
+    LoadFromFileV1(b);
+    Setting(SoundEvent::LastLap).InitDefaults();
+}
+
+void TTimingSoundPattern::ExportToFile(const std::string& fileName) const
+{
+    WriteExchangeFile(fileName, kSoundPatternFileVersion, [this](TBBuffer& b) { SaveToBuffer(b); });
+}
+
+bool TTimingSoundPattern::ImportFromStream(TBBuffer& b)
+{
+    const std::string version = b.ReadString();
+    TTimingSoundPattern read;
+    read.InitNew({});
+    if (version == kSoundPatternFileVersion)
+        read.LoadFromBuffer(b);
+    else if (version == kSoundPatternFileVersion2)
+        read.LoadFromBuffer4(b);
+    else if (version == kSoundPatternFileVersion1)
+        read.LoadFromFileV1(b);
+    else if (version == kSoundPatternFileVersion0)
+        read.LoadFromFileV0(b);
+    else
+        return false;
+    *this = std::move(read);
+    return true;
+}
+
+bool TTimingSoundPattern::ImportFromFile(const std::string& fileName)
+{
+    return ReadExchangeFile(fileName, [this](TBBuffer& b) { return ImportFromStream(b); });
+}
+
+// --- The list ----------------------------------------------------------------------
+
+void TTimingSoundPatterns::Add(const std::string& name)
+{
+    if (!m_patterns.Full())
+        m_patterns.Append().InitNew(name);
+}
+
+void TTimingSoundPatterns::InitDefault()
+{
+    Add(m_defaultName);
+    m_patterns.SetCurrent(1);
+}
+
+void TTimingSoundPatterns::GetNames(std::vector<std::string>& list) const
+{
+    m_patterns.GetNames(list);
+}
+
+void TTimingSoundPatterns::CopyPattern(int destination, int source)
+{
+    const TTimingSoundPattern copy = Item(source);
+    Item(destination).Assign(copy);
+}
+
+void TTimingSoundPatterns::Delete(int index)
+{
+    m_patterns.Delete(index);
+}
+
+bool TTimingSoundPatterns::HasSound(int pattern, int event, int index) const
+{
+    if (pattern < 1 || pattern > GetCount())
+        return false;
+    return Item(pattern).HasSound(event, index);
+}
+
+void TTimingSoundPatterns::SaveToBuffer(TBBuffer& b) const
+{
+    m_patterns.SaveSection(b, [](const TTimingSoundPattern& p, TBBuffer& out) { p.SaveToBuffer(out); });
+}
+
+template <typename ReadPattern>
+void TTimingSoundPatterns::LoadSection(TBBuffer& b, ReadPattern read)
+{
+    m_patterns.LoadSection(b, read, [this](TTimingSoundPattern& p) { p.InitNew(m_defaultName); });
+}
+
+void TTimingSoundPatterns::LoadFromBuffer(TBBuffer& b)
+{
+    LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer(in); });
+}
+
+void TTimingSoundPatterns::LoadFromBuffer5(TBBuffer& b)
+{
+    LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer5(in); });
+}
+
+void TTimingSoundPatterns::LoadFromBuffer4(TBBuffer& b)
+{
+    LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer4(in); });
+}
+
+void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int event, int index,
+                      TSoundOutput& output)
+{
+    if (pattern < 1 || pattern > patterns.GetCount())
+        return;
+    output.PlayTimingSound(patterns.Item(pattern).Sound(event, index));
+}
+
+} // namespace kv

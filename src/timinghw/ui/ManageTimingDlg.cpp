@@ -1,0 +1,726 @@
+#include "timinghw/ui/ManageTimingDlg.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatGroupBox.h"
+#include "controls/FlatRadioGroup.h"
+#include "core/CoreLists.h"
+#include "core/KVGlobals.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
+#include "core/TimeBase.h"
+#include "core/UserInterface.h"
+#include "core/ui/GuardedCall.h"
+#include "model/FastLaps.h"
+#include "model/Tracks.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/SerialLines.h"
+#include "timinghw/TimingInputSetupData.h"
+#include "timinghw/ui/HwTexts.h"
+#include "timinghw/ui/TimingInputSetupDlg.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kHelpContext = 21030;
+constexpr int kMinLights = 2;
+constexpr int kMaxLights = 5;
+constexpr int32_t kMaxOutOfFuelSeconds = 2147460;
+
+template <typename T>
+T* Named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QString N(int64_t n) { return QString::number(n); }
+
+std::optional<int64_t> ParseInt(const QString& text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<int64_t>(v) : std::nullopt;
+}
+
+} // namespace
+
+TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
+{
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    PageControl1->setUsesScrollButtons(false);
+
+    // Common.
+    TabSheet1 = Named(new QWidget, "TabSheet1");
+    PauseLabel = new QLabel(TabSheet1);
+    PauseEdit = Named(new TmxFlatEdit(TabSheet1), "PauseEdit");
+    InLabel = new QLabel(TabSheet1);
+    InCombo = Named(new TmxFlatComboBox(TabSheet1), "InCombo");
+    InSetup = Named(new TmxFlatButton(TabSheet1), "InSetup");
+    SoundGroup = Named(new TmxFlatGroupBox(TabSheet1), "SoundGroup");
+    OutputSoundCheck = Named(new TmxFlatCheckBox(SoundGroup), "OutputSoundCheck");
+    Label13 = Named(new QLabel(SoundGroup), "Label13");
+    SoundCombo = Named(new TmxFlatComboBox(SoundGroup), "SoundCombo");
+    SoundSetupBtn = Named(new TmxFlatButton(SoundGroup), "SoundSetupBtn");
+    OutputGroup = Named(new TmxFlatGroupBox(TabSheet1), "OutputGroup");
+    OutputCheck = Named(new TmxFlatCheckBox(OutputGroup), "OutputCheck");
+    OutputLitLabel = Named(new QLabel(OutputGroup), "OutputLitLabel");
+    OutputConfigCombo = Named(new TmxFlatComboBox(OutputGroup), "OutputConfigCombo");
+    OutputSetupBtn = Named(new TmxFlatButton(OutputGroup), "OutputSetupBtn");
+    ShowWizardCheck = Named(new TmxFlatCheckBox(TabSheet1), "ShowWizardCheck");
+    SaveDatAfterSessionCheck = Named(new TmxFlatCheckBox(TabSheet1), "SaveDatAfterSessionCheck");
+    {
+        auto* v = new QVBoxLayout(TabSheet1);
+        auto* g = new QGridLayout;
+        g->addWidget(PauseLabel, 0, 0);
+        g->addWidget(PauseEdit, 0, 1);
+        g->addWidget(InLabel, 1, 0);
+        g->addWidget(InCombo, 1, 1);
+        g->addWidget(InSetup, 1, 2);
+        v->addLayout(g);
+        for (auto [group, check, label, combo, button] :
+             {std::tuple{SoundGroup, OutputSoundCheck, Label13, SoundCombo, SoundSetupBtn},
+              std::tuple{OutputGroup, OutputCheck, OutputLitLabel, OutputConfigCombo, OutputSetupBtn}}) {
+            auto* gg = new QGridLayout(group);
+            gg->addWidget(check, 0, 0, 1, 3);
+            gg->addWidget(label, 1, 0);
+            gg->addWidget(combo, 1, 1);
+            gg->addWidget(button, 1, 2);
+            gg->setColumnStretch(1, 1);
+            combo->setMinimumWidth(160);
+            v->addWidget(group);
+        }
+        v->addWidget(ShowWizardCheck);
+        v->addWidget(SaveDatAfterSessionCheck);
+        v->addStretch(1);
+    }
+
+    // Start procedure.
+    TabSheet2 = Named(new QWidget, "TabSheet2");
+    StartGroup = Named(new TmxFlatGroupBox(TabSheet2), "StartGroup");
+    NumLightsLitLabel = Named(new QLabel(StartGroup), "NumLightsLitLabel");
+    NumLightsUpDown = Named(new QSpinBox(StartGroup), "NumLightsUpDown");
+    NumLightsUpDown->setRange(kMinLights, kMaxLights);
+    BeforeLabel = new QLabel(StartGroup);
+    BeforeEdit = Named(new TmxFlatEdit(StartGroup), "BeforeEdit");
+    OnLabel = new QLabel(StartGroup);
+    OnEdit = Named(new TmxFlatEdit(StartGroup), "OnEdit");
+    OffMinLabel = new QLabel(StartGroup);
+    OffMinEdit = Named(new TmxFlatEdit(StartGroup), "OffMinEdit");
+    OffMaxLabel = new QLabel(StartGroup);
+    OffMaxEdit = Named(new TmxFlatEdit(StartGroup), "OffMaxEdit");
+    StartOutputBtn = Named(new TmxFlatButton(StartGroup), "StartOutputBtn");
+    StartPreviewBtn = Named(new TmxFlatButton(StartGroup), "StartPreviewBtn");
+    GroupBox3 = Named(new TmxFlatGroupBox(TabSheet2), "GroupBox3");
+    JumpStartRadioNONE = Named(new TmxFlatRadioButton(GroupBox3), "JumpStartRadioNONE");
+    JumpStartRadioDISQ = Named(new TmxFlatRadioButton(GroupBox3), "JumpStartRadioDISQ");
+    JumpStartRadioLPT = Named(new TmxFlatRadioButton(GroupBox3), "JumpStartRadioLPT");
+    JumpStartLPTEdit = Named(new TmxFlatEdit(GroupBox3), "JumpStartLPTEdit");
+    JumpStartLPTSetupBtn = Named(new TmxFlatButton(GroupBox3), "JumpStartLPTSetupBtn");
+    {
+        auto* g = new QGridLayout(StartGroup);
+        g->addWidget(NumLightsLitLabel, 0, 0);
+        g->addWidget(NumLightsUpDown, 0, 1);
+        int row = 1;
+        for (auto [label, edit] : {std::pair{BeforeLabel, BeforeEdit}, std::pair{OnLabel, OnEdit},
+                                   std::pair{OffMinLabel, OffMinEdit}, std::pair{OffMaxLabel, OffMaxEdit}}) {
+            g->addWidget(label, row, 0);
+            g->addWidget(edit, row++, 1);
+        }
+        auto* b = new QHBoxLayout;
+        b->addWidget(StartOutputBtn);
+        b->addWidget(StartPreviewBtn);
+        b->addStretch(1);
+        g->addLayout(b, row, 0, 1, 2);
+        auto* j = new QGridLayout(GroupBox3);
+        j->addWidget(JumpStartRadioNONE, 0, 0);
+        j->addWidget(JumpStartRadioDISQ, 1, 0);
+        j->addWidget(JumpStartRadioLPT, 2, 0);
+        j->addWidget(JumpStartLPTEdit, 2, 1);
+        j->addWidget(JumpStartLPTSetupBtn, 2, 2);
+        auto* v = new QVBoxLayout(TabSheet2);
+        v->addWidget(StartGroup);
+        v->addWidget(GroupBox3);
+        v->addStretch(1);
+    }
+
+    // Refuel.
+    TabSheet3 = Named(new QWidget, "TabSheet3");
+    GroupBox1 = Named(new TmxFlatGroupBox(TabSheet3), "GroupBox1");
+    UseFuelOptionCheck = Named(new TmxFlatCheckBox(GroupBox1), "UseFuelOptionCheck");
+    TotalFuelLabel = Named(new QLabel(GroupBox1), "TotalFuelLabel");
+    TotalFuelEdit = Named(new TmxFlatEdit(GroupBox1), "TotalFuelEdit");
+    FuelSpeedLabel = Named(new QLabel(GroupBox1), "FuelSpeedLabel");
+    FuelSpeedEdit = Named(new TmxFlatEdit(GroupBox1), "FuelSpeedEdit");
+    FuelConsumptionLabel = Named(new QLabel(GroupBox1), "FuelConsumptionLabel");
+    FuelConsuptionEdit = Named(new TmxFlatEdit(GroupBox1), "FuelConsuptionEdit");
+    FuelWaitLabel = Named(new QLabel(GroupBox1), "FuelWaitLabel");
+    FuelWaitEdit = Named(new TmxFlatEdit(GroupBox1), "FuelWaitEdit");
+    UseLapTimeCheck = Named(new TmxFlatCheckBox(GroupBox1), "UseLapTimeCheck");
+    LapTimeEdit = Named(new TmxFlatEdit(GroupBox1), "LapTimeEdit");
+    EmptyActionGroup = Named(new TmxFlatGroupBox(GroupBox1), "EmptyActionGroup");
+    EmptyRadioDISQ = Named(new TmxFlatRadioButton(EmptyActionGroup), "EmptyRadioDISQ");
+    EmptyRadioPenalty = Named(new TmxFlatRadioButton(EmptyActionGroup), "EmptyRadioPenalty");
+    EmptyRadioLPT = Named(new TmxFlatRadioButton(EmptyActionGroup), "EmptyRadioLPT");
+    EmptyPenaltyTimeEdit = Named(new TmxFlatEdit(EmptyActionGroup), "EmptyPenaltyTimeEdit");
+    EmptyLPTTimeEdit = Named(new TmxFlatEdit(EmptyActionGroup), "EmptyLPTTimeEdit");
+    LPTSetupBtn = Named(new TmxFlatButton(EmptyActionGroup), "LPTSetupBtn");
+    {
+        auto* g = new QGridLayout(GroupBox1);
+        g->addWidget(UseFuelOptionCheck, 0, 0, 1, 2);
+        int row = 1;
+        for (auto [label, edit] : {std::pair{TotalFuelLabel, TotalFuelEdit}, std::pair{FuelSpeedLabel, FuelSpeedEdit},
+                                   std::pair{FuelConsumptionLabel, FuelConsuptionEdit},
+                                   std::pair{FuelWaitLabel, FuelWaitEdit}}) {
+            g->addWidget(label, row, 0);
+            g->addWidget(edit, row++, 1);
+        }
+        g->addWidget(UseLapTimeCheck, row, 0);
+        g->addWidget(LapTimeEdit, row++, 1);
+        g->addWidget(EmptyActionGroup, row, 0, 1, 2);
+        auto* e = new QGridLayout(EmptyActionGroup);
+        e->addWidget(EmptyRadioDISQ, 0, 0);
+        e->addWidget(EmptyRadioPenalty, 1, 0);
+        e->addWidget(EmptyPenaltyTimeEdit, 1, 1);
+        e->addWidget(EmptyRadioLPT, 2, 0);
+        e->addWidget(EmptyLPTTimeEdit, 2, 1);
+        e->addWidget(LPTSetupBtn, 2, 2);
+        auto* v = new QVBoxLayout(TabSheet3);
+        v->addWidget(GroupBox1);
+        v->addStretch(1);
+    }
+
+    // Saving of lap times.
+    TabSheet4 = Named(new QWidget, "TabSheet4");
+    Label7 = Named(new QLabel(TabSheet4), "Label7");
+    MinLapsForAvgEdit = Named(new TmxFlatEdit(TabSheet4), "MinLapsForAvgEdit");
+    SaveAllLapsCheck = Named(new TmxFlatCheckBox(TabSheet4), "SaveAllLapsCheck");
+    SaveBestLapsNoLabel = Named(new QLabel(TabSheet4), "SaveBestLapsNoLabel");
+    SaveBestLapsNoEdit = Named(new TmxFlatEdit(TabSheet4), "SaveBestLapsNoEdit");
+    Label12 = Named(new QLabel(TabSheet4), "Label12");
+    MaxNumFastLapsEdit = Named(new TmxFlatEdit(TabSheet4), "MaxNumFastLapsEdit");
+    SaveLapsGroup = Named(new TmxFlatRadioGroup(TabSheet4), "SaveLapsGroup");
+    {
+        auto* g = new QGridLayout(TabSheet4);
+        g->addWidget(Label7, 0, 0);
+        g->addWidget(MinLapsForAvgEdit, 0, 1);
+        g->addWidget(SaveAllLapsCheck, 1, 0, 1, 2);
+        g->addWidget(SaveBestLapsNoLabel, 2, 0);
+        g->addWidget(SaveBestLapsNoEdit, 2, 1);
+        g->addWidget(Label12, 3, 0);
+        g->addWidget(MaxNumFastLapsEdit, 3, 1);
+        g->addWidget(SaveLapsGroup, 4, 0, 1, 2);
+        g->setRowStretch(5, 1);
+    }
+
+    // Timing window: the layouts arrive with the session window.
+    TabSheet5 = Named(new QWidget, "TabSheet5");
+    Label14 = Named(new QLabel(TabSheet5), "Label14");
+    LayoutCombo = Named(new TmxFlatComboBox(TabSheet5), "LayoutCombo");
+    LayoutCombo->setMinimumWidth(160);
+    EditLayoutBtn = Named(new TmxFlatButton(TabSheet5), "EditLayoutBtn");
+    LayoutCombo->setEnabled(false);
+    EditLayoutBtn->setEnabled(false);
+    Label10 = Named(new QLabel(TabSheet5), "Label10");
+    TimerIntervalEdit = Named(new TmxFlatEdit(TabSheet5), "TimerIntervalEdit");
+    ShowLapTableAfterSessionCheck = Named(new TmxFlatCheckBox(TabSheet5), "ShowLapTableAfterSessionCheck");
+    {
+        auto* g = new QGridLayout(TabSheet5);
+        g->addWidget(Label14, 0, 0);
+        g->addWidget(LayoutCombo, 0, 1);
+        g->addWidget(EditLayoutBtn, 0, 2);
+        g->addWidget(Label10, 1, 0);
+        g->addWidget(TimerIntervalEdit, 1, 1);
+        g->addWidget(ShowLapTableAfterSessionCheck, 2, 0, 1, 3);
+        g->setRowStretch(3, 1);
+    }
+
+    // The Default-Track.
+    TabSheet6 = Named(new QWidget, "TabSheet6");
+    NumLanesGroup = Named(new TmxFlatRadioGroup(TabSheet6), "NumLanesGroup");
+    QStringList lanes;
+    for (int n = 1; n <= kLaneCount; ++n)
+        lanes << N(n);
+    NumLanesGroup->SetItems(lanes);
+    NumLanesGroup->SetColumns(2);
+    SlotLengthGroup = Named(new TmxFlatGroupBox(TabSheet6), "SlotLengthGroup");
+    auto* lengths = new QGridLayout(SlotLengthGroup);
+    for (int n = 1; n <= kLaneCount; ++n) {
+        SlotLitLabels[n - 1] = new QLabel(SlotLengthGroup);
+        SlotLitLabels[n - 1]->setObjectName(QStringLiteral("SlotLitLabel%1").arg(n));
+        LaneEdits[n - 1] = new TmxFlatEdit(SlotLengthGroup);
+        LaneEdits[n - 1]->setObjectName(QStringLiteral("L%1Edit").arg(n));
+        lengths->addWidget(SlotLitLabels[n - 1], (n - 1) % 4, (n - 1) / 4 * 2);
+        lengths->addWidget(LaneEdits[n - 1], (n - 1) % 4, (n - 1) / 4 * 2 + 1);
+    }
+    ScaleLitLabel = Named(new QLabel(TabSheet6), "ScaleLitLabel");
+    ScaleEdit = Named(new TmxFlatEdit(TabSheet6), "ScaleEdit");
+    UseDefaultScaleCheck = Named(new TmxFlatCheckBox(TabSheet6), "UseDefaultScaleCheck");
+    UseStandardTrackCheck = Named(new TmxFlatCheckBox(TabSheet6), "UseStandardTrackCheck");
+    {
+        auto* g = new QGridLayout(TabSheet6);
+        g->addWidget(NumLanesGroup, 0, 0, 2, 1);
+        g->addWidget(SlotLengthGroup, 0, 1, 1, 2);
+        g->addWidget(ScaleLitLabel, 1, 1);
+        g->addWidget(ScaleEdit, 1, 2);
+        g->addWidget(UseDefaultScaleCheck, 2, 1, 1, 2);
+        g->addWidget(UseStandardTrackCheck, 3, 0, 1, 3);
+        g->setRowStretch(4, 1);
+    }
+
+    for (QWidget* page : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6})
+        PageControl1->addTab(page, QString());
+    PageControl1->setTabText(5, QStringLiteral("Standardstrecke"));
+
+    HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
+    CloseBtn = Named(new TmxFlatButton(this), "CloseBtn");
+    CloseBtn->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(HelpBtn);
+    buttons->addWidget(CloseBtn);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(PageControl1, 1);
+    root->addLayout(buttons);
+
+    ConnectGuarded(OutputSoundCheck, &QCheckBox::clicked, this, &TManageTimingDlg::OutputSoundCheckClick);
+    ConnectGuarded(OutputCheck, &QCheckBox::clicked, this, &TManageTimingDlg::OutputCheckClick);
+    ConnectGuarded(NumLightsUpDown, &QSpinBox::valueChanged, this, [this](int value) {
+        if (m_fillingControls)
+            return;
+        KVGlobals().NumStartLights = static_cast<uint8_t>(value);
+        ShowNumLights();
+    });
+    const std::array<TmxFlatRadioButton*, 3> jumpRadios{JumpStartRadioNONE, JumpStartRadioDISQ, JumpStartRadioLPT};
+    for (uint8_t mode = 0; mode < jumpRadios.size(); ++mode)
+        ConnectGuarded(jumpRadios[mode], &QRadioButton::clicked, this, [this, mode] {
+            KVGlobals().JumpStartAction = mode;
+            UpdateJumpStartControls();
+        });
+    ConnectGuarded(UseFuelOptionCheck, &QCheckBox::clicked, this, &TManageTimingDlg::UseFuelOptionCheckClick);
+    ConnectGuarded(UseLapTimeCheck, &QCheckBox::toggled, this,
+                   [this](bool on) { LapTimeEdit->setEnabled(on && UseLapTimeCheck->isEnabled()); });
+    const std::array<TmxFlatRadioButton*, 3> emptyRadios{EmptyRadioDISQ, EmptyRadioPenalty, EmptyRadioLPT};
+    for (uint8_t action = 0; action < emptyRadios.size(); ++action)
+        ConnectGuarded(emptyRadios[action], &QRadioButton::clicked, this,
+                       [this, action] { EmptyRadioClick(action); });
+    ConnectGuarded(SaveAllLapsCheck, &QCheckBox::toggled, this, &TManageTimingDlg::SaveAllLapsCheckClick);
+    ConnectGuarded(TimerIntervalEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const std::optional<int64_t> v = ParseInt(text);
+        if (v && *v >= 1 && *v <= INT32_MAX)
+            KVGlobals().TimerInterval = static_cast<int32_t>(*v);
+        else
+            TimerIntervalEdit->setText(N(KVGlobals().TimerInterval));
+    });
+    ConnectGuarded(ShowLapTableAfterSessionCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_fillingControls)
+            KVGlobals().ShowLapTableAfterSession = on;
+    });
+    ConnectGuarded(NumLanesGroup, &TmxFlatRadioGroup::userChanged, this, &TManageTimingDlg::NumLanesGroupClick);
+    ConnectGuarded(InSetup, &QPushButton::clicked, this, &TManageTimingDlg::InSetupClick);
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+
+    PageControl1->setCurrentIndex(0);
+    TranslateCaptions();
+}
+
+void TManageTimingDlg::TranslateCaptions()
+{
+    const auto m = [](const char* key) { return HwMsg("ManageTimingDlg", key); };
+    setWindowTitle(HwMsg("Main", "TimingOptions"));
+    const std::array<const char*, 5> pages{"Common", "StartProcedure", "Refuel", "SaveLaptimes", "TimingWindow"};
+    for (int i = 0; i < static_cast<int>(pages.size()); ++i)
+        PageControl1->setTabText(i, m(pages[i]));
+    PauseLabel->setText(m("MinTimeSig"));
+    InLabel->setText(m("SignalsFrom"));
+    const int source = InCombo->currentIndex();
+    InCombo->clear();
+    InCombo->addItems({QStringLiteral("Racecontrol"), m("RndGen")});
+    InCombo->setCurrentIndex(source);
+    const QString setup = m("Setup") + "...";
+    InSetup->setText(setup);
+    SoundSetupBtn->setText(setup);
+    OutputSetupBtn->setText(setup);
+    SoundGroup->setTitle(m("Sounds"));
+    OutputSoundCheck->setText(m("Sounds"));
+    Label13->setText(m("Sounds"));
+    OutputGroup->setTitle(HwMsg("TimingLightTestDialog", "SigOutLPT"));
+    OutputCheck->setText(HwMsg("TimingLightTestDialog", "SigOutLPT"));
+    OutputLitLabel->setText(HwMsg("TimingLightTestDialog", "SigOutLPT"));
+    ShowWizardCheck->setText(m("ShowWizard"));
+    SaveDatAfterSessionCheck->setText(m("SaveDatFileAfterSession"));
+
+    StartGroup->setTitle(m("StartProcedure"));
+    NumLightsLitLabel->setText(m("NumLights"));
+    BeforeLabel->setText(m("DelBefStart"));
+    OffMinLabel->setText(m("DelLightsOffMin"));
+    OnLabel->setText(m("DelLightsOn"));
+    OffMaxLabel->setText(m("DelLightsOffMax"));
+    const QString signalsText = HwMsgEllipsis("TimingInputSetupDlg", "Signals");
+    StartOutputBtn->setText(signalsText);
+    JumpStartLPTSetupBtn->setText(signalsText);
+    LPTSetupBtn->setText(signalsText);
+    StartPreviewBtn->setText(HwMsgEllipsis("EditTrackDlg", "Preview"));
+    GroupBox3->setTitle(m("JumpStartActivity"));
+    JumpStartRadioNONE->setText(m("NoneFem"));
+    JumpStartRadioDISQ->setText(m("Disqualification"));
+    JumpStartRadioLPT->setText(m("SigOnLPT"));
+
+    const QString volume = QString::fromStdString(GMA().VolumeUnitText());
+    GroupBox1->setTitle(m("Refuel"));
+    UseFuelOptionCheck->setText(m("RefuelOption"));
+    TotalFuelLabel->setText(m("FuelCapacity") + " [" + volume + "]");
+    FuelSpeedLabel->setText(m("RefuelSpeed") + " [" + volume + "/s]");
+    FuelConsumptionLabel->setText(m("FuelConsumption") + " [" + volume + "]");
+    FuelWaitLabel->setText(m("DelBefRefuel") + " [sec]");
+    UseLapTimeCheck->setText(HwMsg("FastLapsDlg", "LapTime"));
+    EmptyActionGroup->setTitle(m("OutOfFuelActivity"));
+    EmptyRadioDISQ->setText(m("Disqualification"));
+    EmptyRadioPenalty->setText(m("PenaltyTime") + " [sec]");
+    EmptyRadioLPT->setText(m("SigOnLPT"));
+
+    Label7->setText(m("MinLapsAvg"));
+    SaveAllLapsCheck->setText(m("SaveAllLaps"));
+    SaveBestLapsNoLabel->setText(m("SaveBestLapsNo"));
+    Label12->setText(m("SaveTotalLaps"));
+    SaveLapsGroup->setTitle(m("SaveLaptimes"));
+    SaveLapsGroup->SetItems({m("allways"), m("never"), m("ask")});
+    SaveLapsGroup->SetItemIndex(0);
+
+    Label14->setText(m("Config"));
+    EditLayoutBtn->setText(HwMsgEllipsis("EditTrackDlg", "Edit"));
+    Label10->setText(m("DispEverySec"));
+    ShowLapTableAfterSessionCheck->setText(m("ShowLapTableAfterSession"));
+
+    NumLanesGroup->setTitle(HwMsg("TimingInputSetupCheckDlg", "NumLanes"));
+    SlotLengthGroup->setTitle(HwMsg("ManageGlobalsDlg", "DefaultLength") + " (" +
+                              QString::fromStdString(GMA().LengthMmUnitText()) + ")");
+    for (int n = 1; n <= kLaneCount; ++n)
+        SlotLitLabels[n - 1]->setText(HwMsg("EditTrackDlg", "Lane") + " " + N(n) + ":");
+    ScaleLitLabel->setText(HwMsg("ManageGlobalsDlg", "Scale"));
+    UseDefaultScaleCheck->setText(HwMsg("ManageGlobalsDlg", "UseDefaultScale"));
+    UseStandardTrackCheck->setText(HwMsg("ManageGlobalsDlg", "UseStandardTrack"));
+    HelpBtn->setText(HwMsg("ChampionshipsDlg", "Help"));
+    CloseBtn->setText(HwMsg("ChampionshipsDlg", "Close"));
+}
+
+void TManageTimingDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    GuardedCall([this] { FormActivate(); });
+}
+
+void TManageTimingDlg::Fill(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->setModified(false);
+}
+
+bool TManageTimingDlg::Changed(const QLineEdit* edit) const { return edit->isModified(); }
+
+std::optional<int64_t> TManageTimingDlg::ChangedInt(const QLineEdit* edit, int64_t min, int64_t max) const
+{
+    if (!Changed(edit))
+        return std::nullopt;
+    const std::optional<int64_t> v = ParseInt(edit->text());
+    if (!v || *v < min || *v > max)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> TManageTimingDlg::ChangedVolume(const QLineEdit* edit, int min, int max) const
+{
+    const std::optional<int64_t> shown = ChangedInt(edit, INT32_MIN, INT32_MAX);
+    if (!shown)
+        return std::nullopt;
+    const int32_t litres = RoundHalfEven(GMA().VolumeFromDisplay(static_cast<float>(*shown)));
+    if (litres < min || litres > max)
+        return std::nullopt;
+    return litres;
+}
+
+void TManageTimingDlg::FormActivate()
+{
+    TKVGlobals& g = KVGlobals();
+    m_fillingControls = true;
+    InCombo->setCurrentIndex(g.TimingInput);
+    Fill(PauseEdit, N(g.MinLapTime));
+    Fill(BeforeEdit, N(g.StartLightBefore));
+    Fill(OnEdit, N(g.StartLightOn));
+    Fill(OffMinEdit, N(g.StartLightOffMin));
+    Fill(OffMaxEdit, N(g.StartLightOffMax));
+    Fill(JumpStartLPTEdit, N(g.JumpStartPenalty));
+    Fill(MinLapsForAvgEdit, N(g.MinLapsForAvg));
+    Fill(SaveBestLapsNoEdit, N(g.SaveBestLapsNo));
+    Fill(MaxNumFastLapsEdit, N(g.MaxNumFastLaps));
+    Fill(TimerIntervalEdit, N(g.TimerInterval));
+    Fill(FuelWaitEdit, N(g.FuelWait));
+    Fill(EmptyPenaltyTimeEdit, N(g.EmptyPenaltyTime));
+    Fill(EmptyLPTTimeEdit, N(g.EmptyLPTTime));
+    NumLightsUpDown->setValue(g.NumStartLights);
+    ShowNumLights();
+    FillSoundCombo();
+    FillOutputCombo();
+    OutputSoundCheckClick();
+    OutputCheckClick();
+    SaveAllLapsCheck->setChecked(g.SaveAllLaps);
+    ShowLapTableAfterSessionCheck->setChecked(g.ShowLapTableAfterSession);
+    UseLapTimeCheck->setChecked(g.UseLapTime);
+    SaveLapsGroup->SetItemIndex(g.SaveLapsMode);
+    m_fillingControls = false;
+    SaveAllLapsCheckClick();
+    UpdateJumpStartControls();
+    UseFuelOptionCheck->setChecked(g.UseFuel);
+    UseFuelOptionCheckClick();
+    const auto volume = [](uint8_t litres) {
+        return N(RoundHalfEven(GMA().VolumeToDisplay(static_cast<float>(litres))));
+    };
+    Fill(TotalFuelEdit, volume(g.TotalFuel));
+    Fill(FuelSpeedEdit, volume(g.FuelSpeed));
+    Fill(FuelConsuptionEdit, volume(g.FuelConsumption));
+    Fill(LapTimeEdit, QString::fromStdString(LapTimeToText(g.LapTimeLimit)));
+    const std::array<TmxFlatRadioButton*, 3> emptyRadios{EmptyRadioDISQ, EmptyRadioPenalty, EmptyRadioLPT};
+    emptyRadios[std::min<size_t>(g.EmptyAction, 2)]->setChecked(true);
+    EmptyActionGroupClick();
+    SaveDatAfterSessionCheck->setChecked(g.SaveDatAfterSession);
+    NumLanesGroup->SetItemIndex(std::clamp<int>(Tracks().Count() > 0 ? Tracks().Items(1).Lanes : 1, 1, kLaneCount) - 1);
+    NumLanesGroupClick();
+    Fill(ScaleEdit, N(g.Scale));
+    UseDefaultScaleCheck->setChecked(g.UseScaleForAllTracks);
+    for (int n = 1; n <= kLaneCount; ++n)
+        Fill(LaneEdits[n - 1], QStringLiteral("%1").arg(static_cast<double>(GMA().LengthMmToDisplay(g.LaneLengths[n - 1])),
+                                                        8, 'f', 1));
+    UseStandardTrackCheck->setChecked(g.UseStandardTrack);
+    ShowWizardCheck->setChecked(g.ShowWizard);
+}
+
+void TManageTimingDlg::FillSoundCombo()
+{
+    // The sound patterns and their editor join here.
+    OutputSoundCheck->setChecked(KVGlobals().SoundOutput);
+}
+
+void TManageTimingDlg::FillOutputCombo()
+{
+    // The output configurations and their editor join here.
+    OutputCheck->setChecked(KVGlobals().SignalOutput);
+}
+
+void TManageTimingDlg::ShowNumLights() { NumLightsUpDown->setValue(KVGlobals().NumStartLights); }
+
+void TManageTimingDlg::OutputSoundCheckClick()
+{
+    KVGlobals().SoundOutput = OutputSoundCheck->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label13, SoundCombo, SoundSetupBtn})
+        w->setEnabled(OutputSoundCheck->isChecked());
+}
+
+void TManageTimingDlg::OutputCheckClick()
+{
+    KVGlobals().SignalOutput = OutputCheck->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{OutputLitLabel, OutputConfigCombo, OutputSetupBtn})
+        w->setEnabled(OutputCheck->isChecked());
+    UpdateJumpStartControls();
+    EmptyActionGroupClick();
+}
+
+void TManageTimingDlg::UpdateJumpStartControls()
+{
+    const bool e = PortAccessGranted() && KVGlobals().SignalOutput;
+    JumpStartRadioLPT->setEnabled(e);
+    const uint8_t mode = KVGlobals().JumpStartAction;
+    if (mode == 0)
+        JumpStartRadioNONE->setChecked(true);
+    else if (mode == 1)
+        JumpStartRadioDISQ->setChecked(true);
+    else
+        JumpStartRadioLPT->setChecked(true);
+    JumpStartLPTEdit->setEnabled(mode == 2 && e);
+    JumpStartLPTSetupBtn->setEnabled(mode == 2 && e);
+}
+
+void TManageTimingDlg::UseFuelOptionCheckClick()
+{
+    const bool on = UseFuelOptionCheck->isChecked();
+    KVGlobals().UseFuel = on;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             TotalFuelLabel, TotalFuelEdit, FuelSpeedLabel, FuelSpeedEdit, FuelConsumptionLabel, FuelConsuptionEdit,
+             FuelWaitLabel, FuelWaitEdit, UseLapTimeCheck, EmptyActionGroup, EmptyRadioDISQ, EmptyRadioPenalty,
+             EmptyPenaltyTimeEdit})
+        w->setEnabled(on);
+    LapTimeEdit->setEnabled(on && UseLapTimeCheck->isChecked());
+    EmptyActionGroupClick();
+}
+
+void TManageTimingDlg::EmptyActionGroupClick()
+{
+    const bool fuel = UseFuelOptionCheck->isChecked();
+    EmptyPenaltyTimeEdit->setEnabled(fuel && EmptyRadioPenalty->isChecked());
+    const bool e = KVGlobals().SignalOutput && PortAccessGranted();
+    EmptyRadioLPT->setEnabled(fuel && e);
+    // Shown as the penalty only: the stored choice changes when the user picks.
+    if (!e && EmptyRadioLPT->isChecked())
+        EmptyRadioPenalty->setChecked(true);
+    EmptyLPTTimeEdit->setEnabled(fuel && e && EmptyRadioLPT->isChecked());
+    LPTSetupBtn->setEnabled(fuel && e && EmptyRadioLPT->isChecked());
+}
+
+void TManageTimingDlg::EmptyRadioClick(uint8_t action)
+{
+    EmptyActionGroupClick();
+    const std::array<TmxFlatRadioButton*, 3> emptyRadios{EmptyRadioDISQ, EmptyRadioPenalty, EmptyRadioLPT};
+    if (emptyRadios[action]->isChecked())
+        KVGlobals().EmptyAction = action;
+}
+
+void TManageTimingDlg::SaveAllLapsCheckClick()
+{
+    if (!m_fillingControls)
+        KVGlobals().SaveAllLaps = SaveAllLapsCheck->isChecked();
+    SaveBestLapsNoLabel->setEnabled(!KVGlobals().SaveAllLaps);
+    SaveBestLapsNoEdit->setEnabled(!KVGlobals().SaveAllLaps);
+}
+
+void TManageTimingDlg::NumLanesGroupClick()
+{
+    const int n = NumLanesGroup->ItemIndex() + 1;
+    for (int lane = 2; lane <= kLaneCount; ++lane) {
+        SlotLitLabels[lane - 1]->setEnabled(lane <= n);
+        LaneEdits[lane - 1]->setEnabled(lane <= n);
+    }
+}
+
+void TManageTimingDlg::InSetupClick()
+{
+    if (InCombo->currentIndex() == 0) {
+        TTimingInputSetupDlg dlg(TimingAllInputSetups(), SerialPorts(), ProgramTimeBase().Clock(), PortAccess(), this);
+        RunModal(dlg);
+    }
+    // The random generator's setting joins here.
+    FormActivate();
+}
+
+void TManageTimingDlg::StoreLightTimings()
+{
+    TKVGlobals& g = KVGlobals();
+    for (auto [edit, setting] : {std::pair{BeforeEdit, &g.StartLightBefore}, std::pair{OnEdit, &g.StartLightOn},
+                                 std::pair{OffMinEdit, &g.StartLightOffMin}, std::pair{OffMaxEdit, &g.StartLightOffMax}})
+        if (const auto v = ChangedInt(edit, 1, 255))
+            *setting = static_cast<uint8_t>(*v);
+}
+
+void TManageTimingDlg::done(int result)
+{
+    // Close, Esc and the window's close box all store, as Close does.
+    if (!m_closing) {
+        m_closing = true;
+        GuardedCall([this] { CloseBtnClick(); });
+        m_closing = false;
+    }
+    QDialog::done(result == QDialog::Rejected ? QDialog::Accepted : result);
+}
+
+void TManageTimingDlg::StoreMaxNumFastLaps()
+{
+    const std::optional<int64_t> m = ChangedInt(MaxNumFastLapsEdit, 15, 1500);
+    if (!m)
+        return;
+    const auto max = static_cast<int32_t>(*m);
+    bool more = false;
+    for (int32_t t = 1; t <= Tracks().Count(); ++t)
+        more = more || Tracks().Items(t).FastLaps.Count() > max;
+    if (more && ShowMessage(GMA().GetMessage("ManageTimingDlg", "MoreLapsSaved"), TMsgDlgType::Warning,
+                            MsgButtons::YesNo) != ModalResult::Yes)
+        return;
+    for (int32_t t = 1; t <= Tracks().Count(); ++t)
+        Tracks().Items(t).FastLaps.TrimToMaximum(max);
+    KVGlobals().MaxNumFastLaps = max;
+}
+
+void TManageTimingDlg::StoreLaneLengths()
+{
+    const int lanes = NumLanesGroup->ItemIndex() + 1;
+    std::array<std::optional<int32_t>, kLaneCount> changed{};
+    bool any = false;
+    for (int n = 1; n <= lanes; ++n) {
+        const QLineEdit* edit = LaneEdits[n - 1];
+        if (!Changed(edit))
+            continue;
+        float value = 0;
+        int32_t code = 0;
+        TextToSingle(edit->text().trimmed().toStdString(), value, code);
+        if (code != 0 || !(value >= 1.0f))
+            continue;
+        const int32_t mm = RoundHalfEven(GMA().LengthMmFromDisplay(value));
+        if (mm != KVGlobals().LaneLengths[n - 1] && mm > 0 && mm <= kMaxLaneLength) {
+            changed[n - 1] = mm;
+            any = true;
+        }
+    }
+    if (!any || ShowMessage(GMA().GetMessage("ManageGlobalsDlg", "LaneLengthChanged"), TMsgDlgType::Warning,
+                            MsgButtons::OKCancel) != ModalResult::OK)
+        return;
+    for (int n = 1; n <= kLaneCount; ++n)
+        if (changed[n - 1]) {
+            Tracks().DeleteDefaultTrackLaneLaps(n);
+            KVGlobals().LaneLengths[n - 1] = *changed[n - 1];
+        }
+}
+
+void TManageTimingDlg::CloseBtnClick()
+{
+    TKVGlobals& g = KVGlobals();
+    StoreLightTimings();
+    g.TimingInput = static_cast<uint8_t>(std::max(InCombo->currentIndex(), 0));
+    if (const auto v = ChangedInt(PauseEdit, 1, INT32_MAX))
+        g.MinLapTime = static_cast<int32_t>(*v);
+    if (const auto v = ChangedInt(JumpStartLPTEdit, 1, 255))
+        g.JumpStartPenalty = static_cast<int32_t>(*v);
+    if (const auto v = ChangedInt(MinLapsForAvgEdit, INT32_MIN, INT32_MAX))
+        g.MinLapsForAvg = static_cast<int32_t>(*v);
+    if (const auto v = ChangedInt(SaveBestLapsNoEdit, INT32_MIN, INT32_MAX))
+        g.SaveBestLapsNo = static_cast<int32_t>(*v);
+    StoreMaxNumFastLaps();
+    TimingAllInputSetups().SetFuelOptionFlag(UseFuelOptionCheck->isChecked());
+    if (const auto v = ChangedVolume(TotalFuelEdit, 15, 250))
+        g.TotalFuel = static_cast<uint8_t>(*v);
+    if (const auto v = ChangedVolume(FuelSpeedEdit, 1, 15))
+        g.FuelSpeed = static_cast<uint8_t>(*v);
+    if (const auto v = ChangedVolume(FuelConsuptionEdit, 1, 10))
+        g.FuelConsumption = static_cast<uint8_t>(*v);
+    if (const auto v = ChangedInt(FuelWaitEdit, 1, 10))
+        g.FuelWait = static_cast<uint8_t>(*v);
+    if (const auto v = ChangedInt(EmptyPenaltyTimeEdit, 1, kMaxOutOfFuelSeconds))
+        g.EmptyPenaltyTime = static_cast<int32_t>(*v);
+    if (const auto v = ChangedInt(EmptyLPTTimeEdit, 1, kMaxOutOfFuelSeconds))
+        g.EmptyLPTTime = static_cast<int32_t>(*v);
+    if (Changed(LapTimeEdit) && IsLapTimeText(LapTimeEdit->text().toStdString()))
+        g.LapTimeLimit = TextToLapTime(LapTimeEdit->text().toStdString());
+    g.UseLapTime = UseLapTimeCheck->isChecked();
+    g.SaveLapsMode = static_cast<uint8_t>(std::max(SaveLapsGroup->ItemIndex(), 0));
+    g.SaveDatAfterSession = SaveDatAfterSessionCheck->isChecked();
+    g.UseStandardTrack = UseStandardTrackCheck->isChecked();
+    if (const auto v = ChangedInt(ScaleEdit, 1, INT32_MAX))
+        g.Scale = static_cast<int32_t>(*v);
+    g.UseScaleForAllTracks = UseDefaultScaleCheck->isChecked();
+    if (Tracks().Count() > 0)
+        Tracks().Items(1).Lanes = static_cast<uint8_t>(NumLanesGroup->ItemIndex() + 1);
+    StoreLaneLengths();
+    g.ShowWizard = ShowWizardCheck->isChecked();
+}
+
+} // namespace kv

@@ -1,0 +1,731 @@
+#include "timinghw/ui/TimingInputSetupDlg.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatGroupBox.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
+#include "core/UserInterface.h"
+#include "core/ui/GuardedCall.h"
+#include "timinghw/RCFunctions.h"
+#include "timinghw/ui/HwTexts.h"
+#include "timinghw/ui/TimingInputSetupCheckDlg.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kHelpContext = 21071;
+constexpr int kTestPolls = 1000;
+constexpr int kMinSplitDistanceMm = 100;
+constexpr int kStatusWidth = 540;
+constexpr int kLaneColumns = 2;
+constexpr int kComboRows = 24;
+
+struct TBoxRange {
+    int max;
+    int tick;
+};
+// Level, delay, after-run.
+constexpr std::array<TBoxRange, 3> kBoxRanges{{{130, 10}, {50, 5}, {15, 1}}};
+
+QSlider* MakeTrack(QWidget* parent, const char* name, int box, TBoxRange range)
+{
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setObjectName(QString::fromLatin1(name) + QString::number(box));
+    s->setRange(0, range.max);
+    s->setTickInterval(range.tick);
+    s->setTickPosition(QSlider::TicksBelow);
+    s->setMinimumWidth(140);
+    return s;
+}
+
+TmxFlatEdit* MakeNumberEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new TmxFlatEdit(parent);
+    e->setObjectName(name);
+    e->setMaximumWidth(56);
+    return e;
+}
+
+TmxFlatButton* MakeButton(QWidget* parent, const QString& name)
+{
+    auto* b = new TmxFlatButton(parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name = {})
+{
+    auto* l = new QLabel(parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QString N(int n) { return QString::number(n); }
+
+void SetStatus(QLabel* label, const char* key)
+{
+    label->setText(HwMsg("TimingRCSetupDlg", key));
+    label->setMinimumWidth(kStatusWidth);
+}
+
+// Puts the lane groups in rows of two.
+void PlaceLaneGroup(QGridLayout* grid, int lane, QWidget* group)
+{
+    grid->addWidget(group, (lane - 1) / kLaneColumns, (lane - 1) % kLaneColumns);
+}
+
+} // namespace
+
+TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISerialPorts* serial, const IClock& clock,
+                                           const TPortAccess& ports, QWidget* parent)
+    : QDialog(parent), m_setups(setups),
+      m_rc(std::make_unique<TRacecontrolConnection>(setups, serial, clock)), m_ports(ports)
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    // The boxes and the set-up management.
+    RCPage = new QWidget;
+    RCPage->setObjectName(QStringLiteral("RCPage"));
+    auto* rcLayout = new QVBoxLayout(RCPage);
+    auto* boxGrid = new QGridLayout;
+    for (int box = 0; box < kRacecontrolBoxes; ++box) {
+        TBoxControls& c = Boxes[box];
+        c.Group = new TmxFlatGroupBox(RCPage);
+        c.Group->setObjectName(QStringLiteral("RCBox%1").arg(box));
+        c.Group->setTitle(QStringLiteral("Box %1").arg(box));
+        c.PortLabel = MakeLabel(c.Group);
+        c.PortCombo = new TmxFlatComboBox(c.Group);
+        c.PortCombo->setObjectName(QStringLiteral("RCBoxPortCombo%1").arg(box));
+        c.PortCombo->addItems({"COM1", "COM2", "COM3", "COM4"});
+        c.LevelLabel = MakeLabel(c.Group);
+        c.LevelTrack = MakeTrack(c.Group, "LevelTrack", box, kBoxRanges[0]);
+        c.LevelEdit = MakeNumberEdit(c.Group, QStringLiteral("LevelEdit%1").arg(box));
+        c.DelayLabel = MakeLabel(c.Group);
+        c.VerzTrack = MakeTrack(c.Group, "VerzTrack", box, kBoxRanges[1]);
+        c.VerzEdit = MakeNumberEdit(c.Group, QStringLiteral("VerzEdit%1").arg(box));
+        c.AfterRunLabel = MakeLabel(c.Group);
+        c.NachlTrack = MakeTrack(c.Group, "NachlTrack", box, kBoxRanges[2]);
+        c.NachlEdit = MakeNumberEdit(c.Group, QStringLiteral("NachlEdit%1").arg(box));
+        auto* g = new QGridLayout(c.Group);
+        g->addWidget(c.PortLabel, 0, 0);
+        g->addWidget(c.PortCombo, 0, 1, 1, 2);
+        g->addWidget(c.LevelLabel, 1, 0);
+        g->addWidget(c.LevelTrack, 1, 1);
+        g->addWidget(c.LevelEdit, 1, 2);
+        g->addWidget(c.DelayLabel, 2, 0);
+        g->addWidget(c.VerzTrack, 2, 1);
+        g->addWidget(c.VerzEdit, 2, 2);
+        g->addWidget(c.AfterRunLabel, 3, 0);
+        g->addWidget(c.NachlTrack, 3, 1);
+        g->addWidget(c.NachlEdit, 3, 2);
+        boxGrid->addWidget(c.Group, box / 2, box % 2);
+
+        ConnectGuarded(c.PortCombo, &QComboBox::activated, this,
+                       [this, box](int index) { m_setups.SetComPort(box, static_cast<uint8_t>(index + 1)); });
+        const std::array<QSlider*, 3> tracks{c.LevelTrack, c.VerzTrack, c.NachlTrack};
+        const std::array<TmxFlatEdit*, 3> edits{c.LevelEdit, c.VerzEdit, c.NachlEdit};
+        for (int which = 0; which < 3; ++which) {
+            ConnectGuarded(tracks[which], &QSlider::valueChanged, this, [this, box, which](int value) {
+                const auto v = static_cast<uint8_t>(value);
+                if (which == 0)
+                    m_setups.SetLevel(box, v);
+                else if (which == 1)
+                    m_setups.SetDelay(box, v);
+                else
+                    m_setups.SetAfterRun(box, v);
+                ShowBoxSettings();
+            });
+            ConnectGuarded(edits[which], &QLineEdit::editingFinished, this,
+                           [this, box, which] { BoxValueEdited(box, which); });
+        }
+    }
+    rcLayout->addLayout(boxGrid);
+    Button1 = MakeButton(RCPage, QStringLiteral("Button1"));
+    Label13 = MakeLabel(RCPage, QStringLiteral("Label13"));
+    ConfigCombo = new TmxFlatComboBox(RCPage);
+    ConfigCombo->setObjectName(QStringLiteral("ConfigCombo"));
+    ConfigCombo->setMaxVisibleItems(kComboRows);
+    ConfigCombo->setMinimumWidth(180);
+    Label7 = MakeLabel(RCPage, QStringLiteral("Label7"));
+    ConfigNameEdit = new TmxFlatEdit(RCPage);
+    ConfigNameEdit->setObjectName(QStringLiteral("ConfigNameEdit"));
+    ConfigNameEdit->setMaxLength(static_cast<int>(kInputSetupNameLength));
+    ConfigNewBtn = MakeButton(RCPage, QStringLiteral("ConfigNewBtn"));
+    ConfigRenameBtn = MakeButton(RCPage, QStringLiteral("ConfigRenameBtn"));
+    ConfigDelBtn = MakeButton(RCPage, QStringLiteral("ConfigDelBtn"));
+    auto* manage = new QGridLayout;
+    manage->addWidget(Label13, 0, 0);
+    manage->addWidget(ConfigCombo, 0, 1);
+    manage->addWidget(Label7, 1, 0);
+    manage->addWidget(ConfigNameEdit, 1, 1);
+    auto* manageButtons = new QHBoxLayout;
+    manageButtons->addWidget(ConfigNewBtn);
+    manageButtons->addWidget(ConfigRenameBtn);
+    manageButtons->addWidget(ConfigDelBtn);
+    manageButtons->addStretch(1);
+    manageButtons->addWidget(Button1);
+    manage->addLayout(manageButtons, 2, 0, 1, 2);
+    manage->setColumnStretch(1, 1);
+    rcLayout->addLayout(manage);
+    rcLayout->addStretch(1);
+
+    // Start / finish.
+    SFPage = new QWidget;
+    SFPage->setObjectName(QStringLiteral("SFPage"));
+    auto* sfLayout = new QVBoxLayout(SFPage);
+    auto* sfGrid = new QGridLayout;
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        TSFLane& l = SFLanes[lane - 1];
+        l.Group = new TmxFlatGroupBox(SFPage);
+        l.Group->setObjectName(QStringLiteral("Lane%1Group").arg(lane));
+        l.BoxLitLabel = MakeLabel(l.Group);
+        l.BoxLitLabel->setText(QStringLiteral("Box:"));
+        l.BoxLabel = MakeLabel(l.Group, QStringLiteral("SFBoxLabel%1").arg(lane));
+        l.SensorLabel = MakeLabel(l.Group, QStringLiteral("SFSensorLabel%1").arg(lane));
+        l.SensorLabel->setMinimumWidth(160);
+        l.SetBtn = MakeButton(l.Group, QStringLiteral("SFSetLaneBtn%1").arg(lane));
+        auto* h = new QHBoxLayout(l.Group);
+        h->addWidget(l.BoxLitLabel);
+        h->addWidget(l.BoxLabel);
+        h->addWidget(l.SensorLabel, 1);
+        h->addWidget(l.SetBtn);
+        PlaceLaneGroup(sfGrid, lane, l.Group);
+        ConnectGuarded(l.SetBtn, &QPushButton::clicked, this, [this, lane] {
+            std::vector<QWidget*> locked;
+            for (const TSFLane& x : SFLanes)
+                locked.push_back(x.SetBtn);
+            Learn(TLearnTarget::StartFinish, lane, 1, locked, SFStatusLabel);
+            ShowSFPage();
+        });
+    }
+    sfLayout->addLayout(sfGrid);
+    SFStatusLabel = MakeLabel(SFPage, QStringLiteral("SFStatusLabel"));
+    sfLayout->addWidget(SFStatusLabel);
+    sfLayout->addStretch(1);
+
+    // Splits.
+    SplitPage = new QWidget;
+    SplitPage->setObjectName(QStringLiteral("SplitPage"));
+    auto* splitLayout = new QVBoxLayout(SplitPage);
+    SplitTimeNoLitLabel = MakeLabel(SplitPage, QStringLiteral("SplitTimeNoLitLabel"));
+    SplitTimeNoCombo = new TmxFlatComboBox(SplitPage);
+    SplitTimeNoCombo->setObjectName(QStringLiteral("SplitTimeNoCombo"));
+    SplitTimeNoCombo->addItems({"1", "2", "3"});
+    auto* splitTop = new QHBoxLayout;
+    splitTop->addWidget(SplitTimeNoLitLabel);
+    splitTop->addWidget(SplitTimeNoCombo);
+    splitTop->addStretch(1);
+    splitLayout->addLayout(splitTop);
+    auto* splitGrid = new QGridLayout;
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        TSplitLane& l = SplitLanes[lane - 1];
+        l.Group = new TmxFlatGroupBox(SplitPage);
+        l.Group->setObjectName(QStringLiteral("SplitLane%1Group").arg(lane));
+        l.Descr = MakeLabel(l.Group, QStringLiteral("SplitTimeDescr%1").arg(lane));
+        l.Descr->setMinimumWidth(220);
+        l.ActiveCheck = new TmxFlatCheckBox(l.Group);
+        l.ActiveCheck->setObjectName(QStringLiteral("SplitTimeActiveCheck%1").arg(lane));
+        l.DistLabel = MakeLabel(l.Group, QStringLiteral("SplitTimeDistLabel%1").arg(lane));
+        l.DistEdit = MakeNumberEdit(l.Group, QStringLiteral("SplitTimeDistEdit%1").arg(lane));
+        l.DistEdit->setMaximumWidth(80);
+        l.SetBtn = MakeButton(l.Group, QStringLiteral("SplitSetLaneBtn%1").arg(lane));
+        auto* g = new QGridLayout(l.Group);
+        g->addWidget(l.ActiveCheck, 0, 0);
+        g->addWidget(l.Descr, 0, 1, 1, 2);
+        g->addWidget(l.DistLabel, 1, 0, 1, 2);
+        g->addWidget(l.DistEdit, 1, 2);
+        g->addWidget(l.SetBtn, 0, 3);
+        g->setColumnStretch(1, 1);
+        PlaceLaneGroup(splitGrid, lane, l.Group);
+        ConnectGuarded(l.ActiveCheck, &QCheckBox::toggled, this, [this, lane](bool) {
+            if (m_splitCheckBusy)
+                return;
+            m_setups.SetSplitKind(ShownSplitChoice(), lane, kInputKindNone);
+            ShowSplitInputs();
+        });
+        ConnectGuarded(l.SetBtn, &QPushButton::clicked, this, [this, lane] {
+            std::vector<QWidget*> locked{SplitTimeNoCombo};
+            for (const TSplitLane& x : SplitLanes) {
+                locked.push_back(x.SetBtn);
+                locked.push_back(x.DistEdit);
+            }
+            Learn(TLearnTarget::Split, lane, ShownSplitChoice(), locked, SplitStatusLabel);
+            ShowSplitInputs();
+        });
+    }
+    splitLayout->addLayout(splitGrid);
+    SplitStatusLabel = MakeLabel(SplitPage, QStringLiteral("SplitStatusLabel"));
+    splitLayout->addWidget(SplitStatusLabel);
+    splitLayout->addStretch(1);
+
+    // Refuel inputs.
+    RefuelPage = new QWidget;
+    RefuelPage->setObjectName(QStringLiteral("RefuelPage"));
+    auto* refuelLayout = new QVBoxLayout(RefuelPage);
+    RefuelNoLitLabel = MakeLabel(RefuelPage, QStringLiteral("RefuelNoLitLabel"));
+    RefuelNoCombo = new TmxFlatComboBox(RefuelPage);
+    RefuelNoCombo->setObjectName(QStringLiteral("RefuelNoCombo"));
+    RefuelNoCombo->addItems({"1", "2"});
+    auto* refuelTop = new QHBoxLayout;
+    refuelTop->addWidget(RefuelNoLitLabel);
+    refuelTop->addWidget(RefuelNoCombo);
+    refuelTop->addStretch(1);
+    refuelLayout->addLayout(refuelTop);
+    auto* refuelGrid = new QGridLayout;
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        TRefuelLane& l = RefuelLanes[lane - 1];
+        l.Group = new TmxFlatGroupBox(RefuelPage);
+        l.Group->setObjectName(QStringLiteral("RefuelLane%1Group").arg(lane));
+        auto* g = new QGridLayout(l.Group);
+        for (int r = 1; r <= kRefuelInputs; ++r) {
+            l.Descr[r - 1] = MakeLabel(l.Group, QStringLiteral("RefuelDescr%1_%2").arg(lane).arg(r));
+            l.Descr[r - 1]->setMinimumWidth(220);
+            l.SetBtn[r - 1] = MakeButton(l.Group, QStringLiteral("RefuelSetLaneBtn%1_%2").arg(lane).arg(r));
+            g->addWidget(l.Descr[r - 1], r - 1, 0);
+            g->addWidget(l.SetBtn[r - 1], r - 1, 1);
+            ConnectGuarded(l.SetBtn[r - 1], &QPushButton::clicked, this, [this, lane, r] {
+                std::vector<QWidget*> locked{RefuelNoCombo};
+                for (const TRefuelLane& x : RefuelLanes)
+                    locked.insert(locked.end(), x.SetBtn.begin(), x.SetBtn.end());
+                Learn(TLearnTarget::Refuel, lane, r, locked, RefuelStatusLabel);
+                ShowRefuelInputs();
+            });
+        }
+        g->setColumnStretch(0, 1);
+        PlaceLaneGroup(refuelGrid, lane, l.Group);
+    }
+    refuelLayout->addLayout(refuelGrid);
+    RefuelStatusLabel = MakeLabel(RefuelPage, QStringLiteral("RefuelStatusLabel"));
+    refuelLayout->addWidget(RefuelStatusLabel);
+    refuelLayout->addStretch(1);
+
+    // Track calls.
+    TrackCallPage = new QWidget;
+    TrackCallPage->setObjectName(QStringLiteral("TrackCallPage"));
+    auto* callLayout = new QVBoxLayout(TrackCallPage);
+    auto* callGrid = new QGridLayout;
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        TTrackCallLane& l = TrackCallLanes[lane - 1];
+        l.Group = new TmxFlatGroupBox(TrackCallPage);
+        l.Group->setObjectName(QStringLiteral("TrackCallLane%1Group").arg(lane));
+        l.Check = new TmxFlatCheckBox(l.Group);
+        l.Check->setObjectName(QStringLiteral("TrackCallCheck%1").arg(lane));
+        l.Descr = MakeLabel(l.Group, QStringLiteral("TrackCallDescr%1").arg(lane));
+        l.Descr->setMinimumWidth(220);
+        l.SetBtn = MakeButton(l.Group, QStringLiteral("TrackCallSetLaneBtn%1").arg(lane));
+        auto* h = new QHBoxLayout(l.Group);
+        h->addWidget(l.Check);
+        h->addWidget(l.Descr, 1);
+        h->addWidget(l.SetBtn);
+        PlaceLaneGroup(callGrid, lane, l.Group);
+        ConnectGuarded(l.Check, &QCheckBox::toggled, this, [this, lane](bool) {
+            if (m_trackCallCheckBusy)
+                return;
+            m_setups.SetTrackCallKind(lane, kInputKindNone);
+            ShowTrackCallPage();
+        });
+        ConnectGuarded(l.SetBtn, &QPushButton::clicked, this, [this, lane] {
+            std::vector<QWidget*> locked;
+            for (const TTrackCallLane& x : TrackCallLanes)
+                locked.push_back(x.SetBtn);
+            Learn(TLearnTarget::TrackCall, lane, 1, locked, TrackCallStatusLabel);
+            ShowTrackCallPage();
+        });
+    }
+    callLayout->addLayout(callGrid);
+    TrackCallStatusLabel = MakeLabel(TrackCallPage, QStringLiteral("TrackCallStatusLabel"));
+    callLayout->addWidget(TrackCallStatusLabel);
+    callLayout->addStretch(1);
+
+    for (QWidget* page : {RCPage, SFPage, SplitPage, RefuelPage, TrackCallPage})
+        PageControl1->addTab(page, QString());
+
+    CheckBtn = MakeButton(this, QStringLiteral("CheckBtn"));
+    HelpBtn = MakeButton(this, QStringLiteral("HelpBtn"));
+    CloseBtn = MakeButton(this, QStringLiteral("CloseBtn"));
+    CloseBtn->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CheckBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(HelpBtn);
+    buttons->addWidget(CloseBtn);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(PageControl1, 1);
+    root->addLayout(buttons);
+
+    ConnectGuarded(ConfigCombo, &QComboBox::activated, this, &TTimingInputSetupDlg::ConfigComboChange);
+    ConnectGuarded(ConfigNewBtn, &QPushButton::clicked, this, &TTimingInputSetupDlg::ConfigNewBtnClick);
+    ConnectGuarded(ConfigRenameBtn, &QPushButton::clicked, this, &TTimingInputSetupDlg::ConfigRenameBtnClick);
+    ConnectGuarded(ConfigDelBtn, &QPushButton::clicked, this, &TTimingInputSetupDlg::ConfigDelBtnClick);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TTimingInputSetupDlg::TestBtnClick);
+    ConnectGuarded(SplitTimeNoCombo, &QComboBox::activated, this, [this](int index) {
+        StoreSplitDistances();
+        ShowSplitPage();
+        m_shownSplit = index + 1;
+    });
+    ConnectGuarded(RefuelNoCombo, &QComboBox::activated, this, [this](int index) {
+        m_setups.SetRefuelCount(static_cast<uint8_t>(index + 1));
+        ShowRefuelPage();
+    });
+    ConnectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        StoreSplitDistances();
+        TranslateCaptions();
+    });
+    ConnectGuarded(CheckBtn, &QPushButton::clicked, this, &TTimingInputSetupDlg::CheckBtnClick);
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+
+    PageControl1->setCurrentWidget(RCPage);
+    TranslateCaptions();
+}
+
+TTimingInputSetupDlg::~TTimingInputSetupDlg() = default;
+
+void TTimingInputSetupDlg::TranslateCaptions()
+{
+    setWindowTitle(HwMsg("TimingInputSetupDlg", "Signals"));
+    PageControl1->setTabText(0, QStringLiteral("Racecontrol"));
+    PageControl1->setTabText(1, HwMsg("TimingSoundDlg", "SF"));
+    PageControl1->setTabText(2, HwMsg("ManageTimingDlg", "SplitTime"));
+    PageControl1->setTabText(3, HwMsg("ManageTimingDlg", "Refuel"));
+    PageControl1->setTabText(4, HwMsg("TimingInputSetupCheckDlg", "TrackCall"));
+    for (TBoxControls& c : Boxes) {
+        c.PortLabel->setText(HwMsg("TimingRCSetupDlg", "Port"));
+        c.LevelLabel->setText(HwMsg("TimingRCSetupDlg", "RCLevel"));
+        c.DelayLabel->setText(HwMsg("TimingRCSetupDlg", "RCDelay"));
+        c.AfterRunLabel->setText(HwMsg("TimingRCSetupDlg", "RCWPeriod"));
+    }
+    Button1->setText(HwMsg("GreenLightSetupDialog", "Test"));
+    Label13->setText(HwMsg("ManageTimingDlg", "Config"));
+    Label7->setText(HwMsg("ChampionshipsDlg", "Name"));
+    ConfigNewBtn->setText(HwMsgEllipsis("ChampionshipsDlg", "New"));
+    ConfigRenameBtn->setText(HwMsg("ManageTEStylesDlg", "ChangeName"));
+    ConfigDelBtn->setText(HwMsgEllipsis("ChampionshipsDlg", "Delete"));
+    const QString lane = HwMsg("EditTrackDlg", "Lane");
+    const QString browse = HwMsg("GenericReportDlg", "Browse");
+    for (int n = 1; n <= kLaneCount; ++n) {
+        const int box = m_setups.GetLaneBox(n);
+        SFLanes[n - 1].Group->setTitle(lane + " " + N(n));
+        SFLanes[n - 1].SetBtn->setText(browse);
+        SplitLanes[n - 1].Group->setTitle(lane + " " + N(n) + " (RC-Box " + N(box) + ")");
+        SplitLanes[n - 1].SetBtn->setText(browse);
+        RefuelLanes[n - 1].Group->setTitle(lane + " " + N(n) + " (Box " + N(box) + ")");
+        for (TmxFlatButton* b : RefuelLanes[n - 1].SetBtn)
+            b->setText(browse);
+        TrackCallLanes[n - 1].Group->setTitle(lane + " " + N(n) + " [F" + N(n + 4) + "]");
+        TrackCallLanes[n - 1].SetBtn->setText(browse);
+    }
+    SplitTimeNoLitLabel->setText(HwMsg("ManageTimingDlg", "SplitTime"));
+    RefuelNoLitLabel->setText(HwMsg("TimingInputSetupDlg", "NumSignals"));
+    for (QLabel* l : {SFStatusLabel, SplitStatusLabel, RefuelStatusLabel, TrackCallStatusLabel})
+        SetStatus(l, m_learning && l == m_learnStatus ? "StatusSignal" : "StatusPressBtn");
+    CheckBtn->setText(HwMsg("TimingInputSetupCheckDlg", "Check"));
+    HelpBtn->setText(HwMsg("ChampionshipsDlg", "Help"));
+    CloseBtn->setText(HwMsg("ChampionshipsDlg", "Close"));
+}
+
+void TTimingInputSetupDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    GuardedCall([this] { FormActivate(); });
+}
+
+void TTimingInputSetupDlg::FormActivate()
+{
+    m_splitCheckBusy = false;
+    m_trackCallCheckBusy = false;
+    ShowConfigControls();
+    ShowBoxSettings();
+    ShowAllPages();
+}
+
+int TTimingInputSetupDlg::ShownSplitChoice() const { return std::max(SplitTimeNoCombo->currentIndex(), 0) + 1; }
+
+void TTimingInputSetupDlg::ShowConfigControls()
+{
+    ConfigNewBtn->setEnabled(m_setups.Count() < kMaxInputSetups);
+    ConfigDelBtn->setEnabled(m_setups.Count() > 1);
+    ConfigNameEdit->setText(QString::fromStdString(m_setups.GetCurrentName()));
+    FillConfigCombo();
+    ConfigCombo->setCurrentIndex(m_setups.GetCurrentIndex() - 1);
+}
+
+void TTimingInputSetupDlg::FillConfigCombo()
+{
+    std::vector<std::string> names;
+    m_setups.GetNames(names);
+    ConfigCombo->clear();
+    for (const std::string& name : names)
+        ConfigCombo->addItem(QString::fromStdString(name));
+}
+
+void TTimingInputSetupDlg::ShowBoxSettings()
+{
+    for (int box = 0; box < kRacecontrolBoxes; ++box) {
+        TBoxControls& c = Boxes[box];
+        const QSignalBlocker b1(c.LevelTrack), b2(c.VerzTrack), b3(c.NachlTrack);
+        c.PortCombo->setCurrentIndex(m_setups.GetComPort(box) - 1);
+        c.LevelTrack->setValue(m_setups.GetLevel(box));
+        c.LevelEdit->setText(N(m_setups.GetLevel(box)));
+        c.VerzTrack->setValue(m_setups.GetDelay(box));
+        c.VerzEdit->setText(N(m_setups.GetDelay(box)));
+        c.NachlTrack->setValue(m_setups.GetAfterRun(box));
+        c.NachlEdit->setText(N(m_setups.GetAfterRun(box)));
+    }
+}
+
+void TTimingInputSetupDlg::ShowAllPages()
+{
+    ShowSFPage();
+    ShowTrackCallPage();
+    SplitTimeNoCombo->setCurrentIndex(0);
+    m_shownSplit = 1;
+    ShowSplitPage();
+    ShowRefuelPage();
+    TranslateCaptions();
+}
+
+void TTimingInputSetupDlg::ShowSFPage()
+{
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        const int box = m_setups.GetLaneBox(lane);
+        SFLanes[lane - 1].BoxLabel->setText(N(box));
+        const int input = m_setups.GetBoxLaneChannel(box, lane);
+        SFLanes[lane - 1].SensorLabel->setText(
+            IsBoxInput(input) ? QString::fromStdString(KVGlobals().SensorFunctionTexts[input]) : QStringLiteral("?"));
+    }
+}
+
+void TTimingInputSetupDlg::ShowSplitInputs()
+{
+    const int s = ShownSplitChoice();
+    m_splitCheckBusy = true;
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        TSplitLane& l = SplitLanes[lane - 1];
+        l.Descr->setText(QString::fromStdString(m_setups.GetSplitDescription(s, lane, m_setups.GetLaneBox(lane))));
+        l.ActiveCheck->setChecked(m_setups.IsSplitActive(s, lane));
+        // A split is switched on only by learning it.
+        l.ActiveCheck->setEnabled(l.ActiveCheck->isChecked() && l.SetBtn->isEnabled());
+    }
+    m_splitCheckBusy = false;
+}
+
+void TTimingInputSetupDlg::ShowSplitPage()
+{
+    const int s = ShownSplitChoice();
+    const QString unit = QString::fromStdString(GMA().SmallLengthUnitText());
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        TSplitLane& l = SplitLanes[lane - 1];
+        l.DistLabel->setText(s == 1 ? HwMsg("TimingInputSetupDlg", "DistToSF") + " [" + unit + "]"
+                                    : HwMsg("TimingInputSetupDlg", "DistToSplit") + " " + N(s - 1) + " [" + unit + "]");
+        const float shown = GMA().SmallLengthToDisplay(static_cast<float>(m_setups.GetSplitDistance(s, lane)));
+        l.DistEdit->setText(QString::number(static_cast<double>(shown), 'f', 2));
+        l.DistEdit->setModified(false);
+        const bool reachable = s - 1 <= m_setups.GetHighestActiveSplit(lane);
+        for (QWidget* w : std::initializer_list<QWidget*>{l.DistLabel, l.DistEdit, l.Descr, l.SetBtn})
+            w->setEnabled(reachable);
+    }
+    ShowSplitInputs();
+}
+
+void TTimingInputSetupDlg::ShowRefuelInputs()
+{
+    for (int lane = 1; lane <= kLaneCount; ++lane)
+        for (int r = 1; r <= kRefuelInputs; ++r)
+            RefuelLanes[lane - 1].Descr[r - 1]->setText(
+                QString::fromStdString(m_setups.GetRefuelDescription(r, lane, m_setups.GetLaneBox(lane))));
+}
+
+void TTimingInputSetupDlg::ShowRefuelPage()
+{
+    ShowRefuelInputs();
+    RefuelNoCombo->setCurrentIndex(m_setups.GetRefuelCount() - 1);
+    const bool second = m_setups.GetRefuelCount() != 1;
+    for (TRefuelLane& l : RefuelLanes) {
+        l.Descr[1]->setEnabled(second);
+        l.SetBtn[1]->setEnabled(second);
+    }
+}
+
+void TTimingInputSetupDlg::ShowTrackCallPage()
+{
+    m_trackCallCheckBusy = true;
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        TTrackCallLane& l = TrackCallLanes[lane - 1];
+        l.Descr->setText(QString::fromStdString(m_setups.GetTrackCallDescription(lane)));
+        l.Check->setChecked(m_setups.IsTrackCallActive(lane));
+        l.Check->setEnabled(l.Check->isChecked());
+    }
+    m_trackCallCheckBusy = false;
+}
+
+void TTimingInputSetupDlg::StoreSplitDistances()
+{
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        TmxFlatEdit* edit = SplitLanes[lane - 1].DistEdit;
+        // Only what the user typed: the filled-in text, read back through the
+        // unit conversion, could move an untouched distance by a millimetre.
+        if (!edit->isModified())
+            continue;
+        float value = 0;
+        int32_t code = 0;
+        TextToSingle(edit->text().toStdString(), value, code);
+        if (code != 0)
+            continue;
+        const float whole = static_cast<float>(RoundHalfEven(value));
+        const int32_t mm = RoundHalfEven(GMA().SmallLengthFromDisplay(whole));
+        if (mm >= kMinSplitDistanceMm)
+            m_setups.SetSplitDistance(m_shownSplit, lane, mm);
+    }
+}
+
+void TTimingInputSetupDlg::BoxValueEdited(int box, int which)
+{
+    TBoxControls& c = Boxes[box];
+    const std::array<TmxFlatEdit*, 3> edits{c.LevelEdit, c.VerzEdit, c.NachlEdit};
+    bool ok = false;
+    const int value = edits[which]->text().trimmed().toInt(&ok);
+    if (ok && value >= 0 && value <= kBoxRanges[which].max) {
+        const auto v = static_cast<uint8_t>(value);
+        if (which == 0)
+            m_setups.SetLevel(box, v);
+        else if (which == 1)
+            m_setups.SetDelay(box, v);
+        else
+            m_setups.SetAfterRun(box, v);
+    }
+    ShowBoxSettings();
+}
+
+void TTimingInputSetupDlg::ConfigComboChange()
+{
+    StoreSplitDistances();
+    m_setups.SetCurrentIndex(ConfigCombo->currentIndex() + 1);
+    ShowConfigControls();
+    ShowBoxSettings();
+    ShowAllPages();
+}
+
+void TTimingInputSetupDlg::ConfigNewBtnClick()
+{
+    const std::string name = ConfigNameEdit->text().toStdString();
+    if (name.empty()) {
+        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+        return;
+    }
+    StoreSplitDistances();
+    m_setups.AddCopyOfCurrent(name);
+    m_setups.SetCurrentIndex(m_setups.Count());
+    ShowConfigControls();
+    ShowBoxSettings();
+    ShowAllPages();
+}
+
+void TTimingInputSetupDlg::ConfigRenameBtnClick()
+{
+    const std::string name = ConfigNameEdit->text().toStdString();
+    if (name.empty()) {
+        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+        return;
+    }
+    m_setups.SetCurrentName(name.substr(0, kInputSetupNameLength));
+    ShowConfigControls();
+}
+
+void TTimingInputSetupDlg::ConfigDelBtnClick()
+{
+    // Only a plain Yes deletes; Esc or closing the box keeps the set-up.
+    if (ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "ReallyDelConfig"), TMsgDlgType::Confirmation,
+                    MsgButtons::YesNo) != ModalResult::Yes)
+        return;
+    m_setups.DeleteCurrent();
+    ShowConfigControls();
+    ShowBoxSettings();
+    ShowAllPages();
+}
+
+void TTimingInputSetupDlg::TestBtnClick()
+{
+    m_rc->OpenRacecontrolPorts();
+    for (int i = 0; i < kTestPolls; ++i)
+        m_rc->PollRacecontrolPorts();
+    m_rc->CloseRacecontrolPorts();
+}
+
+void TTimingInputSetupDlg::CheckBtnClick()
+{
+    StoreSplitDistances();
+    TTimingInputSetupCheckDlg dlg(m_setups, this);
+    RunModal(dlg);
+    FormActivate();
+}
+
+void TTimingInputSetupDlg::Learn(TLearnTarget target, int lane, int number, const std::vector<QWidget*>& locked,
+                                 QLabel* status)
+{
+    if (m_learning)
+        return;
+    std::vector<QWidget*> all = locked;
+    all.insert(all.end(), {CloseBtn, CheckBtn, PageControl1->tabBar()});
+    std::vector<bool> wasEnabled;
+    for (QWidget* w : all) {
+        wasEnabled.push_back(w->isEnabled());
+        w->setEnabled(false);
+    }
+    m_learnStatus = status;
+    SetStatus(status, "StatusSignal");
+    m_learning = true;
+    m_learnCancelled = false;
+    {
+        TInputLearning learning(m_setups, m_rc.get(), m_ports, target, lane, number);
+        while (!learning.Poll() && !m_learnCancelled)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    m_learning = false;
+    SetStatus(status, "StatusPressBtn");
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i]->setEnabled(wasEnabled[i]);
+}
+
+void TTimingInputSetupDlg::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && m_learning) {
+        // Esc ends the run; the dialog stays open.
+        m_learnCancelled = true;
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TTimingInputSetupDlg::done(int result)
+{
+    // However the window is closed, a learning run ends with it and closes
+    // the boxes; otherwise the typed distances are kept, as with Close.
+    if (m_learning)
+        m_learnCancelled = true;
+    else
+        GuardedCall([this] { StoreSplitDistances(); });
+    QDialog::done(result == QDialog::Rejected ? QDialog::Accepted : result);
+}
+
+} // namespace kv

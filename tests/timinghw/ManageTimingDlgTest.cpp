@@ -1,0 +1,229 @@
+// The timing options through real input: texts and layout of every page in
+// both languages, what is written at once and what at Close, and that only
+// edits the user typed into are stored.
+#include "timinghw/ui/ManageTimingDlg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "CaptionWalk.h"
+#include "TimingHwFixture.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatRadioGroup.h"
+#include "model/FastLaps.h"
+#include "model/Tracks.h"
+#include "support/FormLayout.h"
+#include "support/ProgramLists.h"
+#include "support/RealInput.h"
+#include "support/ScriptedResponder.h"
+#include "timinghw/TimingInputSetupData.h"
+
+namespace kv::test {
+namespace {
+
+class ManageTimingDlgTest : public TimingHwTest, public ::testing::WithParamInterface<int> {
+protected:
+    ManageTimingDlgTest()
+    {
+        if (Tracks().Count() == 0)
+            Tracks().AddDefaultTrack();
+    }
+    ~ManageTimingDlgTest() override { GMA().SetUnitSystem(kUnitMetric); }
+
+    std::unique_ptr<TManageTimingDlg> Open()
+    {
+        auto dlg = std::make_unique<TManageTimingDlg>();
+        EXPECT_TRUE(ShowActive(dlg.get()));
+        return dlg;
+    }
+    static void ShowPage(TManageTimingDlg& dlg, int index)
+    {
+        ClickAt(dlg.PageControl1->tabBar(), dlg.PageControl1->tabBar()->tabRect(index).center());
+        ASSERT_EQ(dlg.PageControl1->currentIndex(), index);
+    }
+    static void AddFastLaps(TTrack& track, int count, uint8_t lane)
+    {
+        for (int i = 0; i < count; ++i) {
+            TFastLap lap;
+            lap.LapTime = 5000 + i;
+            lap.Lane = lane;
+            track.FastLaps.Append(lap);
+        }
+    }
+
+    ProgramListsReset lists;
+    ScriptedResponder responder;
+};
+
+TEST_P(ManageTimingDlgTest, EveryPageIsWholeInBothLanguages)
+{
+    UseLanguage(GetParam());
+    auto dlg = Open();
+    for (int page = 0; page < dlg->PageControl1->count(); ++page) {
+        ShowPage(*dlg, page);
+        const std::vector<std::string> faults = LayoutFaults(*dlg);
+        EXPECT_TRUE(faults.empty()) << page << ::testing::PrintToString(faults);
+        if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
+            dlg->grab().save(QDir(QString::fromLocal8Bit(dir))
+                                 .filePath(QStringLiteral("TimingOptions-%1-%2.png")
+                                               .arg(GetParam() == 0 ? "de" : "en")
+                                               .arg(page + 1)));
+    }
+    const std::vector<std::string> empty = EmptyCaptions(*dlg);
+    EXPECT_TRUE(empty.empty()) << ::testing::PrintToString(empty);
+    EXPECT_TRUE(responder.plainErrors.empty()) << ::testing::PrintToString(responder.plainErrors);
+    EXPECT_EQ(dlg->windowTitle().toStdString(), GMA().GetMessage("Main", "TimingOptions"));
+    // The session window's layouts are not there yet.
+    EXPECT_FALSE(dlg->LayoutCombo->isEnabled());
+    EXPECT_FALSE(dlg->EditLayoutBtn->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ManageTimingDlgTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "German" : "English"; });
+
+TEST_F(ManageTimingDlgTest, ImperialFuelIsStoredOnlyWhenTyped)
+{
+    GMA().SetUnitSystem(kUnitImperial);
+    {
+        auto dlg = Open();
+        EXPECT_EQ(dlg->TotalFuelEdit->text(), "26");
+        ClickAt(dlg->CloseBtn);
+    }
+    EXPECT_EQ(KVGlobals().TotalFuel, 100);
+    EXPECT_EQ(KVGlobals().FuelSpeed, 7);
+    EXPECT_EQ(KVGlobals().FuelConsumption, 5);
+    auto dlg = Open();
+    ShowPage(*dlg, 2);
+    ClickAt(dlg->UseFuelOptionCheck);
+    EXPECT_TRUE(KVGlobals().UseFuel);   // a click is written at once
+    TypeOver(dlg->TotalFuelEdit, "26");
+    ClickAt(dlg->CloseBtn);
+    EXPECT_EQ(KVGlobals().TotalFuel, 98);
+    EXPECT_TRUE(TimingAllInputSetups().GetCurrentSetup().FuelOptionFlag);
+}
+
+TEST_F(ManageTimingDlgTest, UntouchedImperialRoundTripKeepsLaneLengthsAndFastLaps)
+{
+    GMA().SetUnitSystem(kUnitImperial);
+    KVGlobals().LaneLengths[0] = 10000;
+    TTrack& track = Tracks().Items(1);
+    track.Lanes = 4;
+    AddFastLaps(track, 3, 1);
+    auto dlg = Open();
+    ClickAt(dlg->CloseBtn);
+    EXPECT_TRUE(responder.messages.empty());
+    EXPECT_EQ(KVGlobals().LaneLengths[0], 10000);
+    EXPECT_EQ(track.FastLaps.Count(), 3);
+}
+
+TEST_F(ManageTimingDlgTest, ChangedLaneLengthAsksAndDeletesThatLanesFastLaps)
+{
+    TTrack& track = Tracks().Items(1);
+    track.Lanes = 4;
+    AddFastLaps(track, 2, 1);
+    AddFastLaps(track, 3, 2);
+    for (int answer : {ModalResult::Cancel, ModalResult::OK}) {
+        auto dlg = Open();
+        ShowPage(*dlg, 5);
+        TypeOver(dlg->LaneEdits[1], "12000");
+        responder.Answer(answer);
+        ClickAt(dlg->CloseBtn);
+        ASSERT_FALSE(responder.messages.empty());
+        EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("ManageGlobalsDlg", "LaneLengthChanged"));
+    }
+    EXPECT_EQ(KVGlobals().LaneLengths[1], 12000);
+    EXPECT_EQ(track.FastLaps.Count(), 2);
+}
+
+TEST_F(ManageTimingDlgTest, LowerFastLapMaximumAsksAndTrimsOnlyOnYes)
+{
+    AddFastLaps(Tracks().Items(1), 30, 1);
+    for (int answer : {ModalResult::No, ModalResult::Yes}) {
+        auto dlg = Open();
+        ShowPage(*dlg, 3);
+        TypeOver(dlg->MaxNumFastLapsEdit, "20");
+        responder.Answer(answer);
+        ClickAt(dlg->CloseBtn);
+        EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("ManageTimingDlg", "MoreLapsSaved"));
+        EXPECT_EQ(KVGlobals().MaxNumFastLaps, answer == ModalResult::Yes ? 20 : 1000);
+        EXPECT_EQ(Tracks().Items(1).FastLaps.Count(), answer == ModalResult::Yes ? 20 : 30);
+    }
+}
+
+TEST_F(ManageTimingDlgTest, EditsOutsideTheirRangeAreIgnoredAndEscStoresLikeClose)
+{
+    struct Case {
+        TmxFlatEdit* TManageTimingDlg::*edit;
+        int page;
+        QString typed;
+        std::function<int64_t()> stored;
+        int64_t expected;
+    };
+    const std::vector<Case> cases = {
+        {&TManageTimingDlg::PauseEdit, 0, "0", [] { return KVGlobals().MinLapTime; }, 1000},
+        {&TManageTimingDlg::PauseEdit, 0, "250", [] { return KVGlobals().MinLapTime; }, 250},
+        {&TManageTimingDlg::BeforeEdit, 1, "256", [] { return KVGlobals().StartLightBefore; }, 1},
+        {&TManageTimingDlg::OffMaxEdit, 1, "9", [] { return KVGlobals().StartLightOffMax; }, 9},
+        {&TManageTimingDlg::MaxNumFastLapsEdit, 3, "2000", [] { return KVGlobals().MaxNumFastLaps; }, 1000},
+        {&TManageTimingDlg::LapTimeEdit, 2, "0:7:500", [] { return KVGlobals().LapTimeLimit; }, 5000},
+        {&TManageTimingDlg::LapTimeEdit, 2, "0:07:500", [] { return KVGlobals().LapTimeLimit; }, 7500},
+    };
+    KVGlobals().UseFuel = true;
+    KVGlobals().UseLapTime = true;
+    for (const Case& c : cases) {
+        auto dlg = Open();
+        ShowPage(*dlg, c.page);
+        TypeOver((*dlg).*c.edit, c.typed);
+        PressKey(dlg.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(c.stored(), c.expected) << c.typed.toStdString();
+    }
+}
+
+TEST_F(ManageTimingDlgTest, OutputChoicesNeedOutputsAndPortAccess)
+{
+    // No port access in this test: the output-signal choices are off, and a
+    // stored out-of-fuel signal shows as the penalty without being changed.
+    KVGlobals().UseFuel = true;
+    KVGlobals().EmptyAction = 2;
+    KVGlobals().JumpStartAction = 2;
+    auto dlg = Open();
+    EXPECT_FALSE(dlg->JumpStartRadioLPT->isEnabled());
+    EXPECT_FALSE(dlg->JumpStartLPTEdit->isEnabled());
+    EXPECT_FALSE(dlg->EmptyRadioLPT->isEnabled());
+    EXPECT_TRUE(dlg->EmptyRadioPenalty->isChecked());
+    ShowPage(*dlg, 0);
+    ClickAt(dlg->OutputCheck);
+    EXPECT_FALSE(KVGlobals().SignalOutput);
+    EXPECT_FALSE(dlg->OutputConfigCombo->isEnabled());
+    ClickAt(dlg->OutputSoundCheck);
+    EXPECT_FALSE(KVGlobals().SoundOutput);
+    ClickAt(dlg->CloseBtn);
+    EXPECT_EQ(KVGlobals().EmptyAction, 2);
+    EXPECT_EQ(KVGlobals().JumpStartAction, 2);
+}
+
+TEST_F(ManageTimingDlgTest, ShowWizardAndTheRestAreTakenAtClose)
+{
+    auto dlg = Open();
+    ClickAt(dlg->ShowWizardCheck);
+    EXPECT_TRUE(KVGlobals().ShowWizard);
+    ShowPage(*dlg, 5);
+    ClickAt(dlg->NumLanesGroup->Button(1));
+    EXPECT_FALSE(dlg->LaneEdits[2]->isEnabled());
+    ClickAt(dlg->CloseBtn);
+    EXPECT_FALSE(KVGlobals().ShowWizard);
+    EXPECT_EQ(Tracks().Items(1).Lanes, 2);
+}
+
+} // namespace
+} // namespace kv::test
