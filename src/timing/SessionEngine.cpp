@@ -138,7 +138,7 @@ void TSessionEngine::OpenLaneInputs()
     if (Hardware())
         m_services.Inputs.Open();
     else
-        m_random.seed(static_cast<std::mt19937::result_type>(m_time.Clock().MonotonicMs()));
+        m_random = TRandomLapGenerator(static_cast<uint32_t>(m_time.Clock().MonotonicMs()));
 }
 
 void TSessionEngine::CloseLaneInputs()
@@ -499,13 +499,12 @@ bool TSessionEngine::PortInputActive(uint8_t kind, int32_t port, uint8_t mask, b
 
 void TSessionEngine::RandomLaneInputs()
 {
-    const int32_t range = std::max(m_sources.Settings.RandomLapTime, 1);
-    std::uniform_int_distribution<int32_t> draw(0, range - 1);
+    std::array<bool, kLaneCount> running{};
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         ClearPassFlags(n);
-        if (m_session.Lanes(n).Running && draw(m_random) == 0)
-            m_sf[Index(n)] = true;
+        running[Index(n)] = m_session.Lanes(n).Running;
     }
+    m_sf = m_random.Poll(running, m_sources.Settings.RandomLapTime);
 }
 
 void TSessionEngine::CheckTrackCallInputs()

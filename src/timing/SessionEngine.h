@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 
 #include "timing/SessionServices.h"
 #include "timing/TimingSession.h"
+#include "timinghw/RandomLapGenerator.h"
 #include "timinghw/TimingInputSetupData.h"
 
 // One timing session from its preparation to its stored results, run as a
@@ -165,7 +165,7 @@ private:
     bool m_hardware = true;
     bool m_fuelOn = false;
     float m_scale = 1.0f;
-    std::mt19937 m_random;
+    TRandomLapGenerator m_random;
 
     bool m_stop = false;
     bool m_break = false;
