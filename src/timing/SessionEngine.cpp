@@ -160,7 +160,7 @@ void TSessionEngine::StartTimingSession()
     RunStartingLights();
     for (int n = 1; n <= kSessionLaneCount; ++n)
         SetLanePower(n, !m_session.Lanes(n).Active);
-    m_services.Sounds.Play(SessionSound::Start, 1);
+    m_services.Sounds.Play(SoundEvent::Start, 1);
     if (m_session.Limited && m_session.LimitIsTime)
         m_timeLimitTimer = m_services.Timers.Create(std::max(settings.TimerInterval, 1) * 1000,
                                                     [this] { TimeLimitTimerTick(); });
@@ -180,7 +180,7 @@ void TSessionEngine::StartTimingSession()
             continue;
         TTimingLaneData& lane = m_session.Lanes(n);
         if (settings.JumpStartAction == kJumpStartDisqualify) {
-            m_services.Sounds.Play(SessionSound::LaneEnd, n);
+            m_services.Sounds.Play(SoundEvent::LaneEnd, n);
             FinishLane(n);
         } else if (settings.JumpStartAction == kJumpStartPenalty) {
             lane.ClockStarted = true;
@@ -197,7 +197,7 @@ void TSessionEngine::AfterLoop()
     m_started = false;
     m_inProgress = false;
     m_services.View.SessionStopping();
-    m_services.Sounds.Play(SessionSound::RaceEnd, 1);
+    m_services.Sounds.Play(SoundEvent::RaceEnd, 1);
     m_timeLimitTimer.reset();
     // A track call still waiting for its restart ends with the session.
     m_trackCallTimer.reset();
@@ -282,7 +282,7 @@ void TSessionEngine::PracticePollLoop()
             for (int n = 1; n <= kSessionLaneCount; ++n) {
                 const TTimingLaneData& lane = m_session.Lanes(n);
                 if (lane.Running && lane.LapCount == m_session.LimitValue) {
-                    m_services.Sounds.Play(SessionSound::LaneEnd, n);
+                    m_services.Sounds.Play(SoundEvent::LaneEnd, n);
                     FinishLane(n);
                 }
             }
@@ -319,7 +319,7 @@ void TSessionEngine::RacePollLoop()
             default:
                 for (int n = 1; n <= kSessionLaneCount; ++n)
                     if (m_session.Lanes(n).Running && m_session.Lanes(n).LapCount == target) {
-                        m_services.Sounds.Play(SessionSound::LaneEnd, n);
+                        m_services.Sounds.Play(SoundEvent::LaneEnd, n);
                         FinishLane(n);
                     }
                 break;
@@ -363,7 +363,7 @@ void TSessionEngine::EliminationPollLoop()
             for (int n = 1; n <= kSessionLaneCount; ++n) {
                 const TTimingLaneData& lane = m_session.Lanes(n);
                 if (lane.Running && lane.LapCount < leaderLaps - m_session.KOLapsBehind) {
-                    m_services.Sounds.Play(SessionSound::LaneEnd, n);
+                    m_services.Sounds.Play(SoundEvent::LaneEnd, n);
                     FinishLane(n);
                     if (--running == 2)
                         m_session.KOEndLapTarget = leaderLaps + m_session.KOEndLaps;
@@ -401,7 +401,7 @@ void TSessionEngine::PollStep()
         m_services.View.LapCounted(n);
         if (m_session.Mode == kModeSimpleRace && m_session.RaceEndMode == kRaceEndNextFinish &&
             m_session.EndReached && m_session.Lanes(n).Running) {
-            m_services.Sounds.Play(SessionSound::LaneEnd, n);
+            m_services.Sounds.Play(SoundEvent::LaneEnd, n);
             FinishLane(n);
         }
     }
@@ -546,7 +546,7 @@ void TSessionEngine::EvaluateLane(int n)
         const int64_t penaltyEnd = static_cast<int64_t>(settings.JumpStartPenalty) * 1000 + m_laneCorrection[l];
         if (MsBetween(m_startDay, m_startMs, m_today, m_now) >= penaltyEnd) {
             m_jumpStart[l] = false;
-            m_services.Sounds.Play(SessionSound::JumpStartPenaltyEnd, n);
+            m_services.Sounds.Play(SoundEvent::EndJumpStartPenalty, n);
             m_services.Signals.Switch(TSessionSignal::JumpStart, n, false);
         } else {
             // Passes while the penalty runs count for nothing: no lap, no
@@ -623,23 +623,23 @@ void TSessionEngine::CountLap(int n, uint32_t stamp, int32_t lapTime)
     lane.BestSpeed = std::max(lane.BestSpeed, lane.Speed);
 
     // One sound per lap; a later choice wins over an earlier one.
-    int sound = SessionSound::SF;
+    int sound = SoundEvent::SF;
     if (lapTime <= lane.BestLap) {
         lane.BestLap = lapTime;
         signals.FireLane(TSessionSignal::PersBest, n);
-        if (sounds.HasSound(SessionSound::PersBest, n))
-            sound = SessionSound::PersBest;
+        if (sounds.HasSound(SoundEvent::PersBest, n))
+            sound = SoundEvent::PersBest;
         if (m_session.SessionBestLap == 0 || m_session.SessionBestLap > lapTime) {
             m_session.SessionBestLap = lapTime;
             signals.FireLane(TSessionSignal::FastLap, n);
-            if (sounds.HasSound(SessionSound::FastLap, n))
-                sound = SessionSound::FastLap;
+            if (sounds.HasSound(SoundEvent::FastLap, n))
+                sound = SoundEvent::FastLap;
         }
         if (m_session.TrackRecord == 0 || m_session.TrackRecord > lapTime) {
             m_session.TrackRecord = lapTime;
             signals.FireLane(TSessionSignal::LapRecord, n);
-            if (sounds.HasSound(SessionSound::LapRecord, n))
-                sound = SessionSound::LapRecord;
+            if (sounds.HasSound(SoundEvent::LapRecord, n))
+                sound = SoundEvent::LapRecord;
         }
     }
     std::optional<int32_t> lastLapTarget;
@@ -648,8 +648,8 @@ void TSessionEngine::CountLap(int n, uint32_t stamp, int32_t lapTime)
     else if (m_session.Limited && !m_session.LimitIsTime)
         lastLapTarget = m_session.LimitValue - 1;
     if (lastLapTarget && lane.LapCount == *lastLapTarget && lane.Running &&
-        sounds.HasSound(SessionSound::LastLap, n))
-        sound = SessionSound::LastLap;
+        sounds.HasSound(SoundEvent::LastLap, n))
+        sound = SoundEvent::LastLap;
     sounds.Play(sound, n);
 }
 
@@ -674,7 +674,7 @@ void TSessionEngine::TakeSplits(int n)
         m_splitArmed[l][s] = false;
         const int32_t splitTime = *elapsed - m_splitCorrection[l][s];
         m_splitCorrection[l][s] = 0;
-        m_services.Sounds.Play(SessionSound::SplitTime, n);
+        m_services.Sounds.Play(SoundEvent::SplitTime, n);
         m_services.Signals.FireSplit(k, n);
         lane.Splits[s].Times(lane.LapCount + 1) = splitTime;
         lane.CurrentSplits[s] = splitTime;
@@ -716,7 +716,7 @@ void TSessionEngine::RefuelStep()
             inZone = lane.RefuelWaiting || lane.Refuelling;
         if (!inZone) {
             if (lane.Refuelling) {
-                m_services.Sounds.Play(SessionSound::RefuelEnd, n);
+                m_services.Sounds.Play(SoundEvent::RefuelEnd, n);
                 lane.Refuelling = false;
                 signals.Switch(TSessionSignal::Refuel, n, false);
             }
@@ -737,7 +737,7 @@ void TSessionEngine::RefuelStep()
                 lane.RefuelDay = m_today;
                 lane.RefuelMs = m_now;
                 signals.Switch(TSessionSignal::RefuelWait, n, false);
-                m_services.Sounds.Play(SessionSound::RefuelStart, n);
+                m_services.Sounds.Play(SoundEvent::RefuelStart, n);
                 if (lane.PitStops < 255)
                     ++lane.PitStops;
                 signals.Switch(TSessionSignal::Refuel, n, true);
@@ -771,15 +771,15 @@ void TSessionEngine::FuelChecks()
         if (!lane.Running || !m_sf[Index(n)])
             continue;
         if (lane.Fuel <= 0.0f) {
-            sounds.Play(SessionSound::OutOfFuel, n);
+            sounds.Play(SoundEvent::OutOfFuel, n);
             if (lane.LowFuelWarningOn) {
                 lane.LowFuelWarningOn = false;
                 signals.Switch(TSessionSignal::LowFuelWarning, n, false);
             }
             switch (settings.EmptyAction) {
             case kOutOfFuelDisqualify:
-                if (!sounds.HasSound(SessionSound::OutOfFuel, n))
-                    sounds.Play(SessionSound::LaneEnd, n);
+                if (!sounds.HasSound(SoundEvent::OutOfFuel, n))
+                    sounds.Play(SoundEvent::LaneEnd, n);
                 FinishLane(n);
                 lane.TotalTime = kOutOfFuelTotal;
                 break;
@@ -797,7 +797,7 @@ void TSessionEngine::FuelChecks()
             }
         } else if (lane.Fuel < m_session.FuelWarnLevel2 && !lane.LowFuelWarningOn) {
             lane.LowFuelWarningOn = true;
-            sounds.Play(SessionSound::LowFuelWarning, n);
+            sounds.Play(SoundEvent::LowFuelWarning, n);
             signals.Switch(TSessionSignal::LowFuelWarning, n, true);
         }
     }
@@ -813,7 +813,7 @@ void TSessionEngine::RefuelTimeoutStep()
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         TTimingLaneData& lane = m_session.Lanes(n);
         if (lane.OutOfFuel && MsBetween(lane.OutOfFuelDay, lane.OutOfFuelMs, today, now) >= powerOff) {
-            m_services.Sounds.Play(SessionSound::FuelPenaltyEnd, n);
+            m_services.Sounds.Play(SoundEvent::EndOutOfFuelPenalty, n);
             lane.OutOfFuel = false;
             m_services.Signals.Switch(TSessionSignal::OutOfFuel, n, false);
         }
@@ -854,7 +854,7 @@ void TSessionEngine::TimeLimitTimerTick()
     if (m_session.Mode == kModePractice || m_session.Mode == kModeElimination) {
         for (int n = 1; n <= kSessionLaneCount; ++n)
             if (m_session.Lanes(n).Running) {
-                m_services.Sounds.Play(SessionSound::LaneEnd, n);
+                m_services.Sounds.Play(SoundEvent::LaneEnd, n);
                 FinishLane(n);
             }
         CheckAllLanesFinished();
@@ -914,7 +914,7 @@ void TSessionEngine::EndTrackCall(int /*lane*/)
     if (Hardware())
         m_services.Inputs.Flush();
     RunStartingLights();
-    m_services.Sounds.Play(SessionSound::Start, 1);
+    m_services.Sounds.Play(SoundEvent::Start, 1);
     m_services.Signals.Fire(TSessionSignal::TrackCallEnd);
     if (Hardware())
         m_services.Inputs.Flush();
@@ -960,7 +960,7 @@ int32_t TSessionEngine::WaitDetectingJumpStarts(int32_t ms)
                 const size_t l = Index(n);
                 if (m_sf[l] && !m_jumpStart[l]) {
                     m_jumpStart[l] = true;
-                    m_services.Sounds.Play(SessionSound::JumpStart, n);
+                    m_services.Sounds.Play(SoundEvent::JumpStart, n);
                     if (mode == kJumpStartPenalty)
                         m_services.Signals.Switch(TSessionSignal::JumpStart, n, true);
                 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "timing/TimingSession.h"
+#include "timinghw/TimingSound.h"
 
 // What a running session uses of the world around it. The session engine
 // is plain C++ on the program's time base; the window, the hardware, the
@@ -75,26 +76,7 @@ public:
     void Switch(TSessionSignal signal, int lane, bool on) { Fire(TSignalFiring{signal, lane, 0, on}); }
 };
 
-// Sound events of the current sound set-up.
-namespace SessionSound {
-constexpr int Start = 2;
-constexpr int SF = 3;
-constexpr int SplitTime = 4;
-constexpr int PersBest = 5;
-constexpr int FastLap = 6;
-constexpr int LapRecord = 7;
-constexpr int LaneEnd = 8;
-constexpr int RaceEnd = 9;
-constexpr int JumpStart = 10;
-constexpr int JumpStartPenaltyEnd = 11;
-constexpr int RefuelStart = 12;
-constexpr int RefuelEnd = 13;
-constexpr int LowFuelWarning = 14;
-constexpr int OutOfFuel = 15;
-constexpr int FuelPenaltyEnd = 16;
-constexpr int LastLap = 17;
-} // namespace SessionSound
-
+// Sounds by event (timinghw/TimingSound.h, SoundEvent) and lane.
 class ISessionSounds {
 public:
     virtual ~ISessionSounds() = default;

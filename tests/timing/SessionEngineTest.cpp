@@ -30,8 +30,8 @@ std::vector<int> LapSounds(const RecordingSounds& sounds, int lane)
 {
     std::vector<int> lapSounds;
     for (const int e : sounds.Of(lane))
-        if (e == SessionSound::SF || e == SessionSound::PersBest || e == SessionSound::FastLap ||
-            e == SessionSound::LapRecord || e == SessionSound::LastLap)
+        if (e == SoundEvent::SF || e == SoundEvent::PersBest || e == SoundEvent::FastLap ||
+            e == SoundEvent::LapRecord || e == SoundEvent::LastLap)
             lapSounds.push_back(e);
     return lapSounds;
 }
@@ -150,7 +150,7 @@ TEST_P(LapSound, OneSoundPerLapTheLaterChoiceWinning)
     EXPECT_EQ(rig.outputs.Count(TSessionSignal::FastLap, 1), 2);    // strictly faster only
     EXPECT_EQ(rig.outputs.Count(TSessionSignal::LapRecord, 1), 2);
     EXPECT_EQ(rig.session.TrackRecord, 4000);
-    EXPECT_EQ(rig.sounds.Count(SessionSound::LaneEnd, 1), 1);       // the lap limit finished it
+    EXPECT_EQ(rig.sounds.Count(SoundEvent::LaneEnd, 1), 1);       // the lap limit finished it
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +195,7 @@ TEST(SessionEngine, SplitsGiveSectorsAndAMissedSplitGivesTheNextSectorZero)
     // 3000 mm in 1200 ms at scale 32.
     EXPECT_FLOAT_EQ(lane.SectorSpeeds[0], SpeedKmh(3000, 1200) * 32.0f);
     EXPECT_EQ(lane.BestSplits[0], 1000);
-    EXPECT_EQ(rig.sounds.Count(SessionSound::SplitTime, 1), 5);
+    EXPECT_EQ(rig.sounds.Count(SoundEvent::SplitTime, 1), 5);
     EXPECT_EQ(rig.outputs.Count(TSessionSignal::SplitTime, 1), 5);
 }
 
@@ -273,7 +273,7 @@ TEST(SessionEngine, JumpStartModes)
         rig.Run();
         const TTimingLaneData& lane = rig.Lane(1);
         SCOPED_TRACE(int(mode));
-        EXPECT_EQ(rig.sounds.Count(SessionSound::JumpStart, 1), mode == kJumpStartNone ? 0 : 1);
+        EXPECT_EQ(rig.sounds.Count(SoundEvent::JumpStart, 1), mode == kJumpStartNone ? 0 : 1);
         switch (mode) {
         case kJumpStartNone:
             // The pass during the lights was discarded; the lane runs normally.
@@ -283,14 +283,14 @@ TEST(SessionEngine, JumpStartModes)
         case kJumpStartDisqualify:
             EXPECT_EQ(lane.LapCount, 0);
             EXPECT_FALSE(lane.ClockStarted);
-            EXPECT_EQ(rig.sounds.Count(SessionSound::LaneEnd, 1), 1);
+            EXPECT_EQ(rig.sounds.Count(SoundEvent::LaneEnd, 1), 1);
             EXPECT_FALSE(rig.view.power[0]);
             break;
         case kJumpStartPenalty:
             // The clock ran from the start; the pass within the penalty counted for nothing.
             EXPECT_EQ(lane.StartDelay, 0);
             EXPECT_EQ(LapsOf(lane), (std::vector<int32_t>{6000, 6000}));
-            EXPECT_EQ(rig.sounds.Count(SessionSound::JumpStartPenaltyEnd, 1), 1);
+            EXPECT_EQ(rig.sounds.Count(SoundEvent::EndJumpStartPenalty, 1), 1);
             EXPECT_EQ(rig.outputs.Count(TSessionSignal::JumpStart, 1, true), 1);
             EXPECT_EQ(rig.outputs.Count(TSessionSignal::JumpStart, 1, false), 1);
             break;
@@ -343,7 +343,7 @@ TEST(SessionEngine, PracticeLapLimitFinishesEachLaneAtTheTarget)
     EXPECT_EQ(rig.Lane(1).LapCount, 2);
     EXPECT_EQ(rig.Lane(2).LapCount, 2);
     EXPECT_GE(rig.NowAfterStart(), 18100);   // lane 2 went on after lane 1 was done
-    EXPECT_EQ(rig.sounds.Count(SessionSound::LaneEnd), 2);
+    EXPECT_EQ(rig.sounds.Count(SoundEvent::LaneEnd), 2);
 }
 
 TEST(SessionEngine, ExtraTimeFiresRaceEndOnceWhenItStarts)
@@ -462,7 +462,7 @@ TEST(SessionEngine, AKnockOutFinalTargetIsSetWhenTheThirdLaneDropsOutBeyondAByte
     EXPECT_EQ(rig.Lane(1).LapCount, 307);
     EXPECT_EQ(rig.Lane(3).LapCount, 300);
     // The last-lap sound came once, at the leader's lap before the target.
-    EXPECT_EQ(rig.sounds.Count(SessionSound::LastLap, 1), 1);
+    EXPECT_EQ(rig.sounds.Count(SoundEvent::LastLap, 1), 1);
 }
 
 TEST(SessionEngine, TooFewLanesAreRefused)
@@ -534,8 +534,8 @@ TEST(SessionFuel, RefuellingAddsElapsedSecondsTimesTheRateUpToTheTank)
     const TTimingLaneData& lane = rig.Lane(1);
     EXPECT_NEAR(lane.Fuel, 30.0f + 21.0f, 0.05f);
     EXPECT_EQ(lane.PitStops, 1);
-    EXPECT_EQ(rig.sounds.Count(SessionSound::RefuelStart, 1), 1);
-    EXPECT_EQ(rig.sounds.Count(SessionSound::RefuelEnd, 1), 1);
+    EXPECT_EQ(rig.sounds.Count(SoundEvent::RefuelStart, 1), 1);
+    EXPECT_EQ(rig.sounds.Count(SoundEvent::RefuelEnd, 1), 1);
     EXPECT_EQ(rig.outputs.Count(TSessionSignal::RefuelWait, 1, true), 2);
     EXPECT_EQ(rig.outputs.Count(TSessionSignal::RefuelWait, 1, false), 2);
     EXPECT_EQ(rig.outputs.Count(TSessionSignal::Refuel, 1, true), 1);
@@ -598,8 +598,8 @@ TEST(SessionFuel, OutOfFuelActions)
         const TTimingLaneData& lane = rig.Lane(1);
         EXPECT_EQ(lane.LapCount, c.laps);
         EXPECT_EQ(lane.TotalTime, c.totalTime);
-        EXPECT_GE(rig.sounds.Count(SessionSound::OutOfFuel, 1), 1);
-        EXPECT_EQ(rig.sounds.Count(SessionSound::LowFuelWarning, 1), 0);   // 5 left is above 2.5
+        EXPECT_GE(rig.sounds.Count(SoundEvent::OutOfFuel, 1), 1);
+        EXPECT_EQ(rig.sounds.Count(SoundEvent::LowFuelWarning, 1), 0);   // 5 left is above 2.5
         if (c.action == kOutOfFuelDisqualify) {
             // It ran dry with more laps and still ranks behind lane 2.
             EXPECT_EQ(rig.session.Standings[0], 2);
@@ -609,7 +609,7 @@ TEST(SessionFuel, OutOfFuelActions)
             // Switched off at laps 2, 3 and 4 (each empty lap starts the
             // power-off again); released 10 s after lap 4 with the penalty-end sound.
             EXPECT_EQ(rig.outputs.Count(TSessionSignal::OutOfFuel, 1, true), 3);
-            EXPECT_EQ(rig.sounds.Count(SessionSound::FuelPenaltyEnd, 1), 1);
+            EXPECT_EQ(rig.sounds.Count(SoundEvent::EndOutOfFuelPenalty, 1), 1);
             EXPECT_FALSE(lane.OutOfFuel);
         }
     }
@@ -626,7 +626,7 @@ TEST(SessionFuel, LowFuelWarningOnceBelowTheLowerLevel)
         rig.Setup(kModeSimpleRace, 1, [](TSessionSetupRecord& r) { r.SetRaceLimit(6, 1); });
         rig.Laps(1, 100, std::vector<int32_t>(6, 5000));
         rig.Run();
-        EXPECT_EQ(rig.sounds.Count(SessionSound::LowFuelWarning, 1), warnings) << int(consumption);
+        EXPECT_EQ(rig.sounds.Count(SoundEvent::LowFuelWarning, 1), warnings) << int(consumption);
         EXPECT_EQ(rig.outputs.Count(TSessionSignal::LowFuelWarning, 1, true), warnings) << int(consumption);
     }
 }
@@ -651,7 +651,7 @@ TEST(SessionFuel, APassDuringAJumpStartPenaltyUsesNoFuel)
     EXPECT_TRUE(rig.engine.BreakRequested());
     EXPECT_EQ(rig.Lane(1).LapCount, 0);
     EXPECT_FLOAT_EQ(rig.Lane(1).Fuel, 15.0f);
-    EXPECT_EQ(rig.sounds.Count(SessionSound::OutOfFuel, 1), 0);
+    EXPECT_EQ(rig.sounds.Count(SoundEvent::OutOfFuel, 1), 0);
 }
 
 TEST(SessionFuel, InvisibleGaugesSwitchFuelOff)
@@ -688,7 +688,7 @@ TEST(SessionEngine, TheSessionEndStoresResultsInOrder)
 
     const std::vector<std::string> tail(rig.view.calls.end() - 3, rig.view.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"Stopping", "LapTimeEditor", "Ended"}));
-    EXPECT_EQ(rig.sounds.played.back(), std::make_pair(SessionSound::RaceEnd, 1));
+    EXPECT_EQ(rig.sounds.played.back(), std::make_pair(SoundEvent::RaceEnd, 1));
     EXPECT_EQ(rig.outputs.flushed, 1);
     EXPECT_EQ(rig.inputs.closes, 1);
 

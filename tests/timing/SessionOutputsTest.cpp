@@ -104,17 +104,17 @@ TEST(SessionSounds, TheCurrentPatternsSoundsPlay)
     patterns.Add("First");
     patterns.Add("Second");
     patterns.SetCurrentIndex(2);
-    patterns.Item(2).Sound(SessionSound::LapRecord, 3).Mode = kSoundModeSpeaker;
-    patterns.Item(2).Sound(SessionSound::LapRecord, 3).Count = 2;
-    patterns.Item(1).Sound(SessionSound::LapRecord, 4).Mode = kSoundModeSpeaker;
+    patterns.Item(2).Sound(SoundEvent::LapRecord, 3).Mode = kSoundModeSpeaker;
+    patterns.Item(2).Sound(SoundEvent::LapRecord, 3).Count = 2;
+    patterns.Item(1).Sound(SoundEvent::LapRecord, 4).Mode = kSoundModeSpeaker;
     RecordingAudio audio;
     TSoundOutput output;
     output.Install(&audio);
     TPatternSessionSounds sounds(patterns, output);
-    EXPECT_TRUE(sounds.HasSound(SessionSound::LapRecord, 3));
-    EXPECT_FALSE(sounds.HasSound(SessionSound::LapRecord, 4));
-    sounds.Play(SessionSound::LapRecord, 3);
-    sounds.Play(SessionSound::LapRecord, 4);
+    EXPECT_TRUE(sounds.HasSound(SoundEvent::LapRecord, 3));
+    EXPECT_FALSE(sounds.HasSound(SoundEvent::LapRecord, 4));
+    sounds.Play(SoundEvent::LapRecord, 3);
+    sounds.Play(SoundEvent::LapRecord, 4);
     EXPECT_EQ(audio.beeps, std::vector<int>{2});
 }
 
