@@ -23,6 +23,8 @@
 #include "core/UserInterface.h"
 #include "core/ui/GlobalizationDialog.h"
 #include "core/ui/GuardedCall.h"
+#include "model/EditedTrack.h"
+#include "model/Tracks.h"
 
 namespace kv {
 
@@ -54,9 +56,18 @@ TMainForm::TMainForm(TCommandTable commands, QWidget* parent) : QMainWindow(pare
     RegisterShellCommands();
     BuildMenus();
     SetMainCaption();
+    // The commands on "the current track" ask here which one the editor has.
+    SetEditedTrackSource([this]() -> int32_t {
+        if (!IsLayoutEditorOpen || !IsLayoutEditorOpen() || !EditedTrackName)
+            return 0;
+        return Tracks().FindByName(EditedTrackName());
+    });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    SetEditedTrackSource({});
+}
 
 void TMainForm::RegisterShellCommands()
 {

@@ -20,9 +20,6 @@ void RegisterPendingCommands(TCommandTable& commands)
     commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", 25020, 21));
     commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", 25050, 22));
     commands.Register(DialogCommand("ClubRaceItem", "ChampionshipsDlg", "Clubrace", 25070, 23));
-    // The result viewers.
-    commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25));
-    commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26));
 }
 
 } // namespace kv
