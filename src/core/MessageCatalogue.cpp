@@ -1343,6 +1343,14 @@ constexpr CatalogueMessage kMasterData[] = {
      "Names may not contain control characters such as tabs or line breaks."},
 };
 
+// Session (2)
+constexpr CatalogueMessage kSession[] = {
+    {"DatabaseError", "Die Runden konnten nicht in die Datenbank geschrieben werden (%1). Die übrigen Ergebnisse der Sitzung wurden gespeichert.",
+     "The laps could not be written to the database (%1). The session's other results have been stored."},
+    {"LapTablesFull", "Es werden bereits zehn Rundentabellen angezeigt, daher wurden für diese Sitzung keine hinzugefügt. Schließen Sie Rundentabellen in der Rundentabellen-Ansicht, um neue zu sehen.",
+     "Ten lap tables are already on display, so none were added for this session. Close lap tables in the lap-table viewer to see new ones."},
+};
+
 constexpr CatalogueGroup kGroups[] = {
     {"InfoDlg", kInfoDlg},
     {"ChampionshipResultDlg", kChampionshipResultDlg},
@@ -1429,6 +1437,7 @@ constexpr CatalogueGroup kGroups[] = {
     {"Help", kHelp},
     {"DatFile", kDatFile},
     {"MasterData", kMasterData},
+    {"Session", kSession},
 };
 
 } // namespace

@@ -90,6 +90,8 @@ QPoint InWindow(const QWidget* control, std::optional<QPoint> local)
 
 void ClickAt(QWidget* control, std::optional<QPoint> local, Qt::MouseButton button)
 {
+    // A layout still pending would move the control after we aimed at it.
+    QApplication::processEvents();
     const QPoint at = InWindow(control, local);
     QWindow* window = WindowOf(control);
     // Over the control first, as a real pointer would be.
