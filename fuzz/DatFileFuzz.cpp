@@ -22,11 +22,10 @@ std::vector<uint8_t> WriteAll()
     return b.TakeBytes();
 }
 
-kv::TStagedDatFile ReadAll(std::vector<uint8_t> bytes)
+// Older versions too, with the second reading of their ambiguous forms.
+kv::TStagedDatFile ReadAll(const std::vector<uint8_t>& bytes)
 {
-    kv::TBBuffer b;
-    b.OpenReadMemory(std::move(bytes));
-    return kv::ReadDatStream(b);
+    return kv::ReadDatBytes(bytes);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/AppLists.h"
 
+#include "app/DatPlaceholderForms.h"
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
@@ -10,14 +11,21 @@ namespace kv {
 // The shell's window arrangements and main-function buttons.
 void RegisterShellSections(TDatSections& sections)
 {
+    const auto installWindows = [](TWindowSetups& fresh) { WindowSetups().TakeItemsFrom(std::move(fresh)); };
     RegisterListSection<TWindowSetups>(sections, TDatSlot::WindowSetups, "window arrangements",
                                 [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); }, &TWindowSetups::LoadFromBuffer,
-                                [](TWindowSetups& fresh) { WindowSetups().TakeItemsFrom(std::move(fresh)); });
+                                installWindows);
+    sections.AddForm(TDatSlot::WindowSetups, TDatForm::V20,
+                     ListLoader<TWindowSetups>(TDatSlot::WindowSetups, &TWindowSetups::LoadFromBufferV20, installWindows));
+    sections.AddForm(TDatSlot::WindowSetups, TDatForm::V12,
+                     ListLoader<TWindowSetups>(TDatSlot::WindowSetups, &TWindowSetups::LoadFromBufferV12, installWindows));
 
     RegisterListSection<TMainFunctionDefs>(sections, TDatSlot::MainFunctions, "main-function buttons",
                                     [](TBBuffer& b) { MainFunctionDefs().SaveToBuffer(b); },
                                     &TMainFunctionDefs::LoadFromBuffer,
                                     [](TMainFunctionDefs& fresh) { MainFunctionDefs().TakeConfigFrom(std::move(fresh)); });
+
+    RegisterOldPlaceholderForms(sections);
 }
 
 } // namespace kv

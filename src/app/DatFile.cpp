@@ -1,16 +1,19 @@
 #include "app/DatFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <variant>
 
 #include "core/BBuffer.h"
 #include "core/ErrorText.h"
@@ -106,7 +109,43 @@ void WriteDatStream(TBBuffer& b, const TDatSections& sections)
         sections.Section(static_cast<TDatSlot>(slot)).Save(b);
 }
 
-TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections)
+namespace {
+
+// Files before this version convert the timing's start (see ConvertTimingStart).
+constexpr TDatVersion kFirstUnconvertedVersion = TDatVersion::V010022;
+constexpr int kShowWizardField = 70;
+
+// Files before 010022: the timing wizard is switched off, unless no list of
+// the file holds results of races at all; then the timing starts afresh:
+// the wizard is on, and each list resets what it resets for a new start.
+void ConvertTimingStart(TStagedDatFile& staged, TDatLoadContext& ctx, const TDatSections& sections)
+{
+    bool results = false;
+    for (int s = 0; s < kDatSlotCount; ++s) {
+        const TDatSection& section = sections.Section(static_cast<TDatSlot>(s));
+        if (section.HoldsResults && section.HoldsResults(ctx))
+            results = true;
+    }
+    if (!results)
+        for (int s = 0; s < kDatSlotCount; ++s) {
+            const TDatSection& section = sections.Section(static_cast<TDatSlot>(s));
+            if (section.WithoutResults)
+                staged.Commits.push_back(section.WithoutResults(ctx));
+        }
+    staged.Settings.emplace_back(&SettingField(kShowWizardField), TSettingValue(!results));
+}
+
+// The version the file's head names, without reading further.
+std::optional<TDatVersion> VersionOf(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty() || bytes[0] >= bytes.size())
+        return std::nullopt;
+    return ReadableDatVersion(std::string_view(reinterpret_cast<const char*>(bytes.data() + 1), bytes[0]));
+}
+
+} // namespace
+
+TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections, bool alternative)
 {
     const std::string versionText = b.ReadString();
     const auto version = ReadableDatVersion(versionText);
@@ -116,22 +155,69 @@ TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections)
     TStagedDatFile staged;
     staged.Version = *version;
     TDatLoadContext ctx(*version);
+    std::array<bool, kDatSlotCount> done{};
     const auto load = [&](TDatSlot slot) {
-        if (TDatSections::Present(slot, *version))
-            staged.Commits.push_back(sections.Section(slot).Load(b, ctx));
+        done[static_cast<size_t>(slot)] = true;
+        TDatForm form = DatSectionForm(slot, *version);
+        if (alternative)
+            form = DatAlternativeForm(slot, *version).value_or(form);
+        if (form == TDatForm::Absent)
+            return;
+        const TDatSection& section = sections.Section(slot);
+        const TDatLoad* loader = section.LoaderFor(form);
+        if (!loader)
+            throw EReadError("section \"" + section.Name + "\" of version " + versionText + " (" + DatFormName(form) +
+                             ") cannot be read yet");
+        staged.Commits.push_back((*loader)(b, ctx));
     };
 
-    for (const auto& field : SettingsBlockFields()) {
-        if (field.Number == kSettingsStylesField)
-            load(TDatSlot::DisplayConfigs);
-        else
-            staged.Settings.emplace_back(&field, ReadSettingValue(b, field));
+    for (const TSettingOp& op : SettingsLayout(*version)) {
+        switch (op.What) {
+        case TSettingOp::Kind::Field: {
+            const TSettingField& field = SettingField(op.Field);
+            TSettingValue value = ReadSettingValueAs(b, field, op.Width);
+            if (const auto* i = std::get_if<int32_t>(&value))
+                ctx.StageSetting(op.Field, *i);
+            staged.Settings.emplace_back(&field, std::move(value));
+            break;
+        }
+        case TSettingOp::Kind::Section: load(op.Slot); break;
+        case TSettingOp::Kind::Older: SkipOlderItem(b, op.Older); break;
+        }
     }
     for (int slot = 1; slot <= kDatSectionCount; ++slot)
-        load(static_cast<TDatSlot>(slot));
+        if (!done[static_cast<size_t>(slot)])
+            load(static_cast<TDatSlot>(slot));
     if (!b.AtEnd())
         throw EReadError("unexpected data after the last section");
+    if (*version < kFirstUnconvertedVersion)
+        ConvertTimingStart(staged, ctx, sections);
     return staged;
+}
+
+TStagedDatFile ReadDatBytes(const std::vector<uint8_t>& bytes, const TDatSections& sections, int64_t* failedAt)
+{
+    TBBuffer b;
+    b.OpenReadMemory(bytes);
+    try {
+        return ReadDatStream(b, sections);
+    } catch (const EUnknownDatVersion&) {
+        throw;
+    } catch (const EKorvaneError&) {
+        if (failedAt)
+            *failedAt = b.BytesDone();
+        const auto version = VersionOf(bytes);
+        if (!version || !HasAlternativeForms(*version))
+            throw;
+        try {
+            TBBuffer again;
+            again.OpenReadMemory(bytes);
+            return ReadDatStream(again, sections, true);
+        } catch (const EKorvaneError&) {
+            // Neither reading takes the file whole: the first one's reason stands.
+        }
+        throw;
+    }
 }
 
 TDatFile::TDatFile(std::string folder, const TDatSections& sections)
@@ -141,15 +227,11 @@ TDatFile::TDatFile(std::string folder, const TDatSections& sections)
 
 TStagedDatFile TDatFile::ReadFile(const std::string& path) const
 {
-    TBBuffer in;
-    in.OpenRead(path);
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    int64_t at = 0;
     try {
-        TStagedDatFile staged = ReadDatStream(in, m_sections);
-        in.CloseRead();
-        return staged;
+        return ReadDatBytes(bytes, m_sections, &at);
     } catch (const EReadError& e) {
-        const int64_t at = in.BytesDone();
-        in.CloseRead();
         throw EReadError(std::string(e.what()) + " at byte " + std::to_string(at));
     }
 }
@@ -173,7 +255,9 @@ void TDatFile::WriteSteps()
             out.AbandonWrite();
             return;
         }
-        // 2. The old file becomes the backup; "Korvane.dat" stays in place.
+        // 2. The old file becomes the backup (and is kept for good when this
+        // save converts it from an older version); "Korvane.dat" stays in place.
+        KeepOldVersion();
         KeepOldAsBackup();
         if (Stop(TDatSaveStep::BackupKept)) {
             out.AbandonWrite();
@@ -209,6 +293,41 @@ void TDatFile::KeepOldAsBackup()
     }
     // No hard links here: copy instead (synced, then renamed).
     WriteFileBytes(bak, ReadFileBytes(dat));
+}
+
+void TDatFile::KeepOldVersion()
+{
+    const std::string dat = DatPath();
+    if (!Exists(dat))
+        return;
+    std::optional<TDatVersion> version;
+    try {
+        TBBuffer in;
+        in.OpenRead(dat);
+        version = ReadableDatVersion(in.ReadString());
+        in.CloseRead();
+    } catch (const EKorvaneError&) {
+        return;  // not a data file of ours: the backup step alone deals with it
+    }
+    if (!version || *version == kCurrentDatVersion)
+        return;
+    // One backup generation would rotate the old file away after two saves.
+    if (KeepCopy(dat, OldVersionPath(*version), false).empty())
+        throw EInOutError("Cannot keep \"" + BaseName(OldVersionPath(*version)) + "\"");
+}
+
+std::string TDatFile::OldVersionPath(TDatVersion version) const
+{
+    return DatPath() + "." + DatVersionText(version);
+}
+
+void TDatFile::TellOldFile(const TStagedDatFile& staged) const
+{
+    if (!IsOldestDatVersion(staged.Version))
+        return;
+    const std::string text = GMA().GetMessage("Main", "OldFileFound") + "\n" +
+                             FillArguments(Text("OldKept"), {BaseName(OldVersionPath(staged.Version))});
+    ShowMessage(text, TMsgDlgType::Information, MsgButtons::OK);
 }
 
 bool TDatFile::Write(std::string* error)
@@ -321,6 +440,7 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
         ShowError(ErrorText(e));
     }
     staged.Commit();
+    TellOldFile(staged);
     return true;
 }
 
@@ -348,9 +468,7 @@ void TDatFile::ClearLeftovers()
         try {
             const std::vector<uint8_t> bytes = ReadFileBytes(path);
             if (!SameBytes(DatPath(), bytes) && !SameBytes(BackupPath(), bytes)) {
-                TBBuffer in;
-                in.OpenReadMemory(bytes);
-                ReadDatStream(in, m_sections);
+                ReadDatBytes(bytes, m_sections);
                 remove = false;
             }
         } catch (const std::exception&) {
@@ -394,6 +512,7 @@ TDatStartup TDatFile::StartupLoad()
         try {
             TStagedDatFile staged = ReadFile(dat);
             staged.Commit();
+            TellOldFile(staged);
             ClearLeftovers();
             TellKept(0);
             return TDatStartup::Loaded;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -46,10 +47,18 @@ public:
 
 // Writes the whole file to the stream (already open for writing).
 void WriteDatStream(TBBuffer& b, const TDatSections& sections = DatSections());
-// Reads a whole file from the stream (open for reading). Throws
-// EUnknownDatVersion, EReadError for a short, damaged or overlong file, or
-// whatever a section loader refuses with.
-TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections = DatSections());
+// Reads a whole file from the stream (open for reading), a file of an older
+// version converted as it is read. Throws EUnknownDatVersion, EReadError for
+// a short, damaged or overlong file, or whatever a section loader refuses
+// with. `alternative` reads the ambiguous older forms the second way
+// (DatAlternativeForm).
+TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections = DatSections(), bool alternative = false);
+// Reads a whole file held in memory; a version with ambiguous forms is read
+// the second way when the first does not take the file whole. On failure
+// (the first reading's error) `failedAt` gets the byte the first reading
+// stopped at.
+TStagedDatFile ReadDatBytes(const std::vector<uint8_t>& bytes, const TDatSections& sections = DatSections(),
+                            int64_t* failedAt = nullptr);
 
 // Places in a save, for the crash tests.
 enum class TDatSaveStep { TempWritten, BackupKept, Replaced };
@@ -72,6 +81,9 @@ public:
 
     // Writes "Korvane.dat.tmp" (every write checked, synced), keeps the old
     // "Korvane.dat" as "Korvane.dat.bak" and renames the new file into place.
+    // A "Korvane.dat" of an older version is kept besides, once, as
+    // "Korvane.dat.<version>" (e.g. "Korvane.dat.010018"), where no save
+    // rotates it away.
     // On failure returns false with the reason; "Korvane.dat" is then as it
     // was. "Korvane.dat" exists with the old or the new contents at every
     // moment. A save that died leaves at most "Korvane.dat.tmp" (and
@@ -80,7 +92,9 @@ public:
     // Write, showing an error message on failure.
     bool WriteAndReport();
 
-    // Reads "Korvane.dat" (in any case of its name) into the live lists. A
+    // Reads "Korvane.dat" (in any case of its name) into the live lists; a
+    // file of one of the oldest versions is followed by the notice that it
+    // comes from an older version. A
     // damaged or foreign file, or anything but a regular file, is refused
     // with a message, kept under a name no save rotates away, and nothing
     // live changes. With no readable "Korvane.dat", offers to restore a
@@ -111,6 +125,9 @@ private:
     bool Stop(TDatSaveStep step) const { return StopAfterStep && StopAfterStep(step); }
     void WriteSteps();
     void KeepOldAsBackup();
+    void KeepOldVersion();
+    std::string OldVersionPath(TDatVersion version) const;
+    void TellOldFile(const TStagedDatFile& staged) const;
     // "Korvane.dat", or the one file of that name in another case; "" if none.
     std::string FindDatFile() const;
     void Refuse(const std::string& dat, const std::string& reason, bool unknownVersion);

@@ -1,5 +1,8 @@
 #include "app/DatSettings.h"
 
+#include <array>
+#include <initializer_list>
+#include <string>
 #include <type_traits>
 
 #include "core/BBuffer.h"
@@ -9,6 +12,11 @@
 namespace kv {
 
 namespace {
+
+// Field 17: 0 Racecontrol boxes, 1 random test input (stored as 4 up to 010014).
+constexpr uint8_t kMaxSignalSource = 1;
+constexpr uint8_t kRandomSignalSource = 1;
+constexpr uint8_t kOldRandomSignalSource = 4;
 
 std::vector<TSettingField> BuildFields()
 {
@@ -31,7 +39,7 @@ std::vector<TSettingField> BuildFields()
         {14, &g.UnusedFlags13To14[1]},
         {15, &g.SaveAllLaps},
         {16, &g.SaveBestLapsNo},
-        {17, &g.TimingInput},
+        {17, &g.TimingInput, 0, kMaxSignalSource},
         {18, &g.RandomLapTime},
         {19, std::span<uint8_t, 8>(g.UnusedBytes19)},
         {20, &g.NumStartLights},
@@ -144,6 +152,116 @@ struct Overloaded : Fs... {
 template <class... Fs>
 Overloaded(Fs...) -> Overloaded<Fs...>;
 
+// Builds a settings layout as a list of steps, in reading order.
+class TLayout {
+public:
+    TLayout& Field(int n, TSettingWidth width = TSettingWidth::Current)
+    {
+        if (n == kSettingsStylesField)
+            return Section(TDatSlot::DisplayConfigs);
+        m_ops.push_back({TSettingOp::Kind::Field, n, width});
+        return *this;
+    }
+    TLayout& Fields(int first, int last)
+    {
+        for (int n = first; n <= last; ++n)
+            Field(n);
+        return *this;
+    }
+    TLayout& Section(TDatSlot slot)
+    {
+        TSettingOp op;
+        op.What = TSettingOp::Kind::Section;
+        op.Slot = slot;
+        m_ops.push_back(op);
+        return *this;
+    }
+    TLayout& Older(TOlderItem item, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            TSettingOp op;
+            op.What = TSettingOp::Kind::Older;
+            op.Older = item;
+            m_ops.push_back(op);
+        }
+        return *this;
+    }
+    // `times` x (the items in order).
+    TLayout& Older(int times, std::initializer_list<TOlderItem> items)
+    {
+        for (int i = 0; i < times; ++i)
+            for (TOlderItem item : items)
+                Older(item);
+        return *this;
+    }
+    std::vector<TSettingOp> Ops() const { return m_ops; }
+
+private:
+    std::vector<TSettingOp> m_ops;
+};
+
+// The settings blocks of every version, in reading order, as the format
+// lists them: current field numbers (with their current width unless
+// marked), older items read and dropped, and the sections that lie inside
+// the block. Fields a version lacks keep their values.
+std::vector<std::vector<TSettingOp>> BuildLayouts()
+{
+    using W = TSettingWidth;
+    using enum TOlderItem;
+    const TDatSlot styles = TDatSlot::DisplayConfigs;
+    const TDatSlot boxBytes = TDatSlot::InputSetups;
+    const TDatSlot fastLapFlags = TDatSlot::FastLapColumns;
+
+    // 010012 to 010014 start alike ...
+    const auto oldestStart = [&](TLayout l) {
+        return l.Field(1).Field(3, W::FourLanes).Field(4).Older(Byte).Section(styles).Older(Byte, 2)
+            .Fields(6, 16).Field(17, W::OldSignalSource).Older(Byte).Field(18).Field(19, W::FourBytes)
+            .Older(Int32).Older(Byte).Older(4, {Byte, Boolean}).Older(Int32).Older(4, {Byte, Boolean});
+    };
+    // ... and go on alike from field 22 to the older items after field 28.
+    const auto oldestMiddle = [&](TLayout l) {
+        return l.Field(22).Older(Byte, 9).Fields(23, 27).Field(28, W::Byte).Older(4, {Boolean, Byte, Byte, Byte, Byte});
+    };
+    const std::vector<TSettingOp> v12 =
+        oldestMiddle(oldestStart(TLayout()).Section(boxBytes).Older(Byte, 4))
+            .Fields(29, 30).Fields(32, 57).Field(58, W::Byte).Field(59, W::Byte)
+            .Older(Byte, 5).Older(Boolean, 2).Older(Int32, 2).Fields(60, 64)
+            .Ops();
+    // As 010012, with field 31 after 30 and 65 after 64.
+    const std::vector<TSettingOp> v13 =
+        oldestMiddle(oldestStart(TLayout()).Section(boxBytes).Older(Byte, 4))
+            .Fields(29, 57).Field(58, W::Byte).Field(59, W::Byte)
+            .Older(Byte, 5).Older(Boolean, 2).Older(Int32, 2).Fields(60, 65)
+            .Ops();
+    // As 010013 without the box bytes and the older bytes after them, with
+    // only the 5 older bytes after field 59, and the fast-lap flags after 65.
+    const std::vector<TSettingOp> v14 =
+        oldestMiddle(oldestStart(TLayout()))
+            .Fields(29, 57).Field(58, W::Byte).Field(59, W::Byte).Older(Byte, 5).Fields(60, 65).Section(fastLapFlags)
+            .Ops();
+    const auto v15 = [&] {
+        return TLayout()
+            .Field(1).Field(3, W::FourLanes).Field(4).Older(Byte).Section(styles).Older(Byte, 2)
+            .Fields(6, 18).Field(19, W::FourBytes).Fields(20, 27).Field(28, W::Byte).Fields(29, 57)
+            .Field(58, W::Byte).Field(59, W::Byte).Fields(60, 65).Section(fastLapFlags).Fields(66, 67);
+    };
+    const auto v16 = [&] { return v15().Older(Boolean).Fields(72, 89).Fields(94, 97); };
+    const auto v17 = [&] { return v16().Fields(98, 99); };
+    const auto v18 = [&] { return v17().Fields(100, 107); };
+    const std::vector<TSettingOp> v20 =
+        TLayout()
+            .Fields(1, 27).Field(28, W::Byte).Fields(29, 57).Field(58, W::Byte)
+            .Field(59, W::Byte).Fields(60, 65).Section(fastLapFlags).Fields(66, 67).Older(Boolean)
+            .Fields(72, 89).Fields(94, 115)
+            .Ops();
+    const std::vector<TSettingOp> v22 =
+        TLayout().Fields(1, 65).Section(fastLapFlags).Fields(66, 71).Older(Boolean).Fields(72, 118).Ops();
+    const std::vector<TSettingOp> v23 = TLayout().Fields(1, kSettingsFieldCount).Ops();
+
+    // In version order.
+    return {v12, v13, v14, v15().Ops(), v16().Ops(), v17().Ops(), v18().Ops(), v20, v20, v22, v23};
+}
+
 } // namespace
 
 const std::vector<TSettingField>& SettingsBlockFields()
@@ -183,7 +301,10 @@ TSettingValue ReadSettingValue(TBBuffer& b, const TSettingField& field)
                           [&](uint32_t*) -> TSettingValue { return b.ReadInteger(); },
                           [&](bool*) -> TSettingValue { return b.ReadBoolean(); },
                           [&](TByteAsBoolean) -> TSettingValue { return b.ReadBoolean(); },
-                          [&](uint8_t*) -> TSettingValue { return b.ReadByte(); },
+                          [&](uint8_t*) -> TSettingValue {
+                              const uint8_t v = b.ReadByte();
+                              return v <= field.ByteLimit ? v : uint8_t{0};
+                          },
                           [&](float*) -> TSettingValue { return b.ReadSingle(); },
                           [&](std::string*) -> TSettingValue { return b.ReadString(field.Capacity); },
                           [&](std::span<int32_t, 8>) -> TSettingValue {
@@ -200,6 +321,62 @@ TSettingValue ReadSettingValue(TBBuffer& b, const TSettingField& field)
                           },
                       },
                       field.Target);
+}
+
+const TSettingField& SettingField(int number)
+{
+    const auto& fields = SettingsBlockFields();
+    if (number < 1 || number > static_cast<int>(fields.size()))
+        throw ERangeError("settings field " + std::to_string(number));
+    return fields[static_cast<size_t>(number - 1)];
+}
+
+const std::vector<TSettingOp>& SettingsLayout(TDatVersion version)
+{
+    static const std::vector<std::vector<TSettingOp>> layouts = BuildLayouts();
+    return layouts.at(static_cast<size_t>(version));
+}
+
+TSettingValue ReadSettingValueAs(TBBuffer& b, const TSettingField& field, TSettingWidth width)
+{
+    switch (width) {
+    case TSettingWidth::Current:
+        return ReadSettingValue(b, field);
+    case TSettingWidth::Byte:
+        if (!std::holds_alternative<int32_t*>(field.Target))
+            break;
+        return static_cast<int32_t>(b.ReadByte());
+    case TSettingWidth::FourLanes: {
+        if (!std::holds_alternative<std::span<int32_t, 8>>(field.Target))
+            break;
+        std::array<int32_t, 8> lanes{};
+        for (size_t i = 0; i < 4; ++i)
+            lanes[i] = lanes[i + 4] = b.ReadInteger();
+        return lanes;
+    }
+    case TSettingWidth::FourBytes: {
+        if (!std::holds_alternative<std::span<uint8_t, 8>>(field.Target))
+            break;
+        auto bytes = std::get<std::array<uint8_t, 8>>(CurrentSettingValue(field));
+        for (size_t i = 0; i < 4; ++i)
+            bytes[i] = b.ReadByte();
+        return bytes;
+    }
+    case TSettingWidth::OldSignalSource:
+        if (!std::holds_alternative<uint8_t*>(field.Target))
+            break;
+        return b.ReadByte() == kOldRandomSignalSource ? kRandomSignalSource : uint8_t{0};
+    }
+    throw ERangeError("settings field " + std::to_string(field.Number) + " has no such older width");
+}
+
+void SkipOlderItem(TBBuffer& b, TOlderItem item)
+{
+    switch (item) {
+    case TOlderItem::Byte: b.ReadByte(); break;
+    case TOlderItem::Boolean: b.ReadBoolean(); break;
+    case TOlderItem::Int32: b.ReadInteger(); break;
+    }
 }
 
 TSettingValue CurrentSettingValue(const TSettingField& field)

@@ -6,6 +6,7 @@
 #include "masterdata/MasterDataLists.h"
 #include "model/ModelLists.h"
 #include "results/ResultsLists.h"
+#include "timing/TimingLists.h"
 #include "timinghw/TimingHwLists.h"
 
 namespace kv {
@@ -21,16 +22,17 @@ struct TProgramPart {
 };
 
 // In the order the program makes its lists at start-up (settings, master
-// data, catalogue and tracks, input set-ups, championships, main
+// data, catalogue and tracks, input set-ups, the session, championships, main
 // functions); a reset may wire its lists to those of the parts above it.
 constexpr TProgramPart kProgramParts[] = {
     {"core", &ResetCoreLists, nullptr},
     {"master data", &ResetMasterDataLists, &RegisterMasterDataSections},
     {"model", &ResetModelLists, &RegisterModelSections},
     {"timing hardware", &ResetTimingHwLists, &RegisterTimingHwSections},
+    {"timing", &ResetTimingLists, nullptr},
     {"results", &ResetResultsLists, &RegisterResultsSections},
     {"shell", &ResetAppLists, &RegisterShellSections},
-    // The planner, timing, and library join here.
+    // The planner and the library join here.
 };
 
 } // namespace

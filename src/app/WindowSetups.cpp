@@ -29,6 +29,21 @@ void TWindowSetup::SaveToBuffer(TBBuffer& b) const
 
 void TWindowSetup::LoadFromBuffer(TBBuffer& b)
 {
+    Load(b, Form::Current);
+}
+
+void TWindowSetup::LoadFromBufferV20(TBBuffer& b)
+{
+    Load(b, Form::V20);
+}
+
+void TWindowSetup::LoadFromBufferV12(TBBuffer& b)
+{
+    Load(b, Form::V12);
+}
+
+void TWindowSetup::Load(TBBuffer& b, Form form)
+{
     ScreenWidth = b.ReadInteger();
     ScreenHeight = b.ReadInteger();
     PaletteVisible = b.ReadBoolean();
@@ -40,11 +55,13 @@ void TWindowSetup::LoadFromBuffer(TBBuffer& b)
     PartListCurbs = b.ReadBoolean();
     for (int32_t& v : Reserved)
         v = b.ReadInteger();
-    for (auto& t : Toolbars) {
-        t.Left = b.ReadInteger();
-        t.Top = b.ReadInteger();
-    }
-    LaneSetupNumCols = b.ReadByte();
+    Toolbars = {};
+    if (form != Form::V12)
+        for (auto& t : Toolbars) {
+            t.Left = b.ReadInteger();
+            t.Top = b.ReadInteger();
+        }
+    LaneSetupNumCols = form == Form::Current ? b.ReadByte() : kDefaultLaneSetupNumCols;
 }
 
 const TWindowSetup& TWindowSetups::Item(int32_t index) const
@@ -134,13 +151,28 @@ void TWindowSetups::SaveToBuffer(TBBuffer& b) const
 
 void TWindowSetups::LoadFromBuffer(TBBuffer& b)
 {
+    LoadItems(b, &TWindowSetup::LoadFromBuffer);
+}
+
+void TWindowSetups::LoadFromBufferV20(TBBuffer& b)
+{
+    LoadItems(b, &TWindowSetup::LoadFromBufferV20);
+}
+
+void TWindowSetups::LoadFromBufferV12(TBBuffer& b)
+{
+    LoadItems(b, &TWindowSetup::LoadFromBufferV12);
+}
+
+void TWindowSetups::LoadItems(TBBuffer& b, void (TWindowSetup::*load)(TBBuffer&))
+{
     const int32_t n = b.ReadInteger();
     if (n < 0 || n > kMaxWindowSetups)
         throw EReadError("window arrangements: count " + std::to_string(n) + " outside 0.." +
                          std::to_string(kMaxWindowSetups));
     std::array<TWindowSetup, kMaxWindowSetups> read{};
     for (int32_t i = 0; i < n; ++i)
-        read[static_cast<size_t>(i)].LoadFromBuffer(b);
+        (read[static_cast<size_t>(i)].*load)(b);
     m_items = read;
     m_count = n;
 }

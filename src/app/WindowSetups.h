@@ -17,11 +17,16 @@ class TBBuffer;
 // left, top, width, height, palette left, top, part list left, top, width,
 // height (10 x int32), part list titles and curbs (bool), reserved 1-4
 // (4 x int32), 8 toolbar Left/Top pairs (16 x int32), lane set-up column
-// groups (byte).
+// groups (byte). Older data files hold shorter records: 010020/010021 lack
+// the column groups (132 bytes), 010012 to 010018 also the toolbar
+// positions (68 bytes); what a record lacks gets 0 toolbar positions and 4
+// column groups.
 
 constexpr int32_t kMaxWindowSetups = 8;
 constexpr int32_t kWindowToolbarCount = 8;
 constexpr int32_t kWindowSetupRecordSize = 133;
+constexpr int32_t kWindowSetupRecordSizeV20 = 132;
+constexpr int32_t kWindowSetupRecordSizeV12 = 68;
 constexpr int32_t kDefaultMainWidth = 573;
 constexpr int32_t kDefaultMainHeight = 432;
 constexpr int32_t kDefaultPaletteWidth = 177;
@@ -63,8 +68,14 @@ public:
 
     void SaveToBuffer(TBBuffer& b) const;
     void LoadFromBuffer(TBBuffer& b);
+    void LoadFromBufferV20(TBBuffer& b);
+    void LoadFromBufferV12(TBBuffer& b);
 
     bool operator==(const TWindowSetup&) const = default;
+
+private:
+    enum class Form { Current, V20, V12 };
+    void Load(TBBuffer& b, Form form);
 };
 
 // What the forms report about the screen and windows when an arrangement
@@ -128,9 +139,12 @@ public:
     void SetLaneSetupNumCols(uint8_t cols);
 
     void SaveToBuffer(TBBuffer& b) const;
-    // Replaces the arrangements with the section read; a count outside 0..8
-    // throws EReadError before anything changes. The current index stays.
+    // Replace the arrangements with the section read, in the record form of
+    // their data-file versions; a count outside 0..8 throws EReadError before
+    // anything changes. The current index stays.
     void LoadFromBuffer(TBBuffer& b);
+    void LoadFromBufferV20(TBBuffer& b);
+    void LoadFromBufferV12(TBBuffer& b);
 
     // Takes the arrangements of a freshly loaded list; keeps the current
     // index when it still names an arrangement.
@@ -139,6 +153,8 @@ public:
     static TWindowSetup MakeDefault(const TScreenState& screen);
 
 private:
+    void LoadItems(TBBuffer& b, void (TWindowSetup::*load)(TBBuffer&));
+
     int32_t m_count = 0;
     int32_t m_current = 0;
     std::array<TWindowSetup, kMaxWindowSetups> m_items{};

@@ -13,7 +13,9 @@
 #include "platform/QtAudioOutput.h"
 #include "platform/QSettingsPreferenceStore.h"
 #include "platform/ScreenSaverInhibitor.h"
+#include "platform/SqlSessionDatabase.h"
 #include "platform/TimingHwBackends.h"
+#include "timing/SessionExport.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/SerialLines.h"
 #include "timinghw/SoundOutput.h"
@@ -36,6 +38,13 @@ int main(int argc, char* argv[])
     kv::TQtAudioOutput audio;
     kv::SoundOutput().Install(&audio);
     kv::SoundOutput().SetWaveFolder(QDir::currentPath().toStdString());
+    // "+msdbm" <database> [<table>]: every session end appends its laps there.
+    kv::TSqlSessionDatabase sessionDatabase;
+    std::vector<std::string> parameters;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        parameters.push_back(arguments[i].toStdString());
+    kv::SessionDatabaseExport().Install(&sessionDatabase, std::move(parameters));
 
     kv::TStartupInterfaces ui;
     ui.preferences = &preferences;
@@ -54,6 +63,7 @@ int main(int argc, char* argv[])
         kv::ReportEscapedException(std::current_exception());
     }
     kv::SoundOutput().Install(nullptr);
+    kv::SessionDatabaseExport().Install(nullptr, {});
     kv::SetSerialPorts(nullptr);
     kv::PortAccess().Install(nullptr);
     return result;

@@ -1319,7 +1319,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (8)
+// DatFile (9)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1333,12 +1333,22 @@ constexpr CatalogueMessage kDatFile[] = {
     {"KeptRefused", "\"%1\": die nicht gelesene Datendatei", "\"%1\": the data file that was not read"},
     {"KeptBackup", "\"%1\": die letzte Sicherung", "\"%1\": the last backup"},
     {"KeptUnfinished", "\"%1\": ein nicht beendetes Speichern", "\"%1\": a save that did not finish"},
+    {"OldKept", "Beim ersten Speichern bleibt die Datei in ihrem jetzigen Stand als \"%1\" erhalten.",
+     "When the file is first saved, it is kept as it is now under the name \"%1\"."},
 };
 
 // MasterData (1)
 constexpr CatalogueMessage kMasterData[] = {
     {"ControlCharacters", "Namen dürfen keine Steuerzeichen wie Tabulatoren oder Zeilenumbrüche enthalten.",
      "Names may not contain control characters such as tabs or line breaks."},
+};
+
+// Session (2)
+constexpr CatalogueMessage kSession[] = {
+    {"DatabaseError", "Die Runden konnten nicht in die Datenbank geschrieben werden (%1). Die übrigen Ergebnisse der Sitzung wurden gespeichert.",
+     "The laps could not be written to the database (%1). The session's other results have been stored."},
+    {"LapTablesFull", "Es werden bereits zehn Rundentabellen angezeigt, daher wurden für diese Sitzung keine hinzugefügt. Schließen Sie Rundentabellen in der Rundentabellen-Ansicht, um neue zu sehen.",
+     "Ten lap tables are already on display, so none were added for this session. Close lap tables in the lap-table viewer to see new ones."},
 };
 
 constexpr CatalogueGroup kGroups[] = {
@@ -1427,6 +1437,7 @@ constexpr CatalogueGroup kGroups[] = {
     {"Help", kHelp},
     {"DatFile", kDatFile},
     {"MasterData", kMasterData},
+    {"Session", kSession},
 };
 
 } // namespace

@@ -57,12 +57,13 @@ void TProedDatas::ConvertOldSectionRefs(const TTrackSystems& systems)
         if (!s.Used)
             continue;
         const TTrackSystem* system = systems.FindByOldNumber(s.SystemId);
-        if (!system || s.SectionIndex < 1 || s.SectionIndex > kOldPieceCount) {
+        const std::optional<uint8_t> id = system ? system->OldSectionId(s.SectionIndex) : std::nullopt;
+        if (!id) {
             s.Used = false;
             continue;
         }
         s.SystemId = system->Id;
-        s.SectionIndex = system->OldSectionMap[static_cast<size_t>(s.SectionIndex)];
+        s.SectionIndex = *id;
     }
 }
 

@@ -467,18 +467,21 @@ bool TTrackLayout::ReplaceSystem(const TTrackSystems& catalogue, uint8_t fromSys
 
 int TTrackLayout::RemapOldSectionIds(const TTrackSystems& catalogue)
 {
-    int unmapped = 0;
-    for (int i = 1; i <= Track1().GetCount(); ++i) {
+    int dropped = 0;
+    for (int i = Track1().GetCount(); i >= 1; --i) {
         TTrackLayoutSection& s = *Track1().GetSection(i);
         const TTrackSystem* system = catalogue.FindByOldNumber(s.SystemId);
-        if (!system || s.SectionId < 1 || s.SectionId > kOldPieceCount) {
-            ++unmapped;
+        const std::optional<uint8_t> id = system ? system->OldSectionId(s.SectionId) : std::nullopt;
+        if (!id) {
+            // Kept, it would name whatever kind happens to hold that id.
+            Track1().DeleteRange(i, i);
+            ++dropped;
             continue;
         }
         s.SystemId = system->Id;
-        s.SectionId = system->OldSectionMap[s.SectionId];
+        s.SectionId = *id;
     }
-    return unmapped;
+    return dropped;
 }
 
 // ---- runs, stretches and pairs -----------------------------------------------------

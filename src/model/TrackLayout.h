@@ -119,7 +119,9 @@ public:
     std::vector<TTrackSystem*> GetUsedSystems(const TTrackSystems& catalogue) const;
     void MarkUsedSystems(const TTrackSystems& catalogue) const;
     bool ReplaceSystem(const TTrackSystems& catalogue, uint8_t fromSystemId, uint8_t toSystemId, bool byId);
-    // Returns how many pieces could not be mapped (left as they were).
+    // After an old data file: the pieces of track 1 name an old system
+    // number and an old piece number; they get the kind made for it. A piece
+    // whose system or number has no kind is dropped. Returns how many were.
     int RemapOldSectionIds(const TTrackSystems& catalogue);
 
     // ---- runs, stretches and pairs (track 1)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ constexpr int kIdCount = 256;
 constexpr int kMaxKindsPerList = 255;
 constexpr int kMaxRadiusNumber = 5;
 constexpr int kOldPieceCount = 47;
+// An old piece number that made no piece kind (nothing, or a border).
+constexpr int16_t kNoOldSection = -1;
+using TOldSectionMap = std::array<int16_t, kOldPieceCount + 1>;
+constexpr TOldSectionMap NoOldSections()
+{
+    TOldSectionMap m{};
+    m.fill(kNoOldSection);
+    return m;
+}
 
 // The 24 section lists, in the order of every walk over all kinds and of the
 // record: kind 1; kind 2; kind 3 for radius classes 1..5; kind 4 for classes
@@ -127,7 +137,12 @@ public:
     float Banking = 0;
     uint8_t Id = 0;
     uint8_t OldNumber = 0;
-    std::array<uint8_t, kOldPieceCount + 1> OldSectionMap{};  // 1..47 used
+    // For a system read from an old data file: the piece kind made for each
+    // old piece number 1..47, kNoOldSection where none was made.
+    TOldSectionMap OldSectionMap = NoOldSections();
+    // The piece kind of an old piece number; none for a number outside
+    // 1..47 or one that made no piece kind.
+    std::optional<uint8_t> OldSectionId(int32_t number) const;
     std::unique_ptr<TCurbSection> LeftCurbEnd;
     std::unique_ptr<TCurbSection> RightCurbEnd;
     int32_t CurbEndStartLength = 0;

@@ -285,7 +285,9 @@ void TTrackSystem::LoadFromBufferOld(TBBuffer& b, bool allStyles, int configCoun
                             pack->AddCurb(id);
                     }
             if (allStyles) {
-                if (number <= kOldPieceCount)
+                // Layouts and prototype slots name piece kinds only: a
+                // border's number stays without a kind.
+                if (section && number <= kOldPieceCount)
                     t.OldSectionMap[number] = id;
                 if (section)
                     section->Styles = styles;
@@ -398,6 +400,16 @@ std::unique_ptr<TTrackSystem> TTrackSystem::ImportTrackSystemFile(const std::str
 }
 
 // ---- id, dimensions, merge -----------------------------------------------
+
+std::optional<uint8_t> TTrackSystem::OldSectionId(int32_t number) const
+{
+    if (number < 1 || number > kOldPieceCount)
+        return std::nullopt;
+    const int16_t id = OldSectionMap[static_cast<size_t>(number)];
+    if (id == kNoOldSection || !FindSectionById(static_cast<uint8_t>(id)))
+        return std::nullopt;
+    return static_cast<uint8_t>(id);
+}
 
 void TTrackSystem::SetId(uint8_t id)
 {

@@ -68,6 +68,9 @@ TTrackSystem* TTrackSystems::FindByName(const std::string& text) const
 
 TTrackSystem* TTrackSystems::FindByOldNumber(uint8_t number) const
 {
+    // Old numbers run 1..3; every other system holds 0.
+    if (number == 0)
+        return nullptr;
     for (const auto& s : m_systems)
         if (s->OldNumber == number)
             return s.get();

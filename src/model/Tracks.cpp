@@ -62,16 +62,22 @@ void TTrack::LoadV12(TBBuffer& b)
     LoadForm(b, Form::V12);
 }
 
+void TTrack::LoadV12Events4(TBBuffer& b)
+{
+    LoadForm(b, Form::V12Events4);
+}
+
 void TTrack::LoadForm(TBBuffer& b, Form form)
 {
-    const bool old = form == Form::V14 || form == Form::V12;
+    const bool v12 = form == Form::V12 || form == Form::V12Events4;
+    const bool old = form == Form::V14 || v12;
     Name = b.ReadString(kTrackNameCapacity);
     Lanes = b.ReadByte();
     if (!old) {
         Remark = b.ReadString(kTrackRemarkCapacity);
         Category = b.ReadString(kTrackCategoryCapacity);
     }
-    if (form == Form::V12)
+    if (v12)
         FastLaps.LoadNoSectors(b);
     else
         FastLaps.Load(b);
@@ -83,7 +89,8 @@ void TTrack::LoadForm(TBBuffer& b, Form form)
     case Form::Current: Layout.LoadFromFile(b); break;
     case Form::V20: Layout.LoadFromFileV2(b); break;
     case Form::V14:
-    case Form::V12: Layout.LoadFromFileV1(b); break;
+    case Form::V12:
+    case Form::V12Events4: Layout.LoadFromFileV1(b); break;
     }
     if (form != Form::Current)
         Lanes = Layout.Lanes;
@@ -92,7 +99,7 @@ void TTrack::LoadForm(TBBuffer& b, Form form)
         FloorPlan.LoadFromBuffer(b);
         b.ReadByte();
     }
-    if (form == Form::V12)
+    if (v12)
         LapTables.LoadFromBufferOld(b);
     else
         LapTables.LoadFromBuffer(b);
@@ -378,8 +385,12 @@ void TTracks::ChangeAllFastLaps(int32_t car, int32_t driver, int32_t magnet, int
 
 void TTracks::ConvertOldLayouts()
 {
+    ConvertOldLayouts(Catalogue());
+}
+
+void TTracks::ConvertOldLayouts(const TTrackSystems& catalogue)
+{
     // The geometry a drawing would compute, without drawing.
-    TTrackSystems& catalogue = Catalogue();
     for (auto& t : m_tracks) {
         t->RemapSectionIds(catalogue);
         t->Layout.PrepareForDrawing(catalogue, KVGlobals().UseAutoCurbEnds, KVGlobals().CurveStep);
@@ -413,6 +424,11 @@ void TTracks::LoadV12(TBBuffer& b)
     LoadList(b, Form::V12);
 }
 
+void TTracks::LoadV12Events4(TBBuffer& b)
+{
+    LoadList(b, Form::V12Events4);
+}
+
 void TTracks::LoadList(TBBuffer& b, Form form)
 {
     const int32_t count = std::max(b.ReadInteger(), 0);
@@ -426,6 +442,7 @@ void TTracks::LoadList(TBBuffer& b, Form form)
         case Form::V20: t->LoadV20(b); break;
         case Form::V14: t->LoadV14(b); break;
         case Form::V12: t->LoadV12(b); break;
+        case Form::V12Events4: t->LoadV12Events4(b); break;
         }
         fresh.push_back(std::move(t));
     }

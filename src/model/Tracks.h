@@ -27,7 +27,9 @@
 //   010014-18  no Remark/Category; events 4-lane; layout V1, then Lanes :=
 //              layout lanes; no floor plan, no spare byte
 //   010012/13  as 010014, with fast laps without splits, lap tables in the
-//              old form and events in the 8-lane form
+//              old form and events in the 8-lane form (LoadV12) or, as in
+//              010014-21, the 4-lane form (LoadV12Events4): files of these
+//              versions are found with either
 // The list section: Count int32, then the tracks.
 
 namespace kv {
@@ -72,13 +74,14 @@ public:
     void LoadV20(TBBuffer& b);
     void LoadV14(TBBuffer& b);
     void LoadV12(TBBuffer& b);
+    void LoadV12Events4(TBBuffer& b);
 
     // Master-data fix-ups: the fast laps first, then the events.
     void DeleteMaterial(TMasterDataKind kind, int k);
     void SwapMaterial(TMasterDataKind kind, int a, int b);
     void ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf);
 
-    // Returns how many pieces could not be mapped.
+    // Returns how many pieces could not be mapped (and were dropped).
     int RemapSectionIds(const TTrackSystems& catalogue);
     bool HasRecords() const;
     void FlipLayout(const TTrackSystems& catalogue);
@@ -91,7 +94,7 @@ public:
     void SaveTrackToLibrary(TBBuffer& b, int32_t scale, const TTrackSystems& catalogue) const;
 
 private:
-    enum class Form { Current, V20, V14, V12 };
+    enum class Form { Current, V20, V14, V12, V12Events4 };
     void LoadForm(TBBuffer& b, Form form);
 };
 
@@ -142,8 +145,10 @@ public:
     void ChangeAllFastLaps(int32_t car, int32_t driver, int32_t magnet, int32_t weight, int32_t voltage,
                            int32_t tyres, int32_t controller, int32_t gear, int32_t lane);
     // After an old data file: remaps the old piece ids of every track and
-    // computes its geometry.
+    // computes its geometry, in this list's catalogue or the one given (the
+    // catalogue read from the same file).
     void ConvertOldLayouts();
+    void ConvertOldLayouts(const TTrackSystems& catalogue);
 
     void Save(TBBuffer& b) const;
     // Each reads into fresh tracks and takes their place only when the whole
@@ -153,6 +158,7 @@ public:
     void LoadV20(TBBuffer& b);
     void LoadV14(TBBuffer& b);
     void LoadV12(TBBuffer& b);
+    void LoadV12Events4(TBBuffer& b);
     // Takes the tracks of a list read elsewhere (the data file reads into a
     // fresh list first); the other list gets this one's.
     void SwapTracks(TTracks& other) { m_tracks.swap(other.m_tracks); }
@@ -178,7 +184,7 @@ public:
     void ClearTrackResults(const std::vector<int>& tracks) override;
 
 private:
-    enum class Form { Current, V20, V14, V12 };
+    enum class Form { Current, V20, V14, V12, V12Events4 };
     void LoadList(TBBuffer& b, Form form);
     TTrackSystems& Catalogue() const;
 

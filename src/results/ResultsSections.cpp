@@ -6,12 +6,18 @@
 
 namespace kv {
 
-// The championships.
+// The championships (one form in every version).
 void RegisterResultsSections(TDatSections& sections)
 {
-    RegisterListSection<TChampionships>(sections, TDatSlot::Championships, "championships",
-                                        [](TBBuffer& b) { Championships().Save(b); }, &TChampionships::Load,
-                                        [](TChampionships& fresh) { Championships() = std::move(fresh); });
+    TDatSection championships{"championships", [](TBBuffer& b) { Championships().Save(b); },
+                              ListLoader<TChampionships>(TDatSlot::Championships, &TChampionships::Load,
+                                                         [](TChampionships& fresh) { Championships() = std::move(fresh); })};
+    // Any championship counts as results for the conversion of older files.
+    championships.HoldsResults = [](const TDatLoadContext& ctx) {
+        const TChampionships* read = ctx.Staged<TChampionships>(TDatSlot::Championships);
+        return read && read->Count() > 0;
+    };
+    sections.Register(TDatSlot::Championships, std::move(championships));
 }
 
 } // namespace kv

@@ -23,6 +23,9 @@
 #include "core/GMA.h"
 #include "core/ui/GuardedCall.h"
 #include "results/ui/LapTableDialog.h"
+#include "model/Tracks.h"
+#include "results/ui/FastLapsDialog.h"
+#include "results/ui/TimingResultViewerDlg.h"
 #include "support/RealInput.h"
 
 #include <QDialog>
@@ -330,6 +333,29 @@ TEST_F(MainFormTest, LapTablesOpenFromTheMenuAndTheirMainFunctionOnTrackOne)
     EXPECT_EQ(tracks, (std::vector<int32_t>{1, 1}));
 }
 
+TEST_F(MainFormTest, TheResultViewersOpenOnTheEditedTrackElseTrackOne)
+{
+    TMainForm& f = Start().MainForm();
+    ASSERT_NE(Tracks().AddTrack("Club track", 4), nullptr);
+    std::vector<std::pair<std::string, int32_t>> opened;
+    const TModalRunner previous = SetModalRunner([&opened](QDialog& dlg) {
+        if (auto* fastLaps = dynamic_cast<TFastLapsDialog*>(&dlg))
+            opened.emplace_back("fast laps", fastLaps->View().Track());
+        if (auto* results = dynamic_cast<TTimingResultViewerDlg*>(&dlg))
+            opened.emplace_back("results", results->OpenTrack());
+        return 2;
+    });
+    f.FastLapsItem->trigger();
+    f.RunMainFunction(26);
+    f.IsLayoutEditorOpen = [] { return true; };
+    f.EditedTrackName = [] { return std::string("Club track"); };
+    f.RunMainFunction(25);
+    f.EventsItem->trigger();
+    SetModalRunner(previous);
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, int32_t>>{
+                          {"fast laps", 1}, {"results", 1}, {"fast laps", 2}, {"results", 2}}));
+}
+
 TEST_F(MainFormTest, SaveCommandWritesAndConfirms)
 {
     TMainForm& f = Start().MainForm();
@@ -360,7 +386,7 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
         EXPECT_FALSE(a->text().isEmpty()) << name;
     }
     for (QAction* a : {f.SaveDatFileItem, f.MainFunctionsItem, f.ExitItem, f.InfoItem, f.HelpItem, f.ChampionshipsItem,
-                       f.LapTablesItem})
+                       f.LapTablesItem, f.FastLapsItem, f.EventsItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.ManageCarsItem->isEnabled());
     EXPECT_FALSE(f.ManageGlobalsItem->isEnabled());

@@ -17,6 +17,7 @@
 #include "results/Championships.h"
 #include "support/ProgramLists.h"
 #include "support/ScriptedResponder.h"
+#include "timing/TimingSession.h"
 #include "timinghw/PortOutputQueue.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
@@ -82,6 +83,7 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     WindowSetups().SelectForScreen(screen);
     ASSERT_TRUE(Championships().Add("Cup"));
     TimingAllInputSetups().AddSetup("Inputs");
+    TimingSessionData().Lanes(3).LapCount = 12;
     TimingSoundPatterns().InitDefault();
     AllTimingOutputConfigurations().Add("Lights");
     PortOutputQueue().Add(0x378, 0, 0, 1, 0, 0, 0);
@@ -97,6 +99,7 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     EXPECT_EQ(WindowSetups().Count(), 0);
     EXPECT_EQ(Championships().Count(), 0);
     EXPECT_EQ(TimingAllInputSetups().Count(), 1);
+    EXPECT_EQ(TimingSessionData().Lanes(3).LapCount, 0);
     EXPECT_EQ(TimingSoundPatterns().GetCount(), 0);
     EXPECT_EQ(AllTimingOutputConfigurations().GetCount(), 1);
     EXPECT_EQ(PortOutputQueue().Count(), 0);

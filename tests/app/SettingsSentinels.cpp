@@ -31,7 +31,12 @@ const Range kLayout[] = {
 
 int32_t IntSentinel(int n, int salt) { return static_cast<int32_t>(0x80000000u | (static_cast<uint32_t>(n + salt) << 8) | 0x5Au); }
 bool BoolSentinel(int n, int salt) { return (n + salt) % 2 == 1; }
-uint8_t ByteSentinel(int n, int salt) { return static_cast<uint8_t>((n + salt) * 7 + 3); }
+// Field 17 (the signal source) holds only 0 and 1; any other value reads as 0.
+constexpr int kSignalSourceField = 17;
+uint8_t ByteSentinel(int n, int salt)
+{
+    return n == kSignalSourceField ? static_cast<uint8_t>((n + salt) % 2) : static_cast<uint8_t>((n + salt) * 7 + 3);
+}
 float SingleSentinel(int n, int salt) { return static_cast<float>(n + salt) + 0.25f; }
 int32_t LaneSentinel(int n, int k, int salt) { return (k % 2 ? -1 : 1) * ((n + salt) * 100 + k); }
 std::string Filler(size_t capacity)

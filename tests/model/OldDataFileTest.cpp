@@ -13,27 +13,10 @@ namespace {
 
 constexpr uint32_t kBits30 = 0x41F00000;
 
-ByteBuilder OldStyle(const std::string& moreText)
-{
-    return ByteBuilder()
-        .Bool(true).Bool(false).I(1).I(2).I(3).I(4).B(2).Bool(true).Bool(true).Bool(false).S(moreText)
-        .I(5).I(6).B(8).S("Arial").Bool(false).Bool(false).Bool(false);
-}
-
-// An old piece-list record as stored in data files: with owned count, the
-// ignored single and one older-layout style.
 ByteBuilder DataRecord(uint8_t number, const std::string& first, const std::string& second, int32_t owned,
                  uint8_t quantity, uint8_t pieces, std::array<int32_t, 6> values)
 {
-    ByteBuilder b;
-    b.B(0).B(number).S(first).S(second).I(owned).B(quantity).F(0);
-    for (int i = 0; i < 4; ++i)
-        b.B(0).F(0);
-    b.B(pieces);
-    for (int32_t v : values)
-        b.I(v);
-    b.Add(OldStyle(first));
-    return b;
+    return test::OldPieceRecordBytes(number, first, second, owned, quantity, pieces, values);
 }
 
 ByteBuilder Header(const std::string& name, int32_t width)
@@ -151,4 +134,45 @@ TEST_F(OldDataFileTest, PrototypesFollowTheConversion)
     EXPECT_EQ(prototypes.Slot(2), (TProedData{true, 0, 1, 0, 1}));
     EXPECT_FALSE(prototypes.Slot(3).Used);
     EXPECT_EQ(prototypes.Slot(4), (TProedData{false, 1, 1, 0, 2}));
+}
+
+TEST_F(OldDataFileTest, OnlyPieceKindsAnswerForOldNumbers)
+{
+    ReadOldCatalogue();
+    TTrackSystem& first = *systems.GetSystem(0);
+    // A border made for the curve: a curb kind, which no piece or slot may name.
+    const ByteBuilder list = ByteBuilder().I(2)
+        .Add(DataRecord(15, "Curve", "1", 4, 0, 6, {795, 0, 0, 1, 0, 0}))
+        .Add(DataRecord(33, "Border", "inner", 0, 0, 6, {0, 0, 0, 0, 0, 0}));
+    TBBuffer b;
+    b.OpenReadMemory(list.V());
+    first.LoadFromBufferOld(b, true, 1, 40);
+    ASSERT_EQ(first.GetCurbListCount(CurbList::CurveBorder1), 1);
+    EXPECT_EQ(first.OldSectionId(15), std::optional<uint8_t>(0));
+    for (int32_t number : {0, 1, 9, 33, 47, 48, -1})
+        EXPECT_EQ(first.OldSectionId(number), std::nullopt) << number;
+    EXPECT_EQ(first.OldSectionMap[33], kNoOldSection);
+
+    // Old system numbers are 1..3: 0 is every other system's.
+    systems.MergeCompatibleIntoNewSystem();
+    EXPECT_EQ(systems.FindByOldNumber(0), nullptr);
+    EXPECT_EQ(systems.FindByOldNumber(2), systems.GetSystem(1));
+}
+
+TEST_F(OldDataFileTest, PrototypesWithoutACounterpartAreUnused)
+{
+    ReadOldCatalogue();
+    TProedDatas prototypes;
+    const TProedData unmatched[] = {
+        {true, 1, 33, 0, 0},  // made nothing
+        {true, 1, 48, 0, 0},  // beyond the old numbers
+        {true, 3, 2, 0, 0},   // the third system has no piece 2
+        {true, 0, 1, 0, 0},   // no old system 0
+    };
+    prototypes.Count = static_cast<int32_t>(std::size(unmatched));
+    for (size_t i = 0; i < std::size(unmatched); ++i)
+        prototypes.Slot(static_cast<int>(i + 1)) = unmatched[i];
+    prototypes.ConvertOldSectionRefs(systems);
+    for (int i = 1; i <= prototypes.Count; ++i)
+        EXPECT_FALSE(prototypes.Slot(i).Used) << i;
 }

@@ -356,10 +356,19 @@ TEST_F(TrackLayoutTest, RemapOldSectionIds)
 {
     sys->OldNumber = 2;
     sys->OldSectionMap[5] = straight->Id;
-    layout.AddSectionToTrack(1, 2, 0, false, false, false, false, false, 5);
-    layout.AddSectionToTrack(1, 3, 0, false, false, false, false, false, 5);  // no system 3
-    EXPECT_EQ(layout.RemapOldSectionIds(systems), 1);
-    EXPECT_EQ(S(1).SystemId, sys->Id);
-    EXPECT_EQ(S(1).SectionId, straight->Id);
-    EXPECT_EQ(S(2).SystemId, 3);
+    sys->OldSectionMap[7] = 200;  // names no kind of the system
+    const struct {
+        uint8_t system;
+        uint8_t number;
+    } pieces[] = {{2, 5}, {3, 5} /* no system 3 */, {0, 5} /* no old number 0 */, {2, 6} /* made nothing */,
+                  {2, 7}, {2, 48} /* beyond the old numbers */, {2, 5}};
+    for (const auto& p : pieces)
+        layout.AddSectionToTrack(1, p.system, 0, false, false, false, false, false, p.number);
+    // Dropped, never left naming whatever kind holds that id.
+    EXPECT_EQ(layout.RemapOldSectionIds(systems), 5);
+    ASSERT_EQ(layout.Track1().GetCount(), 2);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(S(i).SystemId, sys->Id);
+        EXPECT_EQ(S(i).SectionId, straight->Id);
+    }
 }

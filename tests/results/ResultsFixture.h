@@ -8,6 +8,7 @@
 #include "results/Championships.h"
 #include "support/ProgramLists.h"
 #include "support/ScriptedResponder.h"
+#include "StoredEvents.h"
 
 namespace kv::test {
 

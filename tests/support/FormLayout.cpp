@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -57,6 +59,14 @@ void ClickThroughWindow(QWidget& control)
 {
     QWidget* top = control.window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control.mapTo(top, control.rect().center()));
+}
+
+void SaveScreenshotIfAsked(QWidget& form, const std::string& name)
+{
+    const QByteArray dir = qgetenv("KV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    form.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromStdString(name) + QStringLiteral(".png")));
 }
 
 } // namespace kv::test

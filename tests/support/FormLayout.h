@@ -11,6 +11,10 @@ namespace kv::test {
 // sibling: one line per fault, empty when the form is laid out cleanly.
 std::vector<std::string> LayoutFaults(QWidget& form);
 
+// With KV_SCREENSHOT_DIR set, saves a picture of the form there as
+// "<name>.png", for a look by eye; otherwise nothing.
+void SaveScreenshotIfAsked(QWidget& form, const std::string& name);
+
 // A left click sent to the control's top-level window at the control's
 // centre, so that the window's hit testing decides who gets it.
 void ClickThroughWindow(QWidget& control);

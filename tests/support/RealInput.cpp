@@ -90,6 +90,8 @@ QPoint InWindow(const QWidget* control, std::optional<QPoint> local)
 
 void ClickAt(QWidget* control, std::optional<QPoint> local, Qt::MouseButton button)
 {
+    // A layout still pending would move the control after we aimed at it.
+    QApplication::processEvents();
     const QPoint at = InWindow(control, local);
     QWindow* window = WindowOf(control);
     // Over the control first, as a real pointer would be.
@@ -103,6 +105,21 @@ void DoubleClickAt(QWidget* control, std::optional<QPoint> local)
     QWindow* window = WindowOf(control);
     QTest::mouseMove(window, at);
     QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+bool ChooseInCombo(QComboBox* combo, int index)
+{
+    ClickAt(combo);
+    QAbstractItemView* view = combo->view();
+    if (!view->isVisible())
+        return false;
+    // The list takes no click right after it opened (a press and hold on
+    // the box would choose at once), so the entry is reached by keys.
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    return true;
 }
 
 void MoveMouseTo(QWidget* control, std::optional<QPoint> local)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QTableWidget;
 class QWidget;
 
@@ -37,6 +38,9 @@ std::vector<QWidget*> TabWalk(QWidget* window, size_t presses);
 void TypeText(QWidget* window, const QString& text);
 // Clicks into the edit, selects all its text and types over it.
 void TypeOver(QWidget* edit, const QString& text);
+// Opens the drop-down with a click and picks entry `index` in its list
+// with the keys; false when the list did not open.
+bool ChooseInCombo(QComboBox* combo, int index);
 // A click on the centre of a table cell.
 void ClickCell(QTableWidget* table, int row, int column);
 // A key sent to the focused widget of the active window.

@@ -23,6 +23,8 @@
 #include "core/UserInterface.h"
 #include "core/ui/GlobalizationDialog.h"
 #include "core/ui/GuardedCall.h"
+#include "model/EditedTrack.h"
+#include "model/Tracks.h"
 
 namespace kv {
 
@@ -54,9 +56,18 @@ TMainForm::TMainForm(TCommandTable commands, QWidget* parent) : QMainWindow(pare
     RegisterShellCommands();
     BuildMenus();
     SetMainCaption();
+    // The commands on "the current track" ask here which one the editor has.
+    SetEditedTrackSource([this]() -> int32_t {
+        if (!IsLayoutEditorOpen || !IsLayoutEditorOpen() || !EditedTrackName)
+            return 0;
+        return Tracks().FindByName(EditedTrackName());
+    });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    SetEditedTrackSource({});
+}
 
 void TMainForm::RegisterShellCommands()
 {
@@ -219,6 +230,8 @@ void TMainForm::TranslateCaptions()
         // A literal "&" would become an accelerator mark.
         a->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
+    if (TranslateEditorCaptions)
+        TranslateEditorCaptions();
     SetMainCaption();
 }
 
@@ -257,6 +270,9 @@ void TMainForm::BuildMainFunctionPanel()
 {
     UpdateCommandStates();
     HomeScreen->Build();
+    // While the layout editor is open its picture takes the buttons' place.
+    if (IsLayoutEditorOpen && IsLayoutEditorOpen())
+        HomeScreen->HideAll();
 }
 
 void TMainForm::MakeRoomForMainFunctions(QSize needed)

@@ -51,6 +51,7 @@ public:
     std::function<std::string()> EditedTrackName;  // while the editor is open
     std::function<void()> CloseGoesAhead;           // program-end signals, port access released
     std::function<void()> HideLayoutEditor;         // the editor's controls, for the home screen
+    std::function<void()> TranslateEditorCaptions;  // the editor's captions and hints
     // Replaces the language dialog (tests); true when a language was applied.
     std::function<bool()> RunLanguageDialog;
 

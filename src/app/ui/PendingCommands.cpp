@@ -11,8 +11,7 @@ void RegisterPendingCommands(TCommandTable& commands)
     commands.Register(DialogCommand("ManageGlobalsItem", "Main", "GeneralOptions", 21010, 5));
     commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable", 0, 0));
     commands.Register(DialogCommand("ManageSectionStylesItem", "Main", "SectionStyles", 0, 0));
-    // The track manager, the track libraries and the catalogue editor.
-    commands.Register(DialogCommand("EditTrackItem", "Main", "TrackEditor", 22020, 8));
+    // The track libraries and the catalogue editor.
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));
     commands.Register(DialogCommand("ManageSystemsItem", "Main", "TrackSystems", 23010, 9));
@@ -21,9 +20,6 @@ void RegisterPendingCommands(TCommandTable& commands)
     commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", 25020, 21));
     commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", 25050, 22));
     commands.Register(DialogCommand("ClubRaceItem", "ChampionshipsDlg", "Clubrace", 25070, 23));
-    // The result viewers.
-    commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25));
-    commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26));
 }
 
 } // namespace kv

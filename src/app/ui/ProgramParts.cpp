@@ -3,6 +3,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
+#include "planner/ui/PlannerProgram.h"
 #include "results/ui/ResultsCommands.h"
 #include "timinghw/ui/TimingHwCommands.h"
 #include "timinghw/PortAccess.h"
@@ -52,9 +53,10 @@ TStartupHooks ProgramStartupHooks()
     hooks.commands.push_back(&RegisterResultsCommands);
     hooks.commands.push_back(&RegisterTimingHwCommands);
     AddTimingHwToProgram(hooks);
-    // The planner, timing and library join here, each with one line that
-    // adds its commands, long-lived forms and start-up and exit steps to
-    // `hooks` (e.g. AddPlannerToProgram(hooks)).
+    // The planner: the track editor and the layout editor in the main window.
+    AddPlannerToProgram(hooks);
+    // Timing and the library join here, each with one line that adds its
+    // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;
 }
 

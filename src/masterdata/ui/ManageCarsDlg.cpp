@@ -36,7 +36,8 @@ TManageCarsDlg::TManageCarsDlg(QWidget* parent)
                             .usage = TMasterDataKind::Car,
                             .pluralGroup = "Main",
                             .pluralKey = "Cars",
-                            .askBeforeDelete = true})
+                            .askBeforeDelete = true,
+                            .fastLapsFilter = &TFastLapsPreselection::Car})
 {
     Label1 = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -134,6 +135,7 @@ TManageCarTypesDlg::TManageCarTypesDlg(QWidget* parent)
                             .pluralGroup = "Main",
                             .pluralKey = "Cars",
                             .hasPicker = false,
+                            .fastLapsFilter = &TFastLapsPreselection::CarType,
                             .mayShowNothing = true,
                             .closeBox = false})
 {

@@ -52,7 +52,6 @@ int32_t LeadingWholeNumber(const std::string& text)
 TManagePartsDlg::TManagePartsDlg(QWidget* parent)
     : TMasterDataDialog(parent, {.helpContext = kHelpParts,
                                  .hasPicker = false,
-                                 .hasFastLaps = false,
                                  .mayShowNothing = true,
                                  .closeBox = false})
 {

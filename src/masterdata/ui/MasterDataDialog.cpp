@@ -2,15 +2,15 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
+#include "controls/ArrowGlyphs.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatGroupBox.h"
@@ -29,31 +29,21 @@ namespace kv {
 namespace {
 
 constexpr int kPickerLines = 24;
-constexpr int kGlyphSize = 12;
 constexpr int kNavButtonWidth = 26;
 constexpr int kButtonWidth = 110;
 
-// A small triangle pointing left or right; the bottom-left pixel's colour
-// (magenta) is the glyph's transparent colour.
-QImage ArrowGlyph(bool left)
+TFastLapsOpener& FastLapsOpener()
 {
-    QImage img(kGlyphSize, kGlyphSize, QImage::Format_RGB32);
-    img.fill(Qt::magenta);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    const int m = kGlyphSize / 2;
-    QPolygon tri;
-    if (left)
-        tri << QPoint(3, m) << QPoint(8, m - 5) << QPoint(8, m + 5);
-    else
-        tri << QPoint(8, m) << QPoint(3, m - 5) << QPoint(3, m + 5);
-    p.drawPolygon(tri);
-    return img;
+    static TFastLapsOpener opener;
+    return opener;
 }
 
 } // namespace
+
+TFastLapsOpener SetFastLapsOpener(TFastLapsOpener opener)
+{
+    return std::exchange(FastLapsOpener(), std::move(opener));
+}
 
 TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : QDialog(parent), m_kind(kind)
 {
@@ -69,10 +59,10 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     RecCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     RecCombo->setMinimumContentsLength(24);
     Prev = new TmxFlatButton(this);
-    Prev->SetGlyph(ArrowGlyph(true));
+    Prev->SetGlyph(ArrowGlyph(TArrowDirection::Left));
     Prev->setFixedWidth(kNavButtonWidth);
     Next = new TmxFlatButton(this);
-    Next->SetGlyph(ArrowGlyph(false));
+    Next->SetGlyph(ArrowGlyph(TArrowDirection::Right));
     Next->setFixedWidth(kNavButtonWidth);
     Add = new TmxFlatButton(this);
     Remove = new TmxFlatButton(this);
@@ -131,9 +121,8 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     root->addLayout(right);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The viewer of a record's fast laps comes with the results viewers.
-    FastLapsBtn->setEnabled(false);
-    FastLapsBtn->setVisible(m_kind.hasFastLaps);
+    FastLapsBtn->setEnabled(static_cast<bool>(FastLapsOpener()));
+    FastLapsBtn->setVisible(m_kind.fastLapsFilter != nullptr);
 
     ConnectGuarded(Add, &QPushButton::clicked, this, &TMasterDataDialog::AddClicked);
     ConnectGuarded(Remove, &QPushButton::clicked, this, &TMasterDataDialog::RemoveClicked);
@@ -142,6 +131,7 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, &TMasterDataDialog::CloseClicked);
     ConnectGuarded(ListBtn, &QPushButton::clicked, this, &TMasterDataDialog::ListBtnClick);
     ConnectGuarded(ReportBtn, &QPushButton::clicked, this, &TMasterDataDialog::ReportBtnClick);
+    ConnectGuarded(FastLapsBtn, &QPushButton::clicked, this, &TMasterDataDialog::FastLapsBtnClick);
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, &TMasterDataDialog::HelpBtnClick);
     ConnectGuarded(RecCombo, &QComboBox::activated, this, &TMasterDataDialog::RecComboChange);
 }
@@ -384,6 +374,17 @@ void TMasterDataDialog::ReportBtnClick()
     TGenericReportDialog dialog(this);
     dialog.SetReport(&report);
     RunModal(dialog);
+    Reactivate();
+}
+
+void TMasterDataDialog::FastLapsBtnClick()
+{
+    // Edits not stored stay unstored: the form shows the record afresh.
+    if (!FastLapsOpener() || !m_kind.fastLapsFilter)
+        return;
+    TFastLapsPreselection preselection;
+    preselection.*m_kind.fastLapsFilter = m_index;
+    FastLapsOpener()(*this, preselection);
     Reactivate();
 }
 

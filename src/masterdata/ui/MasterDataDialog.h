@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/MasterDataKind.h"
+#include "model/FastLapsPreselection.h"
 
 class QGridLayout;
 class QLabel;
@@ -16,6 +17,12 @@ class QVBoxLayout;
 namespace kv {
 
 class TGenericReport;
+
+// How the forms open the fast-lap viewer: the results part installs it
+// (the viewer lives above the master data); without one the forms' fast-lap
+// button stays disabled. Returns the opener it replaces.
+using TFastLapsOpener = std::function<void(QWidget& owner, const TFastLapsPreselection& preselection)>;
+TFastLapsOpener SetFastLapsOpener(TFastLapsOpener opener);
 class TmxFlatBevel;
 class TmxFlatButton;
 class TmxFlatComboBox;
@@ -76,6 +83,7 @@ public:
     void EscapePressed();
     void ListBtnClick();
     void ReportBtnClick();
+    void FastLapsBtnClick();
     void HelpBtnClick();
 
     QLabel* Label6;               // picker caption
@@ -84,7 +92,7 @@ public:
     TmxFlatButton* Next;
     TmxFlatButton* Add;
     TmxFlatButton* Remove;
-    TmxFlatButton* FastLapsBtn;   // the fast-lap viewer joins later
+    TmxFlatButton* FastLapsBtn;
     TmxFlatButton* ReportBtn;
     TmxFlatButton* OKBtn;
     TmxFlatButton* ListBtn;
@@ -102,7 +110,9 @@ protected:
         const char* pluralKey = "";
         bool askBeforeDelete = false;
         bool hasPicker = true;
-        bool hasFastLaps = true;
+        // The viewer's filter that the fast-lap button sets to the shown
+        // record; none: the form has no fast-lap button.
+        int TFastLapsPreselection::*fastLapsFilter = nullptr;
         // Whether position 0 (nothing shown) is a state of the form.
         bool mayShowNothing = false;
         // Without a close box every way out stores, like the Close button.

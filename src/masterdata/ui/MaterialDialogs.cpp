@@ -59,7 +59,9 @@ std::optional<int64_t> WholeNumberOf(const TmxFlatEdit* edit)
 // Drivers.
 
 TManageDriversDlg::TManageDriversDlg(QWidget* parent)
-    : TTableDialog(parent, {.helpContext = kHelpDrivers, .askBeforeDelete = true})
+    : TTableDialog(parent, {.helpContext = kHelpDrivers,
+                            .askBeforeDelete = true,
+                            .fastLapsFilter = &TFastLapsPreselection::Driver})
 {
     Label1 = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -87,7 +89,8 @@ TManageVoltageDlg::TManageVoltageDlg(QWidget* parent)
     : TTableDialog(parent, {.helpContext = kHelpVoltages,
                             .usage = TMasterDataKind::Voltage,
                             .pluralGroup = "Main",
-                            .pluralKey = "Voltages"})
+                            .pluralKey = "Voltages",
+                            .fastLapsFilter = &TFastLapsPreselection::Voltage})
 {
     VoltLabel = new QLabel(this);
     VoltEdit = NumberEditOf(this);
@@ -139,7 +142,8 @@ TManageTyresDlg::TManageTyresDlg(QWidget* parent)
     : TTableDialog(parent, {.helpContext = kHelpTyres,
                             .usage = TMasterDataKind::Tyre,
                             .pluralGroup = "FastLapsDlg",
-                            .pluralKey = "Tyres"})
+                            .pluralKey = "Tyres",
+                            .fastLapsFilter = &TFastLapsPreselection::Tyre})
 {
     BrandLabel = new QLabel(this);
     BrandEdit = NameEditOf(this);
@@ -241,7 +245,8 @@ TManageControllersDlg::TManageControllersDlg(QWidget* parent)
     : TTableDialog(parent, {.helpContext = kHelpControllers,
                             .usage = TMasterDataKind::Controller,
                             .pluralGroup = "Main",
-                            .pluralKey = "Controllers"})
+                            .pluralKey = "Controllers",
+                            .fastLapsFilter = &TFastLapsPreselection::Controller})
 {
     NameLabel = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -300,7 +305,8 @@ TManageGearsDlg::TManageGearsDlg(QWidget* parent)
     : TTableDialog(parent, {.helpContext = kHelpGears,
                             .usage = TMasterDataKind::Gear,
                             .pluralGroup = "Main",
-                            .pluralKey = "GearRatios"})
+                            .pluralKey = "GearRatios",
+                            .fastLapsFilter = &TFastLapsPreselection::Gear})
 {
     NameLabel = new QLabel(this);
     NameEdit = NameEditOf(this);

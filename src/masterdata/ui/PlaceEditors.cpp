@@ -312,7 +312,8 @@ TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent)
                       .usage = TMasterDataKind::Magnet,
                       .pluralGroup = "Main",
                       .pluralKey = "Magnets",
-                      .askBeforeDelete = true},
+                      .askBeforeDelete = true,
+                      .fastLapsFilter = &TFastLapsPreselection::Magnet},
                      {.maxValue = kMaxMagnetValue, .tickInterval = 2}),
       MaxGaussLabel(MaxLabel)
 {
@@ -357,7 +358,8 @@ TManageWeightsDlg::TManageWeightsDlg(QWidget* parent)
                       .usage = TMasterDataKind::Weight,
                       .pluralGroup = "Main",
                       .pluralKey = "TrimWeights",
-                      .askBeforeDelete = true},
+                      .askBeforeDelete = true,
+                      .fastLapsFilter = &TFastLapsPreselection::Weight},
                      {.maxValue = kMaxWeightValue, .tickInterval = 10}),
       MaxGramsLabel(MaxLabel)
 {

@@ -1,12 +1,28 @@
 #include "results/ui/ResultTable.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
 #include "core/ui/PainterCanvas.h"
+#include "masterdata/ui/FormTexts.h"
+#include "model/Tracks.h"
 
 namespace kv {
+
+void FillTrackCombo(QComboBox* combo, int32_t track)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    std::vector<std::string> names;
+    Tracks().GetNames(names);
+    for (const std::string& name : names)
+        combo->addItem(QText(name));
+    combo->setCurrentIndex(track >= 1 && track <= combo->count() ? track - 1 : -1);
+}
 
 QTableWidget* NewResultTable(QWidget* parent)
 {
@@ -22,6 +38,14 @@ QTableWidget* NewResultTable(QWidget* parent)
     return t;
 }
 
+QColor ResultRowColor(int row)
+{
+    const TKVGlobals& g = KVGlobals();
+    if (!g.ColorizeTables)
+        return {};
+    return QColor::fromRgb(QRgbFromColor(row % 2 == 1 ? g.TableColor1 : g.TableColor2));
+}
+
 void FillResultTable(QTableWidget* table, const std::vector<TResultColumn>& columns,
                      const std::vector<std::vector<QString>>& rows)
 {
@@ -34,15 +58,14 @@ void FillResultTable(QTableWidget* table, const std::vector<TResultColumn>& colu
     for (const TResultColumn& c : columns)
         titles << c.title;
     table->setHorizontalHeaderLabels(titles);
-    const TKVGlobals& g = KVGlobals();
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const std::vector<QString>& cells = rows[static_cast<size_t>(r)];
         for (int c = 0; c < static_cast<int>(columns.size()) && c < static_cast<int>(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(cells[static_cast<size_t>(c)]);
             if (columns[static_cast<size_t>(c)].rightAligned)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (g.ColorizeTables)
-                item->setBackground(QColor::fromRgb(QRgbFromColor(r % 2 == 1 ? g.TableColor1 : g.TableColor2)));
+            if (const QColor colour = ResultRowColor(r); colour.isValid())
+                item->setBackground(colour);
             table->setItem(r, c, item);
         }
     }

@@ -3,8 +3,12 @@
 #include "core/CoreLists.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
+#include "masterdata/ui/MasterDataDialog.h"
+#include "model/EditedTrack.h"
 #include "results/ui/ChampionshipsDialog.h"
 #include "results/ui/LapTableDialog.h"
+#include "results/ui/FastLapsDialog.h"
+#include "results/ui/TimingResultViewerDlg.h"
 
 namespace kv {
 
@@ -15,13 +19,21 @@ void RegisterResultsCommands(TCommandTable& commands)
         dlg.Setup();
         RunModal(dlg);
     }));
-    // On track 1: the track open in the editor takes its place once the
-    // planner joins the main window.
+    // The viewers open on the track in the layout editor, else track 1.
     commands.Register(DialogCommand("LapTablesItem", "EditTrackDlg", "LapTables", 0, 27, [](QWidget& owner) {
         TLapTableDialog dlg(&owner);
-        dlg.Init(1);
+        dlg.Init(CommandTrack());
         RunModal(dlg);
     }));
+    commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25, [](QWidget& owner) {
+        TFastLapsPreselection preselection;
+        preselection.Track = CommandTrack();
+        OpenFastLapsViewer(owner, preselection);
+    }));
+    commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26,
+                                    [](QWidget& owner) { OpenTimingResultViewer(owner, CommandTrack()); }));
+    // The master-data forms' fast-lap button opens the viewer too.
+    SetFastLapsOpener(&OpenFastLapsViewer);
 }
 
 } // namespace kv

@@ -251,8 +251,8 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         auto* g = new QGridLayout(l.Group);
         g->addWidget(l.ActiveCheck, 0, 0);
         g->addWidget(l.Descr, 0, 1, 1, 2);
-        g->addWidget(l.DistLabel, 1, 0, 1, 2);
-        g->addWidget(l.DistEdit, 1, 2);
+        g->addWidget(l.DistLabel, 1, 0, 1, 3);
+        g->addWidget(l.DistEdit, 1, 3);
         g->addWidget(l.SetBtn, 0, 3);
         g->setColumnStretch(1, 1);
         PlaceLaneGroup(splitGrid, lane, l.Group);

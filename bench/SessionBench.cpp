@@ -1,0 +1,168 @@
+// Timing sessions under load.
+// 1. A knock-out heat of 8 lanes x 2000 laps through the whole engine on a
+//    manual clock: the loop sorts the standings on every pass, so the cost
+//    per pass shows whether it grows with the laps driven.
+// 2. The end of a session of 8 lanes x 15000 laps into fast-lap tables that
+//    are already full, with every lap exported to a database table.
+// Usage: kv_bench_session [ms per pass of the heat, default 5]
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "model/FastLaps.h"
+#include "support/TempDir.h"
+#include "timing/SessionRig.h"
+
+#ifdef KV_BENCH_WITH_QT
+#include <QCoreApplication>
+
+#include "platform/SqlSessionDatabase.h"
+#include "support/SqliteFixture.h"
+#endif
+
+using namespace kv;
+using namespace kv::bench;
+using namespace kv::test;
+
+namespace {
+
+constexpr int kLanes = 8;
+constexpr int kHeatLaps = 2000;
+constexpr int32_t kEndLaps = kSessionLapCapacity;
+
+void KnockOutHeat(int64_t msPerPass)
+{
+    SessionRig rig;
+    rig.lights.waits = {0};
+    rig.pump.stepMs = msPerPass;
+    rig.Setup(kModeElimination, kLanes, [](TSessionSetupRecord& r) {
+        r.KOEndLaps = 5;
+        r.KOLapsBehind = 255;   // nobody drops out: every lane drives every lap
+    });
+    int64_t lastPass = 0;
+    for (int n = 1; n <= kLanes; ++n) {
+        const int32_t lap = 4000 + 2 * n;
+        rig.Laps(n, 100 + n, std::vector<int32_t>(kHeatLaps, lap));
+        lastPass = std::max<int64_t>(lastPass, 100 + n + static_cast<int64_t>(kHeatLaps) * lap);
+    }
+    rig.At(lastPass + 1000, [&rig] { rig.engine.BreakClick(); });
+    const double seconds = TimeSeconds([&rig] { rig.Run(); });
+    int64_t laps = 0;
+    for (int n = 1; n <= kLanes; ++n)
+        laps += rig.Lane(n).LapCount;
+    std::printf("knock-out heat, %d lanes x %d laps, %lld ms per pass: %lld passes, %lld laps in %.2f s "
+                "(%.0f passes/s, %.2f us per pass)\n",
+                kLanes, kHeatLaps, static_cast<long long>(msPerPass), static_cast<long long>(rig.pump.passes),
+                static_cast<long long>(laps), seconds, rig.pump.passes / seconds, seconds * 1e6 / rig.pump.passes);
+
+    // The standings of the last pass again, by the running sums and by
+    // adding every lap up afresh as a plain sort would.
+    const int repeats = 100000;
+    const double running = TimeSeconds([&rig] {
+        for (int i = 0; i < repeats; ++i)
+            rig.session.SortStandingsByLaps();
+    });
+    const double resummed = TimeSeconds([&rig] {
+        for (int i = 0; i < repeats; ++i) {
+            for (int n = 1; n <= kLanes; ++n)
+                rig.Lane(n).LapSum = TTimingSessionData::SumOfLaps(rig.Lane(n));
+            rig.session.SortStandingsByLaps();
+        }
+    });
+    std::printf("  standings of %d lanes with %d laps each: %.3f us with running sums, %.3f us adding up the laps\n",
+                kLanes, kHeatLaps, running * 1e6 / repeats, resummed * 1e6 / repeats);
+}
+
+void FillLanes(SessionRig& rig, std::mt19937& rng)
+{
+    std::uniform_int_distribution<int32_t> lapTime(4500, 6500);
+    for (int n = 1; n <= kLanes; ++n) {
+        TTimingLaneData& lane = rig.Lane(n);
+        lane.LapCount = kEndLaps;
+        for (int32_t j = 1; j <= kEndLaps; ++j) {
+            const int32_t t = lapTime(rng);
+            lane.Laps.Times(j) = t;
+            lane.Splits[0].Times(j) = t / 3;
+            lane.Splits[1].Times(j) = 2 * t / 3;
+        }
+    }
+    rig.session.RebuildLapSums();
+}
+
+void FullFastLapTable(SessionRig& rig, std::mt19937& rng)
+{
+    std::uniform_int_distribution<int32_t> lapTime(4400, 6600);
+    std::uniform_int_distribution<int> pick(1, 8);
+    TFastLaps& f = rig.Track().FastLaps;
+    f.Clear();
+    for (int32_t k = 0; k < kMaxFastLapRecords; ++k) {
+        TFastLap r;
+        r.Mode = 1;
+        r.LapTime = lapTime(rng);
+        r.Driver = static_cast<uint8_t>(pick(rng));
+        r.Car = static_cast<uint8_t>(pick(rng));
+        r.Magnet = r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
+        r.Lane = static_cast<uint8_t>(pick(rng));
+        f.Append(r);
+    }
+    f.Sort();
+}
+
+void SessionEnd()
+{
+    std::mt19937 rng(11);
+    TempDir dir;
+    SessionRig rig;
+    rig.Setup(kModePractice, kLanes);
+    rig.settings.SaveAllLaps = true;
+    rig.settings.MaxNumFastLaps = kMaxFastLapRecords;
+    rig.settings.MinLapsForAvg = 5;
+    const std::string file = dir.File("club.sqlite");
+#ifdef KV_BENCH_WITH_QT
+    TSqlSessionDatabase database;
+    SqliteFile(file).Exec({SqliteFile::ExportTable("Report")});
+    const char* where = "SQLite";
+#else
+    MemoryDatabase& database = rig.database;
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+    const char* where = "memory";
+#endif
+    rig.exporter.Install(&database, {"+msdbm", file});
+
+    TLaneFlagSet all;
+    all.fill(true);
+    FillLanes(rig, rng);
+    rig.settings.SaveLapsMode = 1;   // lap tables and export only
+    const double exportOnly = TimeSeconds([&] { rig.results.FinishSession(all); });
+    rig.Track().LapTables.ClearShown();
+
+    const double sort = TimeSeconds([&] { rig.session.SortLaneLaps(all); });
+
+    FillLanes(rig, rng);
+    FullFastLapTable(rig, rng);
+    rig.settings.SaveLapsMode = 0;
+    const double full = TimeSeconds([&] { rig.results.FinishSession(all); });
+    std::printf("session end, %d lanes x %d laps:\n", kLanes, kEndLaps);
+    std::printf("  lap tables and %d export rows (%s): %.2f s\n", kLanes * (kEndLaps + 1), where, exportOnly);
+    std::printf("  sorting every lane's laps with their splits: %.3f s\n", sort);
+    std::printf("  everything, into a full table of %d fast laps: %.2f s (the table holds %d)\n", kMaxFastLapRecords,
+                full, rig.Track().FastLaps.Count());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef KV_BENCH_WITH_QT
+    QCoreApplication app(argc, argv);
+#endif
+    const int64_t msPerPass = argc > 1 ? std::max(1L, std::strtol(argv[1], nullptr, 10)) : 5;
+    KnockOutHeat(msPerPass);
+    SessionEnd();
+    return 0;
+}

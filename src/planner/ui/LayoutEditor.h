@@ -1,0 +1,210 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/KVGlobals.h"
+#include "planner/LayoutEditSession.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QPoint;
+class QScrollBar;
+class QToolBar;
+class QWidget;
+
+namespace kv {
+
+class TLayoutImage;
+class TToolbarControl;
+struct TSectionCommandState;
+class TTrackSection;
+
+// What the layout editor needs of the main window it is a mode of.
+struct TLayoutEditorHost {
+    QMainWindow* Window = nullptr;
+    // The client area the editor's picture and status panel fill.
+    QWidget* Area = nullptr;
+    // The editor's menu (filled here, shown only while editing), the menus
+    // locked while editing and the timing menu (usable while editing).
+    QMenu* EditorMenu = nullptr;
+    std::vector<QMenu*> LockedMenus;
+    QMenu* TimingMenu = nullptr;
+    // The main window's home screen (it hides the editor's controls), its
+    // main-function buttons and caption.
+    std::function<void()> ShowHomeScreen;
+    std::function<void()> HideMainFunctions;
+    std::function<void()> RefreshCaption;
+    // Keeps the window arrangement (tool bars included) when an edit ends.
+    std::function<void()> StoreWindowLayout;
+    // The track manager, shown again after OK and Cancel; none yet.
+    std::function<void()> ShowTrackManager;
+    // Set while a race command ends the edit: no loop check, no track manager.
+    std::function<bool()> RaceStartFlag;
+};
+
+// The layout editor: a mode of the main window in which one track's layout
+// is edited. Over the window's client area it lays its control bar of eight
+// tool bars (in as many rows as the width needs), the picture the layout is
+// drawn on with its scroll bars and the status panel (parts light, lane
+// lengths, start-end gap, space needed); it fills the window's editor menu
+// and has the picture's popup menu, and runs the commands of the editing
+// session on them. Every command's control is enabled by its rule; a command whose
+// part of the planner is not built yet is present but disabled.
+//
+// The controls keep the names the planner's description gives them
+// (TLAddBtn, TLItems, TLPopupReplaceItem, ...); tool-bar buttons show a
+// glyph and have their text as hint.
+class TLayoutEditor final : public QObject {
+    Q_OBJECT
+public:
+    // On the program's lists.
+    explicit TLayoutEditor(TLayoutEditorHost host, QObject* parent = nullptr);
+    TLayoutEditor(TLayoutEditorHost host, std::unique_ptr<TLayoutEditSession> session, QObject* parent = nullptr);
+    ~TLayoutEditor() override;
+
+    TLayoutEditSession& Session() { return *m_session; }
+    bool IsOpen() const { return m_session->IsOpen(); }
+    std::string EditedTrackName() const;
+
+    // ---- the frame
+    // Opens track n (at least 2) in the editor; false when it did not open.
+    bool OpenTrackInEditor(int32_t trackIndex);
+    void ShowLayoutEditor();
+    // What the home screen hides of the editor.
+    void HideControls();
+    void LoadEditedTrack();
+    void UpdateStatusPanel();
+    void UpdateSectionCommands();
+    void TLPaintPartButtons();
+    void FillSectionsCombo();
+    void BuildReplaceMenu();
+    // Every caption and hint of the editor's controls.
+    void TranslateCaptions();
+
+    // ---- ending and switching the edit
+    void TLOKBtnClicked();
+    void TLCancelBtnClicked();
+    void tlprevtrackitemClick();
+    void tlnexttrackitemClick();
+
+    // ---- lookups by name (nullptr when no item has it)
+    QAction* FindMainMenuItem(const QString& name) const;
+    QAction* FindPopupItem(const QString& name) const;
+    static QAction* FindSubMenuItem(const QMenu* menu, const QString& name);
+    // Every command's action and tool-bar button by its name.
+    QAction* Action(const QString& name) const;
+    QWidget* Button(const QString& name) const;
+
+    // ---- controls
+    // The tool bars, picture, scroll bars and status panel, over the host's area.
+    QWidget* EditorPanel = nullptr;
+    TToolbarControl* ToolbarControl = nullptr;
+    TLayoutImage* TLLayoutImg = nullptr;
+    QScrollBar* TLScrollVert = nullptr;  // the horizontal bar under the picture
+    QScrollBar* TLScrollHor = nullptr;   // the vertical bar beside it
+    QToolBar* EditTrackToolbar = nullptr;
+    QToolBar* FunctionsToolbar = nullptr;
+    QToolBar* FenceToolbar = nullptr;
+    QToolBar* CurbToolbar = nullptr;
+    QToolBar* NumLanesToolbar = nullptr;
+    QToolBar* NavigationToolbar = nullptr;
+    QToolBar* FloorplanToolbar = nullptr;
+    QToolBar* ModeToolbar = nullptr;
+    QComboBox* TLSectionsCombo = nullptr;
+    QComboBox* TLNumLanesCombo = nullptr;
+    QMenu* TLItems = nullptr;
+    QMenu* TLPopup = nullptr;
+    QMenu* TLPopupReplaceItem = nullptr;
+    QMenu* TLPopupDrawingVisibility = nullptr;
+    QFrame* LightBevel = nullptr;
+    QFrame* LengthBevel = nullptr;
+    QFrame* DifBevel = nullptr;
+    QFrame* SpaceBevel = nullptr;
+    QLabel* LightImage = nullptr;
+    std::array<QLabel*, kLaneCount> TLLL{};
+    QLabel* TLDifLabel = nullptr;
+    QLabel* TLSpaceLabel = nullptr;
+
+    struct TCommand;
+
+private:
+    static const std::vector<TCommand>& CommandTable();
+    void BuildControls();
+    void BuildToolbars();
+    void BuildMenus();
+    void BuildStatusPanel();
+    QAction* MakeAction(const TCommand& c, QWidget* owner);
+    QToolBar* Toolbar(int place) const;
+    void FitAreaToHost();
+    // The window stays large enough for the panel while the editor shows.
+    void KeepWindowRoom();
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void ShowPopup(const QPoint& globalPos);
+    void Redrawn();
+    // What the tool bar says the next piece is.
+    TPieceChoice Choice() const;
+    const TTrackSection* SelectedKind() const;
+    // Switches the mouse to selecting pieces (the only mode so far).
+    void SelectMode();
+    // After a command that changed the layout: status and command states.
+    void Changed(bool changed);
+    void MoveToTrack(int delta);
+    void StoreWindowLayout();
+    void ApplyLaneLabelColours();
+
+    // ---- command handlers
+    void TLAddBtnClicked();
+    void LTInsertBtnClicked();
+    void TLUpdateBtnClicked();
+    void TLRemoveBtnClicked();
+    void TLLeftBtnClick();
+    void TLRightBtnClick();
+    void TLPopupChangeDirClicked();
+    void TLDecPriorityBtnClick();
+    void TLIncPriorityBtnClick();
+    void TLUndoClicked();
+    void TLRedoClicked();
+    void TLHelpBtnClick();
+    void TLStartBtnClicked();
+    void TLPrevBtnClicked();
+    void TLNextBtnClicked();
+    void TLEndBtnClicked();
+    void SwapNextItemClick();
+    void SwapPrevItemClick();
+    void ReverseItemClick();
+    void FlipVerticallyItemClick();
+    void FlipHorizontallyItemClick();
+    void TLChangeStrandItemClick();
+    void AsStartSectionItemClick();
+    void TLLanesLeftClicked();
+    void TLLanesRightClicked();
+    void TLNumLanesComboChange();
+    void ApplyNumLanes();
+    void ReplaceCurveRunClick(int entry);
+
+    TLayoutEditorHost m_host;
+    std::unique_ptr<TLayoutEditSession> m_session;
+    std::map<QString, QAction*> m_actions;
+    std::vector<std::pair<const TCommand*, QAction*>> m_commands;
+    std::vector<const TTrackSection*> m_replaceCurves;
+    QActionGroup* m_turnGroup = nullptr;
+    QActionGroup* m_lanesGroup = nullptr;
+    QSize m_windowMinimum;
+};
+
+} // namespace kv

@@ -1,0 +1,83 @@
+#include "planner/ui/PlannerProgram.h"
+
+#include <QMenu>
+
+#include "app/WindowSetups.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/MainFunctionPanel.h"
+#include "app/ui/Startup.h"
+#include "core/ui/Commands.h"
+#include "core/ui/GuardedCall.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
+#include "planner/LayoutEditSession.h"
+#include "planner/ui/LayoutEditor.h"
+#include "planner/ui/TrackPickDialog.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kHelpContextTrackEditor = 22020;
+constexpr uint8_t kTrackEditorFunction = 8;
+
+} // namespace
+
+void AddPlannerToProgram(TStartupHooks& hooks)
+{
+    hooks.commands.push_back(&RegisterPlannerCommands);
+    hooks.lateForms.push_back([](TLongLivedForms&, TMainForm& main) { AttachLayoutEditor(main); });
+}
+
+void RegisterPlannerCommands(TCommandTable& commands)
+{
+    commands.Register(DialogCommand("EditTrackItem", "Main", "TrackEditor", kHelpContextTrackEditor,
+                                    kTrackEditorFunction, [](QWidget& owner) {
+                                        if (auto* editor = owner.findChild<TLayoutEditor*>())
+                                            EditTrackClicked(*editor, owner);
+                                    }));
+}
+
+TLayoutEditor& AttachLayoutEditor(TMainForm& main)
+{
+    TLayoutEditorHost host;
+    host.Window = &main;
+    host.Area = main.centralWidget();
+    host.EditorMenu = main.TLItems;
+    host.LockedMenus = {main.FileItem, main.TracksItem, main.ManageItem};
+    host.TimingMenu = main.TimingItem;
+    host.ShowHomeScreen = [&main] { main.ShowHomeScreen(); };
+    host.HideMainFunctions = [&main] { main.HomeScreen->HideAll(); };
+    host.RefreshCaption = [&main] { main.SetMainCaption(); };
+    host.StoreWindowLayout = [&main] {
+        if (WindowSetups().Current() != 0)
+            WindowSetups().StoreMainFormLayout(main.CurrentWindowState());
+    };
+    host.RaceStartFlag = [&main] { return main.RaceStartFlag; };
+    auto* editor = new TLayoutEditor(std::move(host), &main);
+
+    main.IsLayoutEditorOpen = [editor] { return editor->IsOpen(); };
+    main.CancelLayoutEdit = [editor] { editor->TLCancelBtnClicked(); };
+    main.EditedTrackName = [editor] { return editor->EditedTrackName(); };
+    main.HideLayoutEditor = [editor] { editor->HideControls(); };
+    main.TranslateEditorCaptions = [editor] { editor->TranslateCaptions(); };
+    return *editor;
+}
+
+void EditTrackClicked(TLayoutEditor& editor, QWidget& owner)
+{
+    TTrackPickDialog dlg(&owner);
+    if (RunModal(dlg) != QDialog::Accepted || dlg.SelectedTrack() == 0)
+        return;
+    const int32_t track = dlg.SelectedTrack();
+    // The track manager marks the systems a layout is planned with; the
+    // picker takes those of the layout, or all of them for a new one.
+    TTrackSystems& catalogue = TrackSystems();
+    MarkSystemsOfLayout(catalogue, Tracks().Items(track).Layout);
+    if (!catalogue.UsedSystemsHaveSections())
+        for (int i = 0; i < catalogue.GetCount(); ++i)
+            catalogue.MarkSystemUsed(i);
+    editor.OpenTrackInEditor(track);
+}
+
+} // namespace kv

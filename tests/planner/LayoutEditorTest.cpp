@@ -1,0 +1,262 @@
+// The layout editor's frame driven through its controls: which commands a
+// layout allows, the popup menu on the picture, the lane count, ending the
+// edit, and the track picker in both languages.
+#include "planner/ui/LayoutEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatListBox.h"
+#include "planner/EditorState.h"
+#include "planner/ui/LayoutImage.h"
+#include "planner/ui/TrackPickDialog.h"
+#include "support/FormLayout.h"
+#include "support/RealInput.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// The editor in a window of its own with the menus it locks and fills.
+class LayoutEditorTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        window.setCentralWidget(new QWidget(&window));
+        window.resize(1000, 700);
+        file = window.menuBar()->addMenu(QStringLiteral("File"));
+        items = window.menuBar()->addMenu(QString());
+        items->menuAction()->setVisible(false);
+        TLayoutEditorHost host;
+        host.Window = &window;
+        host.Area = window.centralWidget();
+        host.EditorMenu = items;
+        host.LockedMenus = {file};
+        host.RaceStartFlag = [this] { return raceStart; };
+        host.ShowTrackManager = [this] { ++trackManagers; };
+        host.ShowHomeScreen = [this] {
+            ++homeScreens;
+            editor->HideControls();
+            file->menuAction()->setEnabled(true);
+            items->menuAction()->setVisible(false);
+        };
+        editor = new TLayoutEditor(host, std::make_unique<TLayoutEditSession>(tracks, systems, TEStyles()), &window);
+        ASSERT_TRUE(ShowActive(&window));
+    }
+    void TearDown() override
+    {
+        delete editor;
+        EditorTest::TearDown();
+    }
+    void OpenOval()
+    {
+        ASSERT_TRUE(editor->OpenTrackInEditor(2));
+        QApplication::processEvents();
+    }
+    bool Enabled(const char* name) { return editor->Action(QString::fromLatin1(name))->isEnabled(); }
+    void Click(const char* name)
+    {
+        QWidget* b = editor->Button(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ClickAt(b);
+    }
+    void Choose(const TTrackSection* kind)
+    {
+        const int i = editor->TLSectionsCombo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(kind)));
+        ASSERT_GE(i, 0);
+        ASSERT_TRUE(ChooseInCombo(editor->TLSectionsCombo, i));
+    }
+    // Right-clicks the picture and clicks the popup's item.
+    void FromPopup(const char* name)
+    {
+        ClickAt(editor->TLLayoutImg, std::nullopt, Qt::RightButton);
+        ASSERT_TRUE(editor->TLPopup->isVisible());
+        QAction* a = editor->FindPopupItem(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        ClickAt(editor->TLPopup, editor->TLPopup->actionGeometry(a).center());
+    }
+
+    QMainWindow window;
+    QMenu* file = nullptr;
+    QMenu* items = nullptr;
+    TLayoutEditor* editor = nullptr;
+    int homeScreens = 0;
+    int trackManagers = 0;
+    bool raceStart = false;
+};
+
+} // namespace
+
+TEST_F(LayoutEditorTest, OnAnEmptyLayoutOnlyAddingAndTheFrameWork)
+{
+    OpenOval();
+    EXPECT_TRUE(editor->EditorPanel->isVisible());
+    EXPECT_FALSE(file->menuAction()->isEnabled());
+    EXPECT_TRUE(items->menuAction()->isVisible());
+    for (const char* on : {"TLAddBtn", "TLOKBtn", "TLCancelBtn", "TLHelpBtn", "TLFLCheck", "TLCLCheck",
+                           "tlnexttrackitem", "FlipVerticallyItem"})
+        EXPECT_TRUE(Enabled(on)) << on;
+    for (const char* off : {"TLInsertBtn", "TLUpdateBtn", "TLRemoveBtn", "TLStartBtn", "TLNextBtn", "TLLeftBtn",
+                            "TLUndoBtn", "TLRedoBtn", "TLDecPriorityBtn", "RemoveSectionItem", "TLPopupAddItem",
+                            "TLLanesLeftCheck", "TLChangeStrandItem"})
+        EXPECT_FALSE(Enabled(off)) << off;
+    // Commands of later parts of the planner are there, and disabled.
+    for (const char* later : {"PrintBtn", "ZoomInBtn", "FloorplanBtn", "ExportTrackJPGItem", "TLPopupAddAnnotation",
+                              "PowerItem", "TLPopupVisSections"})
+        EXPECT_FALSE(Enabled(later)) << later;
+    EXPECT_EQ(editor->TLNumLanesCombo->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(editor->TLSpaceLabel->text(), QString::fromStdString(GMA().LengthToText(0) + " x " +
+                                                                   GMA().LengthToText(0)));
+}
+
+TEST_F(LayoutEditorTest, PiecesAddedWithTheToolBarSetTheCommandsInTurn)
+{
+    OpenOval();
+    Choose(terminal);
+    Click("TLAddBtn");
+    Choose(r1);
+    Click("TLAddBtn");
+    Click("TLAddBtn");
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"T200", "C1/30", "C1/30"}));
+    EXPECT_EQ(Turns(), "RRR");
+    // The turn buttons turn the current piece.
+    ASSERT_TRUE(Enabled("TLLeftBtn"));
+    Click("TLLeftBtn");
+    EXPECT_EQ(Turns(), "RRL");
+    EXPECT_TRUE(editor->Action(QStringLiteral("TLLeftBtn"))->isChecked());
+    EXPECT_TRUE(Enabled("TLUndoBtn"));
+    EXPECT_FALSE(Enabled("TLNextBtn"));
+    Click("TLStartBtn");
+    EXPECT_EQ(editor->Session().CurrentSection(), 1);
+    EXPECT_FALSE(Enabled("TLPrevBtn"));
+    EXPECT_TRUE(Enabled("TLEndBtn"));
+    EXPECT_FALSE(Enabled("TLLeftBtn"));  // a terminal has no direction
+    EXPECT_EQ(editor->TLSectionsCombo->currentText(), editor->TLSectionsCombo->itemText(
+                                                          editor->TLSectionsCombo->findData(QVariant::fromValue(
+                                                              reinterpret_cast<quintptr>(terminal)))));
+    // Priority 3 goes down to 1 and no further.
+    Click("TLDecPriorityBtn");
+    Click("TLDecPriorityBtn");
+    EXPECT_EQ(P(1).Priority, 1);
+    EXPECT_FALSE(Enabled("TLDecPriorityBtn"));
+    EXPECT_NE(editor->TLLL[0]->text(), QString::fromStdString(GMA().LengthToText(0)));
+}
+
+TEST_F(LayoutEditorTest, ThePopupOnThePictureWorksOnTheCurrentPiece)
+{
+    PutO(straight);
+    PutON(r1, 3);
+    OpenOval();
+    FromPopup("TLPopupRemoveItem");
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"S200", "C1/30", "C1/30"}));
+    // A curve run is replaced from the submenu of the popup.
+    ClickAt(editor->TLLayoutImg, std::nullopt, Qt::RightButton);
+    ASSERT_TRUE(editor->TLPopupReplaceItem->menuAction()->isEnabled());
+    ClickAt(editor->TLPopup, editor->TLPopup->actionGeometry(editor->TLPopupReplaceItem->menuAction()).center());
+    ASSERT_TRUE(editor->TLPopupReplaceItem->isVisible());
+    QAction* c4 = nullptr;
+    for (QAction* a : editor->TLPopupReplaceItem->actions())
+        if (a->text() == QStringLiteral("C4/45"))
+            c4 = a;
+    ASSERT_NE(c4, nullptr);
+    ClickAt(editor->TLPopupReplaceItem, editor->TLPopupReplaceItem->actionGeometry(c4).center());
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"S200", "C4/45", "C4/45"}));
+}
+
+TEST_F(LayoutEditorTest, TheLanesListWidensTheLayout)
+{
+    PutON(straight, 3);
+    OpenOval();
+    ASSERT_EQ(editor->TLNumLanesCombo->count(), 4);
+    ASSERT_TRUE(ChooseInCombo(editor->TLNumLanesCombo, 1));
+    EXPECT_EQ(O().Lanes, 4);
+    EXPECT_TRUE(Enabled("TLLanesRightCheck"));
+    EXPECT_TRUE(Enabled("TLChangeStrandItem"));
+    EXPECT_FALSE(Enabled("SwapPrevItem"));
+    EXPECT_TRUE(editor->Action(QStringLiteral("TLLanesLeftCheck"))->isChecked());
+    Click("TLLanesRightCheck");
+    EXPECT_FALSE(O().Side);
+    EXPECT_EQ(editor->Session().UndoRing().Label(editor->Session().UndoRing().Current()),
+              GMA().GetMessage("Main", "4Lanes"));
+}
+
+TEST_F(LayoutEditorTest, OKChecksTheLoopAndCancelAsksBeforeDroppingChanges)
+{
+    OpenOval();
+    Choose(terminal);
+    Click("TLAddBtn");
+    ui.Answer(ModalResult::Cancel);
+    Click("TLOKBtn");
+    EXPECT_TRUE(editor->IsOpen());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Warning);
+    ui.Clear();
+    ui.Answer(ModalResult::Yes);
+    Click("TLCancelBtn");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "RemoveChanges")});
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_FALSE(editor->EditorPanel->isVisible());
+    EXPECT_EQ(homeScreens, 2);  // on opening and on leaving
+    EXPECT_EQ(trackManagers, 1);
+    EXPECT_EQ(tracks.Count(), 1);  // the track was left empty
+}
+
+TEST_F(LayoutEditorTest, ARaceStartEndsTheEditWithoutLoopCheckOrTrackManager)
+{
+    PutO(terminal);
+    OpenOval();
+    Choose(r1);
+    Click("TLAddBtn");
+    raceStart = true;
+    ui.Answer(ModalResult::Yes);  // keep the changes
+    editor->TLOKBtnClicked();
+    EXPECT_FALSE(editor->IsOpen());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "KeepChanges")});
+    EXPECT_EQ(trackManagers, 0);
+    EXPECT_EQ(O().Track1().GetCount(), 2);
+}
+
+// ---- the track picker ---------------------------------------------------------------------
+
+class TrackPickTest : public EditorTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TrackPickTest, ListsTheTracksWithLayoutsInEachLanguage)
+{
+    GMA().SetCurrentLanguage(GetParam());
+    tracks.AddTrack("Vereinsbahn mit langer Gegengerade", 4);
+    TTrackPickDialog dlg(tracks, nullptr);
+    ASSERT_TRUE(ShowActive(&dlg));
+    EXPECT_EQ(dlg.windowTitle(), QString::fromStdString(GMA().GetMessage("Main", "TrackEditor")));
+    for (QWidget* b : {static_cast<QWidget*>(dlg.OKBtn), static_cast<QWidget*>(dlg.CancelBtn)})
+        EXPECT_FALSE(static_cast<QPushButton*>(b)->text().isEmpty());
+    EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>{});
+    ASSERT_EQ(dlg.TrackList->count(), 2);
+    EXPECT_EQ(dlg.TrackList->item(0)->text(), QStringLiteral("Oval"));
+    ClickAt(dlg.TrackList->viewport(), dlg.TrackList->visualItemRect(dlg.TrackList->item(1)).center());
+    EXPECT_EQ(dlg.SelectedTrack(), 3);
+    ClickAt(dlg.OKBtn);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TrackPickTest, ::testing::Values(0, 1));
+
+TEST_F(EditorTest, WithoutATrackToEditThePickerCannotConfirm)
+{
+    tracks.Delete(2);
+    TTrackPickDialog dlg(tracks, nullptr);
+    EXPECT_EQ(dlg.TrackList->count(), 0);
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
+    EXPECT_EQ(dlg.SelectedTrack(), 0);
+}
