@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +39,27 @@ inline std::vector<std::string> EmptyCaptions(QWidget& form, const std::function
             for (int i = 0; i < t->count(); ++i)
                 if (t->tabText(i).isEmpty())
                     faults.push_back(name(t) + " tab " + std::to_string(i));
+    }
+    return faults;
+}
+
+// Every page of `tabs` shown through `showPage` (real input): one line per
+// layout fault found by `faultsOf`, with the page's number. With
+// KV_SCREENSHOT_DIR set, each page is saved there as "<prefix>-<de|en>-<page>.png".
+inline std::vector<std::string> PageFaults(QWidget& form, QTabWidget& tabs, const std::function<void(int)>& showPage,
+                                           const std::function<std::vector<std::string>(QWidget&)>& faultsOf,
+                                           const QString& prefix, int language)
+{
+    std::vector<std::string> faults;
+    for (int page = 0; page < tabs.count(); ++page) {
+        showPage(page);
+        for (const std::string& f : faultsOf(form))
+            faults.push_back("page " + std::to_string(page) + ": " + f);
+        if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
+            form.grab().save(QDir(QString::fromLocal8Bit(dir))
+                                 .filePath(QStringLiteral("%1-%2-%3.png")
+                                               .arg(prefix, language == 0 ? QStringLiteral("de") : QStringLiteral("en"))
+                                               .arg(page + 1)));
     }
     return faults;
 }

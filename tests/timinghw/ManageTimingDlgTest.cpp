@@ -38,13 +38,15 @@
 namespace kv::test {
 namespace {
 
-// Runs `act` on the modal dialog of type T once it is open (polled: the
-// click that opens it may let the events in before the dialog exists).
+// Runs `act` on the modal dialog of type T once it is open and active
+// (polled: the click that opens it may let the events in before the dialog
+// exists, and keys go to the active window).
 template <typename T>
 void WhenModalOpens(QTimer& poll, const std::function<void(T&)>& act)
 {
     QObject::connect(&poll, &QTimer::timeout, [&poll, act] {
-        if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget()); dlg && dlg->isVisible()) {
+        auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dlg && dlg->isVisible() && dlg->isActiveWindow()) {
             poll.stop();
             act(*dlg);
         }
@@ -90,16 +92,10 @@ TEST_P(ManageTimingDlgTest, EveryPageIsWholeInBothLanguages)
 {
     UseLanguage(GetParam());
     auto dlg = Open();
-    for (int page = 0; page < dlg->PageControl1->count(); ++page) {
-        ShowPage(*dlg, page);
-        const std::vector<std::string> faults = LayoutFaults(*dlg);
-        EXPECT_TRUE(faults.empty()) << page << ::testing::PrintToString(faults);
-        if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
-            dlg->grab().save(QDir(QString::fromLocal8Bit(dir))
-                                 .filePath(QStringLiteral("TimingOptions-%1-%2.png")
-                                               .arg(GetParam() == 0 ? "de" : "en")
-                                               .arg(page + 1)));
-    }
+    const std::vector<std::string> faults = PageFaults(
+        *dlg, *dlg->PageControl1, [&](int page) { ShowPage(*dlg, page); },
+        [](QWidget& form) { return LayoutFaults(form); }, QStringLiteral("TimingOptions"), GetParam());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     const std::vector<std::string> empty = EmptyCaptions(*dlg);
     EXPECT_TRUE(empty.empty()) << ::testing::PrintToString(empty);
     EXPECT_TRUE(responder.plainErrors.empty()) << ::testing::PrintToString(responder.plainErrors);

@@ -78,16 +78,10 @@ TEST_P(TimingSoundDlgTest, EveryPageIsWholeInBothLanguages)
 {
     UseLanguage(GetParam());
     auto dlg = Open();
-    for (int page = 0; page < dlg->PageControl1->count(); ++page) {
-        ShowPage(*dlg, page);
-        const std::vector<std::string> faults = LayoutFaults(*dlg);
-        EXPECT_TRUE(faults.empty()) << page << ::testing::PrintToString(faults);
-        if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
-            dlg->grab().save(QDir(QString::fromLocal8Bit(dir))
-                                 .filePath(QStringLiteral("Sounds-%1-%2.png")
-                                               .arg(GetParam() == 0 ? "de" : "en")
-                                               .arg(page + 1)));
-    }
+    const std::vector<std::string> faults = PageFaults(
+        *dlg, *dlg->PageControl1, [&](int page) { ShowPage(*dlg, page); },
+        [](QWidget& form) { return LayoutFaults(form); }, QStringLiteral("Sounds"), GetParam());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     const std::vector<std::string> empty = EmptyCaptions(*dlg);
     EXPECT_TRUE(empty.empty()) << ::testing::PrintToString(empty);
     EXPECT_TRUE(responder.plainErrors.empty()) << ::testing::PrintToString(responder.plainErrors);
