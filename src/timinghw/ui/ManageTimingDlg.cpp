@@ -23,6 +23,7 @@
 #include "core/TimeBase.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/Named.h"
 #include "model/FastLaps.h"
 #include "model/Tracks.h"
 #include "timinghw/PortAccess.h"
@@ -62,21 +63,9 @@ void FillNames(QComboBox* combo, const TList& list)
     combo->setCurrentIndex(std::clamp(list.GetCurrentIndex(), 1, std::max<int>(combo->count(), 1)) - 1);
 }
 
-template <typename T>
-T* Named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QString N(int64_t n) { return QString::number(n); }
 
-std::optional<int64_t> ParseInt(const QString& text)
-{
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<int64_t>(v) : std::nullopt;
-}
+std::optional<int64_t> ParseInt(const QString& text) { return kv::ParseInt(text.trimmed().toStdString()); }
 
 } // namespace
 

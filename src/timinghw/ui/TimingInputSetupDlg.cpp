@@ -21,6 +21,7 @@
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/Named.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/ui/HwTexts.h"
 #include "timinghw/ui/TimingInputSetupCheckDlg.h"
@@ -60,13 +61,6 @@ TmxFlatEdit* MakeNumberEdit(QWidget* parent, const QString& name)
     e->setObjectName(name);
     e->setMaximumWidth(56);
     return e;
-}
-
-TmxFlatButton* MakeButton(QWidget* parent, const QString& name)
-{
-    auto* b = new TmxFlatButton(parent);
-    b->setObjectName(name);
-    return b;
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& name = {})
@@ -159,7 +153,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         }
     }
     rcLayout->addLayout(boxGrid);
-    Button1 = MakeButton(RCPage, QStringLiteral("Button1"));
+    Button1 = Named(new TmxFlatButton(RCPage), QStringLiteral("Button1"));
     Label13 = MakeLabel(RCPage, QStringLiteral("Label13"));
     ConfigCombo = new TmxFlatComboBox(RCPage);
     ConfigCombo->setObjectName(QStringLiteral("ConfigCombo"));
@@ -169,9 +163,9 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     ConfigNameEdit = new TmxFlatEdit(RCPage);
     ConfigNameEdit->setObjectName(QStringLiteral("ConfigNameEdit"));
     ConfigNameEdit->setMaxLength(static_cast<int>(kInputSetupNameLength));
-    ConfigNewBtn = MakeButton(RCPage, QStringLiteral("ConfigNewBtn"));
-    ConfigRenameBtn = MakeButton(RCPage, QStringLiteral("ConfigRenameBtn"));
-    ConfigDelBtn = MakeButton(RCPage, QStringLiteral("ConfigDelBtn"));
+    ConfigNewBtn = Named(new TmxFlatButton(RCPage), QStringLiteral("ConfigNewBtn"));
+    ConfigRenameBtn = Named(new TmxFlatButton(RCPage), QStringLiteral("ConfigRenameBtn"));
+    ConfigDelBtn = Named(new TmxFlatButton(RCPage), QStringLiteral("ConfigDelBtn"));
     auto* manage = new QGridLayout;
     manage->addWidget(Label13, 0, 0);
     manage->addWidget(ConfigCombo, 0, 1);
@@ -202,7 +196,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         l.BoxLabel = MakeLabel(l.Group, QStringLiteral("SFBoxLabel%1").arg(lane));
         l.SensorLabel = MakeLabel(l.Group, QStringLiteral("SFSensorLabel%1").arg(lane));
         l.SensorLabel->setMinimumWidth(160);
-        l.SetBtn = MakeButton(l.Group, QStringLiteral("SFSetLaneBtn%1").arg(lane));
+        l.SetBtn = Named(new TmxFlatButton(l.Group), QStringLiteral("SFSetLaneBtn%1").arg(lane));
         auto* h = new QHBoxLayout(l.Group);
         h->addWidget(l.BoxLitLabel);
         h->addWidget(l.BoxLabel);
@@ -247,7 +241,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         l.DistLabel = MakeLabel(l.Group, QStringLiteral("SplitTimeDistLabel%1").arg(lane));
         l.DistEdit = MakeNumberEdit(l.Group, QStringLiteral("SplitTimeDistEdit%1").arg(lane));
         l.DistEdit->setMaximumWidth(80);
-        l.SetBtn = MakeButton(l.Group, QStringLiteral("SplitSetLaneBtn%1").arg(lane));
+        l.SetBtn = Named(new TmxFlatButton(l.Group), QStringLiteral("SplitSetLaneBtn%1").arg(lane));
         auto* g = new QGridLayout(l.Group);
         g->addWidget(l.ActiveCheck, 0, 0);
         g->addWidget(l.Descr, 0, 1, 1, 2);
@@ -299,7 +293,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         for (int r = 1; r <= kRefuelInputs; ++r) {
             l.Descr[r - 1] = MakeLabel(l.Group, QStringLiteral("RefuelDescr%1_%2").arg(lane).arg(r));
             l.Descr[r - 1]->setMinimumWidth(220);
-            l.SetBtn[r - 1] = MakeButton(l.Group, QStringLiteral("RefuelSetLaneBtn%1_%2").arg(lane).arg(r));
+            l.SetBtn[r - 1] = Named(new TmxFlatButton(l.Group), QStringLiteral("RefuelSetLaneBtn%1_%2").arg(lane).arg(r));
             g->addWidget(l.Descr[r - 1], r - 1, 0);
             g->addWidget(l.SetBtn[r - 1], r - 1, 1);
             ConnectGuarded(l.SetBtn[r - 1], &QPushButton::clicked, this, [this, lane, r] {
@@ -331,7 +325,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         l.Check->setObjectName(QStringLiteral("TrackCallCheck%1").arg(lane));
         l.Descr = MakeLabel(l.Group, QStringLiteral("TrackCallDescr%1").arg(lane));
         l.Descr->setMinimumWidth(220);
-        l.SetBtn = MakeButton(l.Group, QStringLiteral("TrackCallSetLaneBtn%1").arg(lane));
+        l.SetBtn = Named(new TmxFlatButton(l.Group), QStringLiteral("TrackCallSetLaneBtn%1").arg(lane));
         auto* h = new QHBoxLayout(l.Group);
         h->addWidget(l.Check);
         h->addWidget(l.Descr, 1);
@@ -359,9 +353,9 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     for (QWidget* page : {RCPage, SFPage, SplitPage, RefuelPage, TrackCallPage})
         PageControl1->addTab(page, QString());
 
-    CheckBtn = MakeButton(this, QStringLiteral("CheckBtn"));
-    HelpBtn = MakeButton(this, QStringLiteral("HelpBtn"));
-    CloseBtn = MakeButton(this, QStringLiteral("CloseBtn"));
+    CheckBtn = Named(new TmxFlatButton(this), QStringLiteral("CheckBtn"));
+    HelpBtn = Named(new TmxFlatButton(this), QStringLiteral("HelpBtn"));
+    CloseBtn = Named(new TmxFlatButton(this), QStringLiteral("CloseBtn"));
     CloseBtn->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CheckBtn);

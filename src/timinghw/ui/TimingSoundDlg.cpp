@@ -26,6 +26,7 @@
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/Named.h"
 #include "timinghw/ui/HwTexts.h"
 
 namespace kv {
@@ -34,13 +35,6 @@ namespace {
 
 constexpr int kLightCount = 5;
 constexpr int kEditChars = 6;
-
-template <typename T>
-T* Named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 // The pages after the pattern page and the events each one edits.
 struct TSoundPage {
