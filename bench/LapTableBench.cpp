@@ -13,6 +13,7 @@
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "core/ui/PainterCanvas.h"
+#include "model/ModelLists.h"
 #include "model/Tracks.h"
 #include "results/LapTableCharts.h"
 #include "results/ui/ChartImage.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ResetModelLists();
     BuildBuiltInCatalogue(GMA());
     Tracks().Clear();
     Tracks().AddTrack("Bench track", 8);

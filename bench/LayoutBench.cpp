@@ -6,6 +6,7 @@
 
 #include "BenchKinds.h"
 #include "BenchTiming.h"
+#include "model/ModelLists.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSystems.h"
 
@@ -20,6 +21,7 @@ constexpr int kTurns = 360;
 
 int main()
 {
+    ResetModelLists();
     TTrackSystems systems;
     TTrackSystem* sys = systems.AddSystem({"Bench", 100, 50, 20, 600, 30.0f, 20, 60, 0, 24});
     const TTrackSection* straight = AddKind(*sys, 1, 0, 1, 200);
