@@ -150,6 +150,29 @@ int32_t ComboPort(const TmxFlatComboBox* combo)
 
 QString LptText() { return QStringLiteral("LPT:"); }
 
+// The pages without their tabs (a list beside them names them): sized by
+// the pages alone, not by the sixteen hidden tabs.
+class TPageStack final : public QTabWidget {
+public:
+    explicit TPageStack(QWidget* parent) : QTabWidget(parent)
+    {
+        setUsesScrollButtons(false);
+        tabBar()->hide();
+        setDocumentMode(true);
+    }
+    QSize sizeHint() const override { return Largest(&QWidget::sizeHint); }
+    QSize minimumSizeHint() const override { return Largest(&QWidget::minimumSizeHint); }
+
+private:
+    QSize Largest(QSize (QWidget::*hint)() const) const
+    {
+        QSize size;
+        for (int i = 0; i < count(); ++i)
+            size = size.expandedTo((widget(i)->*hint)());
+        return size;
+    }
+};
+
 } // namespace
 
 // --- One signal's group ---------------------------------------------------------------
@@ -201,11 +224,7 @@ TTimingOutputSignalConfigDlg::TTimingOutputSignalConfigDlg(TAllTimingOutputConfi
       m_pulse(std::make_unique<TOutputPulseTest>(queue))
 {
     setObjectName(QStringLiteral("TimingOutputSignalConfigDlg"));
-    PageControl1 = Named(new QTabWidget(this), "PageControl1");
-    // Sixteen pages: a list beside them names them, the tabs are not shown.
-    PageControl1->setUsesScrollButtons(false);
-    PageControl1->tabBar()->hide();
-    PageControl1->setDocumentMode(true);
+    PageControl1 = Named(new TPageStack(this), "PageControl1");
     PageList = Named(new QListWidget(this), "PageList");
     PageControl1->addTab(BuildCommonSheet(), QString());
     PageList->addItem(QString());
