@@ -211,16 +211,21 @@ TEST_F(OutputSignalDlgTest, PagesOfEventsWithoutAnOutputSignalCannotBeChanged)
     }
 }
 
-TEST_F(OutputSignalDlgTest, PictureClickEditsTheSignalAndCancelKeepsIt)
+TEST_F(OutputSignalDlgTest, PictureClickEditsTheSignalAndCancelOrEscKeepsIt)
 {
-    for (bool ok : {false, true}) {
+    enum End { Ok, Cancel, Esc };
+    for (End end : {Cancel, Esc, Ok}) {
+        const bool ok = end == Ok;
         auto dlg = Open(S::Lights);
         TOutputSignalGroup* light = dlg->Group(S::Lights, 5);
         QTimer poll;
         WhenModalOpens<TTimingSingleOutputSignalConfigDlg>(poll, [&](TTimingSingleOutputSignalConfigDlg& pins) {
             ClickAt(pins.Pin(9));
             ClickAt(pins.Pin(16));
-            ClickAt(ok ? pins.OKBtn : pins.CancelBtn);
+            if (end == Esc)
+                PressKey(&pins, Qt::Key_Escape);
+            else
+                ClickAt(ok ? pins.OKBtn : pins.CancelBtn);
         });
         ClickAt(light->Img);
         const TTimingOutputSetup& s = outputs.GetCurrent().Signal(G::LightSetup, 5);

@@ -209,7 +209,8 @@ void TTimingSingleOutputSignalConfigDlg::done(int result)
         TestCheck->setEnabled(true);
         TestCheck->setChecked(m_testBefore);
     }
-    QDialog::done(result);
+    // Esc is Cancel: the caller keeps its masks.
+    QDialog::done(result == QDialog::Rejected ? ModalResult::Cancel : result);
 }
 
 } // namespace kv
