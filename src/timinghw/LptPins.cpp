@@ -48,36 +48,6 @@ std::string BitItems(uint8_t mask, const char* prefix, NumberOf numberOf)
     return text;
 }
 
-bool IsOutputPin(int pin)
-{
-    return (pin >= 2 && pin <= 9) || pin == 14 || pin == 16 || pin == 17;
-}
-
-TColor PinColor(int pin, uint8_t dataSet, uint8_t controlSet, uint8_t dataClear, uint8_t controlClear)
-{
-    if (!IsOutputPin(pin))
-        return kPinInputColor;
-    int row = -1;
-    int bit = -1;
-    FindPinRegister(pin, row, bit);
-    const uint8_t bitMask = static_cast<uint8_t>(1u << bit);
-    const uint8_t set = row == kDataRow ? dataSet : controlSet;
-    const uint8_t clear = row == kDataRow ? dataClear : controlClear;
-    TColor color = kPinUnchangedColor;
-    if (set & bitMask)
-        color = kPinSetColor;
-    if (clear & bitMask)
-        color = kPinClearColor;
-    // These two lines are inverted in the port hardware.
-    if (pin == 14 || pin == 17) {
-        if (color == kPinSetColor)
-            color = kPinClearColor;
-        else if (color == kPinClearColor)
-            color = kPinSetColor;
-    }
-    return color;
-}
-
 } // namespace
 
 std::string PinListText(int32_t port, uint8_t mask)
@@ -109,6 +79,49 @@ int PinOfRegisterBit(int row, int bit)
     return LptPinMap[static_cast<size_t>(row)][static_cast<size_t>(bit)];
 }
 
+bool IsLptOutputPin(int pin)
+{
+    return (pin >= 2 && pin <= 9) || pin == 14 || pin == 16 || pin == 17;
+}
+
+TColor LptPinColor(int pin, uint8_t dataSet, uint8_t controlSet, uint8_t dataClear, uint8_t controlClear)
+{
+    if (!IsLptOutputPin(pin))
+        return kPinInputColor;
+    int row = -1;
+    int bit = -1;
+    FindPinRegister(pin, row, bit);
+    const uint8_t bitMask = static_cast<uint8_t>(1u << bit);
+    const uint8_t set = row == kDataRow ? dataSet : controlSet;
+    const uint8_t clear = row == kDataRow ? dataClear : controlClear;
+    TColor color = kPinUnchangedColor;
+    if (set & bitMask)
+        color = kPinSetColor;
+    if (clear & bitMask)
+        color = kPinClearColor;
+    // These two lines are inverted in the port hardware.
+    if (pin == 14 || pin == 17) {
+        if (color == kPinSetColor)
+            color = kPinClearColor;
+        else if (color == kPinClearColor)
+            color = kPinSetColor;
+    }
+    return color;
+}
+
+TRect LptPinRect(int pin, int32_t width)
+{
+    const int32_t c = width / 17;
+    const bool top = pin <= kTopRowPins;
+    const int count = top ? kTopRowPins : kLptPinCount - kTopRowPins;
+    const int i = top ? pin - 1 : pin - kTopRowPins - 1;
+    const int32_t y = RoundHalfEven(c * 0.5) + (top ? 0 : c + kPinGap);
+    // Each row is centred and filled from the right: its first pin is the rightmost.
+    const int32_t rowWidth = count * c + (count - 1) * kPinGap;
+    const int32_t x = (width - rowWidth) / 2 + rowWidth - c - i * (c + kPinGap);
+    return {x, y, x + c, y + c};
+}
+
 void DrawLPTConnector(bool allOthersCleared, bool outlineOnly, ICanvas& image, uint8_t dataSet, uint8_t controlSet,
                       uint8_t dataClear, uint8_t controlClear)
 {
@@ -130,20 +143,10 @@ void DrawLPTConnector(bool allOthersCleared, bool outlineOnly, ICanvas& image, u
         controlClear = static_cast<uint8_t>(controlClear | (~controlSet & kControlOutputBits));
     }
 
-    const int32_t c = w / 17;
-    const int32_t top = RoundHalfEven(c * 0.5);
-    // Each row is centred and filled from the right: its first pin is the rightmost.
-    const auto drawRow = [&](int firstPin, int count, int32_t y) {
-        const int32_t rowWidth = count * c + (count - 1) * kPinGap;
-        const int32_t right = (w - rowWidth) / 2 + rowWidth - c;
-        for (int i = 0; i < count; ++i) {
-            const int32_t x = right - i * (c + kPinGap);
-            image.SetBrush(PinColor(firstPin + i, dataSet, controlSet, dataClear, controlClear));
-            image.Ellipse({x, y, x + c, y + c});
-        }
-    };
-    drawRow(1, kTopRowPins, top);
-    drawRow(kTopRowPins + 1, kLptPinCount - kTopRowPins, top + c + kPinGap);
+    for (int pin = 1; pin <= kLptPinCount; ++pin) {
+        image.SetBrush(LptPinColor(pin, dataSet, controlSet, dataClear, controlClear));
+        image.Ellipse(LptPinRect(pin, w));
+    }
 }
 
 } // namespace kv

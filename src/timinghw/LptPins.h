@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace kv {
+#include "core/Canvas.h"
 
-class ICanvas;
+namespace kv {
 
 // The DB-25 connector of a parallel port. Rows: 0 data register (base),
 // 1 status register (base + 1), 2 control register (base + 2); each entry
@@ -37,6 +37,19 @@ constexpr uint32_t kPinInputColor = 0x02E0E0E0;   // not an output pin
 constexpr uint32_t kPinUnchangedColor = 0x0000FFFF;
 constexpr uint32_t kPinSetColor = 0x000000FF;
 constexpr uint32_t kPinClearColor = 0x00008000;
+
+// The output pins a signal can drive: data bits 0..7 (pins 2..9) and
+// control bits 1..3 (pins 14, 16, 17).
+bool IsLptOutputPin(int pin);
+// A pin's colour for the masks: grey for a pin that is no output; red when
+// its bit is set, green when cleared (clear wins), yellow when left alone;
+// red and green change places on pins 14 and 17, whose lines the port
+// hardware inverts.
+TColor LptPinColor(int pin, uint8_t dataSet, uint8_t controlSet, uint8_t dataClear, uint8_t controlClear);
+// Where pin 1..25 sits in a connector picture `width` pixels wide: circles
+// of width / 17 with a gap of 2, pins 1..13 in the top row and 14..25 in
+// the bottom row, each row centred and filled from the right.
+TRect LptPinRect(int pin, int32_t width);
 
 // The connector picture: a trapezoid with the 25 pins, each output pin
 // coloured by whether the signal sets it, clears it or leaves it.

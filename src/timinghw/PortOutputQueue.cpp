@@ -1,5 +1,7 @@
 #include "timinghw/PortOutputQueue.h"
 
+#include <algorithm>
+
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "core/TimeBase.h"
@@ -72,6 +74,15 @@ void TPortOutputQueue::Flush()
         Write(entries[i]);
 }
 
+bool TPortOutputQueue::Take(const TPortOutputEntry& e)
+{
+    const auto it = std::find(m_entries.begin(), m_entries.end(), e);
+    if (it == m_entries.end())
+        return false;
+    m_entries.erase(it);
+    return true;
+}
+
 void FireOutputSetup(TPortOutputQueue& queue, const TTimingOutputSetup& s, bool on)
 {
     if (!MayWrite(queue.Ports()) || !s.Active)
@@ -98,12 +109,13 @@ void WriteOutputNow(const TPortOutputQueue& queue, int32_t port, uint8_t dataSet
         WritePortMasked(queue.Ports(), port, dataSet, controlSet, dataClear, controlClear);
 }
 
-void TestOutputSetup(TPortOutputQueue& queue, int32_t port, int32_t duration, uint8_t dataSet,
-                     uint8_t controlSet, uint8_t dataClear, uint8_t controlClear)
+std::optional<TPortOutputEntry> TestOutputSetup(TPortOutputQueue& queue, int32_t port, int32_t duration,
+                                                uint8_t dataSet, uint8_t controlSet, uint8_t dataClear,
+                                                uint8_t controlClear)
 {
     const TPortAccess& ports = queue.Ports();
     if (!MayWrite(ports) || port < 0 || port > kHighestBase)
-        return;
+        return std::nullopt;
     const uint8_t data = ports.In(static_cast<uint16_t>(port));
     const uint8_t control = ports.In(static_cast<uint16_t>(port + kControlOffset));
     WritePortMasked(ports, port, dataSet, controlSet, dataClear, controlClear);
@@ -112,12 +124,28 @@ void TestOutputSetup(TPortOutputQueue& queue, int32_t port, int32_t duration, ui
     const auto notControl = static_cast<uint8_t>(~control);
     if (ClampOutputDuration(duration) == 0) {
         WritePortMasked(ports, port, data, control, notData, notControl);
-        return;
+        return std::nullopt;
     }
     int32_t day = 0;
     int32_t ms = 0;
     DueAfter(queue.Time(), duration, day, ms);
     queue.Add(port, day, ms, data, control, notData, notControl);
+    return queue.Entries().back();
+}
+
+void TOutputPulseTest::Start(int32_t port, int32_t duration, uint8_t dataSet, uint8_t controlSet,
+                             uint8_t dataClear, uint8_t controlClear)
+{
+    Finish();
+    m_running = TestOutputSetup(*m_queue, port, duration, dataSet, controlSet, dataClear, controlClear);
+}
+
+void TOutputPulseTest::Finish()
+{
+    if (m_running && m_queue->Take(*m_running))
+        WritePortMasked(m_queue->Ports(), m_running->Port, m_running->DataSet, m_running->ControlSet,
+                        m_running->DataClear, m_running->ControlClear);
+    m_running.reset();
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -60,6 +61,9 @@ public:
     void Flush();
     // Empties the queue without writing.
     void Clear() { m_entries.clear(); }
+    // Takes the first entry equal to `e` out of the queue unwritten; false
+    // when none is pending (it was written already).
+    bool Take(const TPortOutputEntry& e);
 
     int Count() const { return static_cast<int>(m_entries.size()); }
     const std::vector<TPortOutputEntry>& Entries() const { return m_entries; }
@@ -86,8 +90,31 @@ void WriteOutputNow(const TPortOutputQueue& queue, int32_t port, uint8_t dataSet
 // The editors' test pulse, under the same two conditions: writes the masks
 // and queues the return of both registers to the values they had before,
 // `duration` ms later (kept within 0..65535). The program's queue timer
-// writes it back, so the test never holds up the program.
-void TestOutputSetup(TPortOutputQueue& queue, int32_t port, int32_t duration, uint8_t dataSet,
-                     uint8_t controlSet, uint8_t dataClear, uint8_t controlClear);
+// writes it back, so the test never holds up the program. Gives the queued
+// return, nothing when none was queued (no output, or duration 0: then
+// the registers are back already).
+std::optional<TPortOutputEntry> TestOutputSetup(TPortOutputQueue& queue, int32_t port, int32_t duration,
+                                                uint8_t dataSet, uint8_t controlSet, uint8_t dataClear,
+                                                uint8_t controlClear);
+
+// An editor's pulse tests, one running at a time: a new test, and the end
+// of the editor (Finish or the destructor), first give the registers of a
+// test still running their old values back, so no test's pins stay on.
+class TOutputPulseTest {
+public:
+    explicit TOutputPulseTest(TPortOutputQueue& queue) : m_queue(&queue) {}
+    ~TOutputPulseTest() { Finish(); }
+    TOutputPulseTest(const TOutputPulseTest&) = delete;
+    TOutputPulseTest& operator=(const TOutputPulseTest&) = delete;
+
+    void Start(int32_t port, int32_t duration, uint8_t dataSet, uint8_t controlSet, uint8_t dataClear,
+               uint8_t controlClear);
+    // Writes back the registers of the running test now, if it still runs.
+    void Finish();
+
+private:
+    TPortOutputQueue* m_queue;
+    std::optional<TPortOutputEntry> m_running;
+};
 
 } // namespace kv

@@ -17,6 +17,7 @@
 
 #include "CaptionWalk.h"
 #include "TimingHwFixture.h"
+#include "WhenModalOpens.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -24,35 +25,23 @@
 #include "controls/FlatRadioGroup.h"
 #include "model/FastLaps.h"
 #include "model/Tracks.h"
+#include "platform/SimulatedPortBank.h"
 #include "support/FormLayout.h"
+#include "support/ManualClock.h"
 #include "support/ProgramLists.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
+#include "timinghw/PortAccess.h"
 #include "timinghw/TimingInputSetupData.h"
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
+#include "timinghw/ui/TimingOutputSignalConfigDlg.h"
 #include "timinghw/ui/TimingRNDSetupDlg.h"
 #include "timinghw/ui/TimingSoundDlg.h"
 #include "timinghw/ui/TimingStartingLightsDlg.h"
 
 namespace kv::test {
 namespace {
-
-// Runs `act` on the modal dialog of type T once it is open and active
-// (polled: the click that opens it may let the events in before the dialog
-// exists, and keys go to the active window).
-template <typename T>
-void WhenModalOpens(QTimer& poll, const std::function<void(T&)>& act)
-{
-    QObject::connect(&poll, &QTimer::timeout, [&poll, act] {
-        auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dlg && dlg->isVisible() && dlg->isActiveWindow()) {
-            poll.stop();
-            act(*dlg);
-        }
-    });
-    poll.start(20);
-}
 
 class ManageTimingDlgTest : public TimingHwTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -316,13 +305,49 @@ TEST_F(ManageTimingDlgTest, PreviewStoresTheLightTimingsFirstAndRunsTheLights)
     EXPECT_TRUE(dlg->isVisible());
 }
 
-TEST_F(ManageTimingDlgTest, SetupButtonsOfEditorsNotYetThereAreDisabled)
+TEST_F(ManageTimingDlgTest, TheFourOutputButtonsOpenTheOutputEditorOnTheirPages)
 {
+    // Port access on a simulated bank, so the output choices are offered.
+    ManualTimeBase time;
+    TSimulatedPortBank bank(time.clock);
+    PortAccess().Install(&bank);
+    PortAccess().Init();
     KVGlobals().JumpStartAction = 2;
-    auto dlg = Open();
-    for (QWidget* w : std::initializer_list<QWidget*>{dlg->OutputSetupBtn, dlg->StartOutputBtn,
-                                                     dlg->JumpStartLPTSetupBtn, dlg->LPTSetupBtn})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    KVGlobals().UseFuel = true;
+    KVGlobals().EmptyAction = 2;
+    AllTimingOutputConfigurations().Add("Bank B");
+    struct Case {
+        TmxFlatButton* TManageTimingDlg::*button;
+        int page;
+        TOutputSheet sheet;
+    };
+    for (const Case& c : {Case{&TManageTimingDlg::OutputSetupBtn, 0, TOutputSheet::Common},
+                          Case{&TManageTimingDlg::StartOutputBtn, 1, TOutputSheet::Lights},
+                          Case{&TManageTimingDlg::JumpStartLPTSetupBtn, 1, TOutputSheet::JumpStart},
+                          Case{&TManageTimingDlg::LPTSetupBtn, 2, TOutputSheet::OutOfFuel}}) {
+        auto dlg = Open();
+        ShowPage(*dlg, 0);
+        dlg->OutputConfigCombo->setFocus();
+        PressFocusedKey(Qt::Key_Down);   // "Bank B"
+        ShowPage(*dlg, c.page);
+        TmxFlatButton* button = (*dlg).*c.button;
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        std::optional<TOutputSheet> openedOn;
+        QTimer poll;
+        WhenModalOpens<TTimingOutputSignalConfigDlg>(poll, [&](TTimingOutputSignalConfigDlg& editor) {
+            openedOn = editor.ActivePage();
+            ClickAt(editor.OKBtn);
+        });
+        ClickAt(button);
+        EXPECT_EQ(openedOn, c.sheet) << button->objectName().toStdString();
+        // The editor worked on the configuration the combo showed.
+        EXPECT_EQ(AllTimingOutputConfigurations().GetCurrentIndex(), 2);
+        EXPECT_TRUE(dlg->isVisible());
+        ClickAt(dlg->CloseBtn);
+        AllTimingOutputConfigurations().SetCurrentIndex(1);
+    }
+    PortAccess().Done();
+    PortAccess().Install(nullptr);
 }
 
 TEST_F(ManageTimingDlgTest, SoundEditorStartsOnTheChosenPatternAndItsPatternBecomesCurrent)

@@ -234,6 +234,38 @@ TEST_F(PortOutputQueueTest, TestPulseGivesBothRegistersBackOnTheQueue)
     EXPECT_EQ(bank.Register(kControl), 0x03);
 }
 
+TEST_F(PortOutputQueueTest, ASecondPulseTestOrTheEndFirstGivesTheRunningOnesRegistersBack)
+{
+    bank.SetRegister(kData, 0x5A);
+    bank.SetRegister(kControl, 0x03);
+    {
+        TOutputPulseTest pulse(queue);
+        pulse.Start(kData, 5000, 0x80, 0x04, 0x0F, 0x01);
+        EXPECT_EQ(bank.Register(kData), 0xD0);
+        // The second starts from the registers as they were before the first.
+        pulse.Start(kData, 5000, 0x01, 0, 0, 0);
+        EXPECT_EQ(bank.Register(kData), 0x5B);
+        EXPECT_EQ(bank.Register(kControl), 0x03);
+        ASSERT_EQ(queue.Count(), 1);
+        // A pending change of someone else stays queued.
+        queue.Add(kData, 0, 0, 0x20, 0, 0, 0);
+    }
+    EXPECT_EQ(bank.Register(kData), 0x5A);
+    EXPECT_EQ(bank.Register(kControl), 0x03);
+    ASSERT_EQ(queue.Count(), 1);
+    EXPECT_EQ(queue.Entries()[0].DataSet, 0x20);
+
+    // A test that has run out is not written again.
+    queue.Clear();
+    TOutputPulseTest pulse(queue);
+    pulse.Start(kData, 100, 0xFF, 0, 0, 0);
+    time.clock.Advance(100);
+    queue.ProcessDue();
+    bank.SetRegister(kData, 0x11);
+    pulse.Finish();
+    EXPECT_EQ(bank.Register(kData), 0x11);
+}
+
 // Every slot active with its own duration (its number in ms), so each
 // queued change tells which slot fired.
 class FireOperationsTest : public PortOutputQueueTest {

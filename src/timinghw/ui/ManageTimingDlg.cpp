@@ -35,6 +35,7 @@
 #include "timinghw/TimingSound.h"
 #include "timinghw/ui/HwTexts.h"
 #include "timinghw/ui/TimingInputSetupDlg.h"
+#include "timinghw/ui/TimingOutputSignalConfigDlg.h"
 #include "timinghw/ui/TimingRNDSetupDlg.h"
 #include "timinghw/ui/TimingSoundDlg.h"
 #include "timinghw/ui/TimingStartingLightsDlg.h"
@@ -47,9 +48,6 @@ constexpr int kHelpContext = 21030;
 constexpr int kMinLights = 2;
 constexpr int kMaxLights = 5;
 constexpr int32_t kMaxOutOfFuelSeconds = 2147460;
-// The editors the set-up buttons open; a button stays disabled until its editor is there.
-constexpr bool kSoundEditorBuilt = true;
-constexpr bool kOutputEditorBuilt = false;
 
 // The names of a list into its combo, the 1-based current entry selected.
 template <typename TList>
@@ -344,6 +342,11 @@ TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
     ConnectGuarded(InSetup, &QPushButton::clicked, this, &TManageTimingDlg::InSetupClick);
     ConnectGuarded(SoundSetupBtn, &QPushButton::clicked, this, &TManageTimingDlg::SoundSetupBtnClick);
     ConnectGuarded(StartPreviewBtn, &QPushButton::clicked, this, &TManageTimingDlg::StartPreviewBtnClick);
+    for (auto [button, sheet] : {std::pair{OutputSetupBtn, TOutputSheet::Common},
+                                 std::pair{StartOutputBtn, TOutputSheet::Lights},
+                                 std::pair{JumpStartLPTSetupBtn, TOutputSheet::JumpStart},
+                                 std::pair{LPTSetupBtn, TOutputSheet::OutOfFuel}})
+        ConnectGuarded(button, &QPushButton::clicked, this, [this, sheet] { OutputSetupBtnClick(sheet); });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
@@ -540,7 +543,6 @@ void TManageTimingDlg::OutputSoundCheckClick()
     KVGlobals().SoundOutput = OutputSoundCheck->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{Label13, SoundCombo, SoundSetupBtn})
         w->setEnabled(OutputSoundCheck->isChecked());
-    SoundSetupBtn->setEnabled(kSoundEditorBuilt && OutputSoundCheck->isChecked());
 }
 
 void TManageTimingDlg::OutputCheckClick()
@@ -548,8 +550,6 @@ void TManageTimingDlg::OutputCheckClick()
     KVGlobals().SignalOutput = OutputCheck->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{OutputLitLabel, OutputConfigCombo, OutputSetupBtn})
         w->setEnabled(OutputCheck->isChecked());
-    OutputSetupBtn->setEnabled(kOutputEditorBuilt && OutputCheck->isChecked());
-    StartOutputBtn->setEnabled(kOutputEditorBuilt);
     UpdateJumpStartControls();
     EmptyActionGroupClick();
 }
@@ -566,7 +566,7 @@ void TManageTimingDlg::UpdateJumpStartControls()
     else
         JumpStartRadioLPT->setChecked(true);
     JumpStartLPTEdit->setEnabled(mode == 2 && e);
-    JumpStartLPTSetupBtn->setEnabled(kOutputEditorBuilt && mode == 2 && e);
+    JumpStartLPTSetupBtn->setEnabled(mode == 2 && e);
 }
 
 void TManageTimingDlg::UseFuelOptionCheckClick()
@@ -592,7 +592,7 @@ void TManageTimingDlg::EmptyActionGroupClick()
     if (!e && EmptyRadioLPT->isChecked())
         EmptyRadioPenalty->setChecked(true);
     EmptyLPTTimeEdit->setEnabled(fuel && e && EmptyRadioLPT->isChecked());
-    LPTSetupBtn->setEnabled(kOutputEditorBuilt && fuel && e && EmptyRadioLPT->isChecked());
+    LPTSetupBtn->setEnabled(fuel && e && EmptyRadioLPT->isChecked());
 }
 
 void TManageTimingDlg::EmptyRadioClick(uint8_t action)
@@ -641,6 +641,17 @@ void TManageTimingDlg::SoundSetupBtnClick()
     dlg.SetPatternIndex(std::clamp(SoundCombo->currentIndex() + 1, 1, patterns.GetCount()));
     RunModal(dlg);
     patterns.SetCurrentIndex(std::clamp(dlg.PatternIndex(), 1, patterns.GetCount()));
+    FormActivate();
+}
+
+void TManageTimingDlg::OutputSetupBtnClick(TOutputSheet sheet)
+{
+    // The editor works on the configuration the combo shows.
+    TAllTimingOutputConfigurations& outputs = AllTimingOutputConfigurations();
+    outputs.SetCurrentIndex(std::clamp(OutputConfigCombo->currentIndex() + 1, 1, outputs.GetCount()));
+    TTimingOutputSignalConfigDlg dlg(outputs, PortOutputQueue(), SoundOutput().WaveFolder(), this);
+    dlg.SetActivePage(sheet);
+    RunModal(dlg);
     FormActivate();
 }
 

@@ -23,6 +23,7 @@ class TmxFlatEdit;
 class TmxFlatGroupBox;
 class TmxFlatRadioButton;
 class TmxFlatRadioGroup;
+enum class TOutputSheet;
 
 // The timing options: where lap signals come from, sounds and output
 // signals, the start procedure, fuel, lap saving, the session window and
@@ -151,6 +152,7 @@ private:
     void InSetupClick();
     void StartPreviewBtnClick();
     void SoundSetupBtnClick();
+    void OutputSetupBtnClick(TOutputSheet sheet);
     void CloseBtnClick();
     void StoreMaxNumFastLaps();
     void StoreLaneLengths();

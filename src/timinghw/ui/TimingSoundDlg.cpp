@@ -11,8 +11,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <filesystem>
-#include <system_error>
 
 #include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
@@ -20,13 +18,13 @@
 #include "controls/FlatGroupBox.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/Errors.h"
-#include "core/ErrorText.h"
 #include "core/FileNames.h"
 #include "core/GMA.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "timinghw/ui/ExchangeFileExport.h"
 #include "timinghw/ui/HwTexts.h"
 
 namespace kv {
@@ -397,10 +395,8 @@ void TTimingSoundDlg::PatternComboChange(int index)
 void TTimingSoundDlg::PatternNewBtnClick()
 {
     const std::string name = PatternNameEdit->text().toStdString();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (!NameEntered(name))
         return;
-    }
     const int count = m_patterns.GetCount();
     if (count >= kMaxSoundPatterns)
         return;
@@ -417,10 +413,8 @@ void TTimingSoundDlg::PatternNewBtnClick()
 void TTimingSoundDlg::PatternRenameBtnClick()
 {
     const QString name = PatternNameEdit->text();
-    if (name.isEmpty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (!NameEntered(name.toStdString()))
         return;
-    }
     Pattern().Name = name.left(static_cast<int>(kSoundPatternNameLength)).toStdString();
     RefreshPatternPage();
 }
@@ -475,25 +469,8 @@ void TTimingSoundDlg::CopyBtnClick(const TSoundEventGroup& group)
 void TTimingSoundDlg::ExportBtnClick()
 {
     Store();
-    const std::string name = ReplaceSlashesInFileName(Pattern().Name);
-    if (name.empty() || name == "." || name == "..") {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
-        return;
-    }
-    const std::filesystem::path file = std::filesystem::path(m_folder) / (name + ".KSP");
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) &&
-        ShowMessage(GMA().GetMessage("TimingSoundDlg", "FileExists"), TMsgDlgType::Warning, MsgButtons::YesNo) !=
-            ModalResult::Yes)
-        return;
-    // The old file is replaced only by a complete new one.
-    try {
-        Pattern().ExportToFile(file.string());
-    } catch (const EKorvaneError& e) {
-        ShowMessage(ErrorText(e), TMsgDlgType::Error, MsgButtons::OK);
-        return;
-    }
-    ShowMessage(GMA().GetMessage("TimingSoundDlg", "ConfigWritten"), TMsgDlgType::Information, MsgButtons::OK);
+    ExportToProgramFolder(m_folder, Pattern().Name, ".KSP",
+                          [this](const std::string& file) { Pattern().ExportToFile(file); });
 }
 
 void TTimingSoundDlg::ImportBtnClick()

@@ -1,0 +1,47 @@
+#include "timinghw/ui/ExchangeFileExport.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/ErrorText.h"
+#include "core/Errors.h"
+#include "core/FileNames.h"
+#include "core/GMA.h"
+#include "core/UserInterface.h"
+
+namespace kv {
+
+bool NameEntered(const std::string& name)
+{
+    if (!name.empty())
+        return true;
+    ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    return false;
+}
+
+bool ExportToProgramFolder(const std::string& folder, const std::string& name, const char* extension,
+                           const std::function<void(const std::string& fileName)>& write)
+{
+    const std::string safe = ReplaceSlashesInFileName(name);
+    // "." and ".." name no file: asked for a name like an empty one.
+    const bool usable = safe != "." && safe != "..";
+    if (!NameEntered(usable ? safe : std::string()))
+        return false;
+    const std::filesystem::path file = std::filesystem::path(folder) / (safe + extension);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) &&
+        ShowMessage(GMA().GetMessage("TimingSoundDlg", "FileExists"), TMsgDlgType::Warning, MsgButtons::YesNo) !=
+            ModalResult::Yes)
+        return false;
+    // The old file is replaced only by a complete new one.
+    try {
+        write(file.string());
+    } catch (const EKorvaneError& e) {
+        ShowMessage(ErrorText(e), TMsgDlgType::Error, MsgButtons::OK);
+        return false;
+    }
+    ShowMessage(GMA().GetMessage("TimingSoundDlg", "ConfigWritten"), TMsgDlgType::Information, MsgButtons::OK);
+    return true;
+}
+
+} // namespace kv
