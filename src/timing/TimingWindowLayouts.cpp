@@ -1,6 +1,7 @@
 #include "timing/TimingWindowLayouts.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
@@ -521,6 +522,56 @@ void TTimingWindowLayouts::SetDefaultLayouts(const TGMA& gma)
             layout->AddElement(e);
         }
     }
+}
+
+std::vector<int> UnusedElementKinds(const TTimingWindowLayout& layout, const TBasicDataUsage& usage)
+{
+    std::vector<int> kinds;
+    for (int i = 1; i <= layout.ElementCount(); ++i)
+        if (!layout.IsElementShown(i, usage))
+            kinds.push_back(i);
+    return kinds;
+}
+
+std::vector<int> UsedElementKinds(const TTimingWindowLayout& layout)
+{
+    std::vector<int> kinds;
+    for (int k = 1; k <= layout.ElementCount(); ++k)
+        if (const int i = layout.FindElementByOrder(k))
+            kinds.push_back(i);
+    return kinds;
+}
+
+void AddElementKinds(TTimingWindowLayout& layout, const std::vector<int>& kinds)
+{
+    for (int kind : kinds)
+        layout.Element(kind).Order = static_cast<uint8_t>(layout.NextOrder());
+    // A kind that kept its order while its material is not in use leaves a
+    // gap behind; closing it keeps the orders within 1..27.
+    layout.NormalizeOrder();
+}
+
+void RemoveElementKind(TTimingWindowLayout& layout, int kind)
+{
+    const uint8_t o = layout.Element(kind).Order;
+    if (o == 0)
+        return;
+    for (int i = 1; i <= layout.ElementCount(); ++i)
+        if (layout.Element(i).Order > o)
+            --layout.Element(i).Order;
+    layout.Element(kind).Order = 0;
+}
+
+void RemoveAllElementKinds(TTimingWindowLayout& layout)
+{
+    for (int i = 1; i <= layout.ElementCount(); ++i)
+        layout.Element(i).Order = 0;
+}
+
+void SwapElementOrders(TTimingWindowLayout& layout, int kindA, int kindB)
+{
+    std::swap(layout.Element(kindA).Order, layout.Element(kindB).Order);
+    layout.NormalizeOrder();
 }
 
 int32_t LapDisplayInterval(const TKVGlobals& globals)

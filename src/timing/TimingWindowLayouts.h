@@ -245,6 +245,20 @@ private:
     std::vector<TTimingWindowLayout> m_items;
 };
 
+// The layout editor's element lists and their moves.
+// Kinds not shown (IsElementShown false), in kind order.
+std::vector<int> UnusedElementKinds(const TTimingWindowLayout& layout, const TBasicDataUsage& usage);
+// Kinds by order 1..ElementCount, where an element has that order.
+std::vector<int> UsedElementKinds(const TTimingWindowLayout& layout);
+// Each kind in turn gets the next order (then the orders are normalised).
+void AddElementKinds(TTimingWindowLayout& layout, const std::vector<int>& kinds);
+// The kind leaves the order; the later ones close the gap.
+void RemoveElementKind(TTimingWindowLayout& layout, int kind);
+void RemoveAllElementKinds(TTimingWindowLayout& layout);
+// Two kinds exchange their orders, then the orders are normalised, so no
+// element can take another's order and vanish from the lists.
+void SwapElementOrders(TTimingWindowLayout& layout, int kindA, int kindB);
+
 // The program's layouts (made with the five defaults by ResetTimingLists).
 TTimingWindowLayouts& TimingWindowLayouts();
 

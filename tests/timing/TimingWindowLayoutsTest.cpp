@@ -400,3 +400,35 @@ TEST_F(LayoutsTest, Section18IsRegisteredInEveryForm)
 
 } // namespace
 } // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST_F(LayoutsTest, ElementListMovesKeepEveryElementInOneList)
+{
+    TTimingWindowLayout l = LayoutsTest::WithOrders(std::vector<uint8_t>(27, 0));
+    TBasicDataUsage usage;
+    usage.SetCarsUsed(true);
+    AddElementKinds(l, {kElementDriver, kElementLaps, kElementCar});
+    EXPECT_EQ(UsedElementKinds(l), (std::vector<int>{1, 2, 13}));
+    EXPECT_EQ(UnusedElementKinds(l, usage).size(), 24u);
+    // Removing the first closes the gap.
+    RemoveElementKind(l, kElementDriver);
+    EXPECT_EQ(l.Element(kElementLaps).Order, 1);
+    EXPECT_EQ(l.Element(kElementCar).Order, 2);
+    RemoveElementKind(l, kElementFuel); // not in the order: nothing moves
+    EXPECT_EQ(UsedElementKinds(l), (std::vector<int>{2, 13}));
+    // A car kept in the order while cars are unused is listed unused; adding
+    // it again and moving it up loses no element.
+    usage.SetCarsUsed(false);
+    AddElementKinds(l, {kElementFuel});
+    AddElementKinds(l, {kElementCar});
+    EXPECT_EQ(UsedElementKinds(l), (std::vector<int>{2, 11, 13}));
+    SwapElementOrders(l, kElementCar, kElementFuel);
+    EXPECT_EQ(UsedElementKinds(l), (std::vector<int>{2, 13, 11}));
+    RemoveAllElementKinds(l);
+    EXPECT_TRUE(UsedElementKinds(l).empty());
+}
+
+} // namespace
+} // namespace kv::test
