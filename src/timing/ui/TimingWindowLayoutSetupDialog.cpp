@@ -563,8 +563,7 @@ void TTimingWindowLayoutSetupDialog::ShowElement()
 {
     TTimingWindowLayout* l = CurrentLayout();
     const int row = UsedElementsList->currentRow();
-    const bool selected = l && row >= 0 && row < static_cast<int>(m_usedKinds.size()) &&
-                          UsedElementsList->item(row)->isSelected();
+    const bool selected = l && row >= 0 && row < static_cast<int>(m_usedKinds.size());
     m_currentElement = selected ? m_usedKinds[static_cast<size_t>(row)] : 0;
     for (QWidget* w : {static_cast<QWidget*>(PropertiesGroup), static_cast<QWidget*>(FontSizeEdit),
                        static_cast<QWidget*>(ElementFontCombo), static_cast<QWidget*>(UseBoldCheck),
