@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -39,6 +40,7 @@ namespace {
 constexpr int kSizeEditChars = 4;
 constexpr int kListRows = 10;
 constexpr int kInitiallyPreviewedLanes = 4;
+constexpr int kGlyphButtonWidth = 32;
 
 QString Msg(std::string_view group, std::string_view key)
 {
@@ -152,15 +154,13 @@ void TTimingWindowLayoutSetupDialog::BuildControls()
 
     UnusedElementsList = Named(new TmxFlatListBox(this), "UnusedElementsList");
     UsedElementsList = Named(new TmxFlatListBox(this), "UsedElementsList");
-    for (TmxFlatListBox* list : {UnusedElementsList, UsedElementsList}) {
+    for (TmxFlatListBox* list : {UnusedElementsList, UsedElementsList})
         list->setMinimumHeight(list->fontMetrics().height() * kListRows);
-        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QLatin1Char('M')) *
-                              static_cast<int>(kFieldTitleCapacity) / 2);
-    }
     const auto arrow = [this](const char* name, TArrowDirection d, bool bar) {
         auto* b = Named(new TmxFlatButton(this), name);
         b->SetGlyph(ArrowGlyph(d, bar));
         b->setAutoDefault(false);
+        b->setFixedWidth(kGlyphButtonWidth);
         return b;
     };
     AddOneBtn = arrow("AddOneBtn", TArrowDirection::Right, false);
@@ -186,6 +186,7 @@ void TTimingWindowLayoutSetupDialog::BuildControls()
     const auto align = [this](const char* name, uint8_t a) {
         auto* b = Named(new TmxFlatButton(PropertiesGroup), name);
         b->SetGlyph(AlignGlyph(a));
+        b->setFixedWidth(kGlyphButtonWidth);
         b->setCheckable(true);
         b->setAutoDefault(false);
         return b;
@@ -444,6 +445,12 @@ void TTimingWindowLayoutSetupDialog::TranslateCaptions()
                     QString::fromStdString(GMA().GetMessageEllipsis("TimingEventFunctions", "FinStandings")));
     CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
+    // The lists are wide enough for the longest element name.
+    int widest = 0;
+    for (const std::string& title : KVGlobals().FieldTitles)
+        widest = std::max(widest, UsedElementsList->fontMetrics().horizontalAdvance(QString::fromStdString(title)));
+    for (TmxFlatListBox* list : {UnusedElementsList, UsedElementsList})
+        list->setMinimumWidth(widest + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() + 8);
     if (m_activated)
         FillElementLists();
 }
