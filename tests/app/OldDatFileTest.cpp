@@ -40,6 +40,7 @@
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
+#include "timing/TimingWindowLayouts.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
 #include "timinghw/TimingOutputSetupData.h"
@@ -638,6 +639,23 @@ TEST_F(OldDatFileTest, EveryVersionLoadsWithItsValues)
             EXPECT_FALSE(ProedDatas().Slot(3).Used);
         } else {
             EXPECT_EQ(ProedDatas().Slot(2), (TProedData{true, 1, 2, 0, 1}));
+        }
+
+        // Timing-window layouts in their three older forms (the current
+        // version's empty section gives the five defaults).
+        if (v < V::V010022) {
+            ASSERT_EQ(TimingWindowLayouts().Count(), 1);
+            const TTimingWindowLayout& layout = TimingWindowLayouts().Items(1);
+            EXPECT_EQ(layout.Name, "Old layout");
+            EXPECT_EQ(layout.MaxColumns, 8);
+            EXPECT_TRUE(layout.UseLaneColors);
+            EXPECT_EQ(layout.ElementCount(), v <= V::V010013 ? 2 + 9 : 2); // kinds 19-27 came with 010014
+            EXPECT_EQ(layout.Element(1).Order, 1);
+            EXPECT_EQ(layout.Element(2).YOffset, 8);
+            EXPECT_TRUE(layout.Element(2).Italic);
+            EXPECT_EQ(layout.ResultBackBold, v >= V::V010018);
+        } else {
+            EXPECT_EQ(TimingWindowLayouts().Count(), 5);
         }
 
         // Sound patterns in three widths; the 4th sound doubles as the 5th in the oldest.
