@@ -1222,14 +1222,14 @@ bool TLayoutEditSession::EditAnnotation(const TTrackAnnotation& edited)
         return false;
     if (edited.Text.empty())
         return RemoveAnnotation();
+    // Everything but the place.
+    const int32_t x = a->X;
+    const int32_t y = a->Y;
+    *a = edited;
+    a->X = x;
+    a->Y = y;
     a->FontName = CutToCapacity(edited.FontName, kAnnotationFontNameCapacity);
     a->Text = CutToCapacity(edited.Text, kAnnotationTextCapacity);
-    a->FontSize = edited.FontSize;
-    a->Bold = edited.Bold;
-    a->Italic = edited.Italic;
-    a->Underline = edited.Underline;
-    a->BrushColor = edited.BrushColor;
-    a->FontColor = edited.FontColor;
     Redraw();
     return true;
 }

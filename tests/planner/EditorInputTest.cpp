@@ -10,6 +10,7 @@
 #include "controls/FlatButton.h"
 #include "core/Numbers.h"
 #include "core/ui/GuardedCall.h"
+#include "support/FormLayout.h"
 #include "planner/ViewMath.h"
 #include "planner/ui/PickDialogs.h"
 #include "planner/ui/TrackAnnotationDialog.h"
@@ -221,6 +222,7 @@ TEST_F(EditorInputTest, AnAltOrCtrlAltDragMovesAnAnnotation)
         ASSERT_TRUE(editor->TLLayoutImg->Outline().has_value());
         MoveHeldTo(editor->TLLayoutImg, to, keys);
         EXPECT_NEAR(editor->TLLayoutImg->Outline()->center().x(), to.x(), 1);
+        SaveScreenshotIfAsked(window, "EditorAnnotationDrag");
         ReleaseAt(editor->TLLayoutImg, to, Qt::LeftButton, keys);
         EXPECT_FALSE(editor->TLLayoutImg->Outline().has_value());
         EXPECT_EQ(a.X, RoundHalfEven(target.X));

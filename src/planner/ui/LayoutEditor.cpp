@@ -38,8 +38,9 @@
 #include "planner/ui/EditorGlyphs.h"
 #include "planner/ui/LayoutImage.h"
 #include "planner/ui/PickDialogs.h"
-#include "planner/ui/TrackAnnotationDialog.h"
+#include "planner/ui/PlannerTexts.h"
 #include "planner/ui/ToolbarControl.h"
+#include "planner/ui/TrackAnnotationDialog.h"
 
 namespace kv {
 
@@ -53,10 +54,7 @@ constexpr int kStatusSpacing = 2;
 // Characters of a piece description the piece list is wide enough for.
 constexpr int kPieceListChars = 30;
 
-QString Msg(const char* group, const char* key, bool ellipsis = false)
-{
-    return QString::fromStdString(ellipsis ? GMA().GetMessageEllipsis(group, key) : GMA().GetMessage(group, key));
-}
+using plannerui::Msg;
 
 // A literal "&" in a menu text would become an accelerator mark.
 QString MenuText(QString text)

@@ -21,6 +21,7 @@
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -36,10 +37,7 @@ constexpr int kListWidth = 280;
 constexpr int kListHeight = 160;
 constexpr int kProgressMax = 100;
 
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
+using plannerui::Msg;
 
 // OK (or another confirming button), Cancel and, when asked, Help.
 struct TButtonRow {

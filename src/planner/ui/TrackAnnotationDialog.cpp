@@ -23,6 +23,7 @@
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
 #include "core/ui/TabOrder.h"
+#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -36,10 +37,7 @@ constexpr uint8_t kDefaultFontSize = 15;
 constexpr TColor kDefaultBrushColour = 0x02FFFFFF;
 constexpr TColor kDefaultFontColour = 0x02000000;
 
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
+using plannerui::Msg;
 
 } // namespace
 
