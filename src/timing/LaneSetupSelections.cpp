@@ -6,6 +6,7 @@
 #include "core/BBuffer.h"
 #include "core/DatSections.h"
 #include "core/Errors.h"
+#include "masterdata/MasterData.h"
 
 namespace kv {
 
@@ -20,7 +21,36 @@ size_t LaneIndex(int lane)
     return static_cast<size_t>(lane - 1);
 }
 
+// Calls `fn` with the material table of the kind.
+template <typename Fn>
+auto WithTable(TMasterData& m, TMasterDataKind kind, Fn fn)
+{
+    switch (kind) {
+    case TMasterDataKind::Driver: return fn(m.Drivers());
+    case TMasterDataKind::Car: return fn(m.Cars());
+    case TMasterDataKind::Magnet: return fn(m.Magnets());
+    case TMasterDataKind::Weight: return fn(m.Weights());
+    case TMasterDataKind::Voltage: return fn(m.Voltages());
+    case TMasterDataKind::Tyre: return fn(m.Tyres());
+    case TMasterDataKind::Controller: return fn(m.Controllers());
+    case TMasterDataKind::Gear: break;
+    }
+    return fn(m.Gears());
+}
+
 } // namespace
+
+std::vector<std::string> MaterialTexts(TMasterData& master, TMasterDataKind kind)
+{
+    std::vector<std::string> texts;
+    WithTable(master, kind, [&](const auto& table) { table.FillStrings(texts); });
+    return texts;
+}
+
+int MaterialFindOrDefault(TMasterData& master, TMasterDataKind kind, std::string_view text)
+{
+    return WithTable(master, kind, [&](const auto& table) { return table.FindOrDefault(text); });
+}
 
 const std::string& TLaneSetupSelections::Text(TMasterDataKind kind, int lane) const
 {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/MasterDataKind.h"
 #include "timing/TimingSession.h"
@@ -10,6 +12,13 @@ namespace kv {
 
 class TBBuffer;
 class TDatSections;
+class TMasterData;
+
+// The display texts of entries 1..Count of a material table, in table
+// order (combo position + 1 = entry).
+std::vector<std::string> MaterialTexts(TMasterData& master, TMasterDataKind kind);
+// The entry whose display text this is, else the table's default entry.
+int MaterialFindOrDefault(TMasterData& master, TMasterDataKind kind, std::string_view text);
 
 // The display texts last chosen in the lane set-up, per kind and lane. They
 // are matched back by text, so they survive renumbering of the master data;

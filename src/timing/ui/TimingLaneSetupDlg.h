@@ -140,8 +140,13 @@ protected:
     void reject() override;
 
 private:
-    struct TDragState;
     void BuildLane(int lane);
+    bool KindLaidOut(size_t kind) const;
+    TmxFlatComboBox* ComboOf(int lane, TMasterDataKind kind) const;
+    // Drag and drop of a lane title (kind -1) or a material combo.
+    bool DragSourceAt(QObject* o, int& lane, int& kind) const;
+    bool DropAllowed(int fromLane, int kind, int toLane) const;
+    void Drop(QObject* source, const QPoint& globalPos);
     void ArrangeLanes();
     void NumColsComboChange(int position);
     void RefillConfigCombos();
@@ -157,9 +162,12 @@ private:
     bool m_prepared = false;
     int m_firstRow = 1;
     std::array<bool, kLanes> m_clubLanesInUse{};
+    std::array<bool, kLanes> m_laneShown{};
+    std::array<bool, kLanes> m_checkShown{};
     std::array<std::array<bool, kMasterDataKindCount>, kLanes> m_kindShown{};
     QPoint m_dragStart;
     QObject* m_dragSource = nullptr;
+    bool m_dragging = false;
 };
 
 // The program's lane set-up (the one made at start-up, or the last one a
