@@ -4,7 +4,10 @@
 #include <limits>
 
 #include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/GenericReport.h"
 #include "core/MyMath.h"
+#include "masterdata/MasterData.h"
 
 namespace kv {
 
@@ -157,6 +160,55 @@ void TLapTimeWork::WriteBack(TTimingSessionData& session) const
             const int64_t penalty = static_cast<int64_t>(was.TotalTime) - was.StartAndLaps;
             const int64_t total = static_cast<int64_t>(w.StartDelay()) + lapSum + penalty;
             dst.TotalTime = static_cast<int32_t>(std::clamp<int64_t>(total, 0, kMaxPenalisedTotal));
+        }
+    }
+}
+
+std::string LapTimeRowTitle(int32_t row)
+{
+    if (row <= 1)
+        return GMA().GetMessage("LapTableDlg", "Start");
+    return GMA().GetMessage("FastLapsDlg", "Lap") + " " + std::to_string(row - 1);
+}
+
+std::string LapTimeLaneHeader(int lane, uint8_t driver, TMasterData& master)
+{
+    const TDrivers& drivers = master.Drivers();
+    const std::string name = driver <= drivers.Count() ? drivers.Items(driver).DisplayText() : std::string();
+    return GMA().GetMessage("EditTrackDlg", "Lane") + " " + std::to_string(lane) + " / " + name;
+}
+
+std::string LapTimeCellText(const TLapTimeWork& work, int lane, int32_t row)
+{
+    const TWorkLane& w = work.Lane(lane);
+    const int32_t slot = row - 1;
+    if (slot < 0 || slot > w.LapCount)
+        return {};
+    return LapTimeToText(w.Slots[static_cast<size_t>(slot)]);
+}
+
+void FillLapTimeReport(TGenericReport& report, const TLapTimeWork& work, TMasterData& master)
+{
+    constexpr uint8_t kTitleStyle = 0, kAlignment = 2, kFormat = 2;
+    report.AddHeaderLine(GMA().GetMessage("LapTableDlg", "LapTable"), ReportStyle::Bold);
+    report.AddHeaderLine("", ReportStyle::Bold);
+    report.AddColumn(ReportColumnKind::Text, GMA().GetMessage("FastLapsDlg", "Lap"), kTitleStyle, kAlignment, kFormat);
+    for (int c = 1; c <= work.ColumnCount(); ++c) {
+        const int lane = work.LaneOfColumn(c);
+        const std::string head = LapTimeLaneHeader(lane, work.Lane(lane).Driver, master);
+        report.AddColumn(ReportColumnKind::Text, head, kTitleStyle, kAlignment, kFormat);
+        report.AddColumn(ReportColumnKind::Text, head + "[ms]", kTitleStyle, kAlignment, kFormat);
+    }
+    for (int32_t row = 1; row < work.RowCount(); ++row) {
+        report.AddStringCell(LapTimeRowTitle(row));
+        for (int c = 1; c <= work.ColumnCount(); ++c) {
+            const int lane = work.LaneOfColumn(c);
+            const std::string text = LapTimeCellText(work, lane, row);
+            report.AddStringCell(text);
+            // The stored value, also for a time of ten minutes or more, whose
+            // text the editor's mask cannot hold.
+            report.AddStringCell(text.empty() ? std::string()
+                                              : std::to_string(work.Lane(lane).Slots[static_cast<size_t>(row - 1)]));
         }
     }
 }

@@ -13,6 +13,7 @@
 
 namespace kv {
 
+class TGenericReport;
 class TMasterData;
 
 // Slots of a work lane: the start and the 15000 laps.
@@ -73,5 +74,16 @@ private:
     std::array<TCopied, kSessionLaneCount> m_copied{};
     std::vector<int> m_columns;
 };
+
+// Texts of the editor's grid: row 1 "Start", row r >= 2 "Lap r-1"; a lane
+// column's head "Lane n / driver"; a cell's lap-time text (empty below the
+// lane's laps).
+std::string LapTimeRowTitle(int32_t row);
+std::string LapTimeLaneHeader(int lane, uint8_t driver, TMasterData& master);
+std::string LapTimeCellText(const TLapTimeWork& work, int lane, int32_t row);
+
+// The report of the grid: the header "Lap Table", a row-title column and,
+// per lane, the cell texts and their values in milliseconds.
+void FillLapTimeReport(TGenericReport& report, const TLapTimeWork& work, TMasterData& master);
 
 } // namespace kv

@@ -9,6 +9,7 @@ class QTableView;
 namespace kv {
 
 class TLapTimeEditModel;
+class TLapTimeWork;
 class TTimingSessionData;
 class TmxFlatButton;
 class TmxFlatCheckBox;
@@ -36,7 +37,8 @@ public:
     void HelpBtnClick();
     void DontShowCheckClick();
 
-    const TLapTimeEditModel& Model() const { return *m_model; }
+    const TLapTimeWork& Work() const { return *m_work; }
+    TLapTimeEditModel& Model() const { return *m_model; }
 
     QTableView* EditGrid = nullptr;
     TmxFlatButton* OKBtn = nullptr;
@@ -48,15 +50,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildGrid();
+    void SizeColumns();
+    // Delete: the lap of the current cell goes.
+    void DeleteLapAtCurrent();
+
     TTimingSessionData& m_session;
+    std::unique_ptr<TLapTimeWork> m_work;
     std::unique_ptr<TLapTimeEditModel> m_model;
     bool m_prepared = false;
-    bool m_inReport = false;
 };
 
 } // namespace kv
