@@ -52,9 +52,10 @@ size_t K(TMasterDataKind kind)
     return static_cast<size_t>(kind);
 }
 
-void Place(QWidget* w, const TGridRect& r)
+// A rectangle of the form's client area, for a widget inside `origin`'s frame.
+void Place(QWidget* w, const TGridRect& r, const TGridRect& origin = {})
 {
-    w->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    w->setGeometry(r.Left - origin.Left, r.Top - origin.Top, r.Width, r.Height);
 }
 
 } // namespace
@@ -137,34 +138,36 @@ void TTimingLaneSetupDlg::BuildLane(int n)
     TLaneBlock& b = m_lanes[static_cast<size_t>(n - 1)];
     const QString suffix = QString::number(n);
     b.Frame = Named(new TmxFlatBevel(this), QStringLiteral("FrameBevel") + suffix);
-    b.Line = Named(new TmxFlatBevel(this), QStringLiteral("LineBevel") + suffix);
+    // The frame holds the block's controls, so that they move and hide with it.
+    QWidget* frame = b.Frame;
+    b.Line = Named(new TmxFlatBevel(frame), QStringLiteral("LineBevel") + suffix);
     b.Line->SetShape(bsTopLine);
     b.Line->setFixedHeight(2);
-    b.Title = Named(new QLabel(this), QStringLiteral("LaneTitle") + suffix);
+    b.Title = Named(new QLabel(frame), QStringLiteral("LaneTitle") + suffix);
     QFont font = b.Title->font();
     font.setPointSize(kTitleFontSize);
     b.Title->setFont(font);
     b.Title->setAutoFillBackground(true);
     b.Title->installEventFilter(this);
-    b.ValidCheck = Named(new TmxFlatCheckBox(this), QStringLiteral("ValidCheck") + suffix);
+    b.ValidCheck = Named(new TmxFlatCheckBox(frame), QStringLiteral("ValidCheck") + suffix);
     b.ValidCheck->setChecked(true);
     ConnectGuarded(b.ValidCheck, &QCheckBox::clicked, this, [this] { UpdateOKBtn(); });
     for (size_t k = 0; k < kMasterDataKindCount; ++k) {
         const QString name = QString::fromLatin1(kKindNames[k]);
-        b.Captions[k] = Named(new QLabel(this), name + QStringLiteral("Label") + suffix);
-        b.Combos[k] = Named(new TmxFlatComboBox(this), name + QStringLiteral("Combo") + suffix);
+        b.Captions[k] = Named(new QLabel(frame), name + QStringLiteral("Label") + suffix);
+        b.Combos[k] = Named(new TmxFlatComboBox(frame), name + QStringLiteral("Combo") + suffix);
         b.Captions[k]->setBuddy(b.Combos[k]);
         b.Combos[k]->installEventFilter(this);
         ConnectGuarded(b.Combos[k], &QComboBox::currentIndexChanged, this, [this] { SetupHints(); });
     }
-    b.ConfigCombo = Named(new TmxFlatComboBox(this), QStringLiteral("ConfigCombo") + suffix);
+    b.ConfigCombo = Named(new TmxFlatComboBox(frame), QStringLiteral("ConfigCombo") + suffix);
     ConnectGuarded(b.ConfigCombo, &QComboBox::activated, this, [this, n](int position) {
         if (position >= 1) {
             ApplyLaneConfig(n, position);
             SetupHints();
         }
     });
-    b.EditBtn = Named(new QToolButton(this), QStringLiteral("EditBtn") + suffix);
+    b.EditBtn = Named(new QToolButton(frame), QStringLiteral("EditBtn") + suffix);
     b.EditBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     b.EditBtn->setFocusPolicy(Qt::NoFocus);
     ConnectGuarded(b.EditBtn, &QToolButton::clicked, this, [this, n] { EditBtnClick(n); });
@@ -337,25 +340,25 @@ void TTimingLaneSetupDlg::ArrangeLanes()
         b.ValidCheck->setVisible(laneShown && !m_customKinds && m_checkShown[l]);
         b.ConfigCombo->setVisible(laneShown);
         b.EditBtn->setVisible(laneShown);
+        if (shown)
+            Place(b.Frame, p.Frame);
         for (size_t k = 0; k < kMasterDataKindCount; ++k) {
             const bool kindShown = laneShown && in.KindShown[k] && !(k == 0 && m_customKinds) &&
                                    (!m_customKinds || m_kindShown[l][k]);
             b.Captions[k]->setVisible(kindShown);
             b.Combos[k]->setVisible(kindShown);
             if (kindShown) {
-                Place(b.Captions[k], p.Captions[k]);
-                Place(b.Combos[k], p.Combos[k]);
+                Place(b.Captions[k], p.Captions[k], p.Frame);
+                Place(b.Combos[k], p.Combos[k], p.Frame);
             }
         }
         if (!shown)
             continue;
-        Place(b.Frame, p.Frame);
-        Place(b.Line, p.Line);
-        Place(b.Title, p.Title);
-        Place(b.ValidCheck, p.Check);
-        Place(b.ConfigCombo, p.ConfigCombo);
-        Place(b.EditBtn, p.EditButton);
-        b.Frame->lower();
+        Place(b.Line, p.Line, p.Frame);
+        Place(b.Title, p.Title, p.Frame);
+        Place(b.ValidCheck, p.Check, p.Frame);
+        Place(b.ConfigCombo, p.ConfigCombo, p.Frame);
+        Place(b.EditBtn, p.EditButton, p.Frame);
     }
 
     // The bottom line.
