@@ -56,7 +56,7 @@ TEST_P(LaneSetupDlgLanguages, FillsTheWorkAreaWithItsTextsWhole)
     EXPECT_EQ(dlg().Block(3).Title->text().toStdString(), " " + GMA().GetMessage("EditTrackDlg", "Lane") + " 3 ");
     EXPECT_EQ(dlg().Block(1).ConfigCombo->itemText(0).toStdString(),
               GMA().GetMessage("TimingClubRaceSetupDialog", "ChooseConfig"));
-    EXPECT_EQ(dlg().geometry(), dlg().screen()->availableGeometry());
+    EXPECT_EQ(dlg().frameGeometry(), dlg().screen()->availableGeometry());
     const std::vector<std::string> faults = LayoutFaults(dlg());
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     SaveScreenshotIfAsked(dlg(), GetParam() == 0 ? "LaneSetup-de" : "LaneSetup-en");
