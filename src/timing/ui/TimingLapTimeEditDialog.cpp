@@ -98,8 +98,6 @@ TTimingLapTimeEditDialog::TTimingLapTimeEditDialog(TTimingSessionData& session, 
     root->setContentsMargins(4, 4, 4, 4);
     root->addWidget(EditGrid, 1);
     root->addLayout(buttons);
-    setMinimumSize(kMinClientWidth, kMinClientHeight);
-    resize(kMinClientWidth, kMinClientHeight);
 
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();
@@ -124,6 +122,11 @@ void TTimingLapTimeEditDialog::TranslateCaptions()
     OKBtn->setText(TimingMsg("ChampionshipResultDlg", "OK"));
     CancelBtn->setText(TimingMsg("DeleteEventsDlg", "Cancel"));
     HelpBtn->setText(TimingMsg("ChampionshipsDlg", "Help"));
+    // Never narrower than 569 x 423, nor than the captions need.
+    DontShowCheck->setMinimumWidth(DontShowCheck->sizeHint().width());
+    layout()->activate();
+    setMinimumSize(QSize(kMinClientWidth, kMinClientHeight).expandedTo(layout()->minimumSize()));
+    resize(size().expandedTo(minimumSize()));
 }
 
 void TTimingLapTimeEditDialog::showEvent(QShowEvent* e)
