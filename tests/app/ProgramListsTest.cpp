@@ -109,7 +109,7 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     // The table stays where it is (a data file keeps a reference), with the
     // sections of every part that is built.
     EXPECT_EQ(&DatSections(), table);
-    EXPECT_EQ(DatSections().PlaceholderNames(), (std::vector<std::string>{"last lane set-up"}));
+    EXPECT_TRUE(DatSections().PlaceholderNames().empty());
 }
 
 } // namespace

@@ -1,0 +1,171 @@
+// The lap-time editor as a user works it: the grid of the active lanes,
+// editing through the mask, Delete, Reset, Cancel and OK (penalties kept).
+#include "timing/ui/TimingLapTimeEditDialog.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "TimingUiFixture.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
+#include "core/UserInterface.h"
+#include "support/FormLayout.h"
+#include "timing/LapTimeWork.h"
+#include "timing/ui/LapTimeEditModel.h"
+
+namespace kv::test {
+namespace {
+
+// Lanes 2 and 4 active: lane 2 ("B Driver") with ten laps of 5000 + n ms
+// and split times, lane 4 ("A Driver") with one lap and a 10 s penalty.
+class LapTimeEditDialogTest : public TimingUiTest {
+protected:
+    LapTimeEditDialogTest()
+    {
+        TTimingSessionData& s = TimingSessionData();
+        for (int n = 1; n <= 8; ++n)
+            s.Lanes(n) = TTimingLaneData{};
+        TTimingLaneData& two = s.Lanes(2);
+        two.Active = true;
+        two.Driver = 2;
+        two.StartDelay = 1200;
+        two.LapCount = 10;
+        for (int n = 1; n <= 10; ++n) {
+            two.Laps.Times(n) = 5000 + n;
+            two.Splits[0].Times(n) = n;
+        }
+        two.BestLap = 5001;
+        two.TotalTime = 1200 + 50055;
+        TTimingLaneData& four = s.Lanes(4);
+        four.Active = true;
+        four.Driver = 1;
+        four.StartDelay = 800;
+        four.LapCount = 1;
+        four.Laps.Times(1) = 7000;
+        four.BestLap = 7000;
+        four.TotalTime = 7800 + 10000;
+        editor = std::make_unique<TTimingLapTimeEditDialog>(s);
+    }
+
+    QRect CellRect(int row, int column) const
+    {
+        return editor->EditGrid->visualRect(editor->EditGrid->model()->index(row, column));
+    }
+    // A click on a cell of the grid (row 0 = the start, row r = lap r).
+    void ClickGridCell(int row, int column)
+    {
+        editor->EditGrid->scrollTo(editor->EditGrid->model()->index(row, column));
+        ClickAt(editor->EditGrid->viewport(), CellRect(row, column).center());
+    }
+    // Types over a cell as a user does: a click, F2, the digits, Return.
+    void TypeIntoCell(int row, int column, const QString& digits)
+    {
+        ClickGridCell(row, column);
+        PressFocusedKey(Qt::Key_F2);
+        auto* edit = editor->EditGrid->findChild<QLineEdit*>(QStringLiteral("LapTimeEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        PressFocusedKey(Qt::Key_Backspace);
+        edit->setCursorPosition(0);
+        TypeText(editor.get(), digits);
+        PressFocusedKey(Qt::Key_Return);
+    }
+
+    std::unique_ptr<TTimingLapTimeEditDialog> editor;
+};
+
+class LapTimeEditDialogLanguages : public LapTimeEditDialogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LapTimeEditDialogLanguages, ShowsTheActiveLanesWithTheirTextsWhole)
+{
+    UseLanguage(GetParam());
+    editor->TranslateCaptions();
+    ASSERT_TRUE(ShowActive(editor.get()));
+    QAbstractItemModel* m = editor->EditGrid->model();
+    ASSERT_EQ(m->columnCount(), 2);
+    const std::string lane = GMA().GetMessage("EditTrackDlg", "Lane");
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString().toStdString(), lane + " 2 / B Driver");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString().toStdString(), lane + " 4 / A Driver");
+    EXPECT_EQ(m->rowCount(), 11);
+    EXPECT_EQ(m->headerData(0, Qt::Vertical).toString().toStdString(), GMA().GetMessage("LapTableDlg", "Start"));
+    EXPECT_EQ(m->headerData(3, Qt::Vertical).toString().toStdString(), GMA().GetMessage("FastLapsDlg", "Lap") + " 3");
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("0:01:200"));
+    EXPECT_EQ(m->index(10, 0).data().toString(), QStringLiteral("0:05:010"));
+    EXPECT_EQ(m->index(2, 1).data().toString(), QString());
+    EXPECT_FALSE(m->flags(m->index(2, 1)) & Qt::ItemIsSelectable);
+    const std::vector<std::string> faults = LayoutFaults(*editor);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    SaveScreenshotIfAsked(*editor, GetParam() == 0 ? "LapTimeEdit-de" : "LapTimeEdit-en");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LapTimeEditDialogLanguages, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "German" : "English"; });
+
+TEST_F(LapTimeEditDialogTest, ATypedLapTimeChangesTheLapAndOKWritesItBack)
+{
+    ASSERT_TRUE(ShowActive(editor.get()));
+    TypeIntoCell(5, 0, QStringLiteral("004500"));
+    EXPECT_EQ(editor->Work().Lane(2).Slots[5], 4500);
+    EXPECT_EQ(editor->Work().Lane(2).Splits[0][4], 0);
+    // A text the mask leaves incomplete changes nothing.
+    TypeIntoCell(6, 0, QStringLiteral("04"));
+    EXPECT_EQ(editor->Work().Lane(2).Slots[6], 5006);
+    EXPECT_EQ(TimingSessionData().Lanes(2).Laps.Times(5), 5005);
+    ClickAt(editor->OKBtn);
+    EXPECT_EQ(editor->result(), ModalResult::OK);
+    const TTimingLaneData& lane = TimingSessionData().Lanes(2);
+    EXPECT_EQ(lane.Laps.Times(5), 4500);
+    EXPECT_EQ(lane.BestLap, 4500);
+    EXPECT_EQ(lane.Splits[0].Times(5), 0);
+    EXPECT_EQ(lane.TotalTime, 1200 + 50055 - 5005 + 4500);
+}
+
+TEST_F(LapTimeEditDialogTest, DeleteRemovesTheLapOfTheChosenCellButNeverTheStart)
+{
+    ASSERT_TRUE(ShowActive(editor.get()));
+    ClickGridCell(3, 0);
+    PressFocusedKey(Qt::Key_Delete);
+    EXPECT_EQ(editor->Work().Lane(2).LapCount, 9);
+    EXPECT_EQ(editor->EditGrid->model()->index(3, 0).data().toString(), QStringLiteral("0:05:004"));
+    ClickGridCell(0, 1);
+    PressFocusedKey(Qt::Key_Delete);
+    EXPECT_EQ(editor->Work().Lane(4).StartDelay(), 800);
+    EXPECT_EQ(editor->Work().Lane(4).LapCount, 1);
+    // Reset takes the session's laps again.
+    ClickAt(editor->ResetBtn);
+    EXPECT_EQ(editor->Work().Lane(2).LapCount, 10);
+    EXPECT_EQ(editor->EditGrid->model()->rowCount(), 11);
+}
+
+TEST_F(LapTimeEditDialogTest, OKKeepsAPenaltyAndCancelKeepsEverything)
+{
+    ASSERT_TRUE(ShowActive(editor.get()));
+    ClickGridCell(1, 1);
+    PressFocusedKey(Qt::Key_Delete);
+    ClickAt(editor->CancelBtn);
+    EXPECT_EQ(editor->result(), ModalResult::Cancel);
+    EXPECT_EQ(TimingSessionData().Lanes(4).LapCount, 1);
+    EXPECT_EQ(TimingSessionData().Lanes(4).TotalTime, 17800);
+
+    TTimingLapTimeEditDialog again(TimingSessionData());
+    ASSERT_TRUE(ShowActive(&again));
+    ClickAt(again.OKBtn);
+    // Nothing edited: the penalty stays.
+    EXPECT_EQ(TimingSessionData().Lanes(4).TotalTime, 17800);
+}
+
+TEST_F(LapTimeEditDialogTest, DontShowSwitchesTheSettingOff)
+{
+    ASSERT_TRUE(ShowActive(editor.get()));
+    EXPECT_FALSE(editor->DontShowCheck->isChecked());
+    ClickAt(editor->DontShowCheck);
+    EXPECT_FALSE(KVGlobals().ShowLapTableAfterSession);
+    ClickAt(editor->DontShowCheck);
+    EXPECT_TRUE(KVGlobals().ShowLapTableAfterSession);
+}
+
+} // namespace
+} // namespace kv::test
