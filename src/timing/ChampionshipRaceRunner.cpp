@@ -7,7 +7,7 @@
 
 namespace kv {
 
-TChampionshipRaceRunner::TChampionshipRaceRunner(std::function<TRaceRunnerContext()> context)
+TChampionshipRaceRunner::TChampionshipRaceRunner(std::function<std::optional<TRaceRunnerContext>()> context)
     : m_context(std::move(context))
 {
 }
@@ -19,9 +19,12 @@ bool TChampionshipRaceRunner::CanRun(uint8_t kind) const
 
 TRaceRunOutcome TChampionshipRaceRunner::Run(uint8_t kind, int32_t preselectedTrack)
 {
-    TRaceRunnerContext context = m_context();
-    context.PreselectTrack = preselectedTrack;
     TRaceRunOutcome outcome;
+    std::optional<TRaceRunnerContext> made = m_context();
+    if (!made)
+        return outcome;
+    TRaceRunnerContext& context = *made;
+    context.PreselectTrack = preselectedTrack;
     if (kind == kRaceKindSimple)
         outcome.Ran = RunSimpleRace(context);
     else if (kind == kRaceKindElimination)

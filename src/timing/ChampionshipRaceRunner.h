@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "results/ChampionshipRaces.h"
 #include "timing/RaceRunners.h"
@@ -16,14 +17,14 @@ namespace kv {
 class TChampionshipRaceRunner final : public IChampionshipRaceRunner {
 public:
     // `context` gives a fresh runner context for each race (its track to
-    // preselect is set here).
-    explicit TChampionshipRaceRunner(std::function<TRaceRunnerContext()> context);
+    // preselect is set here), or none while no race can run.
+    explicit TChampionshipRaceRunner(std::function<std::optional<TRaceRunnerContext>()> context);
 
     bool CanRun(uint8_t kind) const override;
     TRaceRunOutcome Run(uint8_t kind, int32_t preselectedTrack) override;
 
 private:
-    std::function<TRaceRunnerContext()> m_context;
+    std::function<std::optional<TRaceRunnerContext>()> m_context;
 };
 
 } // namespace kv

@@ -30,7 +30,7 @@ protected:
 
     RaceRig rig;
     TChampionship cup;
-    TChampionshipRaceRunner runner{[this] { return rig.Context(); }};
+    TChampionshipRaceRunner runner{[this] { return std::optional<TRaceRunnerContext>(rig.Context()); }};
 };
 
 TEST_F(ChampionshipRace, AKnockOutRaceRunsWithItsTrackPreselectedAndItsWinsAreTaken)

@@ -96,12 +96,17 @@ TEST_F(RaceDialogs, FractionDialogShowsTheLanesOfTheRunAndReturnsTheTypedDistanc
     EXPECT_FALSE(d.LapsEdit[1]->isVisible());
     EXPECT_EQ(d.LaneLabel[3]->text(), QStringLiteral("Lane 4"));
     EXPECT_EQ(d.DriverLabel[3]->text(), QStringLiteral("Dora"));
-    TypeOver(d.LapsEdit[3], QStringLiteral("12.95"));
+    // The edit keeps no selection from the click: clear it with the keys.
+    ClickAt(d.LapsEdit[3]);
+    PressFocusedKey(Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        PressFocusedKey(Qt::Key_Backspace);
+    TypeText(&d, QStringLiteral("12") + d.LapsEdit[3]->DecimalSeparator() + QStringLiteral("95"));
     ClickAt(d.OKBtn);
     EXPECT_EQ(d.result(), ModalResult::OK);
     const TFractionRows out = d.Rows();
     EXPECT_DOUBLE_EQ(out[0].Laps, 12.5);
-    EXPECT_DOUBLE_EQ(out[3].Laps, 12.95);
+    EXPECT_DOUBLE_EQ(out[3].Laps, 12.95) << d.LapsEdit[3]->text().toStdString();
     EXPECT_FALSE(out[1].Shown);
 }
 

@@ -4,6 +4,7 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"
+#include "controls/FlatFloatSpinEdit.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/KVGlobals.h"
 #include "masterdata/FormFixture.h"
