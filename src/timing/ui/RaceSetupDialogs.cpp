@@ -97,6 +97,19 @@ TRaceSetupDialog::TRaceSetupDialog(int helpContext, QWidget* parent) : QDialog(p
     ConnectGuarded(ExtraTimeUpDown, &TmxSpinButton::downClick, this, [this] { StepExtraTime(-1); });
 }
 
+QVBoxLayout* TRaceSetupDialog::LayOut()
+{
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(CommonBox());
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QWidget* b : {static_cast<QWidget*>(OKBtn), static_cast<QWidget*>(CancelBtn), static_cast<QWidget*>(HelpBtn)})
+        buttons->addWidget(b);
+    root->addLayout(buttons);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+    return root;
+}
+
 QWidget* TRaceSetupDialog::CommonBox()
 {
     auto* box = new QWidget(this);
@@ -190,17 +203,10 @@ TTimingSimpleRaceDlg::TTimingSimpleRaceDlg(QWidget* parent) : TRaceSetupDialog(k
     duration->addWidget(DurLabel);
     duration->addWidget(DurEdit);
     duration->addStretch(1);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(CommonBox());
-    root->addWidget(RadioGroup1);
-    root->addLayout(duration);
-    root->addWidget(RadioGroup2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QWidget* b : {static_cast<QWidget*>(OKBtn), static_cast<QWidget*>(CancelBtn), static_cast<QWidget*>(HelpBtn)})
-        buttons->addWidget(b);
-    root->addLayout(buttons);
-    root->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout* root = LayOut();
+    root->insertWidget(1, RadioGroup1);
+    root->insertLayout(2, duration);
+    root->insertWidget(3, RadioGroup2);
 
     TranslateCaptions();
     const TKVGlobals& g = KVGlobals();
@@ -287,17 +293,10 @@ TTimingKORaceDlg::TTimingKORaceDlg(QWidget* parent) : TRaceSetupDialog(kKOHelpCo
     }
     entries->setColumnStretch(2, 1);
 
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(CommonBox());
-    root->addWidget(RadioGroup1);
-    root->addLayout(entries);
-    root->addWidget(PointsGroup);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QWidget* b : {static_cast<QWidget*>(OKBtn), static_cast<QWidget*>(CancelBtn), static_cast<QWidget*>(HelpBtn)})
-        buttons->addWidget(b);
-    root->addLayout(buttons);
-    root->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout* root = LayOut();
+    root->insertWidget(1, RadioGroup1);
+    root->insertLayout(2, entries);
+    root->insertWidget(3, PointsGroup);
 
     ConnectGuarded(RadioGroup1, &TmxFlatRadioGroup::userChanged, this, [this](int) { RadioGroup1Click(); });
     TranslateCaptions();

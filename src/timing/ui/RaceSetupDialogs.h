@@ -10,6 +10,7 @@
 #include "timing/RaceUi.h"
 
 class QLabel;
+class QVBoxLayout;
 
 // The set-ups of a simple race and of a knock-out race, shown by the
 // runners before the lane set-up. Each remembers its entries in the
@@ -65,9 +66,12 @@ protected:
     // The track and layout names of the choice, cut as stored.
     void StoreTrackAndLayout(std::string& layoutSetting);
     virtual const std::string& LayoutSetting() const = 0;
-    QWidget* CommonBox();
+    // The form's layout: the shared part first and the buttons last; a
+    // kind's own controls go between (at 1, 2, ...).
+    QVBoxLayout* LayOut();
 
 private:
+    QWidget* CommonBox();
     void StepExtraTime(int step);
     void ShowExtraTime();
 
