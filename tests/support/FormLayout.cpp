@@ -45,8 +45,9 @@ std::vector<std::string> LayoutFaults(QWidget& form)
             QWidget* b = widgets[j];
             if (a->parentWidget() != b->parentWidget() || !a->isVisibleTo(&form) || !b->isVisibleTo(&form))
                 continue;
-            // The parts of a combined control (a combo's own edit) are not siblings of the form's controls.
-            if (qobject_cast<QComboBox*>(a->parentWidget()))
+            // The parts of a combined control (a combo's own edit, the arrows of
+            // a spin pair, which share a line) are not siblings of the form's controls.
+            if (qobject_cast<QComboBox*>(a->parentWidget()) || a->parentWidget()->inherits("kv::TmxSpinButton"))
                 continue;
             if (a->geometry().intersects(b->geometry()))
                 faults.push_back("overlap: " + a->objectName().toStdString() + "[" + a->metaObject()->className() +

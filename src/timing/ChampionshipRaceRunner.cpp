@@ -1,0 +1,40 @@
+#include "timing/ChampionshipRaceRunner.h"
+
+#include <utility>
+
+#include "results/Championships.h"
+#include "timing/SessionResults.h"
+
+namespace kv {
+
+TChampionshipRaceRunner::TChampionshipRaceRunner(std::function<std::optional<TRaceRunnerContext>()> context)
+    : m_context(std::move(context))
+{
+}
+
+bool TChampionshipRaceRunner::CanRun(uint8_t kind) const
+{
+    return kind == kRaceKindSimple || kind == kRaceKindElimination;
+}
+
+TRaceRunOutcome TChampionshipRaceRunner::Run(uint8_t kind, int32_t preselectedTrack)
+{
+    TRaceRunOutcome outcome;
+    std::optional<TRaceRunnerContext> made = m_context();
+    if (!made)
+        return outcome;
+    TRaceRunnerContext& context = *made;
+    context.PreselectTrack = preselectedTrack;
+    if (kind == kRaceKindSimple)
+        outcome.Ran = RunSimpleRace(context);
+    else if (kind == kRaceKindElimination)
+        outcome.Ran = RunKORace(context);
+    if (!outcome.Ran)
+        return outcome;
+    outcome.TrackIndex = context.Session.TrackIndex;
+    if (kind == kRaceKindSimple)
+        outcome.Session = SessionStandingsOf(context.Session);
+    return outcome;
+}
+
+} // namespace kv

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "results/ChampionshipRaces.h"
+#include "timing/RaceRunners.h"
+
+// The race runners as the championships reach them: a championship race of
+// a kind with a runner here runs with the race's track preselected, and
+// reports back what the championship takes its result from (the session's
+// standings of a simple race; the chosen track, where a knock-out race has
+// stored its event).
+
+namespace kv {
+
+class TChampionshipRaceRunner final : public IChampionshipRaceRunner {
+public:
+    // `context` gives a fresh runner context for each race (its track to
+    // preselect is set here), or none while no race can run.
+    explicit TChampionshipRaceRunner(std::function<std::optional<TRaceRunnerContext>()> context);
+
+    bool CanRun(uint8_t kind) const override;
+    TRaceRunOutcome Run(uint8_t kind, int32_t preselectedTrack) override;
+
+private:
+    std::function<std::optional<TRaceRunnerContext>()> m_context;
+};
+
+} // namespace kv
