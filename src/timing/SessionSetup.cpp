@@ -55,6 +55,11 @@ TLayoutLaneLengths MeasuredLaneLengths(TTracks& tracks, TTrackSystems& catalogue
     };
 }
 
+uint8_t SessionLaneCountOf(const TTrack& track, int32_t trackIndex)
+{
+    return trackIndex > 1 ? track.Layout.Lanes : track.Lanes;
+}
+
 void SetupSessionFromForm(TTimingSessionData& session, const TSessionSetupRecord& record,
                           const TSessionSetupSources& sources)
 {
@@ -95,12 +100,11 @@ void SetupSessionFromForm(TTimingSessionData& session, const TSessionSetupRecord
             sources.LaneLengths ? sources.LaneLengths(record.TrackIndex) : std::array<float, kSessionLaneCount>{};
         for (int n = 1; n <= kSessionLaneCount; ++n)
             session.Lanes(n).LaneLength = RoundHalfEven(lengths[static_cast<size_t>(n - 1)]);
-        session.LaneCount = track.Layout.Lanes;
     } else {
         for (int n = 1; n <= kSessionLaneCount; ++n)
             session.Lanes(n).LaneLength = sources.Settings.LaneLengths[static_cast<size_t>(n - 1)];
-        session.LaneCount = track.Lanes;
     }
+    session.LaneCount = SessionLaneCountOf(track, record.TrackIndex);
     session.SessionBestLap = 0;
     session.TrackRecord = track.FastLaps.GetBestLapTime();
 

@@ -59,6 +59,10 @@ struct TSessionSetupSources {
     TLayoutLaneLengths LaneLengths;
 };
 
+// The lanes of a session on the track at `trackIndex`: the planned
+// layout's, or the track's own for the default track (index 1).
+uint8_t SessionLaneCountOf(const TTrack& track, int32_t trackIndex);
+
 // Sets the session up for its Mode (set by SetModeAndDate) from the
 // record: track, limit, lane lengths and count, track record, each lane's
 // materials and lane record. Leaves the fuel fields, averages, orders and

@@ -823,5 +823,32 @@ TEST(SessionEngine, LapsFromASimulatedBoxThroughTheRacecontrolConnection)
     EXPECT_EQ(table.GetLap(3), 4200);
 }
 
+// "Laps behind" 1: a car one lap down stays in, two laps down it drops out.
+TEST(SessionEngine, AKnockOutCarDropsOutTwoLapsDownWithOneLapBehind)
+{
+    SessionRig rig;
+    rig.Setup(kModeElimination, 3, [](TSessionSetupRecord& r) {
+        r.KOEndLaps = 2;
+        r.KOLapsBehind = 1;
+    });
+    rig.Laps(1, 100, std::vector<int32_t>(10, 2000));
+    rig.Laps(2, 150, std::vector<int32_t>(10, 2000));
+    rig.Laps(3, 200, std::vector<int32_t>(3, 2000));   // stops after lap 3
+    bool inOneLapDown = false;
+    bool inTwoLapsDown = true;
+    rig.At(9000, [&] {   // lane 1 has 4 laps
+        inOneLapDown = rig.Lane(3).Running;
+    });
+    rig.At(11000, [&] {   // lane 1 has 5 laps
+        inTwoLapsDown = rig.Lane(3).Running;
+    });
+    rig.Run();
+    EXPECT_TRUE(inOneLapDown);
+    EXPECT_FALSE(inTwoLapsDown);
+    EXPECT_EQ(rig.Lane(3).LapCount, 3);
+    EXPECT_EQ(rig.session.KOEndLapTarget, 7);
+    EXPECT_TRUE(rig.session.KOEndedByLaps);
+}
+
 } // namespace
 } // namespace kv::test

@@ -43,6 +43,8 @@ public:
     uint32_t StampAt(int64_t atMs) const;
     // The first scripted moment after `afterMs` (ms after the origin), if any.
     std::optional<int64_t> NextMoment(int64_t afterMs) const;
+    // Forgets the events not yet sent (those of a session that has ended).
+    void DropPending() { m_next = m_events.size(); }
 
     void Open() override { ++opens; }
     void Close() override { ++closes; }
@@ -240,13 +242,25 @@ public:
     bool Run() { return engine.RunTimingSession(); }
 
     // Moments are ms after the session start (the end of the lights).
-    int64_t Start() const { return m_origin + lights.Total(); }
-    void Pass(int lane, int64_t atMs) { inputs.Event(lights.Total() + atMs, BoxOfLane(lane), InputOfLane(lane)); }
+    int64_t Start() const { return m_origin + heatOrigin + lights.Total(); }
+    void Pass(int lane, int64_t atMs)
+    {
+        inputs.Event(heatOrigin + lights.Total() + atMs, BoxOfLane(lane), InputOfLane(lane));
+    }
     // Passes of a lane at the start plus the given lap times (the first
     // pass only starts its clock).
     void Laps(int lane, int64_t firstPassMs, const std::vector<int32_t>& lapTimes);
-    void At(int64_t atMs, std::function<void()> action) { pump.At(lights.Total() + atMs, std::move(action)); }
-    int64_t NowAfterStart() const { return pump.NowMs() - lights.Total(); }
+    void At(int64_t atMs, std::function<void()> action)
+    {
+        pump.At(heatOrigin + lights.Total() + atMs, std::move(action));
+    }
+    int64_t NowAfterStart() const { return pump.NowMs() - heatOrigin - lights.Total(); }
+    // Moments of the next session count from now (races run several).
+    void NextSession()
+    {
+        inputs.DropPending();
+        heatOrigin = pump.NowMs();
+    }
 
     TTimingLaneData& Lane(int n) { return session.Lanes(n); }
     TTrack& Track() { return tracks.Items(1); }
@@ -255,6 +269,7 @@ public:
     ScriptedResponder ui;
     ManualTimeBase time;
     int64_t m_origin;
+    int64_t heatOrigin = 0;
     TKVGlobals settings;
     TMasterData master{"Unknown"};
     TTracks tracks;
