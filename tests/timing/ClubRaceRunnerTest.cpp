@@ -339,13 +339,12 @@ TEST_F(ClubRaces, RestartRepeatsTheRunWithoutTheLaneSetUpOrItsFirstAttempt)
     rig.AddHeat({{1, 1000, Repeated(2, 4000)}, {2, 1000, Repeated(2, 5000)}});
     rig.AddHeat({{1, 1000, Repeated(2, 6000)}, {2, 1000, Repeated(2, 7000)}});
     rig.clubUi.clubChoices = {TClubResultChoice::Restart};
-    rig.ui.Answer(ModalResult::OK);   // "Ready ?" of the first attempt
     rig.ui.Answer(ModalResult::Yes);
     ASSERT_TRUE(rig.Run());
 
     EXPECT_EQ(rig.clubUi.Count("Heat"), 3);
     EXPECT_EQ(rig.clubUi.Count("LaneSetup1"), 2);
-    EXPECT_EQ(rig.ui.Texts()[1], "Really repeat last run ?");
+    EXPECT_EQ(rig.ui.Texts().front(), "Really repeat last run ?");
     // Each time includes the 1 s to the line. Driver 1: 9 s in the
     // repeated run 1 and 15 s on lane 2 in run 2; driver 2: 11 s and 13 s.
     const TTimingEvent& event = rig.LastEvent();
@@ -443,7 +442,6 @@ TEST_F(ClubRaces, AbortFromTheStandingsOrCloseOfTheSetUpStoresNothing)
     rig.choice.Duration = 1;
     rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
     rig.clubUi.clubChoices = {TClubResultChoice::Cancel};
-    rig.ui.Answer(ModalResult::OK);   // "Ready ?"
     rig.ui.Answer(ModalResult::Yes);
     EXPECT_FALSE(rig.Run());
     EXPECT_EQ(rig.StoredEvents(), 0);
