@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kMaxWindowLayouts = 32;
 constexpr int kMaxWindowLayoutElements = 27;
-constexpr int kOldLaneSetupLanes = 4;
-constexpr int kLaneSetupTexts = 8;
 
 uint8_t ReadCount(TBBuffer& b, int most, const char* what)
 {
@@ -59,12 +57,6 @@ TDatLoad SkipWindowLayouts(bool standingsFonts)
     };
 }
 
-TDatCommit SkipLaneSetup4(TBBuffer& b, TDatLoadContext&)
-{
-    Skip(b, kOldLaneSetupLanes * kLaneSetupTexts, 0);
-    return [] {};
-}
-
 } // namespace
 
 void RegisterOldPlaceholderForms(TDatSections& sections)
@@ -74,8 +66,6 @@ void RegisterOldPlaceholderForms(TDatSections& sections)
         sections.AddForm(TDatSlot::TimingWindowLayouts, TDatForm::V14, SkipWindowLayouts(false));
         sections.AddForm(TDatSlot::TimingWindowLayouts, TDatForm::V12, SkipWindowLayouts(false));
     }
-    if (sections.Section(TDatSlot::LaneSetupSelections).Placeholder)
-        sections.AddForm(TDatSlot::LaneSetupSelections, TDatForm::Lanes4, &SkipLaneSetup4);
 }
 
 } // namespace kv

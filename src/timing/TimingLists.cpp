@@ -1,6 +1,7 @@
 #include "timing/TimingLists.h"
 
 #include "core/ListHolder.h"
+#include "timing/LaneSetupSelections.h"
 #include "timing/TimingSession.h"
 
 namespace kv {
@@ -9,6 +10,7 @@ namespace {
 
 struct TTimingLists {
     TTimingSessionData session;
+    TLaneSetupSelections laneSetupSelections;
 };
 
 TListHolder<TTimingLists> gLists("ResetTimingLists");
@@ -23,6 +25,16 @@ void ResetTimingLists()
 TTimingSessionData& TimingSessionData()
 {
     return gLists.Get().session;
+}
+
+TLaneSetupSelections& LaneSetupSelections()
+{
+    return gLists.Get().laneSetupSelections;
+}
+
+void RegisterTimingSections(TDatSections& sections)
+{
+    RegisterLaneSetupSection(sections);
 }
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "app/ui/ProgramParts.h"
 
+#include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
@@ -12,6 +13,9 @@
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 #include "timinghw/ui/PortOutputQueueTimer.h"
+#include "timing/ui/TimingLaneConfigDialog.h"
+#include "timing/ui/TimingLaneForms.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
 
 namespace kv {
 
@@ -41,6 +45,18 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
     });
 }
 
+// Timing: the lane set-up and its configuration dialog live for the whole
+// run, re-captioned in their slots.
+void AddTimingToProgram(TStartupHooks& hooks)
+{
+    hooks.lateForms.push_back([](TLongLivedForms& forms, TMainForm& main) {
+        const TTimingLaneForms lane = CreateTimingLaneForms(&main);
+        forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
+                       [d = lane.ConfigDialog] { d->TranslateCaptions(); });
+        forms.Register(TFormSlot::TimingLaneSetupDlg, lane.LaneSetup, [d = lane.LaneSetup] { d->TranslateCaptions(); });
+    });
+}
+
 } // namespace
 
 TStartupHooks ProgramStartupHooks()
@@ -55,7 +71,8 @@ TStartupHooks ProgramStartupHooks()
     AddTimingHwToProgram(hooks);
     // The planner: the track editor and the layout editor in the main window.
     AddPlannerToProgram(hooks);
-    // Timing and the library join here, each with one line that adds its
+    AddTimingToProgram(hooks);
+    // The library joins here, each with one line that adds its
     // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;
 }
