@@ -72,6 +72,42 @@ void TClubRaceSetup::SetEquipment(uint8_t driver, const TClubRaceEquipment& equi
     HandEquipmentToPlan();
 }
 
+namespace {
+
+uint8_t* KindField(TClubRaceEquipment& e, TMasterDataKind kind)
+{
+    switch (kind) {
+    case TMasterDataKind::Car: return &e.Car;
+    case TMasterDataKind::Magnet: return &e.Magnet;
+    case TMasterDataKind::Weight: return &e.Weight;
+    case TMasterDataKind::Voltage: return &e.Voltage;
+    case TMasterDataKind::Tyre: return &e.Tyre;
+    case TMasterDataKind::Controller: return &e.Controller;
+    case TMasterDataKind::Gear: return &e.Gear;
+    case TMasterDataKind::Driver: break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+uint8_t TClubRaceSetup::EquipmentOf(uint8_t driver, TMasterDataKind kind) const
+{
+    TClubRaceEquipment e = Equipment(driver);
+    const uint8_t* field = KindField(e, kind);
+    return field ? *field : 0;
+}
+
+void TClubRaceSetup::SetEquipmentOf(uint8_t driver, TMasterDataKind kind, uint8_t index)
+{
+    TClubRaceEquipment e = Equipment(driver);
+    uint8_t* field = KindField(e, kind);
+    if (!field)
+        return;
+    *field = index;
+    SetEquipment(driver, e);
+}
+
 void TClubRaceSetup::SetSwap(bool cars, bool controllers)
 {
     m_swapCars = cars;

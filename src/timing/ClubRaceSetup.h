@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MasterDataKind.h"
 #include "timing/TimingClubRaceTable.h"
 
 // What the club-race set-up holds between its showings: the participants
@@ -50,6 +51,11 @@ public:
     const TClubRaceEquipment& Equipment(uint8_t driver) const;
     // Stores it and hands every participant's and the lanes' equipment to the plan.
     void SetEquipment(uint8_t driver, const TClubRaceEquipment& equipment);
+    // One kind (car .. gear; 1-based record, 0 none) as a change of its
+    // combo makes it, or Accept of a lane configuration; the driver kind is
+    // not equipment and changes nothing.
+    uint8_t EquipmentOf(uint8_t driver, TMasterDataKind kind) const;
+    void SetEquipmentOf(uint8_t driver, TMasterDataKind kind, uint8_t index);
     // Whether car (with magnet, weight, tyre and gear) and controller go
     // with the participant; hands the equipment to the plan.
     void SetSwap(bool cars, bool controllers);

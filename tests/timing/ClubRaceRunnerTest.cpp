@@ -119,6 +119,17 @@ public:
                                 [this](uint8_t d) { return master.Drivers().Items(d).Name; }};
     }
     bool Run() { return RunClubRace(Club()); }
+    void LapRace(int32_t laps)
+    {
+        choice.TimeLimited = false;
+        choice.Duration = laps;
+    }
+    void TimeRace(int32_t minutes, bool alwaysStartAtStartFinish)
+    {
+        choice.TimeLimited = true;
+        choice.Duration = minutes;
+        choice.AlwaysStartAtStartFinish = alwaysStartAtStartFinish;
+    }
     // The plan built again with heat 1 in participant order.
     void Redraw()
     {
@@ -252,9 +263,7 @@ protected:
 TEST_F(ClubRaces, StartAtStartFinishShowsTheFractionsOfTheLapInProgress)
 {
     ClubRig rig(2);
-    rig.choice.TimeLimited = true;
-    rig.choice.Duration = 2;
-    rig.choice.AlwaysStartAtStartFinish = true;
+    rig.TimeRace(2, true);
     // Two minutes: lane 1's last pass 3 s before the end, lane 2's 7 s,
     // both at 6 s a lap after 12 laps.
     rig.AddHeat({{1, 45000, Repeated(12, 6000)}, {2, 41000, Repeated(12, 6000)}});
@@ -282,9 +291,7 @@ TEST_F(ClubRaces, StartAtStartFinishShowsTheFractionsOfTheLapInProgress)
 TEST_F(ClubRaces, ContinuingAddsTheLapTheFirstPassCompletes)
 {
     ClubRig rig(2);
-    rig.choice.TimeLimited = true;
-    rig.choice.Duration = 1;
-    rig.choice.AlwaysStartAtStartFinish = false;
+    rig.TimeRace(1, false);
     rig.AddHeat({{1, 1000, Repeated(10, 5000)}, {2, 1000, Repeated(9, 5500)}});
     // Run 2 puts driver 1 on lane 2: 8 laps after 10.0 make 19.0.
     rig.AddHeat({{1, 1000, Repeated(7, 5000)}, {2, 1000, Repeated(8, 5000)}});
@@ -308,8 +315,7 @@ TEST_F(ClubRaces, ContinuingAddsTheLapTheFirstPassCompletes)
 TEST_F(ClubRaces, LapLimitedStandingsAfterHeatOneKeepWhoHasNotDrivenLast)
 {
     ClubRig rig(4);
-    rig.choice.TimeLimited = false;
-    rig.choice.Duration = 3;
+    rig.LapRace(3);
     rig.AddHeat({{1, 1000, Repeated(3, 6000)}, {2, 1000, Repeated(3, 5000)}});
     rig.clubUi.setupAnswers = {1, -1};
     EXPECT_FALSE(rig.Run());
@@ -333,8 +339,7 @@ TEST_F(ClubRaces, LapLimitedStandingsAfterHeatOneKeepWhoHasNotDrivenLast)
 TEST_F(ClubRaces, RestartRepeatsTheRunWithoutTheLaneSetUpOrItsFirstAttempt)
 {
     ClubRig rig(2);
-    rig.choice.TimeLimited = false;
-    rig.choice.Duration = 2;
+    rig.LapRace(2);
     rig.AddHeat({{1, 1000, Repeated(2, 9000)}, {2, 1000, Repeated(2, 9000)}});
     rig.AddHeat({{1, 1000, Repeated(2, 4000)}, {2, 1000, Repeated(2, 5000)}});
     rig.AddHeat({{1, 1000, Repeated(2, 6000)}, {2, 1000, Repeated(2, 7000)}});
@@ -357,8 +362,7 @@ TEST_F(ClubRaces, RestartRepeatsTheRunWithoutTheLaneSetUpOrItsFirstAttempt)
 TEST_F(ClubRaces, TheLastRunShowsFinalStandingsWithCancelDisabled)
 {
     ClubRig rig(2);
-    rig.choice.TimeLimited = false;
-    rig.choice.Duration = 1;
+    rig.LapRace(1);
     rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
     rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
     ASSERT_TRUE(rig.Run());
@@ -380,8 +384,7 @@ TEST_F(ClubRaces, TheLastRunShowsFinalStandingsWithCancelDisabled)
 TEST_F(ClubRaces, StoredCompetitorsAreRankedByTotalWithTheirOwnEquipment)
 {
     ClubRig rig(3, 4);
-    rig.choice.TimeLimited = false;
-    rig.choice.Duration = 1;
+    rig.LapRace(1);
     rig.setup.SetSwap(true, false);   // controllers stay with the lanes
     for (int run = 1; run <= 4; ++run)
         rig.AddHeat({{1, 1000, {4000}}, {2, 1000, {5000}}, {3, 1000, {6000}}, {4, 1000, {7000}}});
@@ -411,8 +414,7 @@ TEST_F(ClubRaces, CancelledHeatLaneSetUpEndsTheRaceOnYesAndRunsTheHeatOnNo)
 {
     {
         ClubRig rig(2);
-        rig.choice.TimeLimited = false;
-        rig.choice.Duration = 1;
+        rig.LapRace(1);
         rig.clubUi.clubLaneAnswers = {false};
         rig.ui.Answer(ModalResult::Yes);
         EXPECT_FALSE(rig.Run());
@@ -424,8 +426,7 @@ TEST_F(ClubRaces, CancelledHeatLaneSetUpEndsTheRaceOnYesAndRunsTheHeatOnNo)
     }
     {
         ClubRig rig(2);
-        rig.choice.TimeLimited = false;
-        rig.choice.Duration = 1;
+        rig.LapRace(1);
         rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
         rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
         rig.clubUi.clubLaneAnswers = {false};
@@ -438,8 +439,7 @@ TEST_F(ClubRaces, CancelledHeatLaneSetUpEndsTheRaceOnYesAndRunsTheHeatOnNo)
 TEST_F(ClubRaces, AbortFromTheStandingsOrCloseOfTheSetUpStoresNothing)
 {
     ClubRig rig(2);
-    rig.choice.TimeLimited = false;
-    rig.choice.Duration = 1;
+    rig.LapRace(1);
     rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
     rig.clubUi.clubChoices = {TClubResultChoice::Cancel};
     rig.ui.Answer(ModalResult::Yes);
@@ -450,8 +450,7 @@ TEST_F(ClubRaces, AbortFromTheStandingsOrCloseOfTheSetUpStoresNothing)
     EXPECT_EQ(rig.setup.Plan.CountRunsDone(), 0);
 
     ClubRig closed(2);
-    closed.choice.TimeLimited = false;
-    closed.choice.Duration = 1;
+    closed.LapRace(1);
     closed.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
     closed.clubUi.setupAnswers = {1, -1};
     EXPECT_FALSE(closed.Run());
@@ -466,8 +465,7 @@ TEST_F(ClubRaces, TheHeatLanesCarryThePlansDriversAndEquipment)
     ClubRig rig(3, 4);
     rig.setup.SetLaneChecked(3, false);
     rig.Redraw();
-    rig.choice.TimeLimited = false;
-    rig.choice.Duration = 1;
+    rig.LapRace(1);
     rig.clubUi.setupAnswers = {1, -1};
     rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}, {4, 1000, {7000}}});
     EXPECT_FALSE(rig.Run());

@@ -136,5 +136,20 @@ TEST(ClubRaceSetup, EquipmentReachesThePlanAsTheSwapChecksSay)
     EXPECT_FALSE(setup.LaneSetupEnabled());
 }
 
+TEST(ClubRaceSetup, OneKindChangedReachesThePlanAndTheDriverKindChangesNothing)
+{
+    TClubRaceSetup setup(Counting());
+    setup.SetAllParticipants(2, true);
+    setup.SetEquipmentOf(2, TMasterDataKind::Tyre, 6);
+    setup.SetEquipmentOf(2, TMasterDataKind::Driver, 9);
+    EXPECT_EQ(setup.Equipment(2), (TClubRaceEquipment{1, 1, 1, 1, 6, 1, 1}));
+    EXPECT_EQ(setup.EquipmentOf(2, TMasterDataKind::Tyre), 6);
+    EXPECT_EQ(setup.EquipmentOf(2, TMasterDataKind::Driver), 0);
+    for (int run = 1; run <= setup.Plan.RunCount; ++run)
+        for (int lane = 1; lane <= 8; ++lane)
+            if (setup.Plan.GetParticipantOfRun(run, lane) == 2)
+                EXPECT_EQ(setup.Plan.GetTyreOfRun(run, lane), 6);
+}
+
 } // namespace
 } // namespace kv
