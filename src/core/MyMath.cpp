@@ -418,12 +418,16 @@ std::string MsToClockText(int32_t ms)
 
 std::string MsToLongTimeText(int32_t ms)
 {
-    const int32_t s = ms / 1000;
-    const int32_t hours = s / 3600;
-    const int32_t minutes = std::abs((s / 60) % 60);
-    const int32_t seconds = std::abs(s % 60);
-    const int32_t millis = CheckedSub(CheckedSub(CheckedSub(ms, CheckedMul(hours, 3600000)), minutes * 60000),
-                                      seconds * 1000);
+    return MsToLongTimeText64(ms);
+}
+
+std::string MsToLongTimeText64(int64_t ms)
+{
+    const int64_t s = ms / 1000;
+    const int64_t hours = s / 3600;
+    const int64_t minutes = std::abs((s / 60) % 60);
+    const int64_t seconds = std::abs(s % 60);
+    const int64_t millis = ms - hours * 3600000 - minutes * 60000 - seconds * 1000;
     const std::string hoursText = ZeroPad(hours, 2);
     std::string result = hoursText == "00" ? std::string() : hoursText + ":";
     return result + ZeroPad(minutes, 2) + ":" + ZeroPad(seconds, 2) + ":" + ZeroPad(millis, 3);

@@ -87,6 +87,8 @@ bool IsLapTimeText(const std::string& text);
 std::string MsToClockText(int32_t ms);
 // "[hh:]mm:ss:zzz"; the hours are left out when they read "00".
 std::string MsToLongTimeText(int32_t ms);
+// The same for sums of times beyond the int32 range (hours grow as needed).
+std::string MsToLongTimeText64(int64_t ms);
 
 // --- Time of day -------------------------------------------------------------
 //

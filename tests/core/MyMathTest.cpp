@@ -191,6 +191,9 @@ TEST(MyMath, ClockTexts)
     };
     for (auto [ms, text] : longText)
         EXPECT_EQ(MsToLongTimeText(ms), text) << ms;
+    // Two runs carrying the out-of-fuel mark add up beyond int32.
+    EXPECT_EQ(MsToLongTimeText64(2LL * 2147483647), "1193:02:47:294");
+    EXPECT_EQ(MsToLongTimeText64(65123), "01:05:123");
 }
 
 TEST(MyMath, SectorTimesAndSpeed)
