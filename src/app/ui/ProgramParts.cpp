@@ -1,5 +1,9 @@
 #include "app/ui/ProgramParts.h"
 
+#include "app/DatFile.h"
+#include "app/ProgramFolder.h"
+#include "app/ui/LongLivedForms.h"
+
 #include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
@@ -12,6 +16,8 @@
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 #include "timinghw/ui/PortOutputQueueTimer.h"
+#include "timing/ui/TimingCommands.h"
+#include "timing/ui/TimingSessionDialog.h"
 
 namespace kv {
 
@@ -41,6 +47,20 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
     });
 }
 
+// Timing: the session window lives for the whole run (a window of its
+// own, so that disabling the main window during a session leaves it
+// usable); the practice command.
+void AddTimingSessionsToProgram(TStartupHooks& hooks)
+{
+    hooks.commands.push_back(&RegisterTimingCommands);
+    hooks.lateForms.push_back([](TLongLivedForms& forms, TMainForm&) {
+        auto* window = new TTimingSessionDialog(nullptr);
+        window->SetDataFileWriter([] { WriteDatFile(ProgramFolder()); });
+        SetTimingSessionWindow(window);
+        forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });
+    });
+}
+
 } // namespace
 
 TStartupHooks ProgramStartupHooks()
@@ -55,6 +75,7 @@ TStartupHooks ProgramStartupHooks()
     AddTimingHwToProgram(hooks);
     // The planner: the track editor and the layout editor in the main window.
     AddPlannerToProgram(hooks);
+    AddTimingSessionsToProgram(hooks);
     // Timing and the library join here, each with one line that adds its
     // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;
