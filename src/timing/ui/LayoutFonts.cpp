@@ -2,12 +2,14 @@
 
 #include <QApplication>
 
+#include "timing/TimingWindowLayouts.h"
+
 namespace kv {
 
 QFont LayoutQFont(const TFontSpec& spec)
 {
     QFont font = QApplication::font();
-    if (!spec.name.empty() && spec.name != "Default")
+    if (!spec.name.empty() && spec.name != kDefaultLayoutFont)
         font.setFamily(QString::fromStdString(spec.name));
     if (spec.size > 0)
         font.setPointSize(spec.size);

@@ -4,6 +4,7 @@
 
 #include "core/ErrorText.h"
 #include "core/GMA.h"
+#include "core/TimeBase.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"

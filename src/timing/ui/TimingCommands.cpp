@@ -3,9 +3,11 @@
 #include <QEventLoop>
 #include <QPointer>
 
+#include "controls/FlatComboBox.h"
 #include "core/CoreLists.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
+#include "core/TimeBase.h"
 #include "core/UserInterface.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
@@ -35,7 +37,7 @@ QPointer<TTimingSessionDialog> gWindow;
 // every lane of the track, each with the default entry of every table.
 void DefaultLanes(TSessionSetupRecord& record)
 {
-    const TMasterData& md = MasterData();
+    TMasterData& md = MasterData();
     const std::array<uint8_t, 8> defaults{
         static_cast<uint8_t>(md.Drivers().DefaultIndex()),     static_cast<uint8_t>(md.Cars().DefaultIndex()),
         static_cast<uint8_t>(md.Magnets().DefaultIndex()),     static_cast<uint8_t>(md.Weights().DefaultIndex()),

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "controls/FlatButton.h"
+#include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
@@ -628,7 +629,7 @@ QString TTimingSessionDialog::SpeedText(float kmh) const
 
 QString TTimingSessionDialog::MaterialText(int lane, int element) const
 {
-    const TMasterData& md = MasterData();
+    TMasterData& md = MasterData();
     // The layout editor's preview shows each table's first entry.
     if (m_previewLanes || !m_session) {
         switch (element) {
@@ -962,7 +963,7 @@ void TTimingSessionDialog::FillStandingsWindow(TTimingSessionResultDialog& windo
 {
     window.SetFilling(true);
     const TGMA& gma = GMA();
-    const TMasterData& md = MasterData();
+    TMasterData& md = MasterData();
     static const TTimingSessionData none;
     const TTimingSessionData& session = m_session ? *m_session : none;
     const auto entries = StandingsEntries(session, preview, previewLanes, gma.GetMessage("EditTrackDlg", "Lane"),

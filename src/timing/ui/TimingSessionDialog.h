@@ -64,9 +64,9 @@ public:
     void SessionAborted();
 
     // CloseSessionWindow writes the data file through this when the
-    // setting asks for it; the output signals it fires go through `signals`.
+    // setting asks for it; the output signals it fires go through `outputs`.
     void SetDataFileWriter(std::function<void()> write) { m_writeDataFile = std::move(write); }
-    void SetSignals(ISessionSignals* signals) { m_signals = signals; }
+    void SetSignals(ISessionSignals* outputs) { m_signals = outputs; }
     // The pump the "Ready ?" wait after a track call runs while it waits.
     void SetPump(IMessagePump* pump) { m_pump = pump; }
     // While preview lanes are set (the layout editor works on the window),
