@@ -43,6 +43,8 @@ protected:
         EXPECT_TRUE(ShowActive(&dlg));
         ClickAt(dlg.RadioGroup1->Button(kind));
         TypeOver(dlg.DurEdit, value);
+        if (value.isEmpty())
+            PressKey(&dlg, Qt::Key_Backspace);
         ClickThroughWindow(*dlg.OKBtn);
         EXPECT_EQ(dlg.result(), ModalResult::OK);
         TSessionSetupRecord record;

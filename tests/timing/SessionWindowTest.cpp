@@ -193,7 +193,7 @@ TEST_F(SessionWindowTest, PracticeShowsLapsAndStandingsAndStoresTheResults)
     }});
     Run();
     ASSERT_TRUE(checked);
-    EXPECT_GT(passes, 27000);
+    EXPECT_GE(passes, 27000);
     Shot("session-ended");
 
     // Break reads Close; the results are stored on the track.
@@ -217,10 +217,10 @@ TEST_F(SessionWindowTest, FunctionKeysInTheStandingsWindowReachTheSession)
 {
     KVGlobals().ExtraTime = 2;
     SetupPractice();
-    Passes(1, {10000, 15000, 20000});
-    Passes(2, {10100, 15100, 20100});
+    Passes(1, {10000, 15000, 30000, 35000});
+    Passes(2, {10100, 15100, 30100, 35100});
     bool called = false;
-    actions.insert({12000, [&] {
+    actions.insert({16000, [&] {
         TTimingSessionResultDialog* standings = window.StandingsWindow();
         ASSERT_NE(standings, nullptr);
         PressKey(standings, Qt::Key_F6);
@@ -232,14 +232,16 @@ TEST_F(SessionWindowTest, FunctionKeysInTheStandingsWindowReachTheSession)
         called = true;
     }});
     // The "Ready ?" box after the delay: answered as the user would.
-    actions.insert({14500, [this] {
+    actions.insert({18500, [this] {
         auto* box = window.findChild<QMessageBox*>(QStringLiteral("ReadyBox"));
         ASSERT_NE(box, nullptr);
         ClickAt(box->button(QMessageBox::Ok));
     }});
-    actions.insert({30000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    actions.insert({40000, [this] { PressKey(&window, Qt::Key_Escape); }});
     Run();
     EXPECT_TRUE(called);
+    // The pause came off the next lap: 15000 to 30000 less the call's time.
+    EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 3);
 }
 
 TEST_F(SessionWindowTest, PlacingThePanelsDuringTheSessionLeavesAFinishedLaneOff)

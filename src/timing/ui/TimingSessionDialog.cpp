@@ -872,8 +872,13 @@ void TTimingSessionDialog::FuelChanged(int lane)
 void TTimingSessionDialog::StandingsChanged()
 {
     FrameLeader();
-    if (m_standings && m_layout && m_standings->isVisible())
-        FillStandingsWindow(*m_standings, false, false, *m_layout, {});
+    // An open standings window follows; one still hidden for want of a
+    // leader shows once there is one.
+    if (!m_standings || !m_layout)
+        return;
+    FillStandingsWindow(*m_standings, false, false, *m_layout, {});
+    if (m_standings->isHidden() && m_session && m_session->Standings[0] != 0)
+        m_standings->show();
 }
 
 void TTimingSessionDialog::LaneBestsReset(int lane)
