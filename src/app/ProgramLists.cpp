@@ -29,7 +29,7 @@ constexpr TProgramPart kProgramParts[] = {
     {"master data", &ResetMasterDataLists, &RegisterMasterDataSections},
     {"model", &ResetModelLists, &RegisterModelSections},
     {"timing hardware", &ResetTimingHwLists, &RegisterTimingHwSections},
-    {"timing", &ResetTimingLists, nullptr},
+    {"timing", &ResetTimingLists, &RegisterTimingSections},
     {"results", &ResetResultsLists, &RegisterResultsSections},
     {"shell", &ResetAppLists, &RegisterShellSections},
     // The planner and the library join here.

@@ -1,7 +1,9 @@
 #include "timing/TimingLists.h"
 
+#include "core/GMA.h"
 #include "core/ListHolder.h"
 #include "timing/TimingSession.h"
+#include "timing/TimingWindowLayouts.h"
 
 namespace kv {
 
@@ -9,6 +11,7 @@ namespace {
 
 struct TTimingLists {
     TTimingSessionData session;
+    TTimingWindowLayouts layouts;
 };
 
 TListHolder<TTimingLists> gLists("ResetTimingLists");
@@ -17,12 +20,17 @@ TListHolder<TTimingLists> gLists("ResetTimingLists");
 
 void ResetTimingLists()
 {
-    gLists.Make();
+    gLists.Make().layouts.SetDefaultLayouts(GMA());
 }
 
 TTimingSessionData& TimingSessionData()
 {
     return gLists.Get().session;
+}
+
+TTimingWindowLayouts& TimingWindowLayouts()
+{
+    return gLists.Get().layouts;
 }
 
 } // namespace kv

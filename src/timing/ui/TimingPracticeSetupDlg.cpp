@@ -25,6 +25,10 @@
 #include "model/Tracks.h"
 #include "timing/SessionSetup.h"
 #include "timing/TimingWindowLayouts.h"
+#include "timing/ui/LayoutPreview.h"
+#include "timing/ui/TimingCommands.h"
+#include "timing/ui/TimingSessionDialog.h"
+#include "timing/ui/TimingWindowLayoutSetupDialog.h"
 #include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv {
@@ -77,8 +81,6 @@ TTimingPracticeSetupDlg::TTimingPracticeSetupDlg(QWidget* parent)
     LayoutCombo->setMinimumContentsLength(20);
     LayoutConfigBtn = Named(new TmxFlatButton(LayoutGroup), "LayoutConfigBtn");
     LayoutConfigBtn->setAutoDefault(false);
-    // The layout editor is not part of the program yet.
-    LayoutConfigBtn->setEnabled(false);
     HWBtn = Named(new TmxFlatButton(this), "HWBtn");
     HWBtn->setAutoDefault(false);
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
@@ -232,7 +234,23 @@ void TTimingPracticeSetupDlg::HWBtnClick()
 void TTimingPracticeSetupDlg::LayoutConfigBtnClick()
 {
     KVGlobals().PracticeLayoutName = Cut(LayoutCombo->currentText().toStdString(), kLayoutNameCapacity);
+    // The session window is the editor's live preview.
+    TTimingSessionDialog* window = TimingSessionWindow();
+    TTimingWindowLayoutSetupDialog editor(
+        window ? &window->LayoutPreview() : nullptr,
+        [window]() -> std::unique_ptr<IStandingsPreview> {
+            return window ? window->MakeStandingsPreview() : nullptr;
+        },
+        this);
+    if (window)
+        window->SetLayoutResizedHook([&editor] { editor.RefreshWindowSize(); });
+    editor.SetLayoutIndex(std::max(LayoutCombo->currentIndex() + 1, 1));
+    RunModal(editor);
+    if (window)
+        window->SetLayoutResizedHook({});
     FillLayoutCombo();
+    if (editor.LayoutIndex() >= 1 && editor.LayoutIndex() <= LayoutCombo->count())
+        LayoutCombo->setCurrentIndex(editor.LayoutIndex() - 1);
 }
 
 void TTimingPracticeSetupDlg::StoreDuration() const

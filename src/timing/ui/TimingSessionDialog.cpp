@@ -34,6 +34,7 @@
 #include "timing/StandingsLayout.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutFonts.h"
+#include "timing/ui/LayoutPreview.h"
 #include "timing/ui/TimingSessionResultDialog.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/ui/ManageTimingDlg.h"
@@ -606,9 +607,105 @@ void TTimingSessionDialog::resizeEvent(QResizeEvent* e)
             return;
         }
         PlaceHeaderAndBar();
-        if (m_previewLanes && m_layoutResized)
-            m_layoutResized(width(), height());
+        // The layout editor at work: the window's size is the layout's.
+        if (m_previewLanes && m_editedLayout) {
+            m_editedLayout->Width = width();
+            m_editedLayout->Height = height();
+            PlaceSessionControls(*m_editedLayout, false, {});
+            if (m_layoutResized)
+                m_layoutResized();
+        }
     });
+}
+
+// --- Previews for the layout editor and the standings-font dialog -------------------
+
+namespace {
+
+class TSessionWindowPreview final : public ILayoutPreviewWindow {
+public:
+    explicit TSessionWindowPreview(TTimingSessionDialog& window) : m_window(window) {}
+    bool IsShown() const override { return m_window.isVisible(); }
+    void ShowWindow() override { m_window.show(); }
+    void HideWindow() override { m_window.hide(); }
+    void SetLayoutEditorClosed(bool closed) override
+    {
+        if (closed)
+            m_window.EndLayoutEditing();
+        else if (!m_window.LayoutEditorOpen())
+            m_window.SetPreviewLanes(TLaneFlagSet{});
+    }
+    void DisableSessionButtons() override { m_window.DisableSessionButtons(); }
+    void EnableSessionButtons() override { m_window.EnableSessionButtons(); }
+    void PreviewLayout(TTimingWindowLayout& layout, const TLaneFlagSet& lanes) override;
+
+private:
+    TTimingSessionDialog& m_window;
+};
+
+class TStandingsWindowPreview final : public IStandingsPreview {
+public:
+    explicit TStandingsWindowPreview(TTimingSessionDialog& window) : m_window(window) {}
+    ~TStandingsWindowPreview() override { Close(); }
+    void Open() override
+    {
+        const TKVGlobals& g = KVGlobals();
+        m_dialog = std::make_unique<TTimingSessionResultDialog>(&m_window);
+        m_dialog->setWindowTitle(QString::fromStdString(GMA().GetMessage("TimingClubRaceResultDialog", "Standings")));
+        m_dialog->move(g.StandingsLeft, g.StandingsTop);
+        m_dialog->PositionRadio->SetItemIndex(g.StandingsOrientation == 0 ? 0 : 1);
+        m_dialog->SetRefill([this] {
+            if (m_layout)
+                Fill(*m_layout, m_lanes);
+        });
+        m_dialog->show();
+    }
+    void Fill(const TTimingWindowLayout& layout, const TLaneFlagSet& lanes) override
+    {
+        m_layout = &layout;
+        m_lanes = lanes;
+        if (m_dialog)
+            m_window.FillStandingsWindow(*m_dialog, false, true, layout, lanes);
+    }
+    void Close() override
+    {
+        if (!m_dialog)
+            return;
+        TKVGlobals& g = KVGlobals();
+        g.StandingsTop = m_dialog->y();
+        g.StandingsLeft = m_dialog->x();
+        g.StandingsOrientation = static_cast<uint8_t>(m_dialog->PositionRadio->ItemIndex() == 0 ? 0 : 1);
+        m_dialog.reset();
+    }
+
+private:
+    TTimingSessionDialog& m_window;
+    std::unique_ptr<TTimingSessionResultDialog> m_dialog;
+    const TTimingWindowLayout* m_layout = nullptr;
+    TLaneFlagSet m_lanes{};
+};
+
+} // namespace
+
+void TSessionWindowPreview::PreviewLayout(TTimingWindowLayout& layout, const TLaneFlagSet& lanes)
+{
+    m_window.SetPreviewLanes(lanes);
+    m_window.SetEditedLayout(&layout);
+    TLaneFlagSet all;
+    all.fill(true);
+    m_window.PlaceSessionControls(layout, true, all);
+}
+
+ILayoutPreviewWindow& TTimingSessionDialog::LayoutPreview()
+{
+    if (!m_preview)
+        m_preview = std::make_unique<TSessionWindowPreview>(*this);
+    return *m_preview;
+}
+
+std::unique_ptr<IStandingsPreview> TTimingSessionDialog::MakeStandingsPreview()
+{
+    return std::make_unique<TStandingsWindowPreview>(*this);
 }
 
 // --- Texts -------------------------------------------------------------------------
@@ -729,6 +826,21 @@ void TTimingSessionDialog::ShowLimit()
 }
 
 // --- The engine's view -------------------------------------------------------------
+
+void TTimingSessionDialog::SetEditedLayout(TTimingWindowLayout* layout)
+{
+    m_editedLayout = layout;
+}
+
+void TTimingSessionDialog::EndLayoutEditing()
+{
+    m_previewLanes.reset();
+    m_layoutResized = {};
+    m_editedLayout = nullptr;
+    // The editor may have moved the layouts in their list: the next session
+    // places its own.
+    m_layout = nullptr;
+}
 
 void TTimingSessionDialog::Attach(TTimingSessionData* session, TSessionEngine* engine)
 {

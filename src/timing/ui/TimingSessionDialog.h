@@ -19,7 +19,9 @@ class QProgressBar;
 
 namespace kv {
 
+class ILayoutPreviewWindow;
 class ISessionSignals;
+class IStandingsPreview;
 class TLaneLight;
 class TSessionEngine;
 class TTimingSessionResultDialog;
@@ -69,10 +71,14 @@ public:
     void SetSignals(ISessionSignals* outputs) { m_signals = outputs; }
     // The pump the "Ready ?" wait after a track call runs while it waits.
     void SetPump(IMessagePump* pump) { m_pump = pump; }
-    // While preview lanes are set (the layout editor works on the window),
-    // a resize by the user hands the new size to the editor, which takes it
-    // into the layout and places the panels again.
-    void SetLayoutResizedHook(std::function<void(int width, int height)> hook) { m_layoutResized = std::move(hook); }
+    // While the layout editor works on the window, a resize by the user
+    // becomes the edited layout's size, the panels are placed again and
+    // this runs (the editor shows the new size).
+    void SetLayoutResizedHook(std::function<void()> hook) { m_layoutResized = std::move(hook); }
+    // The window as the layout editor's live preview, and the standings
+    // window as the standings-font dialog's.
+    ILayoutPreviewWindow& LayoutPreview();
+    std::unique_ptr<IStandingsPreview> MakeStandingsPreview();
 
     // Places and fills the lane panels of the shown lanes by `layout`;
     // lanes whose reset flag is set get their initial texts.
@@ -81,6 +87,11 @@ public:
     const TTimingWindowLayout* CurrentLayout() const { return m_layout; }
     // The lanes the layout editor's preview shows; empty: the active lanes.
     void SetPreviewLanes(const std::optional<TLaneFlagSet>& lanes) { m_previewLanes = lanes; }
+    bool LayoutEditorOpen() const { return m_previewLanes.has_value(); }
+    // The layout the editor works on (its size follows the window's).
+    void SetEditedLayout(TTimingWindowLayout* layout);
+    // The editor is done: the window is the session's again.
+    void EndLayoutEditing();
 
     QLabel* GetItemHeadingLabel(int element, int lane) const;
     QLabel* GetItemValueLabel(int element, int lane) const;
@@ -217,7 +228,9 @@ private:
     std::function<void()> m_writeDataFile;
     ISessionSignals* m_signals = nullptr;
     IMessagePump* m_pump = nullptr;
-    std::function<void(int, int)> m_layoutResized;
+    std::function<void()> m_layoutResized;
+    std::unique_ptr<ILayoutPreviewWindow> m_preview;
+    TTimingWindowLayout* m_editedLayout = nullptr;
     int m_closeMode = kCloseModeNone;
     bool m_mayClose = true;
     bool m_placing = false;

@@ -1,0 +1,37 @@
+#include "timing/TimingLists.h"
+
+#include "core/BBuffer.h"
+#include "core/DatSections.h"
+#include "core/GMA.h"
+#include "timing/TimingWindowLayouts.h"
+
+namespace kv {
+
+namespace {
+
+// Section 18, the timing-window layouts, in its four forms (current from
+// 010022, V18 for 010018 to 010021, V14 for 010014 to 010017, V12 before).
+void RegisterWindowLayouts(TDatSections& sections)
+{
+    const auto install = [](TTimingWindowLayouts& fresh) { TimingWindowLayouts() = std::move(fresh); };
+    const auto loader = [&](void (TTimingWindowLayouts::*read)(TBBuffer&, const TGMA&)) {
+        return ListLoader<TTimingWindowLayouts>(
+            TDatSlot::TimingWindowLayouts, [read](TTimingWindowLayouts& l, TBBuffer& b) { (l.*read)(b, GMA()); },
+            install);
+    };
+    sections.Register(TDatSlot::TimingWindowLayouts,
+                      {"timing-window layouts", [](TBBuffer& b) { TimingWindowLayouts().Save(b); },
+                       loader(&TTimingWindowLayouts::Load),
+                       {{TDatForm::V18, loader(&TTimingWindowLayouts::LoadV18)},
+                        {TDatForm::V14, loader(&TTimingWindowLayouts::LoadV14)},
+                        {TDatForm::V12, loader(&TTimingWindowLayouts::LoadV12)}}});
+}
+
+} // namespace
+
+void RegisterTimingSections(TDatSections& sections)
+{
+    RegisterWindowLayouts(sections);
+}
+
+} // namespace kv

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "timing/TimingSession.h"
+
+namespace kv {
+
+class TTimingWindowLayout;
+
+// The session window as the layout editor's live preview. The session
+// window implements it; the editor never reaches the window otherwise.
+class ILayoutPreviewWindow {
+public:
+    virtual ~ILayoutPreviewWindow() = default;
+    virtual bool IsShown() const = 0;
+    virtual void ShowWindow() = 0;
+    virtual void HideWindow() = 0;
+    // The window's flag that stays off while the editor works on it.
+    virtual void SetLayoutEditorClosed(bool closed) = 0;
+    virtual void DisableSessionButtons() = 0;
+    virtual void EnableSessionButtons() = 0;
+    // Its resize handler, then its panels placed for `layout` (all hidden
+    // first, every lane reset) with the lanes of `lanes` shown.
+    virtual void PreviewLayout(TTimingWindowLayout& layout, const TLaneFlagSet& lanes) = 0;
+};
+
+// The standings window as the standings-font dialog's preview.
+class IStandingsPreview {
+public:
+    virtual ~IStandingsPreview() = default;
+    // Made, captioned "Standings", at the stored place with the stored
+    // orientation, and shown.
+    virtual void Open() = 0;
+    // Filled as a preview for `layout` with the lanes of `lanes`.
+    virtual void Fill(const TTimingWindowLayout& layout, const TLaneFlagSet& lanes) = 0;
+    // Its place and orientation back to the settings; hidden and freed.
+    virtual void Close() = 0;
+};
+
+} // namespace kv
