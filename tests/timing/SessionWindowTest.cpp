@@ -19,6 +19,7 @@
 #include <map>
 
 #include "controls/FlatButton.h"
+#include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
@@ -312,6 +313,49 @@ TEST_F(SessionWindowTest, TheWindowRefusesToCloseDuringTheSession)
     ClickThroughWindow(*window.RepeatBtn);
     EXPECT_EQ(window.CloseMode(), kCloseModeRepeat);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Every default layout, in both languages, with four lanes in the preview:
+// nothing cut off, nothing overlapping; the same for the standings window.
+TEST_F(SessionWindowTest, OpensWholeInBothLanguages)
+{
+    const TLaneFlagSet four{true, true, true, true, false, false, false, false};
+    TLaneFlagSet all;
+    all.fill(true);
+    for (const int language : {0, 1}) {
+        GMA().SetCurrentLanguage(language);
+        window.TranslateCaptions();
+        window.SetPreviewLanes(four);
+        window.show();
+        for (int i = 1; i <= TimingWindowLayouts().Count(); ++i) {
+            const TTimingWindowLayout& layout = TimingWindowLayouts().Items(i);
+            window.PlaceSessionControls(layout, true, all);
+            QCoreApplication::processEvents();
+            const std::vector<std::string> faults = LayoutFaults(window);
+            EXPECT_TRUE(faults.empty()) << layout.Name << " " << ::testing::PrintToString(faults);
+            for (int n = 1; n <= 4; ++n)
+                EXPECT_TRUE(window.LanePanel(n)->isVisible()) << layout.Name << " lane " << n;
+            EXPECT_FALSE(window.LanePanel(5)->isVisible());
+            SaveScreenshotIfAsked(window, "SessionWindow-" + std::to_string(i) + (language == 0 ? "-de" : "-en"));
+        }
+        for (const bool final : {false, true}) {
+            for (const uint8_t orientation : {0, 1}) {
+                KVGlobals().StandingsOrientation = orientation;
+                TTimingSessionResultDialog standings;
+                window.FillStandingsWindow(standings, final, true, TimingWindowLayouts().Items(1), four);
+                standings.show();
+                QCoreApplication::processEvents();
+                const std::vector<std::string> faults = LayoutFaults(standings);
+                EXPECT_TRUE(faults.empty()) << final << " " << int(orientation) << ::testing::PrintToString(faults);
+                EXPECT_EQ(standings.OKBtn->isVisible(), final);
+                EXPECT_EQ(standings.PositionRadio->isVisible(), !final);
+                SaveScreenshotIfAsked(standings, std::string("Standings-") + (final ? "final" : "live") +
+                                                     (orientation == 0 ? "-vertical" : "-horizontal") +
+                                                     (language == 0 ? "-de" : "-en"));
+            }
+        }
+    }
+    window.SetPreviewLanes(std::nullopt);
 }
 
 } // namespace

@@ -76,6 +76,7 @@ namespace {
 
 constexpr int kReadyBoxPassesPerCheck = 1;
 constexpr int kButtonGap = 2;
+constexpr int kMinButtonWidth = 40;
 constexpr int kHeaderLeft = 8;
 constexpr int kTitleFontSize = 18;
 constexpr TColor kRed = 0x0000FF;
@@ -186,12 +187,14 @@ TTimingSessionDialog::TTimingSessionDialog(QWidget* parent)
     }
 
     BuildLanePanels();
+    m_probe = new QLabel(QStringLiteral("Xg"), this);
+    m_probe->hide();
 
     BtnBevel = Named(new QFrame(this), "BtnBevel");
     BtnBevel->setFrameShape(QFrame::Panel);
     BtnBevel->setFrameShadow(QFrame::Raised);
     const auto button = [this](const char* name) {
-        auto* b = Named(new TmxFlatButton(this), name);
+        auto* b = Named(new TmxFlatButton(BtnBevel), name);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
@@ -238,24 +241,24 @@ void TTimingSessionDialog::BuildLanePanels()
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         TLanePanel& p = Panel(n);
         p.Frame = Named(new TPanelFrame(this), QStringLiteral("LanePanel%1").arg(n));
-        p.Title = Named(new QLabel(this), QStringLiteral("LaneTitle%1").arg(n));
+        p.Title = Named(new QLabel(p.Frame), QStringLiteral("LaneTitle%1").arg(n));
         QFont title = p.Title->font();
         title.setPointSize(kTitleFontSize);
         p.Title->setFont(title);
         p.Title->setAutoFillBackground(true);
-        p.Light = new TLaneLight(this);
+        p.Light = new TLaneLight(p.Frame);
         p.Light->setObjectName(QStringLiteral("LaneLight%1").arg(n));
         for (int k = 1; k <= kSessionElementCount; ++k) {
             const size_t i = static_cast<size_t>(k - 1);
-            p.Headings[i] = Named(new QLabel(this), QStringLiteral("LaneHeading%1_%2").arg(n).arg(k));
+            p.Headings[i] = Named(new QLabel(p.Frame), QStringLiteral("LaneHeading%1_%2").arg(n).arg(k));
             if (k == kElementFuel) {
-                p.Gauge = Named(new QProgressBar(this), QStringLiteral("FuelGauge%1").arg(n));
+                p.Gauge = Named(new QProgressBar(p.Frame), QStringLiteral("FuelGauge%1").arg(n));
                 p.Gauge->setTextVisible(false);
                 QFont f = p.Gauge->font();
                 f.setBold(true);
                 p.Gauge->setFont(f);
             } else {
-                p.Values[i] = Named(new QLabel(this), QStringLiteral("LaneValue%1_%2").arg(n).arg(k));
+                p.Values[i] = Named(new QLabel(p.Frame), QStringLiteral("LaneValue%1_%2").arg(n).arg(k));
             }
         }
     }
@@ -397,14 +400,32 @@ void TTimingSessionDialog::PlaceHeaderAndBar()
 
     const int barTop = h - kSessionButtonBarHeight;
     BtnBevel->setGeometry(0, barTop, w, kSessionButtonBarHeight);
-    x = 4;
-    for (TmxFlatButton* b : {BreakBtn, RepeatBtn, LaneSetupBtn, StandingsBtn, FastLapBtn, LapTableBtn, ResultBtn,
-                             TimingSetupBtn, HelpBtn}) {
-        const int bw = std::max(b->sizeHint().width(), 40);
-        b->setGeometry(x, barTop + 2, bw, TmxFlatButton::kDefaultHeight);
-        b->raise();
+    x = kButtonGap * 2;
+    for (TmxFlatButton* b : BarButtons()) {
+        const int bw = ButtonWidth(*b);
+        b->setGeometry(x, 2, bw, TmxFlatButton::kDefaultHeight);
         x += bw + kButtonGap;
     }
+}
+
+std::vector<TmxFlatButton*> TTimingSessionDialog::BarButtons() const
+{
+    return {BreakBtn, RepeatBtn, LaneSetupBtn, StandingsBtn, FastLapBtn, LapTableBtn, ResultBtn, TimingSetupBtn, HelpBtn};
+}
+
+int TTimingSessionDialog::ButtonWidth(const TmxFlatButton& button)
+{
+    return std::max(button.sizeHint().width(), kMinButtonWidth);
+}
+
+int TTimingSessionDialog::MinimumClientWidth() const
+{
+    // At least the smallest size, and wide enough for every caption of the
+    // button bar in the current language.
+    int width = kButtonGap * 2;
+    for (const TmxFlatButton* b : BarButtons())
+        width += ButtonWidth(*b) + kButtonGap;
+    return std::max(width + kButtonGap, kSessionWindowMinWidth);
 }
 
 void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layout, bool hideFirst,
@@ -415,7 +436,7 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
     ShowButtons(false);
     m_layout = &layout;
     m_placing = true;
-    resize(std::max(layout.Width, kSessionWindowMinWidth), std::max(layout.Height, kSessionWindowMinHeight));
+    resize(std::max(layout.Width, MinimumClientWidth()), std::max(layout.Height, kSessionWindowMinHeight));
     PlaceHeaderAndBar();
     m_placing = false;
 
@@ -430,7 +451,11 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
         const QSize s = Panel(lane).Title->sizeHint();
         return TSize{s.width(), s.height()};
     };
-    metrics.LineHeight = [](const TFontSpec& font) { return static_cast<int32_t>(QFontMetrics(LayoutQFont(font)).height()); };
+    // A line is as high as a label with that font makes itself.
+    metrics.LineHeight = [this](const TFontSpec& font) {
+        m_probe->setFont(LayoutQFont(font));
+        return static_cast<int32_t>(m_probe->sizeHint().height());
+    };
     ApplyLayoutColours(layout);
     m_placement = PlaceLanePanels(layout, area, shown, metrics, BasicDataUsage());
 
@@ -442,13 +467,15 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
         placed[static_cast<size_t>(n - 1)] = true;
         m_panelRects[static_cast<size_t>(n - 1)] = lane.Panel;
         p.Frame->setGeometry(lane.Panel.left, lane.Panel.top, lane.Panel.Width(), lane.Panel.Height());
+        // The panel's controls are its children: their places are panel-relative.
+        const int left = lane.Panel.left;
+        const int top = lane.Panel.top;
         p.Title->adjustSize();
-        p.Title->move(lane.TitlePos.x, lane.TitlePos.y);
-        p.Light->move(lane.Light.left, lane.Light.top);
+        p.Title->move(lane.TitlePos.x - left, lane.TitlePos.y - top);
+        p.Light->move(lane.Light.left - left, lane.Light.top - top);
         p.Frame->show();
         p.Title->show();
         p.Light->show();
-        p.Frame->lower();
         // Only a placement before the lights switches the shown lanes on: a
         // lane that is out (jump start, lap limit) stays out when the panels
         // are placed again during the session.
@@ -468,13 +495,13 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
                 heading->setFont(LayoutQFont(layout.HeadingFont(k)));
                 heading->setText(QString::fromStdString(layout.Element(k).Prefix));
                 heading->adjustSize();
-                heading->move(PlaceLaneItem(lane.Panel, layout.Element(k).Alignment, heading->width()),
-                              e.HeadingTop);
+                heading->move(PlaceLaneItem(lane.Panel, layout.Element(k).Alignment, heading->width()) - left,
+                              e.HeadingTop - top);
             }
             heading->setVisible(e.HasHeading && e.Visible);
             if (e.IsGauge) {
                 p.Gauge->setRange(0, KVGlobals().TotalFuel);
-                p.Gauge->setGeometry(e.Gauge.left, e.Gauge.top, e.Gauge.Width(), e.Gauge.Height());
+                p.Gauge->setGeometry(e.Gauge.left - left, e.Gauge.top - top, e.Gauge.Width(), e.Gauge.Height());
                 if (reset[static_cast<size_t>(n - 1)])
                     p.Gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }")
                                                .arg(Colour(FuelGaugeColour(1.0f, 0.0f, 0.0f)).name()));
@@ -486,7 +513,8 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
             if (reset[static_cast<size_t>(n - 1)])
                 SetInitialValue(n, k);
             value->adjustSize();
-            value->move(PlaceLaneItem(lane.Panel, layout.Element(k).Alignment, value->width()), e.ValueTop);
+            value->move(PlaceLaneItem(lane.Panel, layout.Element(k).Alignment, value->width()) - left,
+                        e.ValueTop - top);
             value->setVisible(e.Visible);
             if (e.Visible)
                 value->update();
@@ -523,8 +551,8 @@ void TTimingSessionDialog::AlignItem(int lane, int element, QWidget& control) co
 {
     if (!m_layout || element < 1 || element > m_layout->ElementCount())
         return;
-    control.move(PlaceLaneItem(m_panelRects[static_cast<size_t>(lane - 1)], m_layout->Element(element).Alignment,
-                               control.width()),
+    const TRect& panel = m_panelRects[static_cast<size_t>(lane - 1)];
+    control.move(PlaceLaneItem(panel, m_layout->Element(element).Alignment, control.width()) - panel.left,
                  control.y());
 }
 
@@ -602,8 +630,8 @@ void TTimingSessionDialog::resizeEvent(QResizeEvent* e)
     if (m_placing)
         return;
     GuardedCall([this] {
-        if (width() < kSessionWindowMinWidth || height() < kSessionWindowMinHeight) {
-            resize(std::max(width(), kSessionWindowMinWidth), std::max(height(), kSessionWindowMinHeight));
+        if (width() < MinimumClientWidth() || height() < kSessionWindowMinHeight) {
+            resize(std::max(width(), MinimumClientWidth()), std::max(height(), kSessionWindowMinHeight));
             return;
         }
         PlaceHeaderAndBar();

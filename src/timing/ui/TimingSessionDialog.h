@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/KVGlobals.h"
 #include "timing/LanePanelPlacement.h"
@@ -192,6 +193,9 @@ private:
     void SetLaneNameColours();
     void FrameLeader();
     void PlaceHeaderAndBar();
+    std::vector<TmxFlatButton*> BarButtons() const;
+    static int ButtonWidth(const TmxFlatButton& button);
+    int MinimumClientWidth() const;
     void ShowLimit();
 
     // Value texts.
@@ -236,6 +240,7 @@ private:
     bool m_placing = false;
     bool m_inSession = false;
     int m_leader = 0;
+    QLabel* m_probe = nullptr;   // measures a line's height in a font
     QColor m_windowColour;
     QColor m_textColour;
 };
