@@ -1,5 +1,6 @@
 #include "timing/ui/TimingSessionResultDialog.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,8 @@ TTimingSessionResultDialog::TTimingSessionResultDialog(QWidget* parent)
     OKBtn->setDefault(true);
     OKBtn->hide();
     PositionRadio = Named(new TmxFlatRadioGroup(this), "PositionRadio");
+    // The choice keeps the usual colours on the black window.
+    PositionRadio->setPalette(QApplication::palette());
     PositionRadio->setAutoFillBackground(true);
     PositionRadio->SetColumns(2);
 
