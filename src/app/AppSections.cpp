@@ -1,6 +1,5 @@
 #include "app/AppLists.h"
 
-#include "app/DatPlaceholderForms.h"
 #include "app/MainFunctionDefs.h"
 #include "app/WindowSetups.h"
 #include "core/BBuffer.h"
@@ -24,8 +23,6 @@ void RegisterShellSections(TDatSections& sections)
                                     [](TBBuffer& b) { MainFunctionDefs().SaveToBuffer(b); },
                                     &TMainFunctionDefs::LoadFromBuffer,
                                     [](TMainFunctionDefs& fresh) { MainFunctionDefs().TakeConfigFrom(std::move(fresh)); });
-
-    RegisterOldPlaceholderForms(sections);
 }
 
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include "core/GMA.h"
 #include "core/ListHolder.h"
+#include "timing/LaneSetupSelections.h"
 #include "timing/TimingSession.h"
 #include "timing/TimingWindowLayouts.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct TTimingLists {
     TTimingSessionData session;
     TTimingWindowLayouts layouts;
+    TLaneSetupSelections laneSetupSelections;
 };
 
 TListHolder<TTimingLists> gLists("ResetTimingLists");
@@ -31,6 +33,11 @@ TTimingSessionData& TimingSessionData()
 TTimingWindowLayouts& TimingWindowLayouts()
 {
     return gLists.Get().layouts;
+}
+
+TLaneSetupSelections& LaneSetupSelections()
+{
+    return gLists.Get().laneSetupSelections;
 }
 
 } // namespace kv

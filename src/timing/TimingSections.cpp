@@ -3,6 +3,7 @@
 #include "core/BBuffer.h"
 #include "core/DatSections.h"
 #include "core/GMA.h"
+#include "timing/LaneSetupSelections.h"
 #include "timing/TimingWindowLayouts.h"
 
 namespace kv {
@@ -32,6 +33,7 @@ void RegisterWindowLayouts(TDatSections& sections)
 void RegisterTimingSections(TDatSections& sections)
 {
     RegisterWindowLayouts(sections);
+    RegisterLaneSetupSection(sections);
 }
 
 } // namespace kv

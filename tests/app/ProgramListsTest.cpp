@@ -108,7 +108,7 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     // sections of every part that is built.
     EXPECT_EQ(&DatSections(), table);
     EXPECT_EQ(DatSections().PlaceholderNames(),
-              (std::vector<std::string>{"timing-window layouts", "last lane set-up"}));
+              (std::vector<std::string>{"timing-window layouts"}));
 }
 
 } // namespace

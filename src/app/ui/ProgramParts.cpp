@@ -3,7 +3,6 @@
 #include "app/DatFile.h"
 #include "app/ProgramFolder.h"
 #include "app/ui/LongLivedForms.h"
-
 #include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
@@ -17,6 +16,9 @@
 #include "timinghw/TimingSound.h"
 #include "timinghw/ui/PortOutputQueueTimer.h"
 #include "timing/ui/TimingCommands.h"
+#include "timing/ui/TimingLaneConfigDialog.h"
+#include "timing/ui/TimingLaneForms.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
 
 namespace kv {
@@ -47,15 +49,21 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
     });
 }
 
-// Timing: the session window lives for the whole run (a window of its
-// own, so that disabling the main window during a session leaves it
-// usable); the practice command.
-void AddTimingSessionsToProgram(TStartupHooks& hooks)
+// Timing: the lane set-up and its configuration dialog live for the whole
+// run, re-captioned in their slots; so does the session window (a window of
+// its own, so that disabling the main window during a session leaves it
+// usable). The practice command.
+void AddTimingToProgram(TStartupHooks& hooks)
 {
     hooks.commands.push_back(&RegisterTimingCommands);
-    hooks.lateForms.push_back([](TLongLivedForms& forms, TMainForm&) {
+    hooks.lateForms.push_back([](TLongLivedForms& forms, TMainForm& main) {
+        const TTimingLaneForms lane = CreateTimingLaneForms(&main);
+        forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
+                       [d = lane.ConfigDialog] { d->TranslateCaptions(); });
+        forms.Register(TFormSlot::TimingLaneSetupDlg, lane.LaneSetup, [d = lane.LaneSetup] { d->TranslateCaptions(); });
         auto* window = new TTimingSessionDialog(nullptr);
         window->SetDataFileWriter([] { WriteDatFile(ProgramFolder()); });
+        window->SetPracticeLaneSetup(lane.LaneSetup);
         SetTimingSessionWindow(window);
         forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });
     });
@@ -75,8 +83,8 @@ TStartupHooks ProgramStartupHooks()
     AddTimingHwToProgram(hooks);
     // The planner: the track editor and the layout editor in the main window.
     AddPlannerToProgram(hooks);
-    AddTimingSessionsToProgram(hooks);
-    // Timing and the library join here, each with one line that adds its
+    AddTimingToProgram(hooks);
+    // The library joins here, each with one line that adds its
     // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;
 }

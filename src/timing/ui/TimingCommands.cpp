@@ -19,6 +19,7 @@
 #include "timing/SessionSetup.h"
 #include "timing/TimingSession.h"
 #include "timing/ui/SessionDriver.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
 #include "timinghw/PortAccess.h"
@@ -32,24 +33,6 @@ constexpr uint8_t kPracticeFunction = 20;
 constexpr int kPracticeHelpContext = 25010;
 
 QPointer<TTimingSessionDialog> gWindow;
-
-// The lanes of the practice before the lane set-up is part of the program:
-// every lane of the track, each with the default entry of every table.
-void DefaultLanes(TSessionSetupRecord& record)
-{
-    TMasterData& md = MasterData();
-    const std::array<uint8_t, 8> defaults{
-        static_cast<uint8_t>(md.Drivers().DefaultIndex()),     static_cast<uint8_t>(md.Cars().DefaultIndex()),
-        static_cast<uint8_t>(md.Magnets().DefaultIndex()),     static_cast<uint8_t>(md.Weights().DefaultIndex()),
-        static_cast<uint8_t>(md.Voltages().DefaultIndex()),    static_cast<uint8_t>(md.Tyres().DefaultIndex()),
-        static_cast<uint8_t>(md.Controllers().DefaultIndex()), static_cast<uint8_t>(md.Gears().DefaultIndex())};
-    const int lanes = Tracks().Items(record.TrackIndex).Lanes;
-    for (int n = 1; n <= kSessionLaneCount; ++n) {
-        TSessionLaneSetup& lane = record.Lanes[static_cast<size_t>(n - 1)];
-        lane.Valid = n <= lanes;
-        lane.Materials = defaults;
-    }
-}
 
 } // namespace
 
@@ -95,7 +78,13 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
             return;
         TTimingSessionData& session = TimingSessionData();
         session.SetModeAndDate(kModePractice, ProgramTimeBase().TodayDayNumber());
-        DefaultLanes(record);
+        // The lane set-up shows as many lanes as the chosen track has.
+        session.LaneCount = Tracks().Items(record.TrackIndex).Lanes;
+        TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+        lanes.SetMode(TLaneSetupMode::Practice);
+        if (RunModal(lanes) != ModalResult::OK)
+            return;
+        record.Lanes = lanes.LaneSetups();
         SetupSessionFromForm(session, record,
                              TSessionSetupSources{Tracks(), KVGlobals(),
                                                   MeasuredLaneLengths(Tracks(), TrackSystems(), TEStyles())});

@@ -35,6 +35,8 @@
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutFonts.h"
 #include "timing/ui/LayoutPreview.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
+#include "timing/ui/TimingLapTimeEditDialog.h"
 #include "timing/ui/TimingSessionResultDialog.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/ui/ManageTimingDlg.h"
@@ -212,7 +214,7 @@ TTimingSessionDialog::TTimingSessionDialog(QWidget* parent)
     ConfigStylesBtn = button("ConfigStylesBtn");
     // The display configurations' dialog is not part of the program yet.
     ConfigStylesBtn->hide();
-    // The lane set-up during practice needs the lane set-up dialog.
+    // The Lanes button serves a practice under way.
     LaneSetupBtn->setEnabled(false);
 
     ConnectGuarded(BreakBtn, &QPushButton::clicked, this, &TTimingSessionDialog::BreakBtnClick);
@@ -958,8 +960,7 @@ void TTimingSessionDialog::SessionStarted()
     StandingsBtn->setChecked(show);
     if (show)
         OpenStandingsWindow();
-    // The lane set-up during practice needs the lane set-up dialog, which
-    // is not part of the program yet.
+    LaneSetupBtn->setEnabled(m_session->Mode == kModePractice && m_laneSetup);
 }
 
 void TTimingSessionDialog::LanePowerChanged(int lane, bool off)
@@ -1053,15 +1054,70 @@ void TTimingSessionDialog::WaitForReady(const std::function<void()>& poll)
     }
 }
 
+void TTimingSessionDialog::SetPracticeLaneSetup(TTimingLaneSetupDlg* laneSetup)
+{
+    if (m_laneSetup)
+        disconnect(m_laneSetup, nullptr, this, nullptr);
+    m_laneSetup = laneSetup;
+    if (!m_laneSetup)
+        return;
+    // Leaving the dialog (OK, Close or Cancel) hands its result to the
+    // practice loop, which applies an OK between two passes.
+    ConnectGuarded(m_laneSetup, &TTimingLaneSetupDlg::SessionModeLeft, this, [this](int modalResult) {
+        if (!m_laneSetupShown)
+            return;
+        m_laneSetupShown = false;
+        m_changesPending = true;
+        m_laneSetupResult = modalResult;
+        SetStandingsOnTop(true);
+    });
+}
+
+void TTimingSessionDialog::OpenPracticeLaneSetup()
+{
+    if (!m_laneSetup || !m_session || m_session->Mode != kModePractice || m_laneSetupShown)
+        return;
+    if (!(m_engine && m_engine->InProgress()) && BreakBtn->isEnabled())
+        return;
+    SetStandingsOnTop(false);
+    m_laneSetup->SetMode(TLaneSetupMode::Practice);
+    m_laneSetup->EnterSessionMode();
+    m_laneSetup->show();
+    m_laneSetupShown = true;
+    m_changesPending = false;
+}
+
 void TTimingSessionDialog::ClosePracticeLaneSetup()
 {
-    if (m_standings)
-        m_standings->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SetStandingsOnTop(true);
+    if (m_laneSetup && m_laneSetupShown) {
+        // Its changes are not applied.
+        m_laneSetupShown = false;
+        m_laneSetup->LeaveSessionMode();
+        m_laneSetup->hide();
+    }
+    m_laneSetupShown = false;
+    m_changesPending = false;
 }
 
 std::optional<TLaneMaterials> TTimingSessionDialog::TakePracticeLaneChanges()
 {
-    return std::nullopt;
+    if (!m_changesPending)
+        return std::nullopt;
+    m_changesPending = false;
+    if (m_laneSetupResult != ModalResult::OK || !m_laneSetup)
+        return std::nullopt;
+    return m_laneSetup->LaneMaterials();
+}
+
+void TTimingSessionDialog::SetStandingsOnTop(bool onTop)
+{
+    if (!m_standings)
+        return;
+    const bool shown = m_standings->isVisible();
+    m_standings->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (shown)
+        m_standings->show();
 }
 
 void TTimingSessionDialog::SessionStopping()
@@ -1073,7 +1129,8 @@ void TTimingSessionDialog::SessionStopping()
 
 void TTimingSessionDialog::ShowLapTimeEditor()
 {
-    // The lap-time editor is not part of the program yet: the laps stay as timed.
+    TTimingLapTimeEditDialog editor(*m_session, this);
+    RunModal(editor);
 }
 
 void TTimingSessionDialog::SessionEnded()
@@ -1382,7 +1439,7 @@ void TTimingSessionDialog::StandingsBtnClick()
 
 void TTimingSessionDialog::LaneSetupBtnClick()
 {
-    // Enabled once the lane set-up dialog is part of the program.
+    OpenPracticeLaneSetup();
 }
 
 } // namespace kv

@@ -25,6 +25,7 @@ class ISessionSignals;
 class IStandingsPreview;
 class TLaneLight;
 class TSessionEngine;
+class TTimingLaneSetupDlg;
 class TTimingSessionResultDialog;
 class TTimingWindowLayout;
 class TmxFlatButton;
@@ -72,6 +73,12 @@ public:
     void SetSignals(ISessionSignals* outputs) { m_signals = outputs; }
     // The pump the "Ready ?" wait after a track call runs while it waits.
     void SetPump(IMessagePump* pump) { m_pump = pump; }
+    // The lane set-up the Lanes button opens during a practice (session
+    // mode); without one the button stays off.
+    void SetPracticeLaneSetup(TTimingLaneSetupDlg* laneSetup);
+    bool PracticeLaneSetupShown() const { return m_laneSetupShown; }
+    void OpenPracticeLaneSetup();
+
     // While the layout editor works on the window, a resize by the user
     // becomes the edited layout's size, the panels are placed again and
     // this runs (the editor shows the new size).
@@ -217,6 +224,7 @@ private:
     void ConfigStylesBtnClick();
     void StandingsBtnClick();
     void LaneSetupBtnClick();
+    void SetStandingsOnTop(bool onTop);
     void CloseSessionWindow();
     int32_t TrackNumber() const;
 
@@ -240,6 +248,10 @@ private:
     bool m_placing = false;
     bool m_inSession = false;
     int m_leader = 0;
+    TTimingLaneSetupDlg* m_laneSetup = nullptr;
+    bool m_laneSetupShown = false;
+    bool m_changesPending = false;
+    int m_laneSetupResult = 0;
     QLabel* m_probe = nullptr;   // measures a line's height in a font
     QColor m_windowColour;
     QColor m_textColour;

@@ -1,0 +1,27 @@
+#include "timing/ui/LaneTexts.h"
+
+#include "core/GMA.h"
+
+namespace kv {
+
+QString TimingMsg(const char* group, const char* key)
+{
+    return QString::fromStdString(GMA().GetMessage(group, key));
+}
+
+QString LaneKindCaption(TMasterDataKind kind)
+{
+    switch (kind) {
+    case TMasterDataKind::Driver: return TimingMsg("ChampionshipResultDlg", "Driver");
+    case TMasterDataKind::Car: return TimingMsg("FastLapsDlg", "Car");
+    case TMasterDataKind::Magnet: return TimingMsg("FastLapsDlg", "Magnet");
+    case TMasterDataKind::Weight: return TimingMsg("FastLapsDlg", "Weight");
+    case TMasterDataKind::Voltage: return TimingMsg("ManageVoltagesDlg", "Voltage");
+    case TMasterDataKind::Tyre: return TimingMsg("FastLapsDlg", "Tyres");
+    case TMasterDataKind::Controller: return TimingMsg("FastLapsDlg", "Controller");
+    case TMasterDataKind::Gear: break;
+    }
+    return TimingMsg("ManageGearsDlg", "GearRatioLong");
+}
+
+} // namespace kv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+#include "core/MasterDataKind.h"
+
+// Texts and kind order shared by the timing forms.
+
+namespace kv {
+
+constexpr std::array<TMasterDataKind, kMasterDataKindCount> kLaneKinds = {
+    TMasterDataKind::Driver,  TMasterDataKind::Car,  TMasterDataKind::Magnet,     TMasterDataKind::Weight,
+    TMasterDataKind::Voltage, TMasterDataKind::Tyre, TMasterDataKind::Controller, TMasterDataKind::Gear};
+
+// A text of the message table in the current language.
+QString TimingMsg(const char* group, const char* key);
+// The caption of a material kind ("Driver", "Car", ..., "Gear Ratio").
+QString LaneKindCaption(TMasterDataKind kind);
+
+} // namespace kv
