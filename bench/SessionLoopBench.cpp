@@ -56,10 +56,10 @@ Figures RunCase(double seconds, bool repaint)
     test::ScriptedResponder ui;   // answers "Ready ?"
     TTimeBase time(std::make_unique<SystemClock>());
     TSimulatedRacecontrolBox box(0, time.Clock(), 1000000);
-    // Lane 1 every 3.0 s, lane 2 every 3.2 s, from 0.5 s on, for ever.
-    for (int i = 0; i < 100; ++i) {
-        box.Script(500 + 3000 * i, kRcMessageEvent, 0);
-        box.Script(600 + 3200 * i, kRcMessageEvent, 1);
+    // Lane 1 every 1.5 s, lane 2 every 1.65 s, from 0.5 s on.
+    for (int i = 0; i < 1000; ++i) {
+        box.Script(500 + 1500 * i, kRcMessageEvent, 0);
+        box.Script(600 + 1650 * i, kRcMessageEvent, 1);
     }
     TSimulatedSerialPorts serial;
     serial.Attach(1, &box);
@@ -79,13 +79,18 @@ Figures RunCase(double seconds, bool repaint)
     window.show();
     window.setUpdatesEnabled(repaint);
     TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights});
-    const auto start = std::chrono::steady_clock::now();
+    // Timed from the first pass of the loop on (the preparation before it
+    // places the window and is no gap between passes).
+    std::chrono::steady_clock::time_point start;
     auto last = start;
     double worst = 0;
     int64_t passes = 0;
     run.Pump().SetPassHook([&] {
         const auto now = std::chrono::steady_clock::now();
-        worst = std::max(worst, std::chrono::duration<double, std::micro>(now - last).count());
+        if (passes == 0)
+            start = now;
+        else
+            worst = std::max(worst, std::chrono::duration<double, std::micro>(now - last).count());
         last = now;
         ++passes;
         if (std::chrono::duration<double>(now - start).count() >= seconds)

@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <algorithm>
+#include <array>
 #include <map>
 
 #include "controls/FlatButton.h"
@@ -36,7 +38,11 @@
 #include "timing/SessionSetup.h"
 #include "timing/TimingSession.h"
 #include "timing/TimingWindowLayouts.h"
+#include "controls/FlatComboBox.h"
 #include "timing/ui/SessionDriver.h"
+#include "timing/ui/TimingLaneForms.h"
+#include "timing/ui/TimingLaneConfigDialog.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionResultDialog.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/RacecontrolFraming.h"
@@ -297,6 +303,19 @@ TEST_F(SessionWindowTest, WithoutActiveLanesTheWindowClosesAsByClose)
     EXPECT_FALSE(window.isVisible());
 }
 
+// A session that fails is reported and leaves a window that closes.
+TEST_F(SessionWindowTest, AFailedSessionLeavesAWindowThatCloses)
+{
+    SetupPractice();
+    TimingSessionData().Track = nullptr;
+    Run();
+    EXPECT_EQ(ui.messages.size() + ui.plainErrors.size(), 1u);
+    if (window.isVisible())
+        ClickThroughWindow(*window.BreakBtn);
+    EXPECT_EQ(window.CloseMode(), kCloseModeClose);
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(SessionWindowTest, TheWindowRefusesToCloseDuringTheSession)
 {
     SetupPractice();
@@ -313,6 +332,110 @@ TEST_F(SessionWindowTest, TheWindowRefusesToCloseDuringTheSession)
     ClickThroughWindow(*window.RepeatBtn);
     EXPECT_EQ(window.CloseMode(), kCloseModeRepeat);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A minute of scripted laps on four lanes (pictures every 15 s with
+// KV_SCREENSHOT_DIR): the panels and the standings follow, Esc ends it and
+// the results are on the track.
+TEST_F(SessionWindowTest, AMinuteOfPractice)
+{
+    Tracks().Items(1).Lanes = 4;
+    MasterData().Drivers().Add("Carla");
+    MasterData().Drivers().Add("Dirk");
+    SetupPractice([](TSessionSetupRecord& r) {
+        for (int n = 1; n <= 4; ++n) {
+            r.Lanes[static_cast<size_t>(n - 1)].Valid = true;
+            r.Lanes[static_cast<size_t>(n - 1)].Materials = {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1};
+        }
+    });
+    constexpr int64_t kStart = 10000;
+    constexpr int64_t kEnd = kStart + 60000;
+    std::array<int32_t, 4> best{};
+    std::array<int32_t, 4> laps{};
+    for (int n = 1; n <= 4; ++n) {
+        std::vector<int64_t> times{kStart + 100 * n};
+        int64_t t = times.back();
+        for (int k = 0;; ++k) {
+            // Lap times 4.0 to 5.2 s, a little different every lap.
+            const int32_t lap = 4000 + 300 * n - 150 * ((k * (n + 2)) % 5);
+            if (t + lap >= kEnd)
+                break;
+            t += lap;
+            times.push_back(t);
+            best[static_cast<size_t>(n - 1)] = best[static_cast<size_t>(n - 1)] == 0
+                                                   ? lap
+                                                   : std::min(best[static_cast<size_t>(n - 1)], lap);
+            ++laps[static_cast<size_t>(n - 1)];
+        }
+        Passes(n, times);
+    }
+    for (int q = 1; q <= 4; ++q)
+        actions.insert({kStart + 15000 * q - 500, [this, q] { Shot(("minute-" + std::to_string(q * 15) + "s").c_str()); }});
+    actions.insert({kEnd, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run();
+    Shot("minute-ended");
+    const TTimingSessionData& s = TimingSessionData();
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(s.Lanes(n).LapCount, laps[static_cast<size_t>(n - 1)]) << n;
+        EXPECT_EQ(s.Lanes(n).BestLap, best[static_cast<size_t>(n - 1)]) << n;
+        EXPECT_EQ(Value(kElementBestLap, n), Shown(kElementBestLap, LapTimeToText(best[static_cast<size_t>(n - 1)])));
+    }
+    EXPECT_EQ(Tracks().Items(1).Events.Count(), 1);
+    EXPECT_EQ(Tracks().Items(1).FastLaps.GetBestLapTime(), *std::min_element(best.begin(), best.end()));
+}
+
+// The Lanes button during a practice: the lane set-up in session mode; its
+// OK stores the changed lane's laps so far and restarts that lane only.
+TEST_F(SessionWindowTest, LanesDuringThePracticeRestartTheChangedLane)
+{
+    TTimingLaneForms forms = CreateTimingLaneForms(nullptr);
+    window.SetPracticeLaneSetup(forms.LaneSetup);
+    MasterData().Drivers().Add("Carla");
+    SetupPractice();
+    // As the practice left it: its lanes chosen there before the session.
+    forms.LaneSetup->SetMode(TLaneSetupMode::Practice);
+    forms.LaneSetup->FormActivate();
+    for (int n = 1; n <= 2; ++n) {
+        forms.LaneSetup->SetLaneMaterials(n, {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1});
+        forms.LaneSetup->SetLaneValid(n, true);
+    }
+    Passes(1, {10000, 15000, 20000, 25000, 30000});
+    Passes(2, {10100, 15100, 20100, 25100, 30100});
+    TLaneMaterials chosen{};
+    actions.insert({21000, [&] {
+        EXPECT_FALSE(window.RepeatBtn->isEnabled());
+        ASSERT_TRUE(window.LaneSetupBtn->isEnabled());
+        ClickThroughWindow(*window.LaneSetupBtn);
+        ASSERT_TRUE(ShowActive(forms.LaneSetup));
+        EXPECT_TRUE(forms.LaneSetup->SessionMode());
+        EXPECT_TRUE(window.PracticeLaneSetupShown());
+        // Lane 2's driver becomes Carla (the third driver).
+        TmxFlatComboBox* driver = forms.LaneSetup->Block(2).Combos[static_cast<size_t>(TMasterDataKind::Driver)];
+        ASSERT_TRUE(ChooseInCombo(driver, 2));
+        chosen = forms.LaneSetup->LaneMaterials();
+        ClickThroughWindow(*forms.LaneSetup->OKBtn);
+        EXPECT_FALSE(window.PracticeLaneSetupShown());
+    }});
+    actions.insert({22000, [&] {
+        const TTimingSessionData& s = TimingSessionData();
+        EXPECT_EQ(s.Lanes(2).Driver, 3);
+        EXPECT_EQ(s.Lanes(2).LapCount, 0);
+        EXPECT_EQ(Value(kElementLaps, 2), Shown(kElementLaps, "0"));
+        EXPECT_EQ(Value(kElementDriver, 2), Shown(kElementDriver, "Carla"));
+        // A lane whose material stayed keeps its laps.
+        const std::array<uint8_t, 8> lane1{1, 1, 1, 1, 1, 1, 1, 1};
+        if (chosen[0] == lane1) {
+            EXPECT_EQ(s.Lanes(1).LapCount, 2);
+        }
+        // Lane 2's laps so far are stored.
+        EXPECT_GE(Tracks().Items(1).FastLaps.Count(), 1);
+    }});
+    actions.insert({32000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run();
+    EXPECT_FALSE(window.LaneSetupBtn->isEnabled());
+    window.SetPracticeLaneSetup(nullptr);
+    delete forms.LaneSetup;
+    delete forms.ConfigDialog;
 }
 
 // Every default layout, in both languages, with four lanes in the preview:

@@ -77,8 +77,10 @@ void TProgramSession::Run()
     m_window.SetSignals(m_signals.get());
     m_window.SetPump(&m_pump);
     if (!GuardedCall([this] { m_engine->RunTimingSession(); })) {
-        // The session stopped where it stood: no box line stays open.
+        // The session stopped where it stood: no box line stays open, and
+        // the window, no longer driven, closes at the next Break.
         GuardedCall([this] { m_inputs->Close(); });
+        m_window.Attach(&m_session, nullptr);
         m_window.SessionAborted();
     }
     m_window.SetSignals(nullptr);

@@ -128,6 +128,33 @@ private:
     int m_width = 1;
 };
 
+// Lane n's colour in the current display configuration; `none` without one.
+QColor LaneColour(int lane, const QColor& none)
+{
+    const int config = KVGlobals().CurrentDisplayConfig;
+    if (config < 1 || config > TEStyles().GetCount() || lane < 1 || lane > kSlotColorCount)
+        return none;
+    return Colour(static_cast<TColor>(TEStyles().Get(config).SlotColors[static_cast<size_t>(lane - 1)]));
+}
+
+// A live or preview standings window at its stored place and orientation.
+void PlaceStandings(TTimingSessionResultDialog& standings)
+{
+    const TKVGlobals& g = KVGlobals();
+    standings.setWindowTitle(QString::fromStdString(GMA().GetMessage("TimingClubRaceResultDialog", "Standings")));
+    standings.move(g.StandingsLeft, g.StandingsTop);
+    standings.PositionRadio->SetItemIndex(g.StandingsOrientation == 0 ? 0 : 1);
+}
+
+// Its place and orientation kept for the next one.
+void StoreStandingsPlace(const TTimingSessionResultDialog& standings)
+{
+    TKVGlobals& g = KVGlobals();
+    g.StandingsTop = standings.y();
+    g.StandingsLeft = standings.x();
+    g.StandingsOrientation = static_cast<uint8_t>(standings.PositionRadio->ItemIndex() == 0 ? 0 : 1);
+}
+
 void SetColours(QWidget* w, const QColor& text, const QColor& background)
 {
     QPalette pal = w->palette();
@@ -575,11 +602,7 @@ void TTimingSessionDialog::ApplyLayoutColours(const TTimingWindowLayout& layout)
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         TLanePanel& p = Panel(n);
-        const QColor lane = Colour(static_cast<TColor>(
-            TEStyles().GetCount() >= KVGlobals().CurrentDisplayConfig && KVGlobals().CurrentDisplayConfig >= 1
-                ? TEStyles().Get(KVGlobals().CurrentDisplayConfig).SlotColors[static_cast<size_t>(n - 1)]
-                : 0));
-        const QColor text = layout.UseLaneColors ? lane : windowText;
+        const QColor text = layout.UseLaneColors ? LaneColour(n, Qt::black) : windowText;
         for (QLabel* l : p.Headings)
             SetColours(l, text, m_windowColour);
         for (QLabel* l : p.Values)
@@ -596,13 +619,9 @@ void TTimingSessionDialog::ApplyLayoutColours(const TTimingWindowLayout& layout)
 
 void TTimingSessionDialog::SetLaneNameColours()
 {
-    const TKVGlobals& g = KVGlobals();
     for (int n = 1; n <= kSessionLaneCount; ++n) {
-        QColor colour = Qt::black;
-        if (g.CurrentDisplayConfig >= 1 && g.CurrentDisplayConfig <= TEStyles().GetCount())
-            colour = Colour(static_cast<TColor>(TEStyles().Get(g.CurrentDisplayConfig).SlotColors[static_cast<size_t>(n - 1)]));
         QPalette pal = Panel(n).Title->palette();
-        pal.setColor(QPalette::WindowText, colour);
+        pal.setColor(QPalette::WindowText, LaneColour(n, Qt::black));
         Panel(n).Title->setPalette(pal);
     }
 }
@@ -612,14 +631,10 @@ void TTimingSessionDialog::FrameLeader()
     m_leader = 0;
     if (m_session && m_engine && m_engine->InProgress())
         m_leader = m_session->Standings[0];
-    const TKVGlobals& g = KVGlobals();
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         auto* frame = static_cast<TPanelFrame*>(Panel(n).Frame);
         if (n == m_leader) {
-            QColor colour = m_textColour;
-            if (g.CurrentDisplayConfig >= 1 && g.CurrentDisplayConfig <= TEStyles().GetCount())
-                colour = Colour(static_cast<TColor>(TEStyles().Get(g.CurrentDisplayConfig).SlotColors[static_cast<size_t>(n - 1)]));
-            frame->SetPen(colour, 3);
+            frame->SetPen(LaneColour(n, m_textColour), 3);
         } else {
             frame->SetPen(m_textColour, 1);
         }
@@ -679,11 +694,8 @@ public:
     ~TStandingsWindowPreview() override { Close(); }
     void Open() override
     {
-        const TKVGlobals& g = KVGlobals();
         m_dialog = std::make_unique<TTimingSessionResultDialog>(&m_window);
-        m_dialog->setWindowTitle(QString::fromStdString(GMA().GetMessage("TimingClubRaceResultDialog", "Standings")));
-        m_dialog->move(g.StandingsLeft, g.StandingsTop);
-        m_dialog->PositionRadio->SetItemIndex(g.StandingsOrientation == 0 ? 0 : 1);
+        PlaceStandings(*m_dialog);
         m_dialog->SetRefill([this] {
             if (m_layout)
                 Fill(*m_layout, m_lanes);
@@ -701,10 +713,7 @@ public:
     {
         if (!m_dialog)
             return;
-        TKVGlobals& g = KVGlobals();
-        g.StandingsTop = m_dialog->y();
-        g.StandingsLeft = m_dialog->x();
-        g.StandingsOrientation = static_cast<uint8_t>(m_dialog->PositionRadio->ItemIndex() == 0 ? 0 : 1);
+        StoreStandingsPlace(*m_dialog);
         m_dialog.reset();
     }
 
@@ -1155,7 +1164,13 @@ void TTimingSessionDialog::SessionAborted()
         b->setEnabled(true);
     StandingsBtn->setEnabled(false);
     LaneSetupBtn->setEnabled(false);
+    ClosePracticeLaneSetup();
     CloseStandingsWindow();
+    // A session that failed before its window showed ends the window's use.
+    if (!isVisible()) {
+        m_closeMode = kCloseModeClose;
+        emit sessionWindowClosed();
+    }
 }
 
 // --- Standings window --------------------------------------------------------------
@@ -1176,7 +1191,6 @@ void TTimingSessionDialog::FillStandingsWindow(TTimingSessionResultDialog& windo
     TStandingsInput input;
     input.Final = final;
     input.Vertical = StandingsVertical(final, KVGlobals().StandingsOrientation);
-    const TKVGlobals& g = KVGlobals();
     for (QLabel* l : window.DriverLabel)
         l->hide();
     for (QLabel* l : window.BackLabel)
@@ -1194,9 +1208,7 @@ void TTimingSessionDialog::FillStandingsWindow(TTimingSessionResultDialog& windo
         QLabel* gap = window.BackLabel[static_cast<size_t>(e.Lane - 1)];
         names[pos] = name;
         gaps[pos] = gap;
-        QColor colour = Qt::white;
-        if (g.CurrentDisplayConfig >= 1 && g.CurrentDisplayConfig <= TEStyles().GetCount())
-            colour = Colour(static_cast<TColor>(TEStyles().Get(g.CurrentDisplayConfig).SlotColors[static_cast<size_t>(e.Lane - 1)]));
+        const QColor colour = LaneColour(e.Lane, Qt::white);
         SetColours(name, colour, Qt::black);
         SetColours(gap, colour, Qt::black);
         name->setText(QString::fromStdString(e.NameText));
@@ -1242,7 +1254,6 @@ void TTimingSessionDialog::OpenStandingsWindow()
 {
     if (!m_session || !m_layout)
         return;
-    const TKVGlobals& g = KVGlobals();
     if (!m_standings) {
         m_standings = std::make_unique<TTimingSessionResultDialog>(this);
         m_standings->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -1251,10 +1262,8 @@ void TTimingSessionDialog::OpenStandingsWindow()
             if (m_standings && m_layout)
                 FillStandingsWindow(*m_standings, false, false, *m_layout, {});
         });
-        m_standings->move(g.StandingsLeft, g.StandingsTop);
+        PlaceStandings(*m_standings);
     }
-    m_standings->PositionRadio->SetItemIndex(g.StandingsOrientation == 0 ? 0 : 1);
-    m_standings->setWindowTitle(Msg("TimingClubRaceResultDialog", "Standings"));
     if (m_session->Mode == kModePractice)
         m_session->SortStandingsByBestLap();
     else if (m_session->Mode != kModeElimination)
@@ -1272,10 +1281,7 @@ void TTimingSessionDialog::CloseStandingsWindow()
 {
     if (!m_standings)
         return;
-    TKVGlobals& g = KVGlobals();
-    g.StandingsTop = m_standings->y();
-    g.StandingsLeft = m_standings->x();
-    g.StandingsOrientation = static_cast<uint8_t>(m_standings->PositionRadio->ItemIndex() == 0 ? 0 : 1);
+    StoreStandingsPlace(*m_standings);
     m_standings->hide();
     m_standings.reset();
 }
