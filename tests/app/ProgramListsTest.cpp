@@ -18,6 +18,7 @@
 #include "support/ProgramLists.h"
 #include "support/ScriptedResponder.h"
 #include "timing/TimingSession.h"
+#include "timing/TimingWindowLayouts.h"
 #include "timinghw/PortOutputQueue.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
@@ -100,6 +101,7 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     EXPECT_EQ(Championships().Count(), 0);
     EXPECT_EQ(TimingAllInputSetups().Count(), 1);
     EXPECT_EQ(TimingSessionData().Lanes(3).LapCount, 0);
+    EXPECT_EQ(TimingWindowLayouts().Count(), 5);
     EXPECT_EQ(TimingSoundPatterns().GetCount(), 0);
     EXPECT_EQ(AllTimingOutputConfigurations().GetCount(), 1);
     EXPECT_EQ(PortOutputQueue().Count(), 0);
@@ -107,8 +109,7 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     // The table stays where it is (a data file keeps a reference), with the
     // sections of every part that is built.
     EXPECT_EQ(&DatSections(), table);
-    EXPECT_EQ(DatSections().PlaceholderNames(),
-              (std::vector<std::string>{"timing-window layouts"}));
+    EXPECT_TRUE(DatSections().PlaceholderNames().empty());
 }
 
 } // namespace
