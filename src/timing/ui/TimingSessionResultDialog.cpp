@@ -51,8 +51,13 @@ TTimingSessionResultDialog::TTimingSessionResultDialog(QWidget* parent)
     OKBtn->setDefault(true);
     OKBtn->hide();
     PositionRadio = Named(new TmxFlatRadioGroup(this), "PositionRadio");
-    // The choice keeps the usual colours on the black window.
-    PositionRadio->setPalette(QApplication::palette());
+    // The choice keeps the usual colours on the black window (each role
+    // set, so that none is taken from the window).
+    QPalette usual = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                           QPalette::Button, QPalette::ButtonText})
+        usual.setColor(role, QApplication::palette().color(role));
+    PositionRadio->setPalette(usual);
     PositionRadio->setAutoFillBackground(true);
     PositionRadio->SetColumns(2);
 
