@@ -12,7 +12,8 @@ class TDatSections;
 // ResetProgramLists (app/ProgramLists.h).
 void ResetTimingLists();
 
-// Puts the timing sessions' sections in their data-file slots.
+// Puts the timing sessions' sections in their data-file slots: the
+// timing-window layouts (section 18) and the last lane set-up (section 23).
 void RegisterTimingSections(TDatSections& sections);
 
 } // namespace kv

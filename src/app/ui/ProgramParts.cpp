@@ -1,5 +1,7 @@
 #include "app/ui/ProgramParts.h"
 
+#include "app/DatFile.h"
+#include "app/ProgramFolder.h"
 #include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
@@ -13,9 +15,11 @@
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 #include "timinghw/ui/PortOutputQueueTimer.h"
+#include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneConfigDialog.h"
 #include "timing/ui/TimingLaneForms.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
+#include "timing/ui/TimingSessionDialog.h"
 
 namespace kv {
 
@@ -46,14 +50,22 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 }
 
 // Timing: the lane set-up and its configuration dialog live for the whole
-// run, re-captioned in their slots.
+// run, re-captioned in their slots; so does the session window (a window of
+// its own, so that disabling the main window during a session leaves it
+// usable). The practice command.
 void AddTimingToProgram(TStartupHooks& hooks)
 {
+    hooks.commands.push_back(&RegisterTimingCommands);
     hooks.lateForms.push_back([](TLongLivedForms& forms, TMainForm& main) {
         const TTimingLaneForms lane = CreateTimingLaneForms(&main);
         forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
                        [d = lane.ConfigDialog] { d->TranslateCaptions(); });
         forms.Register(TFormSlot::TimingLaneSetupDlg, lane.LaneSetup, [d = lane.LaneSetup] { d->TranslateCaptions(); });
+        auto* window = new TTimingSessionDialog(nullptr);
+        window->SetDataFileWriter([] { WriteDatFile(ProgramFolder()); });
+        window->SetPracticeLaneSetup(lane.LaneSetup);
+        SetTimingSessionWindow(window);
+        forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });
     });
 }
 

@@ -1,0 +1,89 @@
+#include "timing/ui/SessionDriver.h"
+
+#include <QCoreApplication>
+
+#include "core/ErrorText.h"
+#include "core/GMA.h"
+#include "core/TimeBase.h"
+#include "core/KVGlobals.h"
+#include "core/UserInterface.h"
+#include "core/ui/GuardedCall.h"
+#include "masterdata/MasterData.h"
+#include "model/Tracks.h"
+#include "timing/RacecontrolLaneInputs.h"
+#include "timing/SessionEngine.h"
+#include "timing/SessionExport.h"
+#include "timing/SessionOutputs.h"
+#include "timing/SessionResults.h"
+#include "timing/ui/TimingSessionDialog.h"
+#include "timinghw/RCFunctions.h"
+#include "timinghw/SoundOutput.h"
+#include "timinghw/TimingHwLists.h"
+#include "timinghw/ui/TimingStartingLightsDlg.h"
+
+namespace kv {
+
+void TQtSessionPump::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+    m_timers.FireDue();
+    ++m_passes;
+    if (m_passHook)
+        m_passHook();
+}
+
+void TWindowStartingLights::Run(const std::function<int32_t(int32_t ms)>& wait)
+{
+    TTimingStartingLightsDlg lights(AllTimingOutputConfigurations(), TimingSoundPatterns(), SoundOutput(), m_owner);
+    lights.Prepare(false, m_folder);
+    lights.RunSequence([&wait](int32_t ms) { wait(ms); });
+    lights.hide();
+}
+
+TProgramSession::TProgramSession(TTimingSessionDialog& window, TTimingSessionData& session,
+                                 const TSessionPlatform& platform)
+    : m_window(window), m_session(session), m_timers(platform.Time), m_pump(m_timers)
+{
+    m_connection = std::make_unique<TRacecontrolConnection>(TimingAllInputSetups(), platform.SerialLines,
+                                                            platform.Time.Clock());
+    m_inputs = std::make_unique<TRacecontrolLaneInputs>(*m_connection, platform.Ports);
+    m_signals = std::make_unique<TConfiguredSessionSignals>(AllTimingOutputConfigurations());
+    m_sounds = std::make_unique<TPatternSessionSounds>(TimingSoundPatterns(), SoundOutput());
+    IStartingLights* lights = platform.Lights;
+    if (!lights) {
+        m_ownLights = std::make_unique<TWindowStartingLights>(&window, SoundOutput().WaveFolder());
+        lights = m_ownLights.get();
+    }
+    m_results = std::make_unique<TSessionResults>(
+        session, TSessionResultSources{platform.Time, MasterData(), KVGlobals(), GMA(), &SessionDatabaseExport(),
+                                       nullptr});
+    m_engine = std::make_unique<TSessionEngine>(
+        platform.Time, session, *m_results,
+        TSessionServices{*m_inputs, *m_signals, *m_sounds, m_timers, *lights, m_pump, window},
+        TSessionEngineSources{KVGlobals(), TimingAllInputSetups(), Tracks(), MasterData(), GMA()});
+}
+
+TProgramSession::~TProgramSession()
+{
+    m_window.Attach(nullptr, nullptr);
+    m_window.SetSignals(nullptr);
+    m_window.SetPump(nullptr);
+}
+
+void TProgramSession::Run()
+{
+    m_window.ClearCloseMode();
+    m_window.Attach(&m_session, m_engine.get());
+    m_window.SetSignals(m_signals.get());
+    m_window.SetPump(&m_pump);
+    if (!GuardedCall([this] { m_engine->RunTimingSession(); })) {
+        // The session stopped where it stood: no box line stays open, and
+        // the window, no longer driven, closes at the next Break.
+        GuardedCall([this] { m_inputs->Close(); });
+        m_window.Attach(&m_session, nullptr);
+        m_window.SessionAborted();
+    }
+    m_window.SetSignals(nullptr);
+}
+
+} // namespace kv

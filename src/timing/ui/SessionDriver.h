@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "timing/PolledTimers.h"
+#include "timing/SessionServices.h"
+
+class QWidget;
+
+namespace kv {
+
+class ISerialPorts;
+class TPortAccess;
+class TRacecontrolConnection;
+class TRacecontrolLaneInputs;
+class TConfiguredSessionSignals;
+class TPatternSessionSounds;
+class TSessionEngine;
+class TSessionResults;
+class TTimeBase;
+class TTimingSessionData;
+class TTimingSessionDialog;
+
+// The message pump of a running session on the GUI thread: each pass of
+// the session loop lets Qt deliver what came in (clicks, keys, repaints)
+// and then runs the session timers that are due, so every handler acts
+// between two passes and none while a pass runs. Nothing here sleeps: the
+// loop spins as fast as it can, which is what times the port-pin sensors.
+class TQtSessionPump final : public IMessagePump {
+public:
+    explicit TQtSessionPump(TPolledSessionTimers& timers) : m_timers(timers) {}
+
+    void ProcessMessages() override;
+
+    // Run after every pass (a test's or benchmark's manual clock moves here).
+    void SetPassHook(std::function<void()> hook) { m_passHook = std::move(hook); }
+    int64_t Passes() const { return m_passes; }
+
+private:
+    TPolledSessionTimers& m_timers;
+    std::function<void()> m_passHook;
+    int64_t m_passes = 0;
+};
+
+// The starting lights of a real start: the starting-lights window runs
+// its sequence with the session's jump-start-detecting wait and is gone at
+// the start.
+class TWindowStartingLights final : public IStartingLights {
+public:
+    // `folder` holds the pictures "SLOn.jpg" and "SLOff.jpg".
+    TWindowStartingLights(QWidget* owner, std::string folder) : m_owner(owner), m_folder(std::move(folder)) {}
+    void Run(const std::function<int32_t(int32_t ms)>& wait) override;
+
+private:
+    QWidget* m_owner;
+    std::string m_folder;
+};
+
+// Where a program session takes its time, box lines and ports from (the
+// program's own, or a test's manual clock and simulated boxes).
+struct TSessionPlatform {
+    TTimeBase& Time;
+    ISerialPorts* SerialLines = nullptr;
+    const TPortAccess& Ports;
+    // The starting lights; nullptr: the starting-lights window.
+    IStartingLights* Lights = nullptr;
+};
+
+// Everything one session of the program needs around its engine: the
+// Racecontrol connection on the current input set-up, the configured
+// output signals and sound pattern, the timers, the Qt pump, the results
+// storage and the session window as the engine's view.
+class TProgramSession {
+public:
+    TProgramSession(TTimingSessionDialog& window, TTimingSessionData& session, const TSessionPlatform& platform);
+    ~TProgramSession();
+    TProgramSession(const TProgramSession&) = delete;
+    TProgramSession& operator=(const TProgramSession&) = delete;
+
+    // Shows the window (not modal) and runs the session to its stored
+    // results. An error ends the session where it stood: it is shown, the
+    // lane inputs are closed and the window can be closed.
+    void Run();
+
+    TSessionEngine& Engine() { return *m_engine; }
+    TQtSessionPump& Pump() { return m_pump; }
+
+private:
+    TTimingSessionDialog& m_window;
+    TTimingSessionData& m_session;
+    std::unique_ptr<TRacecontrolConnection> m_connection;
+    std::unique_ptr<TRacecontrolLaneInputs> m_inputs;
+    std::unique_ptr<TConfiguredSessionSignals> m_signals;
+    std::unique_ptr<TPatternSessionSounds> m_sounds;
+    TPolledSessionTimers m_timers;
+    TQtSessionPump m_pump;
+    std::unique_ptr<IStartingLights> m_ownLights;
+    std::unique_ptr<TSessionResults> m_results;
+    std::unique_ptr<TSessionEngine> m_engine;
+};
+
+} // namespace kv

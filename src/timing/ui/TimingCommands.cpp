@@ -1,0 +1,119 @@
+#include "timing/ui/TimingCommands.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+#include "controls/FlatComboBox.h"
+#include "core/CoreLists.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/TimeBase.h"
+#include "core/UserInterface.h"
+#include "core/ui/Commands.h"
+#include "core/ui/GuardedCall.h"
+#include "masterdata/MasterData.h"
+#include "model/EditedTrack.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
+#include "timing/SessionSetup.h"
+#include "timing/TimingSession.h"
+#include "timing/ui/SessionDriver.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
+#include "timing/ui/TimingPracticeSetupDlg.h"
+#include "timing/ui/TimingSessionDialog.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/SerialLines.h"
+
+namespace kv {
+
+namespace {
+
+constexpr uint8_t kPracticeFunction = 20;
+constexpr int kPracticeHelpContext = 25010;
+
+QPointer<TTimingSessionDialog> gWindow;
+
+} // namespace
+
+TTimingSessionDialog* TimingSessionWindow()
+{
+    return gWindow.data();
+}
+
+void SetTimingSessionWindow(TTimingSessionDialog* window)
+{
+    gWindow = window;
+}
+
+void WaitForSessionWindowClose(TTimingSessionDialog& window)
+{
+    if (window.CloseMode() != kCloseModeNone)
+        return;
+    QEventLoop loop;
+    QObject::connect(&window, &TTimingSessionDialog::sessionWindowClosed, &loop, &QEventLoop::quit);
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform)
+{
+    TTimingPracticeSetupDlg setup(&owner);
+    for (;;) {
+        const int32_t edited = EditedTrack();
+        setup.SetTag(edited > 0 ? edited : 1);
+        for (;;) {
+            if (RunModal(setup) != ModalResult::OK)
+                return;
+            // The default track is rarely the one raced on: ask once more.
+            if (!KVGlobals().UseStandardTrack && setup.TrackCombo->currentIndex() == 0 &&
+                ShowMessage(GMA().GetMessage("Main", "DefaultLayout"), TMsgDlgType::Confirmation,
+                            MsgButtons::YesNo) == ModalResult::Yes)
+                continue;
+            break;
+        }
+        TSessionSetupRecord record;
+        setup.FillSetupRecord(record);
+        if (record.TrackIndex < 1 || record.TrackIndex > Tracks().Count())
+            return;
+        TTimingSessionData& session = TimingSessionData();
+        session.SetModeAndDate(kModePractice, ProgramTimeBase().TodayDayNumber());
+        // The lane set-up shows as many lanes as the chosen track has.
+        session.LaneCount = Tracks().Items(record.TrackIndex).Lanes;
+        TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+        lanes.SetMode(TLaneSetupMode::Practice);
+        if (RunModal(lanes) != ModalResult::OK)
+            return;
+        record.Lanes = lanes.LaneSetups();
+        SetupSessionFromForm(session, record,
+                             TSessionSetupSources{Tracks(), KVGlobals(),
+                                                  MeasuredLaneLengths(Tracks(), TrackSystems(), TEStyles())});
+        {
+            // The main window is back however the session ends.
+            struct TDisabled {
+                QWidget& w;
+                explicit TDisabled(QWidget& widget) : w(widget) { w.setEnabled(false); }
+                ~TDisabled() { w.setEnabled(true); }
+            } disabled(owner);
+            TProgramSession run(window, session, platform);
+            run.Run();
+            WaitForSessionWindowClose(window);
+        }
+        if (window.CloseMode() != kCloseModeRepeat)
+            return;
+    }
+}
+
+void RegisterTimingCommands(TCommandTable& commands)
+{
+    commands.Register(DialogCommand("TimingPracticeItem", "FastLapsDlg", "Practice", kPracticeHelpContext,
+                                    kPracticeFunction, [](QWidget& owner) {
+                                        TTimingSessionDialog* window = TimingSessionWindow();
+                                        if (!window)
+                                            return;
+                                        RunPractice(owner, *window,
+                                                    TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()});
+                                    }));
+}
+
+} // namespace kv

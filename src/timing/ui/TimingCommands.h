@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace kv {
+
+class TCommandTable;
+class TTimingSessionDialog;
+struct TSessionPlatform;
+struct TSessionSetupRecord;
+
+// The program's session window, made once at start-up; nullptr before.
+TTimingSessionDialog* TimingSessionWindow();
+void SetTimingSessionWindow(TTimingSessionDialog* window);
+
+// The practice command and its main function.
+void RegisterTimingCommands(TCommandTable& commands);
+
+// The practice from the main window: set-up, lane set-up, the session in
+// the session window, and again from the set-up while the user chooses
+// Repeat. `owner` (the main window) is disabled while the window is used.
+void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform);
+
+// Waits, handling events, until the user ended the window's use (Repeat
+// or Close); returns at once when that has happened already.
+void WaitForSessionWindowClose(TTimingSessionDialog& window);
+
+} // namespace kv

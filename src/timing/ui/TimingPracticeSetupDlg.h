@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+class QLabel;
+class QSpinBox;
+
+namespace kv {
+
+class TmxFlatButton;
+class TmxFlatComboBox;
+class TmxFlatEdit;
+class TmxFlatGroupBox;
+class TmxFlatRadioGroup;
+struct TSessionSetupRecord;
+
+constexpr int32_t kMaxPracticeDuration = 15000;
+constexpr int kMaxExtraTimeSeconds = 7;
+// Duration kinds of the practice (RadioGroup1).
+constexpr int kDurationTime = 0;
+constexpr int kDurationLaps = 1;
+constexpr int kDurationUnlimited = 2;
+
+// A practice duration as typed: a whole number 1..15000, else nothing.
+std::optional<int32_t> PracticeDuration(std::string_view text);
+
+// The practice set-up before a session: track, duration (minutes, laps or
+// unlimited), extra time and timing-window layout; the timing options and
+// the layout editor open from here. The form's Tag preselects the track
+// (1 the last used one).
+class TTimingPracticeSetupDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kHelpContext = 25010;
+
+    explicit TTimingPracticeSetupDlg(QWidget* parent = nullptr);
+    ~TTimingPracticeSetupDlg() override;
+
+    void TranslateCaptions();
+    void SetTag(int tag) { m_tag = tag; }
+    int Tag() const { return m_tag; }
+
+    // FormActivate: the duration field's state, the tracks, the layouts and
+    // the extra time from the settings.
+    void FormActivate();
+    // What the session set-up reads after OK: track, limit and layout.
+    void FillSetupRecord(TSessionSetupRecord& record) const;
+
+    TmxFlatComboBox* TrackCombo = nullptr;
+    TmxFlatRadioGroup* RadioGroup1 = nullptr;
+    TmxFlatEdit* DurEdit = nullptr;
+    QSpinBox* ExtraTimeUpDown = nullptr;
+    QLabel* ExtraTimeLabel = nullptr;
+    QLabel* ExtraTimeLitLabel = nullptr;
+    TmxFlatGroupBox* LayoutGroup = nullptr;
+    TmxFlatComboBox* LayoutCombo = nullptr;
+    TmxFlatButton* LayoutConfigBtn = nullptr;
+    TmxFlatButton* HWBtn = nullptr;
+    TmxFlatButton* OKBtn = nullptr;
+    TmxFlatButton* CancelBtn = nullptr;
+    TmxFlatButton* HelpBtn = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FillLayoutCombo();
+    void RadioGroup1Click();
+    void ExtraTimeUpDownClick();
+    void OKBtnClick();
+    void HWBtnClick();
+    void LayoutConfigBtnClick();
+    // FormDestroy: the duration's value and kind are offered next time.
+    void StoreDuration() const;
+
+    int m_tag = 1;
+};
+
+} // namespace kv

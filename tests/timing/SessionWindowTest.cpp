@@ -1,0 +1,485 @@
+// The session window driven by the real Qt loop: a practice on a simulated
+// Racecontrol box with a manual clock that moves 1 ms per pass. The lane
+// panels, the live standings, the keys, Break and Close are checked as the
+// user sees them; the stored fast laps and event at the end.
+//
+// With KV_SCREENSHOT_DIR set, the window is saved as it goes (run under
+// Xvfb with QT_QPA_PLATFORM=xcb for the look on a real display).
+#include "timing/ui/TimingSessionDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatRadioGroup.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/MyMath.h"
+#include "core/ui/GuardedCall.h"
+#include "masterdata/MasterData.h"
+#include "model/Tracks.h"
+#include "platform/SimulatedRacecontrolBox.h"
+#include "support/FormLayout.h"
+#include "support/ManualClock.h"
+#include "support/ProgramLists.h"
+#include "support/RealInput.h"
+#include "support/ScriptedResponder.h"
+#include "timing/SessionEngine.h"
+#include "timing/SessionSetup.h"
+#include "timing/TimingSession.h"
+#include "timing/TimingWindowLayouts.h"
+#include "controls/FlatComboBox.h"
+#include "timing/ui/SessionDriver.h"
+#include "timing/ui/TimingLaneForms.h"
+#include "timing/ui/TimingLaneConfigDialog.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
+#include "timing/ui/TimingSessionResultDialog.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/RacecontrolFraming.h"
+#include "timinghw/TimingInputSetupData.h"
+
+namespace kv::test {
+namespace {
+
+constexpr uint32_t kFirstStamp = 1000000;
+
+// A practice on lanes 1 and 2 of box 0 (inputs 0 and 1), on COM1.
+class SessionWindowTest : public ::testing::Test {
+protected:
+    SessionWindowTest() : box(0, time.clock, kFirstStamp)
+    {
+        serial.Attach(1, &box);
+        TTimingInputSetup& s = TimingAllInputSetups().GetCurrentSetup();
+        s.ComPort = {1, 0, 0, 0};
+        for (int n = 1; n <= kSessionLaneCount; ++n) {
+            s.LaneBox[static_cast<size_t>(n - 1)] = 0;
+            s.BoxLaneChannel[0][static_cast<size_t>(n - 1)] = static_cast<uint8_t>((n - 1) % 4);
+        }
+        TKVGlobals& g = KVGlobals();
+        g.TimingInput = kTimingInputHardware;
+        g.NumStartLights = 2;
+        g.StartLightBefore = 1;
+        g.StartLightOn = 1;
+        g.StartLightOffMin = 1;
+        g.StartLightOffMax = 1;
+        g.ShowLapTableAfterSession = false;
+        g.SaveDatAfterSession = false;
+        g.SaveLapsMode = 0;
+        g.StandingsMode = 1;
+        g.StandingsOrientation = 0;
+        if (Tracks().Count() == 0)
+            Tracks().AddDefaultTrack();
+        MasterData().Drivers().Add("Anna");
+        MasterData().Drivers().Add("Bert");
+        Tracks().Items(1).Lanes = 2;
+        m_savedRunner = SetModalRunner([this](QDialog& d) {
+            modals.push_back(d.windowTitle().toStdString());
+            return ModalResult::OK;
+        });
+    }
+    ~SessionWindowTest() override { SetModalRunner(m_savedRunner); }
+
+    // Passes of a lane at the given times (ms after the box was made).
+    void Passes(int lane, const std::vector<int64_t>& times)
+    {
+        for (const int64_t t : times)
+            box.Script(t, kRcMessageEvent, lane - 1);
+    }
+
+    void SetupPractice(const std::function<void(TSessionSetupRecord&)>& adjust = {})
+    {
+        TSessionSetupRecord record;
+        for (int n = 1; n <= 2; ++n) {
+            TSessionLaneSetup& lane = record.Lanes[static_cast<size_t>(n - 1)];
+            lane.Valid = true;
+            lane.Materials = {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1};
+        }
+        if (adjust)
+            adjust(record);
+        TTimingSessionData& session = TimingSessionData();
+        session.SetModeAndDate(kModePractice, time.base.TodayDayNumber());
+        SetupSessionFromForm(session, record, TSessionSetupSources{Tracks(), KVGlobals(), {}});
+    }
+
+    // Runs the session; `at` actions run once, between two passes, when the
+    // clock (ms after the box was made) reaches their time.
+    void Run()
+    {
+        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &serial, ports});
+        engine = &run.Engine();
+        const int64_t origin = time.clock.MonotonicMs();
+        run.Pump().SetPassHook([this, origin] {
+            time.clock.Advance(1);
+            const int64_t now = time.clock.MonotonicMs() - origin;
+            while (!actions.empty() && actions.begin()->first <= now) {
+                const std::function<void()> action = actions.begin()->second;
+                actions.erase(actions.begin());
+                action();
+            }
+        });
+        run.Run();
+        passes = run.Pump().Passes();
+        engine = nullptr;
+    }
+
+    std::string Value(int element, int lane) const
+    {
+        return window.GetItemValueLabel(element, lane)->text().toStdString();
+    }
+    // A value as the window shows it: its same-line heading, then the text.
+    std::string Shown(int element, const std::string& text) const
+    {
+        return window.CurrentLayout()->GetSameLineHeading(element) + text;
+    }
+    void Shot(const char* name)
+    {
+        if (const char* dir = std::getenv("KV_SCREENSHOT_DIR")) {
+            window.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
+            if (TTimingSessionResultDialog* s = window.StandingsWindow())
+                s->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + "-standings.png"));
+        }
+    }
+
+    ProgramListsReset lists;
+    ScriptedResponder ui;
+    ManualTimeBase time;
+    TSimulatedRacecontrolBox box;
+    TSimulatedSerialPorts serial;
+    TPortAccess ports;   // no port access: box input only
+    TTimingSessionDialog window;
+    TSessionEngine* engine = nullptr;
+    std::multimap<int64_t, std::function<void()>> actions;
+    std::vector<std::string> modals;
+    int64_t passes = 0;
+
+private:
+    TModalRunner m_savedRunner;
+};
+
+TEST_F(SessionWindowTest, PracticeShowsLapsAndStandingsAndStoresTheResults)
+{
+    SetupPractice();
+    // Lane 1: 5000, 4800, 4900; lane 2: 5200, 5100, 5300 (the first pass starts the clock).
+    Passes(1, {10000, 15000, 19800, 24700});
+    Passes(2, {10300, 15500, 20600, 25900});
+    bool checked = false;
+    actions.insert({12000, [this] { Shot("session-start"); }});
+    actions.insert({27000, [&] {
+        checked = true;
+        Shot("session-laps");
+        EXPECT_EQ(Value(kElementLaps, 1), Shown(kElementLaps, "3"));
+        EXPECT_EQ(Value(kElementLastLap, 1), Shown(kElementLastLap, "0:04:900"));
+        EXPECT_EQ(Value(kElementBestLap, 1), Shown(kElementBestLap, "0:04:800"));
+        EXPECT_EQ(Value(kElementLaps, 2), Shown(kElementLaps, "3"));
+        EXPECT_EQ(Value(kElementLastLap, 2), Shown(kElementLastLap, "0:05:300"));
+        EXPECT_EQ(Value(kElementBestLap, 2), Shown(kElementBestLap, "0:05:100"));
+        EXPECT_EQ(Value(kElementDriver, 1), Shown(kElementDriver, "Anna"));
+        EXPECT_EQ(window.FramedLeader(), 1);
+        // The live standings: lane 1 ahead by best lap, lane 2 300 ms behind.
+        TTimingSessionResultDialog* standings = window.StandingsWindow();
+        ASSERT_NE(standings, nullptr);
+        EXPECT_TRUE(standings->isVisible());
+        EXPECT_EQ(standings->DriverLabel[0]->text(), QStringLiteral(" 1. Anna"));
+        EXPECT_EQ(standings->BackLabel[0]->text(), QStringLiteral("---"));
+        EXPECT_EQ(standings->DriverLabel[1]->text(), QStringLiteral(" 2. Bert"));
+        EXPECT_EQ(standings->BackLabel[1]->text(), QStringLiteral("0:00:300"));
+        EXPECT_LT(standings->DriverLabel[0]->y(), standings->DriverLabel[1]->y());
+        EXPECT_TRUE(window.BreakBtn->isEnabled());
+        EXPECT_FALSE(window.RepeatBtn->isEnabled());
+        PressKey(&window, Qt::Key_Escape);
+    }});
+    Run();
+    ASSERT_TRUE(checked);
+    EXPECT_GE(passes, 27000);
+    Shot("session-ended");
+
+    // Break reads Close; the results are stored on the track.
+    EXPECT_EQ(window.BreakBtn->text().toStdString(), GMA().GetMessage("ChampionshipsDlg", "Close"));
+    EXPECT_TRUE(window.RepeatBtn->isEnabled());
+    EXPECT_EQ(modals, std::vector<std::string>{GMA().GetMessage("TimingEventFunctions", "FinStandings")});
+    const TTrack& track = Tracks().Items(1);
+    ASSERT_GE(track.FastLaps.Count(), 1);
+    EXPECT_EQ(track.FastLaps.GetBestLapTime(), 4800);
+    ASSERT_EQ(track.Events.Count(), 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.CloseMode(), kCloseModeNone);
+
+    // The second click closes the window.
+    ClickThroughWindow(*window.BreakBtn);
+    EXPECT_EQ(window.CloseMode(), kCloseModeClose);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SessionWindowTest, FunctionKeysInTheStandingsWindowReachTheSession)
+{
+    KVGlobals().ExtraTime = 2;
+    SetupPractice();
+    Passes(1, {10000, 15000, 30000, 35000});
+    Passes(2, {10100, 15100, 30100, 35100});
+    bool called = false;
+    actions.insert({16000, [&] {
+        TTimingSessionResultDialog* standings = window.StandingsWindow();
+        ASSERT_NE(standings, nullptr);
+        PressKey(standings, Qt::Key_F6);
+        EXPECT_TRUE(engine->TrackCallPending());
+        EXPECT_EQ(engine->TrackCallLane(), 2);
+        // Every function key waits while the call is pending.
+        PressKey(&window, Qt::Key_F7);
+        EXPECT_EQ(engine->TrackCallLane(), 2);
+        called = true;
+    }});
+    // The "Ready ?" box after the delay: answered as the user would.
+    actions.insert({18500, [this] {
+        auto* box = window.findChild<QMessageBox*>(QStringLiteral("ReadyBox"));
+        ASSERT_NE(box, nullptr);
+        ClickAt(box->button(QMessageBox::Ok));
+    }});
+    actions.insert({40000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run();
+    EXPECT_TRUE(called);
+    // The pause came off the next lap: 15000 to 30000 less the call's time.
+    EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 3);
+}
+
+TEST_F(SessionWindowTest, PlacingThePanelsDuringTheSessionLeavesAFinishedLaneOff)
+{
+    // A lap limit of 1: lane 1 is out after its first lap; clearing lane
+    // 2's bests places every panel again.
+    SetupPractice([](TSessionSetupRecord& r) { r.SetPracticeLimit(1, 1); });
+    Passes(1, {10000, 15000});
+    Passes(2, {10100, 15500, 20500});
+    actions.insert({16000, [this] {
+        EXPECT_TRUE(window.LaneLightOff(1));
+        EXPECT_FALSE(window.LaneLightOff(2));
+        PressKey(&window, Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_EQ(TimingSessionData().Lanes(2).BestLap, 0);
+        EXPECT_EQ(Value(kElementBestLap, 2), Shown(kElementBestLap, "---"));
+        EXPECT_EQ(Value(kElementLaps, 2), Shown(kElementLaps, "1"));
+        EXPECT_TRUE(window.LaneLightOff(1));
+        EXPECT_FALSE(window.LaneLightOff(2));
+    }});
+    Run();
+    EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 1);
+    EXPECT_EQ(TimingSessionData().Lanes(2).LapCount, 1);
+}
+
+TEST_F(SessionWindowTest, ShiftFunctionKeysClearBestsOnlyInPractice)
+{
+    SetupPractice();
+    TimingSessionData().Mode = kModeSimpleRace;
+    TimingSessionData().Limited = true;
+    TimingSessionData().LimitIsTime = false;
+    TimingSessionData().LimitValue = 2;
+    Passes(1, {10000, 15000, 20000});
+    Passes(2, {10100, 15100, 20100});
+    actions.insert({16000, [this] {
+        PressKey(&window, Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_EQ(TimingSessionData().Lanes(2).BestLap, 5000);
+        EXPECT_EQ(Value(kElementBestLap, 2), Shown(kElementBestLap, "0:05:000"));
+    }});
+    Run();
+    EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 2);
+}
+
+TEST_F(SessionWindowTest, WithoutActiveLanesTheWindowClosesAsByClose)
+{
+    SetupPractice([](TSessionSetupRecord& r) {
+        for (TSessionLaneSetup& l : r.Lanes)
+            l.Valid = false;
+    });
+    Run();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("TimingSessionDialog", "NotEnoughLanes")});
+    EXPECT_EQ(window.CloseMode(), kCloseModeClose);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// A session that fails is reported and leaves a window that closes.
+TEST_F(SessionWindowTest, AFailedSessionLeavesAWindowThatCloses)
+{
+    SetupPractice();
+    TimingSessionData().Track = nullptr;
+    Run();
+    EXPECT_EQ(ui.messages.size() + ui.plainErrors.size(), 1u);
+    if (window.isVisible())
+        ClickThroughWindow(*window.BreakBtn);
+    EXPECT_EQ(window.CloseMode(), kCloseModeClose);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SessionWindowTest, TheWindowRefusesToCloseDuringTheSession)
+{
+    SetupPractice();
+    Passes(1, {10000, 15000});
+    bool refused = false;
+    actions.insert({12000, [&] {
+        window.close();
+        refused = window.isVisible();
+        PressKey(&window, Qt::Key_Escape);
+    }});
+    Run();
+    EXPECT_TRUE(refused);
+    // Repeat ends the window's use for another practice.
+    ClickThroughWindow(*window.RepeatBtn);
+    EXPECT_EQ(window.CloseMode(), kCloseModeRepeat);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// A minute of scripted laps on four lanes (pictures every 15 s with
+// KV_SCREENSHOT_DIR): the panels and the standings follow, Esc ends it and
+// the results are on the track.
+TEST_F(SessionWindowTest, AMinuteOfPractice)
+{
+    Tracks().Items(1).Lanes = 4;
+    MasterData().Drivers().Add("Carla");
+    MasterData().Drivers().Add("Dirk");
+    SetupPractice([](TSessionSetupRecord& r) {
+        for (int n = 1; n <= 4; ++n) {
+            r.Lanes[static_cast<size_t>(n - 1)].Valid = true;
+            r.Lanes[static_cast<size_t>(n - 1)].Materials = {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1};
+        }
+    });
+    constexpr int64_t kStart = 10000;
+    constexpr int64_t kEnd = kStart + 60000;
+    std::array<int32_t, 4> best{};
+    std::array<int32_t, 4> laps{};
+    for (int n = 1; n <= 4; ++n) {
+        std::vector<int64_t> times{kStart + 100 * n};
+        int64_t t = times.back();
+        for (int k = 0;; ++k) {
+            // Lap times 4.0 to 5.2 s, a little different every lap.
+            const int32_t lap = 4000 + 300 * n - 150 * ((k * (n + 2)) % 5);
+            if (t + lap >= kEnd)
+                break;
+            t += lap;
+            times.push_back(t);
+            best[static_cast<size_t>(n - 1)] = best[static_cast<size_t>(n - 1)] == 0
+                                                   ? lap
+                                                   : std::min(best[static_cast<size_t>(n - 1)], lap);
+            ++laps[static_cast<size_t>(n - 1)];
+        }
+        Passes(n, times);
+    }
+    for (int q = 1; q <= 4; ++q)
+        actions.insert({kStart + 15000 * q - 500, [this, q] { Shot(("minute-" + std::to_string(q * 15) + "s").c_str()); }});
+    actions.insert({kEnd, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run();
+    Shot("minute-ended");
+    const TTimingSessionData& s = TimingSessionData();
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(s.Lanes(n).LapCount, laps[static_cast<size_t>(n - 1)]) << n;
+        EXPECT_EQ(s.Lanes(n).BestLap, best[static_cast<size_t>(n - 1)]) << n;
+        EXPECT_EQ(Value(kElementBestLap, n), Shown(kElementBestLap, LapTimeToText(best[static_cast<size_t>(n - 1)])));
+    }
+    EXPECT_EQ(Tracks().Items(1).Events.Count(), 1);
+    EXPECT_EQ(Tracks().Items(1).FastLaps.GetBestLapTime(), *std::min_element(best.begin(), best.end()));
+}
+
+// The Lanes button during a practice: the lane set-up in session mode; its
+// OK stores the changed lane's laps so far and restarts that lane only.
+TEST_F(SessionWindowTest, LanesDuringThePracticeRestartTheChangedLane)
+{
+    TTimingLaneForms forms = CreateTimingLaneForms(nullptr);
+    window.SetPracticeLaneSetup(forms.LaneSetup);
+    MasterData().Drivers().Add("Carla");
+    SetupPractice();
+    // As the practice left it: its lanes chosen there before the session.
+    forms.LaneSetup->SetMode(TLaneSetupMode::Practice);
+    forms.LaneSetup->FormActivate();
+    for (int n = 1; n <= 2; ++n) {
+        forms.LaneSetup->SetLaneMaterials(n, {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1});
+        forms.LaneSetup->SetLaneValid(n, true);
+    }
+    Passes(1, {10000, 15000, 20000, 25000, 30000});
+    Passes(2, {10100, 15100, 20100, 25100, 30100});
+    TLaneMaterials chosen{};
+    actions.insert({21000, [&] {
+        EXPECT_FALSE(window.RepeatBtn->isEnabled());
+        ASSERT_TRUE(window.LaneSetupBtn->isEnabled());
+        ClickThroughWindow(*window.LaneSetupBtn);
+        ASSERT_TRUE(ShowActive(forms.LaneSetup));
+        EXPECT_TRUE(forms.LaneSetup->SessionMode());
+        EXPECT_TRUE(window.PracticeLaneSetupShown());
+        // Lane 2's driver becomes Carla (the third driver).
+        TmxFlatComboBox* driver = forms.LaneSetup->Block(2).Combos[static_cast<size_t>(TMasterDataKind::Driver)];
+        ASSERT_TRUE(ChooseInCombo(driver, 2));
+        chosen = forms.LaneSetup->LaneMaterials();
+        ClickThroughWindow(*forms.LaneSetup->OKBtn);
+        EXPECT_FALSE(window.PracticeLaneSetupShown());
+    }});
+    actions.insert({22000, [&] {
+        const TTimingSessionData& s = TimingSessionData();
+        EXPECT_EQ(s.Lanes(2).Driver, 3);
+        EXPECT_EQ(s.Lanes(2).LapCount, 0);
+        EXPECT_EQ(Value(kElementLaps, 2), Shown(kElementLaps, "0"));
+        EXPECT_EQ(Value(kElementDriver, 2), Shown(kElementDriver, "Carla"));
+        // A lane whose material stayed keeps its laps.
+        const std::array<uint8_t, 8> lane1{1, 1, 1, 1, 1, 1, 1, 1};
+        if (chosen[0] == lane1) {
+            EXPECT_EQ(s.Lanes(1).LapCount, 2);
+        }
+        // Lane 2's laps so far are stored.
+        EXPECT_GE(Tracks().Items(1).FastLaps.Count(), 1);
+    }});
+    actions.insert({32000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run();
+    EXPECT_FALSE(window.LaneSetupBtn->isEnabled());
+    window.SetPracticeLaneSetup(nullptr);
+    delete forms.LaneSetup;
+    delete forms.ConfigDialog;
+}
+
+// Every default layout, in both languages, with four lanes in the preview:
+// nothing cut off, nothing overlapping; the same for the standings window.
+TEST_F(SessionWindowTest, OpensWholeInBothLanguages)
+{
+    const TLaneFlagSet four{true, true, true, true, false, false, false, false};
+    TLaneFlagSet all;
+    all.fill(true);
+    for (const int language : {0, 1}) {
+        GMA().SetCurrentLanguage(language);
+        window.TranslateCaptions();
+        window.SetPreviewLanes(four);
+        window.show();
+        for (int i = 1; i <= TimingWindowLayouts().Count(); ++i) {
+            const TTimingWindowLayout& layout = TimingWindowLayouts().Items(i);
+            window.PlaceSessionControls(layout, true, all);
+            QCoreApplication::processEvents();
+            const std::vector<std::string> faults = LayoutFaults(window);
+            EXPECT_TRUE(faults.empty()) << layout.Name << " " << ::testing::PrintToString(faults);
+            for (int n = 1; n <= 4; ++n)
+                EXPECT_TRUE(window.LanePanel(n)->isVisible()) << layout.Name << " lane " << n;
+            EXPECT_FALSE(window.LanePanel(5)->isVisible());
+            SaveScreenshotIfAsked(window, "SessionWindow-" + std::to_string(i) + (language == 0 ? "-de" : "-en"));
+        }
+        for (const bool final : {false, true}) {
+            for (const uint8_t orientation : {0, 1}) {
+                KVGlobals().StandingsOrientation = orientation;
+                TTimingSessionResultDialog standings;
+                window.FillStandingsWindow(standings, final, true, TimingWindowLayouts().Items(1), four);
+                standings.show();
+                QCoreApplication::processEvents();
+                const std::vector<std::string> faults = LayoutFaults(standings);
+                EXPECT_TRUE(faults.empty()) << final << " " << int(orientation) << ::testing::PrintToString(faults);
+                EXPECT_EQ(standings.OKBtn->isVisible(), final);
+                EXPECT_EQ(standings.PositionRadio->isVisible(), !final);
+                SaveScreenshotIfAsked(standings, std::string("Standings-") + (final ? "final" : "live") +
+                                                     (orientation == 0 ? "-vertical" : "-horizontal") +
+                                                     (language == 0 ? "-de" : "-en"));
+            }
+        }
+    }
+    window.SetPreviewLanes(std::nullopt);
+}
+
+} // namespace
+} // namespace kv::test
