@@ -1,0 +1,88 @@
+#include "planner/ui/PlannerForms.h"
+
+#include <QColorDialog>
+#include <QWidget>
+
+#include "core/GMA.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
+#include "core/ui/PainterCanvas.h"
+
+namespace kv {
+
+QString PlannerMsg(std::string_view group, std::string_view key)
+{
+    return QString::fromStdString(GMA().GetMessage(group, key));
+}
+
+QString PlannerMsgEllipsis(std::string_view group, std::string_view key)
+{
+    return PlannerMsg(group, key) + QStringLiteral("...");
+}
+
+TColorChooser& ColorChooser()
+{
+    static TColorChooser chooser = [](TColor current, QWidget* parent) -> std::optional<TColor> {
+        const QColor c = QColorDialog::getColor(QColor::fromRgb(QRgbFromColor(current)), parent);
+        if (!c.isValid())
+            return std::nullopt;
+        return ColorFromQRgb(c.rgb());
+    };
+    return chooser;
+}
+
+TColorButton::TColorButton(QWidget* parent) : THemisphereButton(parent)
+{
+    setFixedSize(kDefaultSize, kDefaultSize);
+    SetColor(0);
+}
+
+void TColorButton::SetColor(TColor color)
+{
+    m_color = color;
+    SetFaceColor(QColor::fromRgb(QRgbFromColor(color)));
+}
+
+std::optional<TColor> TColorButton::Choose()
+{
+    const std::optional<TColor> c = ColorChooser()(m_color, window());
+    if (c)
+        SetColor(*c);
+    return c;
+}
+
+QString LengthText(float displayValue)
+{
+    return QString::fromStdString(FloatToFixedText(displayValue, 1));
+}
+
+std::optional<float> ReadNumber(const QString& text)
+{
+    float value = 0;
+    int32_t code = 0;
+    TextToSingle(text.trimmed().toStdString(), value, code);
+    if (code != 0 || text.trimmed().isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+void SetStayOnTop(QWidget& window, bool on)
+{
+    if (IsStayOnTop(window) == on)
+        return;
+    const bool shown = window.isVisible();
+    const QRect place = window.geometry();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing the flag hides the window; it comes back where it was.
+    if (shown) {
+        window.setGeometry(place);
+        window.show();
+    }
+}
+
+bool IsStayOnTop(const QWidget& window)
+{
+    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+} // namespace kv
