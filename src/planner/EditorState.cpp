@@ -37,6 +37,7 @@ TSectionCommandState SectionCommandState(const TLayoutDrawingContext& c, const T
     TSectionCommandState s;
     s.CanUndo = undo.CanUndo();
     s.CanRedo = undo.CanRedo();
+    s.FreeAnnotations = KVGlobals().FreeAnnotation;
     s.Horizontal = ScrollBarFor(c.XOffset, c.XExtent, false);
     s.Vertical = ScrollBarFor(c.YOffset, c.YExtent, true);
     if (!c.Track)

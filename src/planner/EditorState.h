@@ -48,6 +48,7 @@ struct TSectionCommandState {
     bool MoreThanTwoLanes = false; // lane side buttons, change strand
     bool CanUndo = false;
     bool CanRedo = false;
+    bool FreeAnnotations = false;  // the free-annotation switch: annotation commands
     TScrollBarState Horizontal;
     TScrollBarState Vertical;
 

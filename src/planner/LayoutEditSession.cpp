@@ -1,9 +1,11 @@
 #include "planner/LayoutEditSession.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/Win1252.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystem.h"
@@ -124,6 +126,12 @@ TTrackLayoutSection& TLayoutEditSession::Piece(int i) const
 const TTrackSection* TLayoutEditSession::KindAt(int i) const
 {
     return Piece(i).GetTrackSection(Catalogue());
+}
+
+TTrackLayoutSection* TLayoutEditSession::CurrentLayoutSection() const
+{
+    const int cur = CurrentPiece();
+    return cur == 0 ? nullptr : &Piece(cur);
 }
 
 int TLayoutEditSession::CurrentPiece() const
@@ -901,6 +909,340 @@ bool TLayoutEditSession::RedoStep()
 {
     if (!m_open || !m_undo.RedoStep(Layout(), Current()))
         return false;
+    Redraw();
+    return true;
+}
+
+} // namespace kv
+
+namespace kv {
+
+// ---- the mouse ----------------------------------------------------------------------------
+
+void TLayoutEditSession::QuickRedraw()
+{
+    if (!m_context.Canvas || !m_context.Track)
+        return;
+    TLayoutVisibility show = TLayoutVisibility::FromSettings();
+    show.Fences = false;
+    show.Lanes = false;
+    show.SectionAnnotations = false;
+    ICanvas& canvas = *m_context.Canvas;
+    DrawTrackLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
+                    m_context.XExtent, m_context.YOffset, m_context.YExtent, show);
+}
+
+void TLayoutEditSession::RestoreStart(int32_t x, int32_t y, float angle)
+{
+    if (!m_open)
+        return;
+    TTrackLayout& layout = Layout();
+    layout.StartX = x;
+    layout.StartY = y;
+    layout.StartAngle = angle;
+    Done("SetStartSection");
+}
+
+// ---- curbs and fences ---------------------------------------------------------------------
+
+bool TLayoutEditSession::SetCurbs(bool left, bool right, bool fromPalette)
+{
+    if (CurrentPiece() == 0)
+        return false;
+    ApplyCurbChecks(left, right);
+    if (fromPalette)
+        Redraw();
+    else
+        Done("Border");
+    return true;
+}
+
+bool TLayoutEditSession::SetFences(bool left, bool right, bool fromPalette)
+{
+    int cur = CurrentPiece();
+    if (cur == 0)
+        return false;
+    cur = std::max(1, cur - Piece(cur).GroupBefore);
+    Current() = cur;
+    Piece(cur).FenceLeft = left;
+    Piece(cur).FenceRight = right;
+    if (fromPalette)
+        Redraw();
+    else
+        Done("Fences");
+    return true;
+}
+
+bool TLayoutEditSession::RemoveAllCurbs()
+{
+    if (!m_open)
+        return false;
+    for (int i = 1; i <= PieceCount(); ++i)
+        Piece(i).CurbLeft = Piece(i).CurbRight = false;
+    Done("DelBorders");
+    return true;
+}
+
+bool TLayoutEditSession::RemoveAllFences()
+{
+    if (PieceCount() == 0)
+        return false;
+    for (int i = 1; i <= PieceCount(); ++i)
+        Piece(i).FenceLeft = Piece(i).FenceRight = false;
+    Done("DelFences");
+    return true;
+}
+
+bool TLayoutEditSession::SuggestCurbs()
+{
+    const int n = m_open ? PieceCount() : 0;
+    const int32_t before = m_context.CurbCount;
+    const TTrackSystems& cat = Catalogue();
+    auto length = [&](int i) -> int32_t {
+        const TTrackSystem* system = cat.FindById(Piece(i).SystemId);
+        return system ? system->GetSectionCenterLength(Piece(i).SectionId) : 0;
+    };
+    auto setCurb = [&](int i, bool right, bool& changed) {
+        bool& curb = right ? Piece(i).CurbRight : Piece(i).CurbLeft;
+        changed = changed || !curb;
+        curb = true;
+    };
+    bool changed = false;
+    int64_t afterLeft = 0;
+    int64_t afterRight = 0;
+    // Once round the loop from piece 1, ending at the first curve met, so
+    // that the stretch after the last curve runs on into the first pieces.
+    for (int i = 0, stop = 0; n > 0;) {
+        if (++i > n) {
+            i = 1;
+            if (stop == 0)
+                stop = 1;
+        }
+        if (i == stop)
+            break;
+        const int32_t l = length(i);
+        if (afterRight > 0) {
+            setCurb(i, true, changed);
+            afterRight -= l;
+        }
+        if (afterLeft > 0) {
+            setCurb(i, false, changed);
+            afterLeft -= l;
+        }
+        const TTrackSection* kind = KindAt(i);
+        if (!kind || !kind->IsCurve())
+            continue;
+        // The outer side of a left turn is its right.
+        const bool right = Piece(i).Direction;
+        setCurb(i, right, changed);
+        if (stop == 0)
+            stop = i;
+        (right ? afterRight : afterLeft) = KVGlobals().CurbEndLength;
+        int64_t b = KVGlobals().CurbStartLength;
+        // Backwards, each piece counting its own length; at most once round.
+        for (int j = i, steps = 1; b > 0 && steps < n; ++steps) {
+            j = j > 1 ? j - 1 : n;
+            setCurb(j, right, changed);
+            b -= length(j);
+        }
+    }
+    if (changed)
+        Done("SuggestBorders");
+    if (m_context.CurbCount == before)
+        ShowMessage(GMA().GetMessage("Main", "NoCurbsAdded"), TMsgDlgType::Information, MsgButtons::OK);
+    return changed;
+}
+
+void TLayoutEditSession::SetPlaceCurbEnds(bool on)
+{
+    KVGlobals().UseAutoCurbEnds = on;
+    Redraw();
+}
+
+// ---- power --------------------------------------------------------------------------------
+
+bool TLayoutEditSession::CheckPowerTerminalPiece() const
+{
+    const int cur = CurrentPiece();
+    const TTrackSection* kind = cur == 0 ? nullptr : KindAt(cur);
+    if (kind && kind->IsPowerTerminal())
+        return true;
+    ShowError("NoPower");
+    return false;
+}
+
+bool TLayoutEditSession::SetPowerTerminal(bool lane1, bool lane2)
+{
+    const int cur = CurrentPiece();
+    if (cur == 0)
+        return false;
+    TTrackLayout& layout = Layout();
+    const bool wanted[] = {lane1, lane2};
+    for (int lane = 1; lane <= 2; ++lane) {
+        if (wanted[lane - 1]) {
+            // A lane has one terminal.
+            layout.ClearPowerTerminals(Catalogue(), lane == 1 ? LaneChoice::Lane1 : LaneChoice::Lane2);
+            Piece(cur).SetPowerTerminal(lane);
+        } else {
+            Piece(cur).ClearPowerTerminal(lane);
+        }
+    }
+    Done("PowerTerminal");
+    return true;
+}
+
+bool TLayoutEditSession::SetAddPower(bool lane1, bool lane2)
+{
+    const int cur = CurrentPiece();
+    if (cur == 0)
+        return false;
+    TTrackLayoutSection& s = Piece(cur);
+    const bool wanted[] = {lane1, lane2};
+    bool refused = false;
+    for (int lane = 1; lane <= 2; ++lane) {
+        if (!wanted[lane - 1])
+            s.ClearAddPower(lane);
+        else if (s.HasPowerTerminal(lane))
+            refused = true;
+        else
+            s.SetAddPower(lane);
+    }
+    if (refused)
+        ShowError("AllreadyPower");
+    Done("AddPower");
+    return true;
+}
+
+bool TLayoutEditSession::RemoveAllAddPower()
+{
+    if (!m_open)
+        return false;
+    Layout().ClearAddPowerFeeds(LaneChoice::Both);
+    Done("DelAddPower");
+    return true;
+}
+
+std::vector<TLayoutEditSession::TFeedKind> TLayoutEditSession::FeedKinds() const
+{
+    std::vector<TFeedKind> kinds;
+    const TTrackSystems& cat = Catalogue();
+    for (int n = 0; n < cat.GetCount(); ++n) {
+        const TTrackSystem* system = cat.GetSystem(n);
+        if (!system->UsedByLayout)
+            continue;
+        std::vector<TTrackSection*> straights;
+        system->GetStraights(straights);
+        for (const TTrackSection* k : straights)
+            kinds.push_back({k, system->Name + " " + k->Name});
+    }
+    return kinds;
+}
+
+int TLayoutEditSession::ClosestFeedKind(const std::vector<TFeedKind>& kinds, int32_t length)
+{
+    int best = 0;
+    int64_t bestDiff = -1;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const int64_t diff = std::llabs(static_cast<int64_t>(kinds[i].Kind->Length) - length);
+        if (bestDiff < 0 || diff < bestDiff) {
+            best = static_cast<int>(i);
+            bestDiff = diff;
+        }
+    }
+    return best;
+}
+
+int32_t TLayoutEditSession::FeedsByDistance(int32_t distance) const
+{
+    const double metres = GMA().ShortDistanceFromDisplay(distance);
+    if (distance < 1 || !(metres > 0.0))
+        return 0;
+    return static_cast<int32_t>(static_cast<double>(Layout().GetLength(Catalogue())) / (metres * 1000.0));
+}
+
+bool TLayoutEditSession::SuggestAddPower(const TTrackSection& kind, bool byCount, int32_t count, int32_t distance)
+{
+    if (!m_open)
+        return false;
+    TTrackLayout& layout = Layout();
+    const TTrackSystems& cat = Catalogue();
+    const int t1 = layout.FindPowerTerminal(cat, 1);
+    const int t2 = layout.FindPowerTerminal(cat, 2);
+    if (t1 == 0 || t2 == 0) {
+        ShowError("NoPowerDefined");
+        return false;
+    }
+    const int32_t terminals = (t1 == t2 ? 1 : 2) * (layout.Lanes / 2);
+    const int32_t n = byCount ? (count < terminals ? 0 : count / terminals) : FeedsByDistance(distance);
+    if (n < 1) {
+        ShowError("NotEnoughPower");
+        return false;
+    }
+    TTrackLayout backup;
+    backup.CopyFrom(layout);
+    layout.ClearAddPowerFeeds(LaneChoice::Both);
+    if (!layout.DistributePowerFeeds(cat, 1, n, kind.SystemId, kind.Id) ||
+        !layout.DistributePowerFeeds(cat, 2, n, kind.SystemId, kind.Id)) {
+        layout.CopyFrom(backup);
+        Redraw();
+        return false;
+    }
+    Done("SuggestAddPower");
+    return true;
+}
+
+// ---- annotations --------------------------------------------------------------------------
+
+TTrackAnnotation* TLayoutEditSession::SelectedAnnotation() const
+{
+    if (!m_open)
+        return nullptr;
+    TTrackAnnotations& a = Track().Annotations;
+    const int32_t i = m_context.CurrentAnnotation;
+    return i >= 1 && i <= a.Count() ? &a.Items(i) : nullptr;
+}
+
+bool TLayoutEditSession::AddAnnotation(const TTrackAnnotation& a, int32_t x, int32_t y)
+{
+    if (!m_open)
+        return false;
+    TTrackAnnotations& list = Track().Annotations;
+    if (list.Count() >= kMaxAnnotations || a.Text.empty())
+        return false;
+    list.Add(a.FontName, a.Text, a.FontSize, a.Bold, a.Italic, a.Underline, a.BrushColor, a.FontColor, x, y);
+    m_context.CurrentAnnotation = list.Count();
+    Redraw();
+    return true;
+}
+
+bool TLayoutEditSession::EditAnnotation(const TTrackAnnotation& edited)
+{
+    TTrackAnnotation* a = SelectedAnnotation();
+    if (!a)
+        return false;
+    if (edited.Text.empty())
+        return RemoveAnnotation();
+    // Everything but the place.
+    const int32_t x = a->X;
+    const int32_t y = a->Y;
+    *a = edited;
+    a->X = x;
+    a->Y = y;
+    a->FontName = CutToCapacity(edited.FontName, kAnnotationFontNameCapacity);
+    a->Text = CutToCapacity(edited.Text, kAnnotationTextCapacity);
+    Redraw();
+    return true;
+}
+
+bool TLayoutEditSession::RemoveAnnotation()
+{
+    if (!SelectedAnnotation())
+        return false;
+    if (ShowMessage(GMA().GetMessage("Main", "RemoveAnno"), TMsgDlgType::Confirmation, MsgButtons::YesNo) !=
+        ModalResult::Yes)
+        return false;
+    Track().Annotations.Delete(m_context.CurrentAnnotation);
+    m_context.CurrentAnnotation = 0;
     Redraw();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/FloorPlans.h"
 #include "model/TrackAnnotations.h"
@@ -89,6 +90,8 @@ public:
     TTrackLayout& Layout() const;
     int32_t CurrentSection() const { return m_context.CurrentSection; }
     int PieceCount() const;
+    // The current piece of chain 1; none on an empty layout.
+    TTrackLayoutSection* CurrentLayoutSection() const;
 
     // ---- opening and ending
     // Opens track n (raised to 2: the Default-Track has no layout) on
@@ -152,6 +155,64 @@ public:
     // The loop-closing check of the edited layout.
     bool CheckClosed();
 
+    // ---- the mouse
+    // What a drag shows on every move: sections, curbs and free annotations
+    // as the display options set them, fences, lanes and piece labels off.
+    void QuickRedraw();
+    // Escape after a move or rotation: the start goes back, with the undo
+    // step "SetStartSection".
+    void RestoreStart(int32_t x, int32_t y, float angle);
+
+    // ---- curbs, fences and power feeds (chain 1, the current piece)
+    // The curb or fence buttons applied to the current piece (undo "Border",
+    // "Fences"; none when the palette sends them).
+    bool SetCurbs(bool left, bool right, bool fromPalette = false);
+    bool SetFences(bool left, bool right, bool fromPalette = false);
+    bool RemoveAllCurbs();
+    // Nothing at all on an empty layout.
+    bool RemoveAllFences();
+    // Curbs on the outer side of every curve, and the border lengths
+    // before and after it (the planner options); "NoCurbsAdded" when the
+    // drawing counts no more curbs than before.
+    bool SuggestCurbs();
+    // The drawing places curb ends (a display option).
+    void SetPlaceCurbEnds(bool on);
+    // "NoPower" (false) when the current piece is not a power terminal.
+    bool CheckPowerTerminalPiece() const;
+    // The lanes the current terminal feeds; a lane moves here from any
+    // other terminal.
+    bool SetPowerTerminal(bool lane1, bool lane2);
+    // The additional feeds of the current piece; a lane it already feeds
+    // as terminal is refused with "AllreadyPower", the other lane applies.
+    bool SetAddPower(bool lane1, bool lane2);
+    bool RemoveAllAddPower();
+    // The kinds a feed suggestion can use: the straights of the used
+    // systems, with their entry texts.
+    struct TFeedKind {
+        const TTrackSection* Kind = nullptr;
+        std::string Text;
+    };
+    std::vector<TFeedKind> FeedKinds() const;
+    // The entry whose length is closest to `length` (the first of equals).
+    static int ClosestFeedKind(const std::vector<TFeedKind>& kinds, int32_t length);
+    // Spreads additional feeds for both lanes over pieces of `kind`: a
+    // count spread over the terminals, or one per `distance` (metres, or
+    // yards with imperial units). Refused with "NoPowerDefined" or
+    // "NotEnoughPower"; the feeds are as before when a lane fails.
+    bool SuggestAddPower(const TTrackSection& kind, bool byCount, int32_t count, int32_t distance);
+
+    // ---- free annotations (no undo step)
+    // A new annotation at (x, y), which becomes the selected one; nothing
+    // with 20 annotations or an empty text.
+    bool AddAnnotation(const TTrackAnnotation& a, int32_t x, int32_t y);
+    // The selected annotation takes the edited text and look; an emptied
+    // text asks "RemoveAnno" and only Yes removes it.
+    bool EditAnnotation(const TTrackAnnotation& edited);
+    // Asks "RemoveAnno"; Yes removes the selected annotation.
+    bool RemoveAnnotation();
+    // The selected annotation; none when nothing is selected.
+    TTrackAnnotation* SelectedAnnotation() const;
+
 private:
     TTrackLayoutSection& Piece(int i) const;
     const TTrackSection* KindAt(int i) const;
@@ -181,6 +242,8 @@ private:
     bool Swap(int delta, const char* undoKey);
     bool Flip(float (*startAngle)(float), const char* undoKey);
     bool ChangePriority(int delta);
+    // Layout length (mm) of one feed every `distance` display units.
+    int32_t FeedsByDistance(int32_t distance) const;
     // The mirror position of a piece inside a concave stretch, or 0 when
     // the search finds none.
     int MirrorPosition(int i, bool adjustBehind) const;

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EditorFixture.h"
+#include "LayoutEditorFixture.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatListBox.h"
 #include "planner/EditorState.h"
@@ -26,79 +26,6 @@
 using namespace kv;
 using namespace kv::test;
 
-namespace {
-
-// The editor in a window of its own with the menus it locks and fills.
-class LayoutEditorTest : public EditorTest {
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        window.setCentralWidget(new QWidget(&window));
-        window.resize(1000, 700);
-        file = window.menuBar()->addMenu(QStringLiteral("File"));
-        items = window.menuBar()->addMenu(QString());
-        items->menuAction()->setVisible(false);
-        TLayoutEditorHost host;
-        host.Window = &window;
-        host.Area = window.centralWidget();
-        host.EditorMenu = items;
-        host.LockedMenus = {file};
-        host.RaceStartFlag = [this] { return raceStart; };
-        host.ShowTrackManager = [this] { ++trackManagers; };
-        host.ShowHomeScreen = [this] {
-            ++homeScreens;
-            editor->HideControls();
-            file->menuAction()->setEnabled(true);
-            items->menuAction()->setVisible(false);
-        };
-        editor = new TLayoutEditor(host, std::make_unique<TLayoutEditSession>(tracks, systems, TEStyles()), &window);
-        ASSERT_TRUE(ShowActive(&window));
-    }
-    void TearDown() override
-    {
-        delete editor;
-        EditorTest::TearDown();
-    }
-    void OpenOval()
-    {
-        ASSERT_TRUE(editor->OpenTrackInEditor(2));
-        QApplication::processEvents();
-    }
-    bool Enabled(const char* name) { return editor->Action(QString::fromLatin1(name))->isEnabled(); }
-    void Click(const char* name)
-    {
-        QWidget* b = editor->Button(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        ClickAt(b);
-    }
-    void Choose(const TTrackSection* kind)
-    {
-        const int i = editor->TLSectionsCombo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(kind)));
-        ASSERT_GE(i, 0);
-        ASSERT_TRUE(ChooseInCombo(editor->TLSectionsCombo, i));
-    }
-    // Right-clicks the picture and clicks the popup's item.
-    void FromPopup(const char* name)
-    {
-        ClickAt(editor->TLLayoutImg, std::nullopt, Qt::RightButton);
-        ASSERT_TRUE(editor->TLPopup->isVisible());
-        QAction* a = editor->FindPopupItem(QString::fromLatin1(name));
-        ASSERT_NE(a, nullptr) << name;
-        ClickAt(editor->TLPopup, editor->TLPopup->actionGeometry(a).center());
-    }
-
-    QMainWindow window;
-    QMenu* file = nullptr;
-    QMenu* items = nullptr;
-    TLayoutEditor* editor = nullptr;
-    int homeScreens = 0;
-    int trackManagers = 0;
-    bool raceStart = false;
-};
-
-} // namespace
-
 TEST_F(LayoutEditorTest, OnAnEmptyLayoutOnlyAddingAndTheFrameWork)
 {
     OpenOval();
@@ -108,13 +35,12 @@ TEST_F(LayoutEditorTest, OnAnEmptyLayoutOnlyAddingAndTheFrameWork)
     for (const char* on : {"TLAddBtn", "TLOKBtn", "TLCancelBtn", "TLHelpBtn", "TLFLCheck", "TLCLCheck",
                            "tlnexttrackitem", "FlipVerticallyItem"})
         EXPECT_TRUE(Enabled(on)) << on;
-    for (const char* off : {"TLInsertBtn", "TLUpdateBtn", "TLRemoveBtn", "TLStartBtn", "TLNextBtn", "TLLeftBtn",
+    for (const char* off : {"PowerItem", "AddPowerItem", "TLInsertBtn", "TLUpdateBtn", "TLRemoveBtn", "TLStartBtn", "TLNextBtn", "TLLeftBtn",
                             "TLUndoBtn", "TLRedoBtn", "TLDecPriorityBtn", "RemoveSectionItem", "TLPopupAddItem",
                             "TLLanesLeftCheck", "TLChangeStrandItem"})
         EXPECT_FALSE(Enabled(off)) << off;
     // Commands of later parts of the planner are there, and disabled.
-    for (const char* later : {"PrintBtn", "ZoomInBtn", "FloorplanBtn", "ExportTrackJPGItem", "TLPopupAddAnnotation",
-                              "PowerItem", "TLPopupVisSections"})
+    for (const char* later : {"PrintBtn", "FloorplanBtn", "ExportTrackJPGItem", "TLPopupVisSections"})
         EXPECT_FALSE(Enabled(later)) << later;
     EXPECT_EQ(editor->TLNumLanesCombo->currentText(), QStringLiteral("2"));
     EXPECT_EQ(editor->TLSpaceLabel->text(), QString::fromStdString(GMA().LengthToText(0) + " x " +

@@ -127,6 +127,25 @@ void MoveMouseTo(QWidget* control, std::optional<QPoint> local)
     QTest::mouseMove(WindowOf(control), InWindow(control, local));
 }
 
+void PressAt(QWidget* control, QPoint local, Qt::MouseButton button, Qt::KeyboardModifiers keys)
+{
+    QApplication::processEvents();
+    const QPoint at = InWindow(control, local);
+    QWindow* window = WindowOf(control);
+    QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, keys, at);
+    QTest::mouseEvent(QTest::MousePress, window, button, keys, at);
+}
+
+void MoveHeldTo(QWidget* control, QPoint local, Qt::KeyboardModifiers keys)
+{
+    QTest::mouseEvent(QTest::MouseMove, WindowOf(control), Qt::NoButton, keys, InWindow(control, local));
+}
+
+void ReleaseAt(QWidget* control, QPoint local, Qt::MouseButton button, Qt::KeyboardModifiers keys)
+{
+    QTest::mouseEvent(QTest::MouseRelease, WindowOf(control), button, keys, InWindow(control, local));
+}
+
 void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(window->window()->windowHandle(), static_cast<Qt::Key>(key), modifiers);

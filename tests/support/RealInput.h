@@ -29,6 +29,11 @@ void ClickAt(QWidget* control, std::optional<QPoint> local = std::nullopt,
              Qt::MouseButton button = Qt::LeftButton);
 void DoubleClickAt(QWidget* control, std::optional<QPoint> local = std::nullopt);
 void MoveMouseTo(QWidget* control, std::optional<QPoint> local = std::nullopt);
+// A drag in steps: a press, moves and a release, each with `keys` held and
+// sent to the control's top-level window. The moves carry the held button.
+void PressAt(QWidget* control, QPoint local, Qt::MouseButton button, Qt::KeyboardModifiers keys = Qt::NoModifier);
+void MoveHeldTo(QWidget* control, QPoint local, Qt::KeyboardModifiers keys = Qt::NoModifier);
+void ReleaseAt(QWidget* control, QPoint local, Qt::MouseButton button, Qt::KeyboardModifiers keys = Qt::NoModifier);
 
 // A key pressed and released in the control's top-level window.
 void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

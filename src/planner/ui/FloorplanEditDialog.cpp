@@ -24,6 +24,7 @@
 #include "core/ui/PainterCanvas.h"
 #include "planner/FloorPlanView.h"
 #include "planner/ui/PlannerForms.h"
+#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -274,30 +275,30 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& 
 
 void TFloorplanEditDialog::TranslateCaptions()
 {
-    const QString plans = PlannerMsg("SetupFloorplanEditDialog", "Floorplans");
+    const QString plans = plannerui::Msg("SetupFloorplanEditDialog", "Floorplans");
     setWindowTitle(plans);
     FloorplansLitLabel->setText(plans);
-    FloorplanNameLitLabel->setText(PlannerMsg("ChampionshipsDlg", "Name"));
-    AddBtn->setText(PlannerMsg("EditTrackDlg", "Add"));
-    RenameBtn->setText(PlannerMsg("ChampionshipsDlg", "Rename"));
-    DeleteBtn->setText(PlannerMsg("ChampionshipsDlg", "Delete"));
-    OKBtn->setText(PlannerMsg("ChampionshipResultDlg", "OK"));
-    CancelBtn->setText(PlannerMsg("DeleteEventsDlg", "Cancel"));
-    HelpBtn->setText(PlannerMsg("ChampionshipsDlg", "Help"));
-    GridLitLabel->setText(PlannerMsg("ManageGlobalStylesDlg", "GridSize") + QStringLiteral("(") +
+    FloorplanNameLitLabel->setText(plannerui::Msg("ChampionshipsDlg", "Name"));
+    AddBtn->setText(plannerui::Msg("EditTrackDlg", "Add"));
+    RenameBtn->setText(plannerui::Msg("ChampionshipsDlg", "Rename"));
+    DeleteBtn->setText(plannerui::Msg("ChampionshipsDlg", "Delete"));
+    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
+    CancelBtn->setText(plannerui::Msg("DeleteEventsDlg", "Cancel"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    GridLitLabel->setText(plannerui::Msg("ManageGlobalStylesDlg", "GridSize") + QStringLiteral("(") +
                           QString::fromStdString(GMA().LengthUnitText()) + QStringLiteral("):"));
-    PolygonGroup->setTitle(PlannerMsg("SetupFloorplanEditDialog", "Polygons"));
+    PolygonGroup->setTitle(plannerui::Msg("SetupFloorplanEditDialog", "Polygons"));
     for (QToolButton* b : {AddRectBtn, AddLBtn, AddTBtn, AddUBtn})
-        b->setToolTip(PlannerMsg("SetupFloorplanEditDialog", "AddPolygon"));
-    MoveByPointBtn->setToolTip(PlannerMsg("SetupFloorplanEditDialog", "Move"));
-    SelectNoneBtn->setToolTip(PlannerMsg("SetupFloorplanEditDialog", "SelectNone"));
+        b->setToolTip(plannerui::Msg("SetupFloorplanEditDialog", "AddPolygon"));
+    MoveByPointBtn->setToolTip(plannerui::Msg("SetupFloorplanEditDialog", "Move"));
+    SelectNoneBtn->setToolTip(plannerui::Msg("SetupFloorplanEditDialog", "SelectNone"));
     for (QToolButton* b : {VFlipBtn, VFlipAllBtn})
-        b->setToolTip(PlannerMsg("Main", "FlipV"));
+        b->setToolTip(plannerui::Msg("Main", "FlipV"));
     for (QToolButton* b : {HFlipBtn, HFlipAllBtn})
-        b->setToolTip(PlannerMsg("Main", "FlipH"));
+        b->setToolTip(plannerui::Msg("Main", "FlipH"));
     for (QToolButton* b : {RotateBtn, RotateAllBtn})
-        b->setToolTip(PlannerMsg("SetupFloorplanEditDialog", "Rotate"));
-    DeleteCompBtn->setToolTip(PlannerMsg("ChampionshipsDlg", "Delete"));
+        b->setToolTip(plannerui::Msg("SetupFloorplanEditDialog", "Rotate"));
+    DeleteCompBtn->setToolTip(plannerui::Msg("ChampionshipsDlg", "Delete"));
 }
 
 QString TFloorplanEditDialog::LengthText(int32_t mm) const
@@ -633,12 +634,12 @@ TFloorplanLoadDialog::TFloorplanLoadDialog(TFloorPlans& library, QWidget* parent
 
 void TFloorplanLoadDialog::TranslateCaptions()
 {
-    setWindowTitle(PlannerMsg("FloorplanLoadDialog", "InsertFloorplan"));
-    OKBtn->setText(PlannerMsg("ChampionshipResultDlg", "OK"));
-    CancelBtn->setText(PlannerMsg("DeleteEventsDlg", "Cancel"));
-    HelpBtn->setText(PlannerMsg("ChampionshipsDlg", "Help"));
+    setWindowTitle(plannerui::Msg("FloorplanLoadDialog", "InsertFloorplan"));
+    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
+    CancelBtn->setText(plannerui::Msg("DeleteEventsDlg", "Cancel"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
     FloorplanCombo->clear();
-    FloorplanCombo->addItem(QStringLiteral("[") + PlannerMsg("Main", "ChooseFloorplan") + QStringLiteral("]"));
+    FloorplanCombo->addItem(QStringLiteral("[") + plannerui::Msg("Main", "ChooseFloorplan") + QStringLiteral("]"));
     for (int i = 0; i < m_library.Count(); ++i)
         FloorplanCombo->addItem(QString::fromStdString(m_library.Get(i).Name));
     FloorplanCombo->setCurrentIndex(0);

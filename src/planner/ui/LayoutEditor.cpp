@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -30,11 +32,15 @@
 #include "core/ui/PainterCanvas.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSection.h"
+#include "model/TrackSystem.h"
 #include "model/Tracks.h"
 #include "planner/EditorState.h"
 #include "planner/ui/EditorGlyphs.h"
 #include "planner/ui/LayoutImage.h"
+#include "planner/ui/PickDialogs.h"
+#include "planner/ui/PlannerTexts.h"
 #include "planner/ui/ToolbarControl.h"
+#include "planner/ui/TrackAnnotationDialog.h"
 
 namespace kv {
 
@@ -48,10 +54,7 @@ constexpr int kStatusSpacing = 2;
 // Characters of a piece description the piece list is wide enough for.
 constexpr int kPieceListChars = 30;
 
-QString Msg(const char* group, const char* key, bool ellipsis = false)
-{
-    return QString::fromStdString(ellipsis ? GMA().GetMessageEllipsis(group, key) : GMA().GetMessage(group, key));
-}
+using plannerui::Msg;
 
 // A literal "&" in a menu text would become an accelerator mark.
 QString MenuText(QString text)
@@ -91,7 +94,7 @@ constexpr const char* kToolbarCaptions[ToolbarCount][2] = {
 enum class TRule {
     Always, HasCurbKinds, HasFloorPlan, MoreThanTwoLanes, HasPiece, HasDirection, NotFirst, NotLast, CanUndo,
     CanRedo, CanTakePowerFeed, IsPowerTerminal, SwapNext, SwapPrev, CanAdd, CanInsert, CanDecPriority,
-    CanIncPriority, IsCurve,
+    CanIncPriority, IsCurve, FreeAnnotations,
 };
 
 bool Holds(TRule rule, const TSectionCommandState& s)
@@ -116,6 +119,7 @@ bool Holds(TRule rule, const TSectionCommandState& s)
     case TRule::CanDecPriority: return s.CanDecPriority;
     case TRule::CanIncPriority: return s.CanIncPriority;
     case TRule::IsCurve: return s.IsCurve;
+    case TRule::FreeAnnotations: return s.FreeAnnotations;
     }
     return false;
 }
@@ -165,12 +169,12 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         {"TLHelpBtn", FunctionsBar, "ChampionshipsDlg", "Help", false, R::Always, &E::TLHelpBtnClick, kSeparator},
         {"TLOKBtn", FunctionsBar, "Main", "SaveLayout", false, R::Always, &E::TLOKBtnClicked, kSeparator},
         {"TLCancelBtn", FunctionsBar, "DeleteEventsDlg", "Cancel", false, R::Always, &E::TLCancelBtnClicked, 0},
-        {"TLFLCheck", FenceBar, "Main", "FenceLeft", false, R::Always, nullptr, kToggle | kCheckable},
-        {"TLFRCheck", FenceBar, "Main", "FenceRight", false, R::Always, nullptr, kToggle | kCheckable},
-        {"TLCLCheck", CurbBar, "Main", "BorderLeft", false, R::HasCurbKinds, nullptr, kToggle | kCheckable},
-        {"TLCRCheck", CurbBar, "Main", "BorderRight", false, R::HasCurbKinds, nullptr, kToggle | kCheckable},
-        {"SetEndCurbsBtn", CurbBar, "Main", "placeends", false, R::HasCurbKinds, nullptr, kCheckable},
-        {"SetCurbsBtn", CurbBar, "Main", "Suggest", false, R::HasCurbKinds, nullptr, 0},
+        {"TLFLCheck", FenceBar, "Main", "FenceLeft", false, R::Always, &E::TLFenceClicked, kToggle | kCheckable},
+        {"TLFRCheck", FenceBar, "Main", "FenceRight", false, R::Always, &E::TLFenceClicked, kToggle | kCheckable},
+        {"TLCLCheck", CurbBar, "Main", "BorderLeft", false, R::HasCurbKinds, &E::TLCurbClicked, kToggle | kCheckable},
+        {"TLCRCheck", CurbBar, "Main", "BorderRight", false, R::HasCurbKinds, &E::TLCurbClicked, kToggle | kCheckable},
+        {"SetEndCurbsBtn", CurbBar, "Main", "placeends", false, R::HasCurbKinds, &E::SetEndCurbsItemClick, kCheckable},
+        {"SetCurbsBtn", CurbBar, "Main", "Suggest", false, R::HasCurbKinds, &E::SetCurbsItemClick, 0},
         {"TLLanesLeftCheck", NumLanesBar, "Main", "4LanesLeft", false, R::MoreThanTwoLanes, &E::TLLanesLeftClicked,
          kCheckable},
         {"TLLanesRightCheck", NumLanesBar, "Main", "4LanesRight", false, R::MoreThanTwoLanes,
@@ -185,12 +189,13 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
          &E::RemoveFloorplanBtnClick, 0},
         {"LoadFloorplanBtn", FloorplanBar, "Main", "ChooseFloorplan", false, R::Always, &E::LoadFloorplanBtnClick,
          0},
-        {"SelectBtn", ModeBar, "Main", "Select", false, R::Always, nullptr, kToggle | kCheckable},
-        {"MoveRotateBtn", ModeBar, "Main", "MoveRotateLayout", false, R::Always, nullptr, kCheckable},
-        {"MoveFloorplanBtn", ModeBar, "Main", "MoveFloorplan", false, R::HasFloorPlan, nullptr, kCheckable},
-        {"ZoomInBtn", ModeBar, "Main", "ZoomIn", false, R::Always, nullptr, kSeparator},
-        {"ZoomOutBtn", ModeBar, "Main", "ZoomOut", false, R::Always, nullptr, 0},
-        {"ZoomAllBtn", ModeBar, "Main", "ZoomAll", false, R::Always, nullptr, 0},
+        {"SelectBtn", ModeBar, "Main", "Select", false, R::Always, &E::SelectBtnClick, kCheckable},
+        {"MoveRotateBtn", ModeBar, "Main", "MoveRotateLayout", false, R::Always, &E::MoveRotateBtnClick, kCheckable},
+        {"MoveFloorplanBtn", ModeBar, "Main", "MoveFloorplan", false, R::HasFloorPlan, &E::MoveFloorplanBtnClick,
+         kCheckable},
+        {"ZoomInBtn", ModeBar, "Main", "ZoomIn", false, R::Always, &E::ZoomInBtnClick, kSeparator | kCheckable},
+        {"ZoomOutBtn", ModeBar, "Main", "ZoomOut", false, R::Always, &E::ZoomOutBtnClick, kCheckable},
+        {"ZoomAllBtn", ModeBar, "Main", "ZoomAll", false, R::Always, &E::ZoomAllBtnClick, 0},
         // ---- the editor's menu
         {"TLUndoItem", EditorMenu, "Main", "Undo", false, R::CanUndo, &E::TLUndoClicked, 0},
         {"TLRedoItem", EditorMenu, "Main", "Redo", false, R::CanRedo, &E::TLRedoClicked, 0},
@@ -200,10 +205,12 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         {"tlnexttrackitem", EditorMenu, "Main", "NextLayout", false, R::Always, &E::tlnexttrackitemClick, kSeparator},
         {"tlprevtrackitem", EditorMenu, "Main", "PrevLayout", false, R::Always, &E::tlprevtrackitemClick, 0},
         {"TLCopyTrackItem", EditorMenu, "Main", "ChooseLayoutToCopy", false, R::Always, nullptr, 0},
-        {"RemoveAllAddPowerItem", EditorMenu, "Main", "DelAddPower", false, R::Always, nullptr, kSeparator},
-        {"CalcAddPowerItem", EditorMenu, "Main", "SugAddPower", false, R::Always, nullptr, 0},
-        {"RemoveAllCurbsItem", EditorMenu, "Main", "DelBorders", false, R::HasCurbKinds, nullptr, 0},
-        {"RemoveFencesItem", EditorMenu, "Main", "DelFences", false, R::Always, nullptr, 0},
+        {"RemoveAllAddPowerItem", EditorMenu, "Main", "DelAddPower", false, R::Always, &E::RemoveAllAddPowerItemClick,
+         kSeparator},
+        {"CalcAddPowerItem", EditorMenu, "Main", "SugAddPower", false, R::Always, &E::CalcAddPowerItemClick, 0},
+        {"RemoveAllCurbsItem", EditorMenu, "Main", "DelBorders", false, R::HasCurbKinds, &E::RemoveAllCurbsItemClick,
+         0},
+        {"RemoveFencesItem", EditorMenu, "Main", "DelFences", false, R::Always, &E::RemoveFencesItemClick, 0},
         {"FlipVerticallyItem", EditorMenu, "Main", "FlipV", false, R::Always, &E::FlipVerticallyItemClick,
          kSeparator},
         {"FlipHorizontallyItem", EditorMenu, "Main", "FlipH", false, R::Always, &E::FlipHorizontallyItemClick, 0},
@@ -224,21 +231,23 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         {"SectionStylesItem", EditorMenu, "Main", "SectionStyles", true, R::Always, &E::SectionStylesItemClick,
          0},
         // ---- the picture's popup menu
-        {"TLPopupZoomInItem", Popup, "Main", "ZoomIn", false, R::Always, nullptr, 0},
-        {"TLPopupZoomOutItem", Popup, "Main", "ZoomOut", false, R::Always, nullptr, 0},
-        {"TLPopupZoomExtentsItem", Popup, "Main", "ZoomAll", false, R::Always, nullptr, 0},
+        {"TLPopupZoomInItem", Popup, "Main", "ZoomIn", false, R::Always, &E::TLPopupZoomInItemClick, 0},
+        {"TLPopupZoomOutItem", Popup, "Main", "ZoomOut", false, R::Always, &E::TLPopupZoomOutItemClick, 0},
+        {"TLPopupZoomExtentsItem", Popup, "Main", "ZoomAll", false, R::Always, &E::ZoomAllBtnClick, 0},
         {"TLPopupAddItem", Popup, "Main", "AddShort", false, R::CanInsert, &E::TLAddBtnClicked, kSeparator},
         {"TLPopupUpdateItem", Popup, "ChampionshipsDlg", "Update", false, R::HasPiece, &E::TLUpdateBtnClicked, 0},
         {"TLPopupInsertItem", Popup, "Main", "Insert", false, R::CanInsert, &E::LTInsertBtnClicked, 0},
         {"TLPopupRemoveItem", Popup, "ChampionshipsDlg", "Delete", false, R::HasPiece, &E::TLRemoveBtnClicked, 0},
         {"TLPopupChangeDir", Popup, "Main", "ChangeDirection", false, R::HasDirection, &E::TLPopupChangeDirClicked,
          0},
-        {"TLPopupLeftCurb", Popup, "Main", "BorderLeft", false, R::HasCurbKinds, nullptr, kSeparator | kCheckable},
-        {"TLPopupRightCurb", Popup, "Main", "BorderRight", false, R::HasCurbKinds, nullptr, kCheckable},
-        {"TLPopupLeftFence", Popup, "Main", "FenceLeft", false, R::Always, nullptr, kCheckable},
-        {"TLPopupRightFence", Popup, "Main", "FenceRight", false, R::Always, nullptr, kCheckable},
-        {"PowerItem", Popup, "Main", "PowerTerminal", true, R::IsPowerTerminal, nullptr, kSeparator},
-        {"AddPowerItem", Popup, "Main", "AddPower", true, R::CanTakePowerFeed, nullptr, 0},
+        {"TLPopupLeftCurb", Popup, "Main", "BorderLeft", false, R::HasCurbKinds, &E::TLPopupLeftCurbClicked,
+         kSeparator | kCheckable},
+        {"TLPopupRightCurb", Popup, "Main", "BorderRight", false, R::HasCurbKinds, &E::TLPopupRightCurbClicked,
+         kCheckable},
+        {"TLPopupLeftFence", Popup, "Main", "FenceLeft", false, R::Always, &E::TLPopupLeftFenceClicked, kCheckable},
+        {"TLPopupRightFence", Popup, "Main", "FenceRight", false, R::Always, &E::TLPopupRightFenceClicked, kCheckable},
+        {"PowerItem", Popup, "Main", "PowerTerminal", true, R::IsPowerTerminal, &E::PowerItemClick, kSeparator},
+        {"AddPowerItem", Popup, "Main", "AddPower", true, R::CanTakePowerFeed, &E::AddPowerItemClick, 0},
         {"SwapNextPopupItem", Popup, "Main", "SwapNextShort", false, R::SwapNext, &E::SwapNextItemClick, kSeparator},
         {"SwapPrevPopupItem", Popup, "Main", "SwapPrevShort", false, R::SwapPrev, &E::SwapPrevItemClick, 0},
         {"AsStartSectionPopupItem", Popup, "Main", "SetStartSection", false, R::NotFirst, &E::AsStartSectionItemClick,
@@ -249,9 +258,12 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         {"TLPopupStylesItem", Popup, "Main", "Display", true, R::Always, &E::StylesItemClick, kSeparator},
         {"TLPopupSectionStyles", Popup, "Main", "SectionStyles", true, R::Always, &E::SectionStylesItemClick,
          0},
-        {"TLPopupAddAnnotation", Popup, "Main", "AddAnno", true, R::Always, nullptr, kSeparator},
-        {"TLPopupEditAnnotation", Popup, "Main", "EditAnno", true, R::Always, nullptr, 0},
-        {"TLPopupRemoveAnnotation", Popup, "Main", "DelAnno", true, R::Always, nullptr, 0},
+        {"TLPopupAddAnnotation", Popup, "Main", "AddAnno", true, R::FreeAnnotations, &E::TLPopupAddAnnotationClick,
+         kSeparator},
+        {"TLPopupEditAnnotation", Popup, "Main", "EditAnno", true, R::FreeAnnotations, &E::TLPopupEditAnnotationClick,
+         0},
+        {"TLPopupRemoveAnnotation", Popup, "Main", "DelAnno", true, R::FreeAnnotations,
+         &E::TLPopupRemoveAnnotationClick, 0},
         {"TLPopupVisSections", VisibilityMenu, "Main", "TrackSections", false, R::Always,
          &E::TLPopupVisSectionsClick, kCheckable},
         {"TLPopupVisCurbs", VisibilityMenu, "Main", "TrackBorders", false, R::Always, &E::TLPopupVisCurbsClick,
@@ -276,7 +288,8 @@ TLayoutEditor::TLayoutEditor(TLayoutEditorHost host, QObject* parent)
 }
 
 TLayoutEditor::TLayoutEditor(TLayoutEditorHost host, std::unique_ptr<TLayoutEditSession> session, QObject* parent)
-    : QObject(parent), m_host(std::move(host)), m_session(std::move(session))
+    : QObject(parent), m_host(std::move(host)), m_session(std::move(session)),
+      m_mouse(std::make_unique<TEditorMouse>(*m_session))
 {
     setObjectName(QStringLiteral("LayoutEditor"));
     BuildControls();
@@ -312,7 +325,7 @@ void TLayoutEditor::BuildControls()
     m_lanesGroup->addAction(Action(QStringLiteral("TLLanesLeftCheck")));
     m_lanesGroup->addAction(Action(QStringLiteral("TLLanesRightCheck")));
     auto* modes = new QActionGroup(this);
-    for (const char* name : {"SelectBtn", "MoveRotateBtn", "MoveFloorplanBtn"})
+    for (const char* name : {"SelectBtn", "MoveRotateBtn", "MoveFloorplanBtn", "ZoomInBtn", "ZoomOutBtn"})
         modes->addAction(Action(QString::fromLatin1(name)));
     Action(QStringLiteral("SelectBtn"))->setChecked(true);
     Action(QStringLiteral("TLRightBtn"))->setChecked(true);
@@ -321,8 +334,21 @@ void TLayoutEditor::BuildControls()
     ConnectGuarded(TLLayoutImg, &TLayoutImage::resized, this, [this] { Redrawn(); });
     ConnectGuarded(TLLayoutImg, &TLayoutImage::popupRequested, this,
                    [this](const QPoint& globalPos) { ShowPopup(globalPos); });
+    ConnectGuarded(TLLayoutImg, &TLayoutImage::mouseInput, this,
+                   [this](int kind, const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
+                       ImageMouse(kind, pos, buttons, keys);
+                   });
+    ConnectGuarded(TLScrollVert, &QScrollBar::actionTriggered, this, [this](int a) { TLScrollVertScroll(a); });
+    ConnectGuarded(TLScrollHor, &QScrollBar::actionTriggered, this, [this](int a) { TLScrollHorScroll(a); });
+    // Letting go of a dragged thumb applies where it was left.
+    ConnectGuarded(TLScrollVert, &QScrollBar::sliderReleased, this,
+                   [this] { TLScrollVertScroll(QAbstractSlider::SliderNoAction); });
+    ConnectGuarded(TLScrollHor, &QScrollBar::sliderReleased, this,
+                   [this] { TLScrollHorScroll(QAbstractSlider::SliderNoAction); });
     if (m_host.Area)
         m_host.Area->installEventFilter(this);
+    if (m_host.Window)
+        m_host.Window->installEventFilter(this);
 }
 
 QAction* TLayoutEditor::MakeAction(const TCommand& c, QWidget* owner)
@@ -629,6 +655,10 @@ bool TLayoutEditor::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_host.Area && e->type() == QEvent::Resize)
         FitAreaToHost();
+    if (watched == m_host.Window && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        GuardedCall([this, key] { FormKeyDown(key); });
+    }
     return QObject::eventFilter(watched, e);
 }
 
@@ -733,6 +763,7 @@ void TLayoutEditor::UpdateSectionCommands()
         TLSectionsCombo->setCurrentIndex(0);
     }
     TLPopupReplaceItem->menuAction()->setEnabled(s.IsCurve && !m_replaceCurves.empty());
+    Action(QStringLiteral("SetEndCurbsBtn"))->setChecked(KVGlobals().UseAutoCurbEnds);
     const std::pair<QScrollBar*, const TScrollBarState*> bars[] = {{TLScrollVert, &s.Horizontal},
                                                                     {TLScrollHor, &s.Vertical}};
     for (const auto& [bar, st] : bars) {
@@ -758,7 +789,7 @@ void TLayoutEditor::Redrawn()
 
 void TLayoutEditor::ShowPopup(const QPoint& globalPos)
 {
-    if (IsOpen())
+    if (IsOpen() && m_mouse->PopupAllowed())
         TLPopup->popup(globalPos);
 }
 
@@ -786,7 +817,7 @@ TPieceChoice TLayoutEditor::Choice() const
 
 void TLayoutEditor::SelectMode()
 {
-    Action(QStringLiteral("SelectBtn"))->setChecked(true);
+    SetMode(TMouseMode::Select);
 }
 
 void TLayoutEditor::Changed(bool changed)
@@ -971,6 +1002,324 @@ void TLayoutEditor::ApplyNumLanes()
     }
     // Either way the combo and the side buttons show the layout again.
     UpdateSectionCommands();
+}
+
+// ---- mouse, zoom and scrolling -------------------------------------------------------------
+
+namespace {
+
+constexpr int kHelpContextPowerTerminal = 24080;
+constexpr int kHelpContextAddPower = 24090;
+
+// The button of each mouse mode (0..5).
+constexpr const char* kModeButtons[] = {"SelectBtn", "MoveFloorplanBtn", "ZoomInBtn",
+                                        "ZoomOutBtn", "MoveRotateBtn", "MoveRotateBtn"};
+
+QCursor ModeCursor(TMouseMode mode)
+{
+    switch (mode) {
+    case TMouseMode::Select: return QCursor(Qt::ArrowCursor);
+    case TMouseMode::MoveFloorPlan:
+    case TMouseMode::Move: return QCursor(Qt::SizeAllCursor);
+    case TMouseMode::ZoomIn:
+        return QCursor(EditorGlyph(QStringLiteral("ZoomInBtn")).pixmap(kEditorGlyphSize), 8, 8);
+    case TMouseMode::ZoomOut:
+        return QCursor(EditorGlyph(QStringLiteral("ZoomOutBtn")).pixmap(kEditorGlyphSize), 8, 8);
+    case TMouseMode::Rotate: return QCursor(Qt::SizeVerCursor);  // up and down turn the layout
+    }
+    return QCursor(Qt::ArrowCursor);
+}
+
+} // namespace
+
+void TLayoutEditor::SetMode(TMouseMode mode)
+{
+    m_mouse->SetMode(mode);
+    ShowMode();
+}
+
+void TLayoutEditor::ShowMode()
+{
+    const TMouseMode mode = m_mouse->Mode();
+    Action(QString::fromLatin1(kModeButtons[static_cast<int>(mode)]))->setChecked(true);
+    TLLayoutImg->setCursor(ModeCursor(mode));
+    TLLayoutImg->SetOutline(std::nullopt);
+}
+
+void TLayoutEditor::ImageMouse(int kind, const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys)
+{
+    if (!IsOpen())
+        return;
+    TMouseInput in;
+    in.X = pos.x();
+    in.Y = pos.y();
+    in.Left = buttons.testFlag(Qt::LeftButton);
+    in.Right = buttons.testFlag(Qt::RightButton);
+    in.Alt = keys.testFlag(Qt::AltModifier);
+    in.Ctrl = keys.testFlag(Qt::ControlModifier);
+    in.Shift = keys.testFlag(Qt::ShiftModifier);
+    switch (kind) {
+    case TLayoutImage::Press:
+        Apply(m_mouse->Press(in));
+        return;
+    case TLayoutImage::Move:
+        Apply(m_mouse->Move(in));
+        return;
+    default:
+        UpdateStatusPanel();
+        Apply(m_mouse->Release(in));
+        return;
+    }
+}
+
+void TLayoutEditor::Apply(const TMouseEffect& e)
+{
+    if (e.ModeChanged)
+        ShowMode();
+    if (e.Commands) {
+        UpdateStatusPanel();
+        UpdateSectionCommands();
+    }
+    const std::optional<TRect>& box = m_mouse->AnnotationOutline();
+    TLLayoutImg->SetOutline(box ? std::optional<QRect>(QRect(QPoint(box->left, box->top),
+                                                             QPoint(box->right - 1, box->bottom - 1)))
+                                : std::nullopt);
+    if (e.Drawn)
+        TLLayoutImg->Present();
+}
+
+void TLayoutEditor::FormKeyDown(int key)
+{
+    if (key != Qt::Key_Escape || !IsOpen() || EditorPanel->isHidden())
+        return;
+    Apply(m_mouse->Escape());
+}
+
+void TLayoutEditor::TLScrollVertScroll(int action)
+{
+    // The thumb being dragged: applied when it is let go.
+    if (!IsOpen() || action == QAbstractSlider::SliderMove)
+        return;
+    m_mouse->ScrollHorizontal(TLScrollVert->minimum(), TLScrollVert->maximum(), TLScrollVert->sliderPosition());
+    UpdateSectionCommands();
+}
+
+void TLayoutEditor::TLScrollHorScroll(int action)
+{
+    if (!IsOpen() || action == QAbstractSlider::SliderMove)
+        return;
+    m_mouse->ScrollVertical(TLScrollHor->minimum(), TLScrollHor->maximum(), TLScrollHor->sliderPosition());
+    UpdateSectionCommands();
+}
+
+void TLayoutEditor::SelectBtnClick()
+{
+    SetMode(TMouseMode::Select);
+}
+
+void TLayoutEditor::MoveRotateBtnClick()
+{
+    SetMode(TMouseMode::Move);
+}
+
+void TLayoutEditor::MoveFloorplanBtnClick()
+{
+    SetMode(TMouseMode::MoveFloorPlan);
+}
+
+void TLayoutEditor::ZoomInBtnClick()
+{
+    SetMode(TMouseMode::ZoomIn);
+}
+
+void TLayoutEditor::ZoomOutBtnClick()
+{
+    SetMode(TMouseMode::ZoomOut);
+}
+
+void TLayoutEditor::ZoomAllBtnClick()
+{
+    m_mouse->ZoomExtents();
+    UpdateSectionCommands();
+}
+
+void TLayoutEditor::TLPopupZoomInItemClick()
+{
+    m_mouse->ZoomIn();
+    UpdateSectionCommands();
+}
+
+void TLayoutEditor::TLPopupZoomOutItemClick()
+{
+    m_mouse->ZoomOut();
+    UpdateSectionCommands();
+}
+
+// ---- curbs, fences and power --------------------------------------------------------------------
+
+void TLayoutEditor::TLCurbClicked()
+{
+    SelectMode();
+    Changed(m_session->SetCurbs(Action(QStringLiteral("TLCLCheck"))->isChecked(),
+                                Action(QStringLiteral("TLCRCheck"))->isChecked()));
+}
+
+void TLayoutEditor::TLFenceClicked()
+{
+    SelectMode();
+    Changed(m_session->SetFences(Action(QStringLiteral("TLFLCheck"))->isChecked(),
+                                 Action(QStringLiteral("TLFRCheck"))->isChecked()));
+}
+
+namespace {
+
+void Toggle(QAction* a)
+{
+    a->setChecked(!a->isChecked());
+}
+
+} // namespace
+
+void TLayoutEditor::TLPopupLeftCurbClicked()
+{
+    Toggle(Action(QStringLiteral("TLCLCheck")));
+    TLCurbClicked();
+}
+
+void TLayoutEditor::TLPopupRightCurbClicked()
+{
+    Toggle(Action(QStringLiteral("TLCRCheck")));
+    TLCurbClicked();
+}
+
+void TLayoutEditor::TLPopupLeftFenceClicked()
+{
+    Toggle(Action(QStringLiteral("TLFLCheck")));
+    TLFenceClicked();
+}
+
+void TLayoutEditor::TLPopupRightFenceClicked()
+{
+    Toggle(Action(QStringLiteral("TLFRCheck")));
+    TLFenceClicked();
+}
+
+void TLayoutEditor::RemoveAllCurbsItemClick()
+{
+    SelectMode();
+    Changed(m_session->RemoveAllCurbs());
+}
+
+void TLayoutEditor::RemoveFencesItemClick()
+{
+    SelectMode();
+    Changed(m_session->RemoveAllFences());
+}
+
+void TLayoutEditor::SetCurbsItemClick()
+{
+    SelectMode();
+    Changed(m_session->SuggestCurbs());
+}
+
+void TLayoutEditor::SetEndCurbsItemClick()
+{
+    SelectMode();
+    m_session->SetPlaceCurbEnds(Action(QStringLiteral("SetEndCurbsBtn"))->isChecked());
+    Changed(true);
+}
+
+std::optional<std::pair<bool, bool>> TLayoutEditor::AskPowerLanes(const char* captionKey, int helpContext,
+                                                                 bool terminal)
+{
+    const TTrackLayoutSection* piece = m_session->CurrentLayoutSection();
+    if (!piece)
+        return std::nullopt;
+    TPowerDialog dlg(m_host.Window);
+    dlg.setWindowTitle(Msg("Main", captionKey));
+    dlg.SetHelpContext(helpContext);
+    dlg.LaneCheck1->setChecked(terminal ? piece->HasPowerTerminal(1) : piece->HasAddPower(1));
+    dlg.LaneCheck2->setChecked(terminal ? piece->HasPowerTerminal(2) : piece->HasAddPower(2));
+    if (RunModal(dlg) != ModalResult::OK)
+        return std::nullopt;
+    return std::make_pair(dlg.LaneCheck1->isChecked(), dlg.LaneCheck2->isChecked());
+}
+
+void TLayoutEditor::PowerItemClick()
+{
+    SelectMode();
+    if (!m_session->CheckPowerTerminalPiece())
+        return;
+    if (const auto lanes = AskPowerLanes("PowerTerminal", kHelpContextPowerTerminal, true))
+        Changed(m_session->SetPowerTerminal(lanes->first, lanes->second));
+}
+
+void TLayoutEditor::AddPowerItemClick()
+{
+    SelectMode();
+    if (const auto lanes = AskPowerLanes("AddPower", kHelpContextAddPower, false))
+        Changed(m_session->SetAddPower(lanes->first, lanes->second));
+}
+
+void TLayoutEditor::RemoveAllAddPowerItemClick()
+{
+    SelectMode();
+    Changed(m_session->RemoveAllAddPower());
+}
+
+void TLayoutEditor::CalcAddPowerItemClick()
+{
+    SelectMode();
+    const std::vector<TLayoutEditSession::TFeedKind> kinds = m_session->FeedKinds();
+    if (kinds.empty())
+        return;
+    TAddPowerValues& remembered = KVGlobals().AddPowerValues;
+    TTEAddPowerAutoDialog dlg(m_host.Window);
+    for (const TLayoutEditSession::TFeedKind& k : kinds)
+        dlg.SectionCombo->addItem(QString::fromStdString(k.Text));
+    dlg.Setup(TLayoutEditSession::ClosestFeedKind(kinds, remembered.SectionLength), remembered.ByCount,
+              remembered.Distance, remembered.Count);
+    if (RunModal(dlg) != ModalResult::OK)
+        return;
+    const int entry = std::clamp(dlg.SectionIndex(), 0, static_cast<int>(kinds.size()) - 1);
+    const TTrackSection& kind = *kinds[static_cast<size_t>(entry)].Kind;
+    remembered.ByCount = dlg.ByCount();
+    remembered.SectionLength = kind.Length;
+    remembered.Count = dlg.Count();
+    remembered.Distance = dlg.Distance();
+    Changed(m_session->SuggestAddPower(kind, remembered.ByCount, remembered.Count, remembered.Distance));
+}
+
+// ---- annotations ------------------------------------------------------------------------------
+
+void TLayoutEditor::TLPopupAddAnnotationClick()
+{
+    TTrackAnnotationDialog dlg(m_host.Window);
+    if (RunModal(dlg) != ModalResult::OK)
+        return;
+    Changed(m_session->AddAnnotation(dlg.Annotation, m_mouse->LastClickX(), m_mouse->LastClickY()));
+}
+
+void TLayoutEditor::TLPopupEditAnnotationClick()
+{
+    const TTrackAnnotation* selected = m_session->SelectedAnnotation();
+    if (!selected)
+        return;
+    TTrackAnnotationDialog dlg(m_host.Window);
+    dlg.Annotation = *selected;
+    if (RunModal(dlg) != ModalResult::OK)
+        return;
+    m_session->EditAnnotation(dlg.Annotation);
+    // Redrawn either way (a kept annotation after No included).
+    Changed(true);
+}
+
+void TLayoutEditor::TLPopupRemoveAnnotationClick()
+{
+    if (!m_session->SelectedAnnotation())
+        return;
+    m_session->RemoveAnnotation();
+    Changed(true);
 }
 
 // ---- ending ----------------------------------------------------------------------------------

@@ -9,10 +9,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/KVGlobals.h"
+#include "planner/EditorMouse.h"
 #include "planner/LayoutEditSession.h"
 
 class QAction;
@@ -90,6 +93,7 @@ public:
     ~TLayoutEditor() override;
 
     TLayoutEditSession& Session() { return *m_session; }
+    TEditorMouse& Mouse() { return *m_mouse; }
     bool IsOpen() const { return m_session->IsOpen(); }
     std::string EditedTrackName() const;
 
@@ -186,8 +190,19 @@ private:
     // What the tool bar says the next piece is.
     TPieceChoice Choice() const;
     const TTrackSection* SelectedKind() const;
-    // Switches the mouse to selecting pieces (the only mode so far).
+    // Switches the mouse to selecting pieces.
     void SelectMode();
+    // The mouse mode, its button and its cursor.
+    void SetMode(TMouseMode mode);
+    void ShowMode();
+    // An event of the picture's mouse (0 press, 1 move, 2 release).
+    void ImageMouse(int kind, const QPoint& pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
+    void Apply(const TMouseEffect& e);
+    void FormKeyDown(int key);
+    void TLScrollVertScroll(int action);
+    void TLScrollHorScroll(int action);
+    // The power dialog for the current piece: its lanes, or none when cancelled.
+    std::optional<std::pair<bool, bool>> AskPowerLanes(const char* captionKey, int helpContext, bool terminal);
     // After a command that changed the layout: status and command states.
     void Changed(bool changed);
     void MoveToTrack(int delta);
@@ -241,9 +256,38 @@ private:
     void PartListItemClick();
     // After a change that needs no undo step: picture, status, commands.
     void RedrawAll();
+    // mouse modes, zoom
+    void SelectBtnClick();
+    void MoveRotateBtnClick();
+    void MoveFloorplanBtnClick();
+    void ZoomInBtnClick();
+    void ZoomOutBtnClick();
+    void ZoomAllBtnClick();
+    void TLPopupZoomInItemClick();
+    void TLPopupZoomOutItemClick();
+    // curbs, fences, power
+    void TLCurbClicked();
+    void TLFenceClicked();
+    void TLPopupLeftCurbClicked();
+    void TLPopupRightCurbClicked();
+    void TLPopupLeftFenceClicked();
+    void TLPopupRightFenceClicked();
+    void RemoveAllCurbsItemClick();
+    void RemoveFencesItemClick();
+    void SetCurbsItemClick();
+    void SetEndCurbsItemClick();
+    void PowerItemClick();
+    void AddPowerItemClick();
+    void RemoveAllAddPowerItemClick();
+    void CalcAddPowerItemClick();
+    // annotations
+    void TLPopupAddAnnotationClick();
+    void TLPopupEditAnnotationClick();
+    void TLPopupRemoveAnnotationClick();
 
     TLayoutEditorHost m_host;
     std::unique_ptr<TLayoutEditSession> m_session;
+    std::unique_ptr<TEditorMouse> m_mouse;
     std::map<QString, QAction*> m_actions;
     std::vector<std::pair<const TCommand*, QAction*>> m_commands;
     std::vector<const TTrackSection*> m_replaceCurves;

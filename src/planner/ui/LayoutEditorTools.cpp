@@ -38,8 +38,8 @@ void TLayoutEditor::ApplyPrototype(const TPrototypeUse& use)
         return;
     TLSectionsCombo->setCurrentIndex(use.Entry);
     // The turn and border buttons are set first, so that the update or
-    // insert places the piece with them; the turn then applies to a piece
-    // that was already of the slot's kind.
+    // insert places the piece with them; turn and borders then apply also
+    // to a piece that was already of the slot's kind.
     if (use.Direction == kTurnLeft || use.Direction == kTurnRight)
         Action(use.Direction == kTurnLeft ? QStringLiteral("TLLeftBtn") : QStringLiteral("TLRightBtn"))
             ->setChecked(true);
@@ -54,6 +54,8 @@ void TLayoutEditor::ApplyPrototype(const TPrototypeUse& use)
         m_session->Update(Choice());
     if (use.Direction == kTurnLeft || use.Direction == kTurnRight)
         m_session->Turn(use.Direction == kTurnLeft, Choice(), true);
+    m_session->SetCurbs(Action(QStringLiteral("TLCLCheck"))->isChecked(),
+                        Action(QStringLiteral("TLCRCheck"))->isChecked(), true);
     UpdateStatusPanel();
     UpdateSectionCommands();
     if (!use.Insert && use.Move > 0)
@@ -138,7 +140,7 @@ void TLayoutEditor::FloorplanBtnClick()
         plan.Clear();
         plan.Assign(dlg.Plan());
         if (plan.HasPolygons())
-            Action(QStringLiteral("MoveFloorplanBtn"))->setChecked(true);
+            SetMode(TMouseMode::MoveFloorPlan);
     }
     RedrawAll();
 }
@@ -155,7 +157,7 @@ void TLayoutEditor::LoadFloorplanBtnClick()
                                           TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
         return;
     plan.Assign(FloorPlans().Get(dlg.Chosen()));
-    Action(QStringLiteral("MoveFloorplanBtn"))->setChecked(true);
+    SetMode(TMouseMode::MoveFloorPlan);
     RedrawAll();
 }
 

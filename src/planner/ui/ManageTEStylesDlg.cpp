@@ -24,6 +24,7 @@
 #include "core/ui/PainterCanvas.h"
 #include "model/SectionStyle.h"
 #include "planner/ui/PlannerForms.h"
+#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -189,27 +190,27 @@ TColorButton* TManageTEStylesDlg::SlotButton(int lane)
 
 void TManageTEStylesDlg::TranslateCaptions()
 {
-    setWindowTitle(PlannerMsg("ManageGlobalStylesDlg", "DisplayConfig"));
-    ConfigGroup->setTitle(PlannerMsg("ManageGlobalStylesDlg", "DisplayConfig"));
-    NewBtn->setText(PlannerMsg("ChampionshipsDlg", "New"));
-    DelBtn->setText(PlannerMsg("ChampionshipsDlg", "Delete"));
-    NameLabel->setText(PlannerMsg("ChampionshipsDlg", "Name"));
-    ChangeNameBtn->setText(PlannerMsg("ManageTEStylesDlg", "ChangeName"));
-    ColorGroup->setTitle(PlannerMsg("ManageTEStylesDlg", "ColAssignment"));
-    NormalLitLabel->setText(PlannerMsg("ManageTEStylesDlg", "Normal"));
-    UnavailLitLabel->setText(PlannerMsg("ManageTEStylesDlg", "Unavailable"));
-    SelectedLabel->setText(PlannerMsg("ManageTEStylesDlg", "Selected"));
-    NormalLabel->setText(PlannerMsg("ManageTEStylesDlg", "Normal"));
-    CurbLabel->setText(PlannerMsg("Main", "TrackBorders"));
-    FenceLabel->setText(PlannerMsg("Main", "Fences"));
-    LineWidthLabel->setText(PlannerMsg("ManageTEStylesDlg", "LineWidth"));
-    FenceWidthLabel->setText(PlannerMsg("ManageTEStylesDlg", "LineWidth"));
-    LanesLabel->setText(PlannerMsg("EditTrackDlg", "Lanes"));
-    ColorizeTablesGroup->setTitle(PlannerMsg("ManageTEStylesDlg", "ColorizeTables"));
-    ColorizeTablesCheck->setText(PlannerMsg("ManageTEStylesDlg", "ColorizeTables"));
-    PreviewLitLabel->setText(PlannerMsg("EditTrackDlg", "Preview"));
-    OKBtn->setText(PlannerMsg("ChampionshipResultDlg", "OK"));
-    HelpBtn->setText(PlannerMsg("ChampionshipsDlg", "Help"));
+    setWindowTitle(plannerui::Msg("ManageGlobalStylesDlg", "DisplayConfig"));
+    ConfigGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "DisplayConfig"));
+    NewBtn->setText(plannerui::Msg("ChampionshipsDlg", "New"));
+    DelBtn->setText(plannerui::Msg("ChampionshipsDlg", "Delete"));
+    NameLabel->setText(plannerui::Msg("ChampionshipsDlg", "Name"));
+    ChangeNameBtn->setText(plannerui::Msg("ManageTEStylesDlg", "ChangeName"));
+    ColorGroup->setTitle(plannerui::Msg("ManageTEStylesDlg", "ColAssignment"));
+    NormalLitLabel->setText(plannerui::Msg("ManageTEStylesDlg", "Normal"));
+    UnavailLitLabel->setText(plannerui::Msg("ManageTEStylesDlg", "Unavailable"));
+    SelectedLabel->setText(plannerui::Msg("ManageTEStylesDlg", "Selected"));
+    NormalLabel->setText(plannerui::Msg("ManageTEStylesDlg", "Normal"));
+    CurbLabel->setText(plannerui::Msg("Main", "TrackBorders"));
+    FenceLabel->setText(plannerui::Msg("Main", "Fences"));
+    LineWidthLabel->setText(plannerui::Msg("ManageTEStylesDlg", "LineWidth"));
+    FenceWidthLabel->setText(plannerui::Msg("ManageTEStylesDlg", "LineWidth"));
+    LanesLabel->setText(plannerui::Msg("EditTrackDlg", "Lanes"));
+    ColorizeTablesGroup->setTitle(plannerui::Msg("ManageTEStylesDlg", "ColorizeTables"));
+    ColorizeTablesCheck->setText(plannerui::Msg("ManageTEStylesDlg", "ColorizeTables"));
+    PreviewLitLabel->setText(plannerui::Msg("EditTrackDlg", "Preview"));
+    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
 }
 
 void TManageTEStylesDlg::showEvent(QShowEvent* e)
@@ -353,7 +354,7 @@ void TManageTEStylesDlg::ColorizeTablesCheckClick()
 void TManageTEStylesDlg::BuildPreview()
 {
     ListView1->clear();
-    const QString text = PlannerMsg("StyleDialog", "Text");
+    const QString text = plannerui::Msg("StyleDialog", "Text");
     ListView1->setHeaderLabels({text, text});
     ListView1->header()->setDefaultAlignment(Qt::AlignCenter);
     for (int r = 0; r < kPreviewRows; ++r) {

@@ -19,6 +19,7 @@
 #include "core/ui/PainterCanvas.h"
 #include "model/TrackSystems.h"
 #include "planner/ui/PlannerForms.h"
+#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -117,15 +118,15 @@ TPartListDialog::TPartListDialog(TTrackSystems& catalogue, QWidget* parent)
 
 void TPartListDialog::TranslateCaptions()
 {
-    setWindowTitle(PlannerMsg("Main", "SectionList"));
-    TitleCheck->setText(PlannerMsg("PartListDialog", "DisplayTitleLines"));
-    CurbsCheck->setText(PlannerMsg("PartListDialog", "DisplayTrackBorders"));
-    CloseBtn->setText(PlannerMsg("ChampionshipsDlg", "Close"));
-    HelpBtn->setText(PlannerMsg("ChampionshipsDlg", "Help"));
-    StayOnTopCheck->setText(PlannerMsg("PartListDialog", "AlwaysOnTop"));
-    LegendLabelGreen->setText(PlannerMsg("PartListDialog", "MoreSectionsAvailable"));
-    LegendLabelYellow->setText(PlannerMsg("PartListDialog", "AllSectionsUsed"));
-    LegendLabelRed->setText(PlannerMsg("PartListDialog", "MoreSectionsNeeded"));
+    setWindowTitle(plannerui::Msg("Main", "SectionList"));
+    TitleCheck->setText(plannerui::Msg("PartListDialog", "DisplayTitleLines"));
+    CurbsCheck->setText(plannerui::Msg("PartListDialog", "DisplayTrackBorders"));
+    CloseBtn->setText(plannerui::Msg("ChampionshipsDlg", "Close"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    StayOnTopCheck->setText(plannerui::Msg("PartListDialog", "AlwaysOnTop"));
+    LegendLabelGreen->setText(plannerui::Msg("PartListDialog", "MoreSectionsAvailable"));
+    LegendLabelYellow->setText(plannerui::Msg("PartListDialog", "AllSectionsUsed"));
+    LegendLabelRed->setText(plannerui::Msg("PartListDialog", "MoreSectionsNeeded"));
     TitleCheckClick();
 }
 
@@ -209,9 +210,9 @@ void TPartListDialog::UpdateList()
 void TPartListDialog::TitleCheckClick()
 {
     if (TitleCheck->isChecked())
-        ListView1->setHeaderLabels({PlannerMsg("PartListDialog", "Section"), PlannerMsg("PartListDialog", "unused"),
-                                    PlannerMsg("PartListDialog", "used"), PlannerMsg("ChampionshipResultDlg", "Total"),
-                                    PlannerMsg("Main", "AdditionallyNeeded")});
+        ListView1->setHeaderLabels({plannerui::Msg("PartListDialog", "Section"), plannerui::Msg("PartListDialog", "unused"),
+                                    plannerui::Msg("PartListDialog", "used"), plannerui::Msg("ChampionshipResultDlg", "Total"),
+                                    plannerui::Msg("Main", "AdditionallyNeeded")});
     else
         ListView1->setHeaderLabels(QStringList(kColumns, QString()));
     for (int c = 1; c < kColumns; ++c)

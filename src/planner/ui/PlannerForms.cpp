@@ -10,16 +10,6 @@
 
 namespace kv {
 
-QString PlannerMsg(std::string_view group, std::string_view key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
-
-QString PlannerMsgEllipsis(std::string_view group, std::string_view key)
-{
-    return PlannerMsg(group, key) + QStringLiteral("...");
-}
-
 TColorChooser& ColorChooser()
 {
     static TColorChooser chooser = [](TColor current, QWidget* parent) -> std::optional<TColor> {

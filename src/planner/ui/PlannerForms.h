@@ -12,14 +12,11 @@
 
 class QWidget;
 
-// What the planner's dialogs share: their texts, the colour dialog, round
+// What the planner's dialogs share: the colour dialog, round
 // colour buttons, length edits in the user's units and the stay-on-top
 // switch of the tool windows.
 
 namespace kv {
-
-QString PlannerMsg(std::string_view group, std::string_view key);
-QString PlannerMsgEllipsis(std::string_view group, std::string_view key);
 
 // The colour dialog on `current`; nothing when it was cancelled. Tests put
 // a scripted chooser in its place.

@@ -23,6 +23,7 @@
 #include "model/SectionStyle.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerForms.h"
+#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -195,33 +196,33 @@ TManageGlobalStylesDlg::TManageGlobalStylesDlg(QWidget* parent) : QDialog(parent
 
 void TManageGlobalStylesDlg::TranslateCaptions()
 {
-    const QString title = PlannerMsg("ManageGlobalStylesDlg", "TrackDisplay");
+    const QString title = plannerui::Msg("ManageGlobalStylesDlg", "TrackDisplay");
     setWindowTitle(title);
     StyleGroup->setTitle(title);
-    ManageTEStylesBtn->setText(PlannerMsgEllipsis("ManageGlobalStylesDlg", "DisplayConfig"));
-    BorderLitLabel->setText(PlannerMsg("ManageGlobalStylesDlg", "BorderWidthPerc"));
-    VisGroup->setTitle(PlannerMsg("ManageGlobalStylesDlg", "EditorVis"));
-    DrawingSectionsCheck->setText(PlannerMsg("Main", "TrackSections"));
-    DrawingCurbsCheck->setText(PlannerMsg("Main", "TrackBorders"));
-    DrawingFencesCheck->setText(PlannerMsg("Main", "Fences"));
-    DrawingLanesCheck->setText(PlannerMsg("EditTrackDlg", "Lanes"));
-    AnnotationGroup->setTitle(PlannerMsg("ManageGlobalStylesDlg", "Annotations"));
-    SectionAnnotationCheck->setText(PlannerMsg("Main", "TrackSections"));
-    FreeAnnotationCheck->setText(PlannerMsg("Main", "FreeAnnos"));
-    RasterGroup->setTitle(PlannerMsg("ManageGlobalStylesDlg", "Grid"));
-    UseRasterCheck->setText(PlannerMsg("ManageGlobalStylesDlg", "Grid"));
-    RasterPriorityRadio->setTitle(PlannerMsg("ManageGlobalStylesDlg", "GridPriority"));
-    RasterAboveRadio->setText(PlannerMsg("ManageGlobalStylesDlg", "above"));
-    RasterBelowRadio->setText(PlannerMsg("ManageGlobalStylesDlg", "below"));
-    RasterColorLabel->setText(PlannerMsg("ManageGlobalStylesDlg", "Color"));
+    ManageTEStylesBtn->setText(plannerui::Msg("ManageGlobalStylesDlg", "DisplayConfig", true));
+    BorderLitLabel->setText(plannerui::Msg("ManageGlobalStylesDlg", "BorderWidthPerc"));
+    VisGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "EditorVis"));
+    DrawingSectionsCheck->setText(plannerui::Msg("Main", "TrackSections"));
+    DrawingCurbsCheck->setText(plannerui::Msg("Main", "TrackBorders"));
+    DrawingFencesCheck->setText(plannerui::Msg("Main", "Fences"));
+    DrawingLanesCheck->setText(plannerui::Msg("EditTrackDlg", "Lanes"));
+    AnnotationGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Annotations"));
+    SectionAnnotationCheck->setText(plannerui::Msg("Main", "TrackSections"));
+    FreeAnnotationCheck->setText(plannerui::Msg("Main", "FreeAnnos"));
+    RasterGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Grid"));
+    UseRasterCheck->setText(plannerui::Msg("ManageGlobalStylesDlg", "Grid"));
+    RasterPriorityRadio->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "GridPriority"));
+    RasterAboveRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "above"));
+    RasterBelowRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "below"));
+    RasterColorLabel->setText(plannerui::Msg("ManageGlobalStylesDlg", "Color"));
     const std::string unit = GMA().SmallLengthUnitText();
-    RasterSizeLabel->setText(WithUnit(PlannerMsg("ManageGlobalStylesDlg", "GridSize"), unit));
-    RasterOffsetLabel->setText(WithUnit(PlannerMsg("ManageGlobalStylesDlg", "GridOffset"), unit));
-    DetailGroup->setTitle(PlannerMsg("ManageGlobalStylesDlg", "details"));
-    DetailHighRadio->setText(PlannerMsg("ManageGlobalStylesDlg", "high"));
-    DetailLowRadio->setText(PlannerMsg("ManageGlobalStylesDlg", "low"));
-    OKBtn->setText(PlannerMsg("ChampionshipResultDlg", "OK"));
-    HelpBtn->setText(PlannerMsg("ChampionshipsDlg", "Help"));
+    RasterSizeLabel->setText(WithUnit(plannerui::Msg("ManageGlobalStylesDlg", "GridSize"), unit));
+    RasterOffsetLabel->setText(WithUnit(plannerui::Msg("ManageGlobalStylesDlg", "GridOffset"), unit));
+    DetailGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "details"));
+    DetailHighRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "high"));
+    DetailLowRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "low"));
+    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
 }
 
 void TManageGlobalStylesDlg::showEvent(QShowEvent* e)
@@ -358,22 +359,22 @@ TManageGlobalsDlg::TManageGlobalsDlg(QWidget* parent) : QDialog(parent, DialogFl
 
 void TManageGlobalsDlg::TranslateCaptions()
 {
-    setWindowTitle(PlannerMsg("Main", "GeneralOptions"));
-    ShowOnlyOwnedSectionsCheck->setText(PlannerMsg("ManageGlobalsDlg", "ShowOnlyUsedSections"));
+    setWindowTitle(plannerui::Msg("Main", "GeneralOptions"));
+    ShowOnlyOwnedSectionsCheck->setText(plannerui::Msg("ManageGlobalsDlg", "ShowOnlyUsedSections"));
     const std::string large = GMA().LengthMmUnitText();
-    CurbStartLengthLabel->setText(WithUnit(PlannerMsg("ManageGlobalsDlg", "BorderBefCorners"), large));
-    CurbEndLengthLabel->setText(WithUnit(PlannerMsg("ManageGlobalsDlg", "BorderAftCorners"), large));
+    CurbStartLengthLabel->setText(WithUnit(plannerui::Msg("ManageGlobalsDlg", "BorderBefCorners"), large));
+    CurbEndLengthLabel->setText(WithUnit(plannerui::Msg("ManageGlobalsDlg", "BorderAftCorners"), large));
     MaxAllowedTrackDistLabel->setText(
-        WithUnit(PlannerMsg("ManageGlobalsDlg", "MaxGap"), GMA().SmallLengthUnitText()));
-    SelectCurvedSectionsLabel->setText(PlannerMsg("ManageGlobalsDlg", "SelectCurvedSections"));
+        WithUnit(plannerui::Msg("ManageGlobalsDlg", "MaxGap"), GMA().SmallLengthUnitText()));
+    SelectCurvedSectionsLabel->setText(plannerui::Msg("ManageGlobalsDlg", "SelectCurvedSections"));
     const int choice = SelectCurvedSectionsCombo->currentIndex();
     SelectCurvedSectionsCombo->clear();
-    SelectCurvedSectionsCombo->addItem(PlannerMsg("ManageGlobalsDlg", "ByArc"));
-    SelectCurvedSectionsCombo->addItem(PlannerMsg("ManageGlobalsDlg", "ByCurbAvailability"));
+    SelectCurvedSectionsCombo->addItem(plannerui::Msg("ManageGlobalsDlg", "ByArc"));
+    SelectCurvedSectionsCombo->addItem(plannerui::Msg("ManageGlobalsDlg", "ByCurbAvailability"));
     SelectCurvedSectionsCombo->setCurrentIndex(std::max(choice, 0));
-    ManageStylesBtn->setText(PlannerMsgEllipsis("Main", "Display"));
-    OKBtn->setText(PlannerMsg("ChampionshipResultDlg", "OK"));
-    HelpBtn->setText(PlannerMsg("ChampionshipsDlg", "Help"));
+    ManageStylesBtn->setText(plannerui::Msg("Main", "Display", true));
+    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
 }
 
 void TManageGlobalsDlg::showEvent(QShowEvent* e)

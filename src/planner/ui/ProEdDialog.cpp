@@ -29,6 +29,7 @@
 #include "planner/PrototypeGlyph.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PlannerForms.h"
+#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -147,25 +148,25 @@ TProEdDialog::TProEdDialog(TLayoutEditor& editor, TProedDatas& prototypes, QWidg
 void TProEdDialog::SetTexts()
 {
     m_settingTexts = true;
-    const QString prototypes = PlannerMsg("ProEdDialog", "Prototypes");
+    const QString prototypes = plannerui::Msg("ProEdDialog", "Prototypes");
     setWindowTitle(prototypes);
     ProtoUseGroup->setTitle(prototypes);
-    ProtoUseGroup->SetItems({PlannerMsg("ProEdDialog", "use"), PlannerMsg("ProEdDialog", "edit")});
-    UseGroup->setTitle(PlannerMsg("ProEdDialog", "use"));
-    UseGroup->SetItems({PlannerMsg("ChampionshipsDlg", "Update"), PlannerMsg("Main", "Insert")});
-    ChangeGroup->setTitle(PlannerMsg("ProEdDialog", "edit"));
-    ChangeGroup->SetItems({PlannerMsg("ProEdDialog", "Forward"), PlannerMsg("ProEdDialog", "Reverse"),
-                           PlannerMsg("ProEdDialog", "Stay")});
-    GetPrototypeBtn->setText(PlannerMsg("ProEdDialog", "GetPrototype"));
-    DirGroup->setTitle(PlannerMsg("ProEdDialog", "Direction"));
-    DirGroup->SetItems({PlannerMsg("Main", "Left"), PlannerMsg("Main", "Right"), PlannerMsg("FastLapsDlg", "Equal")});
-    GroupBox1->setTitle(PlannerMsg("Main", "TrackBorders"));
-    ProEdCLCheck->setText(PlannerMsg("Main", "Left"));
-    ProEdCRCheck->setText(PlannerMsg("Main", "Right"));
-    ProEdSameCheck->setText(PlannerMsg("FastLapsDlg", "Equal"));
-    CloseBtn->setText(PlannerMsg("ChampionshipsDlg", "Close"));
-    HelpBtn->setText(PlannerMsg("ChampionshipsDlg", "Help"));
-    StayOnTopCheck->setText(PlannerMsg("PartListDialog", "AlwaysOnTop"));
+    ProtoUseGroup->SetItems({plannerui::Msg("ProEdDialog", "use"), plannerui::Msg("ProEdDialog", "edit")});
+    UseGroup->setTitle(plannerui::Msg("ProEdDialog", "use"));
+    UseGroup->SetItems({plannerui::Msg("ChampionshipsDlg", "Update"), plannerui::Msg("Main", "Insert")});
+    ChangeGroup->setTitle(plannerui::Msg("ProEdDialog", "edit"));
+    ChangeGroup->SetItems({plannerui::Msg("ProEdDialog", "Forward"), plannerui::Msg("ProEdDialog", "Reverse"),
+                           plannerui::Msg("ProEdDialog", "Stay")});
+    GetPrototypeBtn->setText(plannerui::Msg("ProEdDialog", "GetPrototype"));
+    DirGroup->setTitle(plannerui::Msg("ProEdDialog", "Direction"));
+    DirGroup->SetItems({plannerui::Msg("Main", "Left"), plannerui::Msg("Main", "Right"), plannerui::Msg("FastLapsDlg", "Equal")});
+    GroupBox1->setTitle(plannerui::Msg("Main", "TrackBorders"));
+    ProEdCLCheck->setText(plannerui::Msg("Main", "Left"));
+    ProEdCRCheck->setText(plannerui::Msg("Main", "Right"));
+    ProEdSameCheck->setText(plannerui::Msg("FastLapsDlg", "Equal"));
+    CloseBtn->setText(plannerui::Msg("ChampionshipsDlg", "Close"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    StayOnTopCheck->setText(plannerui::Msg("PartListDialog", "AlwaysOnTop"));
     ProtoUseGroup->SetItemIndex(0);
     UseGroup->SetItemIndex(1);
     ChangeGroup->SetItemIndex(2);
@@ -199,7 +200,7 @@ void TProEdDialog::FillSections()
     for (int i = 0; i < pieces->count(); ++i)
         ProEdSectionsCombo->addItem(pieces->itemText(i), pieces->itemData(i));
     // The last entry empties a slot.
-    ProEdSectionsCombo->addItem(PlannerMsg("ProEdDialog", "Prototypes"));
+    ProEdSectionsCombo->addItem(plannerui::Msg("ProEdDialog", "Prototypes"));
     UpdateControls();
 }
 
@@ -260,7 +261,7 @@ void TProEdDialog::UpdatePrototypeButton(int n)
         b->setEnabled(true);
         DrawPrototypeGlyph(n, false);
     } else {
-        b->setToolTip(PlannerMsg("ProEdDialog", "unused"));
+        b->setToolTip(plannerui::Msg("ProEdDialog", "unused"));
         b->setEnabled(EditMode());
         DrawPrototypeGlyph(n, EditMode() && n == m_current);
     }

@@ -27,6 +27,7 @@
 #include "model/TrackSystems.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerForms.h"
+#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -237,46 +238,46 @@ TColorButton* TStyleDialog::StyleColorButton(QWidget* parent, const char* name, 
 
 void TStyleDialog::TranslateCaptions()
 {
-    setWindowTitle(PlannerMsg("ManageSectionsDlg", "DisplayStyle"));
-    ConfigGroup->setTitle(PlannerMsg("ManageTimingDlg", "Config"));
-    EditStylesBtn->setText(PlannerMsgEllipsis("ManageGlobalStylesDlg", "DisplayConfig"));
-    TrackSectionGroup->setTitle(PlannerMsg("PartListDialog", "Section"));
-    TrackSystemLabel->setText(PlannerMsg("ManageSectionsDlg", "TrackSystem"));
-    TrackSectionLabel->setText(PlannerMsg("PartListDialog", "Section"));
-    StyleActiveCheckBox->setText(PlannerMsg("StyleDialog", "Active"));
-    LineColorGroup->setTitle(PlannerMsg("StyleDialog", "LineColors"));
-    StylePolygonCheckBox->setText(PlannerMsg("StyleDialog", "Polygons"));
-    PolygonGroup->setTitle(PlannerMsg("StyleDialog", "Polygons"));
+    setWindowTitle(plannerui::Msg("ManageSectionsDlg", "DisplayStyle"));
+    ConfigGroup->setTitle(plannerui::Msg("ManageTimingDlg", "Config"));
+    EditStylesBtn->setText(plannerui::Msg("ManageGlobalStylesDlg", "DisplayConfig", true));
+    TrackSectionGroup->setTitle(plannerui::Msg("PartListDialog", "Section"));
+    TrackSystemLabel->setText(plannerui::Msg("ManageSectionsDlg", "TrackSystem"));
+    TrackSectionLabel->setText(plannerui::Msg("PartListDialog", "Section"));
+    StyleActiveCheckBox->setText(plannerui::Msg("StyleDialog", "Active"));
+    LineColorGroup->setTitle(plannerui::Msg("StyleDialog", "LineColors"));
+    StylePolygonCheckBox->setText(plannerui::Msg("StyleDialog", "Polygons"));
+    PolygonGroup->setTitle(plannerui::Msg("StyleDialog", "Polygons"));
     for (QLabel* l : {LineNormalLabel, PolyNormalLabel})
-        l->setText(PlannerMsg("ManageTEStylesDlg", "Normal"));
+        l->setText(plannerui::Msg("ManageTEStylesDlg", "Normal"));
     for (QLabel* l : {LineUnavailLabel, PolyUnavailLabel})
-        l->setText(PlannerMsg("ManageTEStylesDlg", "Unavailable"));
+        l->setText(plannerui::Msg("ManageTEStylesDlg", "Unavailable"));
     const int brush = StyleBrushCombo->currentIndex();
     StyleBrushCombo->clear();
-    const QString diagonal = PlannerMsg("StyleDialog", "Diagonal");
-    const QString grid = PlannerMsg("ManageGlobalStylesDlg", "Grid");
-    StyleBrushCombo->addItems({PlannerMsg("StyleDialog", "Solid"), PlannerMsg("StyleDialog", "Clear"),
-                               PlannerMsg("TimingWindowLayoutSetupDialog", "Horizontally"),
-                               PlannerMsg("TimingWindowLayoutSetupDialog", "Vertically"),
+    const QString diagonal = plannerui::Msg("StyleDialog", "Diagonal");
+    const QString grid = plannerui::Msg("ManageGlobalStylesDlg", "Grid");
+    StyleBrushCombo->addItems({plannerui::Msg("StyleDialog", "Solid"), plannerui::Msg("StyleDialog", "Clear"),
+                               plannerui::Msg("TimingWindowLayoutSetupDialog", "Horizontally"),
+                               plannerui::Msg("TimingWindowLayoutSetupDialog", "Vertically"),
                                diagonal + QStringLiteral(" 1"), diagonal + QStringLiteral(" 2"), grid,
                                grid + diagonal});
     StyleBrushCombo->setCurrentIndex(brush);
-    AnnotationGroup->setTitle(PlannerMsg("ManageGlobalStylesDlg", "Annotations"));
-    AnnotationTextGroup->setTitle(PlannerMsg("StyleDialog", "Text"));
-    UseSystemNameCheck->setText(PlannerMsg("ManageSectionsDlg", "TrackSystem"));
-    UseNameCheck->setText(PlannerMsg("ChampionshipsDlg", "Name"));
-    MoreTextLabel->setText(PlannerMsg("StyleDialog", "Suffix"));
-    AnnotationColorGroup->setTitle(PlannerMsg("ManageGlobalStylesDlg", "Color"));
-    BckColorLabel->setText(PlannerMsg("StyleDialog", "BckColor"));
-    TextColorLabel->setText(PlannerMsg("StyleDialog", "TextColor"));
-    AnnotationFontGroup->setTitle(PlannerMsg("GenericReportDlg", "Font"));
-    FontLabel->setText(PlannerMsg("GenericReportDlg", "Font"));
-    FontHeightLabel->setText(PlannerMsg("GenericReportDlg", "Size"));
-    UseBoldCheck->setText(PlannerMsg("StyleDialog", "Bold"));
-    UseItalicCheck->setText(PlannerMsg("StyleDialog", "Italic"));
-    UseUnderlineCheck->setText(PlannerMsg("StyleDialog", "Underlined"));
-    OKBtn->setText(PlannerMsg("ChampionshipResultDlg", "OK"));
-    HelpBtn->setText(PlannerMsg("ChampionshipsDlg", "Help"));
+    AnnotationGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Annotations"));
+    AnnotationTextGroup->setTitle(plannerui::Msg("StyleDialog", "Text"));
+    UseSystemNameCheck->setText(plannerui::Msg("ManageSectionsDlg", "TrackSystem"));
+    UseNameCheck->setText(plannerui::Msg("ChampionshipsDlg", "Name"));
+    MoreTextLabel->setText(plannerui::Msg("StyleDialog", "Suffix"));
+    AnnotationColorGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Color"));
+    BckColorLabel->setText(plannerui::Msg("StyleDialog", "BckColor"));
+    TextColorLabel->setText(plannerui::Msg("StyleDialog", "TextColor"));
+    AnnotationFontGroup->setTitle(plannerui::Msg("GenericReportDlg", "Font"));
+    FontLabel->setText(plannerui::Msg("GenericReportDlg", "Font"));
+    FontHeightLabel->setText(plannerui::Msg("GenericReportDlg", "Size"));
+    UseBoldCheck->setText(plannerui::Msg("StyleDialog", "Bold"));
+    UseItalicCheck->setText(plannerui::Msg("StyleDialog", "Italic"));
+    UseUnderlineCheck->setText(plannerui::Msg("StyleDialog", "Underlined"));
+    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
 }
 
 void TStyleDialog::Init()

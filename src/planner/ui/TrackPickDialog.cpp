@@ -10,6 +10,7 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 #include "model/Tracks.h"
+#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -20,10 +21,7 @@ constexpr int kListHeight = 300;
 // The first track with a layout; track 1 is the Default-Track.
 constexpr int32_t kFirstLayoutTrack = 2;
 
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
+using plannerui::Msg;
 
 } // namespace
 

@@ -1,0 +1,231 @@
+// The layout editor through real input on its picture and controls: piece
+// selection by clicking, the zoom modes and scroll bars, moving the layout
+// with Escape taking it back, curbs and power from the popup, and the
+// annotation commands.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "LayoutEditorFixture.h"
+#include "controls/FlatButton.h"
+#include "core/Numbers.h"
+#include "core/ui/GuardedCall.h"
+#include "support/FormLayout.h"
+#include "planner/ViewMath.h"
+#include "planner/ui/PickDialogs.h"
+#include "planner/ui/TrackAnnotationDialog.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+class EditorInputTest : public LayoutEditorTest {
+protected:
+    void TearDown() override
+    {
+        SetModalRunner(std::move(m_previous));
+        LayoutEditorTest::TearDown();
+    }
+    // The pixel of the picture showing a layout point.
+    QPoint PixelOf(float x, float y)
+    {
+        const TLayoutDrawingContext& c = editor->Session().Context();
+        const TPoint p = MapLayoutPoint(LayoutWindow(c, c.XOffset, c.XExtent, c.YOffset, c.YExtent), x, y);
+        return {p.x, p.y};
+    }
+    const TLayoutDrawingContext& View() { return editor->Session().Context(); }
+    // Modal dialogs the editor opens are shown and handed to `step`, which
+    // works them with real input; the dialog's result is returned.
+    void OnDialog(std::function<void(QDialog&)> step)
+    {
+        m_previous = SetModalRunner([step = std::move(step), this](QDialog& dlg) {
+            ++dialogs;
+            if (!ShowActive(&dlg))
+                return 0;
+            step(dlg);
+            return dlg.result();
+        });
+    }
+
+    int dialogs = 0;
+
+private:
+    TModalRunner m_previous;
+};
+
+} // namespace
+
+TEST_F(EditorInputTest, AClickOnThePictureSelectsTheNearestPiece)
+{
+    BuildOval();
+    OpenOval();
+    const TTrackLayoutSection& p = P(4);
+    ClickAt(editor->TLLayoutImg, PixelOf(p.LabelX, p.LabelY));
+    EXPECT_EQ(editor->Session().CurrentSection(), 4);
+    EXPECT_TRUE(editor->TLSectionsCombo->currentText().contains(QStringLiteral("C1/30")));
+    EXPECT_TRUE(Enabled("TLLeftBtn"));
+    const TTrackLayoutSection& s = P(8);
+    ClickAt(editor->TLLayoutImg, PixelOf(s.LabelX, s.LabelY));
+    EXPECT_EQ(editor->Session().CurrentSection(), 8);
+}
+
+TEST_F(EditorInputTest, TheZoomModesAndScrollBarsChangeTheView)
+{
+    BuildOval();
+    OpenOval();
+    Click("ZoomInBtn");
+    EXPECT_TRUE(editor->Action(QStringLiteral("ZoomInBtn"))->isChecked());
+    ClickAt(editor->TLLayoutImg, QPoint(0, editor->TLLayoutImg->height() / 2));
+    EXPECT_FLOAT_EQ(View().XOffset, 0.0f);
+    EXPECT_FLOAT_EQ(View().XExtent, 0.5f);
+    EXPECT_FLOAT_EQ(View().YExtent, 0.5f);
+    ASSERT_TRUE(editor->TLScrollVert->isVisible());
+    ASSERT_TRUE(editor->TLScrollHor->isVisible());
+    // A click on the bar beside its thumb pages to the right.
+    QScrollBar* bar = editor->TLScrollVert;
+    ClickAt(bar, QPoint(bar->width() - bar->height() - 4, bar->height() / 2));
+    EXPECT_GT(View().XOffset, 0.0f);
+    EXPECT_FLOAT_EQ(View().XExtent, 0.5f);
+    // The vertical bar at its top shows the top of the layout.
+    const float y = View().YOffset;
+    QScrollBar* side = editor->TLScrollHor;
+    ClickAt(side, QPoint(side->width() / 2, side->width() + 4));
+    EXPECT_GT(View().YOffset, y);
+    // Zooming out near an edge cuts the view there.
+    Click("ZoomOutBtn");
+    ClickAt(editor->TLLayoutImg);
+    EXPECT_GT(View().XExtent, 0.5f);
+    Click("ZoomInBtn");
+    ClickAt(editor->TLLayoutImg);
+    Click("ZoomAllBtn");
+    EXPECT_FLOAT_EQ(View().XOffset, 0.0f);
+    EXPECT_FLOAT_EQ(View().XExtent, 1.0f);
+    EXPECT_FALSE(editor->TLScrollVert->isVisible());
+}
+
+TEST_F(EditorInputTest, DraggingMovesTheLayoutAndEscapePutsItBack)
+{
+    BuildOval();
+    O().StartX = 100;
+    OpenOval();
+    Click("MoveRotateBtn");
+    const QPoint from(300, 200);
+    const QPoint to(360, 200);
+    const TLayoutPos a = PixelToLayout(View(), from.x(), from.y());
+    const TLayoutPos b = PixelToLayout(View(), to.x(), to.y());
+    PressAt(editor->TLLayoutImg, from, Qt::LeftButton);
+    MoveHeldTo(editor->TLLayoutImg, to);
+    ReleaseAt(editor->TLLayoutImg, to, Qt::LeftButton);
+    EXPECT_EQ(O().StartX, 100 + RoundHalfEven(b.X - a.X));
+    EXPECT_TRUE(editor->Action(QStringLiteral("MoveRotateBtn"))->isChecked());
+    // The popup belongs to select mode: the right button turns the layout instead.
+    PressAt(editor->TLLayoutImg, QPoint(300, 300), Qt::RightButton);
+    MoveHeldTo(editor->TLLayoutImg, QPoint(300, 200));
+    ReleaseAt(editor->TLLayoutImg, QPoint(300, 200), Qt::RightButton);
+    EXPECT_FALSE(editor->TLPopup->isVisible());
+    EXPECT_NE(O().StartAngle, kDefaultStartAngle);
+    PressKey(&window, Qt::Key_Escape);
+    EXPECT_FLOAT_EQ(O().StartAngle, kDefaultStartAngle);
+    EXPECT_TRUE(editor->Action(QStringLiteral("SelectBtn"))->isChecked());
+    const TUndoRing& undo = editor->Session().UndoRing();
+    EXPECT_EQ(undo.Label(undo.Current()), GMA().GetMessage("Main", "SetStartSection"));
+    EXPECT_TRUE(Enabled("TLUndoBtn"));
+}
+
+TEST_F(EditorInputTest, CurbsAndFencesComeFromThePopupAndTheToolBar)
+{
+    PutON(straight, 3);
+    PutO(r1, true);
+    PutON(straight, 3);
+    OpenOval();
+    const TTrackLayoutSection& p = P(2);
+    ClickAt(editor->TLLayoutImg, PixelOf(p.LabelX, p.LabelY));
+    ASSERT_EQ(editor->Session().CurrentSection(), 2);
+    FromPopup("TLPopupLeftCurb");
+    EXPECT_TRUE(P(2).CurbLeft);
+    EXPECT_TRUE(editor->Action(QStringLiteral("TLCLCheck"))->isChecked());
+    Click("TLFRCheck");
+    EXPECT_TRUE(P(2).FenceRight);
+    Click("SetCurbsBtn");
+    EXPECT_TRUE(P(4).CurbRight);  // outside the left curve
+    editor->FindMainMenuItem(QStringLiteral("RemoveAllCurbsItem"))->trigger();
+    EXPECT_FALSE(P(2).CurbLeft || P(4).CurbRight);
+}
+
+TEST_F(EditorInputTest, ThePowerDialogMovesALaneToTheCurrentTerminal)
+{
+    BuildOval();
+    PutO(terminal);
+    OpenOval();
+    OnDialog([](QDialog& dlg) {
+        auto& power = static_cast<TPowerDialog&>(dlg);
+        EXPECT_FALSE(power.LaneCheck1->isChecked());
+        ClickAt(power.LaneCheck1, QPoint(8, power.LaneCheck1->height() / 2));
+        EXPECT_TRUE(power.LaneCheck1->isChecked());
+        ClickAt(power.OKBtn);
+        EXPECT_EQ(power.result(), ModalResult::OK);
+    });
+    FromPopup("PowerItem");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(P(15).HasPowerTerminal(1));
+    EXPECT_FALSE(P(1).HasPowerTerminal(1));
+}
+
+TEST_F(EditorInputTest, AnnotationsAreAddedEditedAndRemovedFromThePopup)
+{
+    BuildOval();
+    OpenOval();
+    ClickAt(editor->TLLayoutImg, QPoint(200, 150));
+    const int32_t x = editor->Mouse().LastClickX();
+    const int32_t y = editor->Mouse().LastClickY();
+    OnDialog([](QDialog& dlg) {
+        auto& d = static_cast<TTrackAnnotationDialog&>(dlg);
+        TypeOver(d.TextEdit, QStringLiteral("Pits"));
+        TypeOver(d.FontHeightEdit, QStringLiteral("300"));
+        ClickAt(d.OKBtn);
+    });
+    FromPopup("TLPopupAddAnnotation");
+    ASSERT_EQ(oval->Annotations.Count(), 1);
+    const TTrackAnnotation& a = oval->Annotations.Items(1);
+    EXPECT_EQ(a.Text, "Pits");
+    EXPECT_EQ(a.FontSize, 15);  // 300 is no size
+    EXPECT_EQ(a.X, x);
+    EXPECT_EQ(a.Y, y);
+    // A right click next to it selects it for editing.
+    OnDialog([](QDialog& dlg) {
+        auto& d = static_cast<TTrackAnnotationDialog&>(dlg);
+        EXPECT_EQ(d.TextEdit->text(), QStringLiteral("Pits"));
+        ClickAt(d.UseBoldCheck);
+        ClickAt(d.OKBtn);
+    });
+    FromPopupAt("TLPopupEditAnnotation", PixelOf(static_cast<float>(x), static_cast<float>(y)));
+    EXPECT_TRUE(oval->Annotations.Items(1).Bold);
+    ui.Answer(ModalResult::Yes);
+    FromPopupAt("TLPopupRemoveAnnotation", PixelOf(static_cast<float>(x), static_cast<float>(y)));
+    EXPECT_EQ(oval->Annotations.Count(), 0);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "RemoveAnno")});
+}
+
+TEST_F(EditorInputTest, AnAltOrCtrlAltDragMovesAnAnnotation)
+{
+    BuildOval();
+    oval->Annotations.Add("Arial", "Start", 15, false, false, false, 0xFFFFFF, 0, 0, 0);
+    OpenOval();
+    for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::AltModifier),
+                                             Qt::KeyboardModifiers(Qt::AltModifier | Qt::ControlModifier)}) {
+        const TTrackAnnotation& a = oval->Annotations.Items(1);
+        const QPoint from = PixelOf(static_cast<float>(a.X), static_cast<float>(a.Y));
+        const QPoint to = from + QPoint(40, 30);
+        const TLayoutPos target = PixelToLayout(View(), to.x(), to.y());
+        PressAt(editor->TLLayoutImg, from, Qt::LeftButton, keys);
+        ASSERT_TRUE(editor->TLLayoutImg->Outline().has_value());
+        MoveHeldTo(editor->TLLayoutImg, to, keys);
+        EXPECT_NEAR(editor->TLLayoutImg->Outline()->center().x(), to.x(), 1);
+        SaveScreenshotIfAsked(window, "EditorAnnotationDrag");
+        ReleaseAt(editor->TLLayoutImg, to, Qt::LeftButton, keys);
+        EXPECT_FALSE(editor->TLLayoutImg->Outline().has_value());
+        EXPECT_EQ(a.X, RoundHalfEven(target.X));
+        EXPECT_EQ(a.Y, RoundHalfEven(target.Y));
+    }
+}
