@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace kv {
@@ -56,7 +57,10 @@ int32_t SnapDown(int32_t v, int32_t step)
 {
     if (step <= 0)
         return v;
-    const int64_t q = v >= 0 ? v / step : -((-static_cast<int64_t>(v) + step - 1) / step);
+    int64_t q = v >= 0 ? v / step : -((-static_cast<int64_t>(v) + step - 1) / step);
+    // Near the end of the range the multiple below would not fit.
+    if (q * step < INT32_MIN)
+        ++q;
     return static_cast<int32_t>(q * step);
 }
 

@@ -31,7 +31,8 @@ std::pair<int64_t, int64_t> GridIndexRange(float lo, float hi, int32_t step);
 // A picture pixel back in millimetres.
 void FloorPlanPixelToWorld(const TFloorPlanView& view, int32_t px, int32_t py, float& x, float& y);
 
-// v down to a multiple of step (towards minus infinity).
+// v down to a multiple of step (towards minus infinity; the multiple above
+// where the one below would leave the int32 range).
 int32_t SnapDown(int32_t v, int32_t step);
 
 // The edges of an outline kind whose length the editor sets, and the two

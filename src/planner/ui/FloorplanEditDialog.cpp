@@ -56,6 +56,19 @@ QIcon OutlineIcon(uint8_t kind)
     return QIcon(QPixmap::fromImage(image));
 }
 
+// A tick: the edit beside it is taken.
+QIcon TickIcon()
+{
+    constexpr int kSize = 12;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 128, 0), 2));
+    p.drawPolyline(QPolygon({QPoint(1, 6), QPoint(4, 10), QPoint(11, 1)}));
+    return QIcon(pixmap);
+}
+
 QToolButton* ToolButton(QWidget* parent, const char* name, const QString& glyph = {})
 {
     auto* b = Named(new QToolButton(parent), name);
@@ -133,7 +146,8 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& 
     GridLitLabel = Named(new QLabel(this), "GridLitLabel");
     GridEdit = Named(new TmxFlatEdit(this), "GridEdit");
     GridEdit->setFixedWidth(GridEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 8);
-    SetGridBtn = ToolButton(this, "SetGridBtn", QStringLiteral("\u2713"));
+    SetGridBtn = ToolButton(this, "SetGridBtn");
+    SetGridBtn->setIcon(TickIcon());
 
     PolygonGroup = Named(new QGroupBox(this), "PolygonGroup");
     AddRectBtn = ToolButton(PolygonGroup, "AddRectBtn");
@@ -164,7 +178,8 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& 
     for (int n = 0; n < kEdgeRows; ++n) {
         auto* edit = Named(new TmxFlatEdit(Image1), QStringLiteral("EdgeEdit%1").arg(n + 1));
         edit->setFixedWidth(kEdgeEditWidth + 12);
-        auto* button = ToolButton(Image1, "", QStringLiteral("\u2713"));
+        auto* button = ToolButton(Image1, "");
+        button->setIcon(TickIcon());
         button->setObjectName(QStringLiteral("EdgeBtn%1").arg(n + 1));
         button->setAutoRaise(false);
         button->setFixedSize(kEdgeButtonWidth, edit->sizeHint().height());

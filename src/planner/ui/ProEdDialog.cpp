@@ -204,6 +204,11 @@ void TProEdDialog::FillSections()
     UpdateControls();
 }
 
+const TTrackSystems& TProEdDialog::Catalogue() const
+{
+    return *m_editor.Session().Context().Catalogue;
+}
+
 bool TProEdDialog::EditMode() const
 {
     return ProtoUseGroup->ItemIndex() == 1;
@@ -229,7 +234,7 @@ void TProEdDialog::UpdateControls()
     int entry = ProEdSectionsCombo->count() - 1;
     if (slot.Used)
         if (const TTrackSection* kind =
-                TrackSystems().GetSection(slot.SystemId, static_cast<uint8_t>(slot.SectionIndex)))
+                Catalogue().GetSection(slot.SystemId, static_cast<uint8_t>(slot.SectionIndex)))
             entry = ProEdSectionsCombo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(kind)));
     ProEdSectionsCombo->setCurrentIndex(entry);
     const bool edit = EditMode();
@@ -251,9 +256,9 @@ void TProEdDialog::UpdatePrototypeButton(int n)
     QToolButton* b = SpeedButton[static_cast<size_t>(n - 1)];
     TProedData& slot = m_slots.Slot(n);
     // A slot whose system or kind is gone is free again.
-    const TTrackSystem* system = slot.Used ? TrackSystems().FindById(slot.SystemId) : nullptr;
+    const TTrackSystem* system = slot.Used ? Catalogue().FindById(slot.SystemId) : nullptr;
     const TTrackSection* kind =
-        system ? TrackSystems().GetSection(slot.SystemId, static_cast<uint8_t>(slot.SectionIndex)) : nullptr;
+        system ? Catalogue().GetSection(slot.SystemId, static_cast<uint8_t>(slot.SectionIndex)) : nullptr;
     if (slot.Used && !kind)
         slot.Used = false;
     if (slot.Used) {
@@ -276,7 +281,7 @@ void TProEdDialog::DrawPrototypeGlyph(int n, bool frame)
         QPainter p(&image);
         TPainterCanvas canvas(p, kGlyphSize, kGlyphSize, 96);
         const TTrackSection* kind =
-            slot.Used ? TrackSystems().GetSection(slot.SystemId, static_cast<uint8_t>(slot.SectionIndex)) : nullptr;
+            slot.Used ? Catalogue().GetSection(slot.SystemId, static_cast<uint8_t>(slot.SectionIndex)) : nullptr;
         if (slot.Used && !kind)
             slot.Used = false;
         if (kind) {

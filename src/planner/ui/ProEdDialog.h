@@ -16,6 +16,7 @@ class TmxFlatButton;
 class TmxFlatRadioGroup;
 class TProedData;
 class TProedDatas;
+class TTrackSystems;
 
 // The section palette: twelve prototype slots beside the layout editor.
 // In "use" mode a click on a slot updates or inserts its piece kind with
@@ -58,6 +59,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    const TTrackSystems& Catalogue() const;
     bool EditMode() const;
     TProedData& Slot() const;
     void UpdateControls();

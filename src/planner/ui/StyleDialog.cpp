@@ -310,12 +310,8 @@ void TStyleDialog::FillKindList()
     for (const TTrackSection* s : SectionsOf(*system))
         TrackSectionCombo->addItem(QString::fromStdString(s->Name));
     m_sectionCount = TrackSectionCombo->count();
-    const std::vector<TCurbSection*> curbs = CurbsOf(*system);
-    if (curbs.empty())
-        return;
-    // The curb kinds follow the piece kinds after a separator.
-    TrackSectionCombo->insertSeparator(m_sectionCount);
-    for (const TCurbSection* c : curbs)
+    // The curb kinds follow the piece kinds.
+    for (const TCurbSection* c : CurbsOf(*system))
         TrackSectionCombo->addItem(QString::fromStdString(c->Name));
 }
 
@@ -346,7 +342,7 @@ void TStyleDialog::ReadElement()
     TrackSystemCombo->setCurrentIndex(m_catalogue.IndexOfId(m_element.SystemId));
     FillKindList();
     if (const TTrackSystem* system = m_catalogue.FindById(m_element.SystemId); system && m_kind)
-        TrackSectionCombo->setCurrentIndex(m_element.Curb ? system->IndexOfCurbId(m_element.KindId) + m_sectionCount + 1
+        TrackSectionCombo->setCurrentIndex(m_element.Curb ? system->IndexOfCurbId(m_element.KindId) + m_sectionCount
                                                           : system->IndexOfSectionId(m_element.KindId));
     const TSectionStyle* s = Style();
     const TSectionStyle shown = s ? *s : TSectionStyle();
@@ -460,7 +456,7 @@ void TStyleDialog::TrackSectionComboChange()
         m_element.KindId = SectionsOf(*system)[static_cast<size_t>(i)]->Id;
     } else {
         const std::vector<TCurbSection*> curbs = CurbsOf(*system);
-        i -= m_sectionCount + 1;
+        i -= m_sectionCount;
         if (i < 0 || i >= static_cast<int>(curbs.size()))
             return;
         m_element.Curb = true;
