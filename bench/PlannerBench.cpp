@@ -8,6 +8,7 @@
 #include "BenchKinds.h"
 #include "BenchTiming.h"
 #include "core/PixelImage.h"
+#include "model/ModelLists.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[])
     (void)argc;
     (void)argv;
 #endif
+    ResetModelLists();
     TEStyles().Add("Bench");
     TTEStyle& style = TEStyles().Get(1);
     style.LineWidth = 2;
