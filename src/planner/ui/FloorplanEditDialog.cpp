@@ -36,11 +36,6 @@ constexpr int kEdgeEditWidth = 41;
 constexpr int kEdgeButtonWidth = 21;
 const TColor kGridColor = 0x808080;
 
-Qt::WindowFlags DialogFlags()
-{
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-}
-
 // A small picture of an outline kind for its add button.
 QIcon OutlineIcon(uint8_t kind)
 {
@@ -125,7 +120,7 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, QWidget* pare
 }
 
 TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& library, QWidget* parent)
-    : QDialog(parent, DialogFlags() | Qt::WindowMaximizeButtonHint), m_library(library)
+    : QDialog(parent, PlannerDialogFlags() | Qt::WindowMaximizeButtonHint), m_library(library)
 {
     setObjectName(QStringLiteral("FloorplanEditDialog"));
     m_plan.Assign(plan);
@@ -191,11 +186,8 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& 
     }
 
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
-    for (TmxFlatButton* b : {CancelBtn, HelpBtn})
-        b->setAutoDefault(false);
 
     auto* libraryRow = new QGridLayout;
     libraryRow->addWidget(FloorplansLitLabel, 0, 0);
@@ -209,16 +201,11 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& 
     libraryRow->addWidget(RenameBtn, 1, 3);
     libraryRow->addWidget(DeleteBtn, 1, 4);
     libraryRow->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
     auto* root = new QVBoxLayout(this);
     root->addLayout(libraryRow);
     root->addWidget(PolygonGroup);
     root->addWidget(Image1, 1);
-    root->addLayout(buttons);
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
     setMinimumSize(kMinClientWidth, kMinClientHeight);
     resize(760, 600);
 
@@ -617,26 +604,18 @@ void TFloorplanEditDialog::MouseReleased(const QPoint& at)
 TFloorplanLoadDialog::TFloorplanLoadDialog(QWidget* parent) : TFloorplanLoadDialog(FloorPlans(), parent) {}
 
 TFloorplanLoadDialog::TFloorplanLoadDialog(TFloorPlans& library, QWidget* parent)
-    : QDialog(parent, DialogFlags()), m_library(library)
+    : QDialog(parent, PlannerDialogFlags()), m_library(library)
 {
     setObjectName(QStringLiteral("FloorplanLoadDialog"));
     FloorplanCombo = Named(new QComboBox(this), "FloorplanCombo");
     FloorplanCombo->setMinimumContentsLength(24);
     FloorplanCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
-    for (TmxFlatButton* b : {CancelBtn, HelpBtn})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(FloorplanCombo);
-    root->addLayout(buttons);
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
     root->setSizeConstraint(QLayout::SetFixedSize);
     ConnectGuarded(FloorplanCombo, &QComboBox::currentIndexChanged, this,
                    [this] { OKBtn->setEnabled(FloorplanCombo->currentIndex() >= 1); });

@@ -39,8 +39,7 @@ constexpr int kPreviewRows = 4;
 TManageTEStylesDlg::TManageTEStylesDlg(QWidget* parent) : TManageTEStylesDlg(TEStyles(), parent) {}
 
 TManageTEStylesDlg::TManageTEStylesDlg(TTEStyles& styles, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_styles(styles)
+    : QDialog(parent, PlannerDialogFlags()), m_styles(styles)
 {
     setObjectName(QStringLiteral("ManageTEStylesDlg"));
     ConfigGroup = Named(new QGroupBox(this), "ConfigGroup");
@@ -131,18 +130,12 @@ TManageTEStylesDlg::TManageTEStylesDlg(TTEStyles& styles, QWidget* parent)
     colorize->setColumnStretch(3, 1);
 
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
-    HelpBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(HelpBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(ConfigGroup);
     root->addWidget(ColorGroup);
     root->addWidget(ColorizeTablesGroup);
-    root->addLayout(buttons);
+    root->addLayout(ButtonRow({OKBtn, HelpBtn}));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     ConnectGuarded(SelectCombo, &QComboBox::activated, this, [this] { SelectComboChange(); });

@@ -1,12 +1,19 @@
 #include "planner/ui/PlannerForms.h"
 
 #include <QColorDialog>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "core/GMA.h"
+#include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/ui/PainterCanvas.h"
+#include "model/SectionStyle.h"
 
 namespace kv {
 
@@ -54,6 +61,35 @@ std::optional<float> ReadNumber(const QString& text)
     if (code != 0 || text.trimmed().isEmpty())
         return std::nullopt;
     return value;
+}
+
+Qt::WindowFlags PlannerDialogFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+void FillConfigCombo(QComboBox& combo)
+{
+    combo.clear();
+    std::vector<std::string> names;
+    TEStyles().GetNames(names);
+    for (const std::string& n : names)
+        combo.addItem(QString::fromStdString(n));
+    combo.setCurrentIndex(std::min<int>(KVGlobals().CurrentDisplayConfig, combo.count()) - 1);
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    bool first = true;
+    for (QPushButton* b : buttons) {
+        b->setDefault(first);
+        b->setAutoDefault(first);
+        first = false;
+        row->addWidget(b);
+    }
+    return row;
 }
 
 void SetStayOnTop(QWidget& window, bool on)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 #include "controls/HemisphereButton.h"
 #include "core/Canvas.h"
 
+class QComboBox;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 // What the planner's dialogs share: the colour dialog, round
@@ -42,6 +46,13 @@ private:
 QString LengthText(float displayValue);
 // The typed text as a decimal number (a decimal comma taken as the point).
 std::optional<float> ReadNumber(const QString& text);
+
+// The frame of the planner's dialogs: a title and a close box.
+Qt::WindowFlags PlannerDialogFlags();
+// The names of the display configurations, the current one chosen.
+void FillConfigCombo(QComboBox& combo);
+// The dialog's buttons at the right of a row; the first is the default.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 
 // A tool window's stay-on-top state, changed without losing its place.
 void SetStayOnTop(QWidget& window, bool on);

@@ -36,11 +36,6 @@ constexpr float kMaxGridValue = 100000.0f;
 constexpr int kDetailStep = 6;
 constexpr int kEditChars = 8;
 
-Qt::WindowFlags DialogFlags()
-{
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-}
-
 TmxFlatEdit* NumberEdit(QWidget* parent, const char* name)
 {
     auto* e = Named(new TmxFlatEdit(parent), name);
@@ -72,13 +67,7 @@ QString SmallLengthText(int32_t mm)
 
 void AddOkHelp(QVBoxLayout* root, TmxFlatButton* ok, TmxFlatButton* help)
 {
-    ok->setDefault(true);
-    help->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(help);
-    root->addLayout(buttons);
+    root->addLayout(ButtonRow({ok, help}));
     root->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -86,7 +75,7 @@ void AddOkHelp(QVBoxLayout* root, TmxFlatButton* ok, TmxFlatButton* help)
 
 // ---- display ------------------------------------------------------------------------------
 
-TManageGlobalStylesDlg::TManageGlobalStylesDlg(QWidget* parent) : QDialog(parent, DialogFlags())
+TManageGlobalStylesDlg::TManageGlobalStylesDlg(QWidget* parent) : QDialog(parent, PlannerDialogFlags())
 {
     setObjectName(QStringLiteral("ManageGlobalStylesDlg"));
     StyleGroup = Named(new QGroupBox(this), "StyleGroup");
@@ -233,13 +222,7 @@ void TManageGlobalStylesDlg::showEvent(QShowEvent* e)
 
 void TManageGlobalStylesDlg::FillStyleCombo()
 {
-    SelectStyleCombo->clear();
-    std::vector<std::string> names;
-    TEStyles().GetNames(names);
-    for (const std::string& n : names)
-        SelectStyleCombo->addItem(QString::fromStdString(n));
-    SelectStyleCombo->setCurrentIndex(std::min<int>(KVGlobals().CurrentDisplayConfig, SelectStyleCombo->count()) -
-                                      1);
+    FillConfigCombo(*SelectStyleCombo);
 }
 
 void TManageGlobalStylesDlg::Init()
@@ -313,7 +296,7 @@ void TManageGlobalStylesDlg::CloseClicked()
 
 // ---- planner options -------------------------------------------------------------------------
 
-TManageGlobalsDlg::TManageGlobalsDlg(QWidget* parent) : QDialog(parent, DialogFlags())
+TManageGlobalsDlg::TManageGlobalsDlg(QWidget* parent) : QDialog(parent, PlannerDialogFlags())
 {
     setObjectName(QStringLiteral("ManageGlobalsDlg"));
     ShowOnlyOwnedSectionsCheck = Named(new QCheckBox(this), "ShowOnlyOwnedSectionsCheck");

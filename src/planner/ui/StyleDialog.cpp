@@ -57,8 +57,7 @@ std::vector<TCurbSection*> CurbsOf(const TTrackSystem& s)
 TStyleDialog::TStyleDialog(TStyleElement element, QWidget* parent) : TStyleDialog(TrackSystems(), element, parent) {}
 
 TStyleDialog::TStyleDialog(TTrackSystems& catalogue, TStyleElement element, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_catalogue(catalogue), m_element(element)
+    : QDialog(parent, PlannerDialogFlags()), m_catalogue(catalogue), m_element(element)
 {
     setObjectName(QStringLiteral("StyleDialog"));
     ConfigGroup = Named(new QGroupBox(this), "ConfigGroup");
@@ -166,13 +165,7 @@ TStyleDialog::TStyleDialog(TTrackSystems& catalogue, TStyleElement element, QWid
     anno->addWidget(AnnotationFontGroup, 1, 0, 1, 2);
 
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
-    HelpBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(HelpBtn);
 
     auto* left = new QVBoxLayout;
     left->addWidget(StyleActiveCheckBox);
@@ -187,7 +180,7 @@ TStyleDialog::TStyleDialog(TTrackSystems& catalogue, TStyleElement element, QWid
     root->addWidget(ConfigGroup);
     root->addWidget(TrackSectionGroup);
     root->addLayout(middle);
-    root->addLayout(buttons);
+    root->addLayout(ButtonRow({OKBtn, HelpBtn}));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     ConnectGuarded(StyleActiveCheckBox, &QCheckBox::clicked, this, [this] { ApplyEnabling(); });
@@ -291,13 +284,7 @@ void TStyleDialog::Init()
 
 void TStyleDialog::FillStyleCombo()
 {
-    SelectStyleCombo->clear();
-    std::vector<std::string> names;
-    TEStyles().GetNames(names);
-    for (const std::string& n : names)
-        SelectStyleCombo->addItem(QString::fromStdString(n));
-    SelectStyleCombo->setCurrentIndex(std::min<int>(KVGlobals().CurrentDisplayConfig, SelectStyleCombo->count()) -
-                                      1);
+    FillConfigCombo(*SelectStyleCombo);
 }
 
 void TStyleDialog::FillKindList()
