@@ -1,6 +1,9 @@
 // The editor's section palette, parts list, visibility switches, floor plan
 // and style commands, driven through their controls.
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -121,6 +124,14 @@ TEST_P(ToolWindowsLayoutTest, PaletteAndPartsListShowTheirCaptionsInFull)
         SaveScreenshotIfAsked(*w, w->objectName().toStdString() + (GetParam() == 0 ? "-de" : "-en"));
     }
     SaveScreenshotIfAsked(window, std::string("EditorWithToolWindows") + (GetParam() == 0 ? "-de" : "-en"));
+    // On a real display, the whole screen with the editor and both windows.
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOT_DIR"); !dir.isEmpty() && QGuiApplication::primaryScreen()) {
+        palette->move(window.geometry().right() - palette->width(), window.geometry().top() + 120);
+        partList->move(window.geometry().left() + 20, window.geometry().bottom() - partList->height() - 60);
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(dir) + QStringLiteral("/EditorScreen-%1.png").arg(GetParam() == 0 ? "de" : "en"));
+    }
     EXPECT_EQ(ui.plainErrors, std::vector<std::string>{});
 }
 

@@ -192,7 +192,6 @@ void TPartListDialog::UpdateList()
             item->setIcon(0, QIcon(Square(LightColor(n.Light), back)));
             for (int c = 0; c < kColumns; ++c)
                 item->setBackground(c, back);
-            item->setText(4, QString::number(n.Needed));
             m_shownLight[i] = light;
         }
         const int32_t values[] = {n.Unused, n.Used, n.Total};

@@ -4,16 +4,16 @@
 #include <QPointer>
 
 #include "app/WindowSetups.h"
-#include "app/ui/MainForm.h"
 #include "app/ui/LongLivedForms.h"
+#include "app/ui/MainForm.h"
 #include "app/ui/MainFunctionPanel.h"
 #include "app/ui/Startup.h"
+#include "core/KVGlobals.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "planner/LayoutEditSession.h"
-#include "core/KVGlobals.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PartListDialog.h"
@@ -42,6 +42,45 @@ void RunDialog(QWidget& owner, Args... args)
     RunModal(dlg);
 }
 
+// The places of the tool windows, stored while the editor is open.
+TMainWindowState WithToolWindows(TMainWindowState state)
+{
+    if (g_palette)
+        state.Palette = TPaletteState{g_palette->isVisible(), g_palette->x(), g_palette->y()};
+    if (g_partList)
+        state.PartList = TPartListState{g_partList->isVisible(), g_partList->x(),
+                                        g_partList->y(),         g_partList->width(),
+                                        g_partList->height(),    g_partList->TitleCheck->isChecked(),
+                                        g_partList->CurbsCheck->isChecked()};
+    return state;
+}
+
+// The tool windows back where the current arrangement has them.
+void ApplyToolWindowPlaces()
+{
+    if (WindowSetups().Current() == 0)
+        return;
+    const TWindowSetup& setup = WindowSetups().CurrentSetup();
+    if (g_palette) {
+        if (setup.PaletteVisible) {
+            g_palette->show();
+            g_palette->raise();
+        }
+        g_palette->move(setup.PaletteLeft, setup.PaletteTop);
+    }
+    if (g_partList) {
+        if (setup.PartListVisible) {
+            g_partList->show();
+            g_partList->raise();
+        }
+        g_partList->resize(setup.PartListWidth, setup.PartListHeight);
+        g_partList->move(setup.PartListLeft, setup.PartListTop);
+        g_partList->TitleCheck->setChecked(setup.PartListTitles);
+        g_partList->CurbsCheck->setChecked(setup.PartListCurbs);
+        g_partList->InitList();
+    }
+}
+
 void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TLayoutEditor& editor)
 {
     auto* palette = new TProEdDialog(editor, &main);
@@ -51,6 +90,7 @@ void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TLayoutEditor& edi
     forms.Register(TFormSlot::ProEdDialog, palette, [palette] { palette->SetTexts(); }, false);
     g_palette = palette;
     g_partList = partList;
+    ConnectGuarded(&editor, &TLayoutEditor::editedTrackLoaded, &main, [] { ApplyToolWindowPlaces(); });
 }
 
 } // namespace
@@ -99,7 +139,7 @@ TLayoutEditor& AttachLayoutEditor(TMainForm& main)
     host.RefreshCaption = [&main] { main.SetMainCaption(); };
     host.StoreWindowLayout = [&main] {
         if (WindowSetups().Current() != 0)
-            WindowSetups().StoreMainFormLayout(main.CurrentWindowState());
+            WindowSetups().StoreMainFormLayout(WithToolWindows(main.CurrentWindowState()));
     };
     host.RaceStartFlag = [&main] { return main.RaceStartFlag; };
     auto* editor = new TLayoutEditor(std::move(host), &main);

@@ -332,7 +332,10 @@ void TProEdDialog::PrototypeButtonClick(int n)
         return;
     const TProedData& slot = Slot();
     TPrototypeUse use;
-    use.Entry = entry;
+    // The editor's list may have changed since it was copied: its entry of the same kind.
+    use.Entry = m_editor.TLSectionsCombo->findData(ProEdSectionsCombo->itemData(entry));
+    if (use.Entry < 0)
+        return;
     use.Insert = UseGroup->ItemIndex() == 1;
     use.Direction = slot.Direction;
     use.Borders = slot.Curbs;
