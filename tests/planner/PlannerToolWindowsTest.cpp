@@ -115,6 +115,15 @@ TEST_P(ToolWindowsLayoutTest, PaletteAndPartsListShowTheirCaptionsInFull)
     partList->TranslateCaptions();
     editor->TranslateCaptions();
     BuildOval();
+    // A room around the oval, and three filled slots.
+    oval->FloorPlan.AddPolygon(kFloorPlanL);
+    const TTrackSection* kinds[] = {r1, straight, terminal};
+    for (int n = 1; n <= 3; ++n) {
+        prototypes.Slot(n).Used = true;
+        prototypes.Slot(n).SystemId = sys->Id;
+        prototypes.Slot(n).SectionIndex = kinds[n - 1]->Id;
+        prototypes.Slot(n).Direction = static_cast<uint8_t>(n == 1 ? 2 : 1);
+    }
     OpenOval();
     for (QDialog* w : {static_cast<QDialog*>(palette), static_cast<QDialog*>(partList)}) {
         w->show();

@@ -1,5 +1,6 @@
 #include "planner/ui/PlannerProgram.h"
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QPointer>
 
