@@ -357,6 +357,8 @@ void TFloorplanEditDialog::ShowEdgeRows()
     const int count = std::min(EditableEdgeCount(polygon->Kind), static_cast<int>(kEdgeRows));
     for (int n = 1; n <= count; ++n) {
         const auto [p, ref] = EditableEdge(polygon->Kind, n);
+        if (p < 1 || p > polygon->PointCount() || ref > polygon->PointCount())
+            continue;
         const TPoint a = polygon->Point(p);
         const TPoint b = polygon->Point(ref);
         const QPoint mid = PixelOf(static_cast<int32_t>((static_cast<int64_t>(a.x) + b.x) / 2),
