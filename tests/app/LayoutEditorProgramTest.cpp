@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -273,7 +274,7 @@ TEST_F(LayoutEditorProgramTest, ThePaletteAndPartsListComeBackWhereTheArrangemen
     setup.PaletteTop = 100;
     setup.PartListVisible = true;
     setup.PartListCurbs = false;
-    setup.PartListWidth = 420;
+    setup.PartListWidth = 640;
     setup.PartListHeight = 320;
     auto* palette = Main().findChild<TProEdDialog*>();
     auto* parts = Main().findChild<TPartListDialog*>();
@@ -285,7 +286,7 @@ TEST_F(LayoutEditorProgramTest, ThePaletteAndPartsListComeBackWhereTheArrangemen
     EXPECT_TRUE(palette->isVisible());
     EXPECT_TRUE(parts->isVisible());
     EXPECT_FALSE(parts->CurbsCheck->isChecked());
-    EXPECT_EQ(parts->size(), QSize(420, 320));
+    EXPECT_EQ(parts->size(), QSize(640, 320));
     // Where the user leaves them is kept when the edit ends, and they go.
     parts->hide();
     Click("TLCancelBtn");
