@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -25,7 +26,10 @@
 #include "model/TrackSection.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "app/WindowSetups.h"
 #include "planner/ui/LayoutEditor.h"
+#include "planner/ui/PartListDialog.h"
+#include "planner/ui/ProEdDialog.h"
 #include "planner/ui/TrackPickDialog.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
@@ -256,6 +260,42 @@ TEST_F(LayoutEditorProgramTest, ClosingTheWindowWhileEditingOnlyCancelsTheEdit)
     EXPECT_FALSE(Editor().IsOpen());
     // The empty track is gone with the edit.
     EXPECT_EQ(Tracks().Count(), 1);
+}
+
+TEST_F(LayoutEditorProgramTest, ThePaletteAndPartsListComeBackWhereTheArrangementHasThem)
+{
+    Start(QSize(1280, 900));
+    ASSERT_NE(Tracks().AddTrack("Oval", 2), nullptr);
+    ASSERT_TRUE(ShowActive(&Main()));
+    ASSERT_NE(WindowSetups().Current(), 0);
+    TWindowSetup& setup = WindowSetups().Item(WindowSetups().Current());
+    setup.PaletteVisible = true;
+    setup.PaletteLeft = 700;
+    setup.PaletteTop = 100;
+    setup.PartListVisible = true;
+    setup.PartListCurbs = false;
+    setup.PartListWidth = 640;
+    setup.PartListHeight = 320;
+    auto* palette = Main().findChild<TProEdDialog*>();
+    auto* parts = Main().findChild<TPartListDialog*>();
+    ASSERT_TRUE(palette && parts);
+    EXPECT_FALSE(palette->isVisible());
+
+    OpenFromTheTracksMenu();
+    ASSERT_TRUE(Editor().IsOpen());
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_TRUE(parts->isVisible());
+    EXPECT_FALSE(parts->CurbsCheck->isChecked());
+    EXPECT_EQ(parts->size(), QSize(640, 320));
+    // Where the user leaves them is kept when the edit ends, and they go.
+    parts->hide();
+    Click("TLCancelBtn");
+    EXPECT_FALSE(Editor().IsOpen());
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_TRUE(setup.PaletteVisible);
+    EXPECT_FALSE(setup.PartListVisible);
+    EXPECT_EQ(setup.PaletteLeft, palette->x());
+    EXPECT_FALSE(setup.PartListCurbs);
 }
 
 } // namespace

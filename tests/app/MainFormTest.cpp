@@ -389,12 +389,12 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
                        f.LapTablesItem, f.FastLapsItem, f.EventsItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.ManageCarsItem->isEnabled());
-    EXPECT_FALSE(f.ManageGlobalsItem->isEnabled());
+    EXPECT_FALSE(f.ManageSectionCountItem->isEnabled());
     EXPECT_EQ(f.ChooseLanguageItem->text(), QStringLiteral("Language / Sprache..."));
     EXPECT_EQ(f.ExitItem->data().toInt(), 21020);
     EXPECT_EQ(f.ManageGearsItem->data().toInt(), 23100);
     // A button whose command is not built yet is greyed with it.
-    EXPECT_FALSE(f.HomeScreen->Button(1)->isEnabled());  // track editor options
+    EXPECT_FALSE(f.HomeScreen->Button(6)->isEnabled());  // simple race
     EXPECT_TRUE(f.HomeScreen->Button(10)->isEnabled());  // help
 }
 

@@ -6,11 +6,8 @@ namespace kv {
 
 void RegisterPendingCommands(TCommandTable& commands)
 {
-    // The planner: display configurations, options, section counts and styles.
-    commands.Register(DialogCommand("ColorsItem", "Main", "Colors", 0, 0));
-    commands.Register(DialogCommand("ManageGlobalsItem", "Main", "GeneralOptions", 21010, 5));
+    // The planner: section counts.
     commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable", 0, 0));
-    commands.Register(DialogCommand("ManageSectionStylesItem", "Main", "SectionStyles", 0, 0));
     // The track libraries and the catalogue editor.
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));

@@ -183,9 +183,12 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         {"TLPrevBtn", NavigationBar, nullptr, nullptr, false, R::NotFirst, &E::TLPrevBtnClicked, 0},
         {"TLNextBtn", NavigationBar, nullptr, nullptr, false, R::NotLast, &E::TLNextBtnClicked, 0},
         {"TLEndBtn", NavigationBar, nullptr, nullptr, false, R::NotLast, &E::TLEndBtnClicked, 0},
-        {"FloorplanBtn", FloorplanBar, "SetupFloorplanEditDialog", "Floorplans", false, R::Always, nullptr, 0},
-        {"RemoveFloorplanBtn", FloorplanBar, "Main", "RemoveFloorplan", false, R::HasFloorPlan, nullptr, 0},
-        {"LoadFloorplanBtn", FloorplanBar, "Main", "ChooseFloorplan", false, R::Always, nullptr, 0},
+        {"FloorplanBtn", FloorplanBar, "SetupFloorplanEditDialog", "Floorplans", false, R::Always,
+         &E::FloorplanBtnClick, 0},
+        {"RemoveFloorplanBtn", FloorplanBar, "Main", "RemoveFloorplan", false, R::HasFloorPlan,
+         &E::RemoveFloorplanBtnClick, 0},
+        {"LoadFloorplanBtn", FloorplanBar, "Main", "ChooseFloorplan", false, R::Always, &E::LoadFloorplanBtnClick,
+         0},
         {"SelectBtn", ModeBar, "Main", "Select", false, R::Always, &E::SelectBtnClick, kCheckable},
         {"MoveRotateBtn", ModeBar, "Main", "MoveRotateLayout", false, R::Always, &E::MoveRotateBtnClick, kCheckable},
         {"MoveFloorplanBtn", ModeBar, "Main", "MoveFloorplan", false, R::HasFloorPlan, &E::MoveFloorplanBtnClick,
@@ -222,10 +225,11 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
          &E::TLChangeStrandItemClick, 0},
         {"AsStartSectionItem", EditorMenu, "Main", "SetStartSection", false, R::NotFirst, &E::AsStartSectionItemClick,
          0},
-        {"ProtoTypeItem", EditorMenu, "Main", "Proed", true, R::Always, nullptr, kSeparator},
-        {"PartListItem", EditorMenu, "Main", "SectionList", true, R::Always, nullptr, 0},
-        {"StylesItem", EditorMenu, "Main", "Display", true, R::Always, nullptr, 0},
-        {"SectionStylesItem", EditorMenu, "Main", "SectionStyles", true, R::Always, nullptr, 0},
+        {"ProtoTypeItem", EditorMenu, "Main", "Proed", true, R::Always, &E::ProtoTypeItemClick, kSeparator},
+        {"PartListItem", EditorMenu, "Main", "SectionList", true, R::Always, &E::PartListItemClick, 0},
+        {"StylesItem", EditorMenu, "Main", "Display", true, R::Always, &E::StylesItemClick, 0},
+        {"SectionStylesItem", EditorMenu, "Main", "SectionStyles", true, R::Always, &E::SectionStylesItemClick,
+         0},
         // ---- the picture's popup menu
         {"TLPopupZoomInItem", Popup, "Main", "ZoomIn", false, R::Always, &E::TLPopupZoomInItemClick, 0},
         {"TLPopupZoomOutItem", Popup, "Main", "ZoomOut", false, R::Always, &E::TLPopupZoomOutItemClick, 0},
@@ -251,21 +255,27 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         {"IncPriorityPopupItem", Popup, "Main", "bringtofront", false, R::CanIncPriority, &E::TLIncPriorityBtnClick,
          0},
         {"DecPriorityPopupItem", Popup, "Main", "sendtoback", false, R::CanDecPriority, &E::TLDecPriorityBtnClick, 0},
-        {"TLPopupStylesItem", Popup, "Main", "Display", true, R::Always, nullptr, kSeparator},
-        {"TLPopupSectionStyles", Popup, "Main", "SectionStyles", true, R::Always, nullptr, 0},
+        {"TLPopupStylesItem", Popup, "Main", "Display", true, R::Always, &E::StylesItemClick, kSeparator},
+        {"TLPopupSectionStyles", Popup, "Main", "SectionStyles", true, R::Always, &E::SectionStylesItemClick,
+         0},
         {"TLPopupAddAnnotation", Popup, "Main", "AddAnno", true, R::FreeAnnotations, &E::TLPopupAddAnnotationClick,
          kSeparator},
         {"TLPopupEditAnnotation", Popup, "Main", "EditAnno", true, R::FreeAnnotations, &E::TLPopupEditAnnotationClick,
          0},
         {"TLPopupRemoveAnnotation", Popup, "Main", "DelAnno", true, R::FreeAnnotations,
          &E::TLPopupRemoveAnnotationClick, 0},
-        {"TLPopupVisSections", VisibilityMenu, "Main", "TrackSections", false, R::Always, nullptr, kCheckable},
-        {"TLPopupVisCurbs", VisibilityMenu, "Main", "TrackBorders", false, R::Always, nullptr, kCheckable},
-        {"TLPopupVisFences", VisibilityMenu, "Main", "Fences", false, R::Always, nullptr, kCheckable},
-        {"TLPopupVisLanes", VisibilityMenu, "EditTrackDlg", "Lanes", false, R::Always, nullptr, kCheckable},
-        {"TLPopupVisSectionAnnotations", VisibilityMenu, "Main", "SectionAnno", false, R::Always, nullptr,
+        {"TLPopupVisSections", VisibilityMenu, "Main", "TrackSections", false, R::Always,
+         &E::TLPopupVisSectionsClick, kCheckable},
+        {"TLPopupVisCurbs", VisibilityMenu, "Main", "TrackBorders", false, R::Always, &E::TLPopupVisCurbsClick,
          kCheckable},
-        {"TLPopupVisFreeAnnotations", VisibilityMenu, "Main", "FreeAnnos", false, R::Always, nullptr, kCheckable},
+        {"TLPopupVisFences", VisibilityMenu, "Main", "Fences", false, R::Always, &E::TLPopupVisFencesClick,
+         kCheckable},
+        {"TLPopupVisLanes", VisibilityMenu, "EditTrackDlg", "Lanes", false, R::Always, &E::TLPopupVisLanesClick,
+         kCheckable},
+        {"TLPopupVisSectionAnnotations", VisibilityMenu, "Main", "SectionAnno", false, R::Always,
+         &E::TLPopupVisSectionAnnotationsClick, kCheckable},
+        {"TLPopupVisFreeAnnotations", VisibilityMenu, "Main", "FreeAnnos", false, R::Always,
+         &E::TLPopupVisFreeAnnotationsClick, kCheckable},
     };
     return commands;
 }
@@ -622,6 +632,7 @@ void TLayoutEditor::HideControls()
         m_host.Window->setMinimumSize(m_windowMinimum);
     EditorPanel->hide();
     TLPopup->hide();
+    emit editorHidden();
 }
 
 void TLayoutEditor::FitAreaToHost()
@@ -660,6 +671,7 @@ void TLayoutEditor::LoadEditedTrack()
     Action(QStringLiteral("TLCRCheck"))->setChecked(false);
     UpdateStatusPanel();
     UpdateSectionCommands();
+    emit editedTrackLoaded();
 }
 
 void TLayoutEditor::FillSectionsCombo()
@@ -763,6 +775,7 @@ void TLayoutEditor::UpdateSectionCommands()
         }
     }
     TLLayoutImg->Present();
+    emit sectionCommandsUpdated();
 }
 
 void TLayoutEditor::Redrawn()

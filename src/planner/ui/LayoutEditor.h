@@ -37,6 +37,18 @@ class TToolbarControl;
 struct TSectionCommandState;
 class TTrackSection;
 
+// What one click on a palette slot asks of the editor: the piece list's
+// entry, update (else insert), the turn (0 left, 1 right, 2 as it is), the
+// borders (0 as the buttons are, 1 left, 2 right, 3 both) and, after an
+// update, a move to the next (1) or previous (-1) piece.
+struct TPrototypeUse {
+    int Entry = -1;
+    bool Insert = true;
+    uint8_t Direction = 2;
+    uint8_t Borders = 0;
+    int Move = 0;
+};
+
 // What the layout editor needs of the main window it is a mode of.
 struct TLayoutEditorHost {
     QMainWindow* Window = nullptr;
@@ -100,6 +112,10 @@ public:
     // Every caption and hint of the editor's controls.
     void TranslateCaptions();
 
+    // ---- the palette: the slot's piece through the editor's own
+    // commands, one undo step in all (the turn and borders record none)
+    void ApplyPrototype(const TPrototypeUse& use);
+
     // ---- ending and switching the edit
     void TLOKBtnClicked();
     void TLCancelBtnClicked();
@@ -145,6 +161,17 @@ public:
     QLabel* TLSpaceLabel = nullptr;
 
     struct TCommand;
+
+signals:
+    // The command states were brought up to date (after every command).
+    void sectionCommandsUpdated();
+    // A track was opened or the edited track loaded again.
+    void editedTrackLoaded();
+    // The editor's controls went away (OK, Cancel, the home screen).
+    void editorHidden();
+    // The menu asks for the section palette or the parts list.
+    void paletteRequested();
+    void partListRequested();
 
 private:
     static const std::vector<TCommand>& CommandTable();
@@ -211,6 +238,24 @@ private:
     void TLNumLanesComboChange();
     void ApplyNumLanes();
     void ReplaceCurveRunClick(int entry);
+    // ---- visibility, floor plan, styles and tool windows
+    void TLPopupVisSectionsClick();
+    void TLPopupVisCurbsClick();
+    void TLPopupVisFencesClick();
+    void TLPopupVisLanesClick();
+    void TLPopupVisSectionAnnotationsClick();
+    void TLPopupVisFreeAnnotationsClick();
+    void ToggleVisibility(bool TKVGlobals::*setting);
+    void TLPopupVisCheck();
+    void FloorplanBtnClick();
+    void LoadFloorplanBtnClick();
+    void RemoveFloorplanBtnClick();
+    void StylesItemClick();
+    void SectionStylesItemClick();
+    void ProtoTypeItemClick();
+    void PartListItemClick();
+    // After a change that needs no undo step: picture, status, commands.
+    void RedrawAll();
     // mouse modes, zoom
     void SelectBtnClick();
     void MoveRotateBtnClick();

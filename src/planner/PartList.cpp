@@ -1,0 +1,58 @@
+#include "planner/PartList.h"
+
+#include <cmath>
+
+#include "model/TrackSection.h"
+#include "model/TrackSystem.h"
+#include "model/TrackSystems.h"
+
+namespace kv {
+
+std::vector<TPartListRow> PartListRows(const TTrackSystems& catalogue, bool withCurbs)
+{
+    std::vector<TPartListRow> rows;
+    auto add = [&rows](const TTrackSystem& system, const TPieceKind& kind, bool section) {
+        if (rows.size() < kMaxPartListRows)
+            rows.push_back({kind.Id, system.Id, section, system.Name + " " + kind.Name});
+    };
+    for (int i = 0; i < catalogue.GetCount(); ++i) {
+        const TTrackSystem& system = *catalogue.GetSystem(i);
+        if (!system.UsedByLayout)
+            continue;
+        std::vector<TTrackSection*> sections;
+        system.GetAllSections(sections);
+        for (const TTrackSection* s : sections)
+            add(system, *s, true);
+        if (!withCurbs)
+            continue;
+        std::vector<TCurbSection*> curbs;
+        system.GetAllCurbs(curbs);
+        for (const TCurbSection* c : curbs)
+            add(system, *c, false);
+    }
+    return rows;
+}
+
+TPartNumbers PartNumbers(float remaining, int32_t owned)
+{
+    // nearbyint rounds halves to the even number in the default mode.
+    const auto r = static_cast<int32_t>(std::nearbyint(remaining));
+    TPartNumbers n;
+    n.Light = r > 0 ? TPartLight::Available : r == 0 ? TPartLight::AllUsed : TPartLight::Needed;
+    n.Needed = r < 0 ? -r : 0;
+    n.Unused = r > 0 ? r : 0;
+    n.Used = owned - r;
+    n.Total = n.Unused + n.Used;
+    return n;
+}
+
+TPartNumbers PartNumbersOf(const TTrackSystems& catalogue, const TPartListRow& row)
+{
+    const TPieceKind* kind = row.Section ? static_cast<const TPieceKind*>(catalogue.GetSection(row.SystemId, row.KindId))
+                                         : catalogue.GetCurbSection(row.SystemId, row.KindId);
+    if (!kind)
+        return {};
+    return PartNumbers(kind->Remaining, kind->OwnedCount);
+}
+
+} // namespace kv

@@ -1,0 +1,225 @@
+#include "planner/ui/PartListDialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QShowEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "controls/FlatButton.h"
+#include "core/KVGlobals.h"
+#include "core/UserInterface.h"
+#include "core/ui/GuardedCall.h"
+#include "core/ui/Named.h"
+#include "core/ui/PainterCanvas.h"
+#include "model/TrackSystems.h"
+#include "planner/ui/PlannerForms.h"
+#include "planner/ui/PlannerTexts.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr int32_t kNotShown = -9999;
+constexpr int kIconSize = 16;
+const QColor kGreen(0, 128, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kRed(255, 0, 0);
+
+QPixmap Square(const QColor& color, const QColor& back)
+{
+    QPixmap p(kIconSize, kIconSize);
+    p.fill(back);
+    QPainter painter(&p);
+    painter.fillRect(QRect(QPoint(2, 2), QPoint(13, 13)), color);
+    return p;
+}
+
+QColor LightColor(TPartLight light)
+{
+    switch (light) {
+    case TPartLight::Available: return kGreen;
+    case TPartLight::AllUsed: return kYellow;
+    case TPartLight::Needed: return kRed;
+    }
+    return kYellow;
+}
+
+} // namespace
+
+TPartListDialog::TPartListDialog(QWidget* parent) : TPartListDialog(TrackSystems(), parent) {}
+
+TPartListDialog::TPartListDialog(TTrackSystems& catalogue, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_catalogue(catalogue)
+{
+    setObjectName(QStringLiteral("PartListDialog"));
+    setModal(false);
+    ListView1 = Named(new QTreeWidget(this), "ListView1");
+    ListView1->setColumnCount(kColumns);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setIconSize(QSize(kIconSize, kIconSize));
+    TitleCheck = Named(new QCheckBox(this), "TitleCheck");
+    TitleCheck->setChecked(true);
+    CurbsCheck = Named(new QCheckBox(this), "CurbsCheck");
+    CurbsCheck->setChecked(true);
+    StayOnTopCheck = Named(new QCheckBox(this), "StayOnTopCheck");
+    LegendLabelGreen = Named(new QLabel(this), "LegendLabelGreen");
+    LegendLabelYellow = Named(new QLabel(this), "LegendLabelYellow");
+    LegendLabelRed = Named(new QLabel(this), "LegendLabelRed");
+    CloseBtn = Named(new TmxFlatButton(this), "CloseBtn");
+    HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
+    HelpBtn->setAutoDefault(false);
+
+    auto* legend = new QGridLayout;
+    const std::array<QLabel*, 3> labels{LegendLabelGreen, LegendLabelYellow, LegendLabelRed};
+    for (int i = 0; i < 3; ++i) {
+        LegendImage[static_cast<size_t>(i)] = Named(new QLabel(this), QStringLiteral("Image%1").arg(i + 1));
+        LegendImage[static_cast<size_t>(i)]->setFixedSize(kIconSize, kIconSize);
+        legend->addWidget(LegendImage[static_cast<size_t>(i)], i, 0);
+        legend->addWidget(labels[static_cast<size_t>(i)], i, 1);
+    }
+    legend->setColumnStretch(1, 1);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(TitleCheck);
+    checks->addWidget(CurbsCheck);
+    checks->addWidget(StayOnTopCheck);
+    checks->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CloseBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(HelpBtn);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(ListView1, 1);
+    root->addLayout(checks);
+    root->addLayout(legend);
+    root->addLayout(buttons);
+
+    ConnectGuarded(TitleCheck, &QCheckBox::clicked, this, [this] { TitleCheckClick(); });
+    ConnectGuarded(CurbsCheck, &QCheckBox::clicked, this, [this] { InitList(); });
+    ConnectGuarded(StayOnTopCheck, &QCheckBox::clicked, this,
+                   [this] { ApplyStayOnTop(StayOnTopCheck->isChecked()); });
+    ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
+    ApplyStayOnTop(KVGlobals().PartListStayOnTop);
+    TranslateCaptions();
+    BuildImages();
+    resize(sizeHint().width() + 80, 420);
+}
+
+void TPartListDialog::TranslateCaptions()
+{
+    setWindowTitle(plannerui::Msg("Main", "SectionList"));
+    TitleCheck->setText(plannerui::Msg("PartListDialog", "DisplayTitleLines"));
+    CurbsCheck->setText(plannerui::Msg("PartListDialog", "DisplayTrackBorders"));
+    CloseBtn->setText(plannerui::Msg("ChampionshipsDlg", "Close"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    StayOnTopCheck->setText(plannerui::Msg("PartListDialog", "AlwaysOnTop"));
+    LegendLabelGreen->setText(plannerui::Msg("PartListDialog", "MoreSectionsAvailable"));
+    LegendLabelYellow->setText(plannerui::Msg("PartListDialog", "AllSectionsUsed"));
+    LegendLabelRed->setText(plannerui::Msg("PartListDialog", "MoreSectionsNeeded"));
+    TitleCheckClick();
+}
+
+void TPartListDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    GuardedCall([this] {
+        BuildImages();
+        StayOnTopCheck->setChecked(IsStayOnTop(*this));
+    });
+}
+
+void TPartListDialog::ApplyStayOnTop(bool on)
+{
+    SetStayOnTop(*this, on);
+    StayOnTopCheck->setChecked(on);
+    KVGlobals().PartListStayOnTop = on;
+}
+
+void TPartListDialog::BuildImages()
+{
+    const QColor face = palette().color(QPalette::Button);
+    const QColor lights[] = {kGreen, kYellow, kRed};
+    for (size_t i = 0; i < 3; ++i)
+        LegendImage[i]->setPixmap(Square(lights[i], face));
+}
+
+void TPartListDialog::InitList()
+{
+    ListView1->clear();
+    m_rows = PartListRows(m_catalogue, CurbsCheck->isChecked());
+    m_shown.assign(m_rows.size(), {kNotShown, kNotShown, kNotShown});
+    m_shownLight.assign(m_rows.size(), -1);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (const TPartListRow& r : m_rows) {
+        auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(r.Text), {}, {}, {}, {}});
+        for (int c = 1; c < kColumns; ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items.push_back(item);
+    }
+    ListView1->addTopLevelItems(items);
+    UpdateList();
+    TitleCheckClick();
+}
+
+void TPartListDialog::UpdateList()
+{
+    m_cellWrites = 0;
+    const bool colorize = KVGlobals().ColorizeTables;
+    const QColor window = ListView1->palette().color(QPalette::Base);
+    const QColor first = colorize ? QColor::fromRgb(QRgbFromColor(KVGlobals().TableColor1)) : window;
+    const QColor second = colorize ? QColor::fromRgb(QRgbFromColor(KVGlobals().TableColor2)) : window;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(i));
+        if (!item)
+            break;
+        const TPartNumbers n = PartNumbersOf(m_catalogue, m_rows[i]);
+        // An odd row (from 0) in the first colour, the others in the second.
+        const QColor back = i % 2 == 1 ? first : second;
+        const int light = static_cast<int>(n.Light);
+        if (m_shownLight[i] != light) {
+            item->setIcon(0, QIcon(Square(LightColor(n.Light), back)));
+            for (int c = 0; c < kColumns; ++c)
+                item->setBackground(c, back);
+            m_shownLight[i] = light;
+        }
+        const int32_t values[] = {n.Unused, n.Used, n.Total};
+        for (size_t c = 0; c < 3; ++c)
+            if (m_shown[i][c] != values[c]) {
+                item->setText(static_cast<int>(c) + 1, QString::number(values[c]));
+                m_shown[i][c] = values[c];
+                ++m_cellWrites;
+            }
+        if (item->text(4) != QString::number(n.Needed))
+            item->setText(4, QString::number(n.Needed));
+    }
+}
+
+void TPartListDialog::TitleCheckClick()
+{
+    if (TitleCheck->isChecked())
+        ListView1->setHeaderLabels({plannerui::Msg("PartListDialog", "Section"), plannerui::Msg("PartListDialog", "unused"),
+                                    plannerui::Msg("PartListDialog", "used"), plannerui::Msg("ChampionshipResultDlg", "Total"),
+                                    plannerui::Msg("Main", "AdditionallyNeeded")});
+    else
+        ListView1->setHeaderLabels(QStringList(kColumns, QString()));
+    for (int c = 1; c < kColumns; ++c)
+        ListView1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < kColumns; ++c)
+        ListView1->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    ListView1->viewport()->update();
+}
+
+} // namespace kv

@@ -1,0 +1,114 @@
+#include "planner/ui/PlannerForms.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/MyMath.h"
+#include "core/Numbers.h"
+#include "core/ui/PainterCanvas.h"
+#include "model/SectionStyle.h"
+
+namespace kv {
+
+TColorChooser& ColorChooser()
+{
+    static TColorChooser chooser = [](TColor current, QWidget* parent) -> std::optional<TColor> {
+        const QColor c = QColorDialog::getColor(QColor::fromRgb(QRgbFromColor(current)), parent);
+        if (!c.isValid())
+            return std::nullopt;
+        return ColorFromQRgb(c.rgb());
+    };
+    return chooser;
+}
+
+TColorButton::TColorButton(QWidget* parent) : THemisphereButton(parent)
+{
+    setFixedSize(kDefaultSize, kDefaultSize);
+    SetColor(0);
+}
+
+void TColorButton::SetColor(TColor color)
+{
+    m_color = color;
+    SetFaceColor(QColor::fromRgb(QRgbFromColor(color)));
+}
+
+std::optional<TColor> TColorButton::Choose()
+{
+    const std::optional<TColor> c = ColorChooser()(m_color, window());
+    if (c)
+        SetColor(*c);
+    return c;
+}
+
+QString LengthText(float displayValue)
+{
+    return QString::fromStdString(FloatToFixedText(displayValue, 1));
+}
+
+std::optional<float> ReadNumber(const QString& text)
+{
+    float value = 0;
+    int32_t code = 0;
+    TextToSingle(text.trimmed().toStdString(), value, code);
+    if (code != 0 || text.trimmed().isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+Qt::WindowFlags PlannerDialogFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+void FillConfigCombo(QComboBox& combo)
+{
+    combo.clear();
+    std::vector<std::string> names;
+    TEStyles().GetNames(names);
+    for (const std::string& n : names)
+        combo.addItem(QString::fromStdString(n));
+    combo.setCurrentIndex(std::min<int>(KVGlobals().CurrentDisplayConfig, combo.count()) - 1);
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    bool first = true;
+    for (QPushButton* b : buttons) {
+        b->setDefault(first);
+        b->setAutoDefault(first);
+        first = false;
+        row->addWidget(b);
+    }
+    return row;
+}
+
+void SetStayOnTop(QWidget& window, bool on)
+{
+    if (IsStayOnTop(window) == on)
+        return;
+    const bool shown = window.isVisible();
+    const QRect place = window.geometry();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing the flag hides the window; it comes back where it was.
+    if (shown) {
+        window.setGeometry(place);
+        window.show();
+    }
+}
+
+bool IsStayOnTop(const QWidget& window)
+{
+    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+} // namespace kv

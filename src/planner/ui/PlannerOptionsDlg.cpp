@@ -1,0 +1,396 @@
+#include "planner/ui/PlannerOptionsDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatEdit.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/UserInterface.h"
+#include "core/ui/GuardedCall.h"
+#include "core/ui/Named.h"
+#include "model/SectionStyle.h"
+#include "planner/ui/ManageTEStylesDlg.h"
+#include "planner/ui/PlannerForms.h"
+#include "planner/ui/PlannerTexts.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kBorderMin = 1;
+constexpr int kBorderMax = 20;
+constexpr float kMinGridStep = 10.0f;
+constexpr float kMaxGridValue = 100000.0f;
+constexpr int kDetailStep = 6;
+constexpr int kEditChars = 8;
+
+TmxFlatEdit* NumberEdit(QWidget* parent, const char* name)
+{
+    auto* e = Named(new TmxFlatEdit(parent), name);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (kEditChars + 2));
+    e->setMaximumWidth(e->minimumWidth() * 2);
+    return e;
+}
+
+// "text (unit):"
+QString WithUnit(const QString& text, const std::string& unit)
+{
+    return text + QStringLiteral(" (") + QString::fromStdString(unit) + QStringLiteral("):");
+}
+
+// The stored value of a small length (mm) for a typed display value inside
+// (low, high) or [low, high]; nothing for anything else.
+std::optional<int32_t> SmallLength(const QString& text, float low, float high, bool inclusive)
+{
+    const auto v = ReadNumber(text);
+    if (!v || (inclusive ? (*v < low || *v > high) : (*v <= low || *v >= high)))
+        return std::nullopt;
+    return static_cast<int32_t>(std::lround(GMA().SmallLengthFromDisplay(*v)));
+}
+
+QString SmallLengthText(int32_t mm)
+{
+    return LengthText(GMA().SmallLengthToDisplay(static_cast<float>(mm)));
+}
+
+void AddOkHelp(QVBoxLayout* root, TmxFlatButton* ok, TmxFlatButton* help)
+{
+    root->addLayout(ButtonRow({ok, help}));
+    root->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+} // namespace
+
+// ---- display ------------------------------------------------------------------------------
+
+TManageGlobalStylesDlg::TManageGlobalStylesDlg(QWidget* parent) : QDialog(parent, PlannerDialogFlags())
+{
+    setObjectName(QStringLiteral("ManageGlobalStylesDlg"));
+    StyleGroup = Named(new QGroupBox(this), "StyleGroup");
+    SelectStyleCombo = Named(new QComboBox(StyleGroup), "SelectStyleCombo");
+    ManageTEStylesBtn = Named(new TmxFlatButton(StyleGroup), "ManageTEStylesBtn");
+    BorderLitLabel = Named(new QLabel(StyleGroup), "BorderLitLabel");
+    BorderBar = Named(new QSlider(Qt::Horizontal, StyleGroup), "BorderBar");
+    BorderBar->setRange(kBorderMin, kBorderMax);
+    BorderPercentLabel = Named(new QLabel(StyleGroup), "BorderPercentLabel");
+    BorderPercentLabel->setMinimumWidth(BorderPercentLabel->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    auto* style = new QGridLayout(StyleGroup);
+    style->addWidget(SelectStyleCombo, 0, 0, 1, 2);
+    style->addWidget(ManageTEStylesBtn, 0, 2);
+    style->addWidget(BorderLitLabel, 1, 0);
+    style->addWidget(BorderBar, 1, 1);
+    style->addWidget(BorderPercentLabel, 1, 2);
+    style->setColumnStretch(1, 1);
+
+    VisGroup = Named(new QGroupBox(this), "VisGroup");
+    auto* vis = new QVBoxLayout(VisGroup);
+    auto check = [](QGroupBox* g, QVBoxLayout* l, const char* name) {
+        auto* c = Named(new QCheckBox(g), name);
+        l->addWidget(c);
+        return c;
+    };
+    DrawingSectionsCheck = check(VisGroup, vis, "DrawingSectionsCheck");
+    DrawingCurbsCheck = check(VisGroup, vis, "DrawingCurbsCheck");
+    DrawingFencesCheck = check(VisGroup, vis, "DrawingFencesCheck");
+    DrawingLanesCheck = check(VisGroup, vis, "DrawingLanesCheck");
+    AnnotationGroup = Named(new QGroupBox(this), "AnnotationGroup");
+    auto* anno = new QVBoxLayout(AnnotationGroup);
+    SectionAnnotationCheck = check(AnnotationGroup, anno, "SectionAnnotationCheck");
+    FreeAnnotationCheck = check(AnnotationGroup, anno, "FreeAnnotationCheck");
+    anno->addStretch(1);
+
+    RasterGroup = Named(new QGroupBox(this), "RasterGroup");
+    UseRasterCheck = Named(new QCheckBox(RasterGroup), "UseRasterCheck");
+    RasterPriorityRadio = Named(new QGroupBox(RasterGroup), "RasterPriorityRadio");
+    RasterAboveRadio = Named(new QRadioButton(RasterPriorityRadio), "RasterAboveRadio");
+    RasterBelowRadio = Named(new QRadioButton(RasterPriorityRadio), "RasterBelowRadio");
+    auto* priority = new QVBoxLayout(RasterPriorityRadio);
+    priority->addWidget(RasterAboveRadio);
+    priority->addWidget(RasterBelowRadio);
+    RasterColorLabel = Named(new QLabel(RasterGroup), "RasterColorLabel");
+    RasterColorBtn = Named(new TColorButton(RasterGroup), "RasterColorBtn");
+    RasterSizeLabel = Named(new QLabel(RasterGroup), "RasterSizeLabel");
+    RasterEditX = NumberEdit(RasterGroup, "RasterEditX");
+    RasterEditY = NumberEdit(RasterGroup, "RasterEditY");
+    RasterOffsetLabel = Named(new QLabel(RasterGroup), "RasterOffsetLabel");
+    RasterOffsetEditX = NumberEdit(RasterGroup, "RasterOffsetEditX");
+    RasterOffsetEditY = NumberEdit(RasterGroup, "RasterOffsetEditY");
+    auto* raster = new QGridLayout(RasterGroup);
+    raster->addWidget(UseRasterCheck, 0, 0, 1, 3);
+    raster->addWidget(RasterPriorityRadio, 1, 0, 3, 1);
+    raster->addWidget(RasterColorLabel, 1, 1);
+    raster->addWidget(RasterColorBtn, 1, 2);
+    raster->addWidget(RasterSizeLabel, 2, 1);
+    raster->addWidget(RasterEditX, 2, 2);
+    raster->addWidget(RasterEditY, 2, 3);
+    raster->addWidget(RasterOffsetLabel, 3, 1);
+    raster->addWidget(RasterOffsetEditX, 3, 2);
+    raster->addWidget(RasterOffsetEditY, 3, 3);
+
+    DetailGroup = Named(new QGroupBox(this), "DetailGroup");
+    DetailHighRadio = Named(new QRadioButton(DetailGroup), "DetailHighRadio");
+    DetailLowRadio = Named(new QRadioButton(DetailGroup), "DetailLowRadio");
+    auto* detail = new QHBoxLayout(DetailGroup);
+    detail->addWidget(DetailHighRadio);
+    detail->addWidget(DetailLowRadio);
+    detail->addStretch(1);
+
+    OKBtn = Named(new TmxFlatButton(this), "OKBtn");
+    HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(StyleGroup);
+    auto* switches = new QHBoxLayout;
+    switches->addWidget(VisGroup, 1);
+    switches->addWidget(AnnotationGroup, 1);
+    root->addLayout(switches);
+    root->addWidget(RasterGroup);
+    root->addWidget(DetailGroup);
+    AddOkHelp(root, OKBtn, HelpBtn);
+
+    ConnectGuarded(SelectStyleCombo, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0)
+            KVGlobals().CurrentDisplayConfig = static_cast<uint8_t>(i + 1);
+    });
+    ConnectGuarded(ManageTEStylesBtn, &QPushButton::clicked, this, [this] {
+        TManageTEStylesDlg dlg(this);
+        RunModal(dlg);
+        FillStyleCombo();
+    });
+    ConnectGuarded(BorderBar, &QSlider::valueChanged, this, [this] { BorderBarChange(); });
+    ConnectGuarded(UseRasterCheck, &QCheckBox::toggled, this, [this] { UseRasterCheckClick(); });
+    ConnectGuarded(RasterColorBtn, &QAbstractButton::clicked, this, [this] {
+        if (const auto c = RasterColorBtn->Choose())
+            KVGlobals().RasterColor = *c;
+    });
+    ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
+        CloseClicked();
+        accept();
+    });
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
+    TranslateCaptions();
+    Init();
+}
+
+void TManageGlobalStylesDlg::TranslateCaptions()
+{
+    const QString title = plannerui::Msg("ManageGlobalStylesDlg", "TrackDisplay");
+    setWindowTitle(title);
+    StyleGroup->setTitle(title);
+    ManageTEStylesBtn->setText(plannerui::Msg("ManageGlobalStylesDlg", "DisplayConfig", true));
+    BorderLitLabel->setText(plannerui::Msg("ManageGlobalStylesDlg", "BorderWidthPerc"));
+    VisGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "EditorVis"));
+    DrawingSectionsCheck->setText(plannerui::Msg("Main", "TrackSections"));
+    DrawingCurbsCheck->setText(plannerui::Msg("Main", "TrackBorders"));
+    DrawingFencesCheck->setText(plannerui::Msg("Main", "Fences"));
+    DrawingLanesCheck->setText(plannerui::Msg("EditTrackDlg", "Lanes"));
+    AnnotationGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Annotations"));
+    SectionAnnotationCheck->setText(plannerui::Msg("Main", "TrackSections"));
+    FreeAnnotationCheck->setText(plannerui::Msg("Main", "FreeAnnos"));
+    RasterGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Grid"));
+    UseRasterCheck->setText(plannerui::Msg("ManageGlobalStylesDlg", "Grid"));
+    RasterPriorityRadio->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "GridPriority"));
+    RasterAboveRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "above"));
+    RasterBelowRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "below"));
+    RasterColorLabel->setText(plannerui::Msg("ManageGlobalStylesDlg", "Color"));
+    const std::string unit = GMA().SmallLengthUnitText();
+    RasterSizeLabel->setText(WithUnit(plannerui::Msg("ManageGlobalStylesDlg", "GridSize"), unit));
+    RasterOffsetLabel->setText(WithUnit(plannerui::Msg("ManageGlobalStylesDlg", "GridOffset"), unit));
+    DetailGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "details"));
+    DetailHighRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "high"));
+    DetailLowRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "low"));
+    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+}
+
+void TManageGlobalStylesDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    GuardedCall([this] { Init(); });
+}
+
+void TManageGlobalStylesDlg::FillStyleCombo()
+{
+    FillConfigCombo(*SelectStyleCombo);
+}
+
+void TManageGlobalStylesDlg::Init()
+{
+    const TKVGlobals& g = KVGlobals();
+    FillStyleCombo();
+    DrawingSectionsCheck->setChecked(g.DrawingSections);
+    DrawingCurbsCheck->setChecked(g.DrawingCurbs);
+    DrawingFencesCheck->setChecked(g.DrawingFences);
+    DrawingLanesCheck->setChecked(g.DrawingLanes);
+    SectionAnnotationCheck->setChecked(g.SectionAnnotation);
+    FreeAnnotationCheck->setChecked(g.FreeAnnotation);
+    {
+        const QSignalBlocker quiet(BorderBar);
+        BorderBar->setValue(static_cast<int>(std::lround(g.DrawingBorder * 100.0f)));
+    }
+    BorderPercentLabel->setText(QString::number(BorderBar->value()));
+    UseRasterCheck->setChecked(g.UseRaster);
+    (g.RasterPriority != 0 ? RasterBelowRadio : RasterAboveRadio)->setChecked(true);
+    RasterEditX->setText(SmallLengthText(g.RasterWidthX));
+    RasterEditY->setText(SmallLengthText(g.RasterWidthY));
+    RasterOffsetEditX->setText(SmallLengthText(g.RasterOffsetX));
+    RasterOffsetEditY->setText(SmallLengthText(g.RasterOffsetY));
+    RasterColorBtn->SetColor(g.RasterColor);
+    (g.CurveStep / kDetailStep - 1 == 1 ? DetailLowRadio : DetailHighRadio)->setChecked(true);
+    UseRasterCheckClick();
+}
+
+void TManageGlobalStylesDlg::UseRasterCheckClick()
+{
+    const bool on = UseRasterCheck->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{RasterPriorityRadio, RasterColorLabel, RasterColorBtn,
+                                                      RasterSizeLabel, RasterEditX, RasterEditY, RasterOffsetLabel,
+                                                      RasterOffsetEditX, RasterOffsetEditY})
+        w->setEnabled(on);
+}
+
+void TManageGlobalStylesDlg::BorderBarChange()
+{
+    KVGlobals().DrawingBorder = static_cast<float>(BorderBar->value()) / 100.0f;
+    BorderPercentLabel->setText(QString::number(BorderBar->value()));
+}
+
+void TManageGlobalStylesDlg::CloseClicked()
+{
+    TKVGlobals& g = KVGlobals();
+    g.DrawingSections = DrawingSectionsCheck->isChecked();
+    g.DrawingCurbs = DrawingCurbsCheck->isChecked();
+    g.DrawingFences = DrawingFencesCheck->isChecked();
+    g.DrawingLanes = DrawingLanesCheck->isChecked();
+    g.SectionAnnotation = SectionAnnotationCheck->isChecked();
+    g.FreeAnnotation = FreeAnnotationCheck->isChecked();
+    g.UseRaster = UseRasterCheck->isChecked();
+    g.RasterPriority = RasterBelowRadio->isChecked() ? 1 : 0;
+    const std::pair<TmxFlatEdit*, int32_t*> steps[] = {{RasterEditX, &g.RasterWidthX}, {RasterEditY, &g.RasterWidthY}};
+    for (const auto& [edit, field] : steps)
+        if (const auto mm = SmallLength(edit->text(), kMinGridStep, kMaxGridValue, true))
+            *field = *mm;
+    const std::pair<TmxFlatEdit*, int32_t*> offsets[] = {{RasterOffsetEditX, &g.RasterOffsetX},
+                                                         {RasterOffsetEditY, &g.RasterOffsetY}};
+    for (const auto& [edit, field] : offsets)
+        if (const auto mm = SmallLength(edit->text(), -kMaxGridValue, kMaxGridValue, false))
+            *field = *mm;
+    g.CurveStep = static_cast<uint8_t>((DetailLowRadio->isChecked() ? 2 : 1) * kDetailStep);
+    if (!g.DrawingSections && !g.DrawingCurbs && !g.DrawingFences && !g.DrawingLanes) {
+        ShowMessage(GMA().GetMessage("Main", "OneVis"), TMsgDlgType::Error, MsgButtons::OK);
+        g.DrawingSections = true;
+    }
+    CapGlobalLimits(g);
+}
+
+// ---- planner options -------------------------------------------------------------------------
+
+TManageGlobalsDlg::TManageGlobalsDlg(QWidget* parent) : QDialog(parent, PlannerDialogFlags())
+{
+    setObjectName(QStringLiteral("ManageGlobalsDlg"));
+    ShowOnlyOwnedSectionsCheck = Named(new QCheckBox(this), "ShowOnlyOwnedSectionsCheck");
+    CurbStartLengthLabel = Named(new QLabel(this), "CurbStartLengthLabel");
+    CurbStartLengthEdit = NumberEdit(this, "CurbStartLengthEdit");
+    CurbEndLengthLabel = Named(new QLabel(this), "CurbEndLengthLabel");
+    CurbEndLengthEdit = NumberEdit(this, "CurbEndLengthEdit");
+    MaxAllowedTrackDistLabel = Named(new QLabel(this), "MaxAllowedTrackDistLabel");
+    MaxAllowedTrackDistEdit = NumberEdit(this, "MaxAllowedTrackDistEdit");
+    SelectCurvedSectionsLabel = Named(new QLabel(this), "SelectCurvedSectionsLabel");
+    SelectCurvedSectionsCombo = Named(new QComboBox(this), "SelectCurvedSectionsCombo");
+    ManageStylesBtn = Named(new TmxFlatButton(this), "ManageStylesBtn");
+    ManageStylesBtn->setAutoDefault(false);
+    OKBtn = Named(new TmxFlatButton(this), "OKBtn");
+    HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
+    auto* grid = new QGridLayout;
+    grid->addWidget(ShowOnlyOwnedSectionsCheck, 0, 0, 1, 2);
+    grid->addWidget(CurbStartLengthLabel, 1, 0);
+    grid->addWidget(CurbStartLengthEdit, 1, 1);
+    grid->addWidget(CurbEndLengthLabel, 2, 0);
+    grid->addWidget(CurbEndLengthEdit, 2, 1);
+    grid->addWidget(MaxAllowedTrackDistLabel, 3, 0);
+    grid->addWidget(MaxAllowedTrackDistEdit, 3, 1);
+    grid->addWidget(SelectCurvedSectionsLabel, 4, 0);
+    grid->addWidget(SelectCurvedSectionsCombo, 4, 1);
+    grid->addWidget(ManageStylesBtn, 5, 0, Qt::AlignLeft);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(grid);
+    AddOkHelp(root, OKBtn, HelpBtn);
+
+    ConnectGuarded(ManageStylesBtn, &QPushButton::clicked, this, [this] {
+        TManageGlobalStylesDlg dlg(this);
+        RunModal(dlg);
+    });
+    ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
+        CloseClicked();
+        accept();
+    });
+    ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
+    TranslateCaptions();
+    Init();
+}
+
+void TManageGlobalsDlg::TranslateCaptions()
+{
+    setWindowTitle(plannerui::Msg("Main", "GeneralOptions"));
+    ShowOnlyOwnedSectionsCheck->setText(plannerui::Msg("ManageGlobalsDlg", "ShowOnlyUsedSections"));
+    const std::string large = GMA().LengthMmUnitText();
+    CurbStartLengthLabel->setText(WithUnit(plannerui::Msg("ManageGlobalsDlg", "BorderBefCorners"), large));
+    CurbEndLengthLabel->setText(WithUnit(plannerui::Msg("ManageGlobalsDlg", "BorderAftCorners"), large));
+    MaxAllowedTrackDistLabel->setText(
+        WithUnit(plannerui::Msg("ManageGlobalsDlg", "MaxGap"), GMA().SmallLengthUnitText()));
+    SelectCurvedSectionsLabel->setText(plannerui::Msg("ManageGlobalsDlg", "SelectCurvedSections"));
+    const int choice = SelectCurvedSectionsCombo->currentIndex();
+    SelectCurvedSectionsCombo->clear();
+    SelectCurvedSectionsCombo->addItem(plannerui::Msg("ManageGlobalsDlg", "ByArc"));
+    SelectCurvedSectionsCombo->addItem(plannerui::Msg("ManageGlobalsDlg", "ByCurbAvailability"));
+    SelectCurvedSectionsCombo->setCurrentIndex(std::max(choice, 0));
+    ManageStylesBtn->setText(plannerui::Msg("Main", "Display", true));
+    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+}
+
+void TManageGlobalsDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    GuardedCall([this] { Init(); });
+}
+
+void TManageGlobalsDlg::Init()
+{
+    const TKVGlobals& g = KVGlobals();
+    ShowOnlyOwnedSectionsCheck->setChecked(g.ShowOnlyOwnedSections);
+    CurbStartLengthEdit->setText(LengthText(GMA().LengthMmToDisplay(g.CurbStartLength)));
+    CurbEndLengthEdit->setText(LengthText(GMA().LengthMmToDisplay(g.CurbEndLength)));
+    MaxAllowedTrackDistEdit->setText(SmallLengthText(g.MaxAllowedTrackDist));
+    SelectCurvedSectionsCombo->setCurrentIndex(g.SelectCurvedSections == 1 ? 1 : 0);
+}
+
+void TManageGlobalsDlg::CloseClicked()
+{
+    TKVGlobals& g = KVGlobals();
+    g.ShowOnlyOwnedSections = ShowOnlyOwnedSectionsCheck->isChecked();
+    const std::pair<TmxFlatEdit*, int32_t*> large[] = {{CurbStartLengthEdit, &g.CurbStartLength},
+                                                       {CurbEndLengthEdit, &g.CurbEndLength}};
+    for (const auto& [edit, field] : large) {
+        const auto v = ReadNumber(edit->text());
+        if (v && *v >= 0.0f)
+            *field = static_cast<int32_t>(std::lround(GMA().LengthMmFromDisplay(*v)));
+    }
+    if (const auto v = ReadNumber(MaxAllowedTrackDistEdit->text()); v && *v >= 0.0f)
+        g.MaxAllowedTrackDist = static_cast<int32_t>(std::lround(GMA().SmallLengthFromDisplay(*v)));
+    g.SelectCurvedSections = static_cast<uint8_t>(std::max(0, SelectCurvedSectionsCombo->currentIndex()));
+    CapGlobalLimits(g);
+}
+
+} // namespace kv

@@ -1,0 +1,375 @@
+// The editor's section palette, parts list, visibility switches, floor plan
+// and style commands, driven through their controls.
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QComboBox>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "LayoutEditorFixture.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatRadioGroup.h"
+#include "core/ui/GuardedCall.h"
+#include "model/ProedDatas.h"
+#include "planner/ui/FloorplanEditDialog.h"
+#include "planner/ui/PartListDialog.h"
+#include "planner/ui/PlannerToolWindows.h"
+#include "planner/ui/ProEdDialog.h"
+#include "planner/ui/StyleDialog.h"
+#include "support/FormLayout.h"
+#include "support/RealInput.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+class ToolWindowsTest : public LayoutEditorTest {
+protected:
+    void SetUp() override
+    {
+        LayoutEditorTest::SetUp();
+        palette = new TProEdDialog(*editor, prototypes, &window);
+        partList = new TPartListDialog(systems, &window);
+        AttachToolWindows(*editor, *palette, *partList);
+    }
+    void TearDown() override
+    {
+        SetModalRunner(std::move(m_previous));
+        delete palette;
+        delete partList;
+        LayoutEditorTest::TearDown();
+    }
+    // Modal dialogs the editor opens are shown and handed to `step`.
+    void OnDialog(std::function<void(QDialog&)> step)
+    {
+        m_previous = SetModalRunner([step = std::move(step)](QDialog& dlg) {
+            if (!ShowActive(&dlg))
+                return 0;
+            step(dlg);
+            return dlg.result();
+        });
+    }
+    // The editor's menu item, clicked through the menu bar.
+    void FromMenu(const char* name)
+    {
+        ClickAt(window.menuBar(), window.menuBar()->actionGeometry(items->menuAction()).center());
+        ASSERT_TRUE(items->isVisible());
+        QAction* a = editor->FindSubMenuItem(items, QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        ClickAt(items, items->actionGeometry(a).center());
+    }
+    void FromVisibilityMenu(const char* name)
+    {
+        ClickAt(editor->TLLayoutImg, std::nullopt, Qt::RightButton);
+        ASSERT_TRUE(editor->TLPopup->isVisible());
+        QMenu* vis = editor->TLPopupDrawingVisibility;
+        ClickAt(editor->TLPopup, editor->TLPopup->actionGeometry(vis->menuAction()).center());
+        ASSERT_TRUE(vis->isVisible());
+        QAction* a = editor->FindSubMenuItem(vis, QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        ClickAt(vis, vis->actionGeometry(a).center());
+    }
+    void ShowPalette()
+    {
+        FromMenu("ProtoTypeItem");
+        ASSERT_TRUE(palette->isVisible());
+        ASSERT_TRUE(ShowActive(palette));
+    }
+    int EntryOf(const TTrackSection* kind)
+    {
+        return palette->ProEdSectionsCombo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(kind)));
+    }
+    QString Cell(int row, int column) { return partList->ListView1->topLevelItem(row)->text(column); }
+    int RowOf(const TTrackSection* kind)
+    {
+        const auto& rows = partList->Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Section && rows[i].KindId == kind->Id)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    TProedDatas prototypes;
+    TProEdDialog* palette = nullptr;
+    TPartListDialog* partList = nullptr;
+
+private:
+    TModalRunner m_previous;
+};
+
+class ToolWindowsLayoutTest : public ToolWindowsTest, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(ToolWindowsLayoutTest, PaletteAndPartsListShowTheirCaptionsInFull)
+{
+    GMA().SetCurrentLanguage(GetParam());
+    palette->SetTexts();
+    partList->TranslateCaptions();
+    editor->TranslateCaptions();
+    BuildOval();
+    // A room around the oval, and three filled slots.
+    oval->FloorPlan.AddPolygon(kFloorPlanL);
+    const TTrackSection* kinds[] = {r1, straight, terminal};
+    for (int n = 1; n <= 3; ++n) {
+        prototypes.Slot(n).Used = true;
+        prototypes.Slot(n).SystemId = sys->Id;
+        prototypes.Slot(n).SectionIndex = kinds[n - 1]->Id;
+        prototypes.Slot(n).Direction = static_cast<uint8_t>(n == 1 ? 2 : 1);
+    }
+    OpenOval();
+    for (QDialog* w : {static_cast<QDialog*>(palette), static_cast<QDialog*>(partList)}) {
+        w->show();
+        ASSERT_TRUE(ShowActive(w));
+        EXPECT_FALSE(w->windowTitle().isEmpty());
+        EXPECT_EQ(LayoutFaults(*w), std::vector<std::string>{}) << w->objectName().toStdString();
+        SaveScreenshotIfAsked(*w, w->objectName().toStdString() + (GetParam() == 0 ? "-de" : "-en"));
+    }
+    SaveScreenshotIfAsked(window, std::string("EditorWithToolWindows") + (GetParam() == 0 ? "-de" : "-en"));
+    // On a real display, the whole screen with the editor and both windows.
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOT_DIR"); !dir.isEmpty() && QGuiApplication::primaryScreen()) {
+        palette->move(window.geometry().right() - palette->width(), window.geometry().top() + 120);
+        partList->move(window.geometry().left() + 20, window.geometry().bottom() - partList->height() - 60);
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromLocal8Bit(dir) + QStringLiteral("/EditorScreen-%1.png").arg(GetParam() == 0 ? "de" : "en"));
+    }
+    EXPECT_EQ(ui.plainErrors, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ToolWindowsLayoutTest, ::testing::Values(0, 1));
+
+// ---- the palette -------------------------------------------------------------------------------
+
+TEST_F(ToolWindowsTest, ASlotIsFilledInEditModeAndAppliedInOneClickAsOneUndoStep)
+{
+    PutON(straight, 3);
+    OpenOval();
+    ShowPalette();
+    // Edit: slot 3 becomes a left curve with a left border.
+    ClickAt(palette->ProtoUseGroup->Button(1));
+    ClickAt(palette->SpeedButton[2]);
+    EXPECT_EQ(palette->CurrentSlot(), 3);
+    ASSERT_TRUE(ChooseInCombo(palette->ProEdSectionsCombo, EntryOf(r1)));
+    ClickAt(palette->DirGroup->Button(0));
+    ClickAt(palette->ProEdCLCheck);
+    const TProedData& slot = prototypes.Slot(3);
+    EXPECT_TRUE(slot.Used);
+    EXPECT_EQ(slot.SystemId, sys->Id);
+    EXPECT_EQ(slot.SectionIndex, r1->Id);
+    EXPECT_EQ(slot.Direction, 0);
+    EXPECT_EQ(slot.Curbs, 1);
+    EXPECT_FALSE(palette->ProEdSameCheck->isChecked());
+    // Use: update the first piece and move on.
+    ClickAt(palette->ProtoUseGroup->Button(0));
+    EXPECT_FALSE(palette->ChangeGroup->isEnabled());  // insert is the default
+    ClickAt(palette->UseGroup->Button(0));
+    EXPECT_TRUE(palette->ChangeGroup->isEnabled());
+    ClickAt(palette->ChangeGroup->Button(0));
+    Click("TLStartBtn");
+    const int undoBefore = editor->Session().UndoRing().Current();
+    ClickAt(palette->SpeedButton[2]);
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"C1/30", "S200", "S200"}));
+    EXPECT_EQ(Turns(), "LRR");
+    EXPECT_TRUE(P(1).CurbLeft);
+    EXPECT_FALSE(P(1).CurbRight);
+    EXPECT_EQ(editor->Session().UndoRing().Current(), undoBefore + 1);
+    EXPECT_EQ(editor->Session().CurrentSection(), 2);
+    // Insert: the piece goes in after the current one, no move follows.
+    ClickAt(palette->UseGroup->Button(1));
+    ClickAt(palette->SpeedButton[2]);
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"C1/30", "S200", "C1/30", "S200"}));
+    EXPECT_EQ(editor->Session().CurrentSection(), 3);
+}
+
+TEST_F(ToolWindowsTest, TheBorderBoxesStayConsistent)
+{
+    OpenOval();
+    ShowPalette();
+    ClickAt(palette->ProtoUseGroup->Button(1));
+    ClickAt(palette->SpeedButton[0]);
+    EXPECT_TRUE(palette->ProEdSameCheck->isChecked());
+    // Unticking "equal" ticks left and right.
+    ClickAt(palette->ProEdSameCheck);
+    EXPECT_TRUE(palette->ProEdCLCheck->isChecked());
+    EXPECT_TRUE(palette->ProEdCRCheck->isChecked());
+    EXPECT_EQ(prototypes.Slot(1).Curbs, 3);
+    // Unticking both ticks "equal" again.
+    ClickAt(palette->ProEdCLCheck);
+    EXPECT_EQ(prototypes.Slot(1).Curbs, 2);
+    ClickAt(palette->ProEdCRCheck);
+    EXPECT_TRUE(palette->ProEdSameCheck->isChecked());
+    EXPECT_EQ(prototypes.Slot(1).Curbs, 0);
+}
+
+TEST_F(ToolWindowsTest, TheSelectedPieceIsTakenOverWithADirectionNeverEqual)
+{
+    PutO(straight);
+    PutO(r1, true);
+    OpenOval();
+    ShowPalette();
+    ClickAt(palette->ProtoUseGroup->Button(1));
+    ClickAt(palette->SpeedButton[4]);
+    Click("TLStartBtn");
+    ClickAt(palette->GetPrototypeBtn);
+    EXPECT_EQ(prototypes.Slot(5).SectionIndex, straight->Id);
+    EXPECT_EQ(prototypes.Slot(5).Direction, 1);  // a straight's flag is off: right
+    Click("TLEndBtn");
+    ClickAt(palette->GetPrototypeBtn);
+    EXPECT_EQ(prototypes.Slot(5).SectionIndex, r1->Id);
+    EXPECT_EQ(prototypes.Slot(5).Direction, 0);
+    // The last entry of the list empties the slot.
+    ASSERT_TRUE(ChooseInCombo(palette->ProEdSectionsCombo, palette->ProEdSectionsCombo->count() - 1));
+    EXPECT_FALSE(prototypes.Slot(5).Used);
+}
+
+TEST_F(ToolWindowsTest, ASlotWhoseKindIsGoneIsMarkedUnused)
+{
+    prototypes.Slot(7).Used = true;
+    prototypes.Slot(7).SystemId = sys->Id;
+    prototypes.Slot(7).SectionIndex = 250;
+    OpenOval();
+    ShowPalette();
+    EXPECT_FALSE(prototypes.Slot(7).Used);
+    EXPECT_FALSE(palette->SpeedButton[6]->isEnabled());
+    EXPECT_EQ(palette->SpeedButton[6]->toolTip(), QString::fromStdString(GMA().GetMessage("ProEdDialog", "unused")));
+}
+
+TEST_F(ToolWindowsTest, LeavingTheEditorHidesBothWindows)
+{
+    OpenOval();
+    ShowPalette();
+    FromMenu("PartListItem");
+    EXPECT_TRUE(partList->isVisible());
+    ui.Answer(ModalResult::Yes);
+    Click("TLCancelBtn");
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_FALSE(partList->isVisible());
+}
+
+// ---- the parts list -----------------------------------------------------------------------------
+
+TEST_F(ToolWindowsTest, ThePartsListFollowsEveryCommandRewritingOnlyWhatChanged)
+{
+    PutON(straight, 3);
+    straight->OwnedCount = 2;
+    r1->OwnedCount = 10;
+    OpenOval();
+    const int s = RowOf(straight);
+    const int c = RowOf(r1);
+    ASSERT_GE(s, 0);
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(Cell(s, 1), QStringLiteral("0"));
+    EXPECT_EQ(Cell(s, 2), QStringLiteral("3"));
+    EXPECT_EQ(Cell(s, 3), QStringLiteral("3"));
+    EXPECT_EQ(Cell(s, 4), QStringLiteral("1"));
+    EXPECT_EQ(Cell(c, 1), QStringLiteral("10"));
+    Choose(straight);
+    Click("TLAddBtn");
+    EXPECT_EQ(Cell(s, 2), QStringLiteral("4"));
+    EXPECT_EQ(Cell(s, 4), QStringLiteral("2"));
+    EXPECT_EQ(partList->CellWrites(), 2);  // used and total of one row
+    Choose(r1);
+    Click("TLAddBtn");
+    EXPECT_EQ(Cell(c, 1), QStringLiteral("9"));
+    EXPECT_EQ(Cell(c, 2), QStringLiteral("1"));
+    EXPECT_EQ(partList->CellWrites(), 2);  // unused and used; the total stays 10
+    // Without borders the list has only the piece kinds.
+    FromMenu("PartListItem");
+    ASSERT_TRUE(ShowActive(partList));
+    const size_t all = partList->Rows().size();
+    ClickAt(partList->CurbsCheck, QPoint(8, partList->CurbsCheck->height() / 2));
+    EXPECT_LT(partList->Rows().size(), all);
+    EXPECT_EQ(partList->ListView1->topLevelItemCount(), static_cast<int>(partList->Rows().size()));
+}
+
+// ---- visibility -------------------------------------------------------------------------------
+
+TEST_F(ToolWindowsTest, TurningOffTheFourDrawnElementsBringsBackTheSections)
+{
+    BuildOval();
+    OpenOval();
+    ASSERT_TRUE(KVGlobals().FreeAnnotation);
+    FromVisibilityMenu("TLPopupVisSections");
+    EXPECT_FALSE(KVGlobals().DrawingSections);
+    EXPECT_FALSE(editor->Action(QStringLiteral("TLPopupVisSections"))->isChecked());
+    FromVisibilityMenu("TLPopupVisCurbs");
+    FromVisibilityMenu("TLPopupVisFences");
+    EXPECT_TRUE(ui.messages.empty());
+    // The annotations alone may not stay: the fourth switch brings the pieces back.
+    FromVisibilityMenu("TLPopupVisLanes");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "OneVis")});
+    EXPECT_TRUE(KVGlobals().DrawingSections);
+    EXPECT_TRUE(editor->Action(QStringLiteral("TLPopupVisSections"))->isChecked());
+    EXPECT_FALSE(KVGlobals().DrawingLanes);
+    FromVisibilityMenu("TLPopupVisFreeAnnotations");
+    EXPECT_FALSE(KVGlobals().FreeAnnotation);
+}
+
+// ---- floor plan and styles ----------------------------------------------------------------------
+
+TEST_F(ToolWindowsTest, TheFloorPlanIsEditedLoadedAndRemovedFromTheToolBar)
+{
+    OpenOval();
+    EXPECT_FALSE(Enabled("RemoveFloorplanBtn"));
+    OnDialog([](QDialog& dlg) {
+        auto& edit = dynamic_cast<TFloorplanEditDialog&>(dlg);
+        ClickAt(edit.AddRectBtn);
+        ClickAt(edit.OKBtn);
+    });
+    Click("FloorplanBtn");
+    EXPECT_EQ(oval->FloorPlan.Count(), 1);
+    EXPECT_TRUE(editor->Action(QStringLiteral("MoveFloorplanBtn"))->isChecked());
+    EXPECT_TRUE(Enabled("RemoveFloorplanBtn"));
+    // Loading over a plan asks first; No keeps it.
+    TFloorPlan* stored = FloorPlans().AddIfNew("Keller");
+    stored->AddPolygon(kFloorPlanL);
+    stored->AddPolygon(kFloorPlanT);
+    OnDialog([](QDialog& dlg) {
+        auto& load = dynamic_cast<TFloorplanLoadDialog&>(dlg);
+        ASSERT_TRUE(ChooseInCombo(load.FloorplanCombo, 1));
+        ClickAt(load.OKBtn);
+    });
+    ui.Answer(ModalResult::No);
+    Click("LoadFloorplanBtn");
+    EXPECT_EQ(oval->FloorPlan.Count(), 1);
+    ui.Answer(ModalResult::Yes);
+    Click("LoadFloorplanBtn");
+    EXPECT_EQ(oval->FloorPlan.Count(), 2);
+    ui.Answer(ModalResult::No);
+    Click("RemoveFloorplanBtn");
+    EXPECT_EQ(oval->FloorPlan.Count(), 2);
+    ui.Answer(ModalResult::Yes);
+    Click("RemoveFloorplanBtn");
+    EXPECT_FALSE(oval->FloorPlan.HasPolygons());
+    EXPECT_FALSE(Enabled("RemoveFloorplanBtn"));
+    // Cancel of the edit brings back the plan the track had.
+    OnDialog([](QDialog& dlg) {
+        ClickAt(dynamic_cast<TFloorplanEditDialog&>(dlg).AddUBtn);
+        ClickAt(dynamic_cast<TFloorplanEditDialog&>(dlg).CancelBtn);
+    });
+    Click("FloorplanBtn");
+    EXPECT_FALSE(oval->FloorPlan.HasPolygons());
+}
+
+TEST_F(ToolWindowsTest, TheStylesOfThePieceAtTheCursorAreEdited)
+{
+    PutO(straight);
+    PutO(r2);
+    OpenOval();
+    const TPieceKind* shown = nullptr;
+    OnDialog([&shown](QDialog& dlg) {
+        auto& style = dynamic_cast<TStyleDialog&>(dlg);
+        shown = style.Kind();
+        ClickAt(style.OKBtn);
+    });
+    FromPopup("TLPopupSectionStyles");
+    EXPECT_EQ(shown, r2);
+}
