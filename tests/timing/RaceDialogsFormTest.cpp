@@ -14,6 +14,7 @@
 #include "masterdata/FormFixture.h"
 #include "support/RealInput.h"
 #include "model/Tracks.h"
+#include "results/LayoutCases.h"
 #include "timing/ui/RaceResultDialogs.h"
 #include "timing/ui/RaceSetupDialogs.h"
 
@@ -154,11 +155,6 @@ TEST_F(RaceDialogs, ClubResultCannotBeMadeSmallerThanItsLeastSizeAndItsButtonsGi
 
 // --- Layout in both languages --------------------------------------------------------------
 
-struct RaceForm {
-    const char* name;
-    std::function<std::unique_ptr<QDialog>()> make;
-};
-
 template <typename Setup>
 std::unique_ptr<QDialog> SetupForm()
 {
@@ -168,7 +164,7 @@ std::unique_ptr<QDialog> SetupForm()
     return d;
 }
 
-const RaceForm kForms[] = {
+const ResultsForm kForms[] = {
     {"SimpleRaceSetup", SetupForm<TTimingSimpleRaceDlg>},
     {"KORaceSetup", SetupForm<TTimingKORaceDlg>},
     {"KOResult",
@@ -201,11 +197,6 @@ const RaceForm kForms[] = {
      }},
 };
 
-struct LayoutCase {
-    int language;
-    const RaceForm* form;
-};
-
 class RaceFormLayout : public FormTest, public ::testing::WithParamInterface<LayoutCase> {
 protected:
     RaceFormLayout()
@@ -228,20 +219,7 @@ TEST_P(RaceFormLayout, OpensWithItsTextsWholeAndNothingOverlapping)
     SaveScreenshotIfAsked(*form, std::string(GetParam().form->name) + (GetParam().language == kGerman ? "-de" : "-en"));
 }
 
-std::vector<LayoutCase> Cases()
-{
-    std::vector<LayoutCase> cases;
-    for (int language : {kGerman, kEnglish})
-        for (const RaceForm& f : kForms)
-            cases.push_back({language, &f});
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Forms, RaceFormLayout, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             return std::string(info.param.form->name) +
-                                    (info.param.language == kGerman ? "German" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, RaceFormLayout, ::testing::ValuesIn(LayoutCases(kForms)), LayoutCaseName);
 
 } // namespace
 } // namespace kv::test

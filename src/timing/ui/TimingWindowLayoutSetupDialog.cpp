@@ -29,6 +29,7 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "masterdata/MasterData.h"
+#include "masterdata/ui/FormTexts.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
 #include "timing/ui/TimingWindowResultLayoutSetupDialog.h"
@@ -41,16 +42,6 @@ constexpr int kSizeEditChars = 4;
 constexpr int kListRows = 10;
 constexpr int kInitiallyPreviewedLanes = 4;
 constexpr int kGlyphButtonWidth = 32;
-
-QString Msg(std::string_view group, std::string_view key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
-
-QString Colon(std::string_view group, std::string_view key)
-{
-    return QString::fromStdString(GMA().GetMessageColon(group, key));
-}
 
 // A whole number within [low, high] typed in an edit.
 std::optional<int> NumberIn(const TmxFlatEdit* edit, int low, int high)
@@ -415,27 +406,27 @@ void TTimingWindowLayoutSetupDialog::ConnectHandlers()
 void TTimingWindowLayoutSetupDialog::TranslateCaptions()
 {
     setWindowTitle(Msg("TimingWindowLayoutSetupDialog", "LayoutsForTiming"));
-    LayoutLabel->setText(Colon("TimingClubRaceSetupDialog", "WindowLayout"));
+    LayoutLabel->setText(MsgColon("TimingClubRaceSetupDialog", "WindowLayout"));
     RemoveLayoutBtn->setText(QString::fromStdString(GMA().GetMessageEllipsis("ChampionshipsDlg", "Delete")));
-    NewNameLabel->setText(Colon("TimingWindowLayoutSetupDialog", "NewName"));
-    CopyToLabel->setText(Colon("TimingWindowLayoutSetupDialog", "CopyTo"));
+    NewNameLabel->setText(MsgColon("TimingWindowLayoutSetupDialog", "NewName"));
+    CopyToLabel->setText(MsgColon("TimingWindowLayoutSetupDialog", "CopyTo"));
     CopyLayoutBtn->setText(Msg("TimingWindowLayoutSetupDialog", "Copy"));
-    WindowSizeTitle->setText(Colon("TimingWindowLayoutSetupDialog", "WindowSize"));
-    PrefixFontSizeLabel->setText(Colon("TimingWindowLayoutSetupDialog", "HeaderSize"));
-    MaxColsLabel->setText(Colon("GenericReportDlg", "Columns"));
-    FontLabel->setText(Colon("GenericReportDlg", "Font"));
+    WindowSizeTitle->setText(MsgColon("TimingWindowLayoutSetupDialog", "WindowSize"));
+    PrefixFontSizeLabel->setText(MsgColon("TimingWindowLayoutSetupDialog", "HeaderSize"));
+    MaxColsLabel->setText(MsgColon("GenericReportDlg", "Columns"));
+    FontLabel->setText(MsgColon("GenericReportDlg", "Font"));
     UseElementFontCheck->setText(Msg("TimingWindowLayoutSetupDialog", "UseElementsFont"));
     UseLaneColorsCheck->setText(Msg("TimingWindowLayoutSetupDialog", "UseLaneColor"));
     PropertiesGroup->setTitle(Msg("TimingWindowLayoutSetupDialog", "Properties"));
-    FontSizeLabel->setText(Colon("GenericReportDlg", "Size"));
-    ElementFontLabel->setText(Colon("GenericReportDlg", "Font"));
+    FontSizeLabel->setText(MsgColon("GenericReportDlg", "Size"));
+    ElementFontLabel->setText(MsgColon("GenericReportDlg", "Font"));
     UseBoldCheck->setText(Msg("StyleDialog", "Bold"));
     UseItalicCheck->setText(Msg("StyleDialog", "Italic"));
     UseUnderlineCheck->setText(Msg("StyleDialog", "Underlined"));
-    YOffsetLabel->setText(Colon("TimingWindowLayoutSetupDialog", "YOffset"));
+    YOffsetLabel->setText(MsgColon("TimingWindowLayoutSetupDialog", "YOffset"));
     UsePrefixCheck->setText(Msg("TimingWindowLayoutSetupDialog", "Heading"));
     PrefixOnSameLineCheck->setText(Msg("TimingWindowLayoutSetupDialog", "OnSameLine"));
-    PrefixLabel->setText(Colon("StyleDialog", "Text"));
+    PrefixLabel->setText(MsgColon("StyleDialog", "Text"));
     PreviewGroup->setTitle(Msg("EditTrackDlg", "Preview"));
     for (int lane = 1; lane <= kSessionLaneCount; ++lane)
         LaneChecks[static_cast<size_t>(lane - 1)]->setText(Msg("EditTrackDlg", "Lane") + QStringLiteral(" %1").arg(lane));

@@ -22,6 +22,7 @@
 #include "core/ui/FontNames.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "masterdata/ui/FormTexts.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
 
@@ -31,16 +32,6 @@ namespace {
 
 constexpr int kSizeEditChars = 4;
 constexpr int kInitiallyPreviewedLanes = 4;
-
-QString Msg(std::string_view group, std::string_view key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
-
-QString Colon(std::string_view group, std::string_view key)
-{
-    return QString::fromStdString(GMA().GetMessageColon(group, key));
-}
 
 std::optional<uint8_t> FontSizeIn(const TmxFlatEdit* edit)
 {
@@ -165,8 +156,8 @@ void TTimingWindowResultLayoutSetupDialog::TranslateCaptions()
     Lane.Group->setTitle(Msg("EditTrackDlg", "Lane"));
     Back.Group->setTitle(Msg("TimingWindowResultLayoutSetupDialog", "Back"));
     for (TFontControls* c : {&Lane, &Back}) {
-        c->FontLabel->setText(Colon("GenericReportDlg", "Font"));
-        c->SizeLabel->setText(Colon("GenericReportDlg", "Size"));
+        c->FontLabel->setText(MsgColon("GenericReportDlg", "Font"));
+        c->SizeLabel->setText(MsgColon("GenericReportDlg", "Size"));
         c->BoldCheck->setText(Msg("StyleDialog", "Bold"));
         c->ItalicCheck->setText(Msg("StyleDialog", "Italic"));
         c->UnderlineCheck->setText(Msg("StyleDialog", "Underlined"));
