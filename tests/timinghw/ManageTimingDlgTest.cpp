@@ -89,7 +89,7 @@ TEST_P(ManageTimingDlgTest, EveryPageIsWholeInBothLanguages)
     EXPECT_TRUE(empty.empty()) << ::testing::PrintToString(empty);
     EXPECT_TRUE(responder.plainErrors.empty()) << ::testing::PrintToString(responder.plainErrors);
     EXPECT_EQ(dlg->windowTitle().toStdString(), GMA().GetMessage("Main", "TimingOptions"));
-    // The session window's layouts are not there yet.
+    // Without the sessions' layouts there is nothing to choose.
     EXPECT_FALSE(dlg->LayoutCombo->isEnabled());
     EXPECT_FALSE(dlg->EditLayoutBtn->isEnabled());
 }
@@ -230,6 +230,28 @@ TEST_F(ManageTimingDlgTest, ShowWizardAndTheRestAreTakenAtClose)
     ClickAt(dlg->CloseBtn);
     EXPECT_FALSE(KVGlobals().ShowWizard);
     EXPECT_EQ(Tracks().Items(1).Lanes, 2);
+}
+
+TEST_F(ManageTimingDlgTest, LayoutEditorOpensOnTheChosenLayoutWhichStaysChosenAfter)
+{
+    std::vector<int> opened;
+    SetTimingLayoutAccess({[] { return std::vector<std::string>{"Default 4Lanes", "Club"}; },
+                           [&opened](QWidget*, int index) {
+                               opened.push_back(index);
+                               return 2;
+                           }});
+    auto dlg = Open();
+    ShowPage(*dlg, 4);
+    ASSERT_TRUE(dlg->EditLayoutBtn->isEnabled());
+    ASSERT_EQ(dlg->LayoutCombo->count(), 2);
+    EXPECT_EQ(dlg->LayoutCombo->currentIndex(), 0);
+    ClickAt(dlg->EditLayoutBtn);
+    EXPECT_EQ(opened, std::vector<int>{1});
+    EXPECT_EQ(dlg->LayoutCombo->currentIndex(), 1);
+    ClickAt(dlg->EditLayoutBtn);
+    EXPECT_EQ(opened, (std::vector<int>{1, 2}));
+    ClickAt(dlg->CloseBtn);
+    SetTimingLayoutAccess({});
 }
 
 TEST_F(ManageTimingDlgTest, SoundAndOutputCombosListTheEntriesAndCloseStoresTheChoice)

@@ -3,6 +3,11 @@
 #include <QEventLoop>
 #include <QPointer>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "controls/FlatComboBox.h"
 #include "core/CoreLists.h"
 #include "core/GMA.h"
@@ -18,12 +23,16 @@
 #include "model/Tracks.h"
 #include "timing/SessionSetup.h"
 #include "timing/TimingSession.h"
+#include "timing/TimingWindowLayouts.h"
+#include "timing/ui/LayoutPreview.h"
 #include "timing/ui/SessionDriver.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
+#include "timing/ui/TimingWindowLayoutSetupDialog.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/SerialLines.h"
+#include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv {
 
@@ -104,8 +113,32 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
     }
 }
 
+int EditTimingWindowLayout(QWidget* parent, int layoutIndex)
+{
+    TTimingSessionDialog* window = TimingSessionWindow();
+    TTimingWindowLayoutSetupDialog editor(
+        window ? &window->LayoutPreview() : nullptr,
+        [window]() -> std::unique_ptr<IStandingsPreview> {
+            return window ? window->MakeStandingsPreview() : nullptr;
+        },
+        parent);
+    if (window)
+        window->SetLayoutResizedHook([&editor] { editor.RefreshWindowSize(); });
+    editor.SetLayoutIndex(std::max(layoutIndex, 1));
+    RunModal(editor);
+    if (window)
+        window->SetLayoutResizedHook({});
+    return editor.LayoutIndex();
+}
+
 void RegisterTimingCommands(TCommandTable& commands)
 {
+    SetTimingLayoutAccess({[] {
+                               std::vector<std::string> names;
+                               TimingWindowLayouts().GetNames(names);
+                               return names;
+                           },
+                           &EditTimingWindowLayout});
     commands.Register(DialogCommand("TimingPracticeItem", "FastLapsDlg", "Practice", kPracticeHelpContext,
                                     kPracticeFunction, [](QWidget& owner) {
                                         TTimingSessionDialog* window = TimingSessionWindow();

@@ -15,8 +15,13 @@ struct TSessionSetupRecord;
 TTimingSessionDialog* TimingSessionWindow();
 void SetTimingSessionWindow(TTimingSessionDialog* window);
 
-// The practice command and its main function.
+// The practice command and its main function; hands the timing options
+// the window layouts and their editor.
 void RegisterTimingCommands(TCommandTable& commands);
+
+// The timing-window layout editor from the 1-based layout given, with the
+// session window as its live preview; answers the layout it ended on.
+int EditTimingWindowLayout(QWidget* parent, int layoutIndex);
 
 // The practice from the main window: set-up, lane set-up, the session in
 // the session window, and again from the set-up while the user chooses

@@ -25,10 +25,8 @@
 #include "model/Tracks.h"
 #include "timing/SessionSetup.h"
 #include "timing/TimingWindowLayouts.h"
-#include "timing/ui/LayoutPreview.h"
 #include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingSessionDialog.h"
-#include "timing/ui/TimingWindowLayoutSetupDialog.h"
 #include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv {
@@ -234,23 +232,10 @@ void TTimingPracticeSetupDlg::HWBtnClick()
 void TTimingPracticeSetupDlg::LayoutConfigBtnClick()
 {
     KVGlobals().PracticeLayoutName = Cut(LayoutCombo->currentText().toStdString(), kLayoutNameCapacity);
-    // The session window is the editor's live preview.
-    TTimingSessionDialog* window = TimingSessionWindow();
-    TTimingWindowLayoutSetupDialog editor(
-        window ? &window->LayoutPreview() : nullptr,
-        [window]() -> std::unique_ptr<IStandingsPreview> {
-            return window ? window->MakeStandingsPreview() : nullptr;
-        },
-        this);
-    if (window)
-        window->SetLayoutResizedHook([&editor] { editor.RefreshWindowSize(); });
-    editor.SetLayoutIndex(std::max(LayoutCombo->currentIndex() + 1, 1));
-    RunModal(editor);
-    if (window)
-        window->SetLayoutResizedHook({});
+    const int index = EditTimingWindowLayout(this, LayoutCombo->currentIndex() + 1);
     FillLayoutCombo();
-    if (editor.LayoutIndex() >= 1 && editor.LayoutIndex() <= LayoutCombo->count())
-        LayoutCombo->setCurrentIndex(editor.LayoutIndex() - 1);
+    if (index >= 1 && index <= LayoutCombo->count())
+        LayoutCombo->setCurrentIndex(index - 1);
 }
 
 void TTimingPracticeSetupDlg::StoreDuration() const

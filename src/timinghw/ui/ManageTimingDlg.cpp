@@ -44,6 +44,12 @@ namespace kv {
 
 namespace {
 
+TTimingLayoutAccess& LayoutAccess()
+{
+    static TTimingLayoutAccess access;
+    return access;
+}
+
 constexpr int kHelpContext = 21030;
 constexpr int kMinLights = 2;
 constexpr int kMaxLights = 5;
@@ -66,6 +72,8 @@ QString N(int64_t n) { return QString::number(n); }
 std::optional<int64_t> ParseInt(const QString& text) { return kv::ParseInt(text.trimmed().toStdString()); }
 
 } // namespace
+
+void SetTimingLayoutAccess(TTimingLayoutAccess access) { LayoutAccess() = std::move(access); }
 
 TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
 {
@@ -235,14 +243,12 @@ TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
         g->setRowStretch(5, 1);
     }
 
-    // Timing window: the layouts arrive with the session window.
+    // Timing window.
     TabSheet5 = Named(new QWidget, "TabSheet5");
     Label14 = Named(new QLabel(TabSheet5), "Label14");
     LayoutCombo = Named(new TmxFlatComboBox(TabSheet5), "LayoutCombo");
     LayoutCombo->setMinimumWidth(160);
     EditLayoutBtn = Named(new TmxFlatButton(TabSheet5), "EditLayoutBtn");
-    LayoutCombo->setEnabled(false);
-    EditLayoutBtn->setEnabled(false);
     Label10 = Named(new QLabel(TabSheet5), "Label10");
     TimerIntervalEdit = Named(new TmxFlatEdit(TabSheet5), "TimerIntervalEdit");
     ShowLapTableAfterSessionCheck = Named(new TmxFlatCheckBox(TabSheet5), "ShowLapTableAfterSessionCheck");
@@ -341,6 +347,7 @@ TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
     ConnectGuarded(NumLanesGroup, &TmxFlatRadioGroup::userChanged, this, &TManageTimingDlg::NumLanesGroupClick);
     ConnectGuarded(InSetup, &QPushButton::clicked, this, &TManageTimingDlg::InSetupClick);
     ConnectGuarded(SoundSetupBtn, &QPushButton::clicked, this, &TManageTimingDlg::SoundSetupBtnClick);
+    ConnectGuarded(EditLayoutBtn, &QPushButton::clicked, this, &TManageTimingDlg::EditLayoutBtnClick);
     ConnectGuarded(StartPreviewBtn, &QPushButton::clicked, this, &TManageTimingDlg::StartPreviewBtnClick);
     for (auto [button, sheet] : {std::pair{OutputSetupBtn, TOutputSheet::Common},
                                  std::pair{StartOutputBtn, TOutputSheet::Lights},
@@ -491,6 +498,7 @@ void TManageTimingDlg::FormActivate()
     ShowNumLights();
     FillSoundCombo();
     FillOutputCombo();
+    FillLayoutCombo();
     OutputSoundCheckClick();
     OutputCheckClick();
     SaveAllLapsCheck->setChecked(g.SaveAllLaps);
@@ -534,6 +542,33 @@ void TManageTimingDlg::FillOutputCombo()
 {
     FillNames(OutputConfigCombo, AllTimingOutputConfigurations());
     OutputCheck->setChecked(KVGlobals().SignalOutput);
+}
+
+void TManageTimingDlg::FillLayoutCombo()
+{
+    const TTimingLayoutAccess& access = LayoutAccess();
+    LayoutCombo->clear();
+    if (access.Names)
+        for (const std::string& name : access.Names())
+            LayoutCombo->addItem(QString::fromStdString(name));
+    if (LayoutCombo->count() > 0)
+        LayoutCombo->setCurrentIndex(0);
+    const bool editable = access.Names && access.Edit && LayoutCombo->count() > 0;
+    LayoutCombo->setEnabled(editable);
+    EditLayoutBtn->setEnabled(editable);
+}
+
+void TManageTimingDlg::EditLayoutBtnClick()
+{
+    const TTimingLayoutAccess& access = LayoutAccess();
+    if (!access.Edit)
+        return;
+    // The editor opens over the options: hiding a dialog that runs modally
+    // would end its run.
+    const int index = access.Edit(this, LayoutCombo->currentIndex() + 1);
+    FillLayoutCombo();
+    if (index >= 1 && index <= LayoutCombo->count())
+        LayoutCombo->setCurrentIndex(index - 1);
 }
 
 void TManageTimingDlg::ShowNumLights() { NumLightsUpDown->setValue(KVGlobals().NumStartLights); }

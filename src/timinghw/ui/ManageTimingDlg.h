@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/KVGlobals.h"
 
@@ -24,6 +26,16 @@ class TmxFlatGroupBox;
 class TmxFlatRadioButton;
 class TmxFlatRadioGroup;
 enum class TOutputSheet;
+
+// The timing-window layouts belong to the sessions, which sit above these
+// forms: the session part hands over their names and their editor at
+// start-up. Without it the layout choice stays disabled.
+struct TTimingLayoutAccess {
+    std::function<std::vector<std::string>()> Names;
+    // Edits from the 1-based layout given; answers the layout it ended on.
+    std::function<int(QWidget* parent, int layoutIndex)> Edit;
+};
+void SetTimingLayoutAccess(TTimingLayoutAccess access);
 
 // The timing options: where lap signals come from, sounds and output
 // signals, the start procedure, fuel, lap saving, the session window and
@@ -139,6 +151,8 @@ private:
     void FormActivate();
     void FillSoundCombo();
     void FillOutputCombo();
+    void FillLayoutCombo();
+    void EditLayoutBtnClick();
     void ShowNumLights();
     void StoreLightTimings();
     void UpdateJumpStartControls();
