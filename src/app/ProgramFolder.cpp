@@ -1,5 +1,7 @@
 #include "app/ProgramFolder.h"
 
+#include <filesystem>
+
 namespace kv {
 
 namespace {
@@ -18,6 +20,13 @@ const std::string& ProgramFolder()
 void SetProgramFolder(std::string folder)
 {
     Folder() = std::move(folder);
+}
+
+std::string TrackSystemFolder()
+{
+    std::filesystem::path kts = std::filesystem::path(ProgramFolder()) / "KTS";
+    std::error_code error;
+    return std::filesystem::is_directory(kts, error) ? kts.string() : ProgramFolder();
 }
 
 } // namespace kv

@@ -11,4 +11,8 @@ namespace kv {
 const std::string& ProgramFolder();
 void SetProgramFolder(std::string folder);
 
+// Where track-system files are exchanged: the "KTS" folder in the program
+// folder when it exists, else the program folder itself.
+std::string TrackSystemFolder();
+
 } // namespace kv
