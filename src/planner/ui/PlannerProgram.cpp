@@ -19,6 +19,7 @@
 #include "planner/ui/ManageSectionCountDlg.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PartListDialog.h"
+#include "planner/ui/PartListTextWindow.h"
 #include "planner/ui/PlannerOptionsDlg.h"
 #include "planner/ui/PlannerToolWindows.h"
 #include "planner/ui/ProEdDialog.h"
@@ -93,6 +94,9 @@ void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TLayoutEditor& edi
     g_palette = palette;
     g_partList = partList;
     ConnectGuarded(&editor, &TLayoutEditor::editedTrackLoaded, &main, [] { ApplyToolWindowPlaces(); });
+    ConnectGuarded(&editor, &TLayoutEditor::partListTextRequested, &main, [&editor, &main] {
+        ShowPartListText(&main, [&editor](bool basic) { return editor.Session().PartListText(basic); });
+    });
 }
 
 } // namespace
