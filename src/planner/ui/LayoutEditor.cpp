@@ -199,7 +199,8 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         // ---- the editor's menu
         {"TLUndoItem", EditorMenu, "Main", "Undo", false, R::CanUndo, &E::TLUndoClicked, 0},
         {"TLRedoItem", EditorMenu, "Main", "Redo", false, R::CanRedo, &E::TLRedoClicked, 0},
-        {"ExportTrackJPGItem", EditorMenu, "Main", "ExportTrackJPG", false, R::Always, nullptr, kSeparator},
+        {"ExportTrackJPGItem", EditorMenu, "Main", "ExportTrackJPG", false, R::Always, &E::ExportTrackJPGItemClick,
+         kSeparator},
         {"RemoveSectionItem", EditorMenu, "Main", "DeleteSection", false, R::HasPiece, &E::TLRemoveBtnClicked,
          kSeparator},
         {"tlnexttrackitem", EditorMenu, "Main", "NextLayout", false, R::Always, &E::tlnexttrackitemClick, kSeparator},

@@ -254,6 +254,8 @@ private:
     void SectionStylesItemClick();
     void ProtoTypeItemClick();
     void PartListItemClick();
+    // ---- printing and the JPG export (LayoutEditorPrint.cpp)
+    void ExportTrackJPGItemClick();
     // After a change that needs no undo step: picture, status, commands.
     void RedrawAll();
     // mouse modes, zoom

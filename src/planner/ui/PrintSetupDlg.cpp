@@ -1,0 +1,1 @@
+#include "planner/ui/PrintSetupDlg.h"
