@@ -165,7 +165,7 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         {"TLRedoBtn", FunctionsBar, "Main", "Redo", false, R::CanRedo, &E::TLRedoClicked, 0},
         {"PartListBtn", FunctionsBar, "ListView", "PartList", true, R::Always, nullptr, kSeparator},
         {"EvenBtn", FunctionsBar, "Main", "Balance", true, R::Always, nullptr, 0},
-        {"PrintBtn", FunctionsBar, "Main", "Print", true, R::Always, nullptr, 0},
+        {"PrintBtn", FunctionsBar, "Main", "Print", true, R::Always, &E::TLPrintBtnClick, 0},
         {"TLHelpBtn", FunctionsBar, "ChampionshipsDlg", "Help", false, R::Always, &E::TLHelpBtnClick, kSeparator},
         {"TLOKBtn", FunctionsBar, "Main", "SaveLayout", false, R::Always, &E::TLOKBtnClicked, kSeparator},
         {"TLCancelBtn", FunctionsBar, "DeleteEventsDlg", "Cancel", false, R::Always, &E::TLCancelBtnClicked, 0},
