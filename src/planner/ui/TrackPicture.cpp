@@ -18,6 +18,8 @@ QImage DrawTrackPicture(const TLayoutDrawingContext& lists, int32_t trackNumber,
 {
     TLayoutDrawingContext context(*lists.TrackList, *lists.Catalogue, *lists.Styles);
     QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw EInOutError("No memory for a picture of that size");
     image.fill(Qt::white);
     QPainter painter(&image);
     TPainterCanvas canvas(painter, width, height, image.logicalDpiY());
