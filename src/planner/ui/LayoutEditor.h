@@ -177,6 +177,9 @@ signals:
     // The menu asks for the section palette or the parts list.
     void paletteRequested();
     void partListRequested();
+    // The part-list button asks for the part list and wish list of the
+    // edited layout as text (Session().PartListText gives it).
+    void partListTextRequested();
 
 private:
     static const std::vector<TCommand>& CommandTable();
@@ -259,6 +262,11 @@ private:
     void SectionStylesItemClick();
     void ProtoTypeItemClick();
     void PartListItemClick();
+    // whole-layout operations
+    void TLAutoBtnClicked();
+    void TLEvenBtnClicked();
+    void TLCopyTrackBtnClicked();
+    void TLPartListBtnClicked();
     // ---- printing and the JPG export (LayoutEditorPrint.cpp)
     void ExportTrackJPGItemClick();
     void TLPrintBtnClick();
