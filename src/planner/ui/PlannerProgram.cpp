@@ -22,6 +22,7 @@
 #include "planner/ui/PartListTextWindow.h"
 #include "planner/ui/PlannerOptionsDlg.h"
 #include "planner/ui/PlannerToolWindows.h"
+#include "planner/ui/PrintSetupDlg.h"
 #include "planner/ui/ProEdDialog.h"
 #include "planner/ui/StyleDialog.h"
 #include "planner/ui/TrackPickDialog.h"
@@ -91,6 +92,9 @@ void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TLayoutEditor& edi
     AttachToolWindows(editor, *palette, *partList);
     forms.Register(TFormSlot::PartListDialog, partList, [partList] { partList->TranslateCaptions(); }, false);
     forms.Register(TFormSlot::ProEdDialog, palette, [palette] { palette->SetTexts(); }, false);
+    // The print set-up lives from start-up on and keeps its choices between prints.
+    TPrintSetupDialog* printSetup = &editor.PrintSetup();
+    forms.Register(TFormSlot::PrintSetupDialog, printSetup, [printSetup] { printSetup->SetTexts(); }, false);
     g_palette = palette;
     g_partList = partList;
     ConnectGuarded(&editor, &TLayoutEditor::editedTrackLoaded, &main, [] { ApplyToolWindowPlaces(); });
