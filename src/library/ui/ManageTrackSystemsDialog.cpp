@@ -37,6 +37,7 @@ constexpr int kNameEditWidth = 260;
 constexpr int kListMinHeight = 160;
 constexpr int kRadiusClasses = 5;
 constexpr int kFirstKindPage = 1;
+constexpr int kPageListMargin = 24;
 
 TmxFlatButton* Button(QWidget* parent, const QString& name)
 {
@@ -156,7 +157,11 @@ TManageTrackSystemsDialog::TManageTrackSystemsDialog(QWidget* parent)
     setObjectName(QStringLiteral("ManageTrackSystemsDialog"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
-    PageControl1->setUsesScrollButtons(true);
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideRight);   // the hidden bar asks for no width
+    PageControl1->tabBar()->hide();
+    PageList = Named(new TmxFlatListBox(this), "PageList");
+    PageList->setSelectionMode(QAbstractItemView::SingleSelection);
     BuildSystemPage();
     for (const TKindPage& page : kv::KindPages())
         BuildKindPage(page);
@@ -171,8 +176,13 @@ TManageTrackSystemsDialog::TManageTrackSystemsDialog(QWidget* parent)
     bottom->addStretch(1);
     bottom->addWidget(HelpBtn);
     bottom->addWidget(CloseBtn);
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageList->addItem(QString());
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(PageList);
+    pages->addWidget(PageControl1, 1);
     auto* root = new QVBoxLayout(this);
-    root->addWidget(PageControl1, 1);
+    root->addLayout(pages, 1);
     root->addLayout(bottom);
 
     ConnectGuarded(TSysCombo, &QComboBox::activated, this, &TManageTrackSystemsDialog::TSysComboChange);
@@ -184,6 +194,10 @@ TManageTrackSystemsDialog::TManageTrackSystemsDialog(QWidget* parent)
     ConnectGuarded(TSysReportBtn, &QPushButton::clicked, this, &TManageTrackSystemsDialog::TSysReportBtnClick);
     ConnectGuarded(ExpandedViewCheck, &QCheckBox::clicked, this, &TManageTrackSystemsDialog::ExpandedViewCheckClick);
     ConnectGuarded(PageControl1, &QTabWidget::currentChanged, this, &TManageTrackSystemsDialog::PageControl1Change);
+    ConnectGuarded(PageList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            PageControl1->setCurrentIndex(row);
+    });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { done(ModalResult::OK); });
     for (TKindPageControls& c : KindPages)
@@ -564,6 +578,7 @@ void TManageTrackSystemsDialog::TranslateCaptions()
     ExpandedViewCheck->setText(Msg("ManageTrackSystemsDlg", "ExpandedView"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
     CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
+    FitPageList();
 }
 
 // ---- the track-system page
@@ -669,11 +684,28 @@ void TManageTrackSystemsDialog::ExpandedViewCheckClick()
 {
     PageControl1->setCurrentWidget(TrackSystemTab);
     for (int i = kFirstKindPage; i < PageControl1->count(); ++i)
-        PageControl1->setTabVisible(i, ExpandedViewCheck->isChecked());
+        SetPageVisible(i, ExpandedViewCheck->isChecked());
+}
+
+void TManageTrackSystemsDialog::SetPageVisible(int page, bool visible)
+{
+    PageControl1->setTabVisible(page, visible);
+    PageList->item(page)->setHidden(!visible);
+}
+
+void TManageTrackSystemsDialog::FitPageList()
+{
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageList->item(i)->setText(PageControl1->tabText(i));
+    PageList->setFixedWidth(PageList->sizeHintForColumn(0) + 2 * PageList->frameWidth() + kPageListMargin);
 }
 
 void TManageTrackSystemsDialog::PageControl1Change(int index)
 {
+    {
+        const QSignalBlocker block(PageList);
+        PageList->setCurrentRow(index);
+    }
     QWidget* page = PageControl1->widget(index);
     if (page == TrackSystemTab) {
         FillSystemCombo();

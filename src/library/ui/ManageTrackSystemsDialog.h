@@ -69,6 +69,9 @@ public:
     };
 
     QTabWidget* PageControl1 = nullptr;
+    // The pages are reached through this list (one row per page, hidden
+    // with its page): eighteen tabs would not fit in a row.
+    TmxFlatListBox* PageList = nullptr;
     QWidget* TrackSystemTab = nullptr;
     QLabel* TSysLabel = nullptr;
     TmxFlatComboBox* TSysCombo = nullptr;
@@ -155,6 +158,8 @@ private:
     void TSysReportBtnClick();
     void ExpandedViewCheckClick();
     void PageControl1Change(int page);
+    void SetPageVisible(int page, bool visible);
+    void FitPageList();
 
     // The kind-page family.
     TKindPageControls* PageOf(const QWidget* tab);
