@@ -18,6 +18,7 @@
 #include "masterdata/FormFixture.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "planner/ui/StyleDialog.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 #include "support/TempDir.h"
@@ -263,6 +264,40 @@ TEST_F(CatalogueDialogTest, AStarterSetIsFilledFromTheListOfKinds)
     ClickAt(dlg->CurrentPackList, dlg->CurrentPackList->visualItemRect(dlg->CurrentPackList->item(0)).center());
     ClickAt(dlg->PacksRemoveOneBtn);
     EXPECT_EQ(club->GetPack(1)->SectionQuantity(1), 1);
+}
+
+// Curb 0 and section 0 of system 0 are told apart: the style dialog gets
+// both ids and the kind of list, never one packed number.
+TEST_F(CatalogueDialogTest, DisplayStyleOpensOnTheKindOfItsOwnPage)
+{
+    ASSERT_EQ(club->Id, 0);
+    TSectionKindValues straight;
+    straight.Name = "Straight";
+    straight.Length = straight.LaneLength1 = straight.LaneLength2 = 180;
+    ASSERT_EQ(club->AddTrackSectionKind(straight)->Id, 0);
+    TCurbKindValues border;
+    border.Name = "Border";
+    border.Length = 180;
+    ASSERT_EQ(club->AddCurbSectionKind(border)->Id, 0);
+    std::vector<std::pair<TStyleElement, std::string>> opened;
+    const auto record = [&opened](QDialog& d) {
+        auto& style = dynamic_cast<TStyleDialog&>(d);
+        opened.emplace_back(style.Element(), style.Kind() ? style.Kind()->Name : "");
+        return QDialog::Accepted;
+    };
+    modal.Then(record);
+    modal.Then(record);
+    auto dlg = Open();
+    ShowKindPage(*dlg, "CurbsStraights");
+    ClickAt(KindPage(*dlg, "CurbsStraights").DisplayBtn);
+    ShowKindPage(*dlg, "Straights");
+    ClickAt(KindPage(*dlg, "Straights").DisplayBtn);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[0].first.Curb);
+    EXPECT_EQ(opened[0].first.KindId, 0);
+    EXPECT_EQ(opened[0].second, "Border");
+    EXPECT_FALSE(opened[1].first.Curb);
+    EXPECT_EQ(opened[1].second, "Straight");
 }
 
 } // namespace
