@@ -18,6 +18,7 @@
 #include "masterdata/FormFixture.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "planner/ui/ManageSectionCountDlg.h"
 #include "planner/ui/StyleDialog.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
@@ -100,8 +101,7 @@ TEST_F(CatalogueDialogTest, OpensOnTheFirstSystemWithOnlyItsPageReachable)
     EXPECT_EQ(dlg->TSysEdit->text(), QStringLiteral("Club system 1:32"));
     EXPECT_EQ(dlg->TrackWidthEdit->text(), QStringLiteral("198.0"));
     EXPECT_EQ(dlg->TSysBankedDegEdit->text(), QStringLiteral("30.0"));
-    // Joined later by the section counts and the wizard.
-    EXPECT_FALSE(dlg->SectionAvailabilityBtn->isEnabled());
+    // Joined later by the wizard.
     EXPECT_FALSE(dlg->WizardBtn->isEnabled());
     EXPECT_TRUE(dlg->TSysDeleteBtn->isEnabled());
 }
@@ -298,6 +298,19 @@ TEST_F(CatalogueDialogTest, DisplayStyleOpensOnTheKindOfItsOwnPage)
     EXPECT_EQ(opened[0].second, "Border");
     EXPECT_FALSE(opened[1].first.Curb);
     EXPECT_EQ(opened[1].second, "Straight");
+}
+
+TEST_F(CatalogueDialogTest, SectionsAvailableOpensTheOwnedCounts)
+{
+    std::vector<std::string> shown;
+    modal.Then([&shown](QDialog& d) {
+        shown.push_back(d.metaObject()->className());
+        return QDialog::Rejected;
+    });
+    auto dlg = Open();
+    ASSERT_TRUE(dlg->SectionAvailabilityBtn->isEnabled());
+    ClickAt(dlg->SectionAvailabilityBtn);
+    EXPECT_EQ(shown, std::vector<std::string>{"kv::TManageSectionCountDialog"});
 }
 
 } // namespace

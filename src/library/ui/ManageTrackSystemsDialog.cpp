@@ -26,6 +26,7 @@
 #include "model/ProedDatas.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "planner/ui/ManageSectionCountDlg.h"
 #include "planner/ui/StyleDialog.h"
 
 namespace kv {
@@ -192,6 +193,10 @@ TManageTrackSystemsDialog::TManageTrackSystemsDialog(QWidget* parent)
     ConnectGuarded(TSysImportBtn, &QPushButton::clicked, this, &TManageTrackSystemsDialog::TSysImportBtnClick);
     ConnectGuarded(TSysExportBtn, &QPushButton::clicked, this, &TManageTrackSystemsDialog::TSysExportBtnClick);
     ConnectGuarded(TSysReportBtn, &QPushButton::clicked, this, &TManageTrackSystemsDialog::TSysReportBtnClick);
+    ConnectGuarded(SectionAvailabilityBtn, &QPushButton::clicked, this, [this] {
+        TManageSectionCountDialog dialog(this);
+        RunModal(dialog);
+    });
     ConnectGuarded(ExpandedViewCheck, &QCheckBox::clicked, this, &TManageTrackSystemsDialog::ExpandedViewCheckClick);
     ConnectGuarded(PageControl1, &QTabWidget::currentChanged, this, &TManageTrackSystemsDialog::PageControl1Change);
     ConnectGuarded(PageList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -263,8 +268,7 @@ void TManageTrackSystemsDialog::BuildSystemPage()
     TSysReportBtn = Button(p, QStringLiteral("TSysReportBtn"));
     SectionAvailabilityBtn = Button(p, QStringLiteral("SectionAvailabilityBtn"));
     WizardBtn = Button(p, QStringLiteral("WizardBtn"));
-    // The owned-section counts and the track-system wizard join later.
-    SectionAvailabilityBtn->setEnabled(false);
+    // The track-system wizard joins later.
     WizardBtn->setEnabled(false);
 
     auto* grid = new QGridLayout;
