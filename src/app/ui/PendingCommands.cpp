@@ -9,7 +9,6 @@ void RegisterPendingCommands(TCommandTable& commands)
     // The planner: section counts.
     commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable", 0, 0));
     // The track libraries.
-    commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));
     // Timing sessions and race events.
     commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", 25020, 21));
