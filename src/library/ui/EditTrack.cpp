@@ -220,6 +220,11 @@ void TEditTrack::Connect()
         ConnectGuarded(combo, &QComboBox::currentIndexChanged, this, &TEditTrack::RefillList);
     for (QLineEdit* edit : {FilterSpaceWidthEdit, FilterSpaceHeightEdit})
         ConnectGuarded(edit, &QLineEdit::textChanged, this, &TEditTrack::RefillList);
+    // A new size blanks the picture: the selected track is drawn again.
+    ConnectGuarded(PreviewImage, &TLayoutImage::resized, this, [this] {
+        if (const int32_t track = SelectedTrack())
+            DrawPreview(track);
+    });
     ConnectGuarded(PartMatrixBtn, &QPushButton::clicked, this, &TEditTrack::PartMatrixBtnClick);
     ConnectGuarded(ReportBtn, &QPushButton::clicked, this, &TEditTrack::ReportBtnClick);
     ConnectGuarded(LoadTrackLibBtn, &QPushButton::clicked, this, &TEditTrack::LoadTrackLibBtnClick);

@@ -1,6 +1,7 @@
 #include "library/ui/TrackLibraryCommands.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <filesystem>
@@ -20,13 +21,13 @@
 #include "core/ui/GuardedCall.h"
 #include "library/TrackLibrary.h"
 #include "library/ui/EditTrack.h"
-#include "library/ui/RenameTrackDlg.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ManageListDialog.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "planner/ui/LayoutEditor.h"
+#include "planner/ui/PickDialogs.h"
 
 namespace kv {
 
@@ -47,10 +48,11 @@ public:
     bool RenameTrack(std::string& name) override
     {
         TRenameTrackDlg dialog(&m_owner);
-        dialog.SetName(name);
+        dialog.Edit1->setText(QText(name));
+        dialog.Edit1->selectAll();
         if (RunModal(dialog) != QDialog::Accepted)
             return false;
-        name = dialog.Name();
+        name = StdText(dialog.Edit1->text());
         return true;
     }
 
