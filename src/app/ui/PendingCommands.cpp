@@ -6,8 +6,6 @@ namespace kv {
 
 void RegisterPendingCommands(TCommandTable& commands)
 {
-    // The planner: section counts.
-    commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable", 0, 0));
     // The track libraries.
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));
     // Timing sessions and race events.

@@ -172,6 +172,9 @@ signals:
     // The menu asks for the section palette or the parts list.
     void paletteRequested();
     void partListRequested();
+    // The part-list button asks for the part list and wish list of the
+    // edited layout as text (Session().PartListText gives it).
+    void partListTextRequested();
 
 private:
     static const std::vector<TCommand>& CommandTable();
@@ -254,6 +257,11 @@ private:
     void SectionStylesItemClick();
     void ProtoTypeItemClick();
     void PartListItemClick();
+    // whole-layout operations
+    void TLAutoBtnClicked();
+    void TLEvenBtnClicked();
+    void TLCopyTrackBtnClicked();
+    void TLPartListBtnClicked();
     // After a change that needs no undo step: picture, status, commands.
     void RedrawAll();
     // mouse modes, zoom
