@@ -34,14 +34,14 @@ TEST_F(LayoutEditorTest, OnAnEmptyLayoutOnlyAddingAndTheFrameWork)
     EXPECT_TRUE(items->menuAction()->isVisible());
     for (const char* on : {"TLAddBtn", "TLOKBtn", "TLCancelBtn", "TLHelpBtn", "TLFLCheck", "TLCLCheck",
                            "tlnexttrackitem", "FlipVerticallyItem", "FloorplanBtn", "LoadFloorplanBtn",
-                           "TLPopupVisSections", "ProtoTypeItem", "PartListItem", "StylesItem"})
+                           "TLPopupVisSections", "ProtoTypeItem", "PartListItem", "StylesItem", "ExportTrackJPGItem"})
         EXPECT_TRUE(Enabled(on)) << on;
     for (const char* off : {"PowerItem", "AddPowerItem", "RemoveFloorplanBtn", "TLInsertBtn", "TLUpdateBtn", "TLRemoveBtn", "TLStartBtn", "TLNextBtn", "TLLeftBtn",
                             "TLUndoBtn", "TLRedoBtn", "TLDecPriorityBtn", "RemoveSectionItem", "TLPopupAddItem",
                             "TLLanesLeftCheck", "TLChangeStrandItem"})
         EXPECT_FALSE(Enabled(off)) << off;
     // Commands of later parts of the planner are there, and disabled.
-    for (const char* later : {"PrintBtn", "ExportTrackJPGItem", "TLCopyTrackItem"})
+    for (const char* later : {"PrintBtn", "TLCopyTrackItem"})
         EXPECT_FALSE(Enabled(later)) << later;
     EXPECT_EQ(editor->TLNumLanesCombo->currentText(), QStringLiteral("2"));
     EXPECT_EQ(editor->TLSpaceLabel->text(), QString::fromStdString(GMA().LengthToText(0) + " x " +

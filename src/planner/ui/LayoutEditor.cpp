@@ -166,7 +166,7 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         {"TLRedoBtn", FunctionsBar, "Main", "Redo", false, R::CanRedo, &E::TLRedoClicked, 0},
         {"PartListBtn", FunctionsBar, "ListView", "PartList", true, R::Always, &E::TLPartListBtnClicked, kSeparator},
         {"EvenBtn", FunctionsBar, "Main", "Balance", true, R::Always, &E::TLEvenBtnClicked, 0},
-        {"PrintBtn", FunctionsBar, "Main", "Print", true, R::Always, nullptr, 0},
+        {"PrintBtn", FunctionsBar, "Main", "Print", true, R::Always, &E::TLPrintBtnClick, 0},
         {"TLHelpBtn", FunctionsBar, "ChampionshipsDlg", "Help", false, R::Always, &E::TLHelpBtnClick, kSeparator},
         {"TLOKBtn", FunctionsBar, "Main", "SaveLayout", false, R::Always, &E::TLOKBtnClicked, kSeparator},
         {"TLCancelBtn", FunctionsBar, "DeleteEventsDlg", "Cancel", false, R::Always, &E::TLCancelBtnClicked, 0},
@@ -200,7 +200,8 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         // ---- the editor's menu
         {"TLUndoItem", EditorMenu, "Main", "Undo", false, R::CanUndo, &E::TLUndoClicked, 0},
         {"TLRedoItem", EditorMenu, "Main", "Redo", false, R::CanRedo, &E::TLRedoClicked, 0},
-        {"ExportTrackJPGItem", EditorMenu, "Main", "ExportTrackJPG", false, R::Always, nullptr, kSeparator},
+        {"ExportTrackJPGItem", EditorMenu, "Main", "ExportTrackJPG", false, R::Always, &E::ExportTrackJPGItemClick,
+         kSeparator},
         {"RemoveSectionItem", EditorMenu, "Main", "DeleteSection", false, R::HasPiece, &E::TLRemoveBtnClicked,
          kSeparator},
         {"tlnexttrackitem", EditorMenu, "Main", "NextLayout", false, R::Always, &E::tlnexttrackitemClick, kSeparator},

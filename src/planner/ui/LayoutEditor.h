@@ -33,6 +33,7 @@ class QWidget;
 namespace kv {
 
 class TLayoutImage;
+class TPrintSetupDialog;
 class TToolbarControl;
 struct TSectionCommandState;
 class TTrackSection;
@@ -121,6 +122,10 @@ public:
     void TLCancelBtnClicked();
     void tlprevtrackitemClick();
     void tlnexttrackitemClick();
+
+    // The print set-up the print command shows; made on first use, owned
+    // by the editor's window.
+    TPrintSetupDialog& PrintSetup();
 
     // ---- lookups by name (nullptr when no item has it)
     QAction* FindMainMenuItem(const QString& name) const;
@@ -262,6 +267,9 @@ private:
     void TLEvenBtnClicked();
     void TLCopyTrackBtnClicked();
     void TLPartListBtnClicked();
+    // ---- printing and the JPG export (LayoutEditorPrint.cpp)
+    void ExportTrackJPGItemClick();
+    void TLPrintBtnClick();
     // After a change that needs no undo step: picture, status, commands.
     void RedrawAll();
     // mouse modes, zoom
@@ -302,6 +310,7 @@ private:
     QActionGroup* m_turnGroup = nullptr;
     QActionGroup* m_lanesGroup = nullptr;
     QSize m_windowMinimum;
+    TPrintSetupDialog* m_printSetup = nullptr;
 };
 
 } // namespace kv
