@@ -28,6 +28,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "planner/ui/LayoutImage.h"
+#include "planner/ui/ExportTrackJPGDlg.h"
 #include "planner/ui/PickDialogs.h"
 #include "support/FormLayout.h"
 #include "support/ProgramLists.h"
@@ -294,4 +295,36 @@ TEST_F(EditTrackTest, LibrarySaveWritesThePickedTracksWithoutSystems)
     EXPECT_EQ(ReadFileBytes(dir.File("club.KTL")),
               Written([](TBBuffer& b) { WriteTrackLibrary(b, Tracks(), TrackSystems(), {3}, false); }));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "TrackLibSaved")});
+}
+
+TEST_F(EditTrackTest, BatchExportWritesLibrariesPicturesAndTheIndex)
+{
+    Track("Oval", 2);
+    Track("Club/Home", 1);
+    TempDir dir;
+    QWidget owner;
+    ASSERT_TRUE(ShowActive(&owner));
+    QTimer poll;
+    WhenModalOpens<TSaveTrackLibBatchDialog>(poll, [](TSaveTrackLibBatchDialog& d) {
+        if (!d.SaveJPGsCheck->isChecked())
+            ClickAt(d.SaveJPGsCheck);
+        if (!d.IndexFileCheck->isChecked())
+            ClickAt(d.IndexFileCheck);
+        TypeOver(d.ImgSizeEditWidth, QStringLiteral("200"));
+        TypeOver(d.ImgSizeEditHeight, QStringLiteral("100"));
+        TypeOver(d.IndexFileNameEdit, QStringLiteral("tracks.txt"));
+        ClickAt(d.OKBtn);
+    });
+    SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles(), dir.Path());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "TrackLibSaved")});
+    for (const char* file : {"Oval.KTL", "Oval.jpg", "Club_Home.KTL", "Club_Home.jpg"})
+        EXPECT_TRUE(std::filesystem::exists(dir.File(file))) << file;
+    const std::vector<uint8_t> index = ReadFileBytes(dir.File("tracks.txt"));
+    const std::string text(index.begin(), index.end());
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), GMA().GetMessage("ChampionshipsDlg", "Name") + "\t"
+                                                     + GMA().GetMessage("Main", "NumLanes") + "\t"
+                                                     + GMA().GetMessage("Main", "SpaceNeeded") + "\t"
+                                                     + GMA().GetMessage("Main", "Length") + "\t"
+                                                     + GMA().GetMessage("Main", "Record"));
+    EXPECT_NE(text.find("\r\nClub/Home\t2\t"), std::string::npos);
 }

@@ -34,6 +34,7 @@
 #include "planner/LaneLengths.h"
 #include "planner/LayoutDrawing.h"
 #include "planner/ui/LayoutImage.h"
+#include "planner/ui/PartMatrixDlg.h"
 
 namespace kv {
 
@@ -70,6 +71,11 @@ TEditTrack::TEditTrack(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& sty
     FilterGroup->hide();
     EnableFilterControls();
     SetTabOrderFromLayout(this);
+    ShowPartMatrix = [this](QWidget& owner) {
+        TPartMatrixDialog dialog(m_tracks, m_catalogue, m_styles, &owner);
+        RunModal(dialog);
+        return dialog.Tag();
+    };
     OpenLibraryFile = [](QWidget& owner) {
         return StdText(QFileDialog::getOpenFileName(&owner, QString(), QString(), TrackLibraryFileFilter()));
     };

@@ -1,7 +1,9 @@
 #include "library/ui/TrackLibraryCommands.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QWidget>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
 #include "library/TrackLibrary.h"
+#include "library/TrackLibraryBatch.h"
 #include "library/ui/EditTrack.h"
 #include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ManageListDialog.h"
@@ -27,13 +30,18 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "planner/ui/LayoutEditor.h"
+#include "planner/JpgExport.h"
+#include "planner/LayoutDrawingContext.h"
+#include "planner/ui/ExportTrackJPGDlg.h"
 #include "planner/ui/PickDialogs.h"
+#include "planner/ui/TrackPicture.h"
 
 namespace kv {
 
 namespace {
 
 constexpr int kHelpContextSaveTrackLib = 22030;
+constexpr int kHelpContextSaveTrackLibBatch = 24060;
 constexpr int32_t kFirstLibraryTrack = 2;
 
 void Show(const char* group, const char* key, TMsgDlgType kind)
@@ -224,8 +232,68 @@ void SaveTrackLibrary(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue,
     Show("Main", "TrackLibSaved", TMsgDlgType::Information);
 }
 
+void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles,
+                           const std::string& startFolder)
+{
+    if (tracks.Count() < kFirstLibraryTrack) {
+        Show("Main", "NoTracks", TMsgDlgType::Error);
+        return;
+    }
+    TSaveTrackLibBatchDialog dialog(&owner);
+    if (!startFolder.empty())
+        dialog.SetFolder(QText(startFolder));
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    const TJpgOptions picture = dialog.Options();
+    if (picture.Width > kMaxBatchPictureSize || picture.Height > kMaxBatchPictureSize) {
+        Show("Main", "MaxSize", TMsgDlgType::Error);
+        return;
+    }
+    TBatchExportOptions options;
+    options.Folder = StdText(dialog.Folder());
+    options.SavePictures = dialog.SaveJpgs();
+    options.PictureWidth = picture.Width;
+    options.PictureHeight = picture.Height;
+    options.Quality = picture.Quality;
+    options.IndexFileName = StdText(dialog.IndexFileName());
+    options.WriteIndex = !options.IndexFileName.empty();
+    options.Separator = dialog.Separator();
+    options.IncludeSystems = dialog.IncludeTrackSystem();
+
+    TSaveFastlapsDialog progress(&owner);
+    progress.setWindowTitle(MsgEllipsis("Main", "ExportTrackLib"));
+    progress.Label1->setText(Msg("Main", "ExportTrackLib"));
+    progress.ProgressBar1->setRange(0, tracks.Count() - 1);
+    progress.ProgressBar1->setValue(0);
+    progress.show();
+    const TLayoutDrawingContext lists(tracks, catalogue, styles);
+    TBatchExportResult result;
+    try {
+        result = ExportTrackLibraries(
+            options, tracks, catalogue, styles,
+            [&](int32_t track, const std::string& file) { WriteTrackJpg(lists, track, file, picture); },
+            [&progress] { progress.ProgressBar1->setValue(progress.ProgressBar1->value() + 1); });
+    } catch (const EKorvaneError& e) {
+        progress.close();
+        ReportError(e);
+        return;
+    }
+    progress.close();
+    if (!result.Refused.empty()) {
+        for (const std::string& name : result.Refused)
+            ShowMessage(FillArguments(GMA().GetMessage("TrackLibrary", "NoFileName"), {name}), TMsgDlgType::Error,
+                        MsgButtons::OK);
+        return;
+    }
+    Show("Main", "TrackLibSaved", TMsgDlgType::Information);
+}
+
 void RegisterTrackLibraryCommands(TCommandTable& commands)
 {
+    commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", kHelpContextSaveTrackLibBatch,
+                                    0, [](QWidget& owner) {
+                                        SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles());
+                                    }));
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", kHelpContextSaveTrackLib, 0,
                                     [](QWidget& owner) {
                                         SaveTrackLibrary(owner, Tracks(), TrackSystems(), [](QWidget& o) {

@@ -34,6 +34,12 @@ void ExportOneTrack(TTracks& tracks, TTrackSystems& catalogue, int32_t track, co
 void SaveTrackLibrary(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue,
                       const std::function<std::string(QWidget&)>& saveFile);
 
+// The batch export: the options dialog, then every track into a file of
+// its own, with pictures and the index file as chosen.
+// `startFolder` ("" for the dialog's own) is where the folder choice starts.
+void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles,
+                           const std::string& startFolder = {});
+
 // The track manager's command and long-lived form, the library commands.
 void AddTrackLibrariesToProgram(TStartupHooks& hooks);
 void RegisterTrackLibraryCommands(TCommandTable& commands);
