@@ -8,6 +8,8 @@
 #include "core/KVGlobals.h"
 #include "library/TrackFilter.h"
 #include "library/TrackLibrary.h"
+#include "library/TrackReport.h"
+#include "core/GenericReport.h"
 #include "model/ModelFixture.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
@@ -20,8 +22,10 @@ namespace {
 
 class TrackLibraryBatchTest : public test::ModelTest {
 protected:
-    TrackLibraryBatchTest() : tracks(&systems)
+    TrackLibraryBatchTest() : tracks(&systems) {}
+    void SetUp() override
     {
+        ModelTest::SetUp();
         KVGlobals() = TKVGlobals{};
         msgs.Set("ChampionshipsDlg", "Name", "Name");
         msgs.Set("Main", "NumLanes", "# of lanes");
@@ -98,6 +102,34 @@ TEST_F(TrackLibraryBatchTest, SeparatorsAndIndexNames)
     EXPECT_EQ(BatchFileName("a/b\\c.d", ".KTL"), "a_b_c.d.KTL");
     for (const char* bad : {"", ".", "..", "/"})
         EXPECT_EQ(BatchFileName(bad, ".KTL"), bad == std::string("/") ? "_.KTL" : "") << bad;
+}
+
+// ---- the manager's report -------------------------------------------------------
+
+TEST_F(TrackLibraryBatchTest, ReportHasEighteenColumnsAndTheDefaultTrack)
+{
+    msgs.Set("FastLapsDlg", "Unknown", "n/a");
+    msgs.Set("EditTrackDlg", "Lane", "Lane");
+    KVGlobals().LaneLengths[0] = 12340;
+    TTrack& oval = Track("Oval", 2);
+    oval.Layout.SpaceWidth = 1500;
+    oval.Layout.SpaceHeight = 900;
+    oval.Category = "Club";
+    oval.Remark = "note";
+    TGenericReport report(ReportOutput::Printer, "");
+    FillTrackReport(report, tracks, systems, TEStyles());
+    ASSERT_EQ(report.ColumnCount(), kTrackReportColumns);
+    ASSERT_EQ(report.RowCount(), 2);
+    EXPECT_EQ(report.Column(3).Title, "Lane1 [m]");
+    EXPECT_EQ(report.Column(1).CellText(1), "Default-Track");
+    EXPECT_EQ(report.Column(3).CellText(1), "12.34m");  // the timing options' lane length
+    EXPECT_EQ(report.Column(16).CellText(1), "n/a");
+    EXPECT_EQ(report.Column(1).CellText(2), "Oval");
+    EXPECT_EQ(report.Column(3).CellText(2), "0.69m");  // drawn
+    EXPECT_EQ(report.Column(5).CellText(2), "0.00m");  // beyond its two lanes
+    EXPECT_EQ(report.Column(16).CellText(2), "0.69m x 0.20m");  // the drawing computed the space
+    EXPECT_EQ(report.Column(17).CellText(2), "Club");
+    EXPECT_EQ(report.Column(18).CellText(2), "note");
 }
 
 // ---- the manager's filter ---------------------------------------------------------

@@ -44,8 +44,10 @@ public:
 
 class TrackLibraryTest : public test::ModelTest {
 protected:
-    TrackLibraryTest() : tracks(&systems)
+    TrackLibraryTest() : tracks(&systems) {}
+    void SetUp() override
     {
+        ModelTest::SetUp();
         msgs.Set("Main", "NoMoreTracks", "NoMoreTracks");
         msgs.Set("EditTrackDlg", "TrackExists", "TrackExists");
         msgs.Set("Tracks", "NoAddTracks", "NoAddTracks");
