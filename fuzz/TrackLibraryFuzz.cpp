@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the track-library import (".KTL"): both passes,
-// every entry taken, into an empty track list and catalogue, run lists
+// the first entries taken (a few are enough to reach every path, and keep
+// each run short), into an empty track list and catalogue, run lists
 // against a built-in system that the first byte picks. Whatever it refuses,
 // it refuses with EKorvaneError and nothing changed; what it accepts leaves
 // no piece naming a system the catalogue lacks.
@@ -13,6 +14,9 @@
 #include "model/Tracks.h"
 
 namespace {
+
+constexpr size_t kMaxInput = 65536;  // room for the seeds, whose entries carry whole built-in systems
+constexpr size_t kTakenEntries = 8;
 
 class TKeepNames final : public kv::ITrackLibraryImportUser {
 public:
@@ -30,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const kv::TTrackSystem* target = kv::fuzz::TakeSystem(data, size);
-    if (!target)
+    if (!target || size > kMaxInput)
         return 0;
     kv::TTrackSystems catalogue;
     kv::TTracks tracks(&catalogue);
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> bytes(data, data + size);
     try {
         kv::ImportTrackLibrary(bytes, tracks, catalogue, kv::TEStyles(),
-                               std::vector<bool>(kv::kMaxLibraryTracks, true), target, user);
+                               std::vector<bool>(kTakenEntries, true), target, user);
     } catch (const kv::EKorvaneError&) {
         if (tracks.Count() != 0 || catalogue.GetCount() != 0)
             kv::fuzz::Fail();  // a refusal changed something

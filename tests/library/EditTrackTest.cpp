@@ -75,6 +75,12 @@ protected:
             rows.push_back(m.TrackList->item(r)->text().toStdString());
         return rows;
     }
+    // The manager shown, its import reading `file`.
+    static void ShowWithLibrary(TEditTrack& m, const std::string& file)
+    {
+        m.OpenLibraryFile = [file](QWidget&) { return file; };
+        ASSERT_TRUE(ShowActive(&m));
+    }
     static void ClickRow(QListWidget* list, int row)
     {
         ClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
@@ -138,8 +144,13 @@ TEST_F(EditTrackTest, ListsEveryTrackButTheDefaultAndShowsTheSelected)
 TEST_F(EditTrackTest, AddRefusesATakenNameAndOpensTheNewTrack)
 {
     Track("Oval", 1);
+    TrackSystems().AddSystem({"N", 100, 50, 20, 600, 30.0f, 0, 1, 0, 24});
     TEditTrack m;
     ASSERT_TRUE(ShowActive(&m));
+    // Plan the new track with both systems.
+    const QRect second = m.TrackSystemsList->visualItemRect(m.TrackSystemsList->item(1));
+    ClickAt(m.TrackSystemsList->viewport(), QPoint(second.left() + 5, second.center().y()));
+    ASSERT_TRUE(m.TrackSystemsList->Checked(1));
     TypeOver(m.AddTrackNameEdit, QString::fromStdString(Tracks().Items(1).Name));
     ClickAt(m.AddTrackBtn);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("EditTrackDlg", "TrackExists")});
@@ -151,6 +162,7 @@ TEST_F(EditTrackTest, AddRefusesATakenNameAndOpensTheNewTrack)
     EXPECT_EQ(Tracks().Items(3).Name, "oval");
     EXPECT_EQ(m.Tag(), 3);
     EXPECT_EQ(m.result(), QDialog::Accepted);
+    EXPECT_TRUE(TrackSystems().GetSystem(0)->UsedByLayout && TrackSystems().GetSystem(1)->UsedByLayout);
     EXPECT_FALSE(m.isVisible());
 }
 
@@ -212,8 +224,7 @@ TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
     const std::string file = dir.File("oval.KTL");
     SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
     TEditTrack m;
-    m.OpenLibraryFile = [&file](QWidget&) { return file; };
-    ASSERT_TRUE(ShowActive(&m));
+    ShowWithLibrary(m, file);
     ui.Choose(0);  // the catalogue's "M" fits the library's system
     QTimer pickPoll;
     WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
@@ -252,8 +263,7 @@ TEST_F(EditTrackTest, DamagedLibraryIsRefusedWithNothingChanged)
     bytes.resize(bytes.size() - 3);
     WriteFileBytes(file, bytes);
     TEditTrack m;
-    m.OpenLibraryFile = [&file](QWidget&) { return file; };
-    ASSERT_TRUE(ShowActive(&m));
+    ShowWithLibrary(m, file);
     ClickAt(m.LoadTrackLibBtn);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "UnknownFile")});
     EXPECT_EQ(Tracks().Count(), 2);
@@ -269,8 +279,7 @@ TEST_F(EditTrackTest, RunListLibraryIntoAnEmptyCatalogueIsRefused)
     Tracks().Delete(2);
     TrackSystems().DeleteAt(0);
     TEditTrack m;
-    m.OpenLibraryFile = [&file](QWidget&) { return file; };
-    ASSERT_TRUE(ShowActive(&m));
+    ShowWithLibrary(m, file);
     ClickAt(m.LoadTrackLibBtn);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("TrackLibrary", "ImportNeedsSystem")});
     EXPECT_EQ(Tracks().Count(), 1);

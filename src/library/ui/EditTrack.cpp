@@ -461,7 +461,12 @@ void TEditTrack::AddTrackBtnClick()
         FilterOnOffCheck->setChecked(false);  // refills the list
     else
         RefillList();
-    TrackList->setCurrentRow(TrackList->count() - 1);
+    {
+        // Selected without the selection display, which would take the
+        // systems of the empty layout in place of the ones checked for it.
+        const QSignalBlocker block(TrackList);
+        TrackList->setCurrentRow(TrackList->count() - 1);
+    }
     EditBtnClick();
 }
 
