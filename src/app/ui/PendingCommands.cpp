@@ -6,9 +6,6 @@ namespace kv {
 
 void RegisterPendingCommands(TCommandTable& commands)
 {
-    // The track libraries.
-    commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));
-    commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));
     // Timing sessions and race events.
     commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", 25020, 21));
     commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", 25050, 22));

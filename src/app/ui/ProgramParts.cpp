@@ -6,6 +6,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
 #include "library/ui/LibraryCommands.h"
+#include "library/ui/TrackLibraryCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
 #include "planner/ui/PlannerProgram.h"
 #include "results/ui/ResultsCommands.h"
@@ -87,6 +88,8 @@ TStartupHooks ProgramStartupHooks()
     AddTimingToProgram(hooks);
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
+    // The track manager and the track libraries.
+    AddTrackLibrariesToProgram(hooks);
     // The library joins here, each with one line that adds its
     // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;
