@@ -25,6 +25,7 @@
 #include "timing/TimingSession.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
+#include "timing/ui/RaceUiAdapter.h"
 #include "timing/ui/SessionDriver.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
@@ -42,12 +43,25 @@ constexpr uint8_t kPracticeFunction = 20;
 constexpr int kPracticeHelpContext = 25010;
 
 QPointer<TTimingSessionDialog> gWindow;
+std::function<TSessionPlatform()> gPlatform;
 
 } // namespace
 
 TTimingSessionDialog* TimingSessionWindow()
 {
     return gWindow.data();
+}
+
+TSessionPlatform ProgramSessionPlatform()
+{
+    if (gPlatform)
+        return gPlatform();
+    return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()};
+}
+
+void SetProgramSessionPlatform(std::function<TSessionPlatform()> source)
+{
+    gPlatform = std::move(source);
 }
 
 void SetTimingSessionWindow(TTimingSessionDialog* window)
@@ -139,13 +153,13 @@ void RegisterTimingCommands(TCommandTable& commands)
                                return names;
                            },
                            &EditTimingWindowLayout});
+    RegisterRaceCommands(commands);
     commands.Register(DialogCommand("TimingPracticeItem", "FastLapsDlg", "Practice", kPracticeHelpContext,
                                     kPracticeFunction, [](QWidget& owner) {
                                         TTimingSessionDialog* window = TimingSessionWindow();
                                         if (!window)
                                             return;
-                                        RunPractice(owner, *window,
-                                                    TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()});
+                                        RunPractice(owner, *window, ProgramSessionPlatform());
                                     }));
 }
 

@@ -2,21 +2,28 @@
 
 #include <functional>
 
+#include "timing/ui/SessionDriver.h"
+
 class QWidget;
 
 namespace kv {
 
 class TCommandTable;
 class TTimingSessionDialog;
-struct TSessionPlatform;
 struct TSessionSetupRecord;
 
 // The program's session window, made once at start-up; nullptr before.
 TTimingSessionDialog* TimingSessionWindow();
 void SetTimingSessionWindow(TTimingSessionDialog* window);
 
-// The practice command and its main function; hands the timing options
-// the window layouts and their editor.
+// The clock, box lines and ports the program's sessions run on: the
+// program's own, unless a source is set (a test's manual clock and
+// simulated boxes). An empty source gives the program's own again.
+TSessionPlatform ProgramSessionPlatform();
+void SetProgramSessionPlatform(std::function<TSessionPlatform()> source);
+
+// The practice and race commands and their main functions; hands the
+// timing options the window layouts and their editor.
 void RegisterTimingCommands(TCommandTable& commands);
 
 // The timing-window layout editor from the 1-based layout given, with the
