@@ -39,6 +39,7 @@
 #include "timing/TimingSession.h"
 #include "timing/ui/RaceResultDialogs.h"
 #include "timing/ui/RaceSetupDialogs.h"
+#include "timing/ui/RaceUiAdapter.h"
 #include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
@@ -93,6 +94,7 @@ protected:
     {
         SetModalRunner(m_previousRunner);
         SetProgramSessionPlatform({});
+        SetTimingWizard({});
         ShellFixture::TearDown();
     }
 
@@ -261,6 +263,41 @@ TEST_F(RaceProgramTest, AKnockOutRaceFromTheMenuStoresTheWins)
     EXPECT_EQ(event.Competitors(1).Result, 1.0);
     EXPECT_EQ(event.Competitors(2).Result, 0.0);
     EXPECT_EQ(MasterData().Drivers().Items(event.Competitors(2).Driver).Name, "Bert");
+}
+
+// The timing wizard, when the program has one, takes the place of the
+// set-ups: a practice runs on what it gave; cancelled, a race runs nothing.
+TEST_F(RaceProgramTest, TheTimingWizardTakesThePlaceOfTheSetUps)
+{
+    KVGlobals().ShowWizard = true;
+    std::vector<int> modes;
+    SetTimingWizard([&](QWidget& owner, int mode, TTimingWizardResult& result) {
+        EXPECT_EQ(&owner, &Main());
+        modes.push_back(mode);
+        if (mode == kWizardModeSimpleRace)
+            return TWizardAnswer::Cancelled;
+        result.TrackIndex = 1;
+        result.DurationKind = 1;
+        result.Duration = 2;
+        for (int n = 1; n <= 2; ++n) {
+            TSessionLaneSetup& lane = result.Lanes[static_cast<size_t>(n - 1)];
+            lane.Valid = true;
+            lane.Materials = {static_cast<uint8_t>(MasterData().Drivers().FindByName(n == 1 ? "Anna" : "Bert")),
+                              1, 1, 1, 1, 1, 1, 1};
+        }
+        ScriptHeat(3);
+        return TWizardAnswer::Done;
+    });
+    FinalStandingsStep([this] { return Window().BreakBtn; });
+    ClickMenu(Main().TimingItem, Main().TimingPracticeItem);
+    ClickMenu(Main().TimingItem, Main().TimingSimpleRaceItem);
+
+    EXPECT_EQ(modes, (std::vector<int>{kWizardModePractice, kWizardModeSimpleRace}));
+    EXPECT_EQ(shown, std::vector<std::string>{"kv::TTimingSessionResultDialog"});
+    ASSERT_EQ(Tracks().Items(1).Events.Count(), 1);
+    EXPECT_EQ(LastEvent().Kind, kEventPractice);
+    EXPECT_EQ(TimingSessionData().Lanes(2).LapCount, 2);
+    EXPECT_TRUE(Main().menuBar()->isEnabled());
 }
 
 // The championships dialog runs modally for real here: the session window

@@ -85,7 +85,17 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
     for (;;) {
         const int32_t edited = EditedTrack();
         setup.SetTag(edited > 0 ? edited : 1);
-        for (;;) {
+        // The timing wizard, when the program has one and the setting asks
+        // for it, takes the place of both set-ups.
+        TTimingWizardResult wizard;
+        const TWizardAnswer answer = KVGlobals().ShowWizard && TimingWizard()
+                                         ? TimingWizard()(owner, kWizardModePractice, wizard)
+                                         : TWizardAnswer::NotShown;
+        if (answer == TWizardAnswer::Cancelled)
+            return;
+        if (answer == TWizardAnswer::Done)
+            setup.FillFromWizard(wizard);
+        while (answer == TWizardAnswer::NotShown) {
             if (RunModal(setup) != ModalResult::OK)
                 return;
             // The default track is rarely the one raced on: ask once more.
@@ -103,11 +113,15 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
         session.SetModeAndDate(kModePractice, ProgramTimeBase().TodayDayNumber());
         // The lane set-up shows as many lanes as the chosen track has.
         session.LaneCount = Tracks().Items(record.TrackIndex).Lanes;
-        TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
-        lanes.SetMode(TLaneSetupMode::Practice);
-        if (RunModal(lanes) != ModalResult::OK)
-            return;
-        record.Lanes = lanes.LaneSetups();
+        if (answer == TWizardAnswer::Done) {
+            record.Lanes = wizard.Lanes;
+        } else {
+            TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+            lanes.SetMode(TLaneSetupMode::Practice);
+            if (RunModal(lanes) != ModalResult::OK)
+                return;
+            record.Lanes = lanes.LaneSetups();
+        }
         SetupSessionFromForm(session, record,
                              TSessionSetupSources{Tracks(), KVGlobals(),
                                                   MeasuredLaneLengths(Tracks(), TrackSystems(), TEStyles())});
