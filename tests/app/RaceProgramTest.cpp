@@ -167,6 +167,7 @@ protected:
         steps["kv::TTimingSessionResultDialog"] = [this, button](QDialog& d) {
             ++heatsEnded;
             EXPECT_FALSE(Main().menuBar()->isEnabled()) << "the main window is off during the heat";
+            EXPECT_TRUE(TimingLaneSetupDlg().isEnabled()) << "its lane set-up is not";
             SkipRestOfHeat();
             ClickAt(static_cast<TTimingSessionResultDialog&>(d).OKBtn);
             QTimer::singleShot(0, &Window(), [this, button] {

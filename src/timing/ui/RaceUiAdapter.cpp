@@ -100,13 +100,12 @@ private:
 } // namespace
 
 TRaceUiAdapter::TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TSessionPlatform platform)
-    : m_owner(owner), m_window(window), m_platform(std::move(platform))
+    : m_owner(owner), m_window(window), m_platform(std::move(platform)), m_ownerControls(owner)
 {
 }
 
 TRaceUiAdapter::~TRaceUiAdapter()
 {
-    SetMainWindowEnabled(true);
     DeleteMade(m_simple);
     DeleteMade(m_ko);
     DeleteMade(m_koResult);
@@ -115,20 +114,7 @@ TRaceUiAdapter::~TRaceUiAdapter()
 
 void TRaceUiAdapter::SetMainWindowEnabled(bool enabled)
 {
-    if (enabled) {
-        for (const QPointer<QWidget>& w : m_disabled)
-            if (w)
-                w->setEnabled(true);
-        m_disabled.clear();
-        return;
-    }
-    // The owner's own controls only: disabling the owner would disable its
-    // child windows too, the race's dialogs and the lane set-up among them.
-    for (QWidget* w : m_owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!w->isWindow() && w->isEnabled()) {
-            w->setEnabled(false);
-            m_disabled.emplace_back(w);
-        }
+    m_ownerControls.SetEnabled(enabled);
 }
 
 TTimingSimpleRaceDlg& TRaceUiAdapter::SimpleSetup()

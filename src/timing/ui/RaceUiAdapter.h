@@ -3,11 +3,11 @@
 #include <QPointer>
 
 #include <functional>
-#include <vector>
 
 #include "timing/RaceRunners.h"
 #include "timing/RaceUi.h"
 #include "timing/ui/SessionDriver.h"
+#include "timing/ui/TimingCommands.h"
 
 class QWidget;
 
@@ -55,8 +55,7 @@ private:
     QWidget& m_owner;
     TTimingSessionDialog& m_window;
     TSessionPlatform m_platform;
-    // The owner's controls this adapter disabled, to enable them again.
-    std::vector<QPointer<QWidget>> m_disabled;
+    TMainWindowControls m_ownerControls;
     // Children of the owner: gone with it, or with the adapter.
     QPointer<TTimingSimpleRaceDlg> m_simple;
     QPointer<TTimingKORaceDlg> m_ko;

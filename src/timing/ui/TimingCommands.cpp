@@ -79,6 +79,22 @@ void WaitForSessionWindowClose(TTimingSessionDialog& window)
     loop.exec();
 }
 
+void TMainWindowControls::SetEnabled(bool enabled)
+{
+    if (enabled) {
+        for (const QPointer<QWidget>& w : m_disabled)
+            if (w)
+                w->setEnabled(true);
+        m_disabled.clear();
+        return;
+    }
+    for (QWidget* w : m_owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isEnabled()) {
+            w->setEnabled(false);
+            m_disabled.emplace_back(w);
+        }
+}
+
 void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform)
 {
     TTimingPracticeSetupDlg setup(&owner);
@@ -126,12 +142,10 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
                              TSessionSetupSources{Tracks(), KVGlobals(),
                                                   MeasuredLaneLengths(Tracks(), TrackSystems(), TEStyles())});
         {
-            // The main window is back however the session ends.
-            struct TDisabled {
-                QWidget& w;
-                explicit TDisabled(QWidget& widget) : w(widget) { w.setEnabled(false); }
-                ~TDisabled() { w.setEnabled(true); }
-            } disabled(owner);
+            // The main window is back however the session ends; the lane
+            // set-up the Lanes button opens stays usable meanwhile.
+            TMainWindowControls controls(owner);
+            controls.SetEnabled(false);
             TProgramSession run(window, session, platform);
             run.Run();
             WaitForSessionWindowClose(window);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
+#include <vector>
 
 #include "timing/ui/SessionDriver.h"
-
-class QWidget;
 
 namespace kv {
 
@@ -38,5 +40,23 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
 // Waits, handling events, until the user ended the window's use (Repeat
 // or Close); returns at once when that has happened already.
 void WaitForSessionWindowClose(TTimingSessionDialog& window);
+
+// The main window's own controls switched off while sessions use the
+// session window, and on again when this goes. Its child windows (the
+// set-ups, the lane set-up, the dialogs between heats) stay usable, which
+// disabling the main window itself would not leave them.
+class TMainWindowControls {
+public:
+    explicit TMainWindowControls(QWidget& owner) : m_owner(owner) {}
+    ~TMainWindowControls() { SetEnabled(true); }
+    TMainWindowControls(const TMainWindowControls&) = delete;
+    TMainWindowControls& operator=(const TMainWindowControls&) = delete;
+
+    void SetEnabled(bool enabled);
+
+private:
+    QWidget& m_owner;
+    std::vector<QPointer<QWidget>> m_disabled;   // to switch on again
+};
 
 } // namespace kv
