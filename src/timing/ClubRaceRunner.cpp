@@ -339,4 +339,14 @@ bool RunClubRace(const TClubRaceContext& context)
     return run.Run();
 }
 
+bool RunClubRaceOn(const TRaceRunnerContext& race, IClubRaceSetupForm& form)
+{
+    form.SetPreselectTrack(race.PreselectTrack);
+    const TClubRaceContext club{race, form, form.Setup(), form.Choice(),
+                                [&form](uint8_t driver) { return form.DriverName(driver); }};
+    const bool ran = RunClubRace(club);
+    form.ResetHeatsView();
+    return ran;
+}
+
 } // namespace kv
