@@ -27,6 +27,7 @@
 #include "core/MyMath.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
+#include "model/SectionStyle.h"
 #include "model/Tracks.h"
 #include "platform/SimulatedRacecontrolBox.h"
 #include "support/FormLayout.h"
@@ -479,6 +480,32 @@ TEST_F(SessionWindowTest, OpensWholeInBothLanguages)
         }
     }
     window.SetPreviewLanes(std::nullopt);
+}
+
+// Color assignment stays hidden as the bar is shown; pressed, it opens the display configurations and the lane titles
+// take the lane colours of the configuration afterwards.
+TEST_F(SessionWindowTest, ColorAssignmentOpensTheDisplayConfigurationsAndRecoloursTheLaneTitles)
+{
+    if (TEStyles().GetCount() == 0)
+        ASSERT_TRUE(TEStyles().AddDefault());
+    KVGlobals().CurrentDisplayConfig = 1;
+    TTEStyle& style = TEStyles().Get(1);
+    style.SlotColors[1] = 0x000000;
+    int opened = 0;
+    window.SetDisplayConfigDialog([&](QWidget& parent) {
+        ++opened;
+        EXPECT_EQ(&parent, &window);
+        style.SlotColors[1] = 0x0000FF;   // red, as the user chose it
+    });
+    window.show();
+    window.ShowButtons(true);
+    EXPECT_FALSE(window.ConfigStylesBtn->isVisible());
+    // The bar gives the hidden button no place a pointer could reach: it is
+    // pressed as a click on it would.
+    window.ConfigStylesBtn->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(window.LaneTitle(2)->palette().color(QPalette::WindowText), QColor(Qt::red));
+    window.hide();
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "timing/TimingSession.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
+#include "timing/ui/RaceUiAdapter.h"
 #include "timing/ui/SessionDriver.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
@@ -42,12 +43,25 @@ constexpr uint8_t kPracticeFunction = 20;
 constexpr int kPracticeHelpContext = 25010;
 
 QPointer<TTimingSessionDialog> gWindow;
+std::function<TSessionPlatform()> gPlatform;
 
 } // namespace
 
 TTimingSessionDialog* TimingSessionWindow()
 {
     return gWindow.data();
+}
+
+TSessionPlatform ProgramSessionPlatform()
+{
+    if (gPlatform)
+        return gPlatform();
+    return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()};
+}
+
+void SetProgramSessionPlatform(std::function<TSessionPlatform()> source)
+{
+    gPlatform = std::move(source);
 }
 
 void SetTimingSessionWindow(TTimingSessionDialog* window)
@@ -65,13 +79,39 @@ void WaitForSessionWindowClose(TTimingSessionDialog& window)
     loop.exec();
 }
 
+void TMainWindowControls::SetEnabled(bool enabled)
+{
+    if (enabled) {
+        for (const QPointer<QWidget>& w : m_disabled)
+            if (w)
+                w->setEnabled(true);
+        m_disabled.clear();
+        return;
+    }
+    for (QWidget* w : m_owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isEnabled()) {
+            w->setEnabled(false);
+            m_disabled.emplace_back(w);
+        }
+}
+
 void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform)
 {
     TTimingPracticeSetupDlg setup(&owner);
     for (;;) {
         const int32_t edited = EditedTrack();
         setup.SetTag(edited > 0 ? edited : 1);
-        for (;;) {
+        // The timing wizard, when the program has one and the setting asks
+        // for it, takes the place of both set-ups.
+        TTimingWizardResult wizard;
+        const TWizardAnswer answer = KVGlobals().ShowWizard && TimingWizard()
+                                         ? TimingWizard()(owner, kWizardModePractice, wizard)
+                                         : TWizardAnswer::NotShown;
+        if (answer == TWizardAnswer::Cancelled)
+            return;
+        if (answer == TWizardAnswer::Done)
+            setup.FillFromWizard(wizard);
+        while (answer == TWizardAnswer::NotShown) {
             if (RunModal(setup) != ModalResult::OK)
                 return;
             // The default track is rarely the one raced on: ask once more.
@@ -89,21 +129,23 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
         session.SetModeAndDate(kModePractice, ProgramTimeBase().TodayDayNumber());
         // The lane set-up shows as many lanes as the chosen track has.
         session.LaneCount = Tracks().Items(record.TrackIndex).Lanes;
-        TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
-        lanes.SetMode(TLaneSetupMode::Practice);
-        if (RunModal(lanes) != ModalResult::OK)
-            return;
-        record.Lanes = lanes.LaneSetups();
+        if (answer == TWizardAnswer::Done) {
+            record.Lanes = wizard.Lanes;
+        } else {
+            TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+            lanes.SetMode(TLaneSetupMode::Practice);
+            if (RunModal(lanes) != ModalResult::OK)
+                return;
+            record.Lanes = lanes.LaneSetups();
+        }
         SetupSessionFromForm(session, record,
                              TSessionSetupSources{Tracks(), KVGlobals(),
                                                   MeasuredLaneLengths(Tracks(), TrackSystems(), TEStyles())});
         {
-            // The main window is back however the session ends.
-            struct TDisabled {
-                QWidget& w;
-                explicit TDisabled(QWidget& widget) : w(widget) { w.setEnabled(false); }
-                ~TDisabled() { w.setEnabled(true); }
-            } disabled(owner);
+            // The main window is back however the session ends; the lane
+            // set-up the Lanes button opens stays usable meanwhile.
+            TMainWindowControls controls(owner);
+            controls.SetEnabled(false);
             TProgramSession run(window, session, platform);
             run.Run();
             WaitForSessionWindowClose(window);
@@ -139,13 +181,13 @@ void RegisterTimingCommands(TCommandTable& commands)
                                return names;
                            },
                            &EditTimingWindowLayout});
+    RegisterRaceCommands(commands);
     commands.Register(DialogCommand("TimingPracticeItem", "FastLapsDlg", "Practice", kPracticeHelpContext,
                                     kPracticeFunction, [](QWidget& owner) {
                                         TTimingSessionDialog* window = TimingSessionWindow();
                                         if (!window)
                                             return;
-                                        RunPractice(owner, *window,
-                                                    TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()});
+                                        RunPractice(owner, *window, ProgramSessionPlatform());
                                     }));
 }
 
