@@ -28,6 +28,8 @@ public:
     bool ClubRaceSetup(bool init) override
     {
         calls.push_back(init ? "ClubSetupInit" : "ClubSetup");
+        if (init && onInit)
+            onInit(m_setup);
         if (!setupAnswers.empty()) {
             const int32_t run = setupAnswers.front();
             setupAnswers.pop_front();
@@ -84,6 +86,7 @@ public:
     std::vector<TEndFractionRows> endFractionsShown;
     std::vector<double> endValues;
     std::function<std::string(uint8_t)> driverName;
+    std::function<void(TClubRaceSetup&)> onInit;   // the user's choices in the first showing
 
 private:
     TClubRaceSetup& m_setup;

@@ -290,6 +290,22 @@ TEST_F(ClubRaces, CancelledHeatLaneSetUpEndsTheRaceOnYesAndRunsTheHeatOnNo)
     }
 }
 
+TEST_F(ClubRaces, TheParticipantsAreThoseChosenInTheFirstSetUp)
+{
+    ClubRig rig(0);
+    rig.LapRace(1);
+    rig.clubUi.onInit = [&rig](TClubRaceSetup& setup) {
+        setup.SetParticipant(1, true);
+        setup.SetParticipant(2, true);
+        rig.Redraw();
+    };
+    rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
+    rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
+    ASSERT_TRUE(rig.Run());
+    ASSERT_EQ(rig.LastEvent().CompetitorCount(), 2);
+    EXPECT_DOUBLE_EQ(rig.LastEvent().Competitors(1).Result, 2 * 1000.0 + 5000 + 6000);
+}
+
 TEST_F(ClubRaces, AbortFromTheStandingsOrCloseOfTheSetUpStoresNothing)
 {
     ClubRig rig(2);

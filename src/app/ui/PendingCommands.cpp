@@ -12,8 +12,6 @@ void RegisterPendingCommands(TCommandTable& commands)
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));
     commands.Register(DialogCommand("ManageSystemsItem", "Main", "TrackSystems", 23010, 9));
-    // Timing sessions and race events.
-    commands.Register(DialogCommand("ClubRaceItem", "ChampionshipsDlg", "Clubrace", 25070, 23));
 }
 
 } // namespace kv

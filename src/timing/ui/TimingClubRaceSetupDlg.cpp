@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/ArrowGlyphs.h"
 #include "controls/FlatButton.h"
@@ -22,7 +23,9 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
+#include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/TimeBase.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "core/ui/GuardedCall.h"
@@ -986,6 +989,13 @@ void TTimingClubRaceSetupDlg::StoreTrackAndLayout()
 {
     KVGlobals().LastUsedTrack = CutToCapacity(StdText(TrackCombo->currentText()), kLastUsedTrackCapacity);
     KVGlobals().ClubRaceLayoutName = CutToCapacity(StdText(LayoutCombo->currentText()), kLayoutNameCapacity);
+}
+
+bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race)
+{
+    const auto seed = static_cast<uint64_t>(std::llround(race.Time.WallNow() * kMsPerDay));
+    TTimingClubRaceSetupDlg form(SeededClubRaceDraw(seed), &owner);
+    return RunClubRaceOn(race, form);
 }
 
 } // namespace kv

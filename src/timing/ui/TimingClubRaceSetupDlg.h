@@ -182,4 +182,9 @@ private:
     bool m_starting = false;
 };
 
+// A club race on a set-up form made for it (a child of `owner`, the main
+// window) and freed after it, the heat plan drawn from the clock: the menu
+// command's and the championships' way to run one.
+bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race);
+
 } // namespace kv
