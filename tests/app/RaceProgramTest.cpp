@@ -38,8 +38,8 @@
 #include "results/Championships.h"
 #include "results/ui/ChampionshipsDialog.h"
 #include "support/ManualClock.h"
+#include "timing/OneBoxSessions.h"
 #include "support/RealInput.h"
-#include "timing/SessionEngine.h"
 #include "timing/TimingSession.h"
 #include "timing/ui/RaceResultDialogs.h"
 #include "timing/ui/RaceSetupDialogs.h"
@@ -51,8 +51,6 @@
 #include "timing/ui/TimingSessionResultDialog.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/RacecontrolFraming.h"
-#include "timinghw/TimingHwLists.h"
-#include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
 namespace {
@@ -70,21 +68,8 @@ protected:
     {
         ShellFixture::SetUp();
         Start();
-        TTimingInputSetup& s = TimingAllInputSetups().GetCurrentSetup();
-        s.ComPort = {1, 0, 0, 0};
-        for (int n = 1; n <= kSessionLaneCount; ++n) {
-            s.LaneBox[static_cast<size_t>(n - 1)] = 0;
-            s.BoxLaneChannel[0][static_cast<size_t>(n - 1)] = static_cast<uint8_t>((n - 1) % 4);
-        }
+        UseOneBoxOnCom1();
         TKVGlobals& g = KVGlobals();
-        g.TimingInput = kTimingInputHardware;
-        g.NumStartLights = 2;
-        g.StartLightBefore = 1;
-        g.StartLightOn = 1;
-        g.StartLightOffMin = 1;
-        g.StartLightOffMax = 1;
-        g.ShowLapTableAfterSession = false;
-        g.SaveDatAfterSession = false;
         g.StandingsMode = 0;
         g.UseStandardTrack = true;
         MasterData().Drivers().Add("Anna");

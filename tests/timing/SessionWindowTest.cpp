@@ -20,6 +20,7 @@
 #include <array>
 #include <map>
 
+#include "OneBoxSessions.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
@@ -60,21 +61,8 @@ protected:
     SessionWindowTest() : box(0, time.clock, kFirstStamp)
     {
         serial.Attach(1, &box);
-        TTimingInputSetup& s = TimingAllInputSetups().GetCurrentSetup();
-        s.ComPort = {1, 0, 0, 0};
-        for (int n = 1; n <= kSessionLaneCount; ++n) {
-            s.LaneBox[static_cast<size_t>(n - 1)] = 0;
-            s.BoxLaneChannel[0][static_cast<size_t>(n - 1)] = static_cast<uint8_t>((n - 1) % 4);
-        }
+        UseOneBoxOnCom1();
         TKVGlobals& g = KVGlobals();
-        g.TimingInput = kTimingInputHardware;
-        g.NumStartLights = 2;
-        g.StartLightBefore = 1;
-        g.StartLightOn = 1;
-        g.StartLightOffMin = 1;
-        g.StartLightOffMax = 1;
-        g.ShowLapTableAfterSession = false;
-        g.SaveDatAfterSession = false;
         g.SaveLapsMode = 0;
         g.StandingsMode = 1;
         g.StandingsOrientation = 0;
@@ -486,8 +474,9 @@ TEST_F(SessionWindowTest, OpensWholeInBothLanguages)
 // take the lane colours of the configuration afterwards.
 TEST_F(SessionWindowTest, ColorAssignmentOpensTheDisplayConfigurationsAndRecoloursTheLaneTitles)
 {
-    if (TEStyles().GetCount() == 0)
+    if (TEStyles().GetCount() == 0) {
         ASSERT_TRUE(TEStyles().AddDefault());
+    }
     KVGlobals().CurrentDisplayConfig = 1;
     TTEStyle& style = TEStyles().Get(1);
     style.SlotColors[1] = 0x000000;

@@ -72,6 +72,19 @@ Dialog& Made(QPointer<Dialog>& dialog, QWidget& owner)
     return *dialog;
 }
 
+// A race set-up shown modally with the track to preselect; its values
+// after OK.
+template <typename Dialog, typename Values>
+bool RunSetup(Dialog& setup, int32_t preselectTrack, Values& values)
+{
+    setup.SetTag(preselectTrack);
+    setup.FormActivate();
+    if (RunModal(setup) != ModalResult::OK)
+        return false;
+    values = setup.Values();
+    return true;
+}
+
 template <typename Dialog>
 void DeleteMade(QPointer<Dialog>& dialog)
 {
@@ -150,25 +163,14 @@ TWizardAnswer TRaceUiAdapter::SimpleRaceWizard(TSimpleRaceSetupValues& values, T
 
 bool TRaceUiAdapter::SimpleRaceSetup(int32_t preselectTrack, TSimpleRaceSetupValues& values)
 {
-    TTimingSimpleRaceDlg& setup = SimpleSetup();
-    setup.SetTag(preselectTrack);
-    setup.FormActivate();
-    if (RunModal(setup) != ModalResult::OK)
-        return false;
-    values = setup.Values();
-    return true;
+    return RunSetup(SimpleSetup(), preselectTrack, values);
 }
 
 bool TRaceUiAdapter::KORaceSetup(int32_t preselectTrack, TKORaceSetupValues& values)
 {
     TTimingKORaceDlg& setup = Made(m_ko, m_owner);
     setup.SetLayoutNames(LayoutNames());
-    setup.SetTag(preselectTrack);
-    setup.FormActivate();
-    if (RunModal(setup) != ModalResult::OK)
-        return false;
-    values = setup.Values();
-    return true;
+    return RunSetup(setup, preselectTrack, values);
 }
 
 bool TRaceUiAdapter::LaneSetup(int tag, TLaneSetupValues& lanes)
