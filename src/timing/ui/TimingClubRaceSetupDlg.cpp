@@ -39,6 +39,7 @@
 #include "timing/TimingSession.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/ClubRaceConfigTarget.h"
+#include "timing/ui/RaceSetupDialogs.h"
 #include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneConfigDialog.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
@@ -443,7 +444,7 @@ void TTimingClubRaceSetupDlg::TranslateCaptions()
 
 void TTimingClubRaceSetupDlg::Init()
 {
-    FillTrackCombo();
+    FillTracks();
     FillLayoutCombo();
     m_setup.Reset();
     m_selected = 0;
@@ -540,24 +541,13 @@ void TTimingClubRaceSetupDlg::done(int result)
 
 // --- Common page ------------------------------------------------------------------------
 
-void TTimingClubRaceSetupDlg::FillTrackCombo()
+void TTimingClubRaceSetupDlg::FillTracks()
 {
-    std::vector<std::string> names;
-    Tracks().GetNames(names);
     m_trackLanes.clear();
     for (int32_t t = 1; t <= Tracks().Count(); ++t)
         m_trackLanes.push_back(SessionLaneCountOf(Tracks().Items(t), t));
     const QSignalBlocker block(TrackCombo);
-    TrackCombo->clear();
-    for (const std::string& n : names)
-        TrackCombo->addItem(QText(n));
-    const int count = static_cast<int>(names.size());
-    int position = m_tag - 1;
-    if (m_tag == 1)
-        position = TTracks::IndexOfLastUsedTrack(names);
-    else if (m_tag > count)
-        position = count - 1;
-    TrackCombo->setCurrentIndex(position);
+    FillTrackCombo(*TrackCombo, m_tag);
 }
 
 void TTimingClubRaceSetupDlg::FillLayoutCombo()

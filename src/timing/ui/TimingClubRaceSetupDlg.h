@@ -133,7 +133,7 @@ private:
     QWidget* BuildDriversTab();
     QWidget* BuildHeatsTab();
 
-    void FillTrackCombo();
+    void FillTracks();
     void FillLayoutCombo();
     void FillConfigCombo();
     void FillDriverLists();
