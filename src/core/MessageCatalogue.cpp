@@ -743,7 +743,7 @@ constexpr CatalogueMessage kSaveFastlapsDialog[] = {
     {"PleaseWait", "Bitte warten", "Please wait"},
 };
 
-// SaveTrackLibBatchDialog (14)
+// SaveTrackLibBatchDialog (15)
 constexpr CatalogueMessage kSaveTrackLibBatchDialog[] = {
     {"Folder", "Ordner", "Folder"},
     {"ImageFiles", "Bilddateien", "Image files"},
@@ -759,6 +759,7 @@ constexpr CatalogueMessage kSaveTrackLibBatchDialog[] = {
     {"Semicolon", "Semikolon", "Semicolon"},
     {"Space", "Leerzeichen", "Space"},
     {"ImageSizeTooSmall", "Die angegebene Bildgröße ist zu klein.", "Defined image size too small."},
+    {"ProgressiveEncoding", "Progressive Kodierung", "Progressive encoding"},
 };
 
 // ExportTrackJPGDialog (2)

@@ -138,8 +138,10 @@ int GreyedEntry(TMainForm& f, bool greyed)
 TEST_F(MainFormTest, AGreyedButtonStaysUnlitUnderTheMouse)
 {
     TMainForm& f = Start().MainForm();
-    // Track systems (function 9) is not built yet: its button is greyed.
-    ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(9, 0));
+    // A function whose command is greyed: with every home function built,
+    // the track editor's item is greyed here for the test.
+    f.FunctionAction(8)->setEnabled(false);
+    ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(8, 0));
     f.HomeScreen->Build();
     ASSERT_TRUE(ShowActive(&f));
     const TMainFunctionDefs& defs = MainFunctionDefs();
@@ -394,7 +396,7 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
                        f.LapTablesItem, f.FastLapsItem, f.EventsItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.ManageCarsItem->isEnabled());
-    EXPECT_FALSE(f.ManageSectionCountItem->isEnabled());
+    EXPECT_TRUE(f.ManageSectionCountItem->isEnabled());
     EXPECT_EQ(f.ChooseLanguageItem->text(), QStringLiteral("Language / Sprache..."));
     EXPECT_EQ(f.ExitItem->data().toInt(), 21020);
     EXPECT_EQ(f.ManageGearsItem->data().toInt(), 23100);
