@@ -1344,12 +1344,14 @@ constexpr CatalogueMessage kMasterData[] = {
      "Names may not contain control characters such as tabs or line breaks."},
 };
 
-// Session (2)
+// Session (4)
 constexpr CatalogueMessage kSession[] = {
     {"DatabaseError", "Die Runden konnten nicht in die Datenbank geschrieben werden (%1). Die übrigen Ergebnisse der Sitzung wurden gespeichert.",
      "The laps could not be written to the database (%1). The session's other results have been stored."},
     {"LapTablesFull", "Es werden bereits zehn Rundentabellen angezeigt, daher wurden für diese Sitzung keine hinzugefügt. Schließen Sie Rundentabellen in der Rundentabellen-Ansicht, um neue zu sehen.",
      "Ten lap tables are already on display, so none were added for this session. Close lap tables in the lap-table viewer to see new ones."},
+    {"ClubRaceTooManyParticipants", "Zu viele Teilnehmer: höchstens 80 können teilnehmen.", "Too many participants: at most 80 can take part."},
+    {"ClubRaceDuration", "Die Dauer muss eine ganze Zahl von 1 bis 15000 sein.", "The duration must be a whole number from 1 to 15000."},
 };
 
 // TrackLibrary (2)

@@ -7,19 +7,22 @@
 
 namespace kv {
 
-TChampionshipRaceRunner::TChampionshipRaceRunner(std::function<std::optional<TRaceRunnerContext>()> context)
-    : m_context(std::move(context))
+TChampionshipRaceRunner::TChampionshipRaceRunner(std::function<std::optional<TRaceRunnerContext>()> context,
+                                                 TClubRaceOpener clubRace)
+    : m_context(std::move(context)), m_clubRace(std::move(clubRace))
 {
 }
 
 bool TChampionshipRaceRunner::CanRun(uint8_t kind) const
 {
-    return kind == kRaceKindSimple || kind == kRaceKindElimination;
+    return kind == kRaceKindSimple || kind == kRaceKindElimination || (kind == kRaceKindClub && m_clubRace);
 }
 
 TRaceRunOutcome TChampionshipRaceRunner::Run(uint8_t kind, int32_t preselectedTrack)
 {
     TRaceRunOutcome outcome;
+    if (!CanRun(kind))
+        return outcome;
     std::optional<TRaceRunnerContext> made = m_context();
     if (!made)
         return outcome;
@@ -29,6 +32,8 @@ TRaceRunOutcome TChampionshipRaceRunner::Run(uint8_t kind, int32_t preselectedTr
         outcome.Ran = RunSimpleRace(context);
     else if (kind == kRaceKindElimination)
         outcome.Ran = RunKORace(context);
+    else
+        outcome.Ran = m_clubRace(context);
     if (!outcome.Ran)
         return outcome;
     outcome.TrackIndex = context.Session.TrackIndex;

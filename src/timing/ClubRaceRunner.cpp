@@ -38,7 +38,7 @@ struct TClubTotals {
 class TClubRaceRun {
 public:
     explicit TClubRaceRun(const TClubRaceContext& c)
-        : m_c(c), m_r(c.Race), m_plan(c.Setup.Plan), m_participants(c.Setup.Participants())
+        : m_c(c), m_r(c.Race), m_plan(c.Setup.Plan)
     {
     }
 
@@ -77,7 +77,7 @@ private:
     const TClubRaceContext& m_c;
     const TRaceRunnerContext& m_r;
     TTimingClubRaceTable& m_plan;
-    const std::vector<uint8_t> m_participants;
+    std::vector<uint8_t> m_participants;
     TClubTotals m_totals;
     TLaneSetupValues m_lanes{};
     std::array<uint8_t, kSessionLaneCount> m_heatDrivers{};
@@ -224,6 +224,8 @@ bool TClubRaceRun::Run()
             return Leave(false);
     } while (AskDefaultTrack(m_r.Settings, m_c.Choice.TrackIndex));
 
+    // The participants are chosen in the set-up just left.
+    m_participants = m_c.Setup.Participants();
     int32_t run = m_c.Choice.Run;
     m_c.Ui.HideSetupPages();
     m_r.Session.SetModeAndDate(kModeClubRace, m_r.Time.TodayDayNumber());
@@ -337,6 +339,16 @@ bool RunClubRace(const TClubRaceContext& context)
 {
     TClubRaceRun run(context);
     return run.Run();
+}
+
+bool RunClubRaceOn(const TRaceRunnerContext& race, IClubRaceSetupForm& form)
+{
+    form.SetPreselectTrack(race.PreselectTrack);
+    const TClubRaceContext club{race, form, form.Setup(), form.Choice(),
+                                [&form](uint8_t driver) { return form.DriverName(driver); }};
+    const bool ran = RunClubRace(club);
+    form.ResetHeatsView();
+    return ran;
 }
 
 } // namespace kv

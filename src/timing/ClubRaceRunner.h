@@ -92,4 +92,22 @@ std::string ClubStandingsCaption(bool lastRun, int32_t runsDone, int32_t totalRu
 // false when the user ended the race or closed the set-up.
 bool RunClubRace(const TClubRaceContext& context);
 
+// The set-up form of one club race as whoever opens the race sees it: made
+// for the race and freed after it.
+class IClubRaceSetupForm : public IClubRaceUi {
+public:
+    // The track the next Init preselects: 1 the track last used for timing,
+    // above the track count the last track, otherwise that position.
+    virtual void SetPreselectTrack(int32_t tag) = 0;
+    virtual TClubRaceSetup& Setup() = 0;
+    virtual TClubRaceRunChoice& Choice() = 0;
+    virtual std::string DriverName(uint8_t driver) const = 0;
+    // The heat list emptied and every page back, once the race is over.
+    virtual void ResetHeatsView() = 0;
+};
+
+// A club race on its set-up form with the context's track preselected; the
+// heats view is reset afterwards whether the race was run or not.
+bool RunClubRaceOn(const TRaceRunnerContext& race, IClubRaceSetupForm& form);
+
 } // namespace kv

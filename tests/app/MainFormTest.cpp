@@ -138,6 +138,11 @@ int GreyedEntry(TMainForm& f, bool greyed)
 TEST_F(MainFormTest, AGreyedButtonStaysUnlitUnderTheMouse)
 {
     TMainForm& f = Start().MainForm();
+    // A function whose command is greyed: with every home function built,
+    // the track editor's item is greyed here for the test.
+    f.FunctionAction(8)->setEnabled(false);
+    ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(8, 0));
+    f.HomeScreen->Build();
     ASSERT_TRUE(ShowActive(&f));
     const TMainFunctionDefs& defs = MainFunctionDefs();
     const int greyed = GreyedEntry(f, true);
@@ -395,8 +400,7 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
     EXPECT_EQ(f.ChooseLanguageItem->text(), QStringLiteral("Language / Sprache..."));
     EXPECT_EQ(f.ExitItem->data().toInt(), 21020);
     EXPECT_EQ(f.ManageGearsItem->data().toInt(), 23100);
-    // A button whose command is not built yet is greyed with it.
-    EXPECT_FALSE(f.HomeScreen->Button(7)->isEnabled());  // club race
+    EXPECT_TRUE(f.HomeScreen->Button(7)->isEnabled());   // club race
     EXPECT_TRUE(f.HomeScreen->Button(6)->isEnabled());   // simple race
     EXPECT_TRUE(f.HomeScreen->Button(10)->isEnabled());  // help
 }

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"
+#include "controls/FlatListBox.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
@@ -40,6 +44,7 @@
 #include "timing/ui/RaceResultDialogs.h"
 #include "timing/ui/RaceSetupDialogs.h"
 #include "timing/ui/RaceUiAdapter.h"
+#include "timing/ui/TimingClubRaceSetupDlg.h"
 #include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
@@ -287,6 +292,67 @@ TEST_F(RaceProgramTest, AKnockOutRaceFromTheMenuStoresTheWins)
     EXPECT_EQ(event.Competitors(1).Result, 1.0);
     EXPECT_EQ(event.Competitors(2).Result, 0.0);
     EXPECT_EQ(MasterData().Drivers().Items(event.Competitors(2).Driver).Name, "Bert");
+}
+
+// A club race: its set-up chooses laps and the participants and starts
+// each run; each heat's lane set-up shows the plan's drivers for
+// confirmation; after each run the standings.
+TEST_F(RaceProgramTest, AClubRaceFromTheMenuRunsEveryHeatOfThePlanAndIsStored)
+{
+    int setups = 0;
+    steps["kv::TTimingClubRaceSetupDlg"] = [&](QDialog& d) {
+        auto& setup = static_cast<TTimingClubRaceSetupDlg&>(d);
+        QTabBar* tabs = setup.PageControl1->tabBar();
+        const auto page = [&](QWidget* p) { ClickAt(tabs, tabs->tabRect(setup.PageControl1->indexOf(p)).center()); };
+        if (setups++ == 0) {
+            EXPECT_FALSE(setup.LanesCheck[2]->isEnabled()) << "a two-lane track";
+            ClickAt(setup.DurGroup1->Button(1));
+            TypeOver(setup.DurEdit, QStringLiteral("2"));
+            page(setup.DriversTab);
+            for (const char* name : {"Anna", "Bert"}) {
+                const QList<QListWidgetItem*> found = setup.AllDriversList->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1) << name;
+                ClickAt(setup.AllDriversList->viewport(), setup.AllDriversList->visualItemRect(found.front()).center());
+                ClickAt(setup.AddOneBtn);
+            }
+            page(setup.HeatsTab);
+        } else {
+            EXPECT_FALSE(setup.PageControl1->isTabVisible(setup.PageControl1->indexOf(setup.CommonTab)));
+        }
+        ASSERT_EQ(setup.HeatsList->rowCount(), 2);
+        ClickAt(setup.RunNextHeatBtn);
+    };
+    std::vector<QString> laneOneDrivers;
+    steps["kv::TTimingLaneSetupDlg"] = [&](QDialog& d) {
+        auto& lanes = static_cast<TTimingLaneSetupDlg&>(d);
+        laneOneDrivers.push_back(lanes.Block(1).Combos[0]->currentText());
+        EXPECT_FALSE(lanes.Block(1).Combos[0]->isEnabled()) << "the plan decides who drives";
+        EXPECT_TRUE(lanes.LaneValid(1) && lanes.LaneValid(2));
+        ClickAt(lanes.OKBtn);
+        ScriptHeat(2);
+    };
+    FinalStandingsStep([this] { return Window().BreakBtn; });
+    steps["kv::TTimingClubRaceResultDialog"] = [](QDialog& d) {
+        ClickAt(static_cast<TTimingClubRaceResultDialog&>(d).CloseBtn);
+    };
+    ClickMenu(Main().TimingItem, Main().ClubRaceItem);
+
+    EXPECT_EQ(setups, 2);
+    EXPECT_EQ(heatsEnded, 2);
+    // Both drivers drive lane 1 once.
+    ASSERT_EQ(laneOneDrivers.size(), 2u);
+    EXPECT_NE(laneOneDrivers[0], laneOneDrivers[1]);
+    EXPECT_TRUE(Main().menuBar()->isEnabled());
+    ASSERT_EQ(Tracks().Items(1).Events.Count(), 1);
+    const TTimingEvent& event = LastEvent();
+    EXPECT_EQ(event.Kind, kEventClubRace);
+    ASSERT_EQ(event.CompetitorCount(), 2);
+    EXPECT_GT(event.Competitors(1).Result, 0.0);
+    EXPECT_EQ(KVGlobals().RaceDuration, 2);
+    EXPECT_TRUE(Main().findChildren<TTimingClubRaceSetupDlg*>().isEmpty());
+    // The lane set-up is usable for other sessions again.
+    EXPECT_TRUE(TimingLaneSetupDlg().Block(1).Combos[0]->isEnabled());
+    EXPECT_TRUE(TimingLaneSetupDlg().CloseBtn->isEnabled());
 }
 
 // The timing wizard, when the program has one, takes the place of the

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RaceRig.h"
+#include "ClubRaceRig.h"
 #include "results/Championships.h"
 #include "timing/ChampionshipRaceRunner.h"
 
@@ -64,6 +64,50 @@ TEST_F(ChampionshipRace, ACancelledRaceTakesNothingAndAClubRaceHasNoRunnerHere)
     EXPECT_EQ(Run(kRaceKindSimple), TRaceRunResult::NotRun);
     EXPECT_TRUE(Places().empty());
     EXPECT_FALSE(runner.CanRun(kRaceKindClub));
+}
+
+// A club race of a championship on the scripted club forms: two drivers on
+// two lanes, one lap a run.
+class ChampionshipClubRace : public testing::Test {
+protected:
+    ChampionshipClubRace()
+    {
+        rig.LapRace(1);
+        cup.Name = "Cup";
+        cup.AddRace("Race", 1, rig.Track().Name, kRaceKindClub);
+    }
+    TRaceRunResult Run()
+    {
+        return RunChampionshipRace(cup, 1, rig.tracks, &runner, 739000, [this](int d) { return rig.Name(static_cast<uint8_t>(d)); });
+    }
+
+    EnglishMessages english;
+    ClubRig rig{2};
+    TChampionship cup;
+    TChampionshipRaceRunner runner{[this] { return std::optional<TRaceRunnerContext>(rig.Race()); },
+                                   [this](const TRaceRunnerContext& race) { return RunClubRaceOn(race, rig.clubUi); }};
+};
+
+TEST_F(ChampionshipClubRace, RunsOnItsSetUpFormAndTakesTheEventsOrder)
+{
+    // Driver 2 is faster on both lanes: first in the stored event.
+    rig.AddHeat({{1, 1000, {6000}}, {2, 1000, {5000}}});
+    rig.AddHeat({{1, 1000, {5000}}, {2, 1000, {6000}}});
+    ASSERT_TRUE(runner.CanRun(kRaceKindClub));
+    EXPECT_EQ(Run(), TRaceRunResult::Taken);
+    EXPECT_EQ(rig.clubUi.preselected, (std::vector<int32_t>{1}));
+    EXPECT_EQ(cup.Races(1).DriverAt(1), rig.Name(2));
+    EXPECT_EQ(cup.Races(1).DriverAt(2), rig.Name(1));
+    EXPECT_EQ(cup.Races(1).PointsAt(1), cup.Points[0]);
+    EXPECT_EQ(rig.clubUi.Count("ResetHeats"), 1);
+}
+
+TEST_F(ChampionshipClubRace, AClosedSetUpTakesNothingAndStillResetsTheHeatsView)
+{
+    rig.clubUi.setupAnswers = {-1};
+    EXPECT_EQ(Run(), TRaceRunResult::NotRun);
+    EXPECT_TRUE(cup.Races(1).DriverAt(1).empty());
+    EXPECT_EQ(rig.clubUi.Count("ResetHeats"), 1);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "app/ProgramFolder.h"
 #include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/PendingCommands.h"
 #include "core/ui/GuardedCall.h"
 #include "library/ui/LibraryCommands.h"
 #include "library/ui/TrackLibraryCommands.h"
@@ -85,9 +84,6 @@ void AddTimingToProgram(TStartupHooks& hooks)
 TStartupHooks ProgramStartupHooks()
 {
     TStartupHooks hooks;
-    // First the commands of the parts not built yet, disabled; a part that
-    // is built replaces its own.
-    hooks.commands.push_back(&RegisterPendingCommands);
     hooks.commands.push_back(&RegisterMasterDataCommands);
     hooks.commands.push_back(&RegisterResultsCommands);
     hooks.commands.push_back(&RegisterTimingHwCommands);

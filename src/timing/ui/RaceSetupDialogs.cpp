@@ -65,6 +65,22 @@ QString Caption(const char* raceKindKey)
 
 // --- Shared part ------------------------------------------------------------------------
 
+void FillTrackCombo(TmxFlatComboBox& combo, int32_t tag)
+{
+    std::vector<std::string> names;
+    Tracks().GetNames(names);
+    combo.clear();
+    for (const std::string& n : names)
+        combo.addItem(QText(n));
+    const int count = static_cast<int>(names.size());
+    int position = tag - 1;
+    if (tag == 1)
+        position = TTracks::IndexOfLastUsedTrack(names);
+    else if (tag > count)
+        position = count - 1;
+    combo.setCurrentIndex(position);
+}
+
 TRaceSetupDialog::TRaceSetupDialog(int helpContext, QWidget* parent) : QDialog(parent)
 {
     TrackLabel = Named(new QLabel(this), "TrackLabel");
@@ -142,18 +158,7 @@ void TRaceSetupDialog::TranslateCommonCaptions(const char* raceKindKey)
 
 void TRaceSetupDialog::FormActivate()
 {
-    std::vector<std::string> names;
-    Tracks().GetNames(names);
-    TrackCombo->clear();
-    for (const std::string& n : names)
-        TrackCombo->addItem(QText(n));
-    const int count = static_cast<int>(names.size());
-    int position = m_tag - 1;
-    if (m_tag == 1)
-        position = TTracks::IndexOfLastUsedTrack(names);
-    else if (m_tag > count)
-        position = count - 1;
-    TrackCombo->setCurrentIndex(position);
+    FillTrackCombo(*TrackCombo, m_tag);
     FillLayoutCombo();
     ShowExtraTime();
 }

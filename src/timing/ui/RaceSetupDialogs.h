@@ -28,6 +28,9 @@ class TmxFlatGroupBox;
 class TmxFlatRadioGroup;
 class TmxSpinButton;
 
+// The track names, the one chosen by the set-up's Tag (as above).
+void FillTrackCombo(TmxFlatComboBox& combo, int32_t tag);
+
 // What both set-ups share: track, window layout, extra time, the timing
 // options, and OK, Cancel and Help.
 class TRaceSetupDialog : public QDialog {

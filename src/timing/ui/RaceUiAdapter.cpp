@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"
@@ -25,6 +26,7 @@
 #include "timing/ui/LaneTexts.h"
 #include "timing/ui/RaceResultDialogs.h"
 #include "timing/ui/RaceSetupDialogs.h"
+#include "timing/ui/TimingClubRaceSetupDlg.h"
 #include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
@@ -37,6 +39,7 @@ constexpr int kSimpleRaceHelpContext = 25020;
 constexpr int kKORaceHelpContext = 25050;
 constexpr uint8_t kSimpleRaceFunction = 21;
 constexpr uint8_t kKORaceFunction = 22;
+constexpr uint8_t kClubRaceFunction = 23;
 
 TTimingWizardRun& WizardSlot()
 {
@@ -174,7 +177,25 @@ bool TRaceUiAdapter::LaneSetup(int tag, TLaneSetupValues& lanes)
 {
     TTimingLaneSetupDlg& dialog = TimingLaneSetupDlg();
     dialog.SetMode(LaneSetupMode(tag));
-    if (RunModal(dialog) != ModalResult::OK)
+    // A club heat's lanes come from the heat plan: shown for confirmation,
+    // not for changes.
+    const bool clubHeat = tag == kLaneSetupTagClubHeat;
+    if (clubHeat) {
+        for (int n = 1; n <= kSessionLaneCount; ++n) {
+            const TSessionLaneSetup& lane = lanes[static_cast<size_t>(n - 1)];
+            dialog.SetLaneMaterials(n, lane.Materials);
+            dialog.SetLaneValid(n, lane.Valid);
+            dialog.SetLaneEnabled(n, false);
+        }
+        dialog.CloseBtn->setEnabled(false);
+        dialog.HelpBtn->setEnabled(false);
+    }
+    const int result = RunModal(dialog);
+    if (clubHeat) {
+        dialog.CloseBtn->setEnabled(true);
+        dialog.HelpBtn->setEnabled(true);
+    }
+    if (result != ModalResult::OK)
         return false;
     lanes = dialog.LaneSetups();
     return true;
@@ -260,6 +281,12 @@ void RegisterRaceCommands(TCommandTable& commands)
     commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", kKORaceHelpContext,
                                     kKORaceFunction,
                                     [](QWidget& owner) { RunRaceFromMainWindow(owner, &RunKORace); }));
+    commands.Register(DialogCommand("ClubRaceItem", "ChampionshipsDlg", "Clubrace",
+                                    TTimingClubRaceSetupDlg::kHelpContext, kClubRaceFunction, [](QWidget& owner) {
+                                        RunRaceFromMainWindow(owner, [&owner](const TRaceRunnerContext& race) {
+                                            return RunClubRaceWithForm(owner, race);
+                                        });
+                                    }));
 }
 
 void SetTimingWizard(TTimingWizardRun wizard)
@@ -284,7 +311,8 @@ public:
               if (!m_ui)
                   return std::nullopt;
               return ProgramRaceContext(*m_ui, 1);
-          })
+          },
+                   [this](const TRaceRunnerContext& race) { return RunClubRaceWithForm(m_owner, race); })
     {
         SetChampionshipRaceRunner(this);
     }

@@ -301,7 +301,7 @@ void TTimingLaneSetupDlg::ArrangeLanes()
     in.CustomKinds = m_customKinds;
     for (size_t k = 0; k < kMasterDataKindCount; ++k)
         in.KindShown[k] = KindLaidOut(k);
-    if (m_mode == TLaneSetupMode::ClubRaceSetup)
+    if (m_mode == TLaneSetupMode::ClubRaceSetup || m_mode == TLaneSetupMode::ClubRaceEquipment)
         for (size_t l = 0; l < static_cast<size_t>(kLanes); ++l)
             in.LaneSkipped[l] = !m_clubLanesInUse[l];
     in.FirstVisibleRow = m_firstRow;

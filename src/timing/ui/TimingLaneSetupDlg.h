@@ -74,7 +74,8 @@ public:
     // Lay out the kinds made visible with SetKindVisible rather than the
     // kinds in use (club-race equipment).
     void SetCustomKinds(bool on);
-    // ClubRaceSetup: lanes the club race does not use take no place.
+    // ClubRaceSetup and ClubRaceEquipment: lanes the club race does not use
+    // take no place.
     void SetClubRaceLanesInUse(const std::array<bool, kLanes>& inUse);
 
     void ApplyLaneConfig(int lane, int config);

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "timing/ClubRaceRunner.h"
+#include "timing/ClubRaceSetup.h"
+
+class QLabel;
+class QTabWidget;
+class QTableWidget;
+
+// The club-race set-up: track, duration, lanes, repeats, participants and
+// their equipment, and the heat list from which the runs are started one by
+// one. Made for one club race and freed after it; the runner shows it
+// modally before every run (Run or Run next close it with OK, Close ends
+// the race after a confirmation). It keeps its state and rules in a
+// TClubRaceSetup and remembers the duration, its unit and the start options
+// in the settings when it goes.
+
+namespace kv {
+
+class TmxFlatButton;
+class TmxFlatCheckBox;
+class TmxFlatComboBox;
+class TmxFlatEdit;
+class TmxFlatGroupBox;
+class TmxFlatListBox;
+class TmxFlatRadioGroup;
+class TmxSpinButton;
+
+class TTimingClubRaceSetupDlg : public QDialog, public IClubRaceSetupForm {
+    Q_OBJECT
+public:
+    static constexpr int kHelpContext = 25070;
+    static constexpr int kEquipmentKinds = 7;   // car .. gear, the driver left out
+
+    // `draw` is the heat plan's random source (the program seeds it from the clock).
+    explicit TTimingClubRaceSetupDlg(TClubRaceDraw draw, QWidget* parent = nullptr);
+    ~TTimingClubRaceSetupDlg() override;
+
+    void TranslateCaptions();  // SetTexts
+
+    // Before the first showing of a race: lists filled, nobody taking part,
+    // the track chosen by the Tag.
+    void Init();
+    void SetTag(int32_t tag) { m_tag = tag; }
+    int32_t Tag() const { return m_tag; }
+
+    // IClubRaceSetupForm
+    bool ClubRaceSetup(bool init) override;
+    void HideSetupPages() override;
+    void RefillHeats() override;
+    void RestoreLaneSetupRows() override;
+    void SetPreselectTrack(int32_t tag) override { SetTag(tag); }
+    TClubRaceSetup& Setup() override { return m_setup; }
+    TClubRaceRunChoice& Choice() override { return m_choice; }
+    std::string DriverName(uint8_t driver) const override;
+    void ResetHeatsView() override;
+
+    // The selected driver (0 none).
+    uint8_t SelectedDriver() const { return m_selected; }
+
+    QTabWidget* PageControl1;
+    QWidget* CommonTab;
+    QWidget* DriversTab;
+    QWidget* HeatsTab;
+
+    QLabel* TrackLabel;
+    TmxFlatComboBox* TrackCombo;
+    TmxFlatRadioGroup* DurGroup1;
+    QLabel* DurLabel;
+    TmxFlatEdit* DurEdit;
+    QLabel* UncomLapsPenaltyFactorLitLabel;
+    QLabel* UncomLapsPenaltyFactorLabel;
+    TmxSpinButton* UncomLapsPenaltyFactorLabelUpDown;
+    QLabel* ExtraTimeLitLabel;
+    QLabel* ExtraTimeLabel;
+    TmxSpinButton* ExtraTimeUpDown;
+    QLabel* RepeatsLitLabel;
+    QLabel* RepeatsLabel;
+    TmxSpinButton* RepeatsUpDown;
+    TmxFlatGroupBox* LanesGroup;
+    std::array<TmxFlatCheckBox*, kSessionLaneCount> LanesCheck{};
+    TmxFlatGroupBox* NonStaticGroup;
+    TmxFlatCheckBox* NonStaticCarCheck;
+    TmxFlatCheckBox* NonStaticControllerCheck;
+    TmxFlatButton* NonStaticLaneSetupBtn;
+    TmxFlatGroupBox* LayoutGroup;
+    TmxFlatComboBox* LayoutCombo;
+    TmxFlatButton* LayoutConfigBtn;
+    TmxFlatButton* HWBtn;
+    TmxFlatCheckBox* AlwaysStartAtStartFinishCheck;
+    TmxFlatCheckBox* LPTSignalBeforeTimingAtStartCheck;
+
+    QLabel* AllDriversLabel;
+    TmxFlatListBox* AllDriversList;
+    QLabel* ParticipantsLabel;
+    TmxFlatListBox* DriversList;
+    TmxFlatButton* AddOneBtn;
+    TmxFlatButton* AddAllBtn;
+    TmxFlatButton* RemoveOneBtn;
+    TmxFlatButton* RemoveAllBtn;
+    // Car, magnet, weight, voltage, tyre, controller, gear.
+    std::array<QLabel*, kEquipmentKinds> EquipmentLabel{};
+    std::array<TmxFlatComboBox*, kEquipmentKinds> EquipmentCombo{};
+    TmxFlatComboBox* ConfigCombo;
+    TmxFlatButton* EditConfigBtn;
+
+    QTableWidget* HeatsList;
+    TmxFlatButton* MoveUpBtn;
+    TmxFlatButton* MoveTopBtn;
+    TmxFlatButton* MoveDownBtn;
+    TmxFlatButton* MoveBottomBtn;
+    QLabel* SelectDriverLitLabel;
+    TmxFlatComboBox* SelectDriverCombo;
+    TmxFlatButton* RunHeatBtn;
+    TmxFlatButton* RunNextHeatBtn;
+    QLabel* StatusLabel;
+
+    TmxFlatButton* OKBtn;
+    TmxFlatButton* HelpBtn;
+
+public:
+    void done(int result) override;
+
+private:
+    QWidget* BuildCommonTab();
+    QWidget* BuildDriversTab();
+    QWidget* BuildHeatsTab();
+
+    void FillTracks();
+    void FillLayoutCombo();
+    void FillConfigCombo();
+    void FillDriverLists();
+    void ChangeParticipants(bool all, bool participant);
+    void DriverClicked(TmxFlatListBox* list);
+    void ShowEquipmentState();
+    void EquipmentComboChange(size_t kind, int position);
+    void ConfigComboChange(int position);
+    void EditConfigBtnClick();
+    void SwapCheckClick();
+    void NonStaticLaneSetupBtnClick();
+    void HandLaneEquipment();
+    void TrackComboChange();
+    void LaneCheckClick(int lane);
+    void ShowLaneChecks();
+    void StepRepeats(int step);
+    void StepPenaltyFactor(int step);
+    void StepExtraTime(int step);
+    void DurGroup1Click();
+    void ShowPenaltyFactorState();
+    void LayoutConfigBtnClick();
+    void UpdateParticipantButtons();
+    void UpdateRunButtons();
+    void UpdateLaneSetupBtn();
+    void ShowStatus();
+    void BuildHeatColumns();
+    void FillHeatRows();
+    std::vector<int> SelectedRuns() const;
+    void CopySelectionToPlan();
+    void SelectFromPlan();
+    void Move(bool (TTimingClubRaceTable::*step)(), void (TTimingClubRaceTable::*jump)());
+    void SelectDriverComboChange(int position);
+    void StartRun(bool next);
+    void FillChoice();
+    void StoreTrackAndLayout();
+    void ShowPlanChange();
+
+    TClubRaceSetup m_setup;
+    TClubRaceRunChoice m_choice;
+    int32_t m_tag = 1;
+    uint8_t m_selected = 0;
+    std::vector<std::string> m_driverNames;   // driver n at n - 1
+    std::vector<uint8_t> m_allDrivers;        // AllDriversList row -> driver
+    std::vector<uint8_t> m_participants;      // DriversList row -> driver
+    std::vector<uint8_t> m_trackLanes;        // TrackCombo row -> the track's lane count
+    bool m_starting = false;
+};
+
+// A club race on a set-up form made for it (a child of `owner`, the main
+// window) and freed after it, the heat plan drawn from the clock: the menu
+// command's and the championships' way to run one.
+bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race);
+
+} // namespace kv
