@@ -3,9 +3,11 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QEventLoop>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 
 #include <vector>
@@ -58,6 +60,17 @@ TQtAudioOutput::~TQtAudioOutput()
 {
     if (m_sink)
         m_sink->stop();
+    // A wave still being read belongs to Qt's loader thread; freeing its
+    // effect then strands what the loader made, so let the reads end first.
+    for (auto& [path, effect] : m_waves) {
+        if (!effect || effect->status() != QSoundEffect::Loading)
+            continue;
+        QEventLoop loop;
+        QObject::connect(effect.get(), &QSoundEffect::statusChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        if (effect->status() == QSoundEffect::Loading)
+            loop.exec();
+    }
 }
 
 void TQtAudioOutput::PlayWave(const std::string& path)
