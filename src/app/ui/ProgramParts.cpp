@@ -5,6 +5,7 @@
 #include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
+#include "app/ui/Wizards.h"
 #include "masterdata/ui/MasterDataCommands.h"
 #include "planner/ui/PlannerProgram.h"
 #include "results/ui/ResultsCommands.h"
@@ -80,6 +81,11 @@ TStartupHooks ProgramStartupHooks()
     hooks.commands.push_back(&RegisterMasterDataCommands);
     hooks.commands.push_back(&RegisterResultsCommands);
     hooks.commands.push_back(&RegisterTimingHwCommands);
+    // A first start guides through the track systems and the Racecontrol box.
+    hooks.firstStartWizard = [](QWidget& owner) {
+        TkvWizard wizard(&owner);
+        wizard.RunFirstStartWizard();
+    };
     AddTimingHwToProgram(hooks);
     // The planner: the track editor and the layout editor in the main window.
     AddPlannerToProgram(hooks);
