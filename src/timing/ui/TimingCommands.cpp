@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/WizardForm.h"
+#include "app/ui/Wizards.h"
 #include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatRadioGroup.h"
 #include "core/CoreLists.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
@@ -65,21 +69,89 @@ void WaitForSessionWindowClose(TTimingSessionDialog& window)
     loop.exec();
 }
 
+namespace {
+
+// The set-up dialog as the wizard's answers leave it, without showing it.
+void PrepareSetupFromWizard(TTimingPracticeSetupDlg& setup, const TkvWizard& wizard)
+{
+    setup.FormActivate();
+    setup.TrackCombo->setCurrentIndex(wizard.TrackIndex - 1);
+    setup.DurEdit->setText(QString::number(wizard.Duration));
+    setup.RadioGroup1->SetItemIndex(wizard.Limited ? wizard.Unit : kDurationUnlimited);
+    setup.LayoutCombo->setCurrentIndex(0);
+}
+
+// The entry of the given name, added when the table holds none.
+template <typename TList, typename... Extra>
+int EntryNamed(TList& list, const std::string& name, Extra... extra)
+{
+    if (list.FindByDisplayText(name) == 0)
+        list.Add(name, extra...);
+    return list.FindByDisplayText(name);
+}
+
+// The lanes the wizard filled: their driver and car by name (new names
+// join the tables), the default entry of every other kind.
+void FillLanesFromWizard(TTimingLaneSetupDlg& lanes, const TkvWizard& wizard)
+{
+    const int count = std::min<int>(wizard.TimingLaneCount, TkvWizard::kLanes);
+    std::vector<std::pair<int, int>> named(static_cast<size_t>(count) + 1);
+    for (int lane = 1; lane <= count; ++lane) {
+        const std::string& driver = wizard.DriverNames[static_cast<size_t>(lane)];
+        const std::string& car = wizard.CarNames[static_cast<size_t>(lane)];
+        named[static_cast<size_t>(lane)] = {driver.empty() ? 0 : EntryNamed(Drivers(), driver),
+                                            car.empty() ? 0 : EntryNamed(Cars(), car, "", "", false)};
+    }
+    lanes.FormActivate();
+    for (int lane = 1; lane <= count; ++lane) {
+        const auto [driver, car] = named[static_cast<size_t>(lane)];
+        if (driver > 0)
+            lanes.SetLaneMaterial(lane, TMasterDataKind::Driver, driver);
+        if (car > 0)
+            lanes.SetLaneMaterial(lane, TMasterDataKind::Car, car);
+        lanes.SetLaneMaterial(lane, TMasterDataKind::Magnet, Magnets().DefaultIndex());
+        lanes.SetLaneMaterial(lane, TMasterDataKind::Weight, Weights().DefaultIndex());
+        lanes.SetLaneMaterial(lane, TMasterDataKind::Voltage, Voltages().DefaultIndex());
+        lanes.SetLaneMaterial(lane, TMasterDataKind::Tyre, Tyres().DefaultIndex());
+        lanes.SetLaneMaterial(lane, TMasterDataKind::Controller, Controllers().DefaultIndex());
+        lanes.SetLaneMaterial(lane, TMasterDataKind::Gear, Gears().DefaultIndex());
+        lanes.SetLaneValid(lane, true);
+    }
+}
+
+} // namespace
+
 void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform)
 {
     TTimingPracticeSetupDlg setup(&owner);
     for (;;) {
         const int32_t edited = EditedTrack();
         setup.SetTag(edited > 0 ? edited : 1);
-        for (;;) {
-            if (RunModal(setup) != ModalResult::OK)
+        // With the wizard on, it takes the place of both set-up dialogs.
+        std::unique_ptr<TkvWizard> wizard;
+        bool showWizardNext = true;
+        if (KVGlobals().ShowWizard) {
+            wizard = std::make_unique<TkvWizard>(&owner);
+            const int result = wizard->RunTimingWizard(kWizardPractice);
+            showWizardNext = !wizard->Form().GetCheckBoxState(1, false);
+            if (result != ModalResult::OK) {
+                KVGlobals().ShowWizard = showWizardNext;
                 return;
-            // The default track is rarely the one raced on: ask once more.
-            if (!KVGlobals().UseStandardTrack && setup.TrackCombo->currentIndex() == 0 &&
-                ShowMessage(GMA().GetMessage("Main", "DefaultLayout"), TMsgDlgType::Confirmation,
-                            MsgButtons::YesNo) == ModalResult::Yes)
-                continue;
-            break;
+            }
+            if (wizard->Form().GetCheckBoxState(2, false))
+                wizard->RunRCConfigWizard(wizard->TimingLaneCount, true);
+            PrepareSetupFromWizard(setup, *wizard);
+        } else {
+            for (;;) {
+                if (RunModal(setup) != ModalResult::OK)
+                    return;
+                // The default track is rarely the one raced on: ask once more.
+                if (!KVGlobals().UseStandardTrack && setup.TrackCombo->currentIndex() == 0 &&
+                    ShowMessage(GMA().GetMessage("Main", "DefaultLayout"), TMsgDlgType::Confirmation,
+                                MsgButtons::YesNo) == ModalResult::Yes)
+                    continue;
+                break;
+            }
         }
         TSessionSetupRecord record;
         setup.FillSetupRecord(record);
@@ -91,8 +163,13 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
         session.LaneCount = Tracks().Items(record.TrackIndex).Lanes;
         TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
         lanes.SetMode(TLaneSetupMode::Practice);
-        if (RunModal(lanes) != ModalResult::OK)
+        if (wizard) {
+            FillLanesFromWizard(lanes, *wizard);
+            KVGlobals().ShowWizard = showWizardNext;
+            wizard.reset();
+        } else if (RunModal(lanes) != ModalResult::OK) {
             return;
+        }
         record.Lanes = lanes.LaneSetups();
         SetupSessionFromForm(session, record,
                              TSessionSetupSources{Tracks(), KVGlobals(),
