@@ -9,6 +9,7 @@
 #include "app/ui/Startup.h"
 #include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
+#include "library/ui/MergeDialogChooser.h"
 #include "platform/HelpStandIn.h"
 #include "platform/QtAudioOutput.h"
 #include "platform/QSettingsPreferenceStore.h"
@@ -46,7 +47,10 @@ int main(int argc, char* argv[])
         parameters.push_back(arguments[i].toStdString());
     kv::SessionDatabaseExport().Install(&sessionDatabase, std::move(parameters));
 
+    // Which track system, where several fit: the merge dialog.
+    kv::TMergeDialogChooser chooser;
     kv::TStartupInterfaces ui;
+    ui.chooser = &chooser;
     ui.preferences = &preferences;
     ui.screenSaver = &screenSaver;
     ui.help = &help;

@@ -12,7 +12,9 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "planner/LayoutDrawing.h"
+#include "planner/LayoutOperations.h"
 #include "planner/LoopCheck.h"
+#include "planner/WishList.h"
 
 namespace kv {
 
@@ -726,6 +728,55 @@ bool TLayoutEditSession::Reverse()
     Layout().ReverseDirection(Catalogue());
     Done("ReverseTrack");
     return true;
+}
+
+bool TLayoutEditSession::OptimizeSpace()
+{
+    if (!m_open)
+        return false;
+    OptimizeSpaceNeeded(Layout(), Catalogue());
+    Done("OptimizeSpace");
+    return true;
+}
+
+bool TLayoutEditSession::BalanceLengths()
+{
+    if (!m_open)
+        return false;
+    const TBalanceResult r = BalanceLaneLengths(Layout(), Catalogue());
+    if (r == TBalanceResult::NotEnoughSections || r == TBalanceResult::NotEnoughStraights) {
+        ShowMessage(GMA().GetMessage("TLEditFunctions",
+                                     r == TBalanceResult::NotEnoughSections ? "NotEnoughSections" : "NotEnoughStraights"),
+                    TMsgDlgType::Error, MsgButtons::OK);
+        Redraw();
+        return false;
+    }
+    Done("BalanceLengths");
+    return true;
+}
+
+bool TLayoutEditSession::CopyLayoutFrom(int32_t track)
+{
+    if (!m_open || track < 1 || track > m_context.TrackList->Count() || track == TrackIndex())
+        return false;
+    const TTrack& source = m_context.TrackList->Items(track);
+    Layout().CopyFrom(source.Layout);
+    Track().Annotations.Assign(source.Annotations);
+    Current() = PieceCount();
+    m_context.XOffset = 0.0f;
+    m_context.XExtent = 1.0f;
+    m_context.YOffset = 0.0f;
+    m_context.YExtent = 1.0f;
+    Done("CopyingTrack");
+    return true;
+}
+
+std::vector<std::string> TLayoutEditSession::PartListText(bool useBasicPacks)
+{
+    if (!m_open)
+        return {};
+    Redraw();
+    return kv::PartListText(Catalogue(), Track().Name, GetStartEndDistance(Layout()), useBasicPacks);
 }
 
 float VerticalFlipAngle(float a)

@@ -155,6 +155,22 @@ public:
     // The loop-closing check of the edited layout.
     bool CheckClosed();
 
+    // ---- whole-layout operations
+    // The start angle that needs the least room (undo "OptimizeSpace").
+    bool OptimizeSpace();
+    // A pair of straights made changeovers for the most equal lanes (undo
+    // "BalanceLengths"); "NotEnoughSections" or "NotEnoughStraights" leave
+    // the layout as it was.
+    bool BalanceLengths();
+    // The layout and annotations of stored track n (not the floor plan)
+    // replace the edited ones; the last piece becomes the current one and
+    // the whole layout is shown (undo "CopyingTrack"). False for the edited
+    // track itself or one that does not exist.
+    bool CopyLayoutFrom(int32_t track);
+    // The part list and wish list of the edited layout, after a redraw
+    // that counts its pieces.
+    std::vector<std::string> PartListText(bool useBasicPacks);
+
     // ---- the mouse
     // What a drag shows on every move: sections, curbs and free annotations
     // as the display options set them, fences, lanes and piece labels off.

@@ -389,7 +389,7 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
                        f.LapTablesItem, f.FastLapsItem, f.EventsItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f.ManageCarsItem->isEnabled());
-    EXPECT_FALSE(f.ManageSectionCountItem->isEnabled());
+    EXPECT_TRUE(f.ManageSectionCountItem->isEnabled());
     EXPECT_EQ(f.ChooseLanguageItem->text(), QStringLiteral("Language / Sprache..."));
     EXPECT_EQ(f.ExitItem->data().toInt(), 21020);
     EXPECT_EQ(f.ManageGearsItem->data().toInt(), 23100);

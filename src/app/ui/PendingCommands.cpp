@@ -6,12 +6,9 @@ namespace kv {
 
 void RegisterPendingCommands(TCommandTable& commands)
 {
-    // The planner: section counts.
-    commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable", 0, 0));
-    // The track libraries and the catalogue editor.
+    // The track libraries.
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));
-    commands.Register(DialogCommand("ManageSystemsItem", "Main", "TrackSystems", 23010, 9));
     // Timing sessions and race events.
     commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", 25020, 21));
     commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", 25050, 22));

@@ -6,6 +6,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
 #include "app/ui/Wizards.h"
+#include "library/ui/LibraryCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
 #include "planner/ui/PlannerProgram.h"
 #include "results/ui/ResultsCommands.h"
@@ -90,6 +91,8 @@ TStartupHooks ProgramStartupHooks()
     // The planner: the track editor and the layout editor in the main window.
     AddPlannerToProgram(hooks);
     AddTimingToProgram(hooks);
+    // The track-system catalogue editor.
+    hooks.commands.push_back(&RegisterLibraryCommands);
     // The library joins here, each with one line that adds its
     // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;

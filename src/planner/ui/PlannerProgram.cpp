@@ -16,6 +16,7 @@
 #include "model/Tracks.h"
 #include "planner/LayoutEditSession.h"
 #include "planner/ui/LayoutEditor.h"
+#include "planner/ui/ManageSectionCountDlg.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/PlannerOptionsDlg.h"
@@ -125,6 +126,9 @@ void RegisterPlannerCommands(TCommandTable& commands)
     // From the menu: the first system's kind 0, else its first piece kind.
     commands.Register(DialogCommand("ManageSectionStylesItem", "Main", "SectionStyles", TStyleDialog::kHelpContext,
                                     0, [](QWidget& owner) { RunDialog<TStyleDialog>(owner, TStyleElement{}); }));
+    commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable",
+                                    TManageSectionCountDialog::kHelpContext, 0,
+                                    [](QWidget& owner) { RunDialog<TManageSectionCountDialog>(owner); }));
 }
 
 TLayoutEditor& AttachLayoutEditor(TMainForm& main)

@@ -85,6 +85,45 @@ void PlaceLaneGroup(QGridLayout* grid, int lane, QWidget* group)
     grid->addWidget(group, (lane - 1) / kLaneColumns, (lane - 1) % kLaneColumns);
 }
 
+// The frame the four sensor pages share: an optional number choice on top,
+// the lane groups in a grid, and the learn status below.
+struct TLanePage {
+    QWidget* Page = nullptr;
+    QVBoxLayout* Layout = nullptr;
+    QGridLayout* Grid = nullptr;
+};
+
+TLanePage BeginLanePage(const QString& name, QLabel** numberLabel = nullptr, TmxFlatComboBox** numberCombo = nullptr,
+                        const QString& numberName = {}, const QStringList& numbers = {})
+{
+    TLanePage page;
+    page.Page = new QWidget;
+    page.Page->setObjectName(name);
+    page.Layout = new QVBoxLayout(page.Page);
+    if (numberCombo) {
+        *numberLabel = MakeLabel(page.Page, numberName + QStringLiteral("LitLabel"));
+        *numberCombo = new TmxFlatComboBox(page.Page);
+        (*numberCombo)->setObjectName(numberName + QStringLiteral("Combo"));
+        (*numberCombo)->addItems(numbers);
+        auto* top = new QHBoxLayout;
+        top->addWidget(*numberLabel);
+        top->addWidget(*numberCombo);
+        top->addStretch(1);
+        page.Layout->addLayout(top);
+    }
+    page.Grid = new QGridLayout;
+    return page;
+}
+
+QLabel* EndLanePage(const TLanePage& page, const QString& statusName)
+{
+    page.Layout->addLayout(page.Grid);
+    QLabel* status = MakeLabel(page.Page, statusName);
+    page.Layout->addWidget(status);
+    page.Layout->addStretch(1);
+    return status;
+}
+
 } // namespace
 
 TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISerialPorts* serial, const IClock& clock,
@@ -183,10 +222,8 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     rcLayout->addStretch(1);
 
     // Start / finish.
-    SFPage = new QWidget;
-    SFPage->setObjectName(QStringLiteral("SFPage"));
-    auto* sfLayout = new QVBoxLayout(SFPage);
-    auto* sfGrid = new QGridLayout;
+    const TLanePage sf = BeginLanePage(QStringLiteral("SFPage"));
+    SFPage = sf.Page;
     for (int lane = 1; lane <= kLaneCount; ++lane) {
         TSFLane& l = SFLanes[lane - 1];
         l.Group = new TmxFlatGroupBox(SFPage);
@@ -202,7 +239,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         h->addWidget(l.BoxLabel);
         h->addWidget(l.SensorLabel, 1);
         h->addWidget(l.SetBtn);
-        PlaceLaneGroup(sfGrid, lane, l.Group);
+        PlaceLaneGroup(sf.Grid, lane, l.Group);
         ConnectGuarded(l.SetBtn, &QPushButton::clicked, this, [this, lane] {
             std::vector<QWidget*> locked;
             for (const TSFLane& x : SFLanes)
@@ -211,25 +248,12 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
             ShowSFPage();
         });
     }
-    sfLayout->addLayout(sfGrid);
-    SFStatusLabel = MakeLabel(SFPage, QStringLiteral("SFStatusLabel"));
-    sfLayout->addWidget(SFStatusLabel);
-    sfLayout->addStretch(1);
+    SFStatusLabel = EndLanePage(sf, QStringLiteral("SFStatusLabel"));
 
     // Splits.
-    SplitPage = new QWidget;
-    SplitPage->setObjectName(QStringLiteral("SplitPage"));
-    auto* splitLayout = new QVBoxLayout(SplitPage);
-    SplitTimeNoLitLabel = MakeLabel(SplitPage, QStringLiteral("SplitTimeNoLitLabel"));
-    SplitTimeNoCombo = new TmxFlatComboBox(SplitPage);
-    SplitTimeNoCombo->setObjectName(QStringLiteral("SplitTimeNoCombo"));
-    SplitTimeNoCombo->addItems({"1", "2", "3"});
-    auto* splitTop = new QHBoxLayout;
-    splitTop->addWidget(SplitTimeNoLitLabel);
-    splitTop->addWidget(SplitTimeNoCombo);
-    splitTop->addStretch(1);
-    splitLayout->addLayout(splitTop);
-    auto* splitGrid = new QGridLayout;
+    const TLanePage split = BeginLanePage(QStringLiteral("SplitPage"), &SplitTimeNoLitLabel, &SplitTimeNoCombo,
+                                          QStringLiteral("SplitTimeNo"), {"1", "2", "3"});
+    SplitPage = split.Page;
     for (int lane = 1; lane <= kLaneCount; ++lane) {
         TSplitLane& l = SplitLanes[lane - 1];
         l.Group = new TmxFlatGroupBox(SplitPage);
@@ -249,7 +273,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         g->addWidget(l.DistEdit, 1, 3);
         g->addWidget(l.SetBtn, 0, 3);
         g->setColumnStretch(1, 1);
-        PlaceLaneGroup(splitGrid, lane, l.Group);
+        PlaceLaneGroup(split.Grid, lane, l.Group);
         ConnectGuarded(l.ActiveCheck, &QCheckBox::toggled, this, [this, lane](bool) {
             if (m_splitCheckBusy)
                 return;
@@ -266,25 +290,12 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
             ShowSplitInputs();
         });
     }
-    splitLayout->addLayout(splitGrid);
-    SplitStatusLabel = MakeLabel(SplitPage, QStringLiteral("SplitStatusLabel"));
-    splitLayout->addWidget(SplitStatusLabel);
-    splitLayout->addStretch(1);
+    SplitStatusLabel = EndLanePage(split, QStringLiteral("SplitStatusLabel"));
 
     // Refuel inputs.
-    RefuelPage = new QWidget;
-    RefuelPage->setObjectName(QStringLiteral("RefuelPage"));
-    auto* refuelLayout = new QVBoxLayout(RefuelPage);
-    RefuelNoLitLabel = MakeLabel(RefuelPage, QStringLiteral("RefuelNoLitLabel"));
-    RefuelNoCombo = new TmxFlatComboBox(RefuelPage);
-    RefuelNoCombo->setObjectName(QStringLiteral("RefuelNoCombo"));
-    RefuelNoCombo->addItems({"1", "2"});
-    auto* refuelTop = new QHBoxLayout;
-    refuelTop->addWidget(RefuelNoLitLabel);
-    refuelTop->addWidget(RefuelNoCombo);
-    refuelTop->addStretch(1);
-    refuelLayout->addLayout(refuelTop);
-    auto* refuelGrid = new QGridLayout;
+    const TLanePage refuel = BeginLanePage(QStringLiteral("RefuelPage"), &RefuelNoLitLabel, &RefuelNoCombo,
+                                           QStringLiteral("RefuelNo"), {"1", "2"});
+    RefuelPage = refuel.Page;
     for (int lane = 1; lane <= kLaneCount; ++lane) {
         TRefuelLane& l = RefuelLanes[lane - 1];
         l.Group = new TmxFlatGroupBox(RefuelPage);
@@ -305,18 +316,13 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
             });
         }
         g->setColumnStretch(0, 1);
-        PlaceLaneGroup(refuelGrid, lane, l.Group);
+        PlaceLaneGroup(refuel.Grid, lane, l.Group);
     }
-    refuelLayout->addLayout(refuelGrid);
-    RefuelStatusLabel = MakeLabel(RefuelPage, QStringLiteral("RefuelStatusLabel"));
-    refuelLayout->addWidget(RefuelStatusLabel);
-    refuelLayout->addStretch(1);
+    RefuelStatusLabel = EndLanePage(refuel, QStringLiteral("RefuelStatusLabel"));
 
     // Track calls.
-    TrackCallPage = new QWidget;
-    TrackCallPage->setObjectName(QStringLiteral("TrackCallPage"));
-    auto* callLayout = new QVBoxLayout(TrackCallPage);
-    auto* callGrid = new QGridLayout;
+    const TLanePage call = BeginLanePage(QStringLiteral("TrackCallPage"));
+    TrackCallPage = call.Page;
     for (int lane = 1; lane <= kLaneCount; ++lane) {
         TTrackCallLane& l = TrackCallLanes[lane - 1];
         l.Group = new TmxFlatGroupBox(TrackCallPage);
@@ -330,7 +336,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         h->addWidget(l.Check);
         h->addWidget(l.Descr, 1);
         h->addWidget(l.SetBtn);
-        PlaceLaneGroup(callGrid, lane, l.Group);
+        PlaceLaneGroup(call.Grid, lane, l.Group);
         ConnectGuarded(l.Check, &QCheckBox::toggled, this, [this, lane](bool) {
             if (m_trackCallCheckBusy)
                 return;
@@ -345,10 +351,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
             ShowTrackCallPage();
         });
     }
-    callLayout->addLayout(callGrid);
-    TrackCallStatusLabel = MakeLabel(TrackCallPage, QStringLiteral("TrackCallStatusLabel"));
-    callLayout->addWidget(TrackCallStatusLabel);
-    callLayout->addStretch(1);
+    TrackCallStatusLabel = EndLanePage(call, QStringLiteral("TrackCallStatusLabel"));
 
     for (QWidget* page : {RCPage, SFPage, SplitPage, RefuelPage, TrackCallPage})
         PageControl1->addTab(page, QString());

@@ -1,0 +1,22 @@
+#include "library/ui/LibraryCommands.h"
+
+#include "core/ui/Commands.h"
+#include "core/ui/GuardedCall.h"
+#include "library/ui/ManageTrackSystemsDialog.h"
+
+namespace kv {
+
+namespace {
+constexpr uint8_t kManageSystemsFunction = 9;
+} // namespace
+
+void RegisterLibraryCommands(TCommandTable& commands)
+{
+    commands.Register(DialogCommand("ManageSystemsItem", "Main", "TrackSystems", TManageTrackSystemsDialog::kHelpContext,
+                                    kManageSystemsFunction, [](QWidget& owner) {
+                                        TManageTrackSystemsDialog dlg(&owner);
+                                        RunModal(dlg);
+                                    }));
+}
+
+} // namespace kv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+// Whole-layout operations of the editor: turning a layout to the start
+// angle that needs the least room, and making its lanes as equally long as
+// a pair of lane changeovers can.
+
+namespace kv {
+
+class TTrackLayout;
+class TTrackSystems;
+
+// The room a computed layout needs, in units of 10 x 10 mm.
+double LayoutArea(const TTrackLayout& layout, const TTrackSystems& catalogue);
+
+// Tries start angles 0, 1, ..., 360 degrees and keeps the one whose box is
+// smallest (the smaller angle among equals). Returns the angle set.
+float OptimizeSpaceNeeded(TTrackLayout& layout, const TTrackSystems& catalogue);
+
+enum class TBalanceResult {
+    NotEnoughSections,   // chain 1 has fewer than 8 pieces
+    NotEnoughStraights,  // fewer than 2 straights have a changeover of their size
+    NoBetterPair,        // no pair makes the spread smaller: nothing changed
+    Balanced,            // two straights became changeovers
+};
+
+// Pieces chain 1 needs for balancing.
+constexpr int kMinBalancePieces = 8;
+
+// Tries every pair of straights that a changeover of the same size could
+// replace (existing straight changeovers taken back to straights while
+// trying) and keeps the pair that makes the spread of the lane lengths
+// smallest: that pair becomes changeovers without an additional power
+// feed. Whatever the outcome, the layout is otherwise as it was.
+TBalanceResult BalanceLaneLengths(TTrackLayout& layout, const TTrackSystems& catalogue);
+
+// The spread of the lane lengths of lanes 1..Lanes after a recomputation.
+float LaneLengthSpread(TTrackLayout& layout, const TTrackSystems& catalogue);
+
+} // namespace kv
