@@ -530,6 +530,8 @@ TEST_P(FirstStartTest, ImportsTheGoodFilesOfTheKtsFolderAndRemovesWhatIsUnwanted
     EXPECT_NE(TrackSystems().GetSystem(0)->Id, firstId);
     EXPECT_EQ(Tracks().FindByName("Home"), 0);
     EXPECT_TRUE(std::filesystem::exists(dir.File("Korvane.dat")));
+    // The Racecontrol box was unticked on the choice page: its wizard did not run.
+    EXPECT_EQ(f.windowTitle(), M("kvWizards", "Tracksystems"));
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 

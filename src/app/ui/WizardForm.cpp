@@ -160,6 +160,15 @@ TWizardForm::TWizardForm(QWidget* owner) : QDialog(owner)
 
 TWizardForm::~TWizardForm() = default;
 
+void TWizardForm::TranslateCaptions()
+{
+    BackBtn->setText(WizardMsg("kvWizards", "Back"));
+    NextBtn->setText(WizardMsg("kvWizards", "Next"));
+    SkipBtn->setText(WizardMsg("kvWizards", "Skip"));
+    CancelBtn->setText(WizardMsg("DeleteEventsDlg", "Cancel"));
+    CompleteBtn->setText(WizardMsg("kvWizards", "Complete"));
+}
+
 // ---- page layouts ---------------------------------------------------------
 
 void TWizardForm::HideAndShow(std::initializer_list<QWidget*> hidden, std::initializer_list<QWidget*> shown)

@@ -50,6 +50,9 @@ public:
     explicit TWizardForm(QWidget* owner = nullptr);
     ~TWizardForm() override;
 
+    // The button captions; every other text is set by the wizard's pages.
+    void TranslateCaptions();
+
     // ---- page layouts
     void OpeningPage();
     void InnerPage();

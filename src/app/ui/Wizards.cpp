@@ -45,11 +45,7 @@ bool IsTrackSystemFile(const std::filesystem::path& path)
 TkvWizard::TkvWizard(QWidget* owner, TWizardHardware hardware)
     : m_owner(owner), m_hardware(hardware), m_form(std::make_unique<TWizardForm>(owner))
 {
-    m_form->BackBtn->setText(WizardMsg("kvWizards", "Back"));
-    m_form->NextBtn->setText(WizardMsg("kvWizards", "Next"));
-    m_form->SkipBtn->setText(WizardMsg("kvWizards", "Skip"));
-    m_form->CancelBtn->setText(WizardMsg("DeleteEventsDlg", "Cancel"));
-    m_form->CompleteBtn->setText(WizardMsg("kvWizards", "Complete"));
+    m_form->TranslateCaptions();
     m_form->OpeningPage();
 }
 
