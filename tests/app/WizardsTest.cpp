@@ -47,6 +47,11 @@ constexpr int kEnglish = 1;
 constexpr int kTickMs = 5;
 constexpr int kTickLimit = 2000;
 
+std::string LanguageName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == kGerman ? "German" : "English";
+}
+
 QString M(const char* group, const char* key)
 {
     return QString::fromStdString(GMA().GetMessage(group, key));
@@ -322,7 +327,7 @@ TEST_P(RCWizardTest, LanesOnTwoBoxesAreLearntAndStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RCWizardTest, ::testing::Values(kGerman, kEnglish),
-                         [](const auto& info) { return info.param == kGerman ? "German" : "English"; });
+                         LanguageName);
 
 TEST_F(WizardsTest, EveryWayOutOfASensorWaitStoresNothingAndClosesTheBoxes)
 {
@@ -415,7 +420,7 @@ TEST_P(TimingWizardTest, PracticeAnswersWithFewerDriversThanLanes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TimingWizardTest, ::testing::Values(kGerman, kEnglish),
-                         [](const auto& info) { return info.param == kGerman ? "German" : "English"; });
+                         LanguageName);
 
 TEST_F(WizardsTest, EmptyDriverAndCarTablesOfferAnEmptyFieldToTypeIn)
 {
@@ -536,7 +541,7 @@ TEST_P(FirstStartTest, ImportsTheGoodFilesOfTheKtsFolderAndRemovesWhatIsUnwanted
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstStartTest, ::testing::Values(kGerman, kEnglish),
-                         [](const auto& info) { return info.param == kGerman ? "German" : "English"; });
+                         LanguageName);
 
 TEST_F(FirstStartTest, WithoutAKtsFolderNothingCanBeImported)
 {
