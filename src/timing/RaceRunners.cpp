@@ -68,14 +68,20 @@ bool RunSimpleRace(const TRaceRunnerContext& c)
 {
     for (;;) {
         TSimpleRaceSetupValues setup;
-        do {
-            if (!c.Ui.SimpleRaceSetup(c.PreselectTrack, setup))
-                return Leave(c, false);
-        } while (AskDefaultTrack(c.Settings, setup.TrackIndex));
+        TSessionSetupRecord record;
+        const TWizardAnswer wizard =
+            c.Settings.ShowWizard ? c.Ui.SimpleRaceWizard(setup, record.Lanes) : TWizardAnswer::NotShown;
+        if (wizard == TWizardAnswer::Cancelled)
+            return Leave(c, false);
+        if (wizard == TWizardAnswer::NotShown) {
+            do {
+                if (!c.Ui.SimpleRaceSetup(c.PreselectTrack, setup))
+                    return Leave(c, false);
+            } while (AskDefaultTrack(c.Settings, setup.TrackIndex));
+        }
 
         BeginSession(c, kModeSimpleRace, setup.TrackIndex);
-        TSessionSetupRecord record;
-        if (!c.Ui.LaneSetup(kLaneSetupTagSimpleRace, record.Lanes))
+        if (wizard == TWizardAnswer::NotShown && !c.Ui.LaneSetup(kLaneSetupTagSimpleRace, record.Lanes))
             return Leave(c, false);
         record.TrackIndex = setup.TrackIndex;
         record.SetRaceLimit(setup.Duration, setup.DurationKind);

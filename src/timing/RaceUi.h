@@ -56,6 +56,27 @@ struct TKORaceSetupValues {
 // The lanes as the lane set-up leaves them after OK.
 using TLaneSetupValues = std::array<TSessionLaneSetup, kSessionLaneCount>;
 
+// The timing wizard, a guided alternative to the practice and simple-race
+// set-ups, for these session modes.
+constexpr int kWizardModePractice = 0;
+constexpr int kWizardModeSimpleRace = 1;
+
+enum class TWizardAnswer : uint8_t {
+    NotShown,    // no wizard: the set-up dialogs show
+    Cancelled,   // the wizard was cancelled: no session
+    Done,        // the wizard gave the set-up and the lanes
+};
+
+// What the timing wizard leaves for the set-up: the track, the duration
+// and the lanes 1..the track's lane count with the typed driver and car
+// and each other table's default entry.
+struct TTimingWizardResult {
+    int32_t TrackIndex = 1;       // 1-based
+    int DurationKind = 1;         // 0 minutes, 1 laps, 2 unlimited (practice)
+    int32_t Duration = 10;
+    TLaneSetupValues Lanes{};
+};
+
 // The knock-out result dialog, filled by the runner. Lane n at n - 1.
 struct TKOResultView {
     std::array<bool, kSessionLaneCount> Shown{};          // active lanes
@@ -104,6 +125,17 @@ public:
 
     // The main window: disabled while a heat runs, enabled on every way out.
     virtual void SetMainWindowEnabled(bool enabled) = 0;
+
+    // The timing wizard in place of the simple-race set-up and the lane
+    // set-up, asked while the show-wizard setting is on. Done: `values`
+    // (as the set-up dialog reads after the wizard filled it) and `lanes`
+    // are set, and neither dialog shows.
+    virtual TWizardAnswer SimpleRaceWizard(TSimpleRaceSetupValues& values, TLaneSetupValues& lanes)
+    {
+        (void)values;
+        (void)lanes;
+        return TWizardAnswer::NotShown;
+    }
 
     // The set-up dialogs, modal, with the track to preselect (their Tag);
     // false when left with Cancel.

@@ -272,6 +272,8 @@ TEST_F(MainFormTest, FunctionsAreDispatchedToTheirMenuCommands)
     EXPECT_EQ(f.FunctionAction(7), f.ExitItem);
     EXPECT_EQ(f.FunctionAction(10), f.ManageCarsItem);
     EXPECT_EQ(f.FunctionAction(20), f.TimingPracticeItem);
+    EXPECT_EQ(f.FunctionAction(21), f.TimingSimpleRaceItem);
+    EXPECT_EQ(f.FunctionAction(22), f.KORaceItem);
     EXPECT_EQ(f.FunctionAction(27), f.LapTablesItem);
     EXPECT_EQ(f.FunctionAction(28), nullptr);
     // Unknown numbers do nothing.
@@ -394,7 +396,8 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
     EXPECT_EQ(f.ExitItem->data().toInt(), 21020);
     EXPECT_EQ(f.ManageGearsItem->data().toInt(), 23100);
     // A button whose command is not built yet is greyed with it.
-    EXPECT_FALSE(f.HomeScreen->Button(6)->isEnabled());  // simple race
+    EXPECT_FALSE(f.HomeScreen->Button(7)->isEnabled());  // club race
+    EXPECT_TRUE(f.HomeScreen->Button(6)->isEnabled());   // simple race
     EXPECT_TRUE(f.HomeScreen->Button(10)->isEnabled());  // help
 }
 

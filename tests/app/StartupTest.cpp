@@ -22,6 +22,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "support/RealInput.h"
+#include "timing/ui/RaceUiAdapter.h"
 #include "timinghw/WhenModalOpens.h"
 
 namespace kv::test {
@@ -146,6 +147,8 @@ TEST_F(StartupTest, FirstStartWelcomesWithTheWizardAfterTheDefaultsAreWritten)
     Start();
     EXPECT_EQ(caption, QStringLiteral("Brevanta (Korvane)"));
     EXPECT_TRUE(written);
+    // Practices and simple races reach the timing wizard.
+    EXPECT_TRUE(static_cast<bool>(TimingWizard()));
     EXPECT_EQ(program->Data(), TStartupData::FirstStart);
 }
 

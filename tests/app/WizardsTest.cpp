@@ -35,6 +35,7 @@
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
+#include "timing/RaceUi.h"
 #include "timinghw/RacecontrolFraming.h"
 #include "timinghw/TimingInputSetupData.h"
 #include "timinghw/TimingHwLists.h"
@@ -453,6 +454,50 @@ TEST_F(WizardsTest, EmptyDriverAndCarTablesOfferAnEmptyFieldToTypeIn)
     EXPECT_EQ(w->Duration, 5);
     EXPECT_TRUE(w->Limited);
     EXPECT_EQ(w->Unit, kWizardMinutes);
+}
+
+TEST_F(WizardsTest, ASessionTakesTheWizardsTrackDurationAndLanesWithNewNamesAdded)
+{
+    ASSERT_TRUE(Drivers().Add("Anna"));
+    ASSERT_TRUE(Cars().Add("Falcon", "", "", false));
+    QWidget owner;
+    KVGlobals().ShowWizard = true;
+    TTimingWizardResult result;
+    QTimer poll;
+    auto walk = [&](TWizardForm& f) {
+        ClickAt(f.CheckBox1);
+        ClickAt(f.NextBtn);
+        ClickAt(f.NextBtn);
+        TypeOver(f.ComboBox1->lineEdit(), QStringLiteral("Zed"));
+        ClickAt(f.NextBtn);
+        TypeOver(f.Edit1, QStringLiteral("30"));
+        ClickAt(f.CheckBox2);
+        ClickAt(f.NextBtn);
+        ClickAt(f.CompleteBtn);
+    };
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<TWizardForm*>(QApplication::activeModalWidget());
+        if (f && f->isVisible() && f->isActiveWindow()) {
+            poll.stop();
+            walk(*f);
+        }
+    });
+    poll.start(kTickMs);
+    EXPECT_EQ(RunSessionTimingWizard(owner, kWizardPractice, result), TWizardAnswer::Done);
+    EXPECT_EQ(result.TrackIndex, 1);
+    EXPECT_EQ(result.Duration, 30);
+    EXPECT_EQ(result.DurationKind, 2);
+    const int zed = Drivers().FindByDisplayText("Zed");
+    ASSERT_GT(zed, 0);
+    const TSessionLaneSetup& lane2 = result.Lanes[1];
+    EXPECT_TRUE(lane2.Valid);
+    EXPECT_EQ(lane2.Materials[0], zed);
+    EXPECT_EQ(lane2.Materials[1], Cars().FindByDisplayText("Falcon"));
+    EXPECT_EQ(lane2.Materials[2], Magnets().DefaultIndex());
+    EXPECT_EQ(result.Lanes[0].Materials[0], Drivers().FindByDisplayText("Anna"));
+    EXPECT_FALSE(result.Lanes[2].Valid);
+    // "Do not show this wizard next time" was ticked.
+    EXPECT_FALSE(KVGlobals().ShowWizard);
 }
 
 // ---- first start and track systems ----------------------------------------

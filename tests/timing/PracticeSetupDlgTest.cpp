@@ -4,23 +4,17 @@
 // again next time, all through real input.
 #include "timing/ui/TimingPracticeSetupDlg.h"
 
-#include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/ui/WizardForm.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
-#include "core/TimeBase.h"
 #include "core/UserInterface.h"
-#include "core/ui/GuardedCall.h"
 #include "model/Tracks.h"
 #include "support/FormLayout.h"
 #include "support/ProgramLists.h"
@@ -28,11 +22,6 @@
 #include "support/ScriptedResponder.h"
 #include "timing/SessionSetup.h"
 #include "timing/TimingWindowLayouts.h"
-#include "timing/ui/SessionDriver.h"
-#include "timing/ui/TimingCommands.h"
-#include "timing/ui/TimingSessionDialog.h"
-#include "timinghw/PortAccess.h"
-#include "timinghw/WhenModalOpens.h"
 
 namespace kv::test {
 namespace {
@@ -181,35 +170,6 @@ TEST_F(PracticeSetupDlgTest, HelpOpensItsTopic)
     ASSERT_TRUE(ShowActive(&dlg));
     ClickThroughWindow(*dlg.HelpBtn);
     EXPECT_EQ(ui.helpShown, std::vector<int>{25010});
-}
-
-TEST_F(PracticeSetupDlgTest, WithTheWizardOnThePracticeStartsWithItAndItsDontShowBoxCounts)
-{
-    KVGlobals().ShowWizard = true;
-    QWidget owner;
-    TTimingSessionDialog window;
-    bool setupShown = false;
-    const TModalRunner previous = SetModalRunner([&](QDialog& d) {
-        if (qobject_cast<TWizardForm*>(&d))
-            return d.exec();
-        setupShown = true;
-        return int(ModalResult::Cancel);
-    });
-    QString caption;
-    QTimer poll;
-    WhenModalOpens<TWizardForm>(poll, [&](TWizardForm& wizard) {
-        caption = wizard.windowTitle();
-        ClickAt(wizard.CheckBox1);
-        ClickAt(wizard.CancelBtn);
-    });
-    TTimeBase time;
-    TPortAccess ports;
-    RunPractice(owner, window, TSessionPlatform{time, nullptr, ports});
-    SetModalRunner(previous);
-    EXPECT_EQ(caption.toStdString(), GMA().GetMessage("FastLapsDlg", "Practice"));
-    EXPECT_FALSE(setupShown);
-    // Cancelled with "do not show" ticked: the set-up dialogs come next time.
-    EXPECT_FALSE(KVGlobals().ShowWizard);
 }
 
 } // namespace

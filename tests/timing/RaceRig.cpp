@@ -11,6 +11,20 @@ void ScriptedRaceUi::SetMainWindowEnabled(bool enabled)
     mainWindow.push_back(enabled);
 }
 
+TWizardAnswer ScriptedRaceUi::SimpleRaceWizard(TSimpleRaceSetupValues& values, TLaneSetupValues& lanes)
+{
+    calls.push_back("Wizard");
+    if (wizards.empty())
+        return TWizardAnswer::NotShown;
+    const Wizard next = wizards.front();
+    wizards.pop_front();
+    if (next.answer == TWizardAnswer::Done) {
+        values = next.setup;
+        lanes = next.lanes;
+    }
+    return next.answer;
+}
+
 bool ScriptedRaceUi::SimpleRaceSetup(int32_t preselectTrack, TSimpleRaceSetupValues& values)
 {
     calls.push_back("SimpleSetup");

@@ -33,9 +33,17 @@ public:
     std::deque<Heat> heats;
     std::deque<TKOResultChoice> koChoices;
     std::deque<TClubResultChoice> clubChoices;
+    // The timing wizard: answers in order, NotShown when they run out; Done
+    // gives the set-up and lanes scripted with it.
+    struct Wizard {
+        TWizardAnswer answer = TWizardAnswer::NotShown;
+        TSimpleRaceSetupValues setup;
+        TLaneSetupValues lanes{};
+    };
+    std::deque<Wizard> wizards;
     int laneCount = 2;
 
-    // What was shown, in order: "SimpleSetup", "KOSetup", "LaneSetup11",
+    // What was shown, in order: "Wizard", "SimpleSetup", "KOSetup", "LaneSetup11",
     // "Heat", "KOResult", ...
     std::vector<std::string> calls;
     std::vector<int32_t> preselected;
@@ -44,6 +52,7 @@ public:
     bool mainEnabled = true;
 
     void SetMainWindowEnabled(bool enabled) override;
+    TWizardAnswer SimpleRaceWizard(TSimpleRaceSetupValues& values, TLaneSetupValues& lanes) override;
     bool SimpleRaceSetup(int32_t preselectTrack, TSimpleRaceSetupValues& values) override;
     bool KORaceSetup(int32_t preselectTrack, TKORaceSetupValues& values) override;
     bool LaneSetup(int tag, TLaneSetupValues& lanes) override;

@@ -38,7 +38,11 @@ TLaneSetupValues Lanes(std::initializer_list<int> lanes)
 
 class Races : public testing::Test {
 protected:
-    Races() { rig.settings.UseStandardTrack = true; }
+    Races()
+    {
+        rig.settings.UseStandardTrack = true;
+        rig.settings.ShowWizard = false;
+    }
     bool Simple() { return RunSimpleRace(rig.Context()); }
     bool KO() { return RunKORace(rig.Context()); }
     int32_t StoredEvents() { return rig.Track().Events.Count(); }
@@ -106,6 +110,36 @@ TEST_F(Races, SimpleRaceHeatRefusedForTooFewLanesGoesBackToTheSetUp)
     EXPECT_EQ(ui.Count("SimpleSetup"), 2);
     EXPECT_EQ(ui.Count("Heat"), 2);
     EXPECT_EQ(StoredEvents(), 1);
+}
+
+TEST_F(Races, SimpleRaceAsksTheWizardOnlyWithTheSettingOn)
+{
+    ui.simpleSetups = {LapRace(3)};
+    ui.heats = {TwoLaneHeat(1, 2)};
+    EXPECT_TRUE(Simple());
+    EXPECT_EQ(ui.Count("Wizard"), 0);
+
+    // On, without a wizard in the program: the set-ups show as before.
+    rig.settings.ShowWizard = true;
+    ui.calls.clear();
+    ui.simpleSetups = {LapRace(3)};
+    ui.heats = {TwoLaneHeat(1, 2)};
+    EXPECT_TRUE(Simple());
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"Wizard", "SimpleSetup", "LaneSetup11", "Heat"}));
+}
+
+TEST_F(Races, SimpleRaceFromTheWizardShowsNeitherSetUpAndRunsItsLanes)
+{
+    rig.settings.ShowWizard = true;
+    ui.wizards = {{TWizardAnswer::Done, LapRace(2), Lanes({1, 2})}, {TWizardAnswer::Cancelled}};
+    ui.heats = {TwoLaneHeat(2, 1, THeatEnd::Repeat)};
+    // Repeat asks the wizard again; cancelled there, the race ends.
+    EXPECT_FALSE(Simple());
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"Wizard", "Heat", "Wizard"}));
+    EXPECT_EQ(rig.session.LimitValue, 2);
+    EXPECT_EQ(rig.session.Lanes(2).Driver, 2);
+    EXPECT_EQ(StoredEvents(), 1);
+    EXPECT_TRUE(ui.mainEnabled);
 }
 
 struct DefaultTrackCase {

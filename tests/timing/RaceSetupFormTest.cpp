@@ -10,7 +10,9 @@
 #include "masterdata/FormFixture.h"
 #include "model/Tracks.h"
 #include "support/RealInput.h"
+#include "timing/TimingWindowLayouts.h"
 #include "timing/ui/RaceSetupDialogs.h"
+#include "timing/ui/TimingWindowLayoutSetupDialog.h"
 
 namespace kv::test {
 namespace {
@@ -105,6 +107,40 @@ TEST_F(RaceSetups, TheExtraTimeStepsWithinZeroToSeven)
     ClickAt(d.ExtraTimeUpDown->UpButton());
     EXPECT_EQ(KVGlobals().ExtraTime, 7);
     EXPECT_EQ(d.ExtraTimeLabel->text(), QStringLiteral("7"));
+}
+
+TEST_F(RaceSetups, TheLayoutButtonOpensTheEditorOnTheChosenLayoutAndChoosesWhereItEnded)
+{
+    TTimingWindowLayouts& layouts = TimingWindowLayouts();
+    while (layouts.Count() > 0)
+        layouts.Delete(1);
+    for (const char* name : {"Wide", "Narrow", "Tall"})
+        ASSERT_NE(layouts.AddLayout(TLayoutValues{name}), nullptr);
+    int editedLayout = 0;
+    modal.Then([&](QDialog& dialog) {
+        auto* editor = qobject_cast<TTimingWindowLayoutSetupDialog*>(&dialog);
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return 0;
+        editedLayout = editor->LayoutIndex();
+        // The user ends on the third layout, renamed meanwhile.
+        layouts.Items(3).Name = "High";
+        editor->SetLayoutIndex(3);
+        return 1;
+    });
+    TTimingKORaceDlg d;
+    d.SetLayoutNames({"Wide", "Narrow", "Tall"});
+    d.FormActivate();
+    ASSERT_TRUE(ShowActive(&d));
+    ASSERT_TRUE(ChooseInCombo(d.LayoutCombo, 1));
+    ASSERT_TRUE(d.LayoutConfigBtn->isEnabled());
+    ClickAt(d.LayoutConfigBtn);
+    EXPECT_EQ(modal.shown, std::vector<std::string>{"kv::TTimingWindowLayoutSetupDialog"});
+    EXPECT_EQ(editedLayout, 2);
+    EXPECT_EQ(KVGlobals().KORaceLayoutName, "Narrow");
+    EXPECT_EQ(d.LayoutCombo->count(), 3);
+    EXPECT_EQ(d.LayoutCombo->currentText(), QStringLiteral("High"));
+    EXPECT_EQ(d.Values().WindowLayout, 3);
 }
 
 } // namespace

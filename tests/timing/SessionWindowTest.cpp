@@ -20,6 +20,7 @@
 #include <array>
 #include <map>
 
+#include "OneBoxSessions.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
@@ -27,6 +28,7 @@
 #include "core/MyMath.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
+#include "model/SectionStyle.h"
 #include "model/Tracks.h"
 #include "platform/SimulatedRacecontrolBox.h"
 #include "support/FormLayout.h"
@@ -59,21 +61,8 @@ protected:
     SessionWindowTest() : box(0, time.clock, kFirstStamp)
     {
         serial.Attach(1, &box);
-        TTimingInputSetup& s = TimingAllInputSetups().GetCurrentSetup();
-        s.ComPort = {1, 0, 0, 0};
-        for (int n = 1; n <= kSessionLaneCount; ++n) {
-            s.LaneBox[static_cast<size_t>(n - 1)] = 0;
-            s.BoxLaneChannel[0][static_cast<size_t>(n - 1)] = static_cast<uint8_t>((n - 1) % 4);
-        }
+        UseOneBoxOnCom1();
         TKVGlobals& g = KVGlobals();
-        g.TimingInput = kTimingInputHardware;
-        g.NumStartLights = 2;
-        g.StartLightBefore = 1;
-        g.StartLightOn = 1;
-        g.StartLightOffMin = 1;
-        g.StartLightOffMax = 1;
-        g.ShowLapTableAfterSession = false;
-        g.SaveDatAfterSession = false;
         g.SaveLapsMode = 0;
         g.StandingsMode = 1;
         g.StandingsOrientation = 0;
@@ -479,6 +468,33 @@ TEST_F(SessionWindowTest, OpensWholeInBothLanguages)
         }
     }
     window.SetPreviewLanes(std::nullopt);
+}
+
+// Color assignment stays hidden as the bar is shown; pressed, it opens the display configurations and the lane titles
+// take the lane colours of the configuration afterwards.
+TEST_F(SessionWindowTest, ColorAssignmentOpensTheDisplayConfigurationsAndRecoloursTheLaneTitles)
+{
+    if (TEStyles().GetCount() == 0) {
+        ASSERT_TRUE(TEStyles().AddDefault());
+    }
+    KVGlobals().CurrentDisplayConfig = 1;
+    TTEStyle& style = TEStyles().Get(1);
+    style.SlotColors[1] = 0x000000;
+    int opened = 0;
+    window.SetDisplayConfigDialog([&](QWidget& parent) {
+        ++opened;
+        EXPECT_EQ(&parent, &window);
+        style.SlotColors[1] = 0x0000FF;   // red, as the user chose it
+    });
+    window.show();
+    window.ShowButtons(true);
+    EXPECT_FALSE(window.ConfigStylesBtn->isVisible());
+    // The bar gives the hidden button no place a pointer could reach: it is
+    // pressed as a click on it would.
+    window.ConfigStylesBtn->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(window.LaneTitle(2)->palette().color(QPalette::WindowText), QColor(Qt::red));
+    window.hide();
 }
 
 } // namespace

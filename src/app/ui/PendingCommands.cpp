@@ -10,8 +10,6 @@ void RegisterPendingCommands(TCommandTable& commands)
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", 22030, 0));
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", 24060, 0));
     // Timing sessions and race events.
-    commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", 25020, 21));
-    commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", 25050, 22));
     commands.Register(DialogCommand("ClubRaceItem", "ChampionshipsDlg", "Clubrace", 25070, 23));
 }
 

@@ -6,8 +6,10 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/PendingCommands.h"
 #include "app/ui/Wizards.h"
+#include "core/ui/GuardedCall.h"
 #include "library/ui/LibraryCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
+#include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerProgram.h"
 #include "results/ui/ResultsCommands.h"
 #include "timinghw/ui/TimingHwCommands.h"
@@ -17,6 +19,7 @@
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 #include "timinghw/ui/PortOutputQueueTimer.h"
+#include "timing/ui/RaceUiAdapter.h"
 #include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneConfigDialog.h"
 #include "timing/ui/TimingLaneForms.h"
@@ -54,7 +57,7 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 // Timing: the lane set-up and its configuration dialog live for the whole
 // run, re-captioned in their slots; so does the session window (a window of
 // its own, so that disabling the main window during a session leaves it
-// usable). The practice command.
+// usable). The practice and race commands; championship races.
 void AddTimingToProgram(TStartupHooks& hooks)
 {
     hooks.commands.push_back(&RegisterTimingCommands);
@@ -65,9 +68,17 @@ void AddTimingToProgram(TStartupHooks& hooks)
         forms.Register(TFormSlot::TimingLaneSetupDlg, lane.LaneSetup, [d = lane.LaneSetup] { d->TranslateCaptions(); });
         auto* window = new TTimingSessionDialog(nullptr);
         window->SetDataFileWriter([] { WriteDatFile(ProgramFolder()); });
+        window->SetDisplayConfigDialog([](QWidget& parent) {
+            TManageTEStylesDlg dialog(&parent);
+            RunModal(dialog);
+        });
         window->SetPracticeLaneSetup(lane.LaneSetup);
         SetTimingSessionWindow(window);
         forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });
+        // Championship races run through the race runners on that window.
+        InstallChampionshipRaceRunner(main);
+        // While switched on, the timing wizard sets up practices and simple races.
+        SetTimingWizard(&RunSessionTimingWizard);
     });
 }
 

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace kv {
 
+enum class TWizardAnswer : uint8_t;
+struct TTimingWizardResult;
 class IClock;
 class ISerialPorts;
 class TRacecontrolConnection;
@@ -130,5 +132,13 @@ private:
     QTimer* m_poll = nullptr;
     bool m_portsOpen = false;
 };
+
+// The timing wizard in place of a practice's or simple race's set-up
+// dialogs (installed as the sessions' timing wizard at start-up): runs it for
+// `mode` (0 practice, 1 simple race), keeps the show-wizard setting as its
+// first check box asks (also after Cancel), runs the sensor wizard when its
+// second one asks, adds driver and car names the tables lack, and gives the
+// track, duration and lanes (each other table's default entry).
+TWizardAnswer RunSessionTimingWizard(QWidget& owner, int mode, TTimingWizardResult& result);
 
 } // namespace kv

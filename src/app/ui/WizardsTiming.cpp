@@ -18,8 +18,10 @@
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "core/ui/GuardedCall.h"
+#include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"
 #include "model/Tracks.h"
+#include "timing/RaceUi.h"
 #include "timinghw/InputLearning.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/SerialLines.h"
@@ -79,6 +81,19 @@ QStringList OfferedNames(const TList& list, const std::array<std::string, TkvWiz
         names << QString::fromStdString(list.Items(1).Name);
     return names;
 }
+
+// The entry of the given name, added when the table holds none; 0 for no name.
+template <typename TList, typename... Extra>
+uint8_t EntryNamed(TList& list, const std::string& name, Extra... extra)
+{
+    if (name.empty())
+        return 0;
+    if (list.FindByDisplayText(name) == 0)
+        list.Add(name, extra...);
+    return static_cast<uint8_t>(list.FindByDisplayText(name));
+}
+
+constexpr int kUnlimitedKind = 2;
 
 } // namespace
 
@@ -403,6 +418,40 @@ void TkvWizard::TimingClosingPage()
     m_form->SetCheckBoxTop(2, kRCBoxAboveDontShow);
     m_form->SetCheckBoxVisible(2, true);
     m_form->OnBackClick([this] { TimingDurationPage(); });
+}
+
+// ---- the sessions' timing wizard -------------------------------------------
+
+TWizardAnswer RunSessionTimingWizard(QWidget& owner, int mode, TTimingWizardResult& result)
+{
+    TkvWizard wizard(&owner);
+    const int answer = wizard.RunTimingWizard(mode);
+    const bool showNext = !wizard.Form().GetCheckBoxState(1, false);
+    if (answer != ModalResult::OK) {
+        KVGlobals().ShowWizard = showNext;
+        return TWizardAnswer::Cancelled;
+    }
+    if (wizard.Form().GetCheckBoxState(2, false))
+        wizard.RunRCConfigWizard(wizard.TimingLaneCount, true);
+    result.TrackIndex = wizard.TrackIndex;
+    result.DurationKind = wizard.Limited ? wizard.Unit : kUnlimitedKind;
+    result.Duration = wizard.Duration;
+    result.Lanes = {};
+    const int count = std::min<int>(wizard.TimingLaneCount, TkvWizard::kLanes);
+    for (int lane = 1; lane <= count; ++lane) {
+        TSessionLaneSetup& l = result.Lanes[static_cast<size_t>(lane - 1)];
+        l.Valid = true;
+        l.Materials = {EntryNamed(Drivers(), wizard.DriverNames[static_cast<size_t>(lane)]),
+                       EntryNamed(Cars(), wizard.CarNames[static_cast<size_t>(lane)], "", "", false),
+                       static_cast<uint8_t>(Magnets().DefaultIndex()),
+                       static_cast<uint8_t>(Weights().DefaultIndex()),
+                       static_cast<uint8_t>(Voltages().DefaultIndex()),
+                       static_cast<uint8_t>(Tyres().DefaultIndex()),
+                       static_cast<uint8_t>(Controllers().DefaultIndex()),
+                       static_cast<uint8_t>(Gears().DefaultIndex())};
+    }
+    KVGlobals().ShowWizard = showNext;
+    return TWizardAnswer::Done;
 }
 
 } // namespace kv

@@ -1,6 +1,9 @@
 #include "timing/ui/LaneTexts.h"
 
 #include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/ui/PainterCanvas.h"
+#include "model/SectionStyle.h"
 
 namespace kv {
 
@@ -22,6 +25,15 @@ QString LaneKindCaption(TMasterDataKind kind)
     case TMasterDataKind::Gear: break;
     }
     return TimingMsg("ManageGearsDlg", "GearRatioLong");
+}
+
+QColor DisplayLaneColour(int lane, const QColor& none)
+{
+    const int config = KVGlobals().CurrentDisplayConfig;
+    if (config < 1 || config > TEStyles().GetCount() || lane < 1 || lane > kSlotColorCount)
+        return none;
+    return QColor::fromRgb(
+        QRgbFromColor(static_cast<TColor>(TEStyles().Get(config).SlotColors[static_cast<size_t>(lane - 1)])));
 }
 
 } // namespace kv

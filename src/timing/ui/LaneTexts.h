@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <array>
@@ -18,5 +19,7 @@ constexpr std::array<TMasterDataKind, kMasterDataKindCount> kLaneKinds = {
 QString TimingMsg(const char* group, const char* key);
 // The caption of a material kind ("Driver", "Car", ..., "Gear Ratio").
 QString LaneKindCaption(TMasterDataKind kind);
+// Lane n's colour in the current display configuration; `none` without one.
+QColor DisplayLaneColour(int lane, const QColor& none);
 
 } // namespace kv

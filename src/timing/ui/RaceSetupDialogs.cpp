@@ -20,6 +20,8 @@
 #include "core/ui/Named.h"
 #include "masterdata/ui/FormTexts.h"
 #include "model/Tracks.h"
+#include "timing/TimingWindowLayouts.h"
+#include "timing/ui/TimingCommands.h"
 #include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv {
@@ -71,8 +73,6 @@ TRaceSetupDialog::TRaceSetupDialog(int helpContext, QWidget* parent) : QDialog(p
     LayoutGroup = Named(new TmxFlatGroupBox(this), "LayoutGroup");
     LayoutCombo = Named(new TmxFlatComboBox(LayoutGroup), "LayoutCombo");
     LayoutConfigBtn = Button(LayoutGroup, "LayoutConfigBtn");
-    // The layout editor comes with the timing-window layouts.
-    LayoutConfigBtn->setEnabled(false);
     auto* layoutRow = new QHBoxLayout(LayoutGroup);
     layoutRow->addWidget(LayoutCombo, 1);
     layoutRow->addWidget(LayoutConfigBtn);
@@ -93,6 +93,7 @@ TRaceSetupDialog::TRaceSetupDialog(int helpContext, QWidget* parent) : QDialog(p
         TManageTimingDlg dialog(this);
         RunModal(dialog);
     });
+    ConnectGuarded(LayoutConfigBtn, &QPushButton::clicked, this, [this] { LayoutConfigBtnClick(); });
     ConnectGuarded(ExtraTimeUpDown, &TmxSpinButton::upClick, this, [this] { StepExtraTime(1); });
     ConnectGuarded(ExtraTimeUpDown, &TmxSpinButton::downClick, this, [this] { StepExtraTime(-1); });
 }
@@ -153,12 +154,28 @@ void TRaceSetupDialog::FormActivate()
     else if (m_tag > count)
         position = count - 1;
     TrackCombo->setCurrentIndex(position);
+    FillLayoutCombo();
+    ShowExtraTime();
+}
 
+void TRaceSetupDialog::FillLayoutCombo()
+{
     LayoutCombo->clear();
     for (const std::string& n : m_layoutNames)
         LayoutCombo->addItem(QText(n));
     LayoutCombo->setCurrentIndex(LayoutCombo->findText(QText(LayoutSetting()), Qt::MatchExactly));
-    ShowExtraTime();
+}
+
+void TRaceSetupDialog::LayoutConfigBtnClick()
+{
+    LayoutSetting() = CutToCapacity(StdText(LayoutCombo->currentText()), kLayoutNameCapacity);
+    const int index = EditTimingWindowLayout(this, LayoutCombo->currentIndex() + 1);
+    // The editor may have added, renamed or deleted layouts.
+    m_layoutNames.clear();
+    TimingWindowLayouts().GetNames(m_layoutNames);
+    FillLayoutCombo();
+    if (index >= 1 && index <= LayoutCombo->count())
+        LayoutCombo->setCurrentIndex(index - 1);
 }
 
 int32_t TRaceSetupDialog::TrackIndex() const
@@ -171,10 +188,10 @@ uint8_t TRaceSetupDialog::WindowLayout() const
     return static_cast<uint8_t>(std::max(LayoutCombo->currentIndex(), 0) + 1);
 }
 
-void TRaceSetupDialog::StoreTrackAndLayout(std::string& layoutSetting)
+void TRaceSetupDialog::StoreTrackAndLayout()
 {
     KVGlobals().LastUsedTrack = CutToCapacity(StdText(TrackCombo->currentText()), kLastUsedTrackCapacity);
-    layoutSetting = CutToCapacity(StdText(LayoutCombo->currentText()), kLayoutNameCapacity);
+    LayoutSetting() = CutToCapacity(StdText(LayoutCombo->currentText()), kLayoutNameCapacity);
 }
 
 void TRaceSetupDialog::StepExtraTime(int step)
@@ -234,7 +251,7 @@ void TTimingSimpleRaceDlg::TranslateCaptions()
                            Msg("TimingSimpleRaceDlg", "CompleteDist")});
 }
 
-const std::string& TTimingSimpleRaceDlg::LayoutSetting() const
+std::string& TTimingSimpleRaceDlg::LayoutSetting()
 {
     return KVGlobals().SimpleRaceLayoutName;
 }
@@ -242,7 +259,7 @@ const std::string& TTimingSimpleRaceDlg::LayoutSetting() const
 void TTimingSimpleRaceDlg::OKBtnClick()
 {
     DurEdit->setText(QText(CorrectedDuration(StdText(DurEdit->text()))));
-    StoreTrackAndLayout(KVGlobals().SimpleRaceLayoutName);
+    StoreTrackAndLayout();
     done(ModalResult::OK);
 }
 
@@ -350,7 +367,7 @@ void TTimingKORaceDlg::RadioGroup1Click()
     DurLabel->setEnabled(limited);
 }
 
-const std::string& TTimingKORaceDlg::LayoutSetting() const
+std::string& TTimingKORaceDlg::LayoutSetting()
 {
     return KVGlobals().KORaceLayoutName;
 }
@@ -380,7 +397,7 @@ void TTimingKORaceDlg::OKBtnClick()
         PointsEdit[k]->setText(QText(t.Points[k]));
     if (pointOrder)
         ShowMessage(GMA().GetMessage("ChampionshipsDlg", "PointOrder"), TMsgDlgType::Warning, MsgButtons::OK);
-    StoreTrackAndLayout(KVGlobals().KORaceLayoutName);
+    StoreTrackAndLayout();
     done(ModalResult::OK);
 }
 

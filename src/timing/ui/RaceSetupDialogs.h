@@ -43,6 +43,8 @@ public:
     virtual void FormActivate();
     // The corrections, then the dialog closes with OK.
     virtual void OKBtnClick() = 0;
+    // The layout editor on the chosen layout; the layout it ends on is chosen.
+    void LayoutConfigBtnClick();
 
     int32_t TrackIndex() const;
     uint8_t WindowLayout() const;
@@ -64,14 +66,16 @@ protected:
     TRaceSetupDialog(int helpContext, QWidget* parent);
     void TranslateCommonCaptions(const char* raceKindKey);
     // The track and layout names of the choice, cut as stored.
-    void StoreTrackAndLayout(std::string& layoutSetting);
-    virtual const std::string& LayoutSetting() const = 0;
+    void StoreTrackAndLayout();
+    // This race kind's layout name setting.
+    virtual std::string& LayoutSetting() = 0;
     // The form's layout: the shared part first and the buttons last; a
     // kind's own controls go between (at 1, 2, ...).
     QVBoxLayout* LayOut();
 
 private:
     QWidget* CommonBox();
+    void FillLayoutCombo();
     void StepExtraTime(int step);
     void ShowExtraTime();
 
@@ -94,7 +98,7 @@ public:
     TmxFlatEdit* DurEdit;
 
 protected:
-    const std::string& LayoutSetting() const override;
+    std::string& LayoutSetting() override;
 };
 
 class TTimingKORaceDlg : public TRaceSetupDialog {
@@ -123,7 +127,7 @@ public:
     std::array<TmxFlatEdit*, kKOPointPlaces> PointsEdit{};
 
 protected:
-    const std::string& LayoutSetting() const override;
+    std::string& LayoutSetting() override;
 
 private:
     TKORaceSetupTexts Texts() const;

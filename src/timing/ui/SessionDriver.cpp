@@ -44,6 +44,8 @@ TProgramSession::TProgramSession(TTimingSessionDialog& window, TTimingSessionDat
                                  const TSessionPlatform& platform)
     : m_window(window), m_session(session), m_timers(platform.Time), m_pump(m_timers)
 {
+    if (platform.PassHook)
+        m_pump.SetPassHook(platform.PassHook);
     m_connection = std::make_unique<TRacecontrolConnection>(TimingAllInputSetups(), platform.SerialLines,
                                                             platform.Time.Clock());
     m_inputs = std::make_unique<TRacecontrolLaneInputs>(*m_connection, platform.Ports);
@@ -70,13 +72,14 @@ TProgramSession::~TProgramSession()
     m_window.SetPump(nullptr);
 }
 
-void TProgramSession::Run()
+bool TProgramSession::Run()
 {
     m_window.ClearCloseMode();
     m_window.Attach(&m_session, m_engine.get());
     m_window.SetSignals(m_signals.get());
     m_window.SetPump(&m_pump);
-    if (!GuardedCall([this] { m_engine->RunTimingSession(); })) {
+    bool ran = false;
+    if (!GuardedCall([this, &ran] { ran = m_engine->RunTimingSession(); })) {
         // The session stopped where it stood: no box line stays open, and
         // the window, no longer driven, closes at the next Break.
         GuardedCall([this] { m_inputs->Close(); });
@@ -84,6 +87,7 @@ void TProgramSession::Run()
         m_window.SessionAborted();
     }
     m_window.SetSignals(nullptr);
+    return ran;
 }
 
 } // namespace kv

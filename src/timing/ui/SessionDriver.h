@@ -67,6 +67,8 @@ struct TSessionPlatform {
     const TPortAccess& Ports;
     // The starting lights; nullptr: the starting-lights window.
     IStartingLights* Lights = nullptr;
+    // Run after every pass of the session loop (a test's manual clock moves here).
+    std::function<void()> PassHook{};
 };
 
 // Everything one session of the program needs around its engine: the
@@ -82,8 +84,9 @@ public:
 
     // Shows the window (not modal) and runs the session to its stored
     // results. An error ends the session where it stood: it is shown, the
-    // lane inputs are closed and the window can be closed.
-    void Run();
+    // lane inputs are closed and the window can be closed. False when the
+    // session did not run to its end: too few lanes, or that error.
+    bool Run();
 
     TSessionEngine& Engine() { return *m_engine; }
     TQtSessionPump& Pump() { return m_pump; }

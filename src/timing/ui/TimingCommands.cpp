@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/WizardForm.h"
-#include "app/ui/Wizards.h"
 #include "controls/FlatComboBox.h"
-#include "controls/FlatEdit.h"
-#include "controls/FlatRadioGroup.h"
 #include "core/CoreLists.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
@@ -29,6 +25,7 @@
 #include "timing/TimingSession.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
+#include "timing/ui/RaceUiAdapter.h"
 #include "timing/ui/SessionDriver.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
@@ -46,12 +43,25 @@ constexpr uint8_t kPracticeFunction = 20;
 constexpr int kPracticeHelpContext = 25010;
 
 QPointer<TTimingSessionDialog> gWindow;
+std::function<TSessionPlatform()> gPlatform;
 
 } // namespace
 
 TTimingSessionDialog* TimingSessionWindow()
 {
     return gWindow.data();
+}
+
+TSessionPlatform ProgramSessionPlatform()
+{
+    if (gPlatform)
+        return gPlatform();
+    return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()};
+}
+
+void SetProgramSessionPlatform(std::function<TSessionPlatform()> source)
+{
+    gPlatform = std::move(source);
 }
 
 void SetTimingSessionWindow(TTimingSessionDialog* window)
@@ -69,57 +79,21 @@ void WaitForSessionWindowClose(TTimingSessionDialog& window)
     loop.exec();
 }
 
-namespace {
-
-// The set-up dialog as the wizard's answers leave it, without showing it.
-void PrepareSetupFromWizard(TTimingPracticeSetupDlg& setup, const TkvWizard& wizard)
+void TMainWindowControls::SetEnabled(bool enabled)
 {
-    setup.FormActivate();
-    setup.TrackCombo->setCurrentIndex(wizard.TrackIndex - 1);
-    setup.DurEdit->setText(QString::number(wizard.Duration));
-    setup.RadioGroup1->SetItemIndex(wizard.Limited ? wizard.Unit : kDurationUnlimited);
-    setup.LayoutCombo->setCurrentIndex(0);
-}
-
-// The entry of the given name, added when the table holds none.
-template <typename TList, typename... Extra>
-int EntryNamed(TList& list, const std::string& name, Extra... extra)
-{
-    if (list.FindByDisplayText(name) == 0)
-        list.Add(name, extra...);
-    return list.FindByDisplayText(name);
-}
-
-// The lanes the wizard filled: their driver and car by name (new names
-// join the tables), the default entry of every other kind.
-void FillLanesFromWizard(TTimingLaneSetupDlg& lanes, const TkvWizard& wizard)
-{
-    const int count = std::min<int>(wizard.TimingLaneCount, TkvWizard::kLanes);
-    std::vector<std::pair<int, int>> named(static_cast<size_t>(count) + 1);
-    for (int lane = 1; lane <= count; ++lane) {
-        const std::string& driver = wizard.DriverNames[static_cast<size_t>(lane)];
-        const std::string& car = wizard.CarNames[static_cast<size_t>(lane)];
-        named[static_cast<size_t>(lane)] = {driver.empty() ? 0 : EntryNamed(Drivers(), driver),
-                                            car.empty() ? 0 : EntryNamed(Cars(), car, "", "", false)};
+    if (enabled) {
+        for (const QPointer<QWidget>& w : m_disabled)
+            if (w)
+                w->setEnabled(true);
+        m_disabled.clear();
+        return;
     }
-    lanes.FormActivate();
-    for (int lane = 1; lane <= count; ++lane) {
-        const auto [driver, car] = named[static_cast<size_t>(lane)];
-        if (driver > 0)
-            lanes.SetLaneMaterial(lane, TMasterDataKind::Driver, driver);
-        if (car > 0)
-            lanes.SetLaneMaterial(lane, TMasterDataKind::Car, car);
-        lanes.SetLaneMaterial(lane, TMasterDataKind::Magnet, Magnets().DefaultIndex());
-        lanes.SetLaneMaterial(lane, TMasterDataKind::Weight, Weights().DefaultIndex());
-        lanes.SetLaneMaterial(lane, TMasterDataKind::Voltage, Voltages().DefaultIndex());
-        lanes.SetLaneMaterial(lane, TMasterDataKind::Tyre, Tyres().DefaultIndex());
-        lanes.SetLaneMaterial(lane, TMasterDataKind::Controller, Controllers().DefaultIndex());
-        lanes.SetLaneMaterial(lane, TMasterDataKind::Gear, Gears().DefaultIndex());
-        lanes.SetLaneValid(lane, true);
-    }
+    for (QWidget* w : m_owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isEnabled()) {
+            w->setEnabled(false);
+            m_disabled.emplace_back(w);
+        }
 }
-
-} // namespace
 
 void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform)
 {
@@ -127,31 +101,25 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
     for (;;) {
         const int32_t edited = EditedTrack();
         setup.SetTag(edited > 0 ? edited : 1);
-        // With the wizard on, it takes the place of both set-up dialogs.
-        std::unique_ptr<TkvWizard> wizard;
-        bool showWizardNext = true;
-        if (KVGlobals().ShowWizard) {
-            wizard = std::make_unique<TkvWizard>(&owner);
-            const int result = wizard->RunTimingWizard(kWizardPractice);
-            showWizardNext = !wizard->Form().GetCheckBoxState(1, false);
-            if (result != ModalResult::OK) {
-                KVGlobals().ShowWizard = showWizardNext;
+        // The timing wizard, when the program has one and the setting asks
+        // for it, takes the place of both set-ups.
+        TTimingWizardResult wizard;
+        const TWizardAnswer answer = KVGlobals().ShowWizard && TimingWizard()
+                                         ? TimingWizard()(owner, kWizardModePractice, wizard)
+                                         : TWizardAnswer::NotShown;
+        if (answer == TWizardAnswer::Cancelled)
+            return;
+        if (answer == TWizardAnswer::Done)
+            setup.FillFromWizard(wizard);
+        while (answer == TWizardAnswer::NotShown) {
+            if (RunModal(setup) != ModalResult::OK)
                 return;
-            }
-            if (wizard->Form().GetCheckBoxState(2, false))
-                wizard->RunRCConfigWizard(wizard->TimingLaneCount, true);
-            PrepareSetupFromWizard(setup, *wizard);
-        } else {
-            for (;;) {
-                if (RunModal(setup) != ModalResult::OK)
-                    return;
-                // The default track is rarely the one raced on: ask once more.
-                if (!KVGlobals().UseStandardTrack && setup.TrackCombo->currentIndex() == 0 &&
-                    ShowMessage(GMA().GetMessage("Main", "DefaultLayout"), TMsgDlgType::Confirmation,
-                                MsgButtons::YesNo) == ModalResult::Yes)
-                    continue;
-                break;
-            }
+            // The default track is rarely the one raced on: ask once more.
+            if (!KVGlobals().UseStandardTrack && setup.TrackCombo->currentIndex() == 0 &&
+                ShowMessage(GMA().GetMessage("Main", "DefaultLayout"), TMsgDlgType::Confirmation,
+                            MsgButtons::YesNo) == ModalResult::Yes)
+                continue;
+            break;
         }
         TSessionSetupRecord record;
         setup.FillSetupRecord(record);
@@ -161,26 +129,23 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
         session.SetModeAndDate(kModePractice, ProgramTimeBase().TodayDayNumber());
         // The lane set-up shows as many lanes as the chosen track has.
         session.LaneCount = Tracks().Items(record.TrackIndex).Lanes;
-        TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
-        lanes.SetMode(TLaneSetupMode::Practice);
-        if (wizard) {
-            FillLanesFromWizard(lanes, *wizard);
-            KVGlobals().ShowWizard = showWizardNext;
-            wizard.reset();
-        } else if (RunModal(lanes) != ModalResult::OK) {
-            return;
+        if (answer == TWizardAnswer::Done) {
+            record.Lanes = wizard.Lanes;
+        } else {
+            TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+            lanes.SetMode(TLaneSetupMode::Practice);
+            if (RunModal(lanes) != ModalResult::OK)
+                return;
+            record.Lanes = lanes.LaneSetups();
         }
-        record.Lanes = lanes.LaneSetups();
         SetupSessionFromForm(session, record,
                              TSessionSetupSources{Tracks(), KVGlobals(),
                                                   MeasuredLaneLengths(Tracks(), TrackSystems(), TEStyles())});
         {
-            // The main window is back however the session ends.
-            struct TDisabled {
-                QWidget& w;
-                explicit TDisabled(QWidget& widget) : w(widget) { w.setEnabled(false); }
-                ~TDisabled() { w.setEnabled(true); }
-            } disabled(owner);
+            // The main window is back however the session ends; the lane
+            // set-up the Lanes button opens stays usable meanwhile.
+            TMainWindowControls controls(owner);
+            controls.SetEnabled(false);
             TProgramSession run(window, session, platform);
             run.Run();
             WaitForSessionWindowClose(window);
@@ -216,13 +181,13 @@ void RegisterTimingCommands(TCommandTable& commands)
                                return names;
                            },
                            &EditTimingWindowLayout});
+    RegisterRaceCommands(commands);
     commands.Register(DialogCommand("TimingPracticeItem", "FastLapsDlg", "Practice", kPracticeHelpContext,
                                     kPracticeFunction, [](QWidget& owner) {
                                         TTimingSessionDialog* window = TimingSessionWindow();
                                         if (!window)
                                             return;
-                                        RunPractice(owner, *window,
-                                                    TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()});
+                                        RunPractice(owner, *window, ProgramSessionPlatform());
                                     }));
 }
 

@@ -187,6 +187,16 @@ void TTimingPracticeSetupDlg::FormActivate()
     ExtraTimeLabel->setText(QString::number(ExtraTimeUpDown->value()));
 }
 
+void TTimingPracticeSetupDlg::FillFromWizard(const TTimingWizardResult& wizard)
+{
+    FormActivate();
+    TrackCombo->setCurrentIndex(wizard.TrackIndex - 1);
+    DurEdit->setText(QString::number(wizard.Duration));
+    RadioGroup1->SetItemIndex(std::clamp(wizard.DurationKind, 0, kDurationUnlimited));
+    RadioGroup1Click();
+    LayoutCombo->setCurrentIndex(LayoutCombo->count() > 0 ? 0 : -1);
+}
+
 void TTimingPracticeSetupDlg::FillLayoutCombo()
 {
     LayoutCombo->clear();

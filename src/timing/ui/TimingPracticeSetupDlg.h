@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "timing/RaceUi.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -49,6 +51,9 @@ public:
     void FormActivate();
     // What the session set-up reads after OK: track, limit and layout.
     void FillSetupRecord(TSessionSetupRecord& record) const;
+    // Filled from the timing wizard without being shown: track, duration
+    // and its kind as the wizard gave them, the first layout.
+    void FillFromWizard(const TTimingWizardResult& wizard);
 
     TmxFlatComboBox* TrackCombo = nullptr;
     TmxFlatRadioGroup* RadioGroup1 = nullptr;

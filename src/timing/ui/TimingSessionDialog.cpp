@@ -33,6 +33,7 @@
 #include "timing/SessionOutputs.h"
 #include "timing/StandingsLayout.h"
 #include "timing/TimingWindowLayouts.h"
+#include "timing/ui/LaneTexts.h"
 #include "timing/ui/LayoutFonts.h"
 #include "timing/ui/LayoutPreview.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
@@ -127,15 +128,6 @@ private:
     QColor m_colour = Qt::black;
     int m_width = 1;
 };
-
-// Lane n's colour in the current display configuration; `none` without one.
-QColor LaneColour(int lane, const QColor& none)
-{
-    const int config = KVGlobals().CurrentDisplayConfig;
-    if (config < 1 || config > TEStyles().GetCount() || lane < 1 || lane > kSlotColorCount)
-        return none;
-    return Colour(static_cast<TColor>(TEStyles().Get(config).SlotColors[static_cast<size_t>(lane - 1)]));
-}
 
 // A live or preview standings window at its stored place and orientation.
 void PlaceStandings(TTimingSessionResultDialog& standings)
@@ -239,7 +231,7 @@ TTimingSessionDialog::TTimingSessionDialog(QWidget* parent)
     TimingSetupBtn = button("TimingSetupBtn");
     HelpBtn = button("HelpBtn");
     ConfigStylesBtn = button("ConfigStylesBtn");
-    // The display configurations' dialog is not part of the program yet.
+    // Color assignment has no place in the bar: it stays hidden.
     ConfigStylesBtn->hide();
     // The Lanes button serves a practice under way.
     LaneSetupBtn->setEnabled(false);
@@ -602,7 +594,7 @@ void TTimingSessionDialog::ApplyLayoutColours(const TTimingWindowLayout& layout)
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         TLanePanel& p = Panel(n);
-        const QColor text = layout.UseLaneColors ? LaneColour(n, Qt::black) : windowText;
+        const QColor text = layout.UseLaneColors ? DisplayLaneColour(n, Qt::black) : windowText;
         for (QLabel* l : p.Headings)
             SetColours(l, text, m_windowColour);
         for (QLabel* l : p.Values)
@@ -621,7 +613,7 @@ void TTimingSessionDialog::SetLaneNameColours()
 {
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         QPalette pal = Panel(n).Title->palette();
-        pal.setColor(QPalette::WindowText, LaneColour(n, Qt::black));
+        pal.setColor(QPalette::WindowText, DisplayLaneColour(n, Qt::black));
         Panel(n).Title->setPalette(pal);
     }
 }
@@ -634,7 +626,7 @@ void TTimingSessionDialog::FrameLeader()
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         auto* frame = static_cast<TPanelFrame*>(Panel(n).Frame);
         if (n == m_leader) {
-            frame->SetPen(LaneColour(n, m_textColour), 3);
+            frame->SetPen(DisplayLaneColour(n, m_textColour), 3);
         } else {
             frame->SetPen(m_textColour, 1);
         }
@@ -1208,7 +1200,7 @@ void TTimingSessionDialog::FillStandingsWindow(TTimingSessionResultDialog& windo
         QLabel* gap = window.BackLabel[static_cast<size_t>(e.Lane - 1)];
         names[pos] = name;
         gaps[pos] = gap;
-        const QColor colour = LaneColour(e.Lane, Qt::white);
+        const QColor colour = DisplayLaneColour(e.Lane, Qt::white);
         SetColours(name, colour, Qt::black);
         SetColours(gap, colour, Qt::black);
         name->setText(QString::fromStdString(e.NameText));
@@ -1431,6 +1423,9 @@ void TTimingSessionDialog::TimingSetupBtnClick()
 
 void TTimingSessionDialog::ConfigStylesBtnClick()
 {
+    if (m_openDisplayConfig)
+        m_openDisplayConfig(*this);
+    // The lane colours may have changed with the configuration.
     SetLaneNameColours();
 }
 

@@ -70,6 +70,9 @@ public:
     // CloseSessionWindow writes the data file through this when the
     // setting asks for it; the output signals it fires go through `outputs`.
     void SetDataFileWriter(std::function<void()> write) { m_writeDataFile = std::move(write); }
+    // The display-configuration dialog the Color assignment button opens
+    // (modal, with the window as parent).
+    void SetDisplayConfigDialog(std::function<void(QWidget& parent)> open) { m_openDisplayConfig = std::move(open); }
     void SetSignals(ISessionSignals* outputs) { m_signals = outputs; }
     // The pump the "Ready ?" wait after a track call runs while it waits.
     void SetPump(IMessagePump* pump) { m_pump = pump; }
@@ -238,6 +241,7 @@ private:
     std::optional<TLaneFlagSet> m_previewLanes;
     std::unique_ptr<TTimingSessionResultDialog> m_standings;
     std::function<void()> m_writeDataFile;
+    std::function<void(QWidget&)> m_openDisplayConfig;
     ISessionSignals* m_signals = nullptr;
     IMessagePump* m_pump = nullptr;
     std::function<void()> m_layoutResized;

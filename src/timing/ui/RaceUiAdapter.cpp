@@ -1,0 +1,326 @@
+#include "timing/ui/RaceUiAdapter.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatRadioGroup.h"
+#include "core/KVGlobals.h"
+#include "core/UserInterface.h"
+#include "core/ui/Commands.h"
+#include "core/ui/GuardedCall.h"
+#include "masterdata/MasterData.h"
+#include "model/EditedTrack.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
+#include "results/ChampionshipRaces.h"
+#include "timing/ChampionshipRaceRunner.h"
+#include "timing/TimingSession.h"
+#include "timing/TimingWindowLayouts.h"
+#include "timing/ui/LaneTexts.h"
+#include "timing/ui/RaceResultDialogs.h"
+#include "timing/ui/RaceSetupDialogs.h"
+#include "timing/ui/TimingCommands.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
+#include "timing/ui/TimingSessionDialog.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kSimpleRaceHelpContext = 25020;
+constexpr int kKORaceHelpContext = 25050;
+constexpr uint8_t kSimpleRaceFunction = 21;
+constexpr uint8_t kKORaceFunction = 22;
+
+TTimingWizardRun& WizardSlot()
+{
+    static TTimingWizardRun wizard;
+    return wizard;
+}
+
+TLaneSetupMode LaneSetupMode(int tag)
+{
+    switch (tag) {
+    case kLaneSetupTagKORace: return TLaneSetupMode::KnockOutRace;
+    case kLaneSetupTagClubRace: return TLaneSetupMode::ClubRaceSetup;
+    case kLaneSetupTagClubHeat: return TLaneSetupMode::ClubRaceHeat;
+    default: return TLaneSetupMode::SimpleRace;
+    }
+}
+
+std::vector<std::string> LayoutNames()
+{
+    std::vector<std::string> names;
+    TimingWindowLayouts().GetNames(names);
+    return names;
+}
+
+template <typename Dialog>
+Dialog& Made(QPointer<Dialog>& dialog, QWidget& owner)
+{
+    if (!dialog)
+        dialog = new Dialog(&owner);
+    return *dialog;
+}
+
+// A race set-up shown modally with the track to preselect; its values
+// after OK.
+template <typename Dialog, typename Values>
+bool RunSetup(Dialog& setup, int32_t preselectTrack, Values& values)
+{
+    setup.SetTag(preselectTrack);
+    setup.FormActivate();
+    if (RunModal(setup) != ModalResult::OK)
+        return false;
+    values = setup.Values();
+    return true;
+}
+
+template <typename Dialog>
+void DeleteMade(QPointer<Dialog>& dialog)
+{
+    delete dialog.data();
+}
+
+// A race heat shows the session window above whatever modal window started
+// the race (the championships dialog), which would otherwise keep the
+// user's input from it; the window is hidden before and after a heat.
+class TModalForTheHeat {
+public:
+    explicit TModalForTheHeat(QWidget& window) : m_window(window), m_previous(window.windowModality())
+    {
+        m_window.setWindowModality(Qt::ApplicationModal);
+    }
+    ~TModalForTheHeat()
+    {
+        m_window.hide();
+        m_window.setWindowModality(m_previous);
+    }
+    TModalForTheHeat(const TModalForTheHeat&) = delete;
+    TModalForTheHeat& operator=(const TModalForTheHeat&) = delete;
+
+private:
+    QWidget& m_window;
+    Qt::WindowModality m_previous;
+};
+
+} // namespace
+
+TRaceUiAdapter::TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TSessionPlatform platform)
+    : m_owner(owner), m_window(window), m_platform(std::move(platform)), m_ownerControls(owner)
+{
+}
+
+TRaceUiAdapter::~TRaceUiAdapter()
+{
+    DeleteMade(m_simple);
+    DeleteMade(m_ko);
+    DeleteMade(m_koResult);
+    DeleteMade(m_fractions);
+}
+
+void TRaceUiAdapter::SetMainWindowEnabled(bool enabled)
+{
+    m_ownerControls.SetEnabled(enabled);
+}
+
+TTimingSimpleRaceDlg& TRaceUiAdapter::SimpleSetup()
+{
+    TTimingSimpleRaceDlg& dialog = Made(m_simple, m_owner);
+    dialog.SetLayoutNames(LayoutNames());
+    return dialog;
+}
+
+TWizardAnswer TRaceUiAdapter::SimpleRaceWizard(TSimpleRaceSetupValues& values, TLaneSetupValues& lanes)
+{
+    const TTimingWizardRun& wizard = TimingWizard();
+    if (!wizard)
+        return TWizardAnswer::NotShown;
+    TTimingWizardResult result;
+    const TWizardAnswer answer = wizard(m_owner, kWizardModeSimpleRace, result);
+    if (answer != TWizardAnswer::Done)
+        return answer;
+    // The set-up is filled as the user would have, without showing it.
+    TTimingSimpleRaceDlg& setup = SimpleSetup();
+    setup.FormActivate();
+    setup.TrackCombo->setCurrentIndex(result.TrackIndex - 1);
+    setup.DurEdit->setText(QString::number(result.Duration));
+    setup.RadioGroup1->SetItemIndex(result.DurationKind);
+    setup.LayoutCombo->setCurrentIndex(setup.LayoutCombo->count() > 0 ? 0 : -1);
+    values = setup.Values();
+    lanes = result.Lanes;
+    return TWizardAnswer::Done;
+}
+
+bool TRaceUiAdapter::SimpleRaceSetup(int32_t preselectTrack, TSimpleRaceSetupValues& values)
+{
+    return RunSetup(SimpleSetup(), preselectTrack, values);
+}
+
+bool TRaceUiAdapter::KORaceSetup(int32_t preselectTrack, TKORaceSetupValues& values)
+{
+    TTimingKORaceDlg& setup = Made(m_ko, m_owner);
+    setup.SetLayoutNames(LayoutNames());
+    return RunSetup(setup, preselectTrack, values);
+}
+
+bool TRaceUiAdapter::LaneSetup(int tag, TLaneSetupValues& lanes)
+{
+    TTimingLaneSetupDlg& dialog = TimingLaneSetupDlg();
+    dialog.SetMode(LaneSetupMode(tag));
+    if (RunModal(dialog) != ModalResult::OK)
+        return false;
+    lanes = dialog.LaneSetups();
+    return true;
+}
+
+THeatEnd TRaceUiAdapter::RunHeat()
+{
+    bool ran = false;
+    {
+        TModalForTheHeat modal(m_window);
+        TProgramSession run(m_window, TimingSessionData(), m_platform);
+        ran = run.Run();
+        // The user reads the results in the window until Repeat or Close.
+        WaitForSessionWindowClose(m_window);
+    }
+    if (!ran)
+        return THeatEnd::Refused;
+    return m_window.CloseMode() == kCloseModeRepeat ? THeatEnd::Repeat : THeatEnd::Close;
+}
+
+TKOResultChoice TRaceUiAdapter::KOResult(const TKOResultView& view)
+{
+    TTimingKORaceResultDlg& dialog = Made(m_koResult, m_owner);
+    dialog.Fill(view);
+    RunModal(dialog);
+    return dialog.Choice();
+}
+
+TClubResultChoice TRaceUiAdapter::ClubResult(const TClubResultView& view)
+{
+    TTimingClubRaceResultDialog dialog(&m_owner);
+    dialog.Fill(view);
+    RunModal(dialog);
+    return dialog.Choice();
+}
+
+void TRaceUiAdapter::Fractions(TFractionRows& rows)
+{
+    TTimingClubRaceFractionDialog& dialog = Made(m_fractions, m_owner);
+    std::array<QColor, kSessionLaneCount> colours;
+    for (int n = 1; n <= kSessionLaneCount; ++n)
+        colours[static_cast<size_t>(n - 1)] = DisplayLaneColour(n, Qt::black);
+    dialog.SetLaneColours(colours);
+    dialog.SetRows(rows);
+    RunModal(dialog);
+    rows = dialog.Rows();
+}
+
+void TRaceUiAdapter::EndFractions(TEndFractionRows& rows)
+{
+    TTimingClubRaceEndFractionDialog dialog(&m_owner);
+    dialog.SetRows(rows);
+    RunModal(dialog);
+    rows = dialog.Rows();
+}
+
+TRaceRunnerContext ProgramRaceContext(TRaceUiAdapter& ui, int32_t preselectTrack)
+{
+    return TRaceRunnerContext{ui,
+                              TimingSessionData(),
+                              Tracks(),
+                              KVGlobals(),
+                              MasterData(),
+                              ui.Platform().Time,
+                              MeasuredLaneLengths(Tracks(), TrackSystems(), TEStyles()),
+                              preselectTrack};
+}
+
+void RunRaceFromMainWindow(QWidget& owner, const std::function<bool(const TRaceRunnerContext&)>& run)
+{
+    TTimingSessionDialog* window = TimingSessionWindow();
+    if (!window)
+        return;
+    TRaceUiAdapter ui(owner, *window, ProgramSessionPlatform());
+    run(ProgramRaceContext(ui, CommandTrack()));
+}
+
+void RegisterRaceCommands(TCommandTable& commands)
+{
+    commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", kSimpleRaceHelpContext,
+                                    kSimpleRaceFunction,
+                                    [](QWidget& owner) { RunRaceFromMainWindow(owner, &RunSimpleRace); }));
+    commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", kKORaceHelpContext,
+                                    kKORaceFunction,
+                                    [](QWidget& owner) { RunRaceFromMainWindow(owner, &RunKORace); }));
+}
+
+void SetTimingWizard(TTimingWizardRun wizard)
+{
+    WizardSlot() = std::move(wizard);
+}
+
+const TTimingWizardRun& TimingWizard()
+{
+    return WizardSlot();
+}
+
+namespace {
+
+// The program's championship runner: each race gets its own adapter on the
+// session window, gone (and the set-ups' settings written) when it ends.
+class TProgramChampionshipRunner final : public QObject, public IChampionshipRaceRunner {
+public:
+    explicit TProgramChampionshipRunner(QWidget& owner)
+        : QObject(&owner), m_owner(owner),
+          m_runner([this]() -> std::optional<TRaceRunnerContext> {
+              if (!m_ui)
+                  return std::nullopt;
+              return ProgramRaceContext(*m_ui, 1);
+          })
+    {
+        SetChampionshipRaceRunner(this);
+    }
+    ~TProgramChampionshipRunner() override
+    {
+        if (ChampionshipRaceRunner() == this)
+            SetChampionshipRaceRunner(nullptr);
+    }
+
+    bool CanRun(uint8_t kind) const override { return m_runner.CanRun(kind); }
+
+    TRaceRunOutcome Run(uint8_t kind, int32_t preselectedTrack) override
+    {
+        TTimingSessionDialog* window = TimingSessionWindow();
+        if (!window)
+            return {};
+        TRaceUiAdapter ui(m_owner, *window, ProgramSessionPlatform());
+        m_ui = &ui;
+        struct TReset {
+            TRaceUiAdapter*& ui;
+            ~TReset() { ui = nullptr; }
+        } reset{m_ui};
+        return m_runner.Run(kind, preselectedTrack);
+    }
+
+private:
+    QWidget& m_owner;
+    TRaceUiAdapter* m_ui = nullptr;
+    TChampionshipRaceRunner m_runner;
+};
+
+} // namespace
+
+void InstallChampionshipRaceRunner(QWidget& owner)
+{
+    new TProgramChampionshipRunner(owner);
+}
+
+} // namespace kv

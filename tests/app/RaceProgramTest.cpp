@@ -1,0 +1,329 @@
+// Races in the running program: a user starts a simple race and a knock-out
+// race from the Timing menu and a championship race from the championships
+// dialog; the set-ups, the lane set-up, the session window and the dialogs
+// between heats are worked with the mouse, the laps come from a simulated
+// Racecontrol box on a manual clock that moves 1 ms per pass of the session
+// loop, and the race ends with its event stored on the track.
+#include "ShellFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/ui/MainForm.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatRadioGroup.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/ui/GuardedCall.h"
+#include "masterdata/MasterData.h"
+#include "model/Tracks.h"
+#include "platform/SimulatedRacecontrolBox.h"
+#include "results/ChampionshipRaces.h"
+#include "results/Championships.h"
+#include "results/ui/ChampionshipsDialog.h"
+#include "support/ManualClock.h"
+#include "timing/OneBoxSessions.h"
+#include "support/RealInput.h"
+#include "timing/TimingSession.h"
+#include "timing/ui/RaceResultDialogs.h"
+#include "timing/ui/RaceSetupDialogs.h"
+#include "timing/ui/RaceUiAdapter.h"
+#include "timing/ui/TimingCommands.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
+#include "timing/ui/TimingSessionDialog.h"
+#include "timing/ui/TimingSessionResultDialog.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/RacecontrolFraming.h"
+
+namespace kv::test {
+namespace {
+
+constexpr uint32_t kFirstStamp = 1000000;
+// The starting lights are over well before this, after a heat's set-up.
+constexpr int64_t kHeatStartMs = 10000;
+constexpr int64_t kSkipAfterHeatMs = 100000;
+
+class RaceProgramTest : public ShellFixture {
+protected:
+    RaceProgramTest() : box(0, time.clock, kFirstStamp) { serial.Attach(1, &box); }
+
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        Start();
+        UseOneBoxOnCom1();
+        TKVGlobals& g = KVGlobals();
+        g.StandingsMode = 0;
+        g.UseStandardTrack = true;
+        MasterData().Drivers().Add("Anna");
+        MasterData().Drivers().Add("Bert");
+        Tracks().Items(1).Lanes = 2;
+        SetProgramSessionPlatform([this] {
+            return TSessionPlatform{time.base, &serial, ports, nullptr, [this] { time.clock.Advance(1); }};
+        });
+        m_previousRunner = SetModalRunner([this](QDialog& d) { return OnModal(d); });
+    }
+    void TearDown() override
+    {
+        SetModalRunner(m_previousRunner);
+        SetProgramSessionPlatform({});
+        SetTimingWizard({});
+        ShellFixture::TearDown();
+    }
+
+    TMainForm& Main() { return program->MainForm(); }
+    TTimingSessionDialog& Window() { return *TimingSessionWindow(); }
+
+    void ClickMenu(QMenu* menu, QAction* item)
+    {
+        ClickAt(Main().menuBar(), Main().menuBar()->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(menu->isVisible());
+        ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+        ClickAt(menu, menu->actionGeometry(item).center());
+    }
+
+    // Each modal dialog of the race is shown and handed to the step for its
+    // class; the dialog's result is what the user's clicks left.
+    int OnModal(QDialog& d)
+    {
+        const std::string name = d.metaObject()->className();
+        shown.push_back(name);
+        auto step = steps.find(name);
+        if (step == steps.end()) {
+            ADD_FAILURE() << "no step for " << name;
+            return ModalResult::Cancel;
+        }
+        // Modal as exec() would show it: above a modal window that is up.
+        const Qt::WindowModality modality = d.windowModality();
+        d.setWindowModality(Qt::ApplicationModal);
+        if (ShowActive(&d))
+            step->second(d);
+        else
+            ADD_FAILURE() << name << " not shown";
+        d.hide();
+        d.setWindowModality(modality);
+        return d.result();
+    }
+    // A heat with lane 1 in front: laps of 4000 and 4500 ms from the next start.
+    void ScriptHeat(int laps)
+    {
+        const int64_t start = box.NowMs() + kHeatStartMs;
+        for (int k = 0; k <= laps; ++k) {
+            box.Script(start + k * 4000, kRcMessageEvent, 0);
+            box.Script(start + 100 + k * 4500, kRcMessageEvent, 1);
+        }
+    }
+    // After a heat the clock moves past the passes it left, so that the
+    // next heat's line skips them.
+    void SkipRestOfHeat() { time.clock.Advance(kSkipAfterHeatMs); }
+    // The lane set-up: lanes 1 and 2 checked with Anna and Bert, then OK;
+    // the heat's laps are scripted from now.
+    void LaneSetupStep(int laps)
+    {
+        steps["kv::TTimingLaneSetupDlg"] = [this, laps](QDialog& d) {
+            auto& lanes = static_cast<TTimingLaneSetupDlg&>(d);
+            const char* drivers[] = {"Anna", "Bert"};
+            for (int n = 1; n <= 2; ++n) {
+                const TTimingLaneSetupDlg::TLaneBlock& b = lanes.Block(n);
+                if (!lanes.LaneValid(n))
+                    ClickAt(b.ValidCheck);
+                TmxFlatComboBox* combo = b.Combos[0];
+                ASSERT_TRUE(ChooseInCombo(combo, combo->findText(QString::fromLatin1(drivers[n - 1]))));
+            }
+            ClickAt(lanes.OKBtn);
+            ScriptHeat(laps);
+        };
+    }
+    // The final standings: OK, then the session window is left with `button`.
+    void FinalStandingsStep(std::function<TmxFlatButton*()> button)
+    {
+        steps["kv::TTimingSessionResultDialog"] = [this, button](QDialog& d) {
+            ++heatsEnded;
+            EXPECT_FALSE(Main().menuBar()->isEnabled()) << "the main window is off during the heat";
+            EXPECT_TRUE(TimingLaneSetupDlg().isEnabled()) << "its lane set-up is not";
+            SkipRestOfHeat();
+            ClickAt(static_cast<TTimingSessionResultDialog&>(d).OKBtn);
+            QTimer::singleShot(0, &Window(), [this, button] {
+                ClickAt(button());
+                if (Window().CloseMode() == kCloseModeNone) {
+                    ADD_FAILURE() << "the session window took no click";
+                    button()->click();
+                }
+            });
+        };
+    }
+    void SimpleRaceSetupStep(const char* laps)
+    {
+        steps["kv::TTimingSimpleRaceDlg"] = [laps](QDialog& d) {
+            auto& setup = static_cast<TTimingSimpleRaceDlg&>(d);
+            ClickAt(setup.RadioGroup1->Button(1));
+            TypeOver(setup.DurEdit, QString::fromLatin1(laps));
+            ClickAt(setup.OKBtn);
+        };
+    }
+    const TTimingEvent& LastEvent()
+    {
+        const TTimingEvents& events = Tracks().Items(1).Events;
+        return events.Items(events.Count());
+    }
+
+    ManualTimeBase time;
+    TSimulatedRacecontrolBox box;
+    TSimulatedSerialPorts serial;
+    TPortAccess ports;   // no port access: box input only
+    std::map<std::string, std::function<void(QDialog&)>> steps;
+    std::vector<std::string> shown;
+    int heatsEnded = 0;
+
+private:
+    TModalRunner m_previousRunner;
+};
+
+TEST_F(RaceProgramTest, ASimpleRaceFromTheMenuRunsAgainOnRepeatAndIsStored)
+{
+    SimpleRaceSetupStep("3");
+    LaneSetupStep(4);
+    // The first race is left with Repeat, the second with Close.
+    FinalStandingsStep([this] { return heatsEnded == 1 ? Window().RepeatBtn : Window().BreakBtn; });
+    ClickMenu(Main().TimingItem, Main().TimingSimpleRaceItem);
+
+    EXPECT_EQ(heatsEnded, 2);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "kv::TTimingSimpleRaceDlg"), 2);
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(Window().CloseMode(), kCloseModeClose);
+    EXPECT_TRUE(Main().menuBar()->isEnabled()) << "the main window is back";
+    EXPECT_EQ(Tracks().Items(1).Events.Count(), 2);
+    const TTimingEvent& event = LastEvent();
+    EXPECT_EQ(event.Kind, kEventSimpleRace);
+    EXPECT_EQ(event.LimitValue, 3);
+    EXPECT_EQ(MasterData().Drivers().Items(event.Competitors(1).Driver).Name, "Anna");
+    EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 3);
+    // The set-up wrote its entries back when the race was over.
+    EXPECT_EQ(KVGlobals().RaceDuration, 3);
+    EXPECT_EQ(KVGlobals().RaceDurationKind, 1);
+    EXPECT_TRUE(Main().findChildren<TTimingSimpleRaceDlg*>().isEmpty());
+}
+
+TEST_F(RaceProgramTest, AKnockOutRaceFromTheMenuStoresTheWins)
+{
+    steps["kv::TTimingKORaceDlg"] = [](QDialog& d) {
+        auto& setup = static_cast<TTimingKORaceDlg&>(d);
+        ClickAt(setup.RadioGroup1->Button(0));
+        TypeOver(setup.DurEdit, QStringLiteral("1"));
+        TypeOver(setup.EndLapsEdit, QStringLiteral("2"));
+        ClickAt(setup.OKBtn);
+    };
+    LaneSetupStep(6);
+    FinalStandingsStep([this] { return Window().BreakBtn; });
+    std::vector<std::string> racesDone;
+    steps["kv::TTimingKORaceResultDlg"] = [&](QDialog& d) {
+        auto& result = static_cast<TTimingKORaceResultDlg&>(d);
+        racesDone.push_back(result.RacesDoneLabel->text().toStdString());
+        ScriptHeat(6);
+        ClickAt(result.OKBtn);
+    };
+    ClickMenu(Main().TimingItem, Main().KORaceItem);
+
+    // Two heats decide the race (lane 1 wins both), then the race result.
+    EXPECT_EQ(heatsEnded, 2);
+    const std::string heats = " " + GMA().GetMessage("TimingEventFunctions", "Runs");
+    EXPECT_EQ(racesDone, (std::vector<std::string>{"1" + heats, "2" + heats,
+                                                   "1 " + GMA().GetMessage("ListView", "of") + " 1 " +
+                                                       GMA().GetMessage("TimingEventFunctions", "Races") + "."}));
+    EXPECT_TRUE(Main().menuBar()->isEnabled());
+    ASSERT_EQ(Tracks().Items(1).Events.Count(), 1);
+    const TTimingEvent& event = LastEvent();
+    EXPECT_EQ(event.Kind, kEventElimination);
+    EXPECT_EQ(event.Competitors(1).Result, 1.0);
+    EXPECT_EQ(event.Competitors(2).Result, 0.0);
+    EXPECT_EQ(MasterData().Drivers().Items(event.Competitors(2).Driver).Name, "Bert");
+}
+
+// The timing wizard, when the program has one, takes the place of the
+// set-ups: a practice runs on what it gave; cancelled, a race runs nothing.
+TEST_F(RaceProgramTest, TheTimingWizardTakesThePlaceOfTheSetUps)
+{
+    KVGlobals().ShowWizard = true;
+    std::vector<int> modes;
+    SetTimingWizard([&](QWidget& owner, int mode, TTimingWizardResult& result) {
+        EXPECT_EQ(&owner, &Main());
+        modes.push_back(mode);
+        if (mode == kWizardModeSimpleRace)
+            return TWizardAnswer::Cancelled;
+        result.TrackIndex = 1;
+        result.DurationKind = 1;
+        result.Duration = 2;
+        for (int n = 1; n <= 2; ++n) {
+            TSessionLaneSetup& lane = result.Lanes[static_cast<size_t>(n - 1)];
+            lane.Valid = true;
+            lane.Materials = {static_cast<uint8_t>(MasterData().Drivers().FindByName(n == 1 ? "Anna" : "Bert")),
+                              1, 1, 1, 1, 1, 1, 1};
+        }
+        ScriptHeat(3);
+        return TWizardAnswer::Done;
+    });
+    FinalStandingsStep([this] { return Window().BreakBtn; });
+    ClickMenu(Main().TimingItem, Main().TimingPracticeItem);
+    ClickMenu(Main().TimingItem, Main().TimingSimpleRaceItem);
+
+    EXPECT_EQ(modes, (std::vector<int>{kWizardModePractice, kWizardModeSimpleRace}));
+    EXPECT_EQ(shown, std::vector<std::string>{"kv::TTimingSessionResultDialog"});
+    ASSERT_EQ(Tracks().Items(1).Events.Count(), 1);
+    EXPECT_EQ(LastEvent().Kind, kEventPractice);
+    EXPECT_EQ(TimingSessionData().Lanes(2).LapCount, 2);
+    EXPECT_TRUE(Main().menuBar()->isEnabled());
+}
+
+// The championships dialog runs modally for real here: the session window
+// must take the user's clicks above it.
+TEST_F(RaceProgramTest, TheNextChampionshipRaceRunsFromTheDialogAndTakesTheResult)
+{
+    ASSERT_TRUE(Championships().Add("Cup"));
+    TChampionship& cup = Championships().Items(1);
+    ASSERT_TRUE(cup.AddRace("Opening", 738000, Tracks().Items(1).Name, kRaceKindSimple));
+    ASSERT_NE(ChampionshipRaceRunner(), nullptr);
+
+    SimpleRaceSetupStep("2");
+    LaneSetupStep(3);
+    FinalStandingsStep([this] { return Window().BreakBtn; });
+    bool ran = false;
+    const TModalRunner scripted = SetModalRunner({});
+    SetModalRunner([&](QDialog& d) {
+        auto* dialog = qobject_cast<TChampionshipsDialog*>(&d);
+        if (!dialog)
+            return scripted(d);
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            EXPECT_TRUE(dialog->RaceNextBtn->isVisible());
+            ClickAt(dialog->RaceNextBtn);
+            ran = true;
+            ClickAt(dialog->CloseBtn);
+        });
+        return dialog->exec();
+    });
+    ClickMenu(Main().TimingItem, Main().ChampionshipsItem);
+    SetModalRunner(scripted);
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(heatsEnded, 1) << ::testing::PrintToString(shown);
+    const TChampionshipRace& race = Championships().Items(1).Races(1);
+    EXPECT_TRUE(race.IsCompleted());
+    EXPECT_EQ(race.DriverAt(1), "Anna");
+    EXPECT_EQ(race.DriverAt(2), "Bert");
+    EXPECT_EQ(race.PointsAt(1), Championships().Items(1).Points[0]);
+    EXPECT_EQ(race.PointsAt(2), Championships().Items(1).Points[1]);
+}
+
+} // namespace
+} // namespace kv::test
