@@ -1,7 +1,8 @@
 // Writes the starting corpus of one fuzz target into the folder given:
 // "kts" track-system files (current and older layouts), "runlist" and
 // "library_entry" the layouts of a few tracks on the built-in systems (led by
-// the byte that picks the system), "language" exported language files,
+// the byte that picks the system), "track_library" libraries of those tracks
+// with and without their systems (led by the same byte), "language" exported language files,
 // "timinghw" the timing hardware's ".koc" and ".ksp" files and sections (led
 // by the byte that picks the reader).
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "core/LanguageFiles.h"
+#include "library/TrackLibrary.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSystem.h"
 #include "model/Tracks.h"
@@ -102,7 +104,7 @@ void BuildLayout(kv::TTrackLayout& layout, const kv::TTrackSystem& system, int v
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s kts|runlist|library_entry|language|timinghw corpus-folder\n", argv[0]);
+        std::fprintf(stderr, "usage: %s kts|runlist|library_entry|track_library|language|timinghw corpus-folder\n", argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
@@ -137,6 +139,21 @@ int main(int argc, char** argv)
                 seed.insert(seed.end(), body.begin(), body.end());
                 Write(folder + "/" + kind + std::to_string(n) + std::to_string(variant), seed);
             }
+    } else if (kind == "track_library") {
+        kv::TTracks tracks(&systems);
+        tracks.AddTrack("Default", 2);
+        for (int n = 0; n < systems.GetCount(); ++n) {
+            kv::TTrack* track = tracks.AddTrack("Track " + std::to_string(n), 2);
+            BuildLayout(track->Layout, *systems.GetSystem(n), n);
+            for (bool withSystems : {true, false}) {
+                const Bytes body = kv::test::Written([&](kv::TBBuffer& b) {
+                    kv::WriteTrackLibrary(b, tracks, systems, {tracks.Count()}, withSystems);
+                });
+                Bytes seed{static_cast<uint8_t>(n)};
+                seed.insert(seed.end(), body.begin(), body.end());
+                Write(folder + "/library" + std::to_string(n) + (withSystems ? "s" : "r") + ".KTL", seed);
+            }
+        }
     } else if (kind == "language") {
         for (int language = 0; language < kv::GMA().LanguageCount(); ++language)
             Write(folder + "/" + kv::GMA().LanguageName(language) + ".glf", kv::LanguageFileBytes(kv::GMA(), language));

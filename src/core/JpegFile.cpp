@@ -1,11 +1,15 @@
 #include "core/JpegFile.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "core/BBuffer.h"
+#include "core/Errors.h"
 #include "core/PixelImage.h"
 
 namespace kv {
@@ -70,7 +74,71 @@ bool Decode(std::FILE* file, TDecoded* out)
     return true;
 }
 
+struct TEncoded {
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+};
+
+// As Decode: nothing with a destructor across the jump. libjpeg's memory
+// destination allocates the output with malloc; the caller frees it.
+bool Encode(int32_t width, int32_t height, int quality, bool progressive, const TJpegRowSource* rows,
+            uint8_t* row, TEncoded* out)
+{
+    jpeg_compress_struct info{};
+    TJpegError error{};
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = JumpBack;
+    error.mgr.output_message = NoMessage;
+    if (setjmp(error.back)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &out->bytes, &out->size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    JSAMPROW rowPointer = row;
+    while (info.next_scanline < info.image_height) {
+        (*rows)(static_cast<int32_t>(info.next_scanline), row);
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
 } // namespace
+
+std::vector<uint8_t> EncodeJpeg(int32_t width, int32_t height, int quality, bool progressive,
+                                const TJpegRowSource& rows)
+{
+    if (width <= 0 || height <= 0)
+        throw EInOutError("A JPEG picture needs pixels");
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    TEncoded encoded;
+    const bool ok = Encode(width, height, std::clamp(quality, kMinJpegQuality, kMaxJpegQuality), progressive,
+                           &rows, row.data(), &encoded);
+    std::vector<uint8_t> bytes;
+    if (ok && encoded.bytes)
+        bytes.assign(encoded.bytes, encoded.bytes + encoded.size);
+    std::free(encoded.bytes);
+    if (!ok)
+        throw EInOutError("The picture can't be encoded as JPEG");
+    return bytes;
+}
+
+void WriteJpegFile(const std::string& fileName, int32_t width, int32_t height, int quality, bool progressive,
+                   const TJpegRowSource& rows)
+{
+    WriteFileBytes(fileName, EncodeJpeg(width, height, quality, progressive, rows));
+}
 
 bool ReadJpegFile(const std::string& fileName, TPixelImage& image)
 {

@@ -743,7 +743,7 @@ constexpr CatalogueMessage kSaveFastlapsDialog[] = {
     {"PleaseWait", "Bitte warten", "Please wait"},
 };
 
-// SaveTrackLibBatchDialog (14)
+// SaveTrackLibBatchDialog (15)
 constexpr CatalogueMessage kSaveTrackLibBatchDialog[] = {
     {"Folder", "Ordner", "Folder"},
     {"ImageFiles", "Bilddateien", "Image files"},
@@ -759,6 +759,7 @@ constexpr CatalogueMessage kSaveTrackLibBatchDialog[] = {
     {"Semicolon", "Semikolon", "Semicolon"},
     {"Space", "Leerzeichen", "Space"},
     {"ImageSizeTooSmall", "Die angegebene Bildgröße ist zu klein.", "Defined image size too small."},
+    {"ProgressiveEncoding", "Progressive Kodierung", "Progressive encoding"},
 };
 
 // ExportTrackJPGDialog (2)
@@ -1351,6 +1352,14 @@ constexpr CatalogueMessage kSession[] = {
      "Ten lap tables are already on display, so none were added for this session. Close lap tables in the lap-table viewer to see new ones."},
 };
 
+// TrackLibrary (2)
+constexpr CatalogueMessage kTrackLibrary[] = {
+    {"ImportNeedsSystem", "Für diesen Import wird mindestens ein Bahnsystem benötigt.",
+     "This import needs at least one track system."},
+    {"NoFileName", "Aus \"%1\" lässt sich kein Dateiname bilden; dafür wurde nichts gespeichert.",
+     "\"%1\" gives no file name; nothing was saved for it."},
+};
+
 constexpr CatalogueGroup kGroups[] = {
     {"InfoDlg", kInfoDlg},
     {"ChampionshipResultDlg", kChampionshipResultDlg},
@@ -1438,6 +1447,7 @@ constexpr CatalogueGroup kGroups[] = {
     {"DatFile", kDatFile},
     {"MasterData", kMasterData},
     {"Session", kSession},
+    {"TrackLibrary", kTrackLibrary},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/TrackSection.h"
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
+#include "planner/LayoutOperations.h"
 #include "model/Tracks.h"
 #include "planner/LayoutDrawingContext.h"
 #include "planner/LayoutEditSession.h"
@@ -49,6 +50,7 @@ TSectionCommandState SectionCommandState(const TLayoutDrawingContext& c, const T
     s.LanesIndex = std::max(0, layout.Lanes / 2 - 1);
     s.LanesLeftDown = layout.Side;
     s.MoreThanTwoLanes = layout.Lanes > 2;
+    s.CanCopyLayout = c.TrackList && !CopyableLayouts(*c.TrackList, cat, c.TrackIndex).empty();
 
     const int n = layout.Track1().GetCount();
     if (n == 0)

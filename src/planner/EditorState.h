@@ -49,6 +49,7 @@ struct TSectionCommandState {
     bool CanUndo = false;
     bool CanRedo = false;
     bool FreeAnnotations = false;  // the free-annotation switch: annotation commands
+    bool CanCopyLayout = false;    // another stored layout uses exactly the used systems
     TScrollBarState Horizontal;
     TScrollBarState Vertical;
 

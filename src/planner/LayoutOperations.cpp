@@ -9,6 +9,7 @@
 #include "model/TrackLayoutSection.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystems.h"
+#include "model/Tracks.h"
 #include "planner/LaneLengths.h"
 
 namespace kv {
@@ -69,6 +70,24 @@ float OptimizeSpaceNeeded(TTrackLayout& layout, const TTrackSystems& catalogue)
     layout.StartAngle = static_cast<float>(bestAngle);
     layout.RecalcLayout(catalogue);
     return layout.StartAngle;
+}
+
+std::vector<int32_t> CopyableLayouts(const TTracks& tracks, const TTrackSystems& catalogue, int32_t editedTrack)
+{
+    std::vector<int32_t> found;
+    for (int32_t i = 2; i <= tracks.Count(); ++i) {
+        if (i == editedTrack)
+            continue;
+        const TTrackLayout& layout = tracks.Items(i).Layout;
+        bool same = true;
+        for (int n = 0; n < catalogue.GetCount() && same; ++n) {
+            const TTrackSystem* s = catalogue.GetSystem(n);
+            same = (s->UsedByLayout != 0) == layout.UsesSystem(s->Id);
+        }
+        if (same)
+            found.push_back(i);
+    }
+    return found;
 }
 
 float LaneLengthSpread(TTrackLayout& layout, const TTrackSystems& catalogue)

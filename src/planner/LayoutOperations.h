@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Whole-layout operations of the editor: turning a layout to the start
 // angle that needs the least room, and making its lanes as equally long as
@@ -9,6 +10,7 @@
 namespace kv {
 
 class TTrackLayout;
+class TTracks;
 class TTrackSystems;
 
 // The room a computed layout needs, in units of 10 x 10 mm.
@@ -34,6 +36,10 @@ constexpr int kMinBalancePieces = 8;
 // smallest: that pair becomes changeovers without an additional power
 // feed. Whatever the outcome, the layout is otherwise as it was.
 TBalanceResult BalanceLaneLengths(TTrackLayout& layout, const TTrackSystems& catalogue);
+
+// The stored tracks (from 2 on, the edited one left out) whose layouts use
+// exactly the systems marked used: the layouts the editor can copy.
+std::vector<int32_t> CopyableLayouts(const TTracks& tracks, const TTrackSystems& catalogue, int32_t editedTrack);
 
 // The spread of the lane lengths of lanes 1..Lanes after a recomputation.
 float LaneLengthSpread(TTrackLayout& layout, const TTrackSystems& catalogue);

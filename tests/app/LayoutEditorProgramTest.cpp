@@ -30,7 +30,7 @@
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/ProEdDialog.h"
-#include "planner/ui/TrackPickDialog.h"
+#include "library/ui/EditTrack.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 
@@ -91,10 +91,10 @@ protected:
     void OpenFromTheTracksMenu()
     {
         OnNextModal([](QWidget* w) {
-            auto* dlg = qobject_cast<TTrackPickDialog*>(w);
+            auto* dlg = qobject_cast<TEditTrack*>(w);
             ASSERT_NE(dlg, nullptr);
             ClickAt(dlg->TrackList->viewport(), dlg->TrackList->visualItemRect(dlg->TrackList->item(0)).center());
-            ClickAt(dlg->OKBtn);
+            ClickAt(dlg->EditBtn);
         });
         ClickMenu(Main().TracksItem, Main().EditTrackItem);
     }

@@ -175,6 +175,58 @@ protected:
             ClickAt(setup.OKBtn);
         };
     }
+    // One race of two lanes ending by 2 end laps, lane 1 winning; each
+    // result between heats is read into `racesDone` and left with Continue.
+    void KnockOutRaceSteps()
+    {
+        steps["kv::TTimingKORaceDlg"] = [](QDialog& d) {
+            auto& setup = static_cast<TTimingKORaceDlg&>(d);
+            ClickAt(setup.RadioGroup1->Button(0));
+            TypeOver(setup.DurEdit, QStringLiteral("1"));
+            TypeOver(setup.EndLapsEdit, QStringLiteral("2"));
+            ClickAt(setup.OKBtn);
+        };
+        LaneSetupStep(6);
+        FinalStandingsStep([this] { return Window().BreakBtn; });
+        steps["kv::TTimingKORaceResultDlg"] = [this](QDialog& d) {
+            auto& result = static_cast<TTimingKORaceResultDlg&>(d);
+            racesDone.push_back(result.RacesDoneLabel->text().toStdString());
+            ScriptHeat(6);
+            ClickAt(result.OKBtn);
+        };
+    }
+    // A championship whose one race is of `kind` on track 1, run with
+    // "Next Race..." from the championships dialog, which runs modally for
+    // real: the session window must take the user's clicks above it.
+    void RunTheNextChampionshipRace(uint8_t kind)
+    {
+        ASSERT_TRUE(Championships().Add("Cup"));
+        ASSERT_TRUE(Championships().Items(1).AddRace("Opening", 738000, Tracks().Items(1).Name, kind));
+        ASSERT_NE(ChampionshipRaceRunner(), nullptr);
+        const TModalRunner scripted = SetModalRunner({});
+        SetModalRunner([&](QDialog& d) {
+            auto* dialog = qobject_cast<TChampionshipsDialog*>(&d);
+            if (!dialog)
+                return scripted(d);
+            QTimer::singleShot(0, dialog, [dialog] {
+                EXPECT_TRUE(dialog->RaceNextBtn->isVisible());
+                ClickAt(dialog->RaceNextBtn);
+                ClickAt(dialog->CloseBtn);
+            });
+            return dialog->exec();
+        });
+        ClickMenu(Main().TimingItem, Main().ChampionshipsItem);
+        SetModalRunner(scripted);
+    }
+    // Anna first and Bert second, with the points of those places.
+    static void ExpectAnnaAheadOfBert(const TChampionshipRace& race)
+    {
+        EXPECT_TRUE(race.IsCompleted());
+        EXPECT_EQ(race.DriverAt(1), "Anna");
+        EXPECT_EQ(race.DriverAt(2), "Bert");
+        EXPECT_EQ(race.PointsAt(1), Championships().Items(1).Points[0]);
+        EXPECT_EQ(race.PointsAt(2), Championships().Items(1).Points[1]);
+    }
     const TTimingEvent& LastEvent()
     {
         const TTimingEvents& events = Tracks().Items(1).Events;
@@ -187,6 +239,7 @@ protected:
     TPortAccess ports;   // no port access: box input only
     std::map<std::string, std::function<void(QDialog&)>> steps;
     std::vector<std::string> shown;
+    std::vector<std::string> racesDone;
     int heatsEnded = 0;
 
 private:
@@ -220,22 +273,7 @@ TEST_F(RaceProgramTest, ASimpleRaceFromTheMenuRunsAgainOnRepeatAndIsStored)
 
 TEST_F(RaceProgramTest, AKnockOutRaceFromTheMenuStoresTheWins)
 {
-    steps["kv::TTimingKORaceDlg"] = [](QDialog& d) {
-        auto& setup = static_cast<TTimingKORaceDlg&>(d);
-        ClickAt(setup.RadioGroup1->Button(0));
-        TypeOver(setup.DurEdit, QStringLiteral("1"));
-        TypeOver(setup.EndLapsEdit, QStringLiteral("2"));
-        ClickAt(setup.OKBtn);
-    };
-    LaneSetupStep(6);
-    FinalStandingsStep([this] { return Window().BreakBtn; });
-    std::vector<std::string> racesDone;
-    steps["kv::TTimingKORaceResultDlg"] = [&](QDialog& d) {
-        auto& result = static_cast<TTimingKORaceResultDlg&>(d);
-        racesDone.push_back(result.RacesDoneLabel->text().toStdString());
-        ScriptHeat(6);
-        ClickAt(result.OKBtn);
-    };
+    KnockOutRaceSteps();
     ClickMenu(Main().TimingItem, Main().KORaceItem);
 
     // Two heats decide the race (lane 1 wins both), then the race result.
@@ -288,43 +326,22 @@ TEST_F(RaceProgramTest, TheTimingWizardTakesThePlaceOfTheSetUps)
     EXPECT_TRUE(Main().menuBar()->isEnabled());
 }
 
-// The championships dialog runs modally for real here: the session window
-// must take the user's clicks above it.
 TEST_F(RaceProgramTest, TheNextChampionshipRaceRunsFromTheDialogAndTakesTheResult)
 {
-    ASSERT_TRUE(Championships().Add("Cup"));
-    TChampionship& cup = Championships().Items(1);
-    ASSERT_TRUE(cup.AddRace("Opening", 738000, Tracks().Items(1).Name, kRaceKindSimple));
-    ASSERT_NE(ChampionshipRaceRunner(), nullptr);
-
     SimpleRaceSetupStep("2");
     LaneSetupStep(3);
     FinalStandingsStep([this] { return Window().BreakBtn; });
-    bool ran = false;
-    const TModalRunner scripted = SetModalRunner({});
-    SetModalRunner([&](QDialog& d) {
-        auto* dialog = qobject_cast<TChampionshipsDialog*>(&d);
-        if (!dialog)
-            return scripted(d);
-        QTimer::singleShot(0, dialog, [&, dialog] {
-            EXPECT_TRUE(dialog->RaceNextBtn->isVisible());
-            ClickAt(dialog->RaceNextBtn);
-            ran = true;
-            ClickAt(dialog->CloseBtn);
-        });
-        return dialog->exec();
-    });
-    ClickMenu(Main().TimingItem, Main().ChampionshipsItem);
-    SetModalRunner(scripted);
-
-    EXPECT_TRUE(ran);
+    RunTheNextChampionshipRace(kRaceKindSimple);
     EXPECT_EQ(heatsEnded, 1) << ::testing::PrintToString(shown);
-    const TChampionshipRace& race = Championships().Items(1).Races(1);
-    EXPECT_TRUE(race.IsCompleted());
-    EXPECT_EQ(race.DriverAt(1), "Anna");
-    EXPECT_EQ(race.DriverAt(2), "Bert");
-    EXPECT_EQ(race.PointsAt(1), Championships().Items(1).Points[0]);
-    EXPECT_EQ(race.PointsAt(2), Championships().Items(1).Points[1]);
+    ExpectAnnaAheadOfBert(Championships().Items(1).Races(1));
+}
+
+TEST_F(RaceProgramTest, AKnockOutChampionshipRaceTakesItsPlacesFromTheWins)
+{
+    KnockOutRaceSteps();
+    RunTheNextChampionshipRace(kRaceKindElimination);
+    EXPECT_EQ(heatsEnded, 2) << ::testing::PrintToString(shown);
+    ExpectAnnaAheadOfBert(Championships().Items(1).Races(1));
 }
 
 } // namespace

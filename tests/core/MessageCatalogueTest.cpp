@@ -44,7 +44,7 @@ protected:
 
 } // namespace
 
-TEST_F(MessageCatalogueTest, HasTwoLanguagesEightyGroupsAnd935Messages)
+TEST_F(MessageCatalogueTest, HasTwoLanguagesEightyGroupsAnd936Messages)
 {
     ASSERT_EQ(gma.LanguageCount(), 2);
     EXPECT_EQ(gma.LanguageName(0), "Deutsch");
@@ -57,7 +57,7 @@ TEST_F(MessageCatalogueTest, HasTwoLanguagesEightyGroupsAnd935Messages)
     size_t total = 0;
     for (int g = 0; g < kBuiltInGroups; ++g)
         total += gma.Group(g).Messages.size();
-    EXPECT_EQ(total, 935u);
+    EXPECT_EQ(total, 936u);
     EXPECT_EQ(gma.Group(GroupIndex("Main")).Messages.size(), 164u);
 }
 
@@ -77,7 +77,7 @@ TEST_F(MessageCatalogueTest, GroupsStandInTheirOrderWithTheirCounts)
     {"ManageSectionsDlg", 26}, {"ManageTEStylesDlg", 9}, {"ManageTimingDlg", 45},
     {"ManageTrackSystemsDlg", 58}, {"ManageTyresDlg", 2}, {"ManageVoltagesDlg", 1},
     {"ManageWeightsDlg", 2}, {"PartListDialog", 9}, {"PrintSetupDialog", 10}, {"ProEdDialog", 9},
-    {"RenameTrackDlg", 1}, {"SaveFastlapsDialog", 2}, {"SaveTrackLibBatchDialog", 14},
+    {"RenameTrackDlg", 1}, {"SaveFastlapsDialog", 2}, {"SaveTrackLibBatchDialog", 15},
     {"ExportTrackJPGDialog", 2}, {"StyleDialog", 14}, {"TimingClubRaceFractionDialog", 2},
     {"TimingClubRaceResultDialog", 2}, {"TimingClubRaceSetupDialog", 12},
     {"GreenLightSetupDialog", 7}, {"JumpStartSetupDialog", 5}, {"TimingKORaceResultDlg", 1},
@@ -95,7 +95,7 @@ TEST_F(MessageCatalogueTest, GroupsStandInTheirOrderWithTheirCounts)
     {"MainFunctionDialog", 4}, {"BasicDataUsageDialog", 2}, {"kvWizards", 66},
     // Appended after the built-in groups, so older language files keep their positions.
     {"ReportPrinting", 5}, {"About", 12}, {"Help", 1},
-    {"DatFile", 9}, {"MasterData", 1}, {"Session", 2},
+    {"DatFile", 9}, {"MasterData", 1}, {"Session", 2}, {"TrackLibrary", 2},
     };
     ASSERT_EQ(static_cast<size_t>(gma.GroupCount()), std::size(groups));
     for (size_t i = 0; i < std::size(groups); ++i) {

@@ -229,3 +229,77 @@ TEST_F(EditorInputTest, AnAltOrCtrlAltDragMovesAnAnnotation)
         EXPECT_EQ(a.Y, RoundHalfEven(target.Y));
     }
 }
+
+// ---- whole-layout operations ----------------------------------------------------------
+
+TEST_F(EditorInputTest, OptimiseSpaceFromTheMenuTurnsTheLayoutToTheAngleOfLeastRoom)
+{
+    PutON(straight500, 4);
+    O().StartAngle = 30.0f;
+    OpenOval();
+    FromMenu("TLStartDirItem");
+    EXPECT_EQ(O().StartAngle, 0.0f);
+    EXPECT_TRUE(Enabled("TLUndoBtn"));
+}
+
+TEST_F(EditorInputTest, TheBalanceButtonMakesAPairOfStraightsChangeovers)
+{
+    const TTrackSection* x200 = Kind(SectionKind::StraightChangeover, 0, 1, 200, "X200");
+    SetConfiguration(1, 0);
+    PutO(straight);
+    PutON(r1, 6);
+    PutON(straight, 2);
+    PutON(r1, 6);
+    PutO(straight);
+    OpenOval();
+    Click("EvenBtn");
+    EXPECT_EQ(P(1).SectionId, x200->Id);
+    EXPECT_EQ(P(8).SectionId, x200->Id);
+    EXPECT_EQ(P(9).SectionId, straight->Id);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(EditorInputTest, BalancingTooFewPiecesFromTheMenuSaysSoAndChangesNothing)
+{
+    PutON(straight, 3);
+    OpenOval();
+    FromMenu("TLEvenItem");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Not enough track sections."});
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"S200", "S200", "S200"}));
+    EXPECT_FALSE(Enabled("TLUndoBtn"));
+}
+
+TEST_F(EditorInputTest, TheLayoutChosenInTheCopyDialogReplacesTheEditedOne)
+{
+    PutON(straight, 2);
+    OpenOval();
+    EXPECT_FALSE(Enabled("TLCopyTrackItem"));
+    editor->TLCancelBtnClicked();
+    TTrack& other = *tracks.AddTrack("Bend", 2);
+    for (int i = 0; i < 3; ++i)
+        other.Layout.AddSectionToTrack(1, sys->Id, 3, false, false, false, false, false, r1->Id);
+    OpenOval();
+    ASSERT_TRUE(Enabled("TLCopyTrackItem"));
+    OnDialog([](QDialog& dlg) {
+        auto& copy = dynamic_cast<TTLCopyTrackDialog&>(dlg);
+        ASSERT_TRUE(ChooseInCombo(copy.TLCopyTrackCombo, 1));
+        ClickAt(copy.CopyBtn);
+    });
+    FromMenu("TLCopyTrackItem");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"C1/30", "C1/30", "C1/30"}));
+    EXPECT_EQ(other.Layout.Track1().GetCount(), 3);
+}
+
+TEST_F(EditorInputTest, ThePartListButtonAsksForTheTextOfTheEditedLayout)
+{
+    PutON(straight, 3);
+    OpenOval();
+    std::vector<std::string> text;
+    QObject::connect(editor, &TLayoutEditor::partListTextRequested, editor,
+                     [&] { text = editor->Session().PartListText(false); });
+    ASSERT_TRUE(Enabled("PartListBtn"));
+    Click("PartListBtn");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text[0], GMA().GetMessage("ListView", "PartListForTrack") + " Oval");
+}

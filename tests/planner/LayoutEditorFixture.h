@@ -66,6 +66,15 @@ protected:
         ASSERT_GE(i, 0);
         ASSERT_TRUE(ChooseInCombo(editor->TLSectionsCombo, i));
     }
+    // The editor's menu item, clicked through the menu bar.
+    void FromMenu(const char* name)
+    {
+        ClickAt(window.menuBar(), window.menuBar()->actionGeometry(items->menuAction()).center());
+        ASSERT_TRUE(items->isVisible());
+        QAction* a = editor->FindSubMenuItem(items, QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        ClickAt(items, items->actionGeometry(a).center());
+    }
     // Right-clicks the picture (at its centre unless told) and clicks the popup's item.
     void FromPopup(const char* name) { FromPopupAt(name, std::nullopt); }
     void FromPopupAt(const char* name, std::optional<QPoint> at)

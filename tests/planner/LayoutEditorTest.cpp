@@ -34,15 +34,15 @@ TEST_F(LayoutEditorTest, OnAnEmptyLayoutOnlyAddingAndTheFrameWork)
     EXPECT_TRUE(items->menuAction()->isVisible());
     for (const char* on : {"TLAddBtn", "TLOKBtn", "TLCancelBtn", "TLHelpBtn", "TLFLCheck", "TLCLCheck",
                            "tlnexttrackitem", "FlipVerticallyItem", "FloorplanBtn", "LoadFloorplanBtn",
-                           "TLPopupVisSections", "ProtoTypeItem", "PartListItem", "StylesItem"})
+                           "TLPopupVisSections", "ProtoTypeItem", "PartListItem", "StylesItem",
+                           "ExportTrackJPGItem", "PrintBtn"})
         EXPECT_TRUE(Enabled(on)) << on;
     for (const char* off : {"PowerItem", "AddPowerItem", "RemoveFloorplanBtn", "TLInsertBtn", "TLUpdateBtn", "TLRemoveBtn", "TLStartBtn", "TLNextBtn", "TLLeftBtn",
                             "TLUndoBtn", "TLRedoBtn", "TLDecPriorityBtn", "RemoveSectionItem", "TLPopupAddItem",
                             "TLLanesLeftCheck", "TLChangeStrandItem"})
         EXPECT_FALSE(Enabled(off)) << off;
-    // Commands of later parts of the planner are there, and disabled.
-    for (const char* later : {"PrintBtn", "ExportTrackJPGItem", "TLCopyTrackItem"})
-        EXPECT_FALSE(Enabled(later)) << later;
+    // No other track to copy a layout from.
+    EXPECT_FALSE(Enabled("TLCopyTrackItem"));
     EXPECT_EQ(editor->TLNumLanesCombo->currentText(), QStringLiteral("2"));
     EXPECT_EQ(editor->TLSpaceLabel->text(), QString::fromStdString(GMA().LengthToText(0) + " x " +
                                                                    GMA().LengthToText(0)));

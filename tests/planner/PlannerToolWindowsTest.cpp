@@ -56,15 +56,6 @@ protected:
             return dlg.result();
         });
     }
-    // The editor's menu item, clicked through the menu bar.
-    void FromMenu(const char* name)
-    {
-        ClickAt(window.menuBar(), window.menuBar()->actionGeometry(items->menuAction()).center());
-        ASSERT_TRUE(items->isVisible());
-        QAction* a = editor->FindSubMenuItem(items, QString::fromLatin1(name));
-        ASSERT_NE(a, nullptr) << name;
-        ClickAt(items, items->actionGeometry(a).center());
-    }
     void FromVisibilityMenu(const char* name)
     {
         ClickAt(editor->TLLayoutImg, std::nullopt, Qt::RightButton);

@@ -78,6 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
         CurbCase{"ShortStretches", "SSSSSLSSSSS", 350, 200, "---RRRR----"}),
     [](const ::testing::TestParamInfo<CurbCase>& i) { return std::string(i.param.name); });
 
+TEST_F(TrimmingTest, ACurbWalkRoundPiecesWithoutLengthEndsAfterOneLap)
+{
+    // Nothing on this loop has a length (a curve as tight as the track is
+    // wide turns on its centre line), so only the lap ends the walk back
+    // from the curve.
+    TTrackSystem* tight = systems.AddSystem({"Z", 100, 50, 20, 100, 30.0f, 20, 60, 0, 24});
+    const TTrackSection* flat = Kind(1, 0, 1, 0, "S0", tight);
+    const TTrackSection* point = Kind(3, 1, 6, 0, "C1/30", tight);
+    ASSERT_EQ(tight->GetSectionCenterLength(point->Id), 0);
+    PutON(flat, 3);
+    PutO(point);
+    KVGlobals().CurbStartLength = 150;
+    TLayoutEditSession& s = Open();
+    EXPECT_TRUE(s.SuggestCurbs());
+    EXPECT_EQ(Curbs(), "LLLL");
+}
+
 TEST_F(TrimmingTest, ACurbSuggestionWithoutCurvesAddsNothingAndSaysSo)
 {
     PutON(straight, 4);

@@ -59,15 +59,17 @@ TEST(QtAudioOutput, TakesBeepsAndWavesWithoutWaiting)
     timer.start();
     {
         TQtAudioOutput audio;
-        audio.PlayBeeps({880, 1000, 5, 1000});
-        audio.PlayBeeps({440, 1000, 5, 1000});
+        for (int job = 0; job < 12; ++job)
+            audio.PlayBeeps({job % 2 ? 440 : 880, 1000, 5, 1000});
         audio.PlayWave(dir.File("a.wav"));
         audio.PlayWave(dir.File("b.wav"));
         audio.PlayWave(dir.File("a.wav"));
         QTest::qWait(50);
     }
-    // Nine seconds of beeps were asked for; none of it was waited for.
-    EXPECT_LT(timer.elapsed(), 3000);
+    // Nearly two minutes of beeps were asked for; waiting for them would take
+    // all of it, so a bound far above any loaded machine's start-up tells a
+    // blocking player apart without timing the program.
+    EXPECT_LT(timer.elapsed(), 30000);
 }
 
 } // namespace

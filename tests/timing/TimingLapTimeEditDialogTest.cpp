@@ -1,20 +1,24 @@
 // The lap-time editor as a user works it: the grid of the active lanes,
-// editing through the mask, Delete, Reset, Cancel and OK (penalties kept).
+// editing through the mask, Delete, Reset, the report, Cancel and OK
+// (penalties kept).
 #include "timing/ui/TimingLapTimeEditDialog.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "TimingUiFixture.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "core/UserInterface.h"
+#include "core/ui/GenericReportDialog.h"
 #include "support/FormLayout.h"
 #include "timing/LapTimeWork.h"
 #include "timing/ui/LapTimeEditModel.h"
+#include "timinghw/WhenModalOpens.h"
 
 namespace kv::test {
 namespace {
@@ -121,6 +125,28 @@ TEST_F(LapTimeEditDialogTest, ATypedLapTimeChangesTheLapAndOKWritesItBack)
     EXPECT_EQ(lane.BestLap, 4500);
     EXPECT_EQ(lane.Splits[0].Times(5), 0);
     EXPECT_EQ(lane.TotalTime, 1200 + 50055 - 5005 + 4500);
+}
+
+TEST_F(LapTimeEditDialogTest, AnEditOutlivesTheReportAndIsWhatOKStores)
+{
+    ASSERT_TRUE(ShowActive(editor.get()));
+    TypeIntoCell(3, 0, QStringLiteral("004500"));
+    ASSERT_EQ(editor->Work().Lane(2).Slots[3], 4500);
+    bool reportOpened = false;
+    QTimer poll;
+    WhenModalOpens<TGenericReportDialog>(poll, [&](TGenericReportDialog& report) {
+        reportOpened = true;
+        ClickAt(report.CancelBtn);
+    });
+    ClickAt(editor->ReportBtn);
+    ASSERT_TRUE(reportOpened);
+    // Back in the editor, active again as the window system makes it: the
+    // edit is still there.
+    ASSERT_TRUE(ShowActive(editor.get()));
+    EXPECT_EQ(editor->Work().Lane(2).Slots[3], 4500);
+    EXPECT_EQ(editor->EditGrid->model()->index(3, 0).data().toString(), QStringLiteral("0:04:500"));
+    ClickAt(editor->OKBtn);
+    EXPECT_EQ(TimingSessionData().Lanes(2).Laps.Times(3), 4500);
 }
 
 TEST_F(LapTimeEditDialogTest, DeleteRemovesTheLapOfTheChosenCellButNeverTheStart)

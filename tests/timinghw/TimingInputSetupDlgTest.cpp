@@ -58,7 +58,21 @@ protected:
         ASSERT_EQ(dlg.PageControl1->currentWidget(), page);
     }
     // Runs `then` once the learning loop is turning.
-    static void WhileLearning(std::function<void()> then) { QTimer::singleShot(20, std::move(then)); }
+    // Runs `then` once the dialog's learning run has begun: on a loaded
+    // machine the click can arrive later than any fixed delay.
+    static void WhileLearning(TTimingInputSetupDlg& dlg, std::function<void()> then)
+    {
+        auto* timer = new QTimer(&dlg);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, &dlg, then = std::move(then)] {
+            if (!dlg.IsLearning())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            then();
+        });
+        timer->start();
+    }
 
     ScriptedResponder responder;
     ManualClock clock;
@@ -96,7 +110,7 @@ TEST_F(InputSetupDlgTest, LearningStartFinishTakesTheBoxThatFired)
     ShowPage(*dlg, dlg->SFPage);
     boxes[3].Script(100, kRcMessageEvent, 2);
     bool lockedWhileLearning = false;
-    WhileLearning([&] {
+    WhileLearning(*dlg, [&] {
         lockedWhileLearning = !dlg->CloseBtn->isEnabled() && !dlg->SFLanes[0].SetBtn->isEnabled() &&
                               dlg->SFStatusLabel->text().toStdString() ==
                                   GMA().GetMessage("TimingRCSetupDlg", "StatusSignal");
@@ -119,7 +133,7 @@ TEST_F(InputSetupDlgTest, LearningASplitOnTheParallelPortAndSwitchingItOff)
     auto dlg = Open();
     ShowPage(*dlg, dlg->SplitPage);
     bank.ScriptInput(50, 0x379, 0xBF);
-    WhileLearning([&] { clock.Advance(50); });
+    WhileLearning(*dlg, [&] { clock.Advance(50); });
     ClickAt(dlg->SplitLanes[1].SetBtn);
     EXPECT_EQ(dlg->SplitLanes[1].Descr->text(), "Parallelport 889, Pin 10");
     EXPECT_TRUE(dlg->SplitLanes[1].ActiveCheck->isChecked());
@@ -134,7 +148,7 @@ TEST_F(InputSetupDlgTest, LearningATrackCallOnTheGamePort)
     auto dlg = Open();
     ShowPage(*dlg, dlg->TrackCallPage);
     bank.ScriptInput(30, kGamePort, 0xEF);
-    WhileLearning([&] { clock.Advance(30); });
+    WhileLearning(*dlg, [&] { clock.Advance(30); });
     ClickAt(dlg->TrackCallLanes[3].SetBtn);
     EXPECT_EQ(dlg->TrackCallLanes[3].Descr->text(), "Gameport , Bit 4");
     EXPECT_TRUE(setups.IsTrackCallActive(4));
@@ -145,7 +159,7 @@ TEST_F(InputSetupDlgTest, EscEndsALearningRunAndKeepsTheDialogOpen)
     auto dlg = Open();
     ShowPage(*dlg, dlg->RefuelPage);
     const TTimingAllInputSetups before = setups;
-    WhileLearning([&] { PressKey(dlg.get(), Qt::Key_Escape); });
+    WhileLearning(*dlg, [&] { PressKey(dlg.get(), Qt::Key_Escape); });
     ClickAt(dlg->RefuelLanes[0].SetBtn[0]);
     EXPECT_FALSE(dlg->IsLearning());
     EXPECT_TRUE(dlg->isVisible());
@@ -160,7 +174,7 @@ TEST_F(InputSetupDlgTest, ClosingTheWindowEndsALearningRun)
     auto dlg = Open();
     ShowPage(*dlg, dlg->SFPage);
     const TTimingAllInputSetups before = setups;
-    WhileLearning([&] { dlg->close(); });
+    WhileLearning(*dlg, [&] { dlg->close(); });
     ClickAt(dlg->SFLanes[0].SetBtn);
     EXPECT_FALSE(dlg->IsLearning());
     EXPECT_FALSE(dlg->isVisible());

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "CaptionWalk.h"
 #include "TimingHwFixture.h"
@@ -64,6 +65,19 @@ protected:
     }
     static void ShowPage(TTimingOutputSignalConfigDlg& dlg, S sheet) { ShowPage(dlg, static_cast<int>(sheet)); }
     static void Pick(QComboBox* combo, int index) { ASSERT_TRUE(ChooseInCombo(combo, index)); }
+    // Import as a user does it: the button, the file's name typed into the
+    // chooser, Return.
+    static void ImportThroughChooser(TTimingOutputSignalConfigDlg& dlg, const std::string& file)
+    {
+        QTimer poll;
+        WhenModalOpens<QFileDialog>(poll, [&](QFileDialog& chooser) {
+            auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            TypeOver(name, QString::fromStdString(file));
+            PressKey(&chooser, Qt::Key_Return);
+        });
+        ClickAt(dlg.ImportBtn);
+    }
     int32_t Duration(int config, G group, int lane) const { return outputs.Item(config).Signal(group, lane).Duration; }
 
     ManualTimeBase time;
@@ -326,14 +340,7 @@ TEST_F(OutputSignalDlgTest, ExportAndImportAppendsWithoutMakingItCurrent)
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(responder.Texts().back(), GMA().GetMessage("TimingSoundDlg", "ConfigWritten"));
 
-    QTimer poll;
-    WhenModalOpens<QFileDialog>(poll, [&](QFileDialog& chooser) {
-        auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        TypeOver(name, QString::fromStdString(file));
-        PressKey(&chooser, Qt::Key_Return);
-    });
-    ClickAt(dlg->ImportBtn);
+    ImportThroughChooser(*dlg, file);
     ASSERT_EQ(outputs.GetCount(), 8);
     EXPECT_EQ(outputs.GetCurrentIndex(), 1);
     EXPECT_EQ(outputs.Item(8).Name, "Club/Night");
@@ -342,6 +349,37 @@ TEST_F(OutputSignalDlgTest, ExportAndImportAppendsWithoutMakingItCurrent)
     EXPECT_EQ(dlg->ConfigCombo->count(), 8);
     EXPECT_FALSE(dlg->ConfigNewBtn->isEnabled());
     EXPECT_FALSE(dlg->ImportBtn->isEnabled());
+}
+
+TEST_F(OutputSignalDlgTest, RefusedImportChangesNoListAndAnUnnamedExportWritesNothing)
+{
+    namespace fs = std::filesystem;
+    outputs.GetCurrent().Name = "Club";
+    outputs.Add("Night");
+    outputs.SetCurrentIndex(2);
+    const std::string cut = folder.File("cut.KOC");
+    SaveOutputConfigFile(outputs.Item(1), cut);
+    fs::resize_file(cut, fs::file_size(cut) - 1);
+    const std::string foreign = folder.File("foreign.KOC");
+    std::ofstream(foreign) << "not an output configuration";
+    const TAllTimingOutputConfigurations before = outputs;
+    auto dlg = Open();
+    for (const std::string& file : {cut, foreign}) {
+        responder.Clear();
+        ImportThroughChooser(*dlg, file);
+        EXPECT_EQ(outputs, before) << file;
+        EXPECT_EQ(outputs.GetCurrentIndex(), 2) << file;
+        EXPECT_EQ(dlg->ConfigCombo->count(), 2) << file;
+        EXPECT_EQ(responder.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "UnknownFile")}) << file;
+    }
+
+    fs::remove(cut);
+    fs::remove(foreign);
+    responder.Clear();
+    outputs.GetCurrent().Name.clear();
+    ClickAt(dlg->ExportBtn);
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+    EXPECT_EQ(responder.Texts(), std::vector<std::string>{GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName")});
 }
 
 } // namespace

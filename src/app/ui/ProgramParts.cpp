@@ -8,6 +8,7 @@
 #include "app/ui/Wizards.h"
 #include "core/ui/GuardedCall.h"
 #include "library/ui/LibraryCommands.h"
+#include "library/ui/TrackLibraryCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerProgram.h"
@@ -104,6 +105,8 @@ TStartupHooks ProgramStartupHooks()
     AddTimingToProgram(hooks);
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
+    // The track manager and the track libraries.
+    AddTrackLibrariesToProgram(hooks);
     // The library joins here, each with one line that adds its
     // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;

@@ -51,19 +51,16 @@ public:
     {
         if (!m_painter) {
             m_painter = std::make_unique<QPainter>();
-            if (!m_painter->begin(&m_printer)) {
+            try {
+                BeginPrinting(*m_painter, m_printer);
+            } catch (...) {
                 m_painter.reset();
-                if (!m_printer.outputFileName().isEmpty())
-                    ThrowPrintingError("CannotStartFile", m_printer.outputFileName());
-                if (!m_printer.printerName().isEmpty())
-                    ThrowPrintingError("CannotStartPrinter", m_printer.printerName());
-                ThrowPrintingError("NoPrinter");
+                throw;
             }
             m_canvas = std::make_unique<TPainterCanvas>(*m_painter, m_printer.width(), m_printer.height(),
                                                         m_printer.logicalDpiY());
         } else if (page > 1) {
-            if (!m_printer.newPage())
-                ThrowPrintingError("NewPageFailed");
+            StartNewPage(m_printer);
         }
         return *m_canvas;
     }
@@ -77,8 +74,8 @@ public:
 
     void Finish()
     {
-        if (m_painter && !m_painter->end())
-            ThrowPrintingError("PrintingFailed");
+        if (m_painter)
+            EndPrinting(*m_painter);
         m_painter.reset();
     }
 
@@ -87,6 +84,35 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<TPainterCanvas> m_canvas;
 };
+
+} // namespace
+
+void BeginPrinting(QPainter& painter, QPrinter& printer)
+{
+    if (!HasTarget(printer))
+        ThrowPrintingError("NoPrinter");
+    if (painter.begin(&printer))
+        return;
+    if (!printer.outputFileName().isEmpty())
+        ThrowPrintingError("CannotStartFile", printer.outputFileName());
+    if (!printer.printerName().isEmpty())
+        ThrowPrintingError("CannotStartPrinter", printer.printerName());
+    ThrowPrintingError("NoPrinter");
+}
+
+void EndPrinting(QPainter& painter)
+{
+    if (!painter.end())
+        ThrowPrintingError("PrintingFailed");
+}
+
+void StartNewPage(QPrinter& printer)
+{
+    if (!printer.newPage())
+        ThrowPrintingError("NewPageFailed");
+}
+
+namespace {
 
 // Page 1 is drawn on the preview; later pages are only measured, so that
 // the page count comes out right.

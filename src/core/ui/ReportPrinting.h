@@ -1,11 +1,20 @@
 #pragma once
 
 class QImage;
+class QPainter;
 class QPrinter;
 
 namespace kv {
 
 class TGenericReport;
+
+// Starts painting on the printer; throws EKorvaneError (group
+// "ReportPrinting") when no printer is set up or it can't start.
+void BeginPrinting(QPainter& painter, QPrinter& printer);
+// Ends the painting (the job goes out); throws "PrintingFailed" when it fails.
+void EndPrinting(QPainter& painter);
+// The next page of the printing job; throws "NewPageFailed".
+void StartNewPage(QPrinter& printer);
 
 // Prints every page of the report on the printer as one job (with the wait
 // box on screen); returns the page count. Throws EKorvaneError (group

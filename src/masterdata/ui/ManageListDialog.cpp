@@ -48,9 +48,16 @@ TManageListDialog::TManageListDialog(QWidget* parent) : QDialog(parent)
 
 void TManageListDialog::TranslateCaptions()
 {
-    setWindowTitle(Msg("ManageCarsDlg", "List"));
+    setWindowTitle(Msg(m_captionGroup, m_captionKey));
     OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
     CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
+}
+
+void TManageListDialog::SetCaption(std::string group, std::string key)
+{
+    m_captionGroup = std::move(group);
+    m_captionKey = std::move(key);
+    TranslateCaptions();
 }
 
 void TManageListDialog::showEvent(QShowEvent* e)

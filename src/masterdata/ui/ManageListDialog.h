@@ -20,6 +20,8 @@ public:
     explicit TManageListDialog(QWidget* parent = nullptr);
 
     void TranslateCaptions();
+    // The caption's message in place of the list's general one.
+    void SetCaption(std::string group, std::string key);
     // Replaces the lines, none selected.
     void SetItems(const std::vector<std::string>& lines);
     int SelectedIndex() const;
@@ -34,6 +36,9 @@ protected:
 
 private:
     void ItemSelected();
+
+    std::string m_captionGroup = "ManageCarsDlg";
+    std::string m_captionKey = "List";
 };
 
 } // namespace kv

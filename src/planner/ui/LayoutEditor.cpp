@@ -94,7 +94,7 @@ constexpr const char* kToolbarCaptions[ToolbarCount][2] = {
 enum class TRule {
     Always, HasCurbKinds, HasFloorPlan, MoreThanTwoLanes, HasPiece, HasDirection, NotFirst, NotLast, CanUndo,
     CanRedo, CanTakePowerFeed, IsPowerTerminal, SwapNext, SwapPrev, CanAdd, CanInsert, CanDecPriority,
-    CanIncPriority, IsCurve, FreeAnnotations,
+    CanIncPriority, IsCurve, FreeAnnotations, CanCopyLayout,
 };
 
 bool Holds(TRule rule, const TSectionCommandState& s)
@@ -120,6 +120,7 @@ bool Holds(TRule rule, const TSectionCommandState& s)
     case TRule::CanIncPriority: return s.CanIncPriority;
     case TRule::IsCurve: return s.IsCurve;
     case TRule::FreeAnnotations: return s.FreeAnnotations;
+    case TRule::CanCopyLayout: return s.CanCopyLayout;
     }
     return false;
 }
@@ -163,9 +164,9 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
          0},
         {"TLUndoBtn", FunctionsBar, "Main", "Undo", false, R::CanUndo, &E::TLUndoClicked, 0},
         {"TLRedoBtn", FunctionsBar, "Main", "Redo", false, R::CanRedo, &E::TLRedoClicked, 0},
-        {"PartListBtn", FunctionsBar, "ListView", "PartList", true, R::Always, nullptr, kSeparator},
-        {"EvenBtn", FunctionsBar, "Main", "Balance", true, R::Always, nullptr, 0},
-        {"PrintBtn", FunctionsBar, "Main", "Print", true, R::Always, nullptr, 0},
+        {"PartListBtn", FunctionsBar, "ListView", "PartList", true, R::Always, &E::TLPartListBtnClicked, kSeparator},
+        {"EvenBtn", FunctionsBar, "Main", "Balance", true, R::Always, &E::TLEvenBtnClicked, 0},
+        {"PrintBtn", FunctionsBar, "Main", "Print", true, R::Always, &E::TLPrintBtnClick, 0},
         {"TLHelpBtn", FunctionsBar, "ChampionshipsDlg", "Help", false, R::Always, &E::TLHelpBtnClick, kSeparator},
         {"TLOKBtn", FunctionsBar, "Main", "SaveLayout", false, R::Always, &E::TLOKBtnClicked, kSeparator},
         {"TLCancelBtn", FunctionsBar, "DeleteEventsDlg", "Cancel", false, R::Always, &E::TLCancelBtnClicked, 0},
@@ -199,12 +200,14 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         // ---- the editor's menu
         {"TLUndoItem", EditorMenu, "Main", "Undo", false, R::CanUndo, &E::TLUndoClicked, 0},
         {"TLRedoItem", EditorMenu, "Main", "Redo", false, R::CanRedo, &E::TLRedoClicked, 0},
-        {"ExportTrackJPGItem", EditorMenu, "Main", "ExportTrackJPG", false, R::Always, nullptr, kSeparator},
+        {"ExportTrackJPGItem", EditorMenu, "Main", "ExportTrackJPG", false, R::Always, &E::ExportTrackJPGItemClick,
+         kSeparator},
         {"RemoveSectionItem", EditorMenu, "Main", "DeleteSection", false, R::HasPiece, &E::TLRemoveBtnClicked,
          kSeparator},
         {"tlnexttrackitem", EditorMenu, "Main", "NextLayout", false, R::Always, &E::tlnexttrackitemClick, kSeparator},
         {"tlprevtrackitem", EditorMenu, "Main", "PrevLayout", false, R::Always, &E::tlprevtrackitemClick, 0},
-        {"TLCopyTrackItem", EditorMenu, "Main", "ChooseLayoutToCopy", false, R::Always, nullptr, 0},
+        {"TLCopyTrackItem", EditorMenu, "Main", "ChooseLayoutToCopy", false, R::CanCopyLayout, &E::TLCopyTrackBtnClicked,
+         0},
         {"RemoveAllAddPowerItem", EditorMenu, "Main", "DelAddPower", false, R::Always, &E::RemoveAllAddPowerItemClick,
          kSeparator},
         {"CalcAddPowerItem", EditorMenu, "Main", "SugAddPower", false, R::Always, &E::CalcAddPowerItemClick, 0},
@@ -215,8 +218,8 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
          kSeparator},
         {"FlipHorizontallyItem", EditorMenu, "Main", "FlipH", false, R::Always, &E::FlipHorizontallyItemClick, 0},
         {"ReverseItem", EditorMenu, "Main", "ReverseTrack", false, R::Always, &E::ReverseItemClick, 0},
-        {"TLStartDirItem", EditorMenu, "Main", "OptimizeSpace", false, R::Always, nullptr, 0},
-        {"TLEvenItem", EditorMenu, "Main", "Balance", true, R::Always, nullptr, 0},
+        {"TLStartDirItem", EditorMenu, "Main", "OptimizeSpace", false, R::Always, &E::TLAutoBtnClicked, 0},
+        {"TLEvenItem", EditorMenu, "Main", "Balance", true, R::Always, &E::TLEvenBtnClicked, 0},
         {"SwapNextItem", EditorMenu, "Main", "SwapNextShort", false, R::SwapNext, &E::SwapNextItemClick, kSeparator},
         {"SwapPrevItem", EditorMenu, "Main", "SwapPrevShort", false, R::SwapPrev, &E::SwapPrevItemClick, 0},
         {"ChangeDirItem", EditorMenu, "Main", "ChangeDirection", false, R::HasDirection, &E::TLPopupChangeDirClicked,

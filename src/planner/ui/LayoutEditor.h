@@ -33,6 +33,7 @@ class QWidget;
 namespace kv {
 
 class TLayoutImage;
+class TPrintSetupDialog;
 class TToolbarControl;
 struct TSectionCommandState;
 class TTrackSection;
@@ -122,6 +123,10 @@ public:
     void tlprevtrackitemClick();
     void tlnexttrackitemClick();
 
+    // The print set-up the print command shows; made on first use, owned
+    // by the editor's window.
+    TPrintSetupDialog& PrintSetup();
+
     // ---- lookups by name (nullptr when no item has it)
     QAction* FindMainMenuItem(const QString& name) const;
     QAction* FindPopupItem(const QString& name) const;
@@ -172,6 +177,9 @@ signals:
     // The menu asks for the section palette or the parts list.
     void paletteRequested();
     void partListRequested();
+    // The part-list button asks for the part list and wish list of the
+    // edited layout as text (Session().PartListText gives it).
+    void partListTextRequested();
 
 private:
     static const std::vector<TCommand>& CommandTable();
@@ -254,6 +262,14 @@ private:
     void SectionStylesItemClick();
     void ProtoTypeItemClick();
     void PartListItemClick();
+    // whole-layout operations
+    void TLAutoBtnClicked();
+    void TLEvenBtnClicked();
+    void TLCopyTrackBtnClicked();
+    void TLPartListBtnClicked();
+    // ---- printing and the JPG export (LayoutEditorPrint.cpp)
+    void ExportTrackJPGItemClick();
+    void TLPrintBtnClick();
     // After a change that needs no undo step: picture, status, commands.
     void RedrawAll();
     // mouse modes, zoom
@@ -294,6 +310,7 @@ private:
     QActionGroup* m_turnGroup = nullptr;
     QActionGroup* m_lanesGroup = nullptr;
     QSize m_windowMinimum;
+    TPrintSetupDialog* m_printSetup = nullptr;
 };
 
 } // namespace kv

@@ -15,6 +15,7 @@
 #include "planner/ui/FloorplanEditDialog.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/LayoutImage.h"
+#include "planner/ui/PickDialogs.h"
 #include "planner/ui/PlannerOptionsDlg.h"
 #include "planner/ui/StyleDialog.h"
 
@@ -211,6 +212,35 @@ void TLayoutEditor::ProtoTypeItemClick()
 void TLayoutEditor::PartListItemClick()
 {
     emit partListRequested();
+}
+
+// ---- whole-layout operations -----------------------------------------------------------
+
+void TLayoutEditor::TLAutoBtnClicked()
+{
+    Changed(m_session->OptimizeSpace());
+}
+
+void TLayoutEditor::TLEvenBtnClicked()
+{
+    SelectMode();
+    Changed(m_session->BalanceLengths());
+}
+
+void TLayoutEditor::TLCopyTrackBtnClicked()
+{
+    TLayoutDrawingContext& c = m_session->Context();
+    TTLCopyTrackDialog dlg(*c.TrackList, *c.Catalogue, m_session->TrackIndex(), m_host.Window);
+    if (RunModal(dlg) != QDialog::Accepted || dlg.SelectedTrack() == 0)
+        return;
+    SelectMode();
+    Changed(m_session->CopyLayoutFrom(dlg.SelectedTrack()));
+}
+
+void TLayoutEditor::TLPartListBtnClicked()
+{
+    emit partListTextRequested();
+    RedrawAll();
 }
 
 } // namespace kv

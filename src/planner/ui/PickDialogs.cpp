@@ -21,6 +21,7 @@
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "planner/LayoutOperations.h"
 #include "planner/ui/PlannerTexts.h"
 
 namespace kv {
@@ -30,7 +31,6 @@ namespace {
 constexpr int kHelpContextAutoFeeds = 24050;
 constexpr int kHelpContextCopyLayout = 30130;
 constexpr int kHelpContextMergeSystems = 22070;
-constexpr int32_t kFirstLayoutTrack = 2;
 // What an unreadable distance counts as.
 constexpr int32_t kDefaultFeedDistance = 5;
 constexpr int kListWidth = 280;
@@ -242,18 +242,8 @@ void TTLCopyTrackDialog::Fill(TTracks& tracks, const TTrackSystems& catalogue, i
 {
     TLCopyTrackCombo->clear();
     TLCopyTrackCombo->addItem(QStringLiteral("[") + Msg("Main", "ChooseLayoutToCopy") + QStringLiteral("]"), 0);
-    for (int32_t i = kFirstLayoutTrack; i <= tracks.Count(); ++i) {
-        if (i == editedTrack)
-            continue;
-        const TTrackLayout& layout = tracks.Items(i).Layout;
-        bool same = true;
-        for (int n = 0; n < catalogue.GetCount() && same; ++n) {
-            const TTrackSystem* s = catalogue.GetSystem(n);
-            same = (s->UsedByLayout != 0) == layout.UsesSystem(s->Id);
-        }
-        if (same)
-            TLCopyTrackCombo->addItem(QString::fromStdString(tracks.Items(i).Name), i);
-    }
+    for (const int32_t i : CopyableLayouts(tracks, catalogue, editedTrack))
+        TLCopyTrackCombo->addItem(QString::fromStdString(tracks.Items(i).Name), i);
     TLCopyTrackCombo->setCurrentIndex(0);
     TLCopyTrackCombo->setEnabled(TLCopyTrackCombo->count() >= 2);
     UpdateButtons();

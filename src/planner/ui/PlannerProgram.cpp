@@ -19,8 +19,10 @@
 #include "planner/ui/ManageSectionCountDlg.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PartListDialog.h"
+#include "planner/ui/PartListTextWindow.h"
 #include "planner/ui/PlannerOptionsDlg.h"
 #include "planner/ui/PlannerToolWindows.h"
+#include "planner/ui/PrintSetupDlg.h"
 #include "planner/ui/ProEdDialog.h"
 #include "planner/ui/StyleDialog.h"
 #include "planner/ui/TrackPickDialog.h"
@@ -90,9 +92,15 @@ void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TLayoutEditor& edi
     AttachToolWindows(editor, *palette, *partList);
     forms.Register(TFormSlot::PartListDialog, partList, [partList] { partList->TranslateCaptions(); }, false);
     forms.Register(TFormSlot::ProEdDialog, palette, [palette] { palette->SetTexts(); }, false);
+    // The print set-up lives from start-up on and keeps its choices between prints.
+    TPrintSetupDialog* printSetup = &editor.PrintSetup();
+    forms.Register(TFormSlot::PrintSetupDialog, printSetup, [printSetup] { printSetup->SetTexts(); }, false);
     g_palette = palette;
     g_partList = partList;
     ConnectGuarded(&editor, &TLayoutEditor::editedTrackLoaded, &main, [] { ApplyToolWindowPlaces(); });
+    ConnectGuarded(&editor, &TLayoutEditor::partListTextRequested, &main, [&editor, &main] {
+        ShowPartListText(&main, [&editor](bool basic) { return editor.Session().PartListText(basic); });
+    });
 }
 
 } // namespace

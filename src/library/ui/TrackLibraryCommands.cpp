@@ -1,0 +1,323 @@
+#include "library/ui/TrackLibraryCommands.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "app/ui/LongLivedForms.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/Startup.h"
+#include "controls/FlatCheckBox.h"
+#include "controls/FlatListBox.h"
+#include "core/BBuffer.h"
+#include "core/ErrorText.h"
+#include "core/Errors.h"
+#include "core/FileNames.h"
+#include "core/GMA.h"
+#include "core/UserInterface.h"
+#include "core/ui/Commands.h"
+#include "core/ui/GuardedCall.h"
+#include "library/TrackLibrary.h"
+#include "library/TrackLibraryBatch.h"
+#include "library/ui/EditTrack.h"
+#include "masterdata/ui/FormTexts.h"
+#include "masterdata/ui/ManageListDialog.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
+#include "planner/ui/LayoutEditor.h"
+#include "planner/JpgExport.h"
+#include "planner/LayoutDrawingContext.h"
+#include "planner/ui/ExportTrackJPGDlg.h"
+#include "planner/ui/PickDialogs.h"
+#include "planner/ui/TrackPicture.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kHelpContextSaveTrackLib = 22030;
+constexpr int kHelpContextSaveTrackLibBatch = 24060;
+constexpr int32_t kFirstLibraryTrack = 2;
+
+void Show(const char* group, const char* key, TMsgDlgType kind)
+{
+    ShowMessage(GMA().GetMessage(group, key), kind, MsgButtons::OK);
+}
+
+// Rename prompts through the rename dialog.
+class TRenameByDialog final : public ITrackLibraryImportUser {
+public:
+    explicit TRenameByDialog(QWidget& owner) : m_owner(owner) {}
+    bool RenameTrack(std::string& name) override
+    {
+        TRenameTrackDlg dialog(&m_owner);
+        dialog.Edit1->setText(QText(name));
+        dialog.Edit1->selectAll();
+        if (RunModal(dialog) != QDialog::Accepted)
+            return false;
+        name = StdText(dialog.Edit1->text());
+        return true;
+    }
+
+private:
+    QWidget& m_owner;
+};
+
+// The rows picked in a multi-select list dialog, in list order; empty
+// when cancelled or nothing was picked.
+std::vector<int> PickRows(TManageListDialog& dialog)
+{
+    if (RunModal(dialog) != QDialog::Accepted)
+        return {};
+    std::vector<int> rows;
+    for (int row = 0; row < dialog.ListBox1->count(); ++row)
+        if (dialog.ListBox1->item(row)->isSelected())
+            rows.push_back(row);
+    return rows;
+}
+
+void MakeMultiSelect(TManageListDialog& dialog)
+{
+    dialog.ListBox1->setSelectionMode(QAbstractItemView::MultiSelection);
+}
+
+// The system every run list of a library without systems is rebuilt with;
+// none when cancelled or when the catalogue is empty (with a message).
+const TTrackSystem* ChooseTargetSystem(TTrackSystems& catalogue)
+{
+    if (catalogue.GetCount() == 0) {
+        Show("TrackLibrary", "ImportNeedsSystem", TMsgDlgType::Error);
+        return nullptr;
+    }
+    std::vector<std::string> names;
+    catalogue.FillNameList(names);
+    const int line = Chooser().Choose(
+        "", {"", GMA().GetMessage("TrackSystemMergeDlg", "ImportUseWhichSystem"), ""}, names, 0);
+    return catalogue.GetSystem(line);
+}
+
+void ShowTrackManager(QWidget& owner)
+{
+    auto* manager = owner.findChild<TEditTrack*>();
+    if (!manager)
+        return;
+    RunModal(*manager);
+    if (manager->Tag() == 0)
+        return;
+    if (auto* editor = owner.findChild<TLayoutEditor*>())
+        editor->OpenTrackInEditor(manager->Tag());
+}
+
+} // namespace
+
+QString TrackLibraryFileFilter()
+{
+    return Msg("KVGlobals", "Tracklib") + QStringLiteral(" (*.ktl *.KTL)");
+}
+
+bool ImportTrackLibraryFile(QWidget& owner, const std::string& fileName, TTracks& tracks, TTrackSystems& catalogue,
+                            TTEStyles& styles)
+{
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadFileBytes(fileName);
+    } catch (const EKorvaneError& e) {
+        ReportError(e);
+        return false;
+    }
+    TBBuffer header;
+    header.OpenReadMemory(bytes);
+    std::string version;
+    bool includeSystems = false;
+    if (!ReadTrackLibraryHeader(header, version, includeSystems)) {
+        Show("Main", "UnknownFile", TMsgDlgType::Error);
+        return false;
+    }
+    const TTrackSystem* target = nullptr;
+    if (!includeSystems && !(target = ChooseTargetSystem(catalogue)))
+        return false;
+    TTrackLibraryScan scan;
+    try {
+        scan = ScanTrackLibrary(bytes, catalogue, target, styles.GetCount());
+    } catch (const EKorvaneError&) {
+        // Damaged or cut: refused as a whole, nothing changed.
+        Show("Main", "UnknownFile", TMsgDlgType::Error);
+        return false;
+    }
+    TManageListDialog list(&owner);
+    MakeMultiSelect(list);
+    list.SetItems(scan.Names);
+    const std::vector<int> rows = PickRows(list);
+    if (rows.empty())
+        return false;
+    std::vector<bool> selected(scan.Names.size(), false);
+    for (int row : rows)
+        selected[static_cast<size_t>(row)] = true;
+    TRenameByDialog user(owner);
+    TTrackLibraryImportResult result;
+    try {
+        result = ImportTrackLibrary(bytes, tracks, catalogue, styles, selected, target, user);
+    } catch (const EKorvaneError& e) {
+        ReportError(e);
+        return true;
+    }
+    if (!result.ListFull)
+        Show("Main", "TrackLibLoaded", TMsgDlgType::Information);
+    return true;
+}
+
+void ExportOneTrack(TTracks& tracks, TTrackSystems& catalogue, int32_t track, const std::string& folder)
+{
+    const std::string name = SafeFileName(tracks.Items(track).Name);
+    if (name.empty()) {
+        ShowMessage(FillArguments(GMA().GetMessage("TrackLibrary", "NoFileName"), {tracks.Items(track).Name}),
+                    TMsgDlgType::Error, MsgButtons::OK);
+        return;
+    }
+    const std::string file = (std::filesystem::path(folder) / ChangeFileExt(name, kTrackLibraryExtension)).string();
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)
+        && ShowMessage(GMA().GetMessage("TimingSoundDlg", "FileExists"), TMsgDlgType::Warning, MsgButtons::YesNo)
+               != ModalResult::Yes)
+        return;
+    try {
+        SaveTrackLibraryFile(file, tracks, catalogue, {track}, true);
+    } catch (const EKorvaneError& e) {
+        ReportError(e);
+        return;
+    }
+    Show("Main", "TrackLibSaved", TMsgDlgType::Information);
+}
+
+void SaveTrackLibrary(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue,
+                      const std::function<std::string(QWidget&)>& saveFile)
+{
+    if (tracks.Count() < kFirstLibraryTrack) {
+        Show("Main", "NoTracks", TMsgDlgType::Error);
+        return;
+    }
+    const std::string chosen = saveFile ? saveFile(owner) : std::string();
+    if (chosen.empty())
+        return;
+    TManageListDialog list(&owner);
+    list.SetCaption("Main", "SelectTracks");
+    MakeMultiSelect(list);
+    std::vector<std::string> names;
+    for (int32_t i = kFirstLibraryTrack; i <= tracks.Count(); ++i)
+        names.push_back(tracks.Items(i).Name);
+    list.SetItems(names);
+    list.CheckBox1->setText(Msg("EditTrackDlg", "IncludeTrackSystem"));
+    list.CheckBox1->setChecked(true);
+    list.CheckBox1->show();
+    std::vector<int> rows = PickRows(list);
+    if (rows.empty())
+        return;
+    if (rows.size() > static_cast<size_t>(kMaxLibraryTracks))
+        rows.resize(static_cast<size_t>(kMaxLibraryTracks));
+    std::vector<int32_t> indexes;
+    for (int row : rows)
+        indexes.push_back(row + kFirstLibraryTrack);
+    try {
+        SaveTrackLibraryFile(ChangeFileExt(chosen, kTrackLibraryExtension), tracks, catalogue, indexes,
+                             list.CheckBox1->isChecked());
+    } catch (const EKorvaneError& e) {
+        ReportError(e);
+        return;
+    }
+    Show("Main", "TrackLibSaved", TMsgDlgType::Information);
+}
+
+void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles,
+                           const std::string& startFolder)
+{
+    if (tracks.Count() < kFirstLibraryTrack) {
+        Show("Main", "NoTracks", TMsgDlgType::Error);
+        return;
+    }
+    TSaveTrackLibBatchDialog dialog(&owner);
+    if (!startFolder.empty())
+        dialog.SetFolder(QText(startFolder));
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    const TJpgOptions picture = dialog.Options();
+    if (picture.Width > kMaxBatchPictureSize || picture.Height > kMaxBatchPictureSize) {
+        Show("Main", "MaxSize", TMsgDlgType::Error);
+        return;
+    }
+    TBatchExportOptions options;
+    options.Folder = StdText(dialog.Folder());
+    options.SavePictures = dialog.SaveJpgs();
+    options.PictureWidth = picture.Width;
+    options.PictureHeight = picture.Height;
+    options.Quality = picture.Quality;
+    options.IndexFileName = StdText(dialog.IndexFileName());
+    options.WriteIndex = !options.IndexFileName.empty();
+    options.Separator = dialog.Separator();
+    options.IncludeSystems = dialog.IncludeTrackSystem();
+
+    TSaveFastlapsDialog progress(&owner);
+    progress.setWindowTitle(MsgEllipsis("Main", "ExportTrackLib"));
+    progress.Label1->setText(Msg("Main", "ExportTrackLib"));
+    progress.ProgressBar1->setRange(0, tracks.Count() - 1);
+    progress.ProgressBar1->setValue(0);
+    progress.show();
+    const TLayoutDrawingContext lists(tracks, catalogue, styles);
+    TBatchExportResult result;
+    try {
+        result = ExportTrackLibraries(
+            options, tracks, catalogue, styles,
+            [&](int32_t track, const std::string& file) { WriteTrackJpg(lists, track, file, picture); },
+            [&progress] { progress.ProgressBar1->setValue(progress.ProgressBar1->value() + 1); });
+    } catch (const EKorvaneError& e) {
+        progress.close();
+        ReportError(e);
+        return;
+    }
+    progress.close();
+    if (!result.Refused.empty()) {
+        for (const std::string& name : result.Refused)
+            ShowMessage(FillArguments(GMA().GetMessage("TrackLibrary", "NoFileName"), {name}), TMsgDlgType::Error,
+                        MsgButtons::OK);
+        return;
+    }
+    Show("Main", "TrackLibSaved", TMsgDlgType::Information);
+}
+
+void RegisterTrackLibraryCommands(TCommandTable& commands)
+{
+    commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", kHelpContextSaveTrackLibBatch,
+                                    0, [](QWidget& owner) {
+                                        SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles());
+                                    }));
+    commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", kHelpContextSaveTrackLib, 0,
+                                    [](QWidget& owner) {
+                                        SaveTrackLibrary(owner, Tracks(), TrackSystems(), [](QWidget& o) {
+                                            return StdText(QFileDialog::getSaveFileName(&o, QString(), QString(),
+                                                                                        TrackLibraryFileFilter()));
+                                        });
+                                    }));
+    // The track manager takes the place of the plain track list.
+    TCommand edit = DialogCommand("EditTrackItem", "Main", "TrackEditor", TEditTrack::kHelpContext, 8,
+                                  [](QWidget& owner) { ShowTrackManager(owner); });
+    commands.Register(std::move(edit));
+}
+
+void AddTrackLibrariesToProgram(TStartupHooks& hooks)
+{
+    hooks.commands.push_back(&RegisterTrackLibraryCommands);
+    hooks.lateForms.push_back([](TLongLivedForms& forms, TMainForm& main) {
+        auto* manager = new TEditTrack(&main);
+        manager->OpenTrackInEditor = [&main](int32_t track) {
+            if (auto* editor = main.findChild<TLayoutEditor*>())
+                editor->OpenTrackInEditor(track);
+        };
+        forms.Register(TFormSlot::EditTrack, manager, [manager] { manager->TranslateCaptions(); }, false);
+    });
+}
+
+} // namespace kv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace kv {
+
+class TCommandTable;
+class TTEStyles;
+class TTracks;
+class TTrackSystems;
+struct TStartupHooks;
+
+// The file dialogs' filter for track libraries.
+QString TrackLibraryFileFilter();
+
+// The import with its questions (target system, which tracks, new names);
+// messages for refusals. True when it went through (the lists may have
+// grown); false when refused or cancelled (nothing changed).
+bool ImportTrackLibraryFile(QWidget& owner, const std::string& fileName, TTracks& tracks, TTrackSystems& catalogue,
+                            TTEStyles& styles);
+
+// One track with its systems into "<folder>/<name>.KTL" (the extension
+// replacing the name's own), after asking before an overwrite.
+void ExportOneTrack(TTracks& tracks, TTrackSystems& catalogue, int32_t track, const std::string& folder);
+
+// The library save: the tracks picked in the list into one file.
+// `saveFile` gives the file name ("" cancels).
+void SaveTrackLibrary(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue,
+                      const std::function<std::string(QWidget&)>& saveFile);
+
+// The batch export: the options dialog, then every track into a file of
+// its own, with pictures and the index file as chosen.
+// `startFolder` ("" for the dialog's own) is where the folder choice starts.
+void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles,
+                           const std::string& startFolder = {});
+
+// The track manager's command and long-lived form, the library commands.
+void AddTrackLibrariesToProgram(TStartupHooks& hooks);
+void RegisterTrackLibraryCommands(TCommandTable& commands);
+
+} // namespace kv

@@ -1,0 +1,339 @@
+// The track manager and the track-library commands through real input:
+// captions in both languages, listing, adding, renaming, deleting, remark,
+// the space filter, import with a rename, export of one track and the
+// library save.
+#include "library/ui/EditTrack.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatCheckBox.h"
+#include "controls/FlatComboBox.h"
+#include "controls/FlatEdit.h"
+#include "controls/FlatGroupBox.h"
+#include "controls/FlatListBox.h"
+#include "core/BBuffer.h"
+#include "core/GMA.h"
+#include "library/TrackLibrary.h"
+#include "library/ui/TrackLibraryCommands.h"
+#include "masterdata/ui/ManageListDialog.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
+#include "planner/ui/LayoutImage.h"
+#include "planner/ui/ExportTrackJPGDlg.h"
+#include "planner/ui/PickDialogs.h"
+#include "support/FormLayout.h"
+#include "support/ProgramLists.h"
+#include "support/RealInput.h"
+#include "support/ScriptedResponder.h"
+#include "support/StreamBytes.h"
+#include "support/TempDir.h"
+#include "timinghw/WhenModalOpens.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+class EditTrackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TEStyles().AddDefault();
+        Tracks().AddDefaultTrack();
+        sys = TrackSystems().AddSystem({"M", 198, 99, 100, 795, 30.0f, 0, 139, 1, 24});
+        TSectionKindValues v;
+        v.Name = "S";
+        v.Kind = SectionKind::Straight;
+        v.PiecesPer180 = 1;
+        v.Length = v.LaneLength1 = v.LaneLength2 = 345;
+        v.LaneSpacing = sys->LaneSpacing;
+        straight = sys->AddTrackSectionKind(v)->Id;
+    }
+
+    TTrack& Track(const std::string& name, int pieces, int32_t w = 0, int32_t h = 0)
+    {
+        TTrack* t = Tracks().AddTrack(name, 2);
+        for (int i = 0; i < pieces; ++i)
+            t->Layout.AddSectionToTrack(1, sys->Id, 4, false, false, false, false, false, straight);
+        t->Layout.SpaceWidth = w;
+        t->Layout.SpaceHeight = h;
+        return *t;
+    }
+    std::vector<std::string> Rows(const TEditTrack& m) const
+    {
+        std::vector<std::string> rows;
+        for (int r = 0; r < m.TrackList->count(); ++r)
+            rows.push_back(m.TrackList->item(r)->text().toStdString());
+        return rows;
+    }
+    // The manager shown, its import reading `file`.
+    static void ShowWithLibrary(TEditTrack& m, const std::string& file)
+    {
+        m.OpenLibraryFile = [file](QWidget&) { return file; };
+        ASSERT_TRUE(ShowActive(&m));
+    }
+    static void ClickRow(QListWidget* list, int row)
+    {
+        ClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+    }
+
+    ProgramListsReset lists;
+    ScriptedResponder ui;
+    TTrackSystem* sys = nullptr;
+    uint8_t straight = 0;
+};
+
+class EditTrackLayoutTest : public EditTrackTest, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(EditTrackLayoutTest, CaptionsInFullCollapsedAndExpanded)
+{
+    GMA().SetCurrentLanguage(GetParam());
+    Track("Oval", 2);
+    TEditTrack m;
+    ASSERT_TRUE(ShowActive(&m));
+    EXPECT_EQ(m.windowTitle().toStdString(), GMA().GetMessage("EditTrackDlg", "Caption"));
+    ClickRow(m.TrackList, 0);
+    EXPECT_EQ(LayoutFaults(m), std::vector<std::string>{});
+    ClickAt(m.ExpandBtn);
+    ASSERT_TRUE(m.FilterGroup->isVisible());
+    EXPECT_GE(m.width(), TEditTrack::kExpandedWidth);
+    EXPECT_EQ(LayoutFaults(m), std::vector<std::string>{});
+    SaveScreenshotIfAsked(m, GetParam() == 0 ? "EditTrack-de" : "EditTrack-en");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditTrackLayoutTest, ::testing::Values(0, 1));
+
+TEST_F(EditTrackTest, ListsEveryTrackButTheDefaultAndShowsTheSelected)
+{
+    Track("Oval", 2, 1200, 800).Remark = "club night";
+    Track("Eight", 1);
+    TEditTrack m;
+    ASSERT_TRUE(ShowActive(&m));
+    EXPECT_EQ(Rows(m), (std::vector<std::string>{"Oval", "Eight"}));
+    EXPECT_FALSE(m.EditBtn->isEnabled());
+    EXPECT_FALSE(m.PreviewImage->isVisible());
+    ClickRow(m.TrackList, 0);
+    EXPECT_TRUE(m.EditBtn->isEnabled());
+    EXPECT_TRUE(m.PreviewImage->isVisible());
+    const QImage preview = m.PreviewImage->Canvas().Image();
+    EXPECT_NE(preview.pixel(preview.width() / 2, preview.height() / 2), qRgb(255, 255, 255));
+    EXPECT_EQ(m.AddTrackNameEdit->text(), QStringLiteral("Oval"));
+    EXPECT_EQ(m.RemarkEdit->text(), QStringLiteral("club night"));
+    // The preview's drawing computed the space the layout needs.
+    EXPECT_EQ(m.SpaceLabel->text(), QStringLiteral("0.69m x 0.20m"));
+    EXPECT_EQ(m.LengthLabel->text(), QStringLiteral("0.69m"));
+    EXPECT_TRUE(m.TrackSystemsList->Checked(0));
+    // The preview leaves no parallel tracks behind.
+    EXPECT_EQ(Tracks().Items(2).Layout.GetTrack(2).GetCount(), 0);
+
+    TypeOver(m.RemarkEdit, QStringLiteral("a remark longer than thirty-two characters"));
+    EXPECT_EQ(Tracks().Items(2).Remark, "a remark longer than thirty-two ");
+}
+
+TEST_F(EditTrackTest, AddRefusesATakenNameAndOpensTheNewTrack)
+{
+    Track("Oval", 1);
+    TrackSystems().AddSystem({"N", 100, 50, 20, 600, 30.0f, 0, 1, 0, 24});
+    TEditTrack m;
+    ASSERT_TRUE(ShowActive(&m));
+    // Plan the new track with both systems.
+    const QRect second = m.TrackSystemsList->visualItemRect(m.TrackSystemsList->item(1));
+    ClickAt(m.TrackSystemsList->viewport(), QPoint(second.left() + 5, second.center().y()));
+    ASSERT_TRUE(m.TrackSystemsList->Checked(1));
+    TypeOver(m.AddTrackNameEdit, QString::fromStdString(Tracks().Items(1).Name));
+    ClickAt(m.AddTrackBtn);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("EditTrackDlg", "TrackExists")});
+    EXPECT_EQ(Tracks().Count(), 2);
+
+    TypeOver(m.AddTrackNameEdit, QStringLiteral("oval"));  // case counts
+    ClickAt(m.AddTrackBtn);
+    ASSERT_EQ(Tracks().Count(), 3);
+    EXPECT_EQ(Tracks().Items(3).Name, "oval");
+    EXPECT_EQ(m.Tag(), 3);
+    EXPECT_EQ(m.result(), QDialog::Accepted);
+    EXPECT_TRUE(TrackSystems().GetSystem(0)->UsedByLayout && TrackSystems().GetSystem(1)->UsedByLayout);
+    EXPECT_FALSE(m.isVisible());
+}
+
+TEST_F(EditTrackTest, RenameCutsFirstThenTestsAndDeleteAsksFirst)
+{
+    const std::string forty(40, 'x');
+    Track(forty, 1);
+    Track("Eight", 1);
+    Track("Oval", 1);
+    TEditTrack m;
+    ASSERT_TRUE(ShowActive(&m));
+    ClickRow(m.TrackList, 1);
+    TypeOver(m.AddTrackNameEdit, QString::fromStdString(forty + "yy"));  // the same as track 2 once cut
+    ClickAt(m.RenameBtn);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("EditTrackDlg", "TrackExists")});
+    EXPECT_EQ(Tracks().Items(3).Name, "Eight");
+    TypeOver(m.AddTrackNameEdit, QStringLiteral("Figure Eight"));
+    ClickAt(m.RenameBtn);
+    EXPECT_EQ(Tracks().Items(3).Name, "Figure Eight");
+    EXPECT_EQ(m.TrackList->item(1)->text(), QStringLiteral("Figure Eight"));
+
+    ui.Answer(ModalResult::Cancel);
+    ClickAt(m.RemoveBtn);
+    EXPECT_EQ(Tracks().Count(), 4);
+    ui.Answer(ModalResult::OK);
+    ClickAt(m.RemoveBtn);
+    ASSERT_EQ(Tracks().Count(), 3);
+    EXPECT_EQ(Tracks().Items(3).Name, "Oval");
+    EXPECT_EQ(m.TrackList->currentRow(), 1);
+    EXPECT_EQ(m.AddTrackNameEdit->text(), QStringLiteral("Oval"));
+}
+
+TEST_F(EditTrackTest, SpaceFilterTakesTheRoomTurnedAndCollapsingSwitchesFilteringOff)
+{
+    Track("fits", 1, 2500, 1800);
+    Track("turned", 1, 1800, 2500);
+    Track("too wide", 1, 3200, 1500);
+    TEditTrack m;
+    ASSERT_TRUE(ShowActive(&m));
+    ClickAt(m.ExpandBtn);
+    EXPECT_FALSE(m.FilterSpaceCheck->isEnabled());
+    ClickAt(m.FilterOnOffCheck);
+    ClickAt(m.FilterSpaceCheck);
+    EXPECT_EQ(m.FilterSpaceWidthEdit->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(Rows(m), (std::vector<std::string>{"fits", "turned"}));
+    TypeOver(m.FilterSpaceHeightEdit, QStringLiteral("two"));
+    EXPECT_EQ(Rows(m).size(), 3u);
+    TypeOver(m.FilterSpaceHeightEdit, QStringLiteral("2.00"));
+    EXPECT_EQ(Rows(m).size(), 2u);
+    ClickAt(m.ExpandBtn);
+    EXPECT_FALSE(m.FilterOnOffCheck->isChecked());
+    EXPECT_EQ(Rows(m).size(), 3u);
+}
+
+TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
+{
+    Track("Oval", 2);
+    TempDir dir;
+    const std::string file = dir.File("oval.KTL");
+    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
+    TEditTrack m;
+    ShowWithLibrary(m, file);
+    ui.Choose(0);  // the catalogue's "M" fits the library's system
+    QTimer pickPoll;
+    WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
+        ClickRow(d.ListBox1, 0);
+        ClickAt(d.OKBtn);
+    });
+    QTimer renamePoll;
+    WhenModalOpens<TRenameTrackDlg>(renamePoll, [](TRenameTrackDlg& d) {
+        TypeOver(d.Edit1, QStringLiteral("Oval 2"));
+        ClickAt(d.OKBtn);
+    });
+    ClickAt(m.LoadTrackLibBtn);
+    ASSERT_EQ(Tracks().Count(), 3);
+    EXPECT_EQ(Tracks().Items(3).Name, "Oval 2");
+    EXPECT_EQ(Tracks().Items(3).Layout.Track1().GetCount(), 2);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "TrackLibLoaded")});
+    EXPECT_EQ(Rows(m), (std::vector<std::string>{"Oval", "Oval 2"}));
+
+    // Export into the current folder, named after the track.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    ClickRow(m.TrackList, 1);
+    ClickAt(m.SaveOneTrackBtn);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(ReadFileBytes(dir.File("Oval 2.KTL")),
+              Written([](TBBuffer& b) { WriteTrackLibrary(b, Tracks(), TrackSystems(), {3}, true); }));
+}
+
+TEST_F(EditTrackTest, DamagedLibraryIsRefusedWithNothingChanged)
+{
+    Track("Oval", 2);
+    TempDir dir;
+    const std::string file = dir.File("cut.KTL");
+    std::vector<uint8_t> bytes =
+        Written([](TBBuffer& b) { WriteTrackLibrary(b, Tracks(), TrackSystems(), {2}, true); });
+    bytes.resize(bytes.size() - 3);
+    WriteFileBytes(file, bytes);
+    TEditTrack m;
+    ShowWithLibrary(m, file);
+    ClickAt(m.LoadTrackLibBtn);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "UnknownFile")});
+    EXPECT_EQ(Tracks().Count(), 2);
+    EXPECT_EQ(TrackSystems().GetCount(), 1);
+}
+
+TEST_F(EditTrackTest, RunListLibraryIntoAnEmptyCatalogueIsRefused)
+{
+    Track("Oval", 2);
+    TempDir dir;
+    const std::string file = dir.File("runs.KTL");
+    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, false);
+    Tracks().Delete(2);
+    TrackSystems().DeleteAt(0);
+    TEditTrack m;
+    ShowWithLibrary(m, file);
+    ClickAt(m.LoadTrackLibBtn);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("TrackLibrary", "ImportNeedsSystem")});
+    EXPECT_EQ(Tracks().Count(), 1);
+}
+
+TEST_F(EditTrackTest, LibrarySaveWritesThePickedTracksWithoutSystems)
+{
+    Track("Oval", 2);
+    Track("Eight", 1);
+    TempDir dir;
+    QWidget owner;
+    ASSERT_TRUE(ShowActive(&owner));
+    QTimer poll;
+    WhenModalOpens<TManageListDialog>(poll, [](TManageListDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), GMA().GetMessage("Main", "SelectTracks"));
+        ASSERT_TRUE(d.CheckBox1->isVisible());
+        ClickRow(d.ListBox1, 1);
+        ClickAt(d.CheckBox1);
+        ClickAt(d.OKBtn);
+    });
+    SaveTrackLibrary(owner, Tracks(), TrackSystems(), [&dir](QWidget&) { return dir.File("club.ktl"); });
+    EXPECT_EQ(ReadFileBytes(dir.File("club.KTL")),
+              Written([](TBBuffer& b) { WriteTrackLibrary(b, Tracks(), TrackSystems(), {3}, false); }));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "TrackLibSaved")});
+}
+
+TEST_F(EditTrackTest, BatchExportWritesLibrariesPicturesAndTheIndex)
+{
+    Track("Oval", 2);
+    Track("Club/Home", 1);
+    TempDir dir;
+    QWidget owner;
+    ASSERT_TRUE(ShowActive(&owner));
+    QTimer poll;
+    WhenModalOpens<TSaveTrackLibBatchDialog>(poll, [](TSaveTrackLibBatchDialog& d) {
+        if (!d.SaveJPGsCheck->isChecked())
+            ClickAt(d.SaveJPGsCheck);
+        if (!d.IndexFileCheck->isChecked())
+            ClickAt(d.IndexFileCheck);
+        TypeOver(d.ImgSizeEditWidth, QStringLiteral("200"));
+        TypeOver(d.ImgSizeEditHeight, QStringLiteral("100"));
+        TypeOver(d.IndexFileNameEdit, QStringLiteral("tracks.txt"));
+        ClickAt(d.OKBtn);
+    });
+    SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles(), dir.Path());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "TrackLibSaved")});
+    for (const char* file : {"Oval.KTL", "Oval.jpg", "Club_Home.KTL", "Club_Home.jpg"})
+        EXPECT_TRUE(std::filesystem::exists(dir.File(file))) << file;
+    const std::vector<uint8_t> index = ReadFileBytes(dir.File("tracks.txt"));
+    const std::string text(index.begin(), index.end());
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), GMA().GetMessage("ChampionshipsDlg", "Name") + "\t"
+                                                     + GMA().GetMessage("Main", "NumLanes") + "\t"
+                                                     + GMA().GetMessage("Main", "SpaceNeeded") + "\t"
+                                                     + GMA().GetMessage("Main", "Length") + "\t"
+                                                     + GMA().GetMessage("Main", "Record"));
+    EXPECT_NE(text.find("\r\nClub/Home\t2\t"), std::string::npos);
+}

@@ -1,0 +1,270 @@
+// The print set-up dialog driven by real input, and the editor's print
+// command printing a real layout to a PDF file: one document whose pages
+// are the raster's pages or the parts.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <deque>
+#include <filesystem>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "LayoutEditorFixture.h"
+#include "controls/FlatButton.h"
+#include "controls/FlatRadioGroup.h"
+#include "core/KVGlobals.h"
+#include "core/ui/GuardedCall.h"
+#include "core/ui/PainterCanvas.h"
+#include "planner/LayoutPrinting.h"
+#include "planner/ui/PrintSetupDlg.h"
+#include "support/FormLayout.h"
+#include "support/ScriptedResponder.h"
+#include "support/TempDir.h"
+
+namespace kv::test {
+namespace {
+
+void Tick(QAbstractButton* box)
+{
+    ClickAt(box, QPoint(8, box->height() / 2));
+}
+
+// Moves a slider to `value` with the keys, after a click that gives it the focus.
+void Slide(QSlider* bar, int value)
+{
+    ClickAt(bar, QPoint(2, bar->height() / 2));
+    PressKey(bar->window(), Qt::Key_Home);
+    for (int v = bar->minimum(); v < value; ++v)
+        PressKey(bar->window(), Qt::Key_Right);
+    ASSERT_EQ(bar->value(), value) << bar->objectName().toStdString();
+}
+
+// The pages of a PDF file Qt wrote (its page objects).
+int PdfPages(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const std::string bytes = f.readAll().toStdString();
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), {}));
+}
+
+// The layout's pages drawn on pictures, as a printer would get them.
+class PicturePrinter final : public ILayoutPrinter {
+public:
+    int32_t PageWidth() const override { return 420; }
+    int32_t PageHeight() const override { return 594; }
+    bool Landscape() const override { return false; }
+    int32_t PixelsPerInch() const override { return 50; }
+    ICanvas& BeginJob() override
+    {
+        pages.emplace_back(PageWidth(), PageHeight(), QImage::Format_RGB32);
+        pages.back().fill(Qt::white);
+        m_painter = std::make_unique<QPainter>(&pages.back());
+        m_canvas = std::make_unique<TPainterCanvas>(*m_painter, PageWidth(), PageHeight(), PixelsPerInch());
+        return *m_canvas;
+    }
+    void EndJob() override
+    {
+        m_canvas.reset();
+        m_painter.reset();
+    }
+    std::deque<QImage> pages;
+
+private:
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<TPainterCanvas> m_canvas;
+};
+
+int DarkPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+    return n;
+}
+
+class PrintSetupTest : public LayoutEditorTest {
+protected:
+    void SetUp() override
+    {
+        LayoutEditorTest::SetUp();
+        m_settings = KVGlobals();
+        BuildOval();
+        OpenOval();
+        KVGlobals().PrintBorder = 0.05f;
+    }
+    void TearDown() override
+    {
+        SetModalRunner(m_runner);
+        KVGlobals() = m_settings;
+        LayoutEditorTest::TearDown();
+    }
+    TPrintSetupDialog& Dlg() { return editor->PrintSetup(); }
+    // The next print set-up is answered by `answer` (real input on the shown dialog).
+    void Answer(std::function<void(TPrintSetupDialog&)> answer)
+    {
+        m_runner = SetModalRunner([answer](QDialog& d) {
+            auto& dlg = dynamic_cast<TPrintSetupDialog&>(d);
+            EXPECT_TRUE(ShowActive(&dlg));
+            answer(dlg);
+            const int result = dlg.result();
+            dlg.hide();
+            return result;
+        });
+    }
+    void ToPdf(const std::string& path)
+    {
+        Dlg().Printer().setOutputFormat(QPrinter::PdfFormat);
+        Dlg().Printer().setOutputFileName(QString::fromStdString(path));
+    }
+
+    TempDir dir;
+    ScriptedResponder ui;
+
+private:
+    TKVGlobals m_settings;
+    TModalRunner m_runner;
+};
+
+TEST_F(PrintSetupTest, ShowsItsCaptionsInFullInGermanAndEnglish)
+{
+    for (int language : {0, 1}) {
+        GMA().SetCurrentLanguage(language);
+        TPrintSetupDialog dlg;
+        ASSERT_TRUE(ShowActive(&dlg));
+        EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>{});
+        SaveScreenshotIfAsked(dlg, language == 0 ? "PrintSetupDialog-de" : "PrintSetupDialog-en");
+        dlg.close();
+    }
+}
+
+TEST_F(PrintSetupTest, ModeEnablesItsOwnControlsAndTheRowsAreSuggested)
+{
+    TPrintSetupDialog& dlg = Dlg();
+    dlg.SetDrawing(&editor->Session().Context());
+    ASSERT_TRUE(ShowActive(&dlg));
+    EXPECT_TRUE(dlg.OnePageGroup->isEnabled());
+    EXPECT_FALSE(dlg.HorCountBar->isEnabled());
+    EXPECT_FALSE(dlg.PartCountBar->isEnabled());
+    ClickAt(dlg.RasterRadio);
+    EXPECT_FALSE(dlg.OnePageGroup->isEnabled());
+    EXPECT_TRUE(dlg.VerCountBar->isEnabled());
+    Tick(dlg.CalcRowsCheck);
+    EXPECT_FALSE(dlg.VerCountBar->isEnabled()) << "suggested rows are not set by hand";
+    Slide(dlg.HorCountBar, 3);
+    const TLayoutDrawingContext& c = editor->Session().Context();
+    const auto want = SuggestColumnsAndRows(c, dlg.Printer().width(), dlg.Printer().height(), 0.05f, 3);
+    EXPECT_EQ(dlg.Columns(), want.first);
+    EXPECT_EQ(dlg.Rows(), want.second);
+    EXPECT_EQ(dlg.VerCountLabel->text(), QString::number(want.second));
+    ClickAt(dlg.PartRadio);
+    EXPECT_TRUE(dlg.PartCountBar->isEnabled());
+    EXPECT_FALSE(dlg.HorCountBar->isEnabled());
+    Slide(dlg.PartCountBar, 5);
+    EXPECT_EQ(dlg.PartCountLabel->text(), QStringLiteral("5"));
+    dlg.SetDrawing(nullptr);
+}
+
+TEST_F(PrintSetupTest, ContentIsStoredOnCloseAndTheBorderAsTheBarMoves)
+{
+    KVGlobals().PrintOnePageMode = 0;
+    Answer([](TPrintSetupDialog& dlg) {
+        Tick(dlg.OnePageGroup->Button(PartListOnly));
+        Slide(dlg.BorderBar, 3);
+        ClickAt(dlg.CancelBtn);
+    });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_EQ(KVGlobals().PrintOnePageMode, PartListOnly);
+    EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.03f);
+    EXPECT_TRUE(ui.Texts().empty()) << "Cancel prints nothing";
+}
+
+TEST_F(PrintSetupTest, CancelKeepsTheEditorsDisplayConfiguration)
+{
+    SetConfiguration(2, 0);
+    KVGlobals().CurrentDisplayConfig = 1;
+    Answer([](TPrintSetupDialog& dlg) {
+        ASSERT_TRUE(ChooseInCombo(dlg.StyleSelectCombo, 1));
+        EXPECT_EQ(KVGlobals().CurrentDisplayConfig, 2);
+        ClickAt(dlg.CancelBtn);
+    });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_EQ(KVGlobals().CurrentDisplayConfig, 1);
+}
+
+TEST_F(PrintSetupTest, RasterToPdfIsOneDocumentOfAllPages)
+{
+    const std::string pdf = dir.File("raster.pdf");
+    ToPdf(pdf);
+    const int32_t current = editor->Session().CurrentSection();
+    Answer([](TPrintSetupDialog& dlg) {
+        ClickAt(dlg.RasterRadio);
+        Slide(dlg.HorCountBar, 3);
+        Slide(dlg.VerCountBar, 2);
+        ClickAt(dlg.OKBtn);
+    });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_TRUE(ui.Texts().empty());
+    EXPECT_EQ(PdfPages(pdf), 6);
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(pdf, std::string(folder) + "/raster.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(editor->Session().CurrentSection(), current);
+    EXPECT_TRUE(editor->Session().Context().HighlightCurrentSection);
+
+    Answer([](TPrintSetupDialog& dlg) {
+        ClickAt(dlg.PartRadio);
+        Slide(dlg.PartCountBar, 4);
+        ClickAt(dlg.OKBtn);
+    });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_EQ(PdfPages(pdf), 4);
+    for (int i = 1; i <= O().Track1().GetCount(); ++i)
+        EXPECT_EQ(P(i).Visible, 1);
+
+    Answer([](TPrintSetupDialog& dlg) {
+        ClickAt(dlg.OnePageRadio);
+        Tick(dlg.OnePageGroup->Button(GraphicsAndPartList));
+        ClickAt(dlg.OKBtn);
+    });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_EQ(PdfPages(pdf), 1);
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(pdf, std::string(folder) + "/onepage.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(PrintSetupTest, NoPrinterIsReportedAndTheEditorIsAsBefore)
+{
+    Dlg().Printer().setOutputFileName(QString());
+    Dlg().Printer().setPrinterName(QString());
+    Answer([](TPrintSetupDialog& dlg) { ClickAt(dlg.OKBtn); });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(editor->Session().Context().HighlightCurrentSection);
+}
+
+TEST_F(PrintSetupTest, EveryRasterPageShowsItsPartOfTheLayout)
+{
+    PicturePrinter printer;
+    PrintLayoutRaster(editor->Session().Context(), printer, 2, 2, 0.05f, TLayoutVisibility{});
+    ASSERT_EQ(printer.pages.size(), 4u);
+    for (size_t i = 0; i < printer.pages.size(); ++i) {
+        EXPECT_GT(DarkPixels(printer.pages[i]), 100) << i;
+        if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+            printer.pages[i].save(QString::fromLatin1(folder) + QStringLiteral("/raster-%1.png").arg(i + 1));
+    }
+}
+
+} // namespace
+} // namespace kv::test
