@@ -72,6 +72,8 @@ protected:
         TKVGlobals& g = KVGlobals();
         g.StandingsMode = 0;
         g.UseStandardTrack = true;
+        // The set-up dialogs; the one test of the timing wizard switches it on.
+        g.ShowWizard = false;
         MasterData().Drivers().Add("Anna");
         MasterData().Drivers().Add("Bert");
         Tracks().Items(1).Lanes = 2;

@@ -32,6 +32,10 @@ TProgram& ShellFixture::Start(QSize screen)
     ui.screenSaver = &screenSaver;
     TStartupHooks hooks = ProgramStartupHooks();
     hooks.fireProgramEnd = [this] { ++closeGoesAheadCalls; };
+    // Most tests start afresh in an empty folder: the wizard would wait
+    // for the user there.
+    if (!runFirstStartWizard)
+        hooks.firstStartWizard = {};
     if (adjustHooks)
         adjustHooks(hooks);
     program = std::make_unique<TProgram>(dir.Path(), ui, hooks);

@@ -37,6 +37,8 @@ protected:
     // Lets a test add its own hooks before the start.
     std::function<void(TStartupHooks&)> adjustHooks;
     bool showSplash = false;
+    // The first start runs its wizard (left out unless a test asks).
+    bool runFirstStartWizard = false;
     ScriptedResponder responder;
     TMemoryPreferenceStore preferences;
     std::unique_ptr<TProgram> program;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -13,12 +14,16 @@
 #include "app/ui/InfoDlg.h"
 #include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/WizardForm.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "support/RealInput.h"
+#include "timing/ui/RaceUiAdapter.h"
+#include "timinghw/WhenModalOpens.h"
 
 namespace kv::test {
 namespace {
@@ -128,12 +133,31 @@ TEST_F(StartupTest, DamagedFileIsKeptAndNotWrittenOver)
     EXPECT_TRUE(FileExists("Korvane.dat"));
 }
 
+TEST_F(StartupTest, FirstStartWelcomesWithTheWizardAfterTheDefaultsAreWritten)
+{
+    runFirstStartWizard = true;
+    QString caption;
+    bool written = false;
+    QTimer poll;
+    WhenModalOpens<TWizardForm>(poll, [&](TWizardForm& wizard) {
+        caption = wizard.windowTitle();
+        written = FileExists("Korvane.dat");
+        ClickAt(wizard.CancelBtn);
+    });
+    Start();
+    EXPECT_EQ(caption, QStringLiteral("Brevanta (Korvane)"));
+    EXPECT_TRUE(written);
+    // Practices and simple races reach the timing wizard.
+    EXPECT_TRUE(static_cast<bool>(TimingWizard()));
+    EXPECT_EQ(program->Data(), TStartupData::FirstStart);
+}
+
 TEST_F(StartupTest, HooksRunAtTheirStepsAndTheFirstStartPathOnlyOnce)
 {
     std::vector<std::string> calls;
     adjustHooks = [&calls](TStartupHooks& h) {
         h.addDefaults.push_back([&calls] { calls.push_back("defaults"); });
-        h.firstStartWizard = [&calls] { calls.push_back("wizard"); };
+        h.firstStartWizard = [&calls](QWidget&) { calls.push_back("wizard"); };
         h.applyStayOnTop = [&calls] { calls.push_back("stay-on-top"); };
         h.sortLists.push_back([&calls] { calls.push_back("sort"); });
         h.initPortAccess = [&calls] {

@@ -3,13 +3,21 @@
 // catalogue.
 #include "library/ui/ManageTrackSystemsDialog.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "../timinghw/CaptionWalk.h"
+#include "../timinghw/WhenModalOpens.h"
+#include "app/ProgramFolder.h"
+#include "app/ui/WizardForm.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -101,9 +109,44 @@ TEST_F(CatalogueDialogTest, OpensOnTheFirstSystemWithOnlyItsPageReachable)
     EXPECT_EQ(dlg->TSysEdit->text(), QStringLiteral("Club system 1:32"));
     EXPECT_EQ(dlg->TrackWidthEdit->text(), QStringLiteral("198.0"));
     EXPECT_EQ(dlg->TSysBankedDegEdit->text(), QStringLiteral("30.0"));
-    // Joined later by the wizard.
-    EXPECT_FALSE(dlg->WizardBtn->isEnabled());
+    EXPECT_TRUE(dlg->WizardBtn->isEnabled());
     EXPECT_TRUE(dlg->TSysDeleteBtn->isEnabled());
+}
+
+TEST_F(CatalogueDialogTest, TheWizardImportsFromTheKtsFolderAndTheListsShowIt)
+{
+    TempDir dir;
+    SetProgramFolder(dir.Path());
+    std::filesystem::create_directory(dir.File("KTS"));
+    const std::string name = club->Name;
+    club->Name = "Imported";
+    ASSERT_FALSE(club->ExportTrackSystemFile(dir.File("KTS")).empty());
+    club->Name = name;
+    auto dlg = Open();
+    QStringList pages;
+    modal.Then([](QDialog& wizard) { return wizard.exec(); });
+    QTimer poll;
+    WhenModalOpens<TWizardForm>(poll, [&](TWizardForm& wizard) {
+        for (int i = 0; i < 3; ++i) {
+            pages << (wizard.PageTitle->isVisible() ? wizard.PageTitle->text() : wizard.CaptionLabel->text());
+            ClickAt(wizard.NextBtn);
+        }
+        // Straight to the closing page, without the removal pages.
+        pages << wizard.CaptionLabel->text();
+        ClickAt(wizard.CheckBox1);
+        ClickAt(wizard.CompleteBtn);
+    });
+    ClickAt(dlg->WizardBtn);
+    SetProgramFolder({});
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_EQ(pages[2], QMsg("kvWizards", "ImportOfTrackLibs"));
+    EXPECT_EQ(pages[3], QMsg("kvWizards", "TrackSystemConfigDone"));
+    ASSERT_EQ(TrackSystems().GetCount(), 3);
+    EXPECT_EQ(TrackSystems().GetSystem(2)->Name, "Imported");
+    EXPECT_NE(TrackSystems().GetSystem(2)->Id, club->Id);
+    EXPECT_NE(dlg->TSysCombo->findText(QStringLiteral("Imported")), -1);
+    // "Save changes ?" unticked: no data file.
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Korvane.dat")));
 }
 
 TEST_F(CatalogueDialogTest, TypedFieldsAreStoredRoundedOnUpdate)

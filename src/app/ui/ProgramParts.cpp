@@ -4,6 +4,7 @@
 #include "app/ProgramFolder.h"
 #include "app/ui/LongLivedForms.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Wizards.h"
 #include "core/ui/GuardedCall.h"
 #include "library/ui/LibraryCommands.h"
 #include "library/ui/TrackLibraryCommands.h"
@@ -76,6 +77,8 @@ void AddTimingToProgram(TStartupHooks& hooks)
         forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });
         // Championship races run through the race runners on that window.
         InstallChampionshipRaceRunner(main);
+        // While switched on, the timing wizard sets up practices and simple races.
+        SetTimingWizard(&RunSessionTimingWizard);
     });
 }
 
@@ -87,6 +90,11 @@ TStartupHooks ProgramStartupHooks()
     hooks.commands.push_back(&RegisterMasterDataCommands);
     hooks.commands.push_back(&RegisterResultsCommands);
     hooks.commands.push_back(&RegisterTimingHwCommands);
+    // A first start guides through the track systems and the Racecontrol box.
+    hooks.firstStartWizard = [](QWidget& owner) {
+        TkvWizard wizard(&owner);
+        wizard.RunFirstStartWizard();
+    };
     AddTimingHwToProgram(hooks);
     // The planner: the track editor and the layout editor in the main window.
     AddPlannerToProgram(hooks);

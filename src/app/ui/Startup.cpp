@@ -216,7 +216,7 @@ void TProgram::StartupLoad()
         if (!std::filesystem::exists(dat.DatPath()))
             dat.WriteAndReport();
         if (m_hooks.firstStartWizard)
-            m_hooks.firstStartWizard();
+            m_hooks.firstStartWizard(*m_main);
     }
     // 5. Sorting; each exchange renumbers the references.
     MasterData().SortAll();

@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,7 +55,8 @@ struct TStartupHooks {
     // After a successful read: the part list and palette take their
     // stay-on-top states.
     std::function<void()> applyStayOnTop;
-    std::function<void()> firstStartWizard;
+    // The first-start wizard, owned by the main window.
+    std::function<void(QWidget& owner)> firstStartWizard;
     // After the master-data sort.
     std::vector<std::function<void()>> sortLists;
     // Port access: true when granted.

@@ -8,7 +8,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/DatFile.h"
 #include "app/ProgramFolder.h"
+#include "app/ui/WizardForm.h"
+#include "app/ui/Wizards.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -193,6 +196,7 @@ TManageTrackSystemsDialog::TManageTrackSystemsDialog(QWidget* parent)
     ConnectGuarded(TSysImportBtn, &QPushButton::clicked, this, &TManageTrackSystemsDialog::TSysImportBtnClick);
     ConnectGuarded(TSysExportBtn, &QPushButton::clicked, this, &TManageTrackSystemsDialog::TSysExportBtnClick);
     ConnectGuarded(TSysReportBtn, &QPushButton::clicked, this, &TManageTrackSystemsDialog::TSysReportBtnClick);
+    ConnectGuarded(WizardBtn, &QPushButton::clicked, this, &TManageTrackSystemsDialog::WizardBtnClick);
     ConnectGuarded(SectionAvailabilityBtn, &QPushButton::clicked, this, [this] {
         TManageSectionCountDialog dialog(this);
         RunModal(dialog);
@@ -268,8 +272,6 @@ void TManageTrackSystemsDialog::BuildSystemPage()
     TSysReportBtn = Button(p, QStringLiteral("TSysReportBtn"));
     SectionAvailabilityBtn = Button(p, QStringLiteral("SectionAvailabilityBtn"));
     WizardBtn = Button(p, QStringLiteral("WizardBtn"));
-    // The track-system wizard joins later.
-    WizardBtn->setEnabled(false);
 
     auto* grid = new QGridLayout;
     grid->addWidget(TSysLabel, 0, 0);
@@ -1078,6 +1080,16 @@ void TManageTrackSystemsDialog::PacksRemoveClick(bool all)
     else
         m_editor.RemoveOneFromPack(*pack, line);
     ShowPack();
+}
+
+void TManageTrackSystemsDialog::WizardBtnClick()
+{
+    TkvWizard wizard(this);
+    const int result = wizard.RunTrackSystemsWizard(kTrackSystemsFromCatalogue);
+    if (result == ModalResult::OK && wizard.Form().GetCheckBoxState(1, false))
+        WriteDatFile(ProgramFolder());
+    // Systems imported before the window was closed stay: the lists show them.
+    TakeSystemsAfresh();
 }
 
 } // namespace kv

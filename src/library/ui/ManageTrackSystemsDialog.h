@@ -156,6 +156,7 @@ private:
     void TSysImportBtnClick();
     void TSysExportBtnClick();
     void TSysReportBtnClick();
+    void WizardBtnClick();
     void ExpandedViewCheckClick();
     void PageControl1Change(int page);
     void SetPageVisible(int page, bool visible);
