@@ -8,13 +8,9 @@
 
 namespace kv {
 
-std::vector<TPartListRow> PartListRows(const TTrackSystems& catalogue, bool withCurbs)
+void ForEachUsedKind(const TTrackSystems& catalogue, bool withCurbs,
+                     const std::function<void(const TTrackSystem&, const TPieceKind&, bool section)>& visit)
 {
-    std::vector<TPartListRow> rows;
-    auto add = [&rows](const TTrackSystem& system, const TPieceKind& kind, bool section) {
-        if (rows.size() < kMaxPartListRows)
-            rows.push_back({kind.Id, system.Id, section, system.Name + " " + kind.Name});
-    };
     for (int i = 0; i < catalogue.GetCount(); ++i) {
         const TTrackSystem& system = *catalogue.GetSystem(i);
         if (!system.UsedByLayout)
@@ -22,14 +18,23 @@ std::vector<TPartListRow> PartListRows(const TTrackSystems& catalogue, bool with
         std::vector<TTrackSection*> sections;
         system.GetAllSections(sections);
         for (const TTrackSection* s : sections)
-            add(system, *s, true);
+            visit(system, *s, true);
         if (!withCurbs)
             continue;
         std::vector<TCurbSection*> curbs;
         system.GetAllCurbs(curbs);
         for (const TCurbSection* c : curbs)
-            add(system, *c, false);
+            visit(system, *c, false);
     }
+}
+
+std::vector<TPartListRow> PartListRows(const TTrackSystems& catalogue, bool withCurbs)
+{
+    std::vector<TPartListRow> rows;
+    ForEachUsedKind(catalogue, withCurbs, [&rows](const TTrackSystem& system, const TPieceKind& kind, bool section) {
+        if (rows.size() < kMaxPartListRows)
+            rows.push_back({kind.Id, system.Id, section, system.Name + " " + kind.Name});
+    });
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 namespace kv {
 
 class TTrackSystems;
+class TTrackSystem;
+class TPieceKind;
 
 // Rows the list holds at most.
 constexpr size_t kMaxPartListRows = 4000;
@@ -22,6 +25,11 @@ struct TPartListRow {
     bool Section = true;  // else a curb kind
     std::string Text;     // "<system> <kind>"
 };
+
+// Calls `visit` for every piece kind of every system in use, in catalogue and
+// kind order; with `withCurbs` each system's curb kinds after its piece kinds.
+void ForEachUsedKind(const TTrackSystems& catalogue, bool withCurbs,
+                     const std::function<void(const TTrackSystem&, const TPieceKind&, bool section)>& visit);
 
 // Every piece kind of every system in use, in catalogue and kind order;
 // with `withCurbs` each system's curb kinds after its piece kinds. At most

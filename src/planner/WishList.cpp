@@ -10,6 +10,7 @@
 #include "model/Tracks.h"
 #include "planner/LayoutDrawing.h"
 #include "planner/LoopCheck.h"
+#include "planner/PartList.h"
 
 namespace kv {
 
@@ -222,23 +223,10 @@ private:
 std::vector<TNeedEntry> NeedTable(const TTrackSystems& catalogue)
 {
     std::vector<TNeedEntry> need;
-    auto add = [&need](const TTrackSystem& system, const TPieceKind& kind, bool section) {
+    ForEachUsedKind(catalogue, true, [&need](const TTrackSystem& system, const TPieceKind& kind, bool section) {
         if (need.size() < kMaxNeedEntries)
             need.push_back({kind.Id, system.Id, section, -RoundHalfEven(kind.Remaining)});
-    };
-    for (int i = 0; i < catalogue.GetCount(); ++i) {
-        const TTrackSystem& system = *catalogue.GetSystem(i);
-        if (!system.UsedByLayout)
-            continue;
-        std::vector<TTrackSection*> sections;
-        system.GetAllSections(sections);
-        for (const TTrackSection* s : sections)
-            add(system, *s, true);
-        std::vector<TCurbSection*> curbs;
-        system.GetAllCurbs(curbs);
-        for (const TCurbSection* c : curbs)
-            add(system, *c, false);
-    }
+    });
     return need;
 }
 
