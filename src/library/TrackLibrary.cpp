@@ -1,5 +1,6 @@
 #include "library/TrackLibrary.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -273,27 +274,19 @@ TTrackLibraryScan ScanTrackLibrary(const std::vector<uint8_t>& bytes, TTrackSyst
     return scan;
 }
 
-TTrackLibraryImportResult ImportTrackLibrary(const std::vector<uint8_t>& bytes, TTracks& tracks,
-                                             TTrackSystems& catalogue, TTEStyles& styles,
-                                             const std::vector<bool>& selected, const TTrackSystem* target,
-                                             ITrackLibraryImportUser& user)
+namespace {
+
+void ImportTakenEntries(TBBuffer& b, const std::string& version, bool includeSystems, uint8_t count,
+                        const TTrackLibraryScan& scan, TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles,
+                        const std::vector<bool>& selected, const TTrackSystem* target,
+                        ITrackLibraryImportUser& user, TTrackLibraryImportResult& result)
 {
     const int configCount = styles.GetCount();
-    // The whole file is read once before anything changes.
-    const TTrackLibraryScan scan = ScanTrackLibrary(bytes, catalogue, target, configCount);
-
-    TBBuffer b;
-    b.OpenReadMemory(bytes);
-    std::string version;
-    bool includeSystems = false;
-    ReadTrackLibraryHeader(b, version, includeSystems);
-    const uint8_t count = ReadTrackCount(b);
-    TTrackLibraryImportResult result;
     for (int i = 0; i < count; ++i) {
         if (tracks.Count() >= kMaxTracks) {
             ShowMessage(GMA().GetMessage("Main", "NoMoreTracks"), TMsgDlgType::Error, MsgButtons::OK);
             result.ListFull = true;
-            return result;
+            return;
         }
         std::string name = scan.Names[static_cast<size_t>(i)];
         bool take = static_cast<size_t>(i) < selected.size() && selected[static_cast<size_t>(i)];
@@ -319,6 +312,46 @@ TTrackLibraryImportResult ImportTrackLibrary(const std::vector<uint8_t>& bytes, 
             ++result.TracksAdded;
             ComputeGeometry(tracks, catalogue, styles, added);
         }
+    }
+}
+
+} // namespace
+
+TTrackLibraryImportResult ImportTrackLibrary(const std::vector<uint8_t>& bytes, TTracks& tracks,
+                                             TTrackSystems& catalogue, TTEStyles& styles,
+                                             const std::vector<bool>& selected, const TTrackSystem* target,
+                                             ITrackLibraryImportUser& user)
+{
+    const int configCount = styles.GetCount();
+    // The whole file is read once before anything changes.
+    const TTrackLibraryScan scan = ScanTrackLibrary(bytes, catalogue, target, configCount);
+
+    TBBuffer b;
+    b.OpenReadMemory(bytes);
+    std::string version;
+    bool includeSystems = false;
+    ReadTrackLibraryHeader(b, version, includeSystems);
+    const uint8_t count = ReadTrackCount(b);
+    TTrackLibraryImportResult result;
+    // A layout the file carries can still fail while its geometry is
+    // computed (coordinates beyond range): then everything this import
+    // added goes again, so a refused file leaves the lists as they were.
+    const int32_t tracksBefore = tracks.Count();
+    std::vector<uint8_t> systemsBefore;
+    for (int i = 0; i < catalogue.GetCount(); ++i)
+        systemsBefore.push_back(catalogue.GetSystem(i)->Id);
+    try {
+        ImportTakenEntries(b, version, includeSystems, count, scan, tracks, catalogue, styles, selected, target,
+                           user, result);
+    } catch (...) {
+        while (tracks.Count() > tracksBefore)
+            tracks.Delete(tracks.Count());
+        for (int i = catalogue.GetCount() - 1; i >= 0; --i)
+            if (std::find(systemsBefore.begin(), systemsBefore.end(), catalogue.GetSystem(i)->Id) ==
+                systemsBefore.end())
+                catalogue.DeleteAt(i);
+        catalogue.ClearIdCache();
+        throw;
     }
     return result;
 }
