@@ -237,6 +237,8 @@ TEST_F(LayoutEditorProgramTest, AUserBuildsAnOvalUndoesRedoesAndKeepsIt)
     for (const MessageRequest& m : responder.messages)
         EXPECT_NE(m.kind, TMsgDlgType::Warning) << m.text;
     EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("Main", "KeepChanges"));
+    EXPECT_TRUE(programShowsTrackManager);
+    EXPECT_EQ(trackManagerShown, 1) << "OK shows the track manager again";
 
     ClickMenu(Main().FileItem, Main().SaveDatFileItem);
     EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("Main", "FileSaved"));

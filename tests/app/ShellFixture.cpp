@@ -40,6 +40,8 @@ TProgram& ShellFixture::Start(QSize screen)
         adjustHooks(hooks);
     program = std::make_unique<TProgram>(dir.Path(), ui, hooks);
     program->Start();
+    programShowsTrackManager = static_cast<bool>(program->MainForm().ShowTrackManager);
+    program->MainForm().ShowTrackManager = [this] { ++trackManagerShown; };
     return *program;
 }
 

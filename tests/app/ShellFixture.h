@@ -39,6 +39,10 @@ protected:
     bool showSplash = false;
     // The first start runs its wizard (left out unless a test asks).
     bool runFirstStartWizard = false;
+    // Ending a layout edit shows the track manager again; the tests count
+    // that instead of meeting the modal window.
+    bool programShowsTrackManager = false;
+    int trackManagerShown = 0;
     ScriptedResponder responder;
     TMemoryPreferenceStore preferences;
     std::unique_ptr<TProgram> program;

@@ -52,6 +52,7 @@ public:
     std::function<void()> CloseGoesAhead;           // program-end signals, port access released
     std::function<void()> HideLayoutEditor;         // the editor's controls, for the home screen
     std::function<void()> TranslateEditorCaptions;  // the editor's captions and hints
+    std::function<void()> ShowTrackManager;         // modal; opens the track it leaves chosen
     // Replaces the language dialog (tests); true when a language was applied.
     std::function<bool()> RunLanguageDialog;
 

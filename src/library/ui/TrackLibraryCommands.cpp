@@ -316,6 +316,7 @@ void AddTrackLibrariesToProgram(TStartupHooks& hooks)
             if (auto* editor = main.findChild<TLayoutEditor*>())
                 editor->OpenTrackInEditor(track);
         };
+        main.ShowTrackManager = [&main] { ShowTrackManager(main); };
         forms.Register(TFormSlot::EditTrack, manager, [manager] { manager->TranslateCaptions(); }, false);
     });
 }

@@ -67,7 +67,7 @@ struct TLayoutEditorHost {
     std::function<void()> RefreshCaption;
     // Keeps the window arrangement (tool bars included) when an edit ends.
     std::function<void()> StoreWindowLayout;
-    // The track manager, shown again after OK and Cancel; none yet.
+    // The track manager, shown again after OK and Cancel.
     std::function<void()> ShowTrackManager;
     // Set while a race command ends the edit: no loop check, no track manager.
     std::function<bool()> RaceStartFlag;

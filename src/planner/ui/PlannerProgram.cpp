@@ -155,6 +155,10 @@ TLayoutEditor& AttachLayoutEditor(TMainForm& main)
             WindowSetups().StoreMainFormLayout(WithToolWindows(main.CurrentWindowState()));
     };
     host.RaceStartFlag = [&main] { return main.RaceStartFlag; };
+    host.ShowTrackManager = [&main] {
+        if (main.ShowTrackManager)
+            main.ShowTrackManager();
+    };
     auto* editor = new TLayoutEditor(std::move(host), &main);
 
     main.IsLayoutEditorOpen = [editor] { return editor->IsOpen(); };
