@@ -1362,6 +1362,14 @@ constexpr CatalogueMessage kTrackLibrary[] = {
      "\"%1\" gives no file name; nothing was saved for it."},
 };
 
+// Pictures (2)
+constexpr CatalogueMessage kPictures[] = {
+    {"TooLarge", "Das Bild \"%1\" hat %2 x %3 Bildpunkte, mehr als die höchstens 8192 x 8192, die gelesen werden. Es wird nicht verwendet.",
+     "The picture \"%1\" has %2 x %3 pixels, more than the 8192 x 8192 at most that are read. It is not used."},
+    {"NotReadable", "Das Bild \"%1\" ist kein lesbares JPEG-Bild. Es wird nicht verwendet.",
+     "The picture \"%1\" is no readable JPEG picture. It is not used."},
+};
+
 constexpr CatalogueGroup kGroups[] = {
     {"InfoDlg", kInfoDlg},
     {"ChampionshipResultDlg", kChampionshipResultDlg},
@@ -1450,6 +1458,7 @@ constexpr CatalogueGroup kGroups[] = {
     {"MasterData", kMasterData},
     {"Session", kSession},
     {"TrackLibrary", kTrackLibrary},
+    {"Pictures", kPictures},
 };
 
 } // namespace
