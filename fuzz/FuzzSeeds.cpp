@@ -4,12 +4,14 @@
 // the byte that picks the system), "track_library" libraries of those tracks
 // with and without their systems (led by the same byte), "language" exported language files,
 // "timinghw" the timing hardware's ".koc" and ".ksp" files and sections (led
-// by the byte that picks the reader).
+// by the byte that picks the reader), "jpeg" small pictures, baseline and
+// progressive, and one whose header claims more pixels than are read.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "core/JpegFile.h"
 #include "core/LanguageFiles.h"
 #include "library/TrackLibrary.h"
 #include "model/TrackLayout.h"
@@ -104,7 +106,8 @@ void BuildLayout(kv::TTrackLayout& layout, const kv::TTrackSystem& system, int v
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s kts|runlist|library_entry|track_library|language|timinghw corpus-folder\n", argv[0]);
+        std::fprintf(stderr, "usage: %s kts|runlist|library_entry|track_library|language|timinghw|jpeg corpus-folder\n",
+                     argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
@@ -185,6 +188,27 @@ int main(int argc, char** argv)
               })));
         Write(folder + "/patterns", led(2, kv::test::Written([&](kv::TBBuffer& b) { patterns.SaveToBuffer(b); })));
         Write(folder + "/configs", led(5, kv::test::Written([&](kv::TBBuffer& b) { configs.SaveToBuffer(b); })));
+    } else if (kind == "jpeg") {
+        const auto stripes = [](int32_t y, uint8_t* rgb) {
+            for (int32_t x = 0; x < 24; ++x) {
+                rgb[x * 3] = static_cast<uint8_t>(x * 10);
+                rgb[x * 3 + 1] = static_cast<uint8_t>(y * 20);
+                rgb[x * 3 + 2] = static_cast<uint8_t>((x + y) % 2 ? 255 : 0);
+            }
+        };
+        const Bytes baseline = kv::EncodeJpeg(24, 10, 75, false, stripes);
+        Write(folder + "/baseline.jpg", baseline);
+        Write(folder + "/progressive.jpg", kv::EncodeJpeg(24, 10, 90, true, stripes));
+        // The frame header (SOF0: FF C0, length, precision, height, width)
+        // made to claim 20000 x 20000.
+        Bytes huge = baseline;
+        for (size_t i = 0; i + 8 < huge.size(); ++i)
+            if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+                huge[i + 5] = huge[i + 7] = 0x4E;
+                huge[i + 6] = huge[i + 8] = 0x20;
+                break;
+            }
+        Write(folder + "/huge-header.jpg", huge);
     } else {
         std::fprintf(stderr, "unknown corpus \"%s\"\n", kind.c_str());
         return 2;

@@ -4,6 +4,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -33,11 +35,26 @@ struct TDecoded {
     int width = 0;
     int height = 0;
     std::vector<TColor> pixels;
+    bool tooLarge = false;
+    int64_t headerWidth = 0;
+    int64_t headerHeight = 0;
 };
 
+// Where the compressed bytes come from: a file or memory.
+struct TJpegSource {
+    std::FILE* file = nullptr;
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+
+// libjpeg's own working memory (a progressive picture keeps all its
+// coefficients) stays within this.
+constexpr long kMaxJpegWorkingMemory = 512L * 1024 * 1024;
+
 // No object with a destructor lives in this frame across the jump: the
-// pixels go to `out`, which belongs to the caller.
-bool Decode(std::FILE* file, TDecoded* out)
+// pixels go to `out`, which belongs to the caller. Allocating them may throw,
+// but only between the jumps' reach, and then libjpeg is cleaned up first.
+bool Decode(const TJpegSource* source, TDecoded* out)
 {
     jpeg_decompress_struct info{};
     TJpegError error{};
@@ -49,8 +66,21 @@ bool Decode(std::FILE* file, TDecoded* out)
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
+    info.mem->max_memory_to_use = kMaxJpegWorkingMemory;
+    if (source->file)
+        jpeg_stdio_src(&info, source->file);
+    else
+        jpeg_mem_src(&info, source->bytes, static_cast<unsigned long>(source->size));
     jpeg_read_header(&info, TRUE);
+    // The header alone decides: nothing of the picture's size is allocated
+    // yet (libjpeg allocates it in jpeg_start_decompress).
+    out->headerWidth = info.image_width;
+    out->headerHeight = info.image_height;
+    if (out->headerWidth * out->headerHeight > kMaxJpegPixels) {
+        out->tooLarge = true;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const auto width = static_cast<int>(info.output_width);
@@ -59,7 +89,12 @@ bool Decode(std::FILE* file, TDecoded* out)
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, stride, 1);
     out->width = width;
     out->height = height;
-    out->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    try {
+        out->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
         const auto y = static_cast<size_t>(info.output_scanline);
         jpeg_read_scanlines(&info, row, 1);
@@ -71,6 +106,36 @@ bool Decode(std::FILE* file, TDecoded* out)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool Refuse(TJpegRefusal* refusal, const TDecoded& decoded)
+{
+    if (refusal) {
+        refusal->Reason = decoded.tooLarge ? TJpegRefusal::TReason::TooLarge : TJpegRefusal::TReason::NotReadable;
+        refusal->Width = decoded.headerWidth;
+        refusal->Height = decoded.headerHeight;
+    }
+    return false;
+}
+
+bool DecodeInto(const TJpegSource& source, TPixelImage& image, TJpegRefusal* refusal)
+{
+    TDecoded decoded;
+    try {
+        if (!Decode(&source, &decoded) || decoded.width <= 0 || decoded.height <= 0)
+            return Refuse(refusal, decoded);
+        TPixelImage result(decoded.width, decoded.height);
+        for (int y = 0; y < decoded.height; ++y)
+            for (int x = 0; x < decoded.width; ++x)
+                result.SetPixel(x, y, decoded.pixels[static_cast<size_t>(y) * static_cast<size_t>(decoded.width) +
+                                                     static_cast<size_t>(x)]);
+        decoded.pixels = {};
+        image = std::move(result);
+    } catch (const std::bad_alloc&) {
+        decoded.tooLarge = false;
+        return Refuse(refusal, decoded);
+    }
     return true;
 }
 
@@ -140,22 +205,23 @@ void WriteJpegFile(const std::string& fileName, int32_t width, int32_t height, i
     WriteFileBytes(fileName, EncodeJpeg(width, height, quality, progressive, rows));
 }
 
-bool ReadJpegFile(const std::string& fileName, TPixelImage& image)
+bool ReadJpegFile(const std::string& fileName, TPixelImage& image, TJpegRefusal* refusal)
 {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file)
-        return false;
-    TDecoded decoded;
-    const bool ok = Decode(file, &decoded);
-    std::fclose(file);
-    if (!ok || decoded.width <= 0 || decoded.height <= 0)
-        return false;
-    image.SetSize(decoded.width, decoded.height);
-    for (int y = 0; y < decoded.height; ++y)
-        for (int x = 0; x < decoded.width; ++x)
-            image.SetPixel(x, y, decoded.pixels[static_cast<size_t>(y) * static_cast<size_t>(decoded.width) +
-                                                static_cast<size_t>(x)]);
-    return true;
+    TJpegSource source;
+    source.file = std::fopen(fileName.c_str(), "rb");
+    if (!source.file)
+        return Refuse(refusal, {});
+    const bool ok = DecodeInto(source, image, refusal);
+    std::fclose(source.file);
+    return ok;
+}
+
+bool DecodeJpeg(const uint8_t* bytes, size_t size, TPixelImage& image, TJpegRefusal* refusal)
+{
+    TJpegSource source;
+    source.bytes = bytes;
+    source.size = size;
+    return DecodeInto(source, image, refusal);
 }
 
 } // namespace kv

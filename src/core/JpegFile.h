@@ -27,8 +27,27 @@ void WriteJpegFile(const std::string& fileName, int32_t width, int32_t height, i
 
 class TPixelImage;
 
-// Reads a JPEG picture through libjpeg. False, with `image` unchanged,
-// when the file can't be read or is no JPEG picture libjpeg understands.
-bool ReadJpegFile(const std::string& fileName, TPixelImage& image);
+// The most pixels a picture read may have (8192 x 8192): a header may
+// promise far more than its few bytes hold, and the pixels are allocated
+// before they are decoded.
+constexpr int64_t kMaxJpegPixels = int64_t{8192} * 8192;
+
+// Why a picture was not read.
+struct TJpegRefusal {
+    enum class TReason { NotReadable, TooLarge };
+    TReason Reason = TReason::NotReadable;
+    // The size the header gives, for TooLarge.
+    int64_t Width = 0;
+    int64_t Height = 0;
+};
+
+// Reads a JPEG picture through libjpeg. False, with `image` unchanged and
+// the reason in `refusal` (when given), when the file can't be read, is no
+// JPEG picture libjpeg understands or has more than kMaxJpegPixels pixels.
+// Nothing is thrown.
+bool ReadJpegFile(const std::string& fileName, TPixelImage& image, TJpegRefusal* refusal = nullptr);
+
+// The same for a picture held in memory.
+bool DecodeJpeg(const uint8_t* bytes, size_t size, TPixelImage& image, TJpegRefusal* refusal = nullptr);
 
 } // namespace kv

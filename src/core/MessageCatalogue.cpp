@@ -1286,7 +1286,7 @@ constexpr CatalogueMessage kKvWizards[] = {
 // address groups by position, so new groups only ever go at the end, and a
 // group's new messages only at its end.
 
-// ReportPrinting (5)
+// ReportPrinting (6)
 constexpr CatalogueMessage kReportPrinting[] = {
     {"NoPrinter", "Es ist kein Drucker eingerichtet. Richten Sie einen Drucker ein oder geben Sie den Bericht in eine Datei aus.",
      "No printer is set up. Set up a printer, or write the report to a file."},
@@ -1296,6 +1296,8 @@ constexpr CatalogueMessage kReportPrinting[] = {
      "Printing to the file \"%1\" could not be started."},
     {"NewPageFailed", "Der Drucker hat keine weitere Seite angenommen.", "The printer did not accept another page."},
     {"PrintingFailed", "Der Druck ist fehlgeschlagen.", "Printing failed."},
+    {"CannotReplaceFile", "Der Druck konnte nicht als \"%1\" gespeichert werden; eine vorhandene Datei ist unverändert.",
+     "The print could not be stored as \"%1\"; an existing file is unchanged."},
 };
 
 // About (12)
@@ -1360,6 +1362,14 @@ constexpr CatalogueMessage kTrackLibrary[] = {
      "This import needs at least one track system."},
     {"NoFileName", "Aus \"%1\" lässt sich kein Dateiname bilden; dafür wurde nichts gespeichert.",
      "\"%1\" gives no file name; nothing was saved for it."},
+};
+
+// Pictures (2)
+constexpr CatalogueMessage kPictures[] = {
+    {"TooLarge", "Das Bild \"%1\" hat %2 x %3 Bildpunkte, mehr als ein Bild haben darf (8192 x 8192). Es wird nicht verwendet.",
+     "The picture \"%1\" has %2 x %3 pixels, more than a picture may have (8192 x 8192). It is not used."},
+    {"NotReadable", "Das Bild \"%1\" ist kein lesbares JPEG-Bild. Es wird nicht verwendet.",
+     "The picture \"%1\" is no readable JPEG picture. It is not used."},
 };
 
 constexpr CatalogueGroup kGroups[] = {
@@ -1450,6 +1460,7 @@ constexpr CatalogueGroup kGroups[] = {
     {"MasterData", kMasterData},
     {"Session", kSession},
     {"TrackLibrary", kTrackLibrary},
+    {"Pictures", kPictures},
 };
 
 } // namespace

@@ -264,8 +264,10 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
             std::array<TPoint, 17> p{};
             p[1] = Rounded(startLeft);
             p[2] = Rounded(startRight);
-            auto add = [](TPoint x, TPoint y) { return TPoint{x.x + y.x, x.y + y.y}; };
-            auto sub = [](TPoint x, TPoint y) { return TPoint{x.x - y.x, x.y - y.y}; };
+            // A library may carry lengths that put these sums beyond range:
+            // refused as an overflow, never wrapped.
+            auto add = [](TPoint x, TPoint y) { return TPoint{CheckedAdd(x.x, y.x), CheckedAdd(x.y, y.y)}; };
+            auto sub = [](TPoint x, TPoint y) { return TPoint{CheckedSub(x.x, y.x), CheckedSub(x.y, y.y)}; };
             if (turnsLeft) {
                 p[3] = Rounded(startRight + (h + q) * ta);
                 p[4] = Rounded(startLeft + (h + q) * ta);
@@ -283,7 +285,8 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
             }
             // The end lies L ahead and one track width towards the turn.
             end = Store(sec.EndX, sec.EndY,
-                        FromPoint({RoundHalfEven((p[5].x + p[6].x) / 2.0), RoundHalfEven((p[5].y + p[6].y) / 2.0)}));
+                        FromPoint({RoundHalfEven((static_cast<double>(p[5].x) + p[6].x) / 2.0),
+                                   RoundHalfEven((static_cast<double>(p[5].y) + p[6].y) / 2.0)}));
             // Lane lines beyond the outline's count.
             p[9] = Rounded(slotStartLeft);
             p[10] = Rounded(slotStartRight);

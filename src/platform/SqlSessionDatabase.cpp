@@ -19,9 +19,13 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// The database's own words ("database is locked", "file is not a
+// database") when it gave any, else Qt's.
 std::string ErrorText(const QSqlError& error)
 {
-    const QString text = error.text().trimmed();
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
     return (text.isEmpty() ? QStringLiteral("unknown database error") : text).toStdString();
 }
 
@@ -47,6 +51,10 @@ public:
 private:
     QSqlDatabase Database() const { return QSqlDatabase::database(m_connection, false); }
     [[noreturn]] void Fail(const std::string& message) const { throw ESessionExportError(message); }
+    // Prepares `sql` on `query`, or fails with the database's message.
+    void Prepare(QSqlQuery& query, const QString& sql) const;
+    // Runs a statement without parameters, or fails likewise.
+    void Exec(const QString& sql) const;
     QSqlQuery& InsertFor(const TExportRow& row);
     void Release();
 
@@ -84,7 +92,7 @@ TSqlExportTable::TSqlExportTable(const std::string& file, const std::string& tab
     }
     try {
         QSqlQuery find(db);
-        find.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        Prepare(find, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
         find.addBindValue(QString::fromStdString(table));
         if (!find.exec())
             Fail(ErrorText(find.lastError()));
@@ -94,7 +102,7 @@ TSqlExportTable::TSqlExportTable(const std::string& file, const std::string& tab
         m_table = QString::fromStdString(QuotedIdentifier(stored.toStdString()));
 
         QSqlQuery columns(db);
-        columns.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+        Prepare(columns, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
         columns.addBindValue(stored);
         if (!columns.exec())
             Fail(ErrorText(columns.lastError()));
@@ -103,8 +111,13 @@ TSqlExportTable::TSqlExportTable(const std::string& file, const std::string& tab
         if (m_columns.size() < static_cast<size_t>(kExportColumnCount))
             Fail("the table " + stored.toStdString() + " has " + std::to_string(m_columns.size()) +
                  " columns; the export writes to columns 1 to " + std::to_string(kExportColumnCount));
-        if (!db.transaction())
-            Fail(ErrorText(db.lastError()));
+        // Immediate: the write lock is taken now, waiting up to the busy
+        // timeout while another program writes. A deferred transaction
+        // would ask for it at the first row, where SQLite gives up at once
+        // rather than wait while holding a read lock.
+        find.finish();
+        columns.finish();
+        Exec(QStringLiteral("BEGIN IMMEDIATE"));
         m_open = true;
     } catch (...) {
         db = QSqlDatabase();
@@ -116,9 +129,24 @@ TSqlExportTable::TSqlExportTable(const std::string& file, const std::string& tab
 TSqlExportTable::~TSqlExportTable()
 {
     // Rows written stay, also when the export was not closed properly.
-    if (m_open)
-        Database().commit();
+    if (m_open) {
+        m_inserts.clear();
+        QSqlQuery(QStringLiteral("COMMIT"), Database());
+    }
     Release();
+}
+
+void TSqlExportTable::Prepare(QSqlQuery& query, const QString& sql) const
+{
+    if (!query.prepare(sql))
+        Fail(ErrorText(query.lastError()));
+}
+
+void TSqlExportTable::Exec(const QString& sql) const
+{
+    QSqlQuery query(Database());
+    if (!query.exec(sql))
+        Fail(ErrorText(query.lastError()));
 }
 
 QSqlQuery& TSqlExportTable::InsertFor(const TExportRow& row)
@@ -138,9 +166,8 @@ QSqlQuery& TSqlExportTable::InsertFor(const TExportRow& row)
         marks << QStringLiteral("?");
     }
     QSqlQuery insert(Database());
-    if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-        Fail(ErrorText(insert.lastError()));
+    Prepare(insert, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     return m_inserts.emplace(ordinals, std::move(insert)).first->second;
 }
 
@@ -161,14 +188,14 @@ void TSqlExportTable::Close()
         return;
     m_open = false;
     m_inserts.clear();
-    QSqlDatabase db = Database();
-    if (!db.commit()) {
-        const std::string message = ErrorText(db.lastError());
-        db = QSqlDatabase();
+    QSqlQuery commit(Database());
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+        const std::string message = ErrorText(commit.lastError());
+        commit = QSqlQuery();
         Release();
         Fail(message);
     }
-    db = QSqlDatabase();
+    commit = QSqlQuery();
     Release();
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/PixelImage.h"
 #include "support/TempDir.h"
@@ -98,6 +99,65 @@ TEST(JpegFile, AFailedWriteThrowsAndLeavesNoFile)
     EXPECT_THROW(EncodeJpeg(0, 8, 100, false, HalfAndHalf(0)), EInOutError);
     TPixelImage image;
     EXPECT_FALSE(ReadJpegFile(path, image));
+}
+
+// A few hundred bytes whose frame header claims a huge picture: refused
+// from the header alone, before the pixels are allocated (the largest
+// header used to take gigabytes, or let std::bad_alloc out), and the reason
+// names the size. Baseline and progressive frames alike; from a file and
+// from memory.
+TEST(JpegFile, PictureWithTooManyPixelsIsRefusedFromItsHeader)
+{
+    struct Case {
+        bool progressive;
+        int width, height;
+    };
+    const Case cases[] = {{false, 20000, 20000}, {false, 65500, 65500}, {true, 65500, 65500},
+                          {false, 8193, 8192}, {true, 65500, 1025}};
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.progressive ? " progressive" : ""));
+        std::vector<uint8_t> bytes = EncodeJpeg(16, 8, 75, c.progressive, HalfAndHalf(16));
+        // SOF0 or SOF2: marker, length, precision, height, width.
+        bool patched = false;
+        for (size_t i = 0; i + 8 < bytes.size() && !patched; ++i)
+            if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+                bytes[i + 5] = static_cast<uint8_t>(c.height >> 8);
+                bytes[i + 6] = static_cast<uint8_t>(c.height);
+                bytes[i + 7] = static_cast<uint8_t>(c.width >> 8);
+                bytes[i + 8] = static_cast<uint8_t>(c.width);
+                patched = true;
+            }
+        ASSERT_TRUE(patched);
+        WriteFileBytes(dir.File("SLOn.jpg"), bytes);
+        TPixelImage image(3, 2);
+        TJpegRefusal refusal;
+        EXPECT_FALSE(ReadJpegFile(dir.File("SLOn.jpg"), image, &refusal));
+        EXPECT_EQ(refusal.Reason, TJpegRefusal::TReason::TooLarge);
+        EXPECT_EQ(refusal.Width, c.width);
+        EXPECT_EQ(refusal.Height, c.height);
+        TJpegRefusal fromMemory;
+        EXPECT_FALSE(DecodeJpeg(bytes.data(), bytes.size(), image, &fromMemory));
+        EXPECT_EQ(fromMemory.Reason, TJpegRefusal::TReason::TooLarge);
+        EXPECT_EQ(image.Width(), 3);
+        EXPECT_EQ(image.Height(), 2);
+    }
+}
+
+TEST(JpegFile, MemoryPictureReadsAsTheFileDoes)
+{
+    const std::vector<uint8_t> bytes = EncodeJpeg(40, 20, 90, true, HalfAndHalf(40));
+    TPixelImage image;
+    ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), image));
+    EXPECT_EQ(image.Width(), 40);
+    EXPECT_EQ(image.Height(), 20);
+    EXPECT_TRUE(Near(image.Pixel(3, 10), 255, 0, 0));
+    TJpegRefusal refusal;
+    refusal.Reason = TJpegRefusal::TReason::TooLarge;
+    EXPECT_FALSE(DecodeJpeg(bytes.data(), 30, image, &refusal));
+    EXPECT_EQ(refusal.Reason, TJpegRefusal::TReason::NotReadable);
+    EXPECT_EQ(image.Width(), 40);
 }
 
 } // namespace

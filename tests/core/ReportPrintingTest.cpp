@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -121,6 +123,61 @@ TEST_F(ReportPrintingTest, FailureNamesTheFileOrSaysNoPrinterIsSetUpInTheUsersLa
         EXPECT_TRUE(responder.messages.empty());   // told by the caller, not here
     }
     GMA().SetCurrentLanguage(1);
+}
+
+QByteArray FileBytes(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The PDF goes to a temporary file beside the target and takes the target's
+// place only when the print ended: the old file stays whole until then, and
+// no partial file is left by a print that failed or was given up.
+TEST_F(ReportPrintingTest, APdfReplacesTheOldFileOnlyWhenThePrintEnded)
+{
+    const std::string target = dir.File("report.pdf");
+    const std::string temp = target + ".tmp";
+    const QByteArray old("an older report");
+    const auto writeOld = [&] {
+        QFile f(QString::fromStdString(target));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(old);
+    };
+
+    // Given up halfway: a page drawn, the job never ended.
+    writeOld();
+    {
+        TPrintJob job(printer);
+        job.Begin().drawText(100, 100, QStringLiteral("half a report"));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(temp)));   // the pages go there
+        EXPECT_EQ(FileBytes(target), old);
+    }
+    EXPECT_EQ(FileBytes(target), old);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(temp)));
+    EXPECT_EQ(printer.outputFileName().toStdString(), target);
+
+    // Printed: the new document in place, nothing beside it.
+    TGenericReport report = LongReport(40);
+    const int pages = PrintReport(report, printer, 0.1);
+    EXPECT_EQ(PdfPageCount(QString::fromStdString(target)), pages);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(temp)));
+    EXPECT_EQ(printer.outputFileName().toStdString(), target);
+
+    // The target can't be replaced (a folder stands there): the print says
+    // so, naming it, and the temporary file goes.
+    const std::string folder = dir.File("folder.pdf");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder + "/inside")));
+    printer.setOutputFileName(QString::fromStdString(folder));
+    try {
+        PrintReport(report, printer, 0.1);
+        ADD_FAILURE() << "printed over a folder";
+    } catch (const EKorvaneError& e) {
+        EXPECT_EQ(e.Key(), "CannotReplaceFile");
+        EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder + "/inside")).isDir());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + ".tmp")));
 }
 
 TEST_F(ReportPrintingTest, OutputToFileWritesTheText)

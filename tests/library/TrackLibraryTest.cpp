@@ -424,6 +424,34 @@ TEST_F(TrackLibraryTest, LibraryCutAnywhereChangesNothing)
     EXPECT_TRUE(renames.prompted.empty());
 }
 
+// A library whose system carries a looping of extreme length and diameter,
+// laid from a start far out: its geometry leaves the coordinate range and
+// is refused before any sum wraps round (the sanitizer build would stop),
+// and the import takes back the system and track it had added.
+TEST_F(TrackLibraryTest, LoopingBeyondTheCoordinateRangeIsRefusedAndTakenBack)
+{
+    TTrackSystem* m = System(systems, "M");
+    TSectionKindValues v;
+    v.Name = "Loop";
+    v.Kind = SectionKind::Looping;
+    v.PiecesPer180 = 1;
+    v.Length = INT32_MIN;
+    v.Diameter = INT32_MAX;
+    v.LaneSpacing = m->LaneSpacing;
+    const uint8_t loop = m->AddTrackSectionKind(v)->Id;
+    TTrack* far = tracks.AddTrack("Far", 2);
+    far->Layout.StartX = far->Layout.StartY = -1073741760;
+    far->Layout.StartAngle = 180;
+    far->Layout.AddSectionToTrack(1, m->Id, 0, true, false, false, false, false, loop);
+    const std::vector<uint8_t> bytes = Written({2}, true);
+    tracks.Delete(2);
+    systems.DeleteAt(0);
+    systems.ClearIdCache();
+    EXPECT_THROW(Import(bytes), EOverflowError);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Default-Track"});
+    EXPECT_EQ(systems.GetCount(), 0);
+}
+
 TEST_F(TrackLibraryTest, TrackCountOutsideOneTo250IsRefused)
 {
     for (uint8_t count : {0, 251}) {

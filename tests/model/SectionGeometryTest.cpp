@@ -4,6 +4,7 @@
 #include <set>
 
 #include "LayoutFixture.h"
+#include "core/Errors.h"
 
 using namespace kv;
 
@@ -367,4 +368,35 @@ TEST_F(SectionGeometryTest, CurveSlotsAndBorderFollowTheirRadii)
         EXPECT_NEAR(radius(pb.Array(4)[static_cast<size_t>(i)]), i < 6 ? 180 : 200, 1.0) << i;
     EXPECT_EQ(pb.Count(6), 0);
     EXPECT_EQ(layout.GetSlotDistanceAt(systems, 1), 50);
+}
+
+// A track library can carry any length and diameter for a looping and any
+// start: whatever lies beyond the coordinate range is refused as an
+// overflow, and nothing wraps round on the way (the sanitizer build stops
+// at a wrapped sum).
+TEST_F(SectionGeometryTest, LoopingsBeyondTheCoordinateRangeAreRefusedWithoutWrapping)
+{
+    const int32_t extremes[] = {INT32_MIN, -2147483520, -1073741760, 0, 400, 1073741760, 2147483520, INT32_MAX};
+    const int32_t starts[] = {-1073741760, 0, 1073741760};
+    int refused = 0;
+    for (int32_t length : extremes)
+        for (int32_t diameter : extremes) {
+            const TTrackSection* kind = Looping(length, diameter, 0, "Loop");
+            for (int32_t x : starts)
+                for (int32_t y : starts)
+                    for (float angle : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f})
+                        for (bool left : {true, false}) {
+                            layout.Clear();
+                            layout.StartX = x;
+                            layout.StartY = y;
+                            layout.StartAngle = angle;
+                            Add(kind, left);
+                            try {
+                                layout.RecalcLayout(systems, 6);
+                            } catch (const EOverflowError&) {
+                                ++refused;
+                            }
+                        }
+        }
+    EXPECT_GT(refused, 0);
 }

@@ -13,12 +13,15 @@
 #include <cstdlib>
 
 #include "TimingHwFixture.h"
+#include "core/BBuffer.h"
+#include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "platform/RecordingAudioOutput.h"
 #include "platform/SimulatedPortBank.h"
 #include "support/FormLayout.h"
 #include "support/ManualClock.h"
 #include "support/RealInput.h"
+#include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 #include "support/TestJpeg.h"
 #include "timinghw/PortAccess.h"
@@ -170,6 +173,46 @@ TEST_F(StartingLightsDlgTest, SequenceOnAManualClock)
 
     d.close();
     EXPECT_FALSE(d.isVisible());
+}
+
+// An own picture whose header claims 20000 x 20000 pixels (a few hundred
+// bytes) and one that is no picture: the built-in lights are used; the
+// preview says why, naming the file and the size, in the current language;
+// a real start shows nothing and goes on.
+TEST_F(StartingLightsDlgTest, RefusedPicturesFallBackAndThePreviewSaysWhy)
+{
+    ASSERT_TRUE(WriteTestJpeg(dir.File("SLOn.jpg"), 40, 30, 0xFF0000, 0x00FF00));
+    std::vector<uint8_t> bytes = ReadFileBytes(dir.File("SLOn.jpg"));
+    for (size_t i = 0; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // frame header: height, width at +5, +7
+            bytes[i + 5] = bytes[i + 7] = 0x4E;
+            bytes[i + 6] = bytes[i + 8] = 0x20;
+            break;
+        }
+    WriteFileBytes(dir.File("SLOn.jpg"), bytes);
+    WriteFileBytes(dir.File("SLOff.jpg"), {'n', 'o', 't'});
+    KVGlobals().NumStartLights = 2;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        for (bool preview : {true, false}) {
+            ScriptedResponder ui;
+            TTimingStartingLightsDlg& d = Dialog(preview);
+            EXPECT_TRUE(d.OnPicture() == StartingLightPictures().LightOn());
+            EXPECT_TRUE(d.OffPicture() == StartingLightPictures().LightOff());
+            if (!preview) {
+                EXPECT_TRUE(ui.Texts().empty());
+                continue;
+            }
+            ASSERT_EQ(ui.Texts().size(), 2u);
+            EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Warning);
+            EXPECT_NE(ui.Texts()[0].find(dir.File("SLOn.jpg")), std::string::npos) << ui.Texts()[0];
+            EXPECT_NE(ui.Texts()[0].find("20000 x 20000"), std::string::npos) << ui.Texts()[0];
+            EXPECT_NE(ui.Texts()[0].find(language == 0 ? "Bildpunkte" : "pixels"), std::string::npos);
+            EXPECT_NE(ui.Texts()[1].find(dir.File("SLOff.jpg")), std::string::npos) << ui.Texts()[1];
+            EXPECT_NE(ui.Texts()[1].find("JPEG"), std::string::npos) << ui.Texts()[1];
+        }
+    }
 }
 
 TEST_F(StartingLightsDlgTest, PreviewWaitLetsTheTimePassOnTheTimeBase)

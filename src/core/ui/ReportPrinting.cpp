@@ -1,13 +1,20 @@
 #include "core/ui/ReportPrinting.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
@@ -40,76 +47,116 @@ bool HasTarget(const QPrinter& printer)
 // without pages prints nothing.
 class PrinterPages final : public IReportPages {
 public:
-    explicit PrinterPages(QPrinter& printer) : m_printer(printer) {}
-    ~PrinterPages() override
-    {
-        if (m_painter)
-            m_painter->end();
-    }
+    explicit PrinterPages(QPrinter& printer) : m_printer(printer), m_job(printer) {}
 
     ICanvas& BeginPage(int page) override
     {
-        if (!m_painter) {
-            m_painter = std::make_unique<QPainter>();
-            try {
-                BeginPrinting(*m_painter, m_printer);
-            } catch (...) {
-                m_painter.reset();
-                throw;
-            }
-            m_canvas = std::make_unique<TPainterCanvas>(*m_painter, m_printer.width(), m_printer.height(),
+        if (!m_job.Active()) {
+            QPainter& painter = m_job.Begin();
+            m_canvas = std::make_unique<TPainterCanvas>(painter, m_printer.width(), m_printer.height(),
                                                         m_printer.logicalDpiY());
         } else if (page > 1) {
-            StartNewPage(m_printer);
+            m_job.NewPage();
         }
         return *m_canvas;
     }
 
     void DrawPicture(const TPixelImage& picture, const TRect& r) override
     {
-        m_painter->drawImage(QRect(r.left, r.top, r.Width(), r.Height()), ToQImage(picture));
+        m_job.Painter().drawImage(QRect(r.left, r.top, r.Width(), r.Height()), ToQImage(picture));
     }
 
     void EndPage() override {}
 
     void Finish()
     {
-        if (m_painter)
-            EndPrinting(*m_painter);
-        m_painter.reset();
+        m_canvas.reset();
+        if (m_job.Active())
+            m_job.End();
     }
 
 private:
     QPrinter& m_printer;
-    std::unique_ptr<QPainter> m_painter;
+    TPrintJob m_job;
     std::unique_ptr<TPainterCanvas> m_canvas;
 };
 
 } // namespace
 
-void BeginPrinting(QPainter& painter, QPrinter& printer)
+TPrintJob::TPrintJob(QPrinter& printer) : m_printer(printer) {}
+
+TPrintJob::~TPrintJob()
 {
-    if (!HasTarget(printer))
+    Abandon();
+}
+
+bool TPrintJob::Active() const
+{
+    return m_painter && m_painter->isActive();
+}
+
+QPainter& TPrintJob::Begin()
+{
+    if (!HasTarget(m_printer))
         ThrowPrintingError("NoPrinter");
-    if (painter.begin(&printer))
-        return;
-    if (!printer.outputFileName().isEmpty())
-        ThrowPrintingError("CannotStartFile", printer.outputFileName());
-    if (!printer.printerName().isEmpty())
-        ThrowPrintingError("CannotStartPrinter", printer.printerName());
+    m_painter = std::make_unique<QPainter>();
+    const QString file = m_printer.outputFileName();
+    if (!file.isEmpty()) {
+        m_target = file;
+        m_printer.setOutputFileName(QString::fromStdString(TemporaryFileName(file.toStdString())));
+    }
+    if (m_painter->begin(&m_printer))
+        return *m_painter;
+    Abandon();
+    if (!file.isEmpty())
+        ThrowPrintingError("CannotStartFile", file);
+    if (!m_printer.printerName().isEmpty())
+        ThrowPrintingError("CannotStartPrinter", m_printer.printerName());
     ThrowPrintingError("NoPrinter");
 }
 
-void EndPrinting(QPainter& painter)
+void TPrintJob::NewPage()
 {
-    if (!painter.end())
-        ThrowPrintingError("PrintingFailed");
+    if (!m_printer.newPage())
+        ThrowPrintingError("NewPageFailed");
 }
 
-void StartNewPage(QPrinter& printer)
+void TPrintJob::End()
 {
-    if (!printer.newPage())
-        ThrowPrintingError("NewPageFailed");
+    const bool ended = m_painter && m_painter->end();
+    m_painter.reset();
+    if (!ended) {
+        Abandon();
+        ThrowPrintingError("PrintingFailed");
+    }
+    if (m_target.isEmpty())
+        return;
+    const std::string temp = m_printer.outputFileName().toStdString();
+    const std::string target = m_target.toStdString();
+    m_printer.setOutputFileName(m_target);
+    m_target.clear();
+    // On the disk before it takes the old file's place.
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced || std::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        ThrowPrintingError("CannotReplaceFile", QString::fromStdString(target));
+    }
+    SyncFolder(QFileInfo(m_printer.outputFileName()).absolutePath().toStdString());
+}
+
+void TPrintJob::Abandon()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    if (m_target.isEmpty())
+        return;
+    QFile::remove(m_printer.outputFileName());
+    m_printer.setOutputFileName(m_target);
+    m_target.clear();
 }
 
 namespace {

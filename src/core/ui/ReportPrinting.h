@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <memory>
+
 class QImage;
 class QPainter;
 class QPrinter;
@@ -8,13 +12,36 @@ namespace kv {
 
 class TGenericReport;
 
-// Starts painting on the printer; throws EKorvaneError (group
-// "ReportPrinting") when no printer is set up or it can't start.
-void BeginPrinting(QPainter& painter, QPrinter& printer);
-// Ends the painting (the job goes out); throws "PrintingFailed" when it fails.
-void EndPrinting(QPainter& painter);
-// The next page of the printing job; throws "NewPageFailed".
-void StartNewPage(QPrinter& printer);
+// One printing job on a printer. Printed to a file, the pages go into a
+// temporary file in the same folder, which replaces the file only when the
+// job ended well: a failed or abandoned print leaves an old file as it was
+// and no partial one. Errors are EKorvaneError (group "ReportPrinting").
+class TPrintJob {
+public:
+    explicit TPrintJob(QPrinter& printer);
+    // A job not ended is abandoned.
+    ~TPrintJob();
+    TPrintJob(const TPrintJob&) = delete;
+    TPrintJob& operator=(const TPrintJob&) = delete;
+
+    // Starts painting; throws "NoPrinter" when no printer is set up,
+    // "CannotStartFile" or "CannotStartPrinter" when it can't start.
+    QPainter& Begin();
+    bool Active() const;
+    QPainter& Painter() { return *m_painter; }
+    // The next page; throws "NewPageFailed".
+    void NewPage();
+    // Ends the painting (the job goes out, the file takes its place);
+    // throws "PrintingFailed" or "CannotReplaceFile".
+    void End();
+    // Stops without a result.
+    void Abandon();
+
+private:
+    QPrinter& m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    QString m_target;  // the file printed to, while its temporary file is written
+};
 
 // Prints every page of the report on the printer as one job (with the wait
 // box on screen); returns the page count. Throws EKorvaneError (group

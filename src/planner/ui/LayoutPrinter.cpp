@@ -11,11 +11,8 @@ namespace kv {
 
 TQtLayoutPrinter::TQtLayoutPrinter(QPrinter& printer) : m_printer(printer) {}
 
-TQtLayoutPrinter::~TQtLayoutPrinter()
-{
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
-}
+// Without Finish the job is abandoned (TPrintJob's destructor).
+TQtLayoutPrinter::~TQtLayoutPrinter() = default;
 
 int32_t TQtLayoutPrinter::PageWidth() const
 {
@@ -44,12 +41,13 @@ bool TQtLayoutPrinter::OneDocument() const
 
 ICanvas& TQtLayoutPrinter::BeginJob()
 {
-    if (m_painter && m_painter->isActive()) {
-        StartNewPage(m_printer);
+    if (m_job && m_job->Active()) {
+        m_job->NewPage();
     } else {
-        m_painter = std::make_unique<QPainter>();
-        BeginPrinting(*m_painter, m_printer);
-        m_canvas = std::make_unique<TPainterCanvas>(*m_painter, PageWidth(), PageHeight(), PixelsPerInch());
+        m_canvas.reset();
+        m_job = std::make_unique<TPrintJob>(m_printer);
+        QPainter& painter = m_job->Begin();
+        m_canvas = std::make_unique<TPainterCanvas>(painter, PageWidth(), PageHeight(), PixelsPerInch());
     }
     return *m_canvas;
 }
@@ -63,9 +61,9 @@ void TQtLayoutPrinter::EndJob()
 void TQtLayoutPrinter::Close()
 {
     m_canvas.reset();
-    if (m_painter && m_painter->isActive())
-        EndPrinting(*m_painter);
-    m_painter.reset();
+    if (m_job && m_job->Active())
+        m_job->End();
+    m_job.reset();
 }
 
 void TQtLayoutPrinter::Finish()

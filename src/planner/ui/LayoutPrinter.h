@@ -10,11 +10,13 @@ class QPrinter;
 namespace kv {
 
 class TPainterCanvas;
+class TPrintJob;
 
 // The layout's print jobs on a QPrinter. On a printer every job is a
 // print job of its own; printed to a PDF file, jobs would overwrite each
 // other's file, so there they become the pages of one document. Finish
 // ends the output; errors are thrown as EKorvaneError (group "ReportPrinting").
+// A PDF file takes its place only when Finish ended it well.
 class TQtLayoutPrinter final : public ILayoutPrinter {
 public:
     explicit TQtLayoutPrinter(QPrinter& printer);
@@ -34,7 +36,7 @@ private:
     void Close();
 
     QPrinter& m_printer;
-    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<TPrintJob> m_job;
     std::unique_ptr<TPainterCanvas> m_canvas;
 };
 

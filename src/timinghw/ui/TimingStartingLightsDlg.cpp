@@ -15,6 +15,7 @@
 #include "core/KVGlobals.h"
 #include "core/PixelImage.h"
 #include "core/TimeBase.h"
+#include "core/UserInterface.h"
 #include "timinghw/SoundOutput.h"
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
@@ -27,13 +28,27 @@ namespace {
 constexpr const char* kOnPictureName = "SLOn.jpg";
 constexpr const char* kOffPictureName = "SLOff.jpg";
 
-// A JPEG picture of the folder, or a null image.
-QImage ReadPicture(const std::string& folder, const char* name)
+// A JPEG picture of the folder, or a null image; `refused` gets the message
+// for a file that is there but was not read.
+QImage ReadPicture(const std::string& folder, const char* name, std::string& refused)
 {
     const std::string path = FindFileIgnoringCase(folder, name);
-    TPixelImage pixels;
-    if (path.empty() || !ReadJpegFile(path, pixels))
+    if (path.empty())
         return {};
+    TPixelImage pixels;
+    TJpegRefusal refusal;
+    if (!ReadJpegFile(path, pixels, &refusal)) {
+        const QString file = QString::fromStdString(path);
+        const QString text =
+            refusal.Reason == TJpegRefusal::TReason::TooLarge
+                ? QString::fromStdString(GMA().GetMessage("Pictures", "TooLarge"))
+                      .arg(file)
+                      .arg(refusal.Width)
+                      .arg(refusal.Height)
+                : QString::fromStdString(GMA().GetMessage("Pictures", "NotReadable")).arg(file);
+        refused = text.toStdString();
+        return {};
+    }
     QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
     for (int y = 0; y < pixels.Height(); ++y)
         for (int x = 0; x < pixels.Width(); ++x) {
@@ -82,8 +97,15 @@ void TTimingStartingLightsDlg::Prepare(bool preview, const std::string& folder)
 {
     m_preview = preview;
     const IStartingLightPictures& builtIn = StartingLightPictures();
-    m_on = ReadPicture(folder, kOnPictureName);
-    m_off = ReadPicture(folder, kOffPictureName);
+    std::string onRefused, offRefused;
+    m_on = ReadPicture(folder, kOnPictureName, onRefused);
+    m_off = ReadPicture(folder, kOffPictureName, offRefused);
+    // The preview is where the club tries its own pictures, so it says why
+    // one is not used; a real start goes on with the built-in lights.
+    if (preview)
+        for (const std::string& text : {onRefused, offRefused})
+            if (!text.empty())
+                ShowMessage(text, TMsgDlgType::Warning, MsgButtons::OK);
     if (m_on.isNull())
         m_on = builtIn.LightOn();
     if (m_off.isNull())

@@ -41,6 +41,7 @@ public:
     // case of their names), each replaced by the built-in one when missing
     // or unreadable, and both by the built-in pair when their sizes differ;
     // then the form is laid out for the number of lights of the settings.
+    // The preview says why a picture that is there was not used.
     void Prepare(bool preview, const std::string& folder);
     // The sequence with the timing of the settings; returns at the start.
     void RunSequence(const TWait& wait);
