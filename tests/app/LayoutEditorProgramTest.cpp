@@ -12,7 +12,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -23,6 +25,7 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
+#include "core/KVGlobals.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -248,6 +251,56 @@ TEST_F(LayoutEditorProgramTest, AUserBuildsAnOvalUndoesRedoesAndKeepsIt)
     EXPECT_EQ(Tracks().Items(2).Name, "Oval");
     EXPECT_EQ(Chain(Tracks().Items(2)), oval);
     EXPECT_EQ(Tracks().Items(2).Layout.Track1().GetSection(1)->PowerTerminal, LaneCode::Both);
+}
+
+// A practice or race started from the Timing menu while a layout is edited
+// ends the edit as OK does, without the question about the open loop and
+// without the track manager after it; the set-up starts on the edited track.
+TEST_F(LayoutEditorProgramTest, APracticeOrRaceCommandEndsTheEditAndStartsOnTheEditedTrack)
+{
+    Start(QSize(1280, 900));
+    KVGlobals().ShowWizard = false;
+    const OvalKinds k = FindOvalKinds();
+    ASSERT_TRUE(k.terminal && k.curve);
+    ASSERT_NE(Tracks().AddTrack("Oval", 2), nullptr);
+    ASSERT_TRUE(ShowActive(&Main()));
+    struct Command {
+        QAction* item;
+        const char* setup;
+    };
+    for (const Command& c : {Command{Main().TimingPracticeItem, "kv::TTimingPracticeSetupDlg"},
+                             Command{Main().TimingSimpleRaceItem, "kv::TTimingSimpleRaceDlg"}}) {
+        SCOPED_TRACE(c.setup);
+        OpenFromTheTracksMenu();
+        ASSERT_TRUE(Editor().IsOpen());
+        const int pieces = Tracks().Items(2).Layout.Track1().GetCount();
+        // An open loop: OK by the user would ask about it.
+        AddPiece(k.curve);
+        const size_t messages = responder.messages.size();
+        QString setupTrack;
+        std::string setupClass;
+        OnNextModal([&](QWidget* w) {
+            setupClass = w->metaObject()->className();
+            if (auto* combo = w->findChild<QComboBox*>(QStringLiteral("TrackCombo")))
+                setupTrack = combo->currentText();
+            EXPECT_FALSE(Editor().IsOpen()) << "the edit ends before the set-up shows";
+            if (auto* cancel = w->findChild<QPushButton*>(QStringLiteral("CancelBtn")))
+                ClickAt(cancel);
+        });
+        responder.Answer(ModalResult::Yes);
+        ClickMenu(Main().TimingItem, c.item);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(setupClass, c.setup);
+        EXPECT_FALSE(Editor().IsOpen());
+        EXPECT_EQ(setupTrack, QStringLiteral("Oval"));
+        // Only whether to keep the changes is asked, nothing about the open loop.
+        ASSERT_EQ(responder.messages.size(), messages + 1);
+        EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("Main", "KeepChanges"));
+        EXPECT_EQ(trackManagerShown, 0);
+        EXPECT_FALSE(Main().RaceStartFlag);
+        EXPECT_TRUE(Main().FileItem->menuAction()->isEnabled());
+        EXPECT_EQ(Tracks().Items(2).Layout.Track1().GetCount(), pieces + 1) << "the changes are kept";
+    }
 }
 
 TEST_F(LayoutEditorProgramTest, ClosingTheWindowWhileEditingOnlyCancelsTheEdit)
