@@ -17,9 +17,10 @@ int32_t EditedTrack();
 // The track those commands open on: the edited one, else track 1.
 int32_t CommandTrack();
 
-// How a practice or race command ends an open edit: its changes kept, no
-// question about an open loop and no track manager after it. The main
-// window installs it; without one nothing is ended.
+// How a practice or race command ends an open edit: as the editor's OK,
+// but without the question about an open loop and without the track
+// manager after it. The main window installs it; without one nothing is
+// ended.
 using TSessionEditEnd = std::function<void()>;
 // Returns the one it replaces.
 TSessionEditEnd SetSessionEditEnd(TSessionEditEnd end);

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +35,8 @@
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/ProEdDialog.h"
+#include "timing/ui/TimingWindowLayoutSetupDialog.h"
+#include "timinghw/ui/ManageTimingDlg.h"
 #include "library/ui/EditTrack.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
@@ -84,6 +88,21 @@ protected:
         QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        });
+        poll->start();
+    }
+    // Runs `act` once a modal window of the class is up.
+    void OnModalOf(const char* className, std::function<void(QWidget*)> act)
+    {
+        auto* poll = new QTimer(&Main());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act, className] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || std::string(modal->metaObject()->className()) != className)
                 return;
             poll->stop();
             poll->deleteLater();
@@ -301,6 +320,37 @@ TEST_F(LayoutEditorProgramTest, APracticeOrRaceCommandEndsTheEditAndStartsOnTheE
         EXPECT_TRUE(Main().FileItem->menuAction()->isEnabled());
         EXPECT_EQ(Tracks().Items(2).Layout.Track1().GetCount(), pieces + 1) << "the changes are kept";
     }
+}
+
+// The timing options step aside while the layout editor runs over them
+// (both in their own modal loops) and come back, still running, after it.
+TEST_F(LayoutEditorProgramTest, TheTimingOptionsStepAsideForTheTimingWindowLayoutEditor)
+{
+    Start(QSize(1280, 900));
+    ASSERT_TRUE(ShowActive(&Main()));
+    bool optionsHidden = false;
+    bool optionsBack = false;
+    bool closed = false;
+    OnModalOf("kv::TManageTimingDlg", [&](QWidget* w) {
+        auto* options = static_cast<TManageTimingDlg*>(w);
+        QTabWidget* pages = options->PageControl1;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(options->EditLayoutBtn))
+                ClickAt(pages->tabBar(), pages->tabBar()->tabRect(i).center());
+        OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&, options](QWidget* editor) {
+            optionsHidden = !options->isVisible();
+            ClickAt(static_cast<TTimingWindowLayoutSetupDialog*>(editor)->CloseBtn);
+        });
+        ClickAt(options->EditLayoutBtn);
+        optionsBack = options->isVisible() && QApplication::activeModalWidget() == options;
+        ClickAt(options->CloseBtn);
+        closed = !options->isVisible();
+    });
+    ClickMenu(Main().FileItem, Main().ManageTimingItem);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(optionsHidden);
+    EXPECT_TRUE(optionsBack);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(LayoutEditorProgramTest, ClosingTheWindowWhileEditingOnlyCancelsTheEdit)

@@ -175,7 +175,6 @@ private:
     int m_width = 1;
 };
 
-// A live or preview standings window at its stored place and orientation.
 // A window's frame within the screen's free area: moved back in from the
 // right and the bottom where it fits, and never above or left of it, so that
 // its title bar can always be reached.
@@ -192,6 +191,7 @@ void KeepOnScreen(QWidget& w, const QScreen* screen = nullptr)
         w.move(x, y);
 }
 
+// A live or preview standings window at its stored place and orientation.
 void PlaceStandings(TTimingSessionResultDialog& standings)
 {
     const TKVGlobals& g = KVGlobals();
