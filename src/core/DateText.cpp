@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/Clock.h"
+#include "core/GMA.h"
+#include "core/Preferences.h"
 
 namespace kv {
 
@@ -14,6 +16,16 @@ public:
     std::string ShortDayName(int dayOfWeek) const override
     {
         static constexpr std::array<const char*, 7> kNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        return dayOfWeek >= 1 && dayOfWeek <= 7 ? kNames[static_cast<size_t>(dayOfWeek - 1)] : "";
+    }
+};
+
+// Short day names as the German locale writes them.
+class TGermanDayNames final : public IDayNames {
+public:
+    std::string ShortDayName(int dayOfWeek) const override
+    {
+        static constexpr std::array<const char*, 7> kNames = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
         return dayOfWeek >= 1 && dayOfWeek <= 7 ? kNames[static_cast<size_t>(dayOfWeek - 1)] : "";
     }
 };
@@ -30,7 +42,15 @@ void SetDayNames(const IDayNames* names)
 const IDayNames& DayNames()
 {
     static const TEnglishDayNames english;
-    return g_dayNames ? *g_dayNames : english;
+    static const TGermanDayNames german;
+    if (g_dayNames)
+        return *g_dayNames;
+    // The program speaks the user's language: its dates do too.
+    const TGMA& gma = GMA();
+    const int language = gma.CurrentLanguage();
+    if (language >= 0 && language < gma.LanguageCount() && gma.LanguageId(language) == kGermanLanguageId)
+        return german;
+    return english;
 }
 
 std::string DayNumberToDateText(int32_t dayNumber)

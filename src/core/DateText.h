@@ -5,8 +5,8 @@
 
 namespace kv {
 
-// Short weekday names of the user's locale. The forms install one built on
-// the platform's locale; without it the English names are used.
+// Short weekday names of the user's locale. One may be installed; without
+// it the names follow the program's current language (German or English).
 class IDayNames {
 public:
     virtual ~IDayNames() = default;
@@ -14,7 +14,7 @@ public:
     virtual std::string ShortDayName(int dayOfWeek) const = 0;
 };
 
-// The installer keeps ownership; null restores the English names.
+// The installer keeps ownership; null restores the names by language.
 void SetDayNames(const IDayNames* names);
 const IDayNames& DayNames();
 

@@ -1050,10 +1050,10 @@ constexpr CatalogueMessage kTimingEventFunctions[] = {
 // TimingEvents (6)
 constexpr CatalogueMessage kTimingEvents[] = {
     {"on", "auf", "on"},
-    {"Wins", "Siege", "Wins"},
+    {"Wins", "Sieg(e)", "Win(s)"},
     {"TotalTime", "Gesamtzeit", "Total time"},
-    {"BestLaps", "Beste Runden", "Best laps"},
-    {"BestAvgs", "Beste Durchschnitte", "Best averages"},
+    {"BestLaps", "Beste Rundenzeiten", "Best laptimes"},
+    {"BestAvgs", "Beste Durchschnittszeiten", "Best average times"},
     {"PitStops", "Boxenstopps", "Pit stops"},
 };
 

@@ -12,6 +12,12 @@ TEditedTrackSource& Source()
     return source;
 }
 
+TSessionEditEnd& EditEnd()
+{
+    static TSessionEditEnd end;
+    return end;
+}
+
 } // namespace
 
 TEditedTrackSource SetEditedTrackSource(TEditedTrackSource source)
@@ -22,6 +28,21 @@ TEditedTrackSource SetEditedTrackSource(TEditedTrackSource source)
 int32_t EditedTrack()
 {
     return Source() ? Source()() : 0;
+}
+
+TSessionEditEnd SetSessionEditEnd(TSessionEditEnd end)
+{
+    return std::exchange(EditEnd(), std::move(end));
+}
+
+int32_t SessionTrack()
+{
+    const int32_t track = EditedTrack();
+    if (track <= 0)
+        return 1;
+    if (EditEnd())
+        EditEnd()();
+    return track;
 }
 
 int32_t CommandTrack()

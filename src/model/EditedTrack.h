@@ -17,4 +17,16 @@ int32_t EditedTrack();
 // The track those commands open on: the edited one, else track 1.
 int32_t CommandTrack();
 
+// How a practice or race command ends an open edit: as the editor's OK,
+// but without the question about an open loop and without the track
+// manager after it. The main window installs it; without one nothing is
+// ended.
+using TSessionEditEnd = std::function<void()>;
+// Returns the one it replaces.
+TSessionEditEnd SetSessionEditEnd(TSessionEditEnd end);
+
+// The track a practice or race starts on: the edited one, whose edit is
+// ended first, else track 1.
+int32_t SessionTrack();
+
 } // namespace kv

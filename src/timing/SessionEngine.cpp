@@ -93,6 +93,8 @@ bool TSessionEngine::Prepare()
     m_scale = static_cast<float>(m_sources.Tracks.GetScale(m_session.TrackIndex));
     m_session.KOEndLapTarget = 0;
     m_session.KOEndedByLaps = false;
+    // The last session's order is no leader of this one.
+    m_session.Standings.fill(0);
     m_time.Reanchor();
 
     OpenLaneInputs();
@@ -615,10 +617,11 @@ void TSessionEngine::CountLap(int n, uint32_t stamp, int32_t lapTime)
     lane.AddToTotalTime(lapTime);
     lane.LapSum += lapTime;
 
-    if (m_session.Mode != kModeElimination) {
+    // Knock-out heats are sorted by their loop; their gaps change with every
+    // lap all the same.
+    if (m_session.Mode != kModeElimination)
         SortStandingsOfMode();
-        m_services.View.StandingsChanged();
-    }
+    m_services.View.StandingsChanged();
     lane.Speed = SpeedKmh(lane.LaneLength, lane.LastLap) * m_scale;
     lane.BestSpeed = std::max(lane.BestSpeed, lane.Speed);
 

@@ -12,7 +12,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -23,6 +27,7 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
+#include "core/KVGlobals.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -30,6 +35,8 @@
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/ProEdDialog.h"
+#include "timing/ui/TimingWindowLayoutSetupDialog.h"
+#include "timinghw/ui/ManageTimingDlg.h"
 #include "library/ui/EditTrack.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
@@ -81,6 +88,21 @@ protected:
         QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        });
+        poll->start();
+    }
+    // Runs `act` once a modal window of the class is up.
+    void OnModalOf(const char* className, std::function<void(QWidget*)> act)
+    {
+        auto* poll = new QTimer(&Main());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act, className] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || std::string(modal->metaObject()->className()) != className)
                 return;
             poll->stop();
             poll->deleteLater();
@@ -248,6 +270,87 @@ TEST_F(LayoutEditorProgramTest, AUserBuildsAnOvalUndoesRedoesAndKeepsIt)
     EXPECT_EQ(Tracks().Items(2).Name, "Oval");
     EXPECT_EQ(Chain(Tracks().Items(2)), oval);
     EXPECT_EQ(Tracks().Items(2).Layout.Track1().GetSection(1)->PowerTerminal, LaneCode::Both);
+}
+
+// A practice or race started from the Timing menu while a layout is edited
+// ends the edit as OK does, without the question about the open loop and
+// without the track manager after it; the set-up starts on the edited track.
+TEST_F(LayoutEditorProgramTest, APracticeOrRaceCommandEndsTheEditAndStartsOnTheEditedTrack)
+{
+    Start(QSize(1280, 900));
+    KVGlobals().ShowWizard = false;
+    const OvalKinds k = FindOvalKinds();
+    ASSERT_TRUE(k.terminal && k.curve);
+    ASSERT_NE(Tracks().AddTrack("Oval", 2), nullptr);
+    ASSERT_TRUE(ShowActive(&Main()));
+    struct Command {
+        QAction* item;
+        const char* setup;
+    };
+    for (const Command& c : {Command{Main().TimingPracticeItem, "kv::TTimingPracticeSetupDlg"},
+                             Command{Main().TimingSimpleRaceItem, "kv::TTimingSimpleRaceDlg"}}) {
+        SCOPED_TRACE(c.setup);
+        OpenFromTheTracksMenu();
+        ASSERT_TRUE(Editor().IsOpen());
+        const int pieces = Tracks().Items(2).Layout.Track1().GetCount();
+        // An open loop: OK by the user would ask about it.
+        AddPiece(k.curve);
+        const size_t messages = responder.messages.size();
+        QString setupTrack;
+        std::string setupClass;
+        OnNextModal([&](QWidget* w) {
+            setupClass = w->metaObject()->className();
+            if (auto* combo = w->findChild<QComboBox*>(QStringLiteral("TrackCombo")))
+                setupTrack = combo->currentText();
+            EXPECT_FALSE(Editor().IsOpen()) << "the edit ends before the set-up shows";
+            if (auto* cancel = w->findChild<QPushButton*>(QStringLiteral("CancelBtn")))
+                ClickAt(cancel);
+        });
+        responder.Answer(ModalResult::Yes);
+        ClickMenu(Main().TimingItem, c.item);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(setupClass, c.setup);
+        EXPECT_FALSE(Editor().IsOpen());
+        EXPECT_EQ(setupTrack, QStringLiteral("Oval"));
+        // Only whether to keep the changes is asked, nothing about the open loop.
+        ASSERT_EQ(responder.messages.size(), messages + 1);
+        EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("Main", "KeepChanges"));
+        EXPECT_EQ(trackManagerShown, 0);
+        EXPECT_FALSE(Main().RaceStartFlag);
+        EXPECT_TRUE(Main().FileItem->menuAction()->isEnabled());
+        EXPECT_EQ(Tracks().Items(2).Layout.Track1().GetCount(), pieces + 1) << "the changes are kept";
+    }
+}
+
+// The timing options step aside while the layout editor runs over them
+// (both in their own modal loops) and come back, still running, after it.
+TEST_F(LayoutEditorProgramTest, TheTimingOptionsStepAsideForTheTimingWindowLayoutEditor)
+{
+    Start(QSize(1280, 900));
+    ASSERT_TRUE(ShowActive(&Main()));
+    bool optionsHidden = false;
+    bool optionsBack = false;
+    bool closed = false;
+    OnModalOf("kv::TManageTimingDlg", [&](QWidget* w) {
+        auto* options = static_cast<TManageTimingDlg*>(w);
+        QTabWidget* pages = options->PageControl1;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(options->EditLayoutBtn))
+                ClickAt(pages->tabBar(), pages->tabBar()->tabRect(i).center());
+        OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&, options](QWidget* editor) {
+            optionsHidden = !options->isVisible();
+            ClickAt(static_cast<TTimingWindowLayoutSetupDialog*>(editor)->CloseBtn);
+        });
+        ClickAt(options->EditLayoutBtn);
+        optionsBack = options->isVisible() && QApplication::activeModalWidget() == options;
+        ClickAt(options->CloseBtn);
+        closed = !options->isVisible();
+    });
+    ClickMenu(Main().FileItem, Main().ManageTimingItem);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(optionsHidden);
+    EXPECT_TRUE(optionsBack);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(LayoutEditorProgramTest, ClosingTheWindowWhileEditingOnlyCancelsTheEdit)

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,11 +50,22 @@
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
 #include "timing/ui/TimingSessionResultDialog.h"
+#include "timing/ui/TimingWindowLayoutSetupDialog.h"
 #include "timinghw/PortAccess.h"
+#include "timinghw/ui/ManageTimingDlg.h"
 #include "timinghw/RacecontrolFraming.h"
 
 namespace kv::test {
 namespace {
+
+// The page of a tab widget that holds `control`.
+QWidget* PageOf(QWidget* control, QTabWidget* tabs)
+{
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(control))
+            return tabs->widget(i);
+    return nullptr;
+}
 
 constexpr uint32_t kFirstStamp = 1000000;
 // The starting lights are over well before this, after a heat's set-up.
@@ -296,6 +308,56 @@ TEST_F(RaceProgramTest, AKnockOutRaceFromTheMenuStoresTheWins)
     EXPECT_EQ(MasterData().Drivers().Items(event.Competitors(2).Driver).Name, "Bert");
 }
 
+// After a race the user opens the timing-window layout editor from the
+// timing options: the options step aside, the session window shows as its
+// live preview above the program's other windows with nothing of the race
+// in its header, and the editor stays above the preview. Closing the
+// editor brings the options back and puts the preview away.
+TEST_F(RaceProgramTest, TheLayoutEditorsPreviewIsOnTopAndTheOptionsStepAside)
+{
+    SimpleRaceSetupStep("2");
+    LaneSetupStep(3);
+    FinalStandingsStep([this] { return Window().BreakBtn; });
+    ClickMenu(Main().TimingItem, Main().TimingSimpleRaceItem);
+    ASSERT_EQ(heatsEnded, 1);
+    ASSERT_FALSE(Window().isVisible());
+    ASSERT_FALSE(Window().TrackLabel->text().isEmpty()) << "the race's header";
+
+    ASSERT_TRUE(ShowActive(&Main()));
+    QWidget* options = nullptr;
+    bool editorSeen = false;
+    steps["kv::TManageTimingDlg"] = [&](QDialog& d) {
+        auto& dlg = static_cast<TManageTimingDlg&>(d);
+        options = &dlg;
+        QTabBar* tabs = dlg.PageControl1->tabBar();
+        ClickAt(tabs, tabs->tabRect(dlg.PageControl1->indexOf(PageOf(dlg.EditLayoutBtn, dlg.PageControl1))).center());
+        ASSERT_TRUE(dlg.EditLayoutBtn->isVisible());
+        ClickAt(dlg.EditLayoutBtn);
+        EXPECT_TRUE(editorSeen);
+        EXPECT_TRUE(dlg.isVisible()) << "the options are back";
+        EXPECT_FALSE(Window().isVisible()) << "the preview is put away";
+        EXPECT_FALSE(Window().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        ClickAt(dlg.CloseBtn);
+    };
+    steps["kv::TTimingWindowLayoutSetupDialog"] = [&](QDialog& d) {
+        auto& editor = static_cast<TTimingWindowLayoutSetupDialog&>(d);
+        editorSeen = true;
+        ASSERT_NE(options, nullptr);
+        EXPECT_FALSE(options->isVisible()) << "the options step aside";
+        EXPECT_TRUE(Window().isVisible());
+        EXPECT_TRUE(Window().windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the preview is on top";
+        EXPECT_TRUE(editor.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isActiveWindow(); })) << "the editor above its preview";
+        for (QLabel* l : {Window().ModeLabel, Window().TrackLabel, Window().LapRecordLabel})
+            EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
+        EXPECT_TRUE(Window().LanePanel(1)->isVisible());
+        ClickAt(editor.CloseBtn);
+    };
+    ClickMenu(Main().FileItem, Main().ManageTimingItem);
+    EXPECT_TRUE(editorSeen);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "kv::TManageTimingDlg"), 1);
+}
+
 // A club race: its set-up chooses laps and the participants and starts
 // each run; each heat's lane set-up shows the plan's drivers for
 // confirmation; after each run the standings.
@@ -399,6 +461,42 @@ TEST_F(RaceProgramTest, TheNextChampionshipRaceRunsFromTheDialogAndTakesTheResul
     FinalStandingsStep([this] { return Window().BreakBtn; });
     RunTheNextChampionshipRace(kRaceKindSimple);
     EXPECT_EQ(heatsEnded, 1) << ::testing::PrintToString(shown);
+    ExpectAnnaAheadOfBert(Championships().Items(1).Races(1));
+}
+
+// The championship takes the race's last stored event: a repeat would store
+// another. The user tries Repeat after the race, then closes the window.
+TEST_F(RaceProgramTest, AChampionshipSimpleRaceCannotBeRepeated)
+{
+    SimpleRaceSetupStep("2");
+    LaneSetupStep(3);
+    // Also after the layout editor, reached through the Timing button,
+    // gave the session window its buttons back.
+    steps["kv::TManageTimingDlg"] = [](QDialog& d) {
+        auto& dlg = static_cast<TManageTimingDlg&>(d);
+        QTabBar* tabs = dlg.PageControl1->tabBar();
+        ClickAt(tabs, tabs->tabRect(dlg.PageControl1->indexOf(PageOf(dlg.EditLayoutBtn, dlg.PageControl1))).center());
+        ClickAt(dlg.EditLayoutBtn);
+        ClickAt(dlg.CloseBtn);
+    };
+    steps["kv::TTimingWindowLayoutSetupDialog"] = [](QDialog& d) {
+        ClickAt(static_cast<TTimingWindowLayoutSetupDialog&>(d).CloseBtn);
+    };
+    std::vector<bool> repeatEnabled;
+    FinalStandingsStep([this, &repeatEnabled] {
+        if (Window().isVisible() && repeatEnabled.empty()) {
+            repeatEnabled.push_back(Window().RepeatBtn->isEnabled());
+            ClickAt(Window().TimingSetupBtn);
+            repeatEnabled.push_back(Window().RepeatBtn->isEnabled());
+            ClickAt(Window().RepeatBtn);
+        }
+        return Window().BreakBtn;
+    });
+    RunTheNextChampionshipRace(kRaceKindSimple);
+    EXPECT_EQ(repeatEnabled, (std::vector<bool>{false, false}));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "kv::TTimingWindowLayoutSetupDialog"), 1);
+    EXPECT_EQ(heatsEnded, 1) << ::testing::PrintToString(shown);
+    EXPECT_EQ(Tracks().Items(1).Events.Count(), 1);
     ExpectAnnaAheadOfBert(Championships().Items(1).Races(1));
 }
 

@@ -231,6 +231,21 @@ TEST_F(ChampionshipsForm, ANewRaceTakesTheTypedFields)
     EXPECT_EQ(dlg.RaceList->item(0, 4)->text(), "Wed, 1.5.2024");
 }
 
+TEST_F(ChampionshipsForm, RaceDatesShowTheDayNamesOfTheProgramsLanguage)
+{
+    ASSERT_TRUE(Championships().Add("Cup"));
+    ASSERT_TRUE(Championships().Items(1).AddRace("Opening", DateValueToDayNumber(EncodeDate(2026, 12, 13)),
+                                                 "Club track", kRaceKindClub));
+    for (const auto& [language, expected] : {std::pair{kGerman, "So, 13.12.2026"}, std::pair{kEnglish, "Sun, 13.12.2026"}}) {
+        UseLanguage(language);
+        TChampionshipsDialog d{time.base};
+        d.Setup();
+        ASSERT_TRUE(ShowActive(&d));
+        ASSERT_EQ(d.RaceList->rowCount(), 1);
+        EXPECT_EQ(d.RaceList->item(0, 4)->text().toStdString(), expected) << language;
+    }
+}
+
 TEST_F(ChampionshipsForm, RunButtonsAppearOnlyWithARunnerAndTakeTheResult)
 {
     AddChampionship("Cup", 2, 0);

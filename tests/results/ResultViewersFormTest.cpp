@@ -14,6 +14,7 @@
 #include "controls/FlatEdit.h"
 #include "controls/FlatListBox.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/Clock.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "masterdata/FormFixture.h"
@@ -156,6 +157,27 @@ TEST_F(FastLapsForm, TheListStaysEmptyUntilUpdate)
     EXPECT_EQ(dlg.NumberLabel->text(), "5 " + QMsg("FastLapsDlg", "Records"));
     EXPECT_TRUE(dlg.ChangeBtn->isEnabled());
     EXPECT_EQ(Times(), (std::vector<QString>{"0:05:000", "0:05:100", "0:05:200", "0:05:300", "0:05:400"}));
+}
+
+// Dates speak the program's language: German day names in German.
+TEST_F(FastLapsForm, DatesShowTheDayNamesOfTheProgramsLanguage)
+{
+    TFastLap lap = Lap(5000, Driver("Anna"));
+    lap.Date = DateValueToDayNumber(EncodeDate(2024, 5, 1));
+    Table().Append(lap);
+    for (const auto& [language, expected] : {std::pair{kGerman, "Mi, 1.5.2024"}, std::pair{kEnglish, "Wed, 1.5.2024"}}) {
+        UseLanguage(language);
+        TFastLapsDialog viewer;
+        viewer.Init({});
+        ASSERT_TRUE(ShowActive(&viewer));
+        ClickAt(viewer.UpdateBtn);
+        ASSERT_EQ(viewer.ListView1->model()->rowCount(), 1);
+        QString date;
+        for (int c = 0; c < viewer.ListView1->model()->columnCount(); ++c)
+            if (CellText(viewer.ListView1, 0, c).endsWith(QStringLiteral(" 1.5.2024")))
+                date = CellText(viewer.ListView1, 0, c);
+        EXPECT_EQ(date.toStdString(), expected) << language;
+    }
 }
 
 TEST_F(FastLapsForm, AClickedDriverAndLaneFilterTheList)

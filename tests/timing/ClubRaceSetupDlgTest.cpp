@@ -25,6 +25,7 @@
 #include "model/Tracks.h"
 #include "support/FormLayout.h"
 #include "support/ScriptedResponder.h"
+#include "timing/TimingWindowLayouts.h"
 #include "timing/ui/TimingLaneConfigDialog.h"
 #include "timinghw/CaptionWalk.h"
 
@@ -328,6 +329,25 @@ TEST_F(ClubSetupDlg, TheDurationItsUnitAndTheStartOptionsAreRememberedWhenTheFor
     TypeOver(form->DurEdit, QStringLiteral("ten"));
     form.reset();
     EXPECT_EQ(KVGlobals().RaceDuration, 25);
+}
+
+// A stored name that matches no layout shows the first layout, and leaving
+// the form stores that one instead of an empty name.
+TEST_F(ClubSetupDlg, AnUnknownLayoutNameShowsTheFirstLayoutAndLeavingStoresIt)
+{
+    TTimingWindowLayouts& layouts = TimingWindowLayouts();
+    while (layouts.Count() > 0)
+        layouts.Delete(1);
+    for (const char* name : {"Wide", "Narrow"})
+        ASSERT_NE(layouts.AddLayout(TLayoutValues{name}), nullptr);
+    KVGlobals().ClubRaceLayoutName = "Renamed";
+    form->Init();
+    Open();
+    EXPECT_EQ(form->LayoutCombo->currentText(), QStringLiteral("Wide"));
+    responder.Answer(ModalResult::Yes);
+    ClickAt(form->OKBtn);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(KVGlobals().ClubRaceLayoutName, "Wide");
 }
 
 // --- Layout in both languages ---------------------------------------------------------------

@@ -143,5 +143,40 @@ TEST_F(RaceSetups, TheLayoutButtonOpensTheEditorOnTheChosenLayoutAndChoosesWhere
     EXPECT_EQ(d.Values().WindowLayout, 3);
 }
 
+// A stored name that matches no layout (a first start, a renamed layout)
+// shows the first layout, and OK stores that one instead of an empty name.
+TEST_F(RaceSetups, AnUnknownLayoutNameShowsTheFirstLayoutAndOKStoresIt)
+{
+    const std::vector<std::string> names{"Wide", "Narrow"};
+    {
+        KVGlobals().SimpleRaceLayoutName = "Renamed";
+        TTimingSimpleRaceDlg d;
+        d.SetLayoutNames(names);
+        d.FormActivate();
+        ASSERT_TRUE(ShowActive(&d));
+        EXPECT_EQ(d.LayoutCombo->currentText(), QStringLiteral("Wide"));
+        EXPECT_EQ(d.Values().WindowLayout, 1);
+        ClickAt(d.OKBtn);
+        EXPECT_EQ(KVGlobals().SimpleRaceLayoutName, "Wide");
+    }
+    {
+        KVGlobals().KORaceLayoutName = "";
+        TTimingKORaceDlg d;
+        d.SetLayoutNames(names);
+        d.FormActivate();
+        ASSERT_TRUE(ShowActive(&d));
+        EXPECT_EQ(d.LayoutCombo->currentText(), QStringLiteral("Wide"));
+        ClickAt(d.OKBtn);
+        EXPECT_EQ(KVGlobals().KORaceLayoutName, "Wide");
+        EXPECT_EQ(d.Values().WindowLayout, 1);
+    }
+    // A known name is still the one shown.
+    KVGlobals().SimpleRaceLayoutName = "Narrow";
+    TTimingSimpleRaceDlg d;
+    d.SetLayoutNames(names);
+    d.FormActivate();
+    EXPECT_EQ(d.LayoutCombo->currentText(), QStringLiteral("Narrow"));
+}
+
 } // namespace
 } // namespace kv::test

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +40,7 @@
 #include "support/ScriptedResponder.h"
 #include "timing/SessionEngine.h"
 #include "timing/SessionSetup.h"
+#include "timing/StandingsLayout.h"
 #include "timing/TimingSession.h"
 #include "timing/TimingWindowLayouts.h"
 #include "controls/FlatComboBox.h"
@@ -207,6 +210,221 @@ TEST_F(SessionWindowTest, PracticeShowsLapsAndStandingsAndStoresTheResults)
     ClickThroughWindow(*window.BreakBtn);
     EXPECT_EQ(window.CloseMode(), kCloseModeClose);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Storing the lap times at the session's end shows the please-wait window,
+// over the session window, as long as it takes.
+class SaveWindowWatch : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->isWindow() && w->objectName() == QStringLiteral("SaveFastlapsDialog")) {
+            if (e->type() == QEvent::Show) {
+                ++shown;
+                title = w->windowTitle();
+                if (auto* label = w->findChild<QLabel*>(QStringLiteral("Label1")))
+                    text = label->text();
+                if (auto* bar = w->findChild<QProgressBar*>(QStringLiteral("ProgressBar1")))
+                    maximum = bar->maximum();
+                parent = w->parentWidget();
+            } else if (e->type() == QEvent::Hide) {
+                ++hidden;
+                if (auto* bar = w->findChild<QProgressBar*>(QStringLiteral("ProgressBar1")))
+                    stepped = bar->value();
+            }
+        }
+        return false;
+    }
+    int shown = 0;
+    int hidden = 0;
+    QString title;
+    QString text;
+    int maximum = -1;
+    int stepped = -1;
+    QWidget* parent = nullptr;
+};
+
+TEST_F(SessionWindowTest, StoringTheLapTimesShowsThePleaseWaitWindow)
+{
+    KVGlobals().SaveAllLaps = true;
+    SetupPractice();
+    Passes(1, {10000, 15000, 19800, 24700});
+    Passes(2, {10300, 15500, 20600});
+    actions.insert({26000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    SaveWindowWatch watch;
+    qApp->installEventFilter(&watch);
+    Run();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(watch.hidden, 1) << "hidden again once the laps are stored";
+    EXPECT_EQ(watch.title.toStdString(), GMA().GetMessageEllipsis("ManageTimingDlg", "SaveLaptimes"));
+    EXPECT_EQ(watch.text.toStdString(), GMA().GetMessage("SaveFastlapsDialog", "LaptimesAreSaved"));
+    // Three laps of lane 1 and two of lane 2, each stepped.
+    EXPECT_EQ(watch.maximum, 5);
+    EXPECT_EQ(watch.stepped, 5);
+    EXPECT_EQ(watch.parent, &window);
+}
+
+// The Break button as drawn: a red cross while it stops the session, the
+// close glyph (its green arrow) once it closes the window.
+int PixelsLike(const QImage& img, const std::function<bool(const QColor&)>& like)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += like(img.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+TEST_F(SessionWindowTest, BreakShowsItsCancelGlyphDuringTheSessionAndItsCloseGlyphAfter)
+{
+    const auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 60 && c.blue() < 60; };
+    const auto green = [](const QColor& c) { return c.green() > 100 && c.red() < 60 && c.blue() < 60; };
+    SetupPractice();
+    Passes(1, {10000, 15000});
+    int redDuring = 0;
+    int greenDuring = 0;
+    actions.insert({12000, [&] {
+        const QImage shot = window.BreakBtn->grab().toImage();
+        redDuring = PixelsLike(shot, red);
+        greenDuring = PixelsLike(shot, green);
+        PressKey(&window, Qt::Key_Escape);
+    }});
+    Run();
+    EXPECT_GT(redDuring, 10);
+    EXPECT_EQ(greenDuring, 0);
+    const QImage after = window.BreakBtn->grab().toImage();
+    EXPECT_EQ(window.BreakBtn->text().toStdString(), GMA().GetMessage("ChampionshipsDlg", "Close"));
+    EXPECT_EQ(PixelsLike(after, red), 0);
+    EXPECT_GT(PixelsLike(after, green), 5);
+    // The caption is not cut by the glyph.
+    EXPECT_GE(window.BreakBtn->width(), window.BreakBtn->sizeHint().width());
+}
+
+// A knock-out heat's live standings follow every lap, not only a change of
+// order: lane 1 leads throughout and lane 2's gap grows.
+TEST_F(SessionWindowTest, AKnockOutHeatsLiveStandingsShowTheCurrentGapsAfterEveryLap)
+{
+    SetupPractice();
+    TTimingSessionData& session = TimingSessionData();
+    session.Mode = kModeElimination;
+    session.KOLapsBehind = 10;
+    session.KOEndLaps = 20;
+    Passes(1, {10000, 14000, 18000, 22000, 26000});
+    Passes(2, {10100, 14500, 19000, 23500});
+    const auto expectCurrent = [this](int64_t at) {
+        TTimingSessionResultDialog* standings = window.StandingsWindow();
+        ASSERT_NE(standings, nullptr) << at;
+        ASSERT_TRUE(standings->isVisible()) << at;
+        const auto entries = StandingsEntries(
+            TimingSessionData(), false, {}, GMA().GetMessage("EditTrackDlg", "Lane"),
+            GMA().GetMessage("FastLapsDlg", "Laps"),
+            [](int driver) { return MasterData().Drivers().Items(driver).Name; });
+        int shown = 0;
+        for (const TStandingsEntry& e : entries) {
+            if (e.Lane < 1 || !e.Visible)
+                continue;
+            ++shown;
+            EXPECT_EQ(standings->DriverLabel[static_cast<size_t>(e.Lane - 1)]->text().toStdString(), e.NameText) << at;
+            EXPECT_EQ(standings->BackLabel[static_cast<size_t>(e.Lane - 1)]->text().toStdString(), e.GapText) << at;
+        }
+        EXPECT_EQ(shown, 2) << at;
+    };
+    for (const int64_t at : {14700, 18200, 19200, 22200, 23700})
+        actions.insert({at, [=] { expectCurrent(at); }});
+    actions.insert({26500, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run();
+    EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 4);
+    EXPECT_EQ(TimingSessionData().Lanes(2).LapCount, 3);
+}
+
+// A session starts clean: no leader frame and no fuel level of the last
+// one. A race with fuel (lane 1 leads, its tank runs down), then a
+// practice without: before its first lap no lane is framed and every
+// gauge is full; the race's own gauges were full before its first lap too.
+TEST_F(SessionWindowTest, ANewSessionStartsWithNoLeaderFrameAndFullFuelGauges)
+{
+    TimingAllInputSetups().GetCurrentSetup().FuelOptionFlag = true;
+    KVGlobals().TotalFuel = 60;
+    KVGlobals().FuelConsumption = 5;
+    constexpr uint8_t kRefuelLayout = 5;   // the default layout with fuel gauges
+    SetupPractice([](TSessionSetupRecord& r) {
+        r.WindowLayout = kRefuelLayout;
+        r.SetRaceLimit(3, 1);
+    });
+    TimingSessionData().Mode = kModeSimpleRace;
+    Passes(1, {10000, 14000, 18000, 22000});
+    Passes(2, {10100, 14500, 19000, 23500});
+    const auto gauges = [this] {
+        std::vector<int> levels;
+        for (int n = 1; n <= 2; ++n) {
+            EXPECT_TRUE(window.FuelGauge(n)->isVisible()) << n;
+            levels.push_back(window.FuelGauge(n)->value());
+        }
+        return levels;
+    };
+    std::vector<int> raceStart;
+    int raceLeader = -1;
+    actions.insert({8000, [&] { raceStart = gauges(); }});
+    actions.insert({20000, [&] { raceLeader = window.FramedLeader(); }});
+    actions.insert({30000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run();
+    EXPECT_EQ(raceStart, (std::vector<int>{60, 60}));
+    EXPECT_EQ(raceLeader, 1);
+    ASSERT_EQ(TimingSessionData().Lanes(1).LapCount, 3);
+    EXPECT_LT(window.FuelGauge(1)->value(), 60);
+    ClickThroughWindow(*window.BreakBtn);
+
+    SetupPractice([](TSessionSetupRecord& r) { r.WindowLayout = kRefuelLayout; });
+    const int64_t base = box.NowMs();
+    Passes(1, {base + 10000, base + 15000});
+    Passes(2, {base + 10100, base + 14000});
+    std::vector<int> practiceStart;
+    int leaderAtStart = -1;
+    int leaderAfterLaps = -1;
+    actions.insert({8000, [&] {
+        practiceStart = gauges();
+        leaderAtStart = window.FramedLeader();
+    }});
+    actions.insert({16000, [&] {
+        leaderAfterLaps = window.FramedLeader();
+        PressKey(&window, Qt::Key_Escape);
+    }});
+    Run();
+    EXPECT_EQ(leaderAtStart, 0) << "the race's leader is not framed in the practice";
+    EXPECT_EQ(practiceStart, (std::vector<int>{60, 60}));
+    EXPECT_EQ(leaderAfterLaps, 2);
+}
+
+// A stored place above, left of or beyond the screen (another screen, a
+// dragged window): the standings window opens whole on the screen, its
+// title bar in reach.
+TEST_F(SessionWindowTest, TheStandingsWindowOpensWholeOnTheScreen)
+{
+    for (const QPoint stored : {QPoint(-60, -200), QPoint(5000, 5000)}) {
+        SCOPED_TRACE(stored.x());
+        KVGlobals().StandingsLeft = stored.x();
+        KVGlobals().StandingsTop = stored.y();
+        SetupPractice();
+        const int64_t base = box.NowMs();
+        Passes(1, {base + 10000, base + 15000});
+        Passes(2, {base + 10100, base + 15500});
+        bool checked = false;
+        actions.insert({16000, [&] {
+            TTimingSessionResultDialog* standings = window.StandingsWindow();
+            ASSERT_NE(standings, nullptr);
+            ASSERT_TRUE(standings->isVisible());
+            const QRect area = standings->screen()->availableGeometry();
+            EXPECT_TRUE(area.contains(standings->frameGeometry()))
+                << standings->frameGeometry().x() << "," << standings->frameGeometry().y();
+            checked = true;
+            PressKey(&window, Qt::Key_Escape);
+        }});
+        Run();
+        EXPECT_TRUE(checked);
+        ClickThroughWindow(*window.BreakBtn);
+    }
 }
 
 TEST_F(SessionWindowTest, FunctionKeysInTheStandingsWindowReachTheSession)

@@ -3,6 +3,8 @@
 // (penalties kept).
 #include "timing/ui/TimingLapTimeEditDialog.h"
 
+#include <QScreen>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -107,6 +109,39 @@ TEST_P(LapTimeEditDialogLanguages, ShowsTheActiveLanesWithTheirTextsWhole)
 
 INSTANTIATE_TEST_SUITE_P(Languages, LapTimeEditDialogLanguages, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "German" : "English"; });
+
+// Four lanes with real names: the dialog opens wide enough to show every
+// lane column without scrolling, and stays on the screen.
+TEST_F(LapTimeEditDialogTest, OpensWideEnoughForFourLanes)
+{
+    TTimingSessionData& s = TimingSessionData();
+    const char* names[] = {"Anna Schmidt", "Bernd Hoffmann", "Carla Wagner", "Dieter Zimmermann"};
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_TRUE(MasterData().Drivers().Add(names[n - 1]));
+        TTimingLaneData& lane = s.Lanes(n);
+        lane = TTimingLaneData{};
+        lane.Active = true;
+        lane.Driver = static_cast<uint8_t>(MasterData().Drivers().FindByName(names[n - 1]));
+        lane.LapCount = 3;
+        for (int k = 1; k <= 3; ++k)
+            lane.Laps.Times(k) = 5000 + 100 * n + k;
+    }
+    for (const int language : {0, 1}) {
+        UseLanguage(language);
+        TTimingLapTimeEditDialog dlg(s);
+        ASSERT_TRUE(ShowActive(&dlg));
+        QApplication::processEvents();
+        ASSERT_EQ(dlg.EditGrid->model()->columnCount(), 4);
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_LE(dlg.EditGrid->columnViewportPosition(c) + dlg.EditGrid->columnWidth(c),
+                      dlg.EditGrid->viewport()->width())
+                << "lane column " << c + 1 << " in language " << language;
+        }
+        EXPECT_TRUE(dlg.screen()->availableGeometry().contains(dlg.frameGeometry())) << language;
+        const std::vector<std::string> faults = LayoutFaults(dlg);
+        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    }
+}
 
 TEST_F(LapTimeEditDialogTest, ATypedLapTimeChangesTheLapAndOKWritesItBack)
 {

@@ -62,11 +62,25 @@ TMainForm::TMainForm(TCommandTable commands, QWidget* parent) : QMainWindow(pare
             return 0;
         return Tracks().FindByName(EditedTrackName());
     });
+    // A practice or race started while a layout is edited ends the edit
+    // through OK, the race-start flag telling it not to ask or go back to
+    // the track manager.
+    SetSessionEditEnd([this] {
+        if (!ConfirmLayoutEdit)
+            return;
+        struct TFlag {
+            bool& flag;
+            explicit TFlag(bool& f) : flag(f) { flag = true; }
+            ~TFlag() { flag = false; }
+        } raceStart(RaceStartFlag);
+        ConfirmLayoutEdit();
+    });
 }
 
 TMainForm::~TMainForm()
 {
     SetEditedTrackSource({});
+    SetSessionEditEnd({});
 }
 
 void TMainForm::RegisterShellCommands()

@@ -48,6 +48,7 @@ public:
     // output signals and port access); empty hooks do nothing.
     std::function<bool()> IsLayoutEditorOpen;       // the layout image is shown
     std::function<void()> CancelLayoutEdit;         // as the editor's Cancel button
+    std::function<void()> ConfirmLayoutEdit;        // as the editor's OK button
     std::function<std::string()> EditedTrackName;  // while the editor is open
     std::function<void()> CloseGoesAhead;           // program-end signals, port access released
     std::function<void()> HideLayoutEditor;         // the editor's controls, for the home screen

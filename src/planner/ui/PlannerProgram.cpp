@@ -163,6 +163,7 @@ TLayoutEditor& AttachLayoutEditor(TMainForm& main)
 
     main.IsLayoutEditorOpen = [editor] { return editor->IsOpen(); };
     main.CancelLayoutEdit = [editor] { editor->TLCancelBtnClicked(); };
+    main.ConfirmLayoutEdit = [editor] { editor->TLOKBtnClicked(); };
     main.EditedTrackName = [editor] { return editor->EditedTrackName(); };
     main.HideLayoutEditor = [editor] { editor->HideControls(); };
     main.TranslateEditorCaptions = [editor] { editor->TranslateCaptions(); };

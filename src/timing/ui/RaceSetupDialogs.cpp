@@ -168,7 +168,9 @@ void TRaceSetupDialog::FillLayoutCombo()
     LayoutCombo->clear();
     for (const std::string& n : m_layoutNames)
         LayoutCombo->addItem(QText(n));
-    LayoutCombo->setCurrentIndex(LayoutCombo->findText(QText(LayoutSetting()), Qt::MatchExactly));
+    // An unknown name (first start, renamed layout) falls back to the first layout.
+    if (LayoutCombo->count() > 0)
+        LayoutCombo->setCurrentIndex(TTimingWindowLayouts::IndexOfName(LayoutSetting(), m_layoutNames));
 }
 
 void TRaceSetupDialog::LayoutConfigBtnClick()

@@ -270,7 +270,7 @@ void RunRaceFromMainWindow(QWidget& owner, const std::function<bool(const TRaceR
     if (!window)
         return;
     TRaceUiAdapter ui(owner, *window, ProgramSessionPlatform());
-    run(ProgramRaceContext(ui, CommandTrack()));
+    run(ProgramRaceContext(ui, SessionTrack()));
 }
 
 void RegisterRaceCommands(TCommandTable& commands)

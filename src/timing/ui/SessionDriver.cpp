@@ -15,6 +15,7 @@
 #include "timing/SessionExport.h"
 #include "timing/SessionOutputs.h"
 #include "timing/SessionResults.h"
+#include "timing/ui/SaveLaptimesWindow.h"
 #include "timing/ui/TimingSessionDialog.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/SoundOutput.h"
@@ -56,9 +57,10 @@ TProgramSession::TProgramSession(TTimingSessionDialog& window, TTimingSessionDat
         m_ownLights = std::make_unique<TWindowStartingLights>(&window, SoundOutput().WaveFolder());
         lights = m_ownLights.get();
     }
+    m_saving = std::make_unique<TSaveLaptimesWindow>(&window);
     m_results = std::make_unique<TSessionResults>(
         session, TSessionResultSources{platform.Time, MasterData(), KVGlobals(), GMA(), &SessionDatabaseExport(),
-                                       nullptr});
+                                       m_saving.get()});
     m_engine = std::make_unique<TSessionEngine>(
         platform.Time, session, *m_results,
         TSessionServices{*m_inputs, *m_signals, *m_sounds, m_timers, *lights, m_pump, window},

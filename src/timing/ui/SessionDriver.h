@@ -19,6 +19,7 @@ class TRacecontrolLaneInputs;
 class TConfiguredSessionSignals;
 class TPatternSessionSounds;
 class TSessionEngine;
+class TSaveLaptimesWindow;
 class TSessionResults;
 class TTimeBase;
 class TTimingSessionData;
@@ -101,6 +102,7 @@ private:
     TPolledSessionTimers m_timers;
     TQtSessionPump m_pump;
     std::unique_ptr<IStartingLights> m_ownLights;
+    std::unique_ptr<TSaveLaptimesWindow> m_saving;
     std::unique_ptr<TSessionResults> m_results;
     std::unique_ptr<TSessionEngine> m_engine;
 };

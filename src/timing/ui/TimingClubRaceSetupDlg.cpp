@@ -557,7 +557,9 @@ void TTimingClubRaceSetupDlg::FillLayoutCombo()
     LayoutCombo->clear();
     for (const std::string& n : names)
         LayoutCombo->addItem(QText(n));
-    LayoutCombo->setCurrentIndex(LayoutCombo->findText(QText(KVGlobals().ClubRaceLayoutName), Qt::MatchExactly));
+    // An unknown name (first start, renamed layout) falls back to the first layout.
+    if (!names.empty())
+        LayoutCombo->setCurrentIndex(TTimingWindowLayouts::IndexOfName(KVGlobals().ClubRaceLayoutName, names));
 }
 
 void TTimingClubRaceSetupDlg::TrackComboChange()

@@ -98,9 +98,9 @@ void TMainWindowControls::SetEnabled(bool enabled)
 void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform)
 {
     TTimingPracticeSetupDlg setup(&owner);
+    const int32_t track = SessionTrack();
     for (;;) {
-        const int32_t edited = EditedTrack();
-        setup.SetTag(edited > 0 ? edited : 1);
+        setup.SetTag(track);
         // The timing wizard, when the program has one and the setting asks
         // for it, takes the place of both set-ups.
         TTimingWizardResult wizard;

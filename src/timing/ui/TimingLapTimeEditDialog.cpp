@@ -2,12 +2,16 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
@@ -143,6 +147,31 @@ void TTimingLapTimeEditDialog::FormActivate()
     DontShowCheck->setChecked(!KVGlobals().ShowLapTableAfterSession);
     m_work->CopyFromSession(m_session);
     BuildGrid();
+    FitToLanes();
+}
+
+void TTimingLapTimeEditDialog::FitToLanes()
+{
+    // Every lane column in view without scrolling, as far as the screen allows.
+    int needed = EditGrid->verticalHeader()->sizeHint().width() + 2 * EditGrid->frameWidth() +
+                 EditGrid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        needed += EditGrid->columnWidth(c);
+    const QMargins margins = layout()->contentsMargins();
+    int target = needed + margins.left() + margins.right();
+    const QScreen* shown = screen();
+    const QRect avail = shown ? shown->availableGeometry() : QRect();
+    if (avail.isValid())
+        target = std::min(target, avail.width() - (frameGeometry().width() - width()));
+    if (target <= width())
+        return;
+    resize(target, height());
+    if (avail.isValid()) {
+        const QRect frame = frameGeometry();
+        const int x = std::clamp(frame.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - frame.width()));
+        if (x != frame.x())
+            move(x, frame.y());
+    }
 }
 
 void TTimingLapTimeEditDialog::BuildGrid()

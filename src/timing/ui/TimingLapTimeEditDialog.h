@@ -56,6 +56,9 @@ protected:
 private:
     void BuildGrid();
     void SizeColumns();
+    // Wide enough that every lane column shows without scrolling (within
+    // the screen).
+    void FitToLanes();
     // Delete: the lap of the current cell goes.
     void DeleteLapAtCurrent();
 

@@ -26,6 +26,7 @@
 #include "masterdata/MasterData.h"
 #include "model/SectionStyle.h"
 #include "model/Tracks.h"
+#include "results/ui/ChampionshipsDialog.h"
 #include "results/ui/FastLapsDialog.h"
 #include "results/ui/LapTableDialog.h"
 #include "results/ui/TimingResultViewerDlg.h"
@@ -90,6 +91,51 @@ QString Msg(const char* group, const char* key)
     return QString::fromStdString(GMA().GetMessage(group, key));
 }
 
+// The Break button's two glyphs, drawn on magenta (the transparent colour):
+// a red cross while it stops the session, a door with an arrow leading out
+// once it closes the window.
+constexpr int kBreakGlyphSize = 16;
+
+QImage BreakGlyph(bool close)
+{
+    QImage img(kBreakGlyphSize, kBreakGlyphSize, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (!close) {
+        p.setPen(QPen(QColor(0xC0, 0, 0), 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(3, 3, 12, 12);
+        p.drawLine(12, 3, 3, 12);
+        return img;
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(0x80, 0x50, 0x20));
+    p.drawRect(6, 1, 8, 13);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0x80, 0), 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(1, 8, 8, 8);
+    p.drawLine(1, 8, 4, 5);
+    p.drawLine(1, 8, 4, 11);
+    p.setPen(QPen(Qt::yellow, 1));
+    p.drawPoint(12, 8);
+    return img;
+}
+
+// A championship race runs from the championships dialog, which takes the
+// race's last stored event: a repeat there would store a second one.
+bool ChampionshipsDialogShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TChampionshipsDialog*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+bool RepeatAllowed(uint8_t mode)
+{
+    return mode == kModePractice || (mode == kModeSimpleRace && !ChampionshipsDialogShown());
+}
+
 QColor Colour(TColor c)
 {
     return QColor::fromRgb(QRgbFromColor(c));
@@ -129,6 +175,22 @@ private:
     int m_width = 1;
 };
 
+// A window's frame within the screen's free area: moved back in from the
+// right and the bottom where it fits, and never above or left of it, so that
+// its title bar can always be reached.
+void KeepOnScreen(QWidget& w, const QScreen* screen = nullptr)
+{
+    const QScreen* s = screen ? screen : w.screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = w.frameGeometry();
+    const int x = std::max(std::min(frame.x(), area.right() + 1 - frame.width()), area.left());
+    const int y = std::max(std::min(frame.y(), area.bottom() + 1 - frame.height()), area.top());
+    if (x != frame.x() || y != frame.y())
+        w.move(x, y);
+}
+
 // A live or preview standings window at its stored place and orientation.
 void PlaceStandings(TTimingSessionResultDialog& standings)
 {
@@ -136,6 +198,7 @@ void PlaceStandings(TTimingSessionResultDialog& standings)
     standings.setWindowTitle(QString::fromStdString(GMA().GetMessage("TimingClubRaceResultDialog", "Standings")));
     standings.move(g.StandingsLeft, g.StandingsTop);
     standings.PositionRadio->SetItemIndex(g.StandingsOrientation == 0 ? 0 : 1);
+    KeepOnScreen(standings);
 }
 
 // Its place and orientation kept for the next one.
@@ -285,6 +348,16 @@ void TTimingSessionDialog::BuildLanePanels()
     }
 }
 
+void TTimingSessionDialog::ShowBreakAs(bool close)
+{
+    if (close)
+        BreakBtn->setText(Msg("ChampionshipsDlg", "Close"));
+    else
+        BreakBtn->setText(Msg("DeleteEventsDlg", "Cancel") + QStringLiteral(" [Esc]"));
+    BreakBtn->SetGlyph(BreakGlyph(close));
+    BreakBtn->SetNumGlyphs(1);
+}
+
 void TTimingSessionDialog::TranslateCaptions()
 {
     setWindowTitle(Msg("Main", "Timing"));
@@ -296,10 +369,7 @@ void TTimingSessionDialog::TranslateCaptions()
         Panel(n).Title->setText(QStringLiteral(" %1 %2 ").arg(lane).arg(n));
         Panel(n).Title->adjustSize();
     }
-    if (m_engine && !m_engine->InProgress() && m_session)
-        BreakBtn->setText(Msg("ChampionshipsDlg", "Close"));
-    else
-        BreakBtn->setText(Msg("DeleteEventsDlg", "Cancel") + QStringLiteral(" [Esc]"));
+    ShowBreakAs(m_engine && !m_engine->InProgress() && m_session);
     RepeatBtn->setText(Msg("TimingClubRaceResultDialog", "Restart"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
     FastLapBtn->setText(Msg("EditTrackDlg", "FastestLaps") + QStringLiteral("..."));
@@ -384,7 +454,7 @@ void TTimingSessionDialog::EnableSessionButtons()
         b->setEnabled(true);
     const uint8_t mode = m_session ? m_session->Mode : kModePractice;
     ResultBtn->setEnabled(mode == kModePractice || mode == kModeSimpleRace);
-    RepeatBtn->setEnabled(mode == kModePractice || mode == kModeSimpleRace);
+    RepeatBtn->setEnabled(RepeatAllowed(mode));
 }
 
 // --- Placement ---------------------------------------------------------------------
@@ -523,9 +593,13 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
             if (e.IsGauge) {
                 p.Gauge->setRange(0, KVGlobals().TotalFuel);
                 p.Gauge->setGeometry(e.Gauge.left - left, e.Gauge.top - top, e.Gauge.Width(), e.Gauge.Height());
-                if (reset[static_cast<size_t>(n - 1)])
+                // A lane starts with a full tank (and shows one when fuel is off),
+                // not with the level the last session left.
+                if (reset[static_cast<size_t>(n - 1)]) {
+                    p.Gauge->setValue(p.Gauge->maximum());
                     p.Gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }")
                                                .arg(Colour(FuelGaugeColour(1.0f, 0.0f, 0.0f)).name()));
+                }
                 p.Gauge->setVisible(e.Visible);
                 continue;
             }
@@ -663,14 +737,22 @@ class TSessionWindowPreview final : public ILayoutPreviewWindow {
 public:
     explicit TSessionWindowPreview(TTimingSessionDialog& window) : m_window(window) {}
     bool IsShown() const override { return m_window.isVisible(); }
-    void ShowWindow() override { m_window.show(); }
+    void ShowWindow() override
+    {
+        // A pure preview: nothing of the last session in its header.
+        m_window.ClearHeader();
+        m_window.show();
+        m_window.raise();
+    }
     void HideWindow() override { m_window.hide(); }
     void SetLayoutEditorClosed(bool closed) override
     {
-        if (closed)
+        if (closed) {
             m_window.EndLayoutEditing();
-        else if (!m_window.LayoutEditorOpen())
+        } else if (!m_window.LayoutEditorOpen()) {
             m_window.SetPreviewLanes(TLaneFlagSet{});
+        }
+        m_window.KeepOnTop(!closed);
     }
     void DisableSessionButtons() override { m_window.DisableSessionButtons(); }
     void EnableSessionButtons() override { m_window.EnableSessionButtons(); }
@@ -693,13 +775,16 @@ public:
                 Fill(*m_layout, m_lanes);
         });
         m_dialog->show();
+        KeepOnScreen(*m_dialog);
     }
     void Fill(const TTimingWindowLayout& layout, const TLaneFlagSet& lanes) override
     {
         m_layout = &layout;
         m_lanes = lanes;
-        if (m_dialog)
+        if (m_dialog) {
             m_window.FillStandingsWindow(*m_dialog, false, true, layout, lanes);
+            KeepOnScreen(*m_dialog);
+        }
     }
     void Close() override
     {
@@ -863,6 +948,26 @@ void TTimingSessionDialog::SetEditedLayout(TTimingWindowLayout* layout)
     m_editedLayout = layout;
 }
 
+void TTimingSessionDialog::KeepOnTop(bool onTop)
+{
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    // Changing the flag hides the window.
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (shown) {
+        show();
+        raise();
+    }
+}
+
+void TTimingSessionDialog::ClearHeader()
+{
+    for (QLabel* l : {ModeLabel, TrackLabel, LapRecordLabel, RestrictLabel})
+        l->clear();
+    PlaceHeaderAndBar();
+}
+
 void TTimingSessionDialog::EndLayoutEditing()
 {
     m_previewLanes.reset();
@@ -894,7 +999,7 @@ void TTimingSessionDialog::PrepareSession()
 {
     m_inSession = true;
     BreakBtn->setEnabled(true);
-    BreakBtn->setText(Msg("DeleteEventsDlg", "Cancel") + QStringLiteral(" [Esc]"));
+    ShowBreakAs(false);
     for (TmxFlatButton* b : {RepeatBtn, FastLapBtn, ConfigStylesBtn, TimingSetupBtn, LapTableBtn, ResultBtn, HelpBtn,
                              LaneSetupBtn})
         b->setEnabled(false);
@@ -1021,6 +1126,9 @@ void TTimingSessionDialog::StandingsChanged()
     FillStandingsWindow(*m_standings, false, false, *m_layout, {});
     if (m_standings->isHidden() && m_session && m_session->Standings[0] != 0)
         m_standings->show();
+    // Grown with the new texts: still whole on the screen.
+    if (m_standings->isVisible())
+        KeepOnScreen(*m_standings);
 }
 
 void TTimingSessionDialog::LaneBestsReset(int lane)
@@ -1124,7 +1232,7 @@ void TTimingSessionDialog::SetStandingsOnTop(bool onTop)
 void TTimingSessionDialog::SessionStopping()
 {
     LaneSetupBtn->setEnabled(false);
-    BreakBtn->setText(Msg("ChampionshipsDlg", "Close"));
+    ShowBreakAs(true);
     StandingsBtn->setEnabled(false);
 }
 
@@ -1141,7 +1249,7 @@ void TTimingSessionDialog::SessionEnded()
     const uint8_t mode = m_session->Mode;
     if (mode == kModeElimination || mode == kModeClubRace)
         ResultBtn->setEnabled(false);
-    RepeatBtn->setEnabled(mode == kModePractice || mode == kModeSimpleRace);
+    RepeatBtn->setEnabled(RepeatAllowed(mode));
     ShowFinalStandings();
     m_inSession = false;
     FrameLeader();
@@ -1151,7 +1259,7 @@ void TTimingSessionDialog::SessionAborted()
 {
     m_inSession = false;
     BreakBtn->setEnabled(true);
-    BreakBtn->setText(Msg("ChampionshipsDlg", "Close"));
+    ShowBreakAs(true);
     for (TmxFlatButton* b : {FastLapBtn, TimingSetupBtn, LapTableBtn, ResultBtn, HelpBtn})
         b->setEnabled(true);
     StandingsBtn->setEnabled(false);
@@ -1263,8 +1371,10 @@ void TTimingSessionDialog::OpenStandingsWindow()
     FillStandingsWindow(*m_standings, false, false, *m_layout, {});
     const bool anyVisible = std::any_of(m_standings->DriverLabel.begin(), m_standings->DriverLabel.end(),
                                         [](const QLabel* l) { return !l->isHidden(); });
+    KeepOnScreen(*m_standings, screen());
     if (anyVisible) {
         m_standings->show();
+        KeepOnScreen(*m_standings);
         activateWindow();
     }
 }
@@ -1290,6 +1400,7 @@ void TTimingSessionDialog::ShowFinalStandings()
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         final.move(area.center() - QPoint(final.width() / 2, final.height() / 2));
+        KeepOnScreen(final, screen);
     }
     const bool anyVisible = std::any_of(final.DriverLabel.begin(), final.DriverLabel.end(),
                                         [](const QLabel* l) { return !l->isHidden(); });
@@ -1348,7 +1459,7 @@ void TTimingSessionDialog::BreakBtnClick()
 {
     if (m_engine && m_engine->BreakClick()) {
         // The loop ends at the end of this pass.
-        BreakBtn->setText(Msg("ChampionshipsDlg", "Close"));
+        ShowBreakAs(true);
         return;
     }
     if (m_inSession)

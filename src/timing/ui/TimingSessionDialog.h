@@ -103,6 +103,11 @@ public:
     void SetEditedLayout(TTimingWindowLayout* layout);
     // The editor is done: the window is the session's again.
     void EndLayoutEditing();
+    // While the layout editor works on it, the window stays above the
+    // program's other windows (it is the editor's live preview).
+    void KeepOnTop(bool onTop);
+    // Mode, track, lap record and limit blank: a preview shows no session.
+    void ClearHeader();
 
     QLabel* GetItemHeadingLabel(int element, int lane) const;
     QLabel* GetItemValueLabel(int element, int lane) const;
@@ -195,6 +200,8 @@ private:
     };
 
     void BuildLanePanels();
+    // Break's caption and glyph: Cancel [Esc] while it stops a session, else Close.
+    void ShowBreakAs(bool close);
     TLanePanel& Panel(int lane);
     const TLanePanel& Panel(int lane) const;
     TLaneFlagSet ShownLanes() const;

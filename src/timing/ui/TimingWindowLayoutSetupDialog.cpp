@@ -500,6 +500,9 @@ void TTimingWindowLayoutSetupDialog::FormActivate()
     }
     ShowLayout();
     Preview();
+    // Above its preview, which stays above the program's other windows.
+    raise();
+    activateWindow();
 }
 
 void TTimingWindowLayoutSetupDialog::ShowLayout()

@@ -563,9 +563,21 @@ void TManageTimingDlg::EditLayoutBtnClick()
     const TTimingLayoutAccess& access = LayoutAccess();
     if (!access.Edit)
         return;
-    // The editor opens over the options: hiding a dialog that runs modally
-    // would end its run.
-    const int index = access.Edit(this, LayoutCombo->currentIndex() + 1);
+    // The options step aside for the editor and its live preview. Hidden
+    // as a plain widget: QDialog's own hide would end the modal run.
+    const bool shown = isVisible();
+    if (shown)
+        QWidget::setVisible(false);
+    int index = 0;
+    try {
+        index = access.Edit(this, LayoutCombo->currentIndex() + 1);
+    } catch (...) {
+        if (shown)
+            show();
+        throw;
+    }
+    if (shown)
+        show();
     FillLayoutCombo();
     if (index >= 1 && index <= LayoutCombo->count())
         LayoutCombo->setCurrentIndex(index - 1);
