@@ -900,6 +900,7 @@ constexpr CatalogueMessage kTimingSessionDialog[] = {
     {"TimeLapsLimit", "Zeit-/Rundenbegrenzung", "Time/Laps limit"},
     {"NotEnoughLanes", "Für die Zeitnahme stehen nicht genügend Spuren zur Verfügung. Mögliche Ursache: Alle Spuren wurden in der Spurkonfiguration ausgeschaltet (bei 2-spurigen Strecken sind die Spuren 3 und 4 automatisch ausgeschaltet).", "There are not enough lanes available for timing. Possible cause: All lanes have been disabled in the lane setup dialog (lanes 3 and 4 are automatically disabled for 2-lane layouts)."},
     {"InvisFuelGauges", "Die Tankanzeigen sind in diesem Fensterlayout nicht sichtbar. Die Tankoption wird ausgeschaltet.", "Fuel gauges are invisible in this window layout. The refuel option is being disabled."},
+    {"BoxLineLost", "Die Verbindung zur Rundenzählbox an COM%1 ist abgerissen. Runden dieser Box werden nicht mehr gezählt; die Sitzung läuft mit dem Bisherigen weiter.", "The line to the lap-counting box on COM%1 went away. Laps from this box are no longer counted; the session goes on with what it has."},
     {"TimeLimit", "Zeitbegrenzung", "Time limit"},
     {"LapsLimit", "Rundenbegrenzung", "Laps limit"},
     {"Limit", "Begrenzung", "Limit"},
