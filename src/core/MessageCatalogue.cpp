@@ -900,7 +900,6 @@ constexpr CatalogueMessage kTimingSessionDialog[] = {
     {"TimeLapsLimit", "Zeit-/Rundenbegrenzung", "Time/Laps limit"},
     {"NotEnoughLanes", "Für die Zeitnahme stehen nicht genügend Spuren zur Verfügung. Mögliche Ursache: Alle Spuren wurden in der Spurkonfiguration ausgeschaltet (bei 2-spurigen Strecken sind die Spuren 3 und 4 automatisch ausgeschaltet).", "There are not enough lanes available for timing. Possible cause: All lanes have been disabled in the lane setup dialog (lanes 3 and 4 are automatically disabled for 2-lane layouts)."},
     {"InvisFuelGauges", "Die Tankanzeigen sind in diesem Fensterlayout nicht sichtbar. Die Tankoption wird ausgeschaltet.", "Fuel gauges are invisible in this window layout. The refuel option is being disabled."},
-    {"BoxLineLost", "Die Verbindung zur Rundenzählbox an COM%1 ist abgerissen. Runden dieser Box werden nicht mehr gezählt; die Sitzung läuft mit dem Bisherigen weiter.", "The line to the lap-counting box on COM%1 went away. Laps from this box are no longer counted; the session goes on with what it has."},
     {"TimeLimit", "Zeitbegrenzung", "Time limit"},
     {"LapsLimit", "Rundenbegrenzung", "Laps limit"},
     {"Limit", "Begrenzung", "Limit"},
@@ -1345,7 +1344,7 @@ constexpr CatalogueMessage kMasterData[] = {
      "Names may not contain control characters such as tabs or line breaks."},
 };
 
-// Session (4)
+// Session (5)
 constexpr CatalogueMessage kSession[] = {
     {"DatabaseError", "Die Runden konnten nicht in die Datenbank geschrieben werden (%1). Die übrigen Ergebnisse der Sitzung wurden gespeichert.",
      "The laps could not be written to the database (%1). The session's other results have been stored."},
@@ -1353,6 +1352,7 @@ constexpr CatalogueMessage kSession[] = {
      "Ten lap tables are already on display, so none were added for this session. Close lap tables in the lap-table viewer to see new ones."},
     {"ClubRaceTooManyParticipants", "Zu viele Teilnehmer: höchstens 80 können teilnehmen.", "Too many participants: at most 80 can take part."},
     {"ClubRaceDuration", "Die Dauer muss eine ganze Zahl von 1 bis 15000 sein.", "The duration must be a whole number from 1 to 15000."},
+    {"BoxLineLost", "Die Verbindung zur Rundenzählbox an COM%1 ist abgerissen. Runden dieser Box werden nicht mehr gezählt; die Sitzung läuft mit dem Bisherigen weiter.", "The line to the lap-counting box on COM%1 went away. Laps from this box are no longer counted; the session goes on with what it has."},
 };
 
 // TrackLibrary (2)

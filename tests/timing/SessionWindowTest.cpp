@@ -540,7 +540,7 @@ TEST_F(SessionWindowTest, ABoxLineLostMidSessionIsToldOnceAndTheSessionGoesOn)
         ASSERT_EQ(shownWhileRunning.size(), 1u);
         QMessageBox* box = shownWhileRunning.front();
         EXPECT_FALSE(box->isModal());
-        const std::string expected = GMA().GetMessage("TimingSessionDialog", "BoxLineLost");
+        const std::string expected = GMA().GetMessage("Session", "BoxLineLost");
         ASSERT_FALSE(expected.empty());
         const auto at = expected.find("%1");
         ASSERT_NE(at, std::string::npos);

@@ -112,7 +112,7 @@ void TProgramSession::ShowLineLost(int com)
 {
     // Said once and without stopping anything: the race goes on meanwhile.
     auto* box = new QMessageBox(QMessageBox::Warning, m_window.windowTitle(),
-                                QString::fromStdString(GMA().GetMessage("TimingSessionDialog", "BoxLineLost"))
+                                QString::fromStdString(GMA().GetMessage("Session", "BoxLineLost"))
                                     .replace(QStringLiteral("%1"), QString::number(com)),
                                 QMessageBox::Ok, &m_window);
     box->setObjectName(QStringLiteral("BoxLineLost"));
