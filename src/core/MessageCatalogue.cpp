@@ -1346,7 +1346,7 @@ constexpr CatalogueMessage kMasterData[] = {
      "Names may not contain control characters such as tabs or line breaks."},
 };
 
-// Session (4)
+// Session (5)
 constexpr CatalogueMessage kSession[] = {
     {"DatabaseError", "Die Runden konnten nicht in die Datenbank geschrieben werden (%1). Die übrigen Ergebnisse der Sitzung wurden gespeichert.",
      "The laps could not be written to the database (%1). The session's other results have been stored."},
@@ -1354,6 +1354,7 @@ constexpr CatalogueMessage kSession[] = {
      "Ten lap tables are already on display, so none were added for this session. Close lap tables in the lap-table viewer to see new ones."},
     {"ClubRaceTooManyParticipants", "Zu viele Teilnehmer: höchstens 80 können teilnehmen.", "Too many participants: at most 80 can take part."},
     {"ClubRaceDuration", "Die Dauer muss eine ganze Zahl von 1 bis 15000 sein.", "The duration must be a whole number from 1 to 15000."},
+    {"BoxLineLost", "Die Verbindung zur Rundenzählbox an COM%1 ist abgerissen. Runden dieser Box werden nicht mehr gezählt; die Sitzung läuft mit dem Bisherigen weiter.", "The line to the lap-counting box on COM%1 went away. Laps from this box are no longer counted; the session goes on with what it has."},
 };
 
 // TrackLibrary (2)

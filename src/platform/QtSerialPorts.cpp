@@ -24,35 +24,57 @@ public:
 
     std::optional<uint8_t> ReadByte() override
     {
+        if (m_lost)
+            return std::nullopt;
         // Takes in what has arrived without waiting, also outside an event loop.
         if (m_port.bytesAvailable() == 0)
             m_port.waitForReadyRead(0);
         char c = 0;
         if (!m_port.getChar(&c)) {
-            m_port.clearError();
+            // After a hang-up the port reports a resource error and closes
+            // itself; reading on would only ever bring "no byte".
+            NoteLoss();
             return std::nullopt;
         }
         return static_cast<uint8_t>(c);
     }
 
+    bool Lost() const override { return m_lost; }
+
     void Write(uint8_t byte) override
     {
+        if (m_lost)
+            return;
         const char c = static_cast<char>(byte);
         m_port.write(&c, 1);
         m_port.flush();
-        m_port.clearError();
+        NoteLoss();
     }
 
     // A pseudo-terminal or an adapter without modem lines refuses this; the
     // box then goes without the hint.
     void SetDtr(bool on) override
     {
+        if (m_lost)
+            return;
         m_port.setDataTerminalReady(on);
-        m_port.clearError();
+        NoteLoss();
     }
 
 private:
+    // After a hang-up the port reports a resource error and closes itself;
+    // reading on would only ever bring "no byte". Other errors pass.
+    void NoteLoss()
+    {
+        if (!m_port.isOpen() || m_port.error() == QSerialPort::ResourceError) {
+            m_lost = true;
+            m_port.close();
+        }
+        m_port.clearError();
+    }
+
     QSerialPort m_port;
+    bool m_lost = false;
 };
 
 } // namespace

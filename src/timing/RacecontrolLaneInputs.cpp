@@ -1,5 +1,6 @@
 #include "timing/RacecontrolLaneInputs.h"
 
+#include "core/Clock.h"
 #include "core/Errors.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/RCFunctions.h"
@@ -25,9 +26,47 @@ size_t InputAt(int input)
 
 } // namespace
 
-TRacecontrolLaneInputs::TRacecontrolLaneInputs(TRacecontrolConnection& connection, const TPortAccess& ports)
-    : m_connection(connection), m_ports(ports)
+TRacecontrolLaneInputs::TRacecontrolLaneInputs(TRacecontrolConnection& connection, const TPortAccess& ports,
+                                               const IClock& clock, std::function<void()> readerPause)
+    : m_connection(connection), m_ports(ports), m_clock(clock), m_readerPause(std::move(readerPause))
 {
+}
+
+TRacecontrolLaneInputs::~TRacecontrolLaneInputs()
+{
+    StopWatching();
+}
+
+void TRacecontrolLaneInputs::StopWatching()
+{
+    if (m_reader)
+        m_reader->Stop();
+    m_reader.reset();
+    if (m_latch)
+        m_takenBefore += m_latch->ActivationsTaken();
+    m_latch.reset();
+}
+
+void TRacecontrolLaneInputs::WatchPorts(const std::vector<TPortPin>& pins)
+{
+    StopWatching();
+    if (pins.empty() || !m_ports.Granted())
+        return;
+    m_latch = std::make_unique<TPortInputLatch>(pins, [this](uint16_t port) { return m_ports.Read(port); });
+    // The state the pins are in now is no activation of the session.
+    m_latch->Sample(m_clock.MonotonicMs());
+    m_latch->Forget();
+    if (m_readerPause)
+        m_reader = std::make_unique<TPortReaderThread>(*m_latch, m_clock, m_readerPause);
+}
+
+std::optional<TPinActivity> TRacecontrolLaneInputs::TakePortInput(const TPortPin& pin, int64_t nowMs)
+{
+    if (!m_latch)
+        return ILaneInputs::TakePortInput(pin, nowMs);
+    if (!m_reader)
+        m_latch->Sample(nowMs);
+    return m_latch->Take(pin);
 }
 
 void TRacecontrolLaneInputs::Open()
@@ -37,17 +76,30 @@ void TRacecontrolLaneInputs::Open()
 
 void TRacecontrolLaneInputs::Close()
 {
+    StopWatching();
     m_connection.CloseRacecontrolPorts();
 }
 
 void TRacecontrolLaneInputs::Poll()
 {
     m_connection.PollRacecontrolPorts();
+    ReportLostLines();
+}
+
+void TRacecontrolLaneInputs::ReportLostLines()
+{
+    for (const int com : m_connection.TakeLostLines())
+        if (m_lineLost)
+            m_lineLost(com);
 }
 
 void TRacecontrolLaneInputs::Flush()
 {
     m_connection.FlushRacecontrolInput();
+    ReportLostLines();
+    // Pins pressed during a pause are no activation of the race going on.
+    if (m_latch)
+        m_latch->Forget();
 }
 
 void TRacecontrolLaneInputs::TimerTick()

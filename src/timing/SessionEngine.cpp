@@ -13,6 +13,7 @@
 #include "timing/SessionSetup.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/RCFunctions.h"
+#include "timinghw/RacecontrolFraming.h"
 
 namespace kv {
 
@@ -100,6 +101,8 @@ bool TSessionEngine::Prepare()
     OpenLaneInputs();
     m_services.Signals.ClearPending();
     m_setup = m_sources.InputSetups.GetCurrentSetup();
+    if (m_hardware)
+        m_services.Inputs.WatchPorts(PortPinsOf(m_setup));
     for (auto& armed : m_splitArmed)
         armed.fill(true);
     m_extraTime = false;
@@ -476,27 +479,53 @@ void TSessionEngine::ReadLaneInputs()
         const size_t l = Index(n);
         for (int k = 1; k <= kSessionSplitCount; ++k) {
             const TTimingInputSplitSetup& s = m_setup.Split(k);
-            if (PortInputActive(s.Kind[l], s.Port[l], s.Mask[l], s.ActiveHigh[l])) {
+            const int64_t nowMs = m_time.Clock().MonotonicMs();
+            if (const auto active = PortInput(s.Kind[l], s.Port[l], s.Mask[l], s.ActiveHigh[l], nowMs)) {
+                // The box time when the sensor fired, which may lie before this pass.
+                const int64_t ageMs = std::max<int64_t>(0, nowMs - active->SinceMs);
+                const auto ageTicks = static_cast<uint32_t>(static_cast<uint64_t>(ageMs * kTicksPer5Ms / 5));
                 m_split[l][static_cast<size_t>(k - 1)] = true;
-                m_splitStamp[l][static_cast<size_t>(k - 1)] = inputs.BoxTime(m_setup.LaneBox[l]);
+                m_splitStamp[l][static_cast<size_t>(k - 1)] = inputs.BoxTime(m_setup.LaneBox[l]) - ageTicks;
             }
         }
         for (int r = 1; r <= kRefuelInputs; ++r) {
             const TTimingInputRefuelSetup& s = m_setup.Refuel(r);
-            if (PortInputActive(s.Kind[l], s.Port[l], s.Mask[l], s.ActiveHigh[l]))
+            if (PortInput(s.Kind[l], s.Port[l], s.Mask[l], s.ActiveHigh[l], m_time.Clock().MonotonicMs()))
                 m_refuel[l][static_cast<size_t>(r - 1)] = true;
         }
     }
 }
 
-bool TSessionEngine::PortInputActive(uint8_t kind, int32_t port, uint8_t mask, bool activeHigh) const
+std::optional<TPinActivity> TSessionEngine::PortInput(uint8_t kind, int32_t port, uint8_t mask, bool activeHigh,
+                                                      int64_t nowMs)
 {
     // A pin mask of 0 names no pin: such an input would read active on
     // every pass, so it never is.
     if (!IsPortKind(kind) || mask == 0)
-        return false;
-    const std::optional<uint8_t> in = m_services.Inputs.ReadPort(port);
-    return in && IsPortInputActive(*in, mask, activeHigh);
+        return std::nullopt;
+    return m_services.Inputs.TakePortInput(TPortPin{port, mask, activeHigh}, nowMs);
+}
+
+std::vector<TPortPin> PortPinsOf(const TTimingInputSetup& setup)
+{
+    std::vector<TPortPin> pins;
+    const auto add = [&pins](uint8_t kind, int32_t port, uint8_t mask, bool activeHigh) {
+        const TPortPin pin{port, mask, activeHigh};
+        if (IsPortKind(kind) && mask != 0 && std::find(pins.begin(), pins.end(), pin) == pins.end())
+            pins.push_back(pin);
+    };
+    for (size_t l = 0; l < kSessionLaneCount; ++l) {
+        for (int k = 1; k <= kSessionSplitCount; ++k) {
+            const TTimingInputSplitSetup& s = setup.Split(k);
+            add(s.Kind[l], s.Port[l], s.Mask[l], s.ActiveHigh[l]);
+        }
+        for (int r = 1; r <= kRefuelInputs; ++r) {
+            const TTimingInputRefuelSetup& s = setup.Refuel(r);
+            add(s.Kind[l], s.Port[l], s.Mask[l], s.ActiveHigh[l]);
+        }
+        add(setup.TrackCallKind[l], setup.TrackCallPort[l], setup.TrackCallMask[l], setup.TrackCallActiveHigh[l]);
+    }
+    return pins;
 }
 
 void TSessionEngine::RandomLaneInputs()
@@ -515,8 +544,8 @@ void TSessionEngine::CheckTrackCallInputs()
         return;
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         const size_t l = Index(n);
-        if (PortInputActive(m_setup.TrackCallKind[l], m_setup.TrackCallPort[l], m_setup.TrackCallMask[l],
-                            m_setup.TrackCallActiveHigh[l])) {
+        if (PortInput(m_setup.TrackCallKind[l], m_setup.TrackCallPort[l], m_setup.TrackCallMask[l],
+                      m_setup.TrackCallActiveHigh[l], m_time.Clock().MonotonicMs())) {
             BeginTrackCall(n);
             return;
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "timing/SessionServices.h"
 #include "timing/TimingSession.h"
@@ -58,6 +59,10 @@ constexpr uint8_t kTimingInputHardware = 0;
 constexpr uint8_t kTimingInputRandom = 1;
 
 constexpr int32_t kKeepAliveIntervalMs = 3000;
+
+// The port pins a session watches: the split, refuel and track-call
+// sensors of the set-up that sit on port pins, each once.
+std::vector<TPortPin> PortPinsOf(const TTimingInputSetup& setup);
 
 // The colour of a lane's fuel gauge.
 TColor FuelGaugeColour(float fuel, float warnLevel1, float warnLevel2);
@@ -130,7 +135,8 @@ private:
     void RandomLaneInputs();
     void ReadInputsByKind();
     void CheckTrackCallInputs();
-    bool PortInputActive(uint8_t kind, int32_t port, uint8_t mask, bool activeHigh) const;
+    // Takes the pin's activity since the last pass (timinghw/PortInputLatch.h).
+    std::optional<TPinActivity> PortInput(uint8_t kind, int32_t port, uint8_t mask, bool activeHigh, int64_t nowMs);
     void EvaluateLane(int n);
     void CountLap(int n, uint32_t stamp, int32_t lapTime);
     void TakeSplits(int n);

@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "timing/TimingSession.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/PortInputLatch.h"
 #include "timinghw/TimingSound.h"
 
 // What a running session uses of the world around it. The session engine
@@ -38,6 +41,20 @@ public:
     virtual uint32_t BoxTime(int box) const = 0;
     // The byte at a port address; nullopt without port access.
     virtual std::optional<uint8_t> ReadPort(int32_t port) const = 0;
+    // The port pins of the session's sensors, watched from now until Close.
+    virtual void WatchPorts(const std::vector<TPortPin>& /*pins*/) {}
+    // Whether the pin was active since it was last taken (a pulse between
+    // two passes included), and since when on the time base's monotonic
+    // clock; nullopt when it was not. Without a watch: the pin as read now.
+    virtual std::optional<TPinActivity> TakePortInput(const TPortPin& pin, int64_t nowMs)
+    {
+        if (pin.Mask == 0)
+            return std::nullopt;
+        const std::optional<uint8_t> in = ReadPort(pin.Port);
+        if (in && IsPortInputActive(*in, pin.Mask, pin.ActiveHigh))
+            return TPinActivity{nowMs};
+        return std::nullopt;
+    }
 };
 
 // Output signals of the current output configuration.

@@ -1,6 +1,7 @@
 #include "timinghw/RCFunctions.h"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 
 #include "timinghw/TimingInputSetupData.h"
@@ -71,6 +72,7 @@ void TRacecontrolConnection::OpenRacecontrolPorts()
         if (!channel.line)
             continue;
         channel.device = device;
+        channel.com = com;
         m_library.RacecontrolSetup(
             c, MakeRacecontrolParameters(m_setups.GetLevel(c), m_setups.GetDelay(c), m_setups.GetAfterRun(c)));
     }
@@ -81,7 +83,9 @@ void TRacecontrolConnection::CloseRacecontrolPorts()
     for (auto& channel : m_channels) {
         channel.line.reset();
         channel.device.clear();
+        channel.com = 0;
     }
+    m_lostLines.clear();
 }
 
 void TRacecontrolConnection::PollRacecontrolPorts()
@@ -93,7 +97,18 @@ void TRacecontrolConnection::PollRacecontrolPorts()
         const auto byte = line->ReadByte();
         if (byte && m_library.RacecontrolFeedByte(c, *byte) == kRcFeedMessageComplete)
             HandleMessage(c);
+        else if (!byte && line->Lost()) {
+            TChannel& channel = m_channels[static_cast<size_t>(c)];
+            m_lostLines.push_back(channel.com);
+            channel.line.reset();
+            channel.device.clear();
+        }
     }
+}
+
+std::vector<int> TRacecontrolConnection::TakeLostLines()
+{
+    return std::exchange(m_lostLines, {});
 }
 
 void TRacecontrolConnection::HandleMessage(int channel)

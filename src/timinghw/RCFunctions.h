@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "timinghw/RacecontrolLibrary.h"
 #include "timinghw/SerialLines.h"
@@ -49,6 +50,10 @@ public:
     int32_t RacecontrolTimerTick() { return m_library.RacecontrolTimerTick(); }
 
     bool IsChannelOpen(int channel) const;
+    // The COM ports (1..4) of the lines that went away since the last call,
+    // each once; a lost line is closed and polled no more. A port that
+    // could not be opened at all never counts as lost.
+    std::vector<int> TakeLostLines();
     // Whether any event is new.
     bool AnyEventNew() const;
 
@@ -60,6 +65,7 @@ private:
     struct TChannel {
         std::unique_ptr<ISerialLine> line;   // nullptr: not open
         std::string device;
+        int com = 0;
         bool sent = false;
     };
 
@@ -70,6 +76,7 @@ private:
     ISerialPorts* m_ports;
     TRacecontrolLibrary m_library;
     std::array<TChannel, kRacecontrolChannels> m_channels;
+    std::vector<int> m_lostLines;
 };
 
 } // namespace kv

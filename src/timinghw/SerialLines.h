@@ -23,6 +23,9 @@ public:
     // Failures are silent: the box simply hears nothing.
     virtual void Write(uint8_t byte) = 0;
     virtual void SetDtr(bool on) = 0;
+    // The line went away while open (a hang-up, an adapter pulled out): it
+    // brings nothing from now on.
+    virtual bool Lost() const { return false; }
 };
 
 class ISerialPorts {

@@ -13,50 +13,12 @@
 #include <unistd.h>
 
 #include "support/ManualClock.h"
+#include "support/PseudoTerminal.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
 namespace {
-
-// The controlling side of a pseudo-terminal, with the path of its device.
-class PseudoTerminal {
-public:
-    PseudoTerminal()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-            if (const char* name = ::ptsname(m_master))
-                m_device = name;
-    }
-    ~PseudoTerminal()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-    const std::string& Device() const { return m_device; }
-
-    // The box's bytes to the program, the program's bytes to the box.
-    void Exchange(TSimulatedRacecontrolBox& box)
-    {
-        const std::vector<uint8_t> out = box.TakeBytes();
-        if (!out.empty()) {
-            ASSERT_EQ(::write(m_master, out.data(), out.size()), static_cast<ssize_t>(out.size()));
-        }
-        uint8_t in[64];
-        ssize_t n = 0;
-        while ((n = ::read(m_master, in, sizeof in)) > 0)
-            for (ssize_t i = 0; i < n; ++i)
-                box.Receive(in[i]);
-    }
-
-private:
-    int m_master = -1;
-    std::string m_device;
-};
 
 class SerialRoundTrip : public ::testing::Test {
 protected:
@@ -127,6 +89,33 @@ TEST_F(SerialRoundTrip, WordsOfAnotherBoxOnTheSharedLineAreIgnored)
     EXPECT_EQ(rc.RacecontrolEventNew[1][2], 0);
     EXPECT_TRUE(box.ReceivedBytes().empty());
     EXPECT_TRUE(marker.ReceivedBytes().empty());
+}
+
+TEST_F(SerialRoundTrip, ALineThatGoesAwayIsReportedOnceAndAPortThatNeverOpenedIsNot)
+{
+    setups.SetComPort(1, 3);   // a device that does not exist
+    TSimulatedRacecontrolBox box(0, clock, 5000);
+    box.Script(0, kRcMessageEvent, 1);
+    rc.OpenRacecontrolPorts();
+    ASSERT_TRUE(rc.IsChannelOpen(0));
+    ASSERT_FALSE(rc.IsChannelOpen(1));
+    ASSERT_TRUE(RunUntil(box, [&] { return rc.RacecontrolEventNew[0][1] == 1; }));
+    EXPECT_TRUE(rc.TakeLostLines().empty());
+
+    pty.HangUp();
+    std::vector<int> lost;
+    ASSERT_TRUE(RunUntil(box, [&] {
+        for (const int com : rc.TakeLostLines())
+            lost.push_back(com);
+        return !lost.empty();
+    }));
+    EXPECT_EQ(lost, std::vector<int>{1});
+    EXPECT_FALSE(rc.IsChannelOpen(0));
+    // What the box said before stays; nothing more is reported.
+    EXPECT_EQ(rc.RacecontrolEventNew[0][1], 1);
+    for (int pass = 0; pass < 50; ++pass)
+        rc.PollRacecontrolPorts();
+    EXPECT_TRUE(rc.TakeLostLines().empty());
 }
 
 } // namespace

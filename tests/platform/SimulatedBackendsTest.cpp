@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "support/ManualClock.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/TimingInputSetupData.h"
@@ -30,6 +33,31 @@ TEST(SimulatedPortBank, ScriptedEdgesAppearAtTheirTimes)
     clock.Advance(300);
     EXPECT_EQ(ports.Read(0x379), 0x38);
     EXPECT_EQ(ports.Read(0x201 + 1), kUnservedPortValue);
+}
+
+TEST(SimulatedPortBank, PulseTrainsSetTheirBitsOverTheRegister)
+{
+    ManualClock clock;
+    TSimulatedPortBank bank(clock);
+    bank.SetRegister(0x379, 0x01);
+    // 3 pulses of 4 ms every 10 ms from 100 on, and one train on another bit.
+    bank.ScriptPulses(0x379, 0x08, 100, 10, 4, 3);
+    bank.ScriptPulses(0x379, 0x10, 102, 10, 4, 1);
+    const std::vector<std::pair<int64_t, uint8_t>> expected{
+        {99, 0x01}, {100, 0x09}, {102, 0x19}, {103, 0x19}, {104, 0x11}, {106, 0x01},
+        {110, 0x09}, {123, 0x09}, {124, 0x01}, {130, 0x01}};
+    int64_t at = 0;
+    for (const auto& [ms, value] : expected) {
+        clock.Advance(ms - at);
+        at = ms;
+        uint8_t in = 0;
+        ASSERT_TRUE(bank.In(0x379, in));
+        EXPECT_EQ(in, value) << ms;
+    }
+    EXPECT_EQ(bank.PulsesBefore(100), 0);
+    EXPECT_EQ(bank.PulsesBefore(101), 1);
+    EXPECT_EQ(bank.PulsesBefore(103), 2);
+    EXPECT_EQ(bank.PulsesBefore(1000), 4);
 }
 
 TEST(SimulatedPortBank, WritesAreLoggedWithTheirTimes)

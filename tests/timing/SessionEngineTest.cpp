@@ -798,7 +798,7 @@ TEST(SessionEngine, LapsFromASimulatedBoxThroughTheRacecontrolConnection)
     ports.Attach(1, &box);
     TRacecontrolConnection connection(rig.setups, &ports, rig.time.clock);
     TPortAccess noPortAccess;
-    TRacecontrolLaneInputs inputs(connection, noPortAccess);
+    TRacecontrolLaneInputs inputs(connection, noPortAccess, rig.time.clock);
     TSessionEngine engine(rig.time.base, rig.session, rig.results,
                           TSessionServices{inputs, rig.outputs, rig.sounds, rig.timers, rig.lights, rig.pump, rig.view},
                           TSessionEngineSources{rig.settings, rig.setups, rig.tracks, rig.master, GMA()});
@@ -848,6 +848,62 @@ TEST(SessionEngine, AKnockOutCarDropsOutTwoLapsDownWithOneLapBehind)
     EXPECT_EQ(rig.Lane(3).LapCount, 3);
     EXPECT_EQ(rig.session.KOEndLapTarget, 7);
     EXPECT_TRUE(rig.session.KOEndedByLaps);
+}
+
+// --- Port pins between two passes -----------------------------------------------
+
+// Split 1 of lane 1 on a parallel-port pin; a repaint of 10 ms keeps the loop
+// away while the car crosses the sensor (4 ms).
+TEST(SessionEngine, APortPulseWhileTheWindowRepaintsIsTakenWithTheTimeItBegan)
+{
+    for (const bool latched : {true, false}) {
+        SCOPED_TRACE(latched ? "latched" : "read by the pass");
+        SessionRig rig;
+        rig.inputs.latchPorts = latched;
+        TTimingInputSetup& s = rig.setups.GetCurrentSetup();
+        s.Split(1).Kind[0] = kInputKindParallelPort;
+        s.Split(1).Port[0] = 0x379;
+        s.Split(1).Mask[0] = 0x08;
+        s.Split(1).ActiveHigh[0] = true;
+        s.Split(1).Distance[0] = 3000;
+        rig.Setup(kModePractice, 1);
+        const int64_t t = rig.lights.Total();
+        rig.inputs.Port(0, 0x379, 0x00);
+        rig.Pass(1, 1000);
+        rig.At(1999, [&rig] { rig.time.clock.Advance(10); });   // the repaint
+        rig.inputs.Port(t + 2002, 0x379, 0x08);
+        rig.inputs.Port(t + 2006, 0x379, 0x00);
+        rig.Pass(1, 6000);
+        BreakAt(rig, 7000);
+        rig.Run();
+        const TTimingLaneData& lane = rig.Lane(1);
+        ASSERT_EQ(lane.LapCount, 1);
+        EXPECT_EQ(rig.inputs.watched, (std::vector<TPortPin>{{0x379, 0x08, true}}));
+        EXPECT_EQ(lane.Splits[0].Times(1), latched ? 1002 : 0);
+        EXPECT_EQ(rig.sounds.Count(SoundEvent::SplitTime, 1), latched ? 1 : 0);
+    }
+}
+
+TEST(SessionEngine, ATrackCallButtonPressedDuringThePauseCallsNoSecondOne)
+{
+    SessionRig rig;
+    rig.inputs.latchPorts = true;
+    TTimingInputSetup& s = rig.setups.GetCurrentSetup();
+    s.TrackCallKind[0] = kInputKindParallelPort;
+    s.TrackCallPort[0] = 0x379;
+    s.TrackCallMask[0] = 0x40;
+    s.TrackCallActiveHigh[0] = true;
+    rig.Setup(kModePractice, 1);
+    const int64_t t = rig.lights.Total();
+    rig.inputs.Port(0, 0x379, 0x00);
+    rig.inputs.Port(t + 2000, 0x379, 0x40);
+    rig.inputs.Port(t + 2100, 0x379, 0x00);
+    rig.inputs.Port(t + 2500, 0x379, 0x40);   // while "Ready ?" waits
+    rig.inputs.Port(t + 2600, 0x379, 0x00);
+    BreakAt(rig, 12000);
+    rig.Run();
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::TrackCallBegin), 1);
+    EXPECT_EQ(rig.outputs.Count(TSessionSignal::TrackCallEnd), 1);
 }
 
 } // namespace

@@ -76,6 +76,10 @@ void ScriptedLaneInputs::Flush()
     ++flushes;
     Poll();
     m_new.fill(false);
+    if (m_latch) {
+        CatchUpLatch();
+        m_latch->Forget();
+    }
 }
 
 uint32_t ScriptedLaneInputs::BoxTime(int /*box*/) const
@@ -85,14 +89,48 @@ uint32_t ScriptedLaneInputs::BoxTime(int /*box*/) const
 
 std::optional<uint8_t> ScriptedLaneInputs::ReadPort(int32_t port) const
 {
+    return ReadPortAt(port, NowMs());
+}
+
+std::optional<uint8_t> ScriptedLaneInputs::ReadPortAt(int32_t port, int64_t atMs) const
+{
     if (!portAccess)
         return std::nullopt;
-    const int64_t now = NowMs();
     uint8_t value = 0xFF;
     for (const TPortChange& p : m_ports)
-        if (p.port == port && p.atMs <= now)
+        if (p.port == port && p.atMs <= atMs)
             value = p.value;
     return value;
+}
+
+void ScriptedLaneInputs::WatchPorts(const std::vector<TPortPin>& pins)
+{
+    watched = pins;
+    if (!latchPorts)
+        return;
+    m_latch = std::make_unique<TPortInputLatch>(pins, [this](uint16_t port) { return ReadPortAt(port, m_sampleAt); });
+    m_sampleAt = m_sampledTo = NowMs();
+    m_latch->Sample(m_clock.MonotonicMs());
+}
+
+std::optional<TPinActivity> ScriptedLaneInputs::TakePortInput(const TPortPin& pin, int64_t nowMs)
+{
+    if (!m_latch)
+        return ILaneInputs::TakePortInput(pin, nowMs);
+    CatchUpLatch();
+    return m_latch->Take(pin);
+}
+
+void ScriptedLaneInputs::CatchUpLatch()
+{
+    const int64_t now = NowMs();
+    for (const TPortChange& p : m_ports)   // in the order of their times
+        if (p.atMs > m_sampledTo && p.atMs <= now) {
+            m_sampleAt = p.atMs;
+            m_latch->Sample(m_origin + p.atMs);
+        }
+    m_sampleAt = m_sampledTo = now;
+    m_latch->Sample(m_origin + now);
 }
 
 // --- Recorders -----------------------------------------------------------------

@@ -56,8 +56,15 @@ public:
     void ClearEventNew(int box, int input) override { m_new[Key(box, input)] = false; }
     uint32_t BoxTime(int box) const override;
     std::optional<uint8_t> ReadPort(int32_t port) const override;
+    // With `latchPorts`, the watched pins are latched as a reader thread
+    // would: every scripted change is seen at its moment, however far
+    // apart the passes are.
+    void WatchPorts(const std::vector<TPortPin>& pins) override;
+    std::optional<TPinActivity> TakePortInput(const TPortPin& pin, int64_t nowMs) override;
 
     bool portAccess = true;
+    bool latchPorts = false;
+    std::vector<TPortPin> watched;
     int opens = 0, closes = 0, polls = 0, flushes = 0, timerTicks = 0;
 
 private:
@@ -73,6 +80,8 @@ private:
     };
     static size_t Key(int box, int input) { return static_cast<size_t>(box * 4 + input); }
     int64_t NowMs() const;
+    std::optional<uint8_t> ReadPortAt(int32_t port, int64_t atMs) const;
+    void CatchUpLatch();
 
     const IClock& m_clock;
     int64_t m_origin;
@@ -82,6 +91,9 @@ private:
     std::vector<TPortChange> m_ports;
     std::array<bool, 16> m_new{};
     std::array<uint32_t, 16> m_value{};
+    std::unique_ptr<TPortInputLatch> m_latch;
+    int64_t m_sampledTo = 0;
+    int64_t m_sampleAt = 0;
 };
 
 class RecordingSignals final : public ISessionSignals {

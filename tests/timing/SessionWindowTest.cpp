@@ -32,10 +32,12 @@
 #include "masterdata/MasterData.h"
 #include "model/SectionStyle.h"
 #include "model/Tracks.h"
+#include "platform/QtSerialPorts.h"
 #include "platform/SimulatedRacecontrolBox.h"
 #include "support/FormLayout.h"
 #include "support/ManualClock.h"
 #include "support/ProgramLists.h"
+#include "support/PseudoTerminal.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 #include "timing/SessionEngine.h"
@@ -713,6 +715,60 @@ TEST_F(SessionWindowTest, ColorAssignmentOpensTheDisplayConfigurationsAndRecolou
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(window.LaneTitle(2)->palette().color(QPalette::WindowText), QColor(Qt::red));
     window.hide();
+}
+
+// The box's line is a pseudo-terminal whose far end hangs up mid-session:
+// the window says so once, without waiting for an answer, and the session
+// runs on to its Break with the laps counted before.
+TEST_F(SessionWindowTest, ABoxLineLostMidSessionIsToldOnceAndTheSessionGoesOn)
+{
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        GMA().SetCurrentLanguage(language);
+        window.TranslateCaptions();
+        PseudoTerminal pty;
+        ASSERT_FALSE(pty.Device().empty());
+        TQtSerialPorts lines([&pty](int com) { return com == 1 ? pty.Device() : std::string(); });
+        TSimulatedRacecontrolBox lineBox(0, time.clock, kFirstStamp);
+        const int64_t origin = time.clock.MonotonicMs();
+        // Lane 1 starts its clock and runs a lap before the line goes.
+        for (const int64_t t : {10000, 15000})
+            lineBox.Script(t, kRcMessageEvent, 0);
+        SetupPractice();
+        std::vector<QMessageBox*> shownWhileRunning;
+        bool broke = false;
+        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &lines, ports});
+        run.Pump().SetPassHook([&] {
+            time.clock.Advance(1);
+            const int64_t now = time.clock.MonotonicMs() - origin;
+            pty.Exchange(lineBox);
+            if (now == 16000)
+                pty.HangUp();
+            if (now == 20000) {
+                for (QMessageBox* box : window.findChildren<QMessageBox*>(QStringLiteral("BoxLineLost")))
+                    if (box->isVisible())
+                        shownWhileRunning.push_back(box);
+            }
+            if (now == 22000 && !broke) {
+                broke = true;
+                run.Engine().BreakClick();
+            }
+        });
+        EXPECT_TRUE(run.Run());
+        ASSERT_EQ(shownWhileRunning.size(), 1u);
+        QMessageBox* box = shownWhileRunning.front();
+        EXPECT_FALSE(box->isModal());
+        const std::string expected = GMA().GetMessage("Session", "BoxLineLost");
+        ASSERT_FALSE(expected.empty());
+        const auto at = expected.find("%1");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(box->text().toStdString(), std::string(expected).replace(at, 2, "1"));
+        // The session ran on after the loss and ended by its Break.
+        EXPECT_TRUE(broke);
+        EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 1);
+        box->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

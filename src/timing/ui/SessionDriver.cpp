@@ -1,6 +1,14 @@
 #include "timing/ui/SessionDriver.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "core/ErrorText.h"
 #include "core/GMA.h"
@@ -23,6 +31,24 @@
 #include "timinghw/ui/TimingStartingLightsDlg.h"
 
 namespace kv {
+
+namespace {
+
+// On a busy machine an ordinary thread may wait tens of milliseconds for a
+// core, longer than a car is on a sensor: the reader asks for the lowest
+// real-time priority, or else a higher nice level, where the user may have
+// them, and reads at the ordinary level otherwise. It sleeps between two
+// samples, so it never holds a core.
+void RaiseReaderPriority()
+{
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0)
+        return;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPortReaderNice);
+}
+
+} // namespace
 
 void TQtSessionPump::ProcessMessages()
 {
@@ -49,7 +75,17 @@ TProgramSession::TProgramSession(TTimingSessionDialog& window, TTimingSessionDat
         m_pump.SetPassHook(platform.PassHook);
     m_connection = std::make_unique<TRacecontrolConnection>(TimingAllInputSetups(), platform.SerialLines,
                                                             platform.Time.Clock());
-    m_inputs = std::make_unique<TRacecontrolLaneInputs>(*m_connection, platform.Ports);
+    // The reader rests a tenth of a millisecond between two samples: far
+    // inside the shortest sensor pulse (4 ms), and not a core of its own.
+    m_inputs = std::make_unique<TRacecontrolLaneInputs>(
+        *m_connection, platform.Ports, platform.Time.Clock(), [raised = false]() mutable {
+            if (!raised) {
+                raised = true;
+                RaiseReaderPriority();
+            }
+            std::this_thread::sleep_for(kPortReaderRest);
+        });
+    m_inputs->SetLineLostHandler([this](int com) { ShowLineLost(com); });
     m_signals = std::make_unique<TConfiguredSessionSignals>(AllTimingOutputConfigurations());
     m_sounds = std::make_unique<TPatternSessionSounds>(TimingSoundPatterns(), SoundOutput());
     IStartingLights* lights = platform.Lights;
@@ -72,6 +108,19 @@ TProgramSession::~TProgramSession()
     m_window.Attach(nullptr, nullptr);
     m_window.SetSignals(nullptr);
     m_window.SetPump(nullptr);
+}
+
+void TProgramSession::ShowLineLost(int com)
+{
+    // Said once and without stopping anything: the race goes on meanwhile.
+    auto* box = new QMessageBox(QMessageBox::Warning, m_window.windowTitle(),
+                                QString::fromStdString(GMA().GetMessage("Session", "BoxLineLost"))
+                                    .replace(QStringLiteral("%1"), QString::number(com)),
+                                QMessageBox::Ok, &m_window);
+    box->setObjectName(QStringLiteral("BoxLineLost"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 bool TProgramSession::Run()

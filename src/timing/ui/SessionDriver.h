@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,11 +26,17 @@ class TTimeBase;
 class TTimingSessionData;
 class TTimingSessionDialog;
 
+// How long the port reader of a session rests between two samples.
+constexpr std::chrono::microseconds kPortReaderRest{100};
+// The nice level the port reader asks for where real-time is not allowed.
+constexpr int kPortReaderNice = -10;
+
 // The message pump of a running session on the GUI thread: each pass of
 // the session loop lets Qt deliver what came in (clicks, keys, repaints)
 // and then runs the session timers that are due, so every handler acts
 // between two passes and none while a pass runs. Nothing here sleeps: the
-// loop spins as fast as it can, which is what times the port-pin sensors.
+// loop spins as fast as it can; port-pin sensors are latched by the
+// session's port reader with the time they fired.
 class TQtSessionPump final : public IMessagePump {
 public:
     explicit TQtSessionPump(TPolledSessionTimers& timers) : m_timers(timers) {}
@@ -91,8 +98,12 @@ public:
 
     TSessionEngine& Engine() { return *m_engine; }
     TQtSessionPump& Pump() { return m_pump; }
+    TRacecontrolLaneInputs& LaneInputs() { return *m_inputs; }
 
 private:
+    // A box line went away mid-session: one message on the window, no wait.
+    void ShowLineLost(int com);
+
     TTimingSessionDialog& m_window;
     TTimingSessionData& m_session;
     std::unique_ptr<TRacecontrolConnection> m_connection;
