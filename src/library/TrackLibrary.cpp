@@ -13,7 +13,7 @@
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
-#include "planner/LayoutDrawing.h"
+#include "model/LayoutMeasure.h"
 
 namespace kv {
 
@@ -181,10 +181,6 @@ bool SettleSystems(TSystemEntry& entry, TTrackSystems& catalogue, int& systemsAd
     return true;
 }
 
-void ComputeGeometry(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles, const TTrack* track)
-{
-    MeasureTrackLayout(tracks.IndexOfTrack(track), tracks, catalogue, styles);
-}
 
 } // namespace
 
@@ -310,7 +306,8 @@ void ImportTakenEntries(TBBuffer& b, const std::string& version, bool includeSys
         }
         if (added) {
             ++result.TracksAdded;
-            ComputeGeometry(tracks, catalogue, styles, added);
+            // Its geometry and space, as a drawing would leave them.
+            MeasureLayout(added->Layout, catalogue);
         }
     }
 }

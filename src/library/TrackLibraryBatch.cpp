@@ -11,7 +11,7 @@
 #include "core/Win1252.h"
 #include "library/TrackLibrary.h"
 #include "model/Tracks.h"
-#include "planner/LayoutDrawing.h"
+#include "model/LayoutMeasure.h"
 
 namespace kv {
 
@@ -50,25 +50,23 @@ std::string BatchIndexHeader(const std::string& separator)
            + g.GetMessage("Main", "Record");
 }
 
-std::string BatchIndexLine(const TTrack& track, float extentWidth, float extentHeight,
-                           const std::vector<float>& laneLengths, const std::string& separator)
+std::string BatchIndexLine(const TTrack& track, const TLayoutMeasure& measure, const std::string& separator)
 {
     const TGMA& g = GMA();
     const int lanes = track.Layout.Lanes;
     int64_t sum = 0;
-    for (int k = 0; k < lanes && k < static_cast<int>(laneLengths.size()); ++k)
-        sum += RoundHalfEven(laneLengths[static_cast<size_t>(k)]);
+    for (int k = 0; k < lanes && k < kLaneCount; ++k)
+        sum += RoundHalfEven(measure.Extent.LaneLengths[static_cast<size_t>(k)]);
     const int32_t mean = lanes > 0 ? RoundHalfEven(static_cast<double>(sum) / lanes) : 0;
     const std::string best = track.FastLaps.Count() > 0 ? LapTimeToText(track.FastLaps.Records(1).LapTime)
                                                         : g.GetMessage("Main", "NoLaptimes");
     return track.Name + separator + std::to_string(lanes) + separator
-           + g.LengthToText(RoundHalfEven(extentWidth)) + " x " + g.LengthToText(RoundHalfEven(extentHeight))
+           + g.LengthToText(measure.SpaceWidth) + " x " + g.LengthToText(measure.SpaceHeight)
            + separator + g.LengthToText(mean) + separator + best;
 }
 
 TBatchExportResult ExportTrackLibraries(const TBatchExportOptions& options, TTracks& tracks,
-                                        TTrackSystems& catalogue, TTEStyles& styles,
-                                        const TBatchPictureWriter& writePicture,
+                                        const TTrackSystems& catalogue, const TBatchPictureWriter& writePicture,
                                         const std::function<void()>& progress)
 {
     const std::string separator = IndexSeparator(options.Separator);
@@ -77,7 +75,7 @@ TBatchExportResult ExportTrackLibraries(const TBatchExportOptions& options, TTra
         index = BatchIndexHeader(separator) + std::string(kLineEnd);
     TBatchExportResult result;
     for (int32_t i = kFirstExportedTrack; i <= tracks.Count(); ++i) {
-        const TTrack& track = tracks.Items(i);
+        TTrack& track = tracks.Items(i);
         const std::string library = BatchFileName(track.Name, std::string(kTrackLibraryExtension));
         if (library.empty()) {
             result.Refused.push_back(track.Name);
@@ -86,9 +84,7 @@ TBatchExportResult ExportTrackLibraries(const TBatchExportOptions& options, TTra
             if (options.SavePictures && writePicture)
                 writePicture(i, InFolder(options.Folder, BatchFileName(track.Name, ".jpg")));
             if (options.WriteIndex) {
-                const TLayoutDrawingContext c = MeasureTrackLayout(i, tracks, catalogue, styles);
-                index += BatchIndexLine(track, c.MaxX - c.MinX, c.MaxY - c.MinY,
-                                        std::vector<float>(c.LaneLengths.begin(), c.LaneLengths.end()), separator)
+                index += BatchIndexLine(track, MeasureLayout(track.Layout, catalogue), separator)
                          + std::string(kLineEnd);
             }
             ++result.TracksWritten;

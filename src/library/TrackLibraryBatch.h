@@ -13,7 +13,7 @@ namespace kv {
 class TTrack;
 class TTracks;
 class TTrackSystems;
-class TTEStyles;
+struct TLayoutMeasure;
 
 constexpr int32_t kMaxBatchPictureSize = 10000;
 
@@ -37,12 +37,11 @@ struct TBatchExportOptions {
 std::string BatchFileName(const std::string& trackName, const std::string& extension);
 
 // The index file's header line and one track's line (no line end): name,
-// lanes, space needed by the drawing's extents, mean lane length, best lap
-// or "no laptimes". `extentWidth`/`extentHeight` and `laneLengths` come
-// from the track's drawing.
+// lanes, the space the layout needs (as the editor and the track manager
+// show it), mean lane length, best lap or "no laptimes", from the track's
+// measure.
 std::string BatchIndexHeader(const std::string& separator);
-std::string BatchIndexLine(const TTrack& track, float extentWidth, float extentHeight,
-                           const std::vector<float>& laneLengths, const std::string& separator);
+std::string BatchIndexLine(const TTrack& track, const TLayoutMeasure& measure, const std::string& separator);
 
 // Draws track `index` at the chosen picture size and writes it as JPEG to
 // `fileName`; throws when the picture can't be written.
@@ -58,8 +57,7 @@ struct TBatchExportResult {
 // each track. Every file goes through the crash-safe stream; a failing
 // write throws (files written before it stay).
 TBatchExportResult ExportTrackLibraries(const TBatchExportOptions& options, TTracks& tracks,
-                                        TTrackSystems& catalogue, TTEStyles& styles,
-                                        const TBatchPictureWriter& writePicture,
+                                        const TTrackSystems& catalogue, const TBatchPictureWriter& writePicture,
                                         const std::function<void()>& progress = {});
 
 } // namespace kv

@@ -5,7 +5,7 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "model/Tracks.h"
-#include "planner/LayoutDrawing.h"
+#include "model/LayoutMeasure.h"
 
 namespace kv {
 
@@ -16,7 +16,7 @@ constexpr uint8_t kHeaderStyle = 1;
 
 } // namespace
 
-void FillTrackReport(TGenericReport& report, TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles)
+void FillTrackReport(TGenericReport& report, TTracks& tracks, const TTrackSystems& catalogue)
 {
     const TGMA& g = GMA();
     report.AddHeaderLine(g.GetMessage("EditTrackDlg", "Tracks"), kHeaderStyle);
@@ -44,14 +44,11 @@ void FillTrackReport(TGenericReport& report, TTracks& tracks, TTrackSystems& cat
         const TTrack& t = tracks.Items(i);
         report.AddStringCell(t.Name);
         report.AddStringCell(std::to_string(t.Layout.Lanes));
-        std::array<int32_t, kLaneCount> lengths{};
-        if (i == 1) {
-            lengths = KVGlobals().LaneLengths;
-        } else {
-            const TLayoutDrawingContext c = MeasureTrackLayout(i, tracks, catalogue, styles);
-            for (int k = 0; k < kLaneCount && k < t.Layout.Lanes; ++k)
-                lengths[static_cast<size_t>(k)] = RoundHalfEven(c.LaneLengths[static_cast<size_t>(k)]);
-        }
+        // Measuring also stores the space the row shows.
+        TLaneLengths lengths = TrackLaneLengths(tracks, catalogue, i);
+        if (i != 1)
+            for (int k = t.Layout.Lanes; k < kLaneCount; ++k)
+                lengths[static_cast<size_t>(k)] = 0;
         for (int32_t length : lengths)
             report.AddStringCell(g.LengthToText(length));
         report.AddIntegerCell(t.FastLaps.GetBestLapTime());

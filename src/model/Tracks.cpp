@@ -8,6 +8,7 @@
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "model/LayoutMeasure.h"
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 
@@ -390,10 +391,10 @@ void TTracks::ConvertOldLayouts()
 
 void TTracks::ConvertOldLayouts(const TTrackSystems& catalogue)
 {
-    // The geometry a drawing would compute, without drawing.
+    // The geometry and the space a drawing would compute, without drawing.
     for (auto& t : m_tracks) {
         t->RemapSectionIds(catalogue);
-        t->Layout.PrepareForDrawing(catalogue, KVGlobals().UseAutoCurbEnds, KVGlobals().CurveStep);
+        MeasureLayout(t->Layout, catalogue);
     }
 }
 

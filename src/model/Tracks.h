@@ -145,8 +145,9 @@ public:
     void ChangeAllFastLaps(int32_t car, int32_t driver, int32_t magnet, int32_t weight, int32_t voltage,
                            int32_t tyres, int32_t controller, int32_t gear, int32_t lane);
     // After an old data file: remaps the old piece ids of every track and
-    // computes its geometry, in this list's catalogue or the one given (the
-    // catalogue read from the same file).
+    // measures its layout (MeasureLayout: geometry and the space it needs),
+    // in this list's catalogue or the one given (the catalogue read from
+    // the same file).
     void ConvertOldLayouts();
     void ConvertOldLayouts(const TTrackSystems& catalogue);
 

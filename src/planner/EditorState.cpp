@@ -97,14 +97,20 @@ TColor PartsLight(const TTrackSystems& catalogue)
     return kLightGreen;
 }
 
+std::string SpaceNeededText(const TLayoutDrawingContext& c)
+{
+    const TGMA& gma = GMA();
+    const TTrackLayout* layout = c.Track ? &c.Track->Layout : nullptr;
+    const bool empty = !layout || layout->Track1().IsEmpty();
+    return gma.LengthToText(empty ? 0 : layout->SpaceWidth) + " x " + gma.LengthToText(empty ? 0 : layout->SpaceHeight);
+}
+
 TEditorStatus EditorStatus(const TLayoutDrawingContext& c)
 {
     TEditorStatus s;
     const TGMA& gma = GMA();
     const TTrackLayout* layout = c.Track ? &c.Track->Layout : nullptr;
-    const bool empty = !layout || layout->Track1().IsEmpty();
-    s.Space = gma.LengthToText(empty ? 0 : layout->SpaceWidth) + " x " +
-              gma.LengthToText(empty ? 0 : layout->SpaceHeight);
+    s.Space = SpaceNeededText(c);
     for (int k = 0; k < kLaneCount; ++k)
         s.LaneLengths[static_cast<size_t>(k)] = gma.LengthToText(RoundHalfEven(c.LaneLengths[static_cast<size_t>(k)]));
     s.StartEndGap = gma.SmallLengthToText(layout ? RoundHalfEven(GetStartEndDistance(*layout)) : 0);

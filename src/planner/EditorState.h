@@ -98,6 +98,11 @@ TColor PartsLight(const TTrackSystems& catalogue);
 
 TEditorStatus EditorStatus(const TLayoutDrawingContext& context);
 
+// "width x height" of the space the drawn track's layout itself needs, as
+// its last measure stored it: the status panel's figure, which the
+// printout repeats; 0 x 0 while there is no piece.
+std::string SpaceNeededText(const TLayoutDrawingContext& context);
+
 // The piece list: every kind of every used system in list order, with its
 // description. With two lanes and the option to show only owned kinds, a
 // kind the layout doesn't use and none of which is owned is left out.

@@ -1,85 +1,25 @@
 #include "planner/LaneLengths.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "core/Errors.h"
 #include "core/Numbers.h"
-#include "model/TrackLayout.h"
-#include "model/TrackSection.h"
-#include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "planner/LayoutDrawingContext.h"
 
 namespace kv {
 
-namespace {
-
-// Where the box starts before any piece widens it.
-constexpr float kBoxStart = 1000000.0f;
-
-} // namespace
-
-TLayoutExtent ComputeLaneLengths(const TTrackLayout& layout, const TTrackSystems& catalogue)
-{
-    TLayoutExtent e;
-    e.MinX = kBoxStart;
-    e.MaxX = -kBoxStart;
-    e.MinY = kBoxStart;
-    e.MaxY = -kBoxStart;
-    for (int t = 1; t <= kMaxLayoutTracks; ++t) {
-        if (t > 1 && layout.Lanes <= 2)
-            break;
-        const TTrackLayoutSectionList& chain = layout.GetTrack(t);
-        if (chain.IsEmpty())
-            continue;
-        float& a = e.LaneLengths[static_cast<size_t>(2 * t - 2)];
-        float& b = e.LaneLengths[static_cast<size_t>(2 * t - 1)];
-        const std::vector<bool> crossed = layout.GetLaneOrderSwaps(catalogue, t);
-        for (int i = 1; i <= chain.GetCount(); ++i) {
-            const TTrackLayoutSection& s = *chain.GetSection(i);
-            const TTrackSection* kind = s.GetTrackSection(catalogue);
-            if (!kind)
-                continue;
-            const auto longer = static_cast<float>(kind->GetLongerLaneLength());
-            if (kind->IsCurve()) {
-                const auto shorter = static_cast<float>(kind->GetShorterLaneLength());
-                // The odd lane runs outside on a right-hand curve.
-                const bool oddOutside = !s.Direction != crossed[static_cast<size_t>(i)];
-                a += oddOutside ? longer : shorter;
-                b += oddOutside ? shorter : longer;
-            } else {
-                a += longer;
-                b += longer;
-            }
-            if (s.Visible) {
-                e.MinX = std::min(e.MinX, s.MinX);
-                e.MinY = std::min(e.MinY, s.MinY);
-                e.MaxX = std::max(e.MaxX, s.MaxX);
-                e.MaxY = std::max(e.MaxY, s.MaxY);
-            }
-        }
-    }
-    // Nothing to show keeps a sensible box rather than an inverted one.
-    if (layout.Track1().IsEmpty() || e.MinX > e.MaxX || e.MinY > e.MaxY) {
-        e.MinX = e.MinY = -kEmptyLayoutHalfSize;
-        e.MaxX = e.MaxY = kEmptyLayoutHalfSize;
-    }
-    return e;
-}
-
-void ComputeLaneLengthsAndView(TLayoutDrawingContext& c)
+void ComputeLayoutView(TLayoutDrawingContext& c, const TLayoutMeasure& measure)
 {
     if (!c.Track)
         throw ERangeError("no drawn track");
-    TTrack& track = *c.Track;
-    const TLayoutExtent e = ComputeLaneLengths(track.Layout, *c.Catalogue);
+    const TTrack& track = *c.Track;
+    const TLayoutExtent& e = measure.Extent;
     c.LaneLengths = e.LaneLengths;
     c.MinX = e.MinX;
     c.MaxX = e.MaxX;
     c.MinY = e.MinY;
     c.MaxY = e.MaxY;
-    track.Layout.SpaceWidth = RoundHalfEven(static_cast<double>(c.MaxX) - c.MinX);
-    track.Layout.SpaceHeight = RoundHalfEven(static_cast<double>(c.MaxY) - c.MinY);
 
     // The picture also shows the annotations and the room, the space needed does not.
     auto widen = [&](float x, float y) {

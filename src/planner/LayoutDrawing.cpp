@@ -61,7 +61,6 @@ public:
 
     void DrawAllSections();
     void DrawFreeAnnotations();
-    int CurbCount() const { return m_curbCount; }
 
 private:
     // The display configuration, looked up when something is painted, so
@@ -81,6 +80,7 @@ private:
     int32_t ZoomedPixels(float mm) const;
     bool IsCurrent(const TDrawnPiece& p) const { return p.Chain == 1 && p.Index == m_c.CurrentSection; }
     bool Highlighted(const TDrawnPiece& p) const { return IsCurrent(p) && m_c.HighlightCurrentSection; }
+    bool Available(const TPieceKind& kind) const { return m_stock.Remaining(kind) >= 0; }
 
     void DrawGrid();
     void DrawLayoutSection(const TDrawnPiece& p, bool countIt, bool drawIt, std::vector<std::string>* lines);
@@ -118,7 +118,9 @@ private:
     const TTEStyle* m_style = nullptr;
     // The fill an inactive style leaves as it was.
     TColor m_fill = 0;
-    int m_curbCount = 0;
+    // The stock as the pieces drawn so far used it: the pieces drawn after
+    // it ran out are the unavailable ones.
+    TPieceTally m_stock;
 };
 
 std::vector<TPoint> TLayoutPainter::MapArray(const TTrackLayoutSectionPointBlock::TPointArray& a, int from,
@@ -202,7 +204,7 @@ void TLayoutPainter::DrawLayoutSection(const TDrawnPiece& p, bool countIt, bool 
 {
     const TPieceParts parts = SelectPieceParts(m_layout, m_catalogue, p);
     if (countIt)
-        m_curbCount += CountPiece(p, parts);
+        CountPiece(p, parts, m_stock);
     if (lines)
         lines->push_back(SectionListingLine(p, parts));
     if (!drawIt || !p.Section->Visible || !p.Section->PointBlock)
@@ -210,7 +212,7 @@ void TLayoutPainter::DrawLayoutSection(const TDrawnPiece& p, bool countIt, bool 
 
     const TTEStyle& st = Style();
     const std::array<TColor, 2> lanes = GetLaneColours(p);
-    const TPenFill colours = GetSectionColours(p.Kind->GetStyle(m_config), p.Kind->Remaining >= 0, Highlighted(p),
+    const TPenFill colours = GetSectionColours(p.Kind->GetStyle(m_config), Available(*p.Kind), Highlighted(p),
                                                st.NormalColor, st.UnavailableColor);
     if (m_show.Sections)
         DrawSectionBody(p, colours);
@@ -290,7 +292,7 @@ void TLayoutPainter::DrawCurbs(const TDrawnPiece& p, const TPieceParts& parts)
             continue;
         const TSectionStyle& s = curb->GetStyle(m_config);
         const TPenFill colours =
-            GetSectionColours(s, curb->Remaining >= 0, Highlighted(p), st.CurbColor, st.CurbUnavailableColor);
+            GetSectionColours(s, Available(*curb), Highlighted(p), st.CurbColor, st.CurbUnavailableColor);
         const int first = left ? 4 : 6;
         for (int n = first; n <= first + 1; ++n)
             Shape(PointArray(p, n), s.Active && s.Polygon, colours, curb->GetBrushStyle(m_config), true);
@@ -311,7 +313,7 @@ void TLayoutPainter::DrawCurbEnds(const TDrawnPiece& p, const TPieceParts& parts
             continue;
         const TSectionStyle& s = end->GetStyle(m_config);
         const TPenFill colours =
-            GetSectionColours(s, end->Remaining >= 0, Highlighted(p), st.CurbColor, st.CurbUnavailableColor);
+            GetSectionColours(s, Available(*end), Highlighted(p), st.CurbColor, st.CurbUnavailableColor);
         const int n = (flag <= 2 ? 4 : 6) + number - 1;
         Shape(PointArray(p, n), s.Active && s.Polygon, colours, end->GetBrushStyle(m_config), false);
     }
@@ -485,7 +487,7 @@ void TLayoutPainter::DrawLoopingOverlay(const TDrawnPiece& p)
     }
     const TSectionStyle& s = p.Kind->GetStyle(m_config);
     const TPenFill colours =
-        GetSectionColours(s, p.Kind->Remaining >= 0, Highlighted(p), st.NormalColor, st.UnavailableColor);
+        GetSectionColours(s, Available(*p.Kind), Highlighted(p), st.NormalColor, st.UnavailableColor);
     Shape(quad, s.Active && s.Polygon, colours, p.Kind->GetBrushStyle(m_config), true);
 }
 
@@ -558,15 +560,6 @@ void TLayoutPainter::DrawGrid()
                     });
 }
 
-// The picture of the other subsystems' lane-length drawings.
-class TScratchCanvas final : public TBlankCanvas {
-public:
-    int32_t Width() const override { return kScratchPictureSize; }
-    int32_t Height() const override { return kScratchPictureSize; }
-    int32_t TextWidth(const std::string&) override { return 0; }
-    int32_t TextHeight(const std::string&) override { return 0; }
-};
-
 bool MoveCurrentSection(TLayoutDrawingContext& c, int32_t to)
 {
     if (to == c.CurrentSection)
@@ -607,9 +600,8 @@ void SetupLayoutDrawing(TLayoutDrawingContext& c, ICanvas& canvas, int32_t track
     track.Layout.SetSectionsVisible(1, count, 1);
 }
 
-void DrawTrackLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, int32_t left, int32_t top,
-                     int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
-                     float yOffset, float yExtent, const TLayoutVisibility& show)
+TLayoutMeasure PrepareLayoutDrawing(TLayoutDrawingContext& c, int32_t left, int32_t top, int32_t right,
+                                    int32_t bottom)
 {
     if (!c.Track)
         throw ERangeError("no drawn track");
@@ -618,19 +610,30 @@ void DrawTrackLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, 
     c.TargetTop = top;
     c.TargetRight = right;
     c.TargetBottom = bottom;
+    TTrackLayout& layout = c.Track->Layout;
+    layout.PrepareForDrawing(*c.Catalogue, g.UseAutoCurbEnds, g.CurveStep);
+    TLayoutMeasure measure = MeasurePreparedLayout(layout, *c.Catalogue);
+    ComputeLayoutView(c, measure);
+    // The working counts the editor's part lists read are those of its last drawing.
+    measure.Pieces.ApplyTo(*c.Catalogue);
+    c.CurbCount = measure.CurbCount;
+    return measure;
+}
+
+void DrawPreparedLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, ICanvas& canvas, bool draw,
+                        float xOffset, float xExtent, float yOffset, float yExtent, const TLayoutVisibility& show)
+{
+    if (!c.Track)
+        throw ERangeError("no drawn track");
+    const TKVGlobals& g = KVGlobals();
     const bool graphics = c.HasTargetArea();
     if (graphics) {
         canvas.SetBrush(kWhite, TBrushStyle::Solid);
-        canvas.FillRect({left, top, right, bottom});
+        canvas.FillRect({c.TargetLeft, c.TargetTop, c.TargetRight, c.TargetBottom});
     }
-    c.Track->Layout.PrepareForDrawing(*c.Catalogue, g.UseAutoCurbEnds, g.CurveStep);
-    ComputeLaneLengthsAndView(c);
-    c.Catalogue->ResetPieceCounts();
-
     const TFloorPlanView window = LayoutWindow(c, xOffset, xExtent, yOffset, yExtent);
     TLayoutPainter painter(c, canvas, window, xExtent, draw, show, lines);
     painter.DrawAllSections();
-    c.CurbCount = painter.CurbCount();
     if (!graphics)
         return;
     if (show.FreeAnnotations && g.FreeAnnotation)
@@ -639,21 +642,12 @@ void DrawTrackLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, 
     c.Track->FloorPlan.Draw(canvas, kFloorPlanPen, false, -1, window);
 }
 
-TLayoutDrawingContext MeasureTrackLayout(int32_t trackNumber)
+void DrawTrackLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, int32_t left, int32_t top,
+                     int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
+                     float yOffset, float yExtent, const TLayoutVisibility& show)
 {
-    return MeasureTrackLayout(trackNumber, Tracks(), TrackSystems(), TEStyles());
-}
-
-TLayoutDrawingContext MeasureTrackLayout(int32_t trackNumber, TTracks& tracks, TTrackSystems& catalogue,
-                                         TTEStyles& styles)
-{
-    TLayoutDrawingContext c(tracks, catalogue, styles);
-    TScratchCanvas scratch;
-    SetupLayoutDrawing(c, scratch, trackNumber);
-    DrawTrackLayout(c, nullptr, 0, 0, kScratchPictureSize, kScratchPictureSize, scratch, false, 0.0f, 1.0f, 0.0f,
-                    1.0f, TLayoutVisibility::None());
-    c.Canvas = nullptr;   // the scratch picture ends here
-    return c;
+    PrepareLayoutDrawing(c, left, top, right, bottom);
+    DrawPreparedLayout(c, lines, canvas, draw, xOffset, xExtent, yOffset, yExtent, show);
 }
 
 bool GoToFirstSection(TLayoutDrawingContext& c)

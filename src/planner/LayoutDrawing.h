@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Canvas.h"
+#include "model/LayoutMeasure.h"
 #include "planner/LayoutDrawingContext.h"
 
 // Drawing a track's layout onto a canvas in the current display
@@ -26,8 +27,6 @@ constexpr float kPowerSymbolSize = 20.0f;
 constexpr float kTextHeightPerSize = 7.5f;
 // Pen width of the plus sign of an additional power feed, pixels.
 constexpr int32_t kPlusSignWidth = 3;
-// The scratch picture the other subsystems measure a layout in.
-constexpr int32_t kScratchPictureSize = 100;
 
 // Makes track `trackNumber` (1..Count; else ERangeError) the drawn track of
 // `context`, on `canvas` (the editor's image, already sized): the target
@@ -35,32 +34,40 @@ constexpr int32_t kScratchPictureSize = 100;
 // view the full view box, and every piece of chain 1 visible.
 void SetupLayoutDrawing(TLayoutDrawingContext& context, ICanvas& canvas, int32_t trackNumber);
 
-// Draws the drawn track into the rectangle left..right x top..bottom of
-// `canvas`, showing the part of the view box that the four fractions
-// select. In this order: default power terminals; the target filled white;
-// curb ends, parallel chains and geometry recomputed; lane lengths, box,
-// space and view (ComputeLaneLengthsAndView); the owned counts reset; the
-// pieces in priority passes 1..7, counted against the stock as they come
-// (with `draw` off they are counted, not drawn); the free annotations; the
-// floor plan on top. `lines`, when given, receives the text listing of all
-// pieces. The target rectangle is stored in the context; the results are
-// read from it afterwards, and SpaceWidth and SpaceHeight from the layout.
+// What a drawing does before it draws: the target rectangle
+// left..right x top..bottom stored in the context; the drawn track's layout
+// prepared (default power terminals, numbering, curb ends, parallel chains,
+// geometry) and measured (MeasurePreparedLayout: lane lengths, box, the
+// layout's SpaceWidth and SpaceHeight, the pieces used); the context's
+// lane lengths, box, view and Scale (ComputeLayoutView) and CurbCount; the
+// catalogue's working counts set to what the layout uses, as the editor's
+// part lists read them. Returns the measure.
+TLayoutMeasure PrepareLayoutDrawing(TLayoutDrawingContext& context, int32_t left, int32_t top, int32_t right,
+                                    int32_t bottom);
+
+// Draws the drawn track, prepared by PrepareLayoutDrawing, into the
+// context's target rectangle of `canvas`, showing the part of the view box
+// that the four fractions select. In this order: the target filled white;
+// the pieces in priority passes 1..7, each piece unavailable once its kind
+// ran out in drawing order (with `draw` off nothing is painted); the free
+// annotations; the floor plan on top. `lines`, when given, receives the
+// text listing of all pieces. The drawing frees the pieces' point blocks at
+// its end, so each preparation serves one drawing.
 //
-// A target without pixels paints nothing but still computes lengths, box
-// and counts. The start mark and the shunt diagonals invert what lies
-// under them; on a canvas that cannot invert (printer, PDF) they are black.
+// A target without pixels paints nothing. The start mark and the shunt
+// diagonals invert what lies under them; on a canvas that cannot invert
+// (printer, PDF) they are black.
+void DrawPreparedLayout(TLayoutDrawingContext& context, std::vector<std::string>* lines, ICanvas& canvas,
+                        bool draw, float xOffset, float xExtent, float yOffset, float yExtent,
+                        const TLayoutVisibility& show);
+
+// PrepareLayoutDrawing, then DrawPreparedLayout: a whole drawing. Callers
+// that want only lane lengths, space or counts measure the layout instead
+// (MeasureLayout in the model), which draws nothing and leaves the
+// catalogue alone.
 void DrawTrackLayout(TLayoutDrawingContext& context, std::vector<std::string>* lines, int32_t left, int32_t top,
                      int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
                      float yOffset, float yExtent, const TLayoutVisibility& show);
-
-// Lane lengths, box, space needed and part counts of one track, for the
-// callers that want no picture (session set-up, fast-lap speeds, parts
-// matrix, library export): the drawing runs on a context of its own with
-// a scratch target and nothing shown, so no other context changes. The
-// catalogue's Remaining counts are left as this drawing counted them.
-TLayoutDrawingContext MeasureTrackLayout(int32_t trackNumber);
-TLayoutDrawingContext MeasureTrackLayout(int32_t trackNumber, TTracks& tracks, TTrackSystems& catalogue,
-                                         TTEStyles& styles);
 
 // The editor's navigation along chain 1: first, previous, next, last. Each
 // moves CurrentSection within 1..count and, only when it moved, redraws the

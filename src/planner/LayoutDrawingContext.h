@@ -34,9 +34,9 @@ struct TLayoutVisibility {
 
 // One drawing context: which track is drawn where, the visible part of its
 // view, and what the last drawing computed. The editor keeps one for its
-// image (printing, export and the parts dialogs use that one); every other
-// caller that only wants lane lengths, space or part counts runs on a
-// context of its own (MeasureTrackLayout), so the editor's stays untouched.
+// image (printing, export and the parts dialogs use that one); a caller
+// that only wants lane lengths, space or part counts measures the layout
+// (MeasureLayout) and needs no context at all.
 //
 // Field names follow the drawing's description: the target rectangle and
 // view fractions as the editor writes them, the results as the drawing

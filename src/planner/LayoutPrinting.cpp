@@ -7,6 +7,7 @@
 #include "model/TrackLayout.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "planner/EditorState.h"
 #include "planner/LayoutDrawing.h"
 
 namespace kv {
@@ -67,9 +68,9 @@ std::vector<std::string> PrintedPartList(const TLayoutDrawingContext& context)
     std::vector<std::string> lines;
     lines.push_back(context.Track ? context.Track->Name : std::string());
     lines.push_back(kUnderline);
-    lines.push_back(gma.GetMessage("Main", "SpaceNeeded") + " " +
-                    gma.LengthToText(RoundHalfEven(context.MaxX - context.MinX)) + " x " +
-                    gma.LengthToText(RoundHalfEven(context.MaxY - context.MinY)));
+    // The layout's own space, as the editor shows it: the picture's box
+    // also holds the annotations and the floor plan.
+    lines.push_back(gma.GetMessage("Main", "SpaceNeeded") + " " + SpaceNeededText(context));
     std::string slots;
     for (size_t lane = 0; lane < context.LaneLengths.size(); ++lane) {
         if (lane > 0)

@@ -8,11 +8,11 @@
 #include "core/Numbers.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
-#include "planner/LayoutDrawing.h"
+#include "model/LayoutMeasure.h"
 
 namespace kv {
 
-std::vector<int32_t> UsedKindCounts(const TTrackSystems& catalogue)
+std::vector<int32_t> UsedKindCounts(const TTrackSystems& catalogue, const TPieceTally& pieces)
 {
     std::vector<int32_t> used;
     for (int i = 0; i < catalogue.GetCount(); ++i) {
@@ -22,23 +22,21 @@ std::vector<int32_t> UsedKindCounts(const TTrackSystems& catalogue)
         std::vector<TCurbSection*> curbs;
         system.GetAllCurbs(curbs);
         for (const TTrackSection* s : sections)
-            used.push_back(RoundHalfEven(static_cast<float>(s->OwnedCount) - s->Remaining));
+            used.push_back(pieces.Used(*s));
         for (const TCurbSection* c : curbs)
-            used.push_back(RoundHalfEven(static_cast<float>(c->OwnedCount) - c->Remaining));
+            used.push_back(pieces.Used(*c));
     }
     return used;
 }
 
-TPartMatrix BuildPartMatrix(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles,
-                            const std::function<void()>& step)
+TPartMatrix BuildPartMatrix(TTracks& tracks, const TTrackSystems& catalogue, const std::function<void()>& step)
 {
     TPartMatrix m;
     catalogue.AddPieceColumns(m.Columns);
     for (int32_t t = 2; t <= tracks.Count(); ++t) {
-        MeasureTrackLayout(t, tracks, catalogue, styles);
         TTrack& track = tracks.Items(t);
-        m.Rows.push_back({t, track.Name, UsedKindCounts(catalogue)});
-        track.Layout.ClearParallelTracks();
+        const TLayoutMeasure measure = MeasureLayout(track.Layout, catalogue);
+        m.Rows.push_back({t, track.Name, UsedKindCounts(catalogue, measure.Pieces)});
         if (step)
             step();
     }

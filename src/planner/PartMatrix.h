@@ -11,7 +11,7 @@
 namespace kv {
 
 class TGenericReport;
-class TTEStyles;
+class TPieceTally;
 class TTracks;
 class TTrackSystems;
 
@@ -28,15 +28,14 @@ struct TPartMatrix {
     std::vector<TPartMatrixRow> Rows;
 };
 
-// Draws every track from number 2 on once, counting, and takes what each
-// layout uses; `step` is called after each track. The catalogue's counts
-// stay as the last track left them.
-TPartMatrix BuildPartMatrix(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles,
-                            const std::function<void()>& step = {});
+// Measures every track from number 2 on and takes what each layout uses;
+// `step` is called after each track. The catalogue's working counts are
+// not touched.
+TPartMatrix BuildPartMatrix(TTracks& tracks, const TTrackSystems& catalogue, const std::function<void()>& step = {});
 
-// What the pieces of every kind column are used: owned minus remaining,
-// rounded, from the catalogue's current counts.
-std::vector<int32_t> UsedKindCounts(const TTrackSystems& catalogue);
+// How many pieces of every kind column a count used: owned minus
+// remaining, rounded.
+std::vector<int32_t> UsedKindCounts(const TTrackSystems& catalogue, const TPieceTally& pieces);
 
 // The column sort of the matrix. Column 0 sorts by name, ascending; a kind
 // column sorts descending on its first click and ascending on a second

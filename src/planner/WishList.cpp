@@ -7,8 +7,6 @@
 #include "core/Numbers.h"
 #include "core/Win1252.h"
 #include "model/TrackSystems.h"
-#include "model/Tracks.h"
-#include "planner/LayoutDrawing.h"
 #include "planner/LoopCheck.h"
 #include "planner/PartList.h"
 
@@ -263,16 +261,6 @@ std::vector<std::string> PartListText(const TTrackSystems& catalogue, const std:
     PadTo(sum, kLineWidth);
     lines.push_back(sum + " " + PriceText(wish.Sum));
     return lines;
-}
-
-std::vector<std::string> TrackPartListText(int32_t track, bool useBasicPacks)
-{
-    TTrack& t = Tracks().Items(track);
-    MeasureTrackLayout(track);
-    std::vector<std::string> text =
-        PartListText(TrackSystems(), t.Name, GetStartEndDistance(t.Layout), useBasicPacks);
-    t.Layout.ClearParallelTracks();
-    return text;
 }
 
 } // namespace kv

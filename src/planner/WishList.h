@@ -52,9 +52,4 @@ TWishList BuildWishList(const TTrackSystems& catalogue, bool useBasicPacks);
 std::vector<std::string> PartListText(const TTrackSystems& catalogue, const std::string& trackName,
                                       float startEndDistance, bool useBasicPacks);
 
-// The same for stored track n: its layout is drawn once off screen,
-// counting, on the program's lists. ERangeError for a track that does not
-// exist.
-std::vector<std::string> TrackPartListText(int32_t track, bool useBasicPacks);
-
 } // namespace kv

@@ -14,10 +14,8 @@
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
 #include "masterdata/MasterData.h"
-#include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
-#include "planner/LayoutDrawing.h"
 
 namespace kv {
 
@@ -168,17 +166,6 @@ TFastLapRange LimitRange(int32_t count, const TFastLapLimits& limits, const std:
     if (r.Last - r.First < 1)
         r.Last = r.First;
     return r;
-}
-
-TLaneLengths TrackLaneLengths(TTracks& tracks, TTrackSystems& catalogue, int32_t track)
-{
-    if (track == 1)
-        return KVGlobals().LaneLengths;
-    const TLayoutDrawingContext measured = MeasureTrackLayout(track, tracks, catalogue, TEStyles());
-    TLaneLengths lengths{};
-    for (size_t k = 0; k < lengths.size(); ++k)
-        lengths[k] = RoundHalfEven(measured.LaneLengths[k]);
-    return lengths;
 }
 
 std::string FastLapSpeedText(const TFastLap& record, int32_t laneLength, int32_t scale)

@@ -10,6 +10,7 @@
 #include "model/FastLapTableSeq.h"
 #include "model/FastLaps.h"
 #include "model/FastLapsPreselection.h"
+#include "model/LayoutMeasure.h"
 
 // What the fast-lap viewer shows and does, without a window: the filter
 // lists and their rows, the count and time limits, the listed range with
@@ -89,14 +90,9 @@ struct TFastLapRange {
 };
 TFastLapRange LimitRange(int32_t count, const TFastLapLimits& limits, const std::function<int32_t(int32_t)>& lapTime);
 
-// Lane lengths in mm, lanes 1..8, of a track (1-based).
-using TLaneLengths = std::array<int32_t, kLaneCount>;
+// The lane lengths speeds are worked out with, of a track (1-based):
+// TrackLaneLengths unless a caller gives its own.
 using TLaneLengthsOf = std::function<TLaneLengths(int32_t track)>;
-
-// The lane lengths speeds are worked out with: those of the timing options
-// for track 1 (it has no layout), the measured layout's, rounded, for any
-// other track (whose pieces are kinds of `catalogue`).
-TLaneLengths TrackLaneLengths(TTracks& tracks, TTrackSystems& catalogue, int32_t track);
 
 // The speed cell: km/h (or mph) of the lap on a lane of the given length,
 // and in brackets at the model scale. For an average, length and time both

@@ -6,7 +6,7 @@
 #include "core/Numbers.h"
 #include "model/FastLaps.h"
 #include "model/Tracks.h"
-#include "planner/LayoutDrawing.h"
+#include "model/LayoutMeasure.h"
 
 namespace kv {
 
@@ -48,10 +48,10 @@ int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const
     return found == 0 ? 0 : fastLaps.Records(found).LapTime;
 }
 
-TLayoutLaneLengths MeasuredLaneLengths(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles)
+TLayoutLaneLengths MeasuredLaneLengths(TTracks& tracks, const TTrackSystems& catalogue)
 {
-    return [&tracks, &catalogue, &styles](int32_t trackIndex) {
-        return MeasureTrackLayout(trackIndex, tracks, catalogue, styles).LaneLengths;
+    return [&tracks, &catalogue](int32_t trackIndex) {
+        return MeasureLayout(tracks.Items(trackIndex).Layout, catalogue).Extent.LaneLengths;
     };
 }
 
@@ -95,15 +95,11 @@ void SetupSessionFromForm(TTimingSessionData& session, const TSessionSetupRecord
     session.KOEndLapTarget = 0;
     session.KOEndedByLaps = false;
 
-    if (record.TrackIndex > 1) {
-        const std::array<float, kSessionLaneCount> lengths =
-            sources.LaneLengths ? sources.LaneLengths(record.TrackIndex) : std::array<float, kSessionLaneCount>{};
-        for (int n = 1; n <= kSessionLaneCount; ++n)
-            session.Lanes(n).LaneLength = RoundHalfEven(lengths[static_cast<size_t>(n - 1)]);
-    } else {
-        for (int n = 1; n <= kSessionLaneCount; ++n)
-            session.Lanes(n).LaneLength = sources.Settings.LaneLengths[static_cast<size_t>(n - 1)];
-    }
+    const TLaneLengths lengths = LaneLengthsOfTrack(record.TrackIndex, sources.Settings.LaneLengths, [&] {
+        return sources.LaneLengths ? sources.LaneLengths(record.TrackIndex) : std::array<float, kSessionLaneCount>{};
+    });
+    for (int n = 1; n <= kSessionLaneCount; ++n)
+        session.Lanes(n).LaneLength = lengths[static_cast<size_t>(n - 1)];
     session.LaneCount = SessionLaneCountOf(track, record.TrackIndex);
     session.SessionBestLap = 0;
     session.TrackRecord = track.FastLaps.GetBestLapTime();

@@ -13,7 +13,6 @@
 namespace kv {
 
 class TFastLaps;
-class TTEStyles;
 class TTrack;
 class TTrackSystems;
 class TTracks;
@@ -49,8 +48,8 @@ struct TSessionSetupRecord {
 // track's position in the list.
 using TLayoutLaneLengths = std::function<std::array<float, kSessionLaneCount>(int32_t trackIndex)>;
 
-// The lengths the planner measures on a scratch drawing of the layout.
-TLayoutLaneLengths MeasuredLaneLengths(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles);
+// The lengths measured from the layout (MeasureLayout).
+TLayoutLaneLengths MeasuredLaneLengths(TTracks& tracks, const TTrackSystems& catalogue);
 
 // What the set-up reads besides the record.
 struct TSessionSetupSources {

@@ -25,11 +25,13 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MessageCatalogue.h"
+#include "library/TrackFilter.h"
 #include "masterdata/MasterData.h"
 #include "model/ModelBytes.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/FastLapTableSeq.h"
 #include "model/FloorPlans.h"
+#include "model/LayoutMeasure.h"
 #include "model/ProedDatas.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
@@ -708,6 +710,44 @@ TEST_F(OldDatFileTest, TheCurrentVersionReadsTheHandBuiltFileToo)
     EXPECT_EQ(KVGlobals().LaneLengths, lanes);
     EXPECT_EQ(WindowSetups().Item(1).LaneSetupNumCols, 6);
     EXPECT_EQ(Positions(FastLapTableSeq()), (std::vector<uint8_t>{1, 2, 3, 4, 21, 9}));
+}
+
+TEST_F(OldDatFileTest, ConvertedLayoutsTakeTheirRoom)
+{
+    for (V v : kOldVersions) {
+        if (!Oldest(v))
+            continue;
+        SCOPED_TRACE(DatVersionText(v));
+        Expected e;
+        const Bytes file = Build(v, {}, e);
+        ReadAll(file).Commit();
+        ASSERT_EQ(Tracks().Count(), 2);
+        // The empty Default-Track is measured like any empty layout.
+        EXPECT_EQ(Tracks().Items(1).Layout.SpaceWidth, 1000);
+        EXPECT_EQ(Tracks().Items(1).Layout.SpaceHeight, 1000);
+        // The club track needs what its pieces cover.
+        const TTrackLayout& club = Tracks().Items(2).Layout;
+        TTrackLayout copy;
+        copy.CopyFrom(club);
+        const TLayoutMeasure fresh = MeasureLayout(copy, TrackSystems());
+        EXPECT_GT(club.SpaceWidth, 20);
+        EXPECT_GT(club.SpaceHeight, 20);
+        EXPECT_EQ(club.SpaceWidth, fresh.SpaceWidth);
+        EXPECT_EQ(club.SpaceHeight, fresh.SpaceHeight);
+
+        // So the track manager's room filter lets it through only where it fits.
+        TTrackFilter filter;
+        filter.On = filter.BySpace = true;
+        const auto room = [&](int32_t w, int32_t h) {
+            filter.SpaceWidthText = FilterSpaceText(w);
+            filter.SpaceHeightText = FilterSpaceText(h);
+            return FilterTracks(Tracks(), filter);
+        };
+        EXPECT_EQ(room(club.SpaceWidth + 20, club.SpaceHeight + 20), std::vector<int32_t>{2});
+        EXPECT_EQ(room(club.SpaceHeight + 20, club.SpaceWidth + 20), std::vector<int32_t>{2});
+        EXPECT_TRUE(room(club.SpaceWidth - 20, club.SpaceHeight - 20).empty());
+        ResetProgramLists();
+    }
 }
 
 TEST_F(OldDatFileTest, ConvertedFilesSaveAsTheCurrentVersionAndReadBackEqual)

@@ -74,7 +74,7 @@ TEST_F(TrackLibraryBatchTest, ExportWritesEveryTrackItsPictureAndTheIndex)
     std::vector<std::pair<int32_t, std::string>> pictures;
     int steps = 0;
     const TBatchExportResult r = ExportTrackLibraries(
-        o, tracks, systems, TEStyles(), [&](int32_t i, const std::string& file) { pictures.emplace_back(i, file); },
+        o, tracks, systems, [&](int32_t i, const std::string& file) { pictures.emplace_back(i, file); },
         [&] { ++steps; });
 
     EXPECT_EQ(r.TracksWritten, 2);
@@ -92,6 +92,26 @@ TEST_F(TrackLibraryBatchTest, ExportWritesEveryTrackItsPictureAndTheIndex)
                                  "Oval;2;0.69m x 0.20m;0.69m;1:05:123\r\n"
                                  "Club/Home 1.5;2;1.00m x 1.00m;0.00m;no laptimes\r\n";
     EXPECT_EQ(std::string(index.begin(), index.end()), expected);
+}
+
+TEST_F(TrackLibraryBatchTest, TheIndexGivesTheSpaceTheTrackManagerShowsNotThePicturesBox)
+{
+    TTrack& oval = Track("Oval", 2);
+    // An annotation far out and a room widen the picture, not the space.
+    oval.Annotations.Add("Arial", "far", 10, false, false, false, 0xFFFFFF, 0, 9000, 7000);
+    oval.FloorPlan.AddPolygon(0).MoveBy(-4000, -3000);
+    test::TempDir dir;
+    TBatchExportOptions o;
+    o.Folder = dir.Path();
+    o.WriteIndex = true;
+    o.IndexFileName = "index.txt";
+    ExportTrackLibraries(o, tracks, systems, {});
+    const std::vector<uint8_t> index = ReadFileBytes(dir.Path() + "/index.txt");
+    const std::string text(index.begin(), index.end());
+    // Two 345 mm straights on a 198 mm wide track, as the track manager shows it.
+    EXPECT_EQ(oval.Layout.SpaceWidth, 690);
+    EXPECT_EQ(oval.Layout.SpaceHeight, 198);
+    EXPECT_NE(text.find("\r\nOval\t2\t0.69m x 0.20m\t"), std::string::npos) << text;
 }
 
 TEST_F(TrackLibraryBatchTest, SeparatorsAndIndexNames)
@@ -117,7 +137,7 @@ TEST_F(TrackLibraryBatchTest, ReportHasEighteenColumnsAndTheDefaultTrack)
     oval.Category = "Club";
     oval.Remark = "note";
     TGenericReport report(ReportOutput::Printer, "");
-    FillTrackReport(report, tracks, systems, TEStyles());
+    FillTrackReport(report, tracks, systems);
     ASSERT_EQ(report.ColumnCount(), kTrackReportColumns);
     ASSERT_EQ(report.RowCount(), 2);
     EXPECT_EQ(report.Column(3).Title, "Lane1 [m]");

@@ -146,12 +146,13 @@ TEST_F(ContextTest, MeasuringAnotherTrackLeavesTheEditorsContextAlone)
     const TLayoutDrawingContext before = editor;
     image.shapes.clear();
 
-    const TLayoutDrawingContext measured = MeasureTrackLayout(2, tracks, systems, TEStyles());
-    EXPECT_FLOAT_EQ(measured.LaneLengths[0], 500.0f);
-    EXPECT_EQ(measured.Track, other);
-    EXPECT_EQ(measured.Canvas, nullptr);
+    const TLayoutMeasure measured = MeasureLayout(other->Layout, systems);
+    EXPECT_FLOAT_EQ(measured.Extent.LaneLengths[0], 500.0f);
     EXPECT_EQ(other->Layout.SpaceWidth, 500);
-    EXPECT_FLOAT_EQ(straight500->Remaining, 99.0f);
+    EXPECT_EQ(measured.Pieces.Used(*straight500), 1);
+    // The working counts the editor's part lists read stay those of its drawing.
+    EXPECT_FLOAT_EQ(straight500->Remaining, 100.0f);
+    EXPECT_FLOAT_EQ(straight->Remaining, 98.0f);
 
     EXPECT_TRUE(image.shapes.empty());
     EXPECT_EQ(editor.Canvas, before.Canvas);

@@ -10,6 +10,7 @@
 #include "EditorFixture.h"
 #include "core/Numbers.h"
 #include "model/TrackLayout.h"
+#include "planner/EditorState.h"
 
 namespace kv::test {
 namespace {
@@ -229,6 +230,34 @@ TEST_F(LayoutPrintingTest, RowSuggestionLowersTheColumnsAndStopsAtOne)
     EXPECT_EQ(SuggestColumnsAndRows(Box(1000, 4000), 210, 297, 0.1f, 3), (std::pair{2, 6}));
     EXPECT_EQ(SuggestColumnsAndRows(Box(100, 2000), 210, 297, 0.1f, 8), (std::pair{1, 8}));
     EXPECT_EQ(SuggestColumnsAndRows(Box(0, 0), 210, 297, 0.1f, 8), (std::pair{1, 8}));
+}
+
+TEST_F(LayoutPrintingTest, ThePrintedSpaceIsTheStatusPanelsNotThePicturesBox)
+{
+    // An annotation far out and a room around the oval widen the picture.
+    oval->Annotations.Add("Arial", "far", 10, false, false, false, 0xFFFFFF, 0, 9000, 7000);
+    TFloorPlanPolygon& room = oval->FloorPlan.AddPolygon(kFloorPlanRect);
+    int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+    room.GetBounds(minX, minY, maxX, maxY);
+    room.MoveBy(-minX - 4000, -minY - 3000);
+    session->Redraw();
+    const std::string status = EditorStatus(C()).Space;
+    const std::string pictureBox =
+        GMA().LengthToText(RoundHalfEven(C().MaxX - C().MinX)) + " x " + GMA().LengthToText(RoundHalfEven(C().MaxY - C().MinY));
+    ASSERT_NE(status, pictureBox);
+    EXPECT_EQ(status, GMA().LengthToText(O().SpaceWidth) + " x " + GMA().LengthToText(O().SpaceHeight));
+
+    EXPECT_EQ(PrintedPartList(C()).at(2), "Space needed " + status);
+    for (const bool landscape : {false, true}) {
+        FakePrinter p;
+        p.landscape = landscape;
+        PrintLayoutOnePage(C(), p, GraphicsAndPartList, kBorder, TLayoutVisibility{});
+        ASSERT_EQ(p.jobs, 1);
+        bool printed = false;
+        for (const RecordingPage::TText& t : p.pages.at(0).texts)
+            printed = printed || t.text == "Space needed " + status;
+        EXPECT_TRUE(printed) << landscape;
+    }
 }
 
 } // namespace

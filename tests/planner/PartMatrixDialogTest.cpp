@@ -107,7 +107,7 @@ TEST_P(PartMatrixLayoutTest, BothDialogsShowTheirCaptionsInFull)
         SaveScreenshotIfAsked(dlg, "ManageSectionCountDialog" + language);
     }
     {
-        TPartMatrixDialog dlg(tracks, systems, TEStyles());
+        TPartMatrixDialog dlg(tracks, systems);
         ASSERT_TRUE(ShowActive(&dlg));
         EXPECT_FALSE(dlg.windowTitle().isEmpty());
         EXPECT_TRUE(dlg.ListView1->isVisible());
@@ -158,7 +158,7 @@ TEST_F(PartMatrixDialogTest, ChoosingAnotherSystemStoresTheGridIntoThePreviousOn
 
 TEST_F(PartMatrixDialogTest, TheMatrixListsEveryTrackFromTheSecondAndSortsByAClickedColumn)
 {
-    TPartMatrixDialog dlg(tracks, systems, TEStyles());
+    TPartMatrixDialog dlg(tracks, systems);
     ASSERT_TRUE(ShowActive(&dlg));
     EXPECT_EQ(Names(dlg), (std::vector<std::string>{"Oval", "Bend"}));
     const int s200 = ColumnOf(dlg, "S200 (");
@@ -177,7 +177,7 @@ TEST_F(PartMatrixDialogTest, TheMatrixListsEveryTrackFromTheSecondAndSortsByACli
 
 TEST_F(PartMatrixDialogTest, ADoubleClickPicksThatRowsTrackAndCloses)
 {
-    TPartMatrixDialog dlg(tracks, systems, TEStyles());
+    TPartMatrixDialog dlg(tracks, systems);
     ASSERT_TRUE(ShowActive(&dlg));
     EXPECT_EQ(dlg.Tag(), 0);
     QTreeWidget* list = dlg.ListView1;
@@ -190,7 +190,7 @@ TEST_F(PartMatrixDialogTest, ADoubleClickPicksThatRowsTrackAndCloses)
 
 TEST_F(PartMatrixDialogTest, TheSectionCountButtonEditsTheOwnedCountsAndTheMatrixFollows)
 {
-    TPartMatrixDialog dlg(tracks, systems, TEStyles());
+    TPartMatrixDialog dlg(tracks, systems);
     ASSERT_TRUE(ShowActive(&dlg));
     OnDialog([this](QDialog& shown) {
         auto& counts = dynamic_cast<TManageSectionCountDialog&>(shown);

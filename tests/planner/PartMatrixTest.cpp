@@ -36,7 +36,7 @@ protected:
 TEST_F(PartMatrixTest, WithOnlyOneTrackTheMatrixHasColumnsButNoRows)
 {
     int steps = 0;
-    const TPartMatrix m = BuildPartMatrix(tracks, systems, TEStyles(), [&] { ++steps; });
+    const TPartMatrix m = BuildPartMatrix(tracks, systems, [&] { ++steps; });
     EXPECT_TRUE(m.Rows.empty());
     EXPECT_EQ(steps, 0);
     std::vector<std::string> expected;
@@ -51,7 +51,7 @@ TEST_F(PartMatrixTest, EachTrackFromTheSecondGetsTheCountsItsLayoutUses)
     AddTrackWith("Oval", {{straight, 3}, {r1, 2}});
     AddTrackWith("Short", {{straight500, 1}});
     int steps = 0;
-    const TPartMatrix m = BuildPartMatrix(tracks, systems, TEStyles(), [&] { ++steps; });
+    const TPartMatrix m = BuildPartMatrix(tracks, systems, [&] { ++steps; });
     ASSERT_EQ(m.Rows.size(), 2u);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(m.Rows[0].Track, 2);

@@ -368,7 +368,7 @@ TEST(SetupSessionFromForm, APlannedTrackTakesItsMeasuredLaneLengthsAndLaneCount)
     rig.session.SetModeAndDate(kModePractice, rig.time.base.TodayDayNumber());
     SetupSessionFromForm(rig.session, record,
                          TSessionSetupSources{rig.tracks, rig.settings,
-                                              MeasuredLaneLengths(rig.tracks, systems, TEStyles())});
+                                              MeasuredLaneLengths(rig.tracks, systems)});
     EXPECT_EQ(rig.session.Track, planned);
     EXPECT_EQ(rig.session.LaneCount, 2);
     EXPECT_EQ(rig.Lane(1).LaneLength, 1500);

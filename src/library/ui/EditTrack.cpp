@@ -72,7 +72,7 @@ TEditTrack::TEditTrack(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& sty
     EnableFilterControls();
     SetTabOrderFromLayout(this);
     ShowPartMatrix = [this](QWidget& owner) {
-        TPartMatrixDialog dialog(m_tracks, m_catalogue, m_styles, &owner);
+        TPartMatrixDialog dialog(m_tracks, m_catalogue, &owner);
         RunModal(dialog);
         return dialog.Tag();
     };
@@ -570,7 +570,7 @@ void TEditTrack::PartMatrixBtnClick()
 void TEditTrack::ReportBtnClick()
 {
     TGenericReport report(ReportOutput::Printer, "");
-    FillTrackReport(report, m_tracks, m_catalogue, m_styles);
+    FillTrackReport(report, m_tracks, m_catalogue);
     TGenericReportDialog dialog(this);
     dialog.SetReport(&report);
     RunModal(dialog);

@@ -270,7 +270,7 @@ void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catal
     TBatchExportResult result;
     try {
         result = ExportTrackLibraries(
-            options, tracks, catalogue, styles,
+            options, tracks, catalogue,
             [&](int32_t track, const std::string& file) { WriteTrackJpg(lists, track, file, picture); },
             [&progress] { progress.ProgressBar1->setValue(progress.ProgressBar1->value() + 1); });
     } catch (const EKorvaneError& e) {

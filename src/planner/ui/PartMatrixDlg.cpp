@@ -20,7 +20,6 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
-#include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "planner/ui/ManageSectionCountDlg.h"
@@ -33,12 +32,12 @@ constexpr int kMinClientWidth = 563;
 constexpr int kMinClientHeight = 389;
 } // namespace
 
-TPartMatrixDialog::TPartMatrixDialog(QWidget* parent) : TPartMatrixDialog(Tracks(), TrackSystems(), TEStyles(), parent)
+TPartMatrixDialog::TPartMatrixDialog(QWidget* parent) : TPartMatrixDialog(Tracks(), TrackSystems(), parent)
 {
 }
 
-TPartMatrixDialog::TPartMatrixDialog(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles, QWidget* parent)
-    : QDialog(parent), m_tracks(tracks), m_catalogue(catalogue), m_styles(styles)
+TPartMatrixDialog::TPartMatrixDialog(TTracks& tracks, TTrackSystems& catalogue, QWidget* parent)
+    : QDialog(parent), m_tracks(tracks), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("PartMatrixDialog"));
     ListView1 = Named(new QTreeWidget(this), "ListView1");
@@ -115,8 +114,7 @@ void TPartMatrixDialog::Init()
     ProgressBar1->setRange(0, std::max(0, m_tracks.Count() - 1));
     ProgressBar1->setValue(0);
     m_sort.Forget();
-    m_matrix = BuildPartMatrix(m_tracks, m_catalogue, m_styles,
-                               [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
+    m_matrix = BuildPartMatrix(m_tracks, m_catalogue, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
     QStringList titles{plannerui::Msg("ChampionshipsDlg", "Track")};
     for (const std::string& c : m_matrix.Columns)
         titles << QString::fromStdString(c);

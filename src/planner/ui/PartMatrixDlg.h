@@ -12,7 +12,6 @@ class QTreeWidget;
 namespace kv {
 
 class TmxFlatButton;
-class TTEStyles;
 class TTracks;
 class TTrackSystems;
 
@@ -29,10 +28,10 @@ public:
     static constexpr int kHelpContext = 22050;
 
     explicit TPartMatrixDialog(QWidget* parent = nullptr);
-    TPartMatrixDialog(TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles, QWidget* parent = nullptr);
+    TPartMatrixDialog(TTracks& tracks, TTrackSystems& catalogue, QWidget* parent = nullptr);
 
     void TranslateCaptions();
-    // Builds the whole matrix afresh: every track drawn once, counting.
+    // Builds the whole matrix afresh: every track measured once.
     void Init();
     // The number of the track picked by double click; 0 when none was.
     int32_t Tag() const { return m_tag; }
@@ -58,7 +57,6 @@ private:
 
     TTracks& m_tracks;
     TTrackSystems& m_catalogue;
-    TTEStyles& m_styles;
     TPartMatrix m_matrix;
     TPartMatrixSort m_sort;
     int32_t m_tag = 0;

@@ -260,7 +260,7 @@ TRaceRunnerContext ProgramRaceContext(TRaceUiAdapter& ui, int32_t preselectTrack
                               KVGlobals(),
                               MasterData(),
                               ui.Platform().Time,
-                              MeasuredLaneLengths(Tracks(), TrackSystems(), TEStyles()),
+                              MeasuredLaneLengths(Tracks(), TrackSystems()),
                               preselectTrack};
 }
 

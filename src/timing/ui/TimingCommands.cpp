@@ -140,7 +140,7 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
         }
         SetupSessionFromForm(session, record,
                              TSessionSetupSources{Tracks(), KVGlobals(),
-                                                  MeasuredLaneLengths(Tracks(), TrackSystems(), TEStyles())});
+                                                  MeasuredLaneLengths(Tracks(), TrackSystems())});
         {
             // The main window is back however the session ends; the lane
             // set-up the Lanes button opens stays usable meanwhile.

@@ -1,0 +1,116 @@
+#include "model/LayoutMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include "LayoutFixture.h"
+#include "core/Errors.h"
+#include "core/KVGlobals.h"
+#include "core/Numbers.h"
+#include "model/Tracks.h"
+
+namespace kv::test {
+namespace {
+
+class LayoutMeasureTest : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        KVGlobals() = TKVGlobals{};
+    }
+    void TearDown() override
+    {
+        KVGlobals() = TKVGlobals{};
+        LayoutTest::TearDown();
+    }
+};
+
+TEST_F(LayoutMeasureTest, AFourLaneLayoutIsMeasuredWithoutTouchingTheCatalogueOrKeepingDrawingData)
+{
+    layout.Lanes = 4;
+    for (const TTrackSection* kind : {straight, straight, straight500})
+        layout.AddSectionToTrack(1, sys->Id, 1, false, false, false, false, false, kind->Id);
+    straight->OwnedCount = 3;
+    // Working counts of some earlier drawing: the measure must not change them.
+    straight->Remaining = 7.0f;
+    straight500->Remaining = -2.0f;
+
+    const TLayoutMeasure m = MeasureLayout(layout, systems);
+
+    // Both chains count: two straights and a long one each.
+    EXPECT_EQ(m.Pieces.Used(*straight), 4);
+    EXPECT_FLOAT_EQ(m.Pieces.Remaining(*straight), -1.0f);
+    EXPECT_EQ(m.Pieces.Used(*straight500), 2);
+    EXPECT_EQ(m.Pieces.Used(*r1), 0);
+    EXPECT_FLOAT_EQ(m.Pieces.Remaining(*r1), static_cast<float>(r1->OwnedCount));
+    EXPECT_FLOAT_EQ(straight->Remaining, 7.0f);
+    EXPECT_FLOAT_EQ(straight500->Remaining, -2.0f);
+
+    // Lanes 1 to 4 have their lengths, the others none.
+    for (size_t lane = 0; lane < 4; ++lane)
+        EXPECT_FLOAT_EQ(m.Extent.LaneLengths[lane], 900.0f) << lane;
+    for (size_t lane = 4; lane < kLaneCount; ++lane)
+        EXPECT_EQ(m.Extent.LaneLengths[lane], 0.0f) << lane;
+
+    // The space is the pieces' box, rounded, and the layout keeps it.
+    EXPECT_EQ(m.SpaceWidth, RoundHalfEven(static_cast<double>(m.Extent.MaxX) - m.Extent.MinX));
+    EXPECT_EQ(m.SpaceHeight, RoundHalfEven(static_cast<double>(m.Extent.MaxY) - m.Extent.MinY));
+    EXPECT_GT(m.SpaceWidth, 0);
+    EXPECT_EQ(layout.SpaceWidth, m.SpaceWidth);
+    EXPECT_EQ(layout.SpaceHeight, m.SpaceHeight);
+
+    // The geometry stays, the parallel chain and the point blocks do not.
+    EXPECT_NE(S(3).StartX, S(1).StartX);
+    EXPECT_TRUE(layout.GetTrack(2).IsEmpty());
+    for (int i = 1; i <= layout.Track1().GetCount(); ++i)
+        EXPECT_EQ(S(i).PointBlock, nullptr) << i;
+}
+
+TEST_F(LayoutMeasureTest, AnEmptyLayoutNeedsOneMetreEachWay)
+{
+    layout.SpaceWidth = 0;
+    layout.SpaceHeight = 0;
+    const TLayoutMeasure m = MeasureLayout(layout, systems);
+    EXPECT_EQ(m.SpaceWidth, 1000);
+    EXPECT_EQ(m.SpaceHeight, 1000);
+    EXPECT_EQ(layout.SpaceWidth, 1000);
+    EXPECT_EQ(layout.SpaceHeight, 1000);
+    EXPECT_EQ(m.Extent.LaneLengths, (std::array<float, kLaneCount>{}));
+    EXPECT_EQ(m.CurbCount, 0);
+}
+
+TEST_F(LayoutMeasureTest, ParallelChainsALayoutAlreadyHeldStay)
+{
+    layout.Lanes = 4;
+    AddN(straight, 2);
+    ASSERT_TRUE(layout.ConvertLanes(systems, layout.Side));
+    const int pieces = layout.GetTrack(2).GetCount();
+    ASSERT_GT(pieces, 0);
+    MeasureLayout(layout, systems);
+    EXPECT_EQ(layout.GetTrack(2).GetCount(), pieces);
+}
+
+TEST_F(LayoutMeasureTest, TheDefaultTrackRunsOnTheTimingOptionsAndEveryOtherOnItsLayout)
+{
+    TTracks tracks(&systems);
+    TTrack* defaultTrack = tracks.AddTrack("Default-Track", 2);
+    TTrack* oval = tracks.AddTrack("Oval", 2);
+    // A layout on the Default-Track is not what timing runs on.
+    defaultTrack->Layout.AddSectionToTrack(1, sys->Id, 1, false, false, false, false, false, straight500->Id);
+    for (int i = 0; i < 3; ++i)
+        oval->Layout.AddSectionToTrack(1, sys->Id, 1, false, false, false, false, false, straight->Id);
+    KVGlobals().LaneLengths = {11000, 12000, 13000, 14000, 15000, 16000, 17000, 18000};
+
+    EXPECT_EQ(TrackLaneLengths(tracks, systems, 1), KVGlobals().LaneLengths);
+    EXPECT_EQ(TrackLaneLengths(tracks, systems, 2), (TLaneLengths{600, 600, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(oval->Layout.SpaceWidth, 600);   // measuring stored the space too
+    EXPECT_THROW(TrackLaneLengths(tracks, systems, 3), ERangeError);
+
+    // Halves round to even, as every shown length does.
+    const auto measured = [] { return std::array<float, kLaneCount>{0.5f, 1.5f, 2.5f, 1234.49f}; };
+    EXPECT_EQ(LaneLengthsOfTrack(2, {}, measured), (TLaneLengths{0, 2, 2, 1234, 0, 0, 0, 0}));
+    EXPECT_EQ(LaneLengthsOfTrack(1, {7, 7, 7, 7, 7, 7, 7, 7}, measured), (TLaneLengths{7, 7, 7, 7, 7, 7, 7, 7}));
+}
+
+} // namespace
+} // namespace kv::test
