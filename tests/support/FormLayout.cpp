@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <QWidget>
 
+#include "core/ui/WindowPlacement.h"
+
 namespace kv::test {
 
 namespace {
@@ -53,6 +55,24 @@ std::vector<std::string> LayoutFaults(QWidget& form)
                 faults.push_back("overlap: " + a->objectName().toStdString() + "[" + a->metaObject()->className() +
                                  "] and " + b->objectName().toStdString() + "[" + b->metaObject()->className() + "]");
         }
+    return faults;
+}
+
+std::vector<std::string> WindowFaults(QWidget& window)
+{
+    std::vector<std::string> faults;
+    const QRect area = AvailableArea(window);
+    const QRect frame = ExpectedFrame(window);
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    if (!area.contains(frame))
+        faults.push_back("off the screen: " + window.objectName().toStdString() + " at " + text(frame) +
+                         " outside " + text(area));
+    if (window.width() < TitleBarWidth(window) && window.width() < area.width())
+        faults.push_back("title cut off: " + window.windowTitle().toStdString() + " (" +
+                         std::to_string(window.width()) + " < " + std::to_string(TitleBarWidth(window)) + ")");
     return faults;
 }
 

@@ -55,6 +55,9 @@ protected:
 
 private:
     void TitleCheckClick();
+    // Wide enough for the counts always, and for the rows' names as far as
+    // the screen allows.
+    void FitColumns();
     void BuildImages();
 
     TTrackSystems& m_catalogue;
