@@ -624,7 +624,7 @@ TEST_P(FirstStartTest, WithoutAKtsFolderTheRacecontrolWizardStillGoesOn)
             systemsNextEnabled = f.NextBtn->isEnabled();
             return true;
         },
-        Click(f.CancelBtn),
+        Look(*w, "no-kts"), Click(f.CancelBtn),
         WaitFor([&] { return f.windowTitle() == M("kvWizards", "RCConfigWizard"); }),
         Look(*w, "racecontrol-opening"), Click(f.NextBtn),
         WaitFor([&] { return f.PageTitle->text() == M("Main", "NumLanes"); }), Look(*w, "racecontrol-2"), Click(f.CancelBtn),

@@ -116,6 +116,7 @@ TEST_P(CatalogueDialogLayout, TheExpandedViewStaysOnTheScreen)
         EXPECT_FALSE(key.match(dlg->PageList->item(i)->text()).hasMatch()) << dlg->PageList->item(i)->text().toStdString();
     }
     SaveScreenshotIfAsked(*dlg, GetParam() == kGerman ? "CatalogueExpanded-de" : "CatalogueExpanded-en");
+    SaveScreenIfAsked(GetParam() == kGerman ? "CatalogueExpandedScreen-de" : "CatalogueExpandedScreen-en");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CatalogueDialogLayout, ::testing::Values(kGerman, kEnglish),

@@ -156,14 +156,8 @@ TEST_P(ToolWindowsLayoutTest, PaletteAndPartsListShowTheirCaptionsInFull)
         EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), list->viewport()->width()) << c;
     }
     SaveScreenshotIfAsked(window, std::string("EditorWithToolWindows") + (GetParam() == 0 ? "-de" : "-en"));
-    // On a real display, the whole screen with the editor and both windows.
-    if (const QByteArray dir = qgetenv("KV_SCREENSHOT_DIR"); !dir.isEmpty() && QGuiApplication::primaryScreen()) {
-        palette->move(window.geometry().right() - palette->width(), window.geometry().top() + 120);
-        partList->move(window.geometry().left() + 20, window.geometry().bottom() - partList->height() - 60);
-        QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(
-            QString::fromLocal8Bit(dir) + QStringLiteral("/EditorScreen-%1.png").arg(GetParam() == 0 ? "de" : "en"));
-    }
+    // On a real display, the whole screen with the editor and both windows where they first opened.
+    SaveScreenIfAsked(std::string("EditorScreen-") + (GetParam() == 0 ? "de" : "en"));
     EXPECT_EQ(ui.plainErrors, std::vector<std::string>{});
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +82,17 @@ void ClickThroughWindow(QWidget& control)
 {
     QWidget* top = control.window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control.mapTo(top, control.rect().center()));
+}
+
+void SaveScreenIfAsked(const std::string& name)
+{
+    const QByteArray dir = qgetenv("KV_SCREENSHOT_DIR");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (dir.isEmpty() || !screen)
+        return;
+    // The window manager frames and draws the windows a moment later.
+    QTest::qWait(500);
+    screen->grabWindow(0).save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromStdString(name) + QStringLiteral(".png")));
 }
 
 void SaveScreenshotIfAsked(QWidget& form, const std::string& name)

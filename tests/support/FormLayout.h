@@ -20,6 +20,10 @@ std::vector<std::string> WindowFaults(QWidget& window);
 // "<name>.png", for a look by eye; otherwise nothing.
 void SaveScreenshotIfAsked(QWidget& form, const std::string& name);
 
+// With KV_SCREENSHOT_DIR set, saves the whole screen there as "<name>.png"
+// once the window system has drawn what is shown; otherwise nothing.
+void SaveScreenIfAsked(const std::string& name);
+
 // A left click sent to the control's top-level window at the control's
 // centre, so that the window's hit testing decides who gets it.
 void ClickThroughWindow(QWidget& control);

@@ -199,9 +199,14 @@ void TPartListDialog::FitColumns()
     // The counts are never cut; the names may be, in the middle, below this.
     constexpr int kLeastNameWidth = 120;
     ListView1->setMinimumWidth(counts + kLeastNameWidth + around);
+    m_fullWidth = counts + names + around;
+}
+
+void TPartListDialog::WidenForNames()
+{
     if (layout())
         layout()->activate();
-    const int wanted = counts + names + around;
+    const int wanted = m_fullWidth;
     const int chrome = width() - ListView1->width();
     const int most = AvailableArea(*this).width() - 2 * chrome;
     const int listWidth = std::min(wanted, std::max(most, ListView1->minimumWidth()));

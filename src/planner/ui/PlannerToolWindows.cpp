@@ -1,6 +1,6 @@
 #include "planner/ui/PlannerToolWindows.h"
 
-#include <QVariant>
+#include <QLayout>
 #include <QWidget>
 
 #include <functional>
@@ -24,14 +24,15 @@ QRect PictureArea(const TLayoutEditor& editor)
     return QRect(picture->mapToGlobal(QPoint(0, 0)), picture->size());
 }
 
-// The first showing places the window; later ones keep where the user put it.
+// A window never placed (by the user or a stored arrangement) is placed;
+// every showing keeps it on the screen.
 void ShowTool(QWidget& tool, const std::function<void(QWidget&)>& place)
 {
-    const char* placed = "kvPlaced";
-    if (!tool.property(placed).toBool()) {
-        tool.adjustSize();
+    if (!tool.testAttribute(Qt::WA_Moved)) {
+        // Its size as it will be shown (a fixed-size layout sets it only now).
+        if (tool.layout())
+            tool.layout()->activate();
         place(tool);
-        tool.setProperty(placed, true);
     }
     tool.show();
     KeepOnScreen(tool);
@@ -47,7 +48,10 @@ void AttachToolWindows(TLayoutEditor& editor, TProEdDialog& palette, TPartListDi
     });
     ConnectGuarded(&editor, &TLayoutEditor::partListRequested, &partList, [&editor, &partList] {
         partList.InitList();
-        ShowTool(partList, [&editor](QWidget& w) { PlaceBottomRightAt(w, PictureArea(editor).bottomRight()); });
+        ShowTool(partList, [&editor, &partList](QWidget& w) {
+            partList.WidenForNames();
+            PlaceBottomRightAt(w, PictureArea(editor).bottomRight());
+        });
     });
     ConnectGuarded(&editor, &TLayoutEditor::editedTrackLoaded, &partList, [&partList, &palette] {
         partList.InitList();
