@@ -8,6 +8,7 @@
 #include "app/ui/ProgramParts.h"
 #include "app/ui/Startup.h"
 #include "core/ui/GuardedApplication.h"
+#include "core/ui/QtTranslations.h"
 #include "core/ui/GuardedCall.h"
 #include "library/ui/MergeDialogChooser.h"
 #include "platform/HelpStandIn.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     // The last resort reports what escaped every guarded entry.
     kv::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
+    kv::InstallQtTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
 
     kv::QSettingsPreferenceStore preferences;

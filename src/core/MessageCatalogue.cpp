@@ -630,7 +630,7 @@ constexpr CatalogueMessage kManageTrackSystemsDlg[] = {
     {"StartUndefined", "Es ist kein Startgleis festgelegt.", "No start section has been defined."},
     {"StartChanged", "Das Startgleis wurde geändert.", "The start section has been changed."},
     {"Straights", "Geraden", "Straights"},
-    {"PowerTerminals", "Einspeisungen", "PowerTerminals"},
+    {"PowerTerminals", "Einspeisungen", "Power Terminals"},
     {"Curves", "Kurven", "Curves"},
     {"BankedCurves", "Steilkurven", "Banked Curves"},
     {"Shunts", "Spurwechsel", "Lane changes"},

@@ -159,7 +159,9 @@ TMouseEffect TEditorMouse::Move(const TMouseInput& in)
         m_session.QuickRedraw();
         c.Track->FloorPlan.Draw(*c.Canvas, kFloorPlanDragColour, false, -1,
                                 LayoutWindow(c, c.XOffset, c.XExtent, c.YOffset, c.YExtent));
-        m_dragPoint = at;
+        // The view takes in the floor plan, so the redraw may have refitted
+        // it: the next step measures from the mouse in the new view.
+        m_dragPoint = PixelToLayout(c, in.X, in.Y);
         e.Drawn = true;
         return e;
     }

@@ -548,9 +548,11 @@ void TLayoutPainter::DrawGrid()
     m_canvas.SetPen(g.RasterColor, 1);
     ForEachGridLine(g.RasterOffsetX, ClampRasterWidth(g.RasterWidthX), m_window.X0, RoundHalfEven(m_window.X1),
                     t.Width(), [&](float x) {
-                        const int32_t px = Map(x, m_window.Y0).x;
-                        m_canvas.MoveTo(px, t.top);
-                        m_canvas.LineTo(px, t.bottom);
+                        // The rows the picture takes through the flipped
+                        // mapping, as the horizontal lines do.
+                        const TPoint low = Map(x, m_window.Y0);
+                        m_canvas.MoveTo(low.x, Map(x, m_window.Y1).y);
+                        m_canvas.LineTo(low.x, low.y);
                     });
     ForEachGridLine(g.RasterOffsetY, ClampRasterWidth(g.RasterWidthY), m_window.Y0, RoundHalfEven(m_window.Y1),
                     t.Height(), [&](float y) {

@@ -1,9 +1,11 @@
 #include "planner/LayoutPrinting.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GMA.h"
 #include "core/Numbers.h"
+#include "core/Win1252.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -16,6 +18,12 @@ namespace {
 
 constexpr float kLineHeightFactor = 1.05f;
 constexpr const char* kUnderline = "==========================";
+// The text block's lines: the lane lengths, and the first piece line.
+constexpr size_t kLaneLine = 3;
+constexpr size_t kFirstPieceLine = 5;
+constexpr const char* kLaneSeparator = " / ";
+// The print font shrinks no further than this to get the text block on the page.
+constexpr int kMinPrintFontSize = 4;
 // The label line lies this many font sizes (in pixels) below the top margin.
 constexpr int32_t kLabelLineFactor = 10;
 constexpr int kPointsPerInch = 72;
@@ -52,6 +60,82 @@ void PrintPage(TLayoutDrawingContext& context, ILayoutPrinter& printer, const TP
                     extent, yOffset, extent, show);
     WriteLabel(canvas, margins, LabelOffset(printer), label);
     printer.EndJob();
+}
+
+// A piece line of the part list: the description padded to a fixed width,
+// a blank and the number used.
+std::pair<std::string, std::string> SplitPieceLine(const std::string& line)
+{
+    const size_t blank = line.find_last_of(' ');
+    if (blank == std::string::npos)
+        return {line, {}};
+    const size_t end = line.find_last_not_of(' ', blank);
+    return {end == std::string::npos ? std::string() : line.substr(0, end + 1), line.substr(blank + 1)};
+}
+
+// The piece lines padded only as far as the longest description needs, so
+// that they fit beside the picture.
+void CompactPieceLines(std::vector<std::string>& lines)
+{
+    size_t widest = 0;
+    for (size_t i = kFirstPieceLine; i < lines.size(); ++i)
+        widest = std::max(widest, Win1252Length(SplitPieceLine(lines[i]).first));
+    for (size_t i = kFirstPieceLine; i < lines.size(); ++i) {
+        auto [description, number] = SplitPieceLine(lines[i]);
+        description.append(widest - Win1252Length(description) + 1, ' ');
+        lines[i] = description + number;
+    }
+}
+
+// The lane lengths broken after a separator wherever the line would be
+// wider than `width`; every lane stays whole on one line.
+std::vector<std::string> WrapLaneLine(ICanvas& canvas, const std::string& line, int32_t width)
+{
+    std::vector<std::string> wrapped;
+    std::string current;
+    size_t from = 0;
+    while (from <= line.size()) {
+        const size_t sep = line.find(kLaneSeparator, from);
+        const std::string lane = line.substr(from, sep == std::string::npos ? std::string::npos : sep - from);
+        const std::string joined = current.empty() ? lane : current + kLaneSeparator + lane;
+        if (!current.empty() && canvas.TextWidth(joined) > width) {
+            wrapped.push_back(current);
+            current = lane;
+        } else {
+            current = joined;
+        }
+        if (sep == std::string::npos)
+            break;
+        from = sep + std::string(kLaneSeparator).size();
+    }
+    wrapped.push_back(current);
+    return wrapped;
+}
+
+struct TTextBlock {
+    std::vector<std::string> Lines;
+    int32_t LineHeight = 0;
+    int32_t Width = 0;
+    int32_t Height() const { return LineHeight * static_cast<int32_t>(Lines.size()); }
+};
+
+// The block's lines in the canvas's current font, the lane lengths wrapped
+// to `width`.
+TTextBlock MeasureTextBlock(ICanvas& canvas, const std::vector<std::string>& lines, int32_t width)
+{
+    TTextBlock b;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == kLaneLine) {
+            for (std::string& part : WrapLaneLine(canvas, lines[i], width))
+                b.Lines.push_back(std::move(part));
+        } else {
+            b.Lines.push_back(lines[i]);
+        }
+    }
+    b.LineHeight = std::max(1, RoundHalfEven(kLineHeightFactor * static_cast<float>(canvas.TextHeight("Ag"))));
+    for (const std::string& line : b.Lines)
+        b.Width = std::max(b.Width, canvas.TextWidth(line));
+    return b;
 }
 
 } // namespace
@@ -93,30 +177,49 @@ void PrintLayoutOnePage(TLayoutDrawingContext& context, ILayoutPrinter& printer,
     const int32_t pw = printer.PageWidth();
     const int32_t ph = printer.PageHeight();
     const TPoint m = PrintMargins(printer, border);
+    // The drawing maps its target's height onto the page rows from 0 down.
     TRect target{m.x, m.y, pw - m.x, ph + m.y};
-    TPoint textAt = m;
-    if (graphic && text) {
-        if (printer.Landscape()) {
-            target.right = pw / 2 - m.x / 2;
-            textAt = {target.right + m.x, m.y};
-        } else {
-            target.bottom = ph / 2 + m.y / 2;
-            textAt = {m.x, target.bottom + m.y};
-        }
+    // Where the text block may go, in page rows and columns.
+    TRect area{m.x, m.y, pw - m.x, ph - m.y};
+    const bool below = graphic && text && !printer.Landscape();
+    if (graphic && text && printer.Landscape()) {
+        target.right = pw / 2 - m.x / 2;
+        area.left = target.right + m.x;
     }
     ICanvas& canvas = printer.BeginJob();
-    // Measured in the canvas's own font, before the print font is set.
-    const int32_t line = RoundHalfEven(kLineHeightFactor * static_cast<float>(canvas.TextHeight("Ag")));
+    TTextBlock block;
+    TFontSpec font = PrintFont();
+    if (text) {
+        // The counts and lengths are those of the last drawing of the layout.
+        std::vector<std::string> lines = PrintedPartList(context);
+        CompactPieceLines(lines);
+        // Below the picture the text takes the lower half, or as much more
+        // (up to three quarters of the page) as it needs; then the font
+        // shrinks until every line is on the paper.
+        const int32_t lowestTop = below ? ph / 4 : area.top;
+        for (;;) {
+            canvas.SetFont(font);
+            block = MeasureTextBlock(canvas, lines, area.Width());
+            const bool fits = block.Width <= area.Width() && block.Height() <= area.bottom - lowestTop;
+            if (fits || font.size <= kMinPrintFontSize)
+                break;
+            --font.size;
+        }
+        if (below) {
+            area.top = std::max(lowestTop, std::min(ph / 2, area.bottom - block.Height()));
+            target.bottom = target.top + area.top - block.LineHeight;
+        }
+    }
     if (graphic)
         DrawTrackLayout(context, nullptr, target.left, target.top, target.right, target.bottom, canvas, true, 0.0f,
                         1.0f, 0.0f, 1.0f, show);
     if (text) {
         canvas.SetBrush(kPaletteWhite);
-        canvas.SetFont(PrintFont());
-        int32_t y = textAt.y + line;
-        for (const std::string& s : PrintedPartList(context)) {
-            canvas.TextOut(textAt.x, y, s);
-            y += line;
+        canvas.SetFont(font);
+        int32_t y = area.top;
+        for (const std::string& s : block.Lines) {
+            canvas.TextOut(area.left, y, s);
+            y += block.LineHeight;
         }
     }
     printer.EndJob();

@@ -48,7 +48,12 @@ TPoint PrintMargins(const ILayoutPrinter& printer, float border);
 
 // The drawn track of `context` on one page: the picture in its part of
 // the page and/or the text block (name, space needed, the eight lane
-// lengths, the pieces used) as `content` says. One print job.
+// lengths, the pieces used) as `content` says. Every line of the block is
+// on the paper inside the margins: the lane lengths wrap between lanes, the
+// piece lines are padded only to their longest name, below a portrait
+// picture the block takes the room it needs (down to a quarter of the page
+// for the picture), and the font shrinks when that is not enough. The
+// block uses the counts and lengths of the last drawing. One print job.
 void PrintLayoutOnePage(TLayoutDrawingContext& context, ILayoutPrinter& printer, int content, float border,
                         const TLayoutVisibility& show);
 // The text block's lines, as the one-page print writes them.

@@ -607,5 +607,33 @@ TEST_F(FirstStartTest, WithoutAKtsFolderNothingCanBeImported)
     EXPECT_FALSE(nextEnabled);
 }
 
+// A first start without a KTS folder: the track-system wizard can only be
+// cancelled, and the Racecontrol wizard after it must still go on.
+TEST_P(FirstStartTest, WithoutAKtsFolderTheRacecontrolWizardStillGoesOn)
+{
+    UseLanguage(GetParam());
+    auto w = MakeWizard();
+    TWizardForm& f = w->Form();
+    bool systemsNextEnabled = true;
+    WizardScript script(f, {
+        Click(f.NextBtn), Click(f.CompleteBtn),
+        WaitFor([&] { return f.CaptionLabel->text() == M("kvWizards", "DescribeTracksystemsWizard"); }),
+        Click(f.NextBtn), Click(f.NextBtn),
+        WaitFor([&] { return f.DescriptiveText1->text() == M("kvWizards", "NoTrackLibsFound"); }),
+        [&] {
+            systemsNextEnabled = f.NextBtn->isEnabled();
+            return true;
+        },
+        Look(*w, "no-kts"), Click(f.CancelBtn),
+        WaitFor([&] { return f.windowTitle() == M("kvWizards", "RCConfigWizard"); }),
+        Look(*w, "racecontrol-opening"), Click(f.NextBtn),
+        WaitFor([&] { return f.PageTitle->text() == M("Main", "NumLanes"); }), Look(*w, "racecontrol-2"), Click(f.CancelBtn),
+    });
+    EXPECT_EQ(w->RunFirstStartWizard(), ModalResult::OK);
+    EXPECT_TRUE(script.Finished()) << script.StepReached();
+    EXPECT_FALSE(systemsNextEnabled);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
 } // namespace
 } // namespace kv::test

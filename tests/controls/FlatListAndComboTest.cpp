@@ -1,7 +1,11 @@
 // List boxes, combo box and check box as the forms use them.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "controls/ControlsTestSupport.h"
@@ -10,6 +14,7 @@
 #include "controls/FlatEdit.h"
 #include "controls/FlatGroupBox.h"
 #include "controls/FlatListBox.h"
+#include "support/RealInput.h"
 
 namespace kv {
 namespace {
@@ -84,6 +89,31 @@ TEST(TmxFlatComboBox, TracksTheDroppedDownList)
     EXPECT_TRUE(combo->DroppedDown());
     combo->hidePopup();
     EXPECT_FALSE(combo->DroppedDown());
+}
+
+// On a loaded machine a drop-down's list shows a while after the click (an
+// animation, a slow window system): the real-input helpers wait for it.
+class LateListCombo final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        QTimer::singleShot(150, this, [this] { QComboBox::showPopup(); });
+    }
+};
+
+TEST(RealInput, ComboHelpersWaitForAListThatOpensLate)
+{
+    QWidget window;
+    auto* combo = new LateListCombo(&window);
+    combo->addItems({"a", "b", "c"});
+    combo->resize(120, 24);
+    ASSERT_TRUE(test::ShowActive(&window));
+    ASSERT_TRUE(test::ChooseInCombo(combo, 2));
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(test::ClickReaches(combo), "");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST(TmxFlatCheckBox, ClickTogglesAndSignalsOnlyForTheUser)

@@ -252,11 +252,7 @@ TEST_F(GenericReportDialogTest, PreviewShowsPageCountAndFollowsTheChoices)
     EXPECT_FLOAT_EQ(KVGlobals().PrintBorder, 0.09f);
     test::ClickAt(dlg->PrintPreviewBtn);
     EXPECT_TRUE(dlg->PreviewShowing());
-    test::ClickAt(dlg->FontCombo);
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_TRUE(popup);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(test::ChooseInCombo(dlg->FontCombo, 0));
     EXPECT_EQ(report->Font.name, dlg->FontCombo->itemText(0).toStdString());
     EXPECT_FALSE(dlg->PreviewShowing());
 }

@@ -6,8 +6,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -89,10 +91,32 @@ TEST_P(CatalogueDialogLayout, EveryPageIsWholeInBothLanguages)
         *dlg, *dlg->PageControl1, [&](int page) { ShowPage(*dlg, page); },
         [](QWidget& form) { return LayoutFaults(form); }, QStringLiteral("TrackSystems"), GetParam());
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    const std::vector<std::string> empty = EmptyCaptions(*dlg);
+    // The hidden tab bar's scroll arrows are never seen.
+    const std::vector<std::string> empty =
+        EmptyCaptions(*dlg, [](QWidget* w) { return qobject_cast<QTabBar*>(w->parentWidget()) != nullptr; });
     EXPECT_TRUE(empty.empty()) << ::testing::PrintToString(empty);
     EXPECT_TRUE(responder.plainErrors.empty()) << ::testing::PrintToString(responder.plainErrors);
     EXPECT_EQ(dlg->PageControl1->count(), 18);
+}
+
+// The expanded view shows every page in the list; the window stays on the
+// screen, and the list names its pages by their captions.
+TEST_P(CatalogueDialogLayout, TheExpandedViewStaysOnTheScreen)
+{
+    UseLanguage(GetParam());
+    auto dlg = Open();
+    EXPECT_EQ(WindowFaults(*dlg), std::vector<std::string>{});
+    ClickAt(dlg->ExpandedViewCheck);
+    ASSERT_TRUE(dlg->ExpandedViewCheck->isChecked());
+    QTest::qWait(50);
+    EXPECT_EQ(WindowFaults(*dlg), std::vector<std::string>{});
+    const QRegularExpression key(QStringLiteral("^[A-Z][a-z]+([A-Z][a-z]+)+$"));
+    for (int i = 0; i < dlg->PageList->count(); ++i) {
+        EXPECT_FALSE(dlg->PageList->item(i)->isHidden()) << i;
+        EXPECT_FALSE(key.match(dlg->PageList->item(i)->text()).hasMatch()) << dlg->PageList->item(i)->text().toStdString();
+    }
+    SaveScreenshotIfAsked(*dlg, GetParam() == kGerman ? "CatalogueExpanded-de" : "CatalogueExpanded-en");
+    SaveScreenIfAsked(GetParam() == kGerman ? "CatalogueExpandedScreen-de" : "CatalogueExpandedScreen-en");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CatalogueDialogLayout, ::testing::Values(kGerman, kEnglish),
@@ -166,7 +190,34 @@ TEST_F(CatalogueDialogTest, TypedFieldsAreStoredRoundedOnUpdate)
     ClickAt(dlg->TSysUpdateBtn);
     EXPECT_TRUE(WasShown("ManageTrackSystemsDlg", "InputInvalid"));
     EXPECT_FLOAT_EQ(club->Banking, 90.0f);
-    EXPECT_EQ(dlg->TSysBankedDegEdit->text(), QStringLiteral("90.0"));   // the stored value comes back
+    // The typing stays to be corrected.
+    EXPECT_EQ(dlg->TSysBankedDegEdit->text(), QStringLiteral("90.1"));
+    EXPECT_EQ(dlg->TrackWidthEdit->text(), QStringLiteral("13.0"));
+}
+
+TEST_F(CatalogueDialogTest, ARefusedAddKeepsTheTypingAndTheCorrectedOneIsAdded)
+{
+    auto dlg = Open();
+    TypeOver(dlg->TSysEdit, QStringLiteral("Mini"));
+    TypeOver(dlg->TrackWidthEdit, QStringLiteral("60"));
+    TypeOver(dlg->TSysBankedDegEdit, QStringLiteral("95"));
+    ClickAt(dlg->TSysAddBtn);
+    EXPECT_TRUE(WasShown("ManageTrackSystemsDlg", "InputInvalid"));
+    EXPECT_EQ(TrackSystems().GetCount(), 2);
+    EXPECT_EQ(dlg->TSysEdit->text(), QStringLiteral("Mini"));
+    EXPECT_EQ(dlg->TrackWidthEdit->text(), QStringLiteral("60"));
+    EXPECT_EQ(dlg->TSysBankedDegEdit->text(), QStringLiteral("95"));
+    EXPECT_EQ(club->Name, "Club system 1:32");
+
+    responder.messages.clear();
+    TypeOver(dlg->TSysBankedDegEdit, QStringLiteral("45"));
+    ClickAt(dlg->TSysAddBtn);
+    EXPECT_TRUE(responder.messages.empty()) << ::testing::PrintToString(Shown());
+    ASSERT_EQ(TrackSystems().GetCount(), 3);
+    EXPECT_EQ(TrackSystems().GetSystem(2)->Name, "Mini");
+    EXPECT_EQ(TrackSystems().GetSystem(2)->TrackWidth, 60);
+    EXPECT_FLOAT_EQ(TrackSystems().GetSystem(2)->Banking, 45.0f);
+    EXPECT_EQ(dlg->TSysCombo->currentText(), QStringLiteral("Mini"));
 }
 
 TEST_F(CatalogueDialogTest, AddSelectsTheNewSystemAndDeleteTheNextOne)

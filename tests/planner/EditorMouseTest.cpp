@@ -102,6 +102,43 @@ TEST_F(EditorMouseTest, MovingTheLayoutFollowsTheMouseAndEscapePutsItBack)
     EXPECT_EQ(LastUndoLabel(), GMA().GetMessage("Main", "SetStartSection"));
 }
 
+TEST_F(EditorMouseTest, DraggingTheFloorPlanMovesItByTheMousesDistance)
+{
+    BuildOval();
+    // A room well off the oval, so that moving it changes the view.
+    oval->FloorPlan.AddPolygon(kFloorPlanRect).MoveBy(3000, 1000);
+    TEditorMouse& m = OpenWithMouse();
+    m.SetMode(TMouseMode::MoveFloorPlan);
+    auto roomLeft = [&] {
+        int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+        oval->FloorPlan.GetBounds(minX, minY, maxX, maxY);
+        return std::pair{minX, minY};
+    };
+    const auto start = roomLeft();
+    int32_t x = 300;
+    const int32_t y = 300;
+    m.Press(At(x, y, true));
+    // Each step moves the room by what the mouse covered in the view the
+    // step began in, however the redraw refits the view around the room.
+    double expectedX = start.first;
+    for (int step = 0; step < 10; ++step) {
+        const TLayoutPos from = PixelToLayout(session->Context(), x, y);
+        const TLayoutPos to = PixelToLayout(session->Context(), x + 25, y);
+        expectedX += RoundHalfEven(to.X - from.X);
+        x += 25;
+        EXPECT_TRUE(m.Move(At(x, y, true)).Drawn);
+        EXPECT_EQ(roomLeft().first, expectedX) << "step " << step;
+        EXPECT_EQ(roomLeft().second, start.second) << "step " << step;
+    }
+    // Holding still moves nothing more.
+    const auto moved = roomLeft();
+    m.Move(At(x, y, true));
+    m.Move(At(x, y, true));
+    EXPECT_EQ(roomLeft(), moved);
+    m.Release(At(x, y));
+    EXPECT_EQ(roomLeft(), moved);
+}
+
 TEST_F(EditorMouseTest, EscapeWithoutADragKeepsWhereTheModeBegan)
 {
     BuildOval();

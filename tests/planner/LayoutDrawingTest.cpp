@@ -528,3 +528,40 @@ TEST_F(DrawingTest, GridLinesSitOnTheStepsFromTheOrigin)
     // x = -270 (the one just left of the view), -170, -70, 30.
     EXPECT_EQ(xs, (std::vector<int32_t>{-86, 200, 486, 771}));
 }
+
+// A printed page's target begins below the page's top: the vertical lines
+// take the same rows as the picture and the horizontal lines, not the
+// target's own rows.
+TEST_F(DrawingTest, GridLinesOfAPageTargetMeetInTheDrawnRows)
+{
+    Put(straight);
+    KVGlobals().UseRaster = true;
+    KVGlobals().RasterColor = 0x0000D0;
+    KVGlobals().RasterWidthX = 50;
+    KVGlobals().RasterWidthY = 50;
+    RecordingCanvas canvas(900, 900);
+    TLayoutDrawingContext c = Context();
+    SetupLayoutDrawing(c, canvas, 1);
+    c.HighlightCurrentSection = false;
+    canvas.shapes.clear();
+    const TRect target{60, 120, 840, 720};
+    DrawTrackLayout(c, nullptr, target.left, target.top, target.right, target.bottom, canvas, true, 0, 1, 0, 1, {});
+    const TFloorPlanView view = LayoutWindow(c, 0, 1, 0, 1);
+    const int32_t topRow = MapLayoutPoint(view, c.ViewMinX, c.ViewMaxY).y;
+    const int32_t bottomRow = MapLayoutPoint(view, c.ViewMinX, c.ViewMinY).y;
+    int vertical = 0;
+    int horizontal = 0;
+    for (const auto& s : canvas.shapes) {
+        if (Label(s) != "grid")
+            continue;
+        if (s.points[0].x == s.points[1].x) {
+            ++vertical;
+            EXPECT_EQ(std::min(s.points[0].y, s.points[1].y), topRow);
+            EXPECT_EQ(std::max(s.points[0].y, s.points[1].y), bottomRow);
+        } else if (s.points[0].y >= topRow && s.points[0].y <= bottomRow) {
+            ++horizontal;   // the lines just outside the view are drawn too
+        }
+    }
+    EXPECT_GT(vertical, 2);
+    EXPECT_GT(horizontal, 2);
+}

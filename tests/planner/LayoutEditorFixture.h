@@ -70,7 +70,7 @@ protected:
     void FromMenu(const char* name)
     {
         ClickAt(window.menuBar(), window.menuBar()->actionGeometry(items->menuAction()).center());
-        ASSERT_TRUE(items->isVisible());
+        ASSERT_TRUE(WaitShown(items));
         QAction* a = editor->FindSubMenuItem(items, QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;
         ClickAt(items, items->actionGeometry(a).center());
@@ -80,7 +80,7 @@ protected:
     void FromPopupAt(const char* name, std::optional<QPoint> at)
     {
         ClickAt(editor->TLLayoutImg, at, Qt::RightButton);
-        ASSERT_TRUE(editor->TLPopup->isVisible());
+        ASSERT_TRUE(WaitShown(editor->TLPopup));
         QAction* a = editor->FindPopupItem(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;
         ClickAt(editor->TLPopup, editor->TLPopup->actionGeometry(a).center());

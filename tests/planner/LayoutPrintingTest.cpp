@@ -9,14 +9,18 @@
 
 #include "EditorFixture.h"
 #include "core/Numbers.h"
+#include "core/Win1252.h"
 #include "model/TrackLayout.h"
 #include "planner/EditorState.h"
 
 namespace kv::test {
 namespace {
 
+constexpr int32_t kPixelsPerInch = 300;
+
 // A page that records the first filled rectangle (the drawing's target)
-// and every text written on it.
+// and every text written on it, with its size in a monospaced font of the
+// size set: a character 0.6 of the size wide, a line the size high.
 class RecordingPage final : public TBlankCanvas {
 public:
     RecordingPage(int32_t width, int32_t height) : m_width(width), m_height(height) {}
@@ -27,14 +31,26 @@ public:
         if (!target)
             target = r;
     }
-    void TextOut(int32_t x, int32_t y, const std::string& text) override { texts.push_back({x, y, text}); }
-    int32_t TextWidth(const std::string& text) override { return static_cast<int32_t>(text.size()) * 10; }
-    int32_t TextHeight(const std::string&) override { return 20; }
+    void SetFont(const TFontSpec& font) override { m_fontSize = font.size; }
+    void TextOut(int32_t x, int32_t y, const std::string& text) override
+    {
+        texts.push_back({x, y, text, TextWidth(text), TextHeight(text)});
+    }
+    int32_t TextWidth(const std::string& text) override
+    {
+        return RoundHalfEven(static_cast<double>(Win1252Length(text)) * 0.6 * m_fontSize * kPixelsPerInch / 72.0);
+    }
+    int32_t TextHeight(const std::string&) override
+    {
+        return RoundHalfEven(static_cast<double>(m_fontSize) * kPixelsPerInch / 72.0);
+    }
 
     struct TText {
         int32_t x;
         int32_t y;
         std::string text;
+        int32_t width;
+        int32_t height;
     };
     std::optional<TRect> target;
     std::vector<TText> texts;
@@ -44,6 +60,7 @@ public:
 private:
     int32_t m_width;
     int32_t m_height;
+    int m_fontSize = TFontSpec{}.size;
 };
 
 // Records jobs and their pages; a job holds exactly one page.
@@ -52,7 +69,7 @@ public:
     int32_t PageWidth() const override { return landscape ? 2970 : 2100; }
     int32_t PageHeight() const override { return landscape ? 2100 : 2970; }
     bool Landscape() const override { return landscape; }
-    int32_t PixelsPerInch() const override { return 300; }
+    int32_t PixelsPerInch() const override { return kPixelsPerInch; }
     ICanvas& BeginJob() override
     {
         EXPECT_FALSE(open) << "a job began inside another";
@@ -80,7 +97,6 @@ public:
 constexpr float kBorder = 0.1f;
 constexpr int32_t kMx = 210;
 constexpr int32_t kMy = 297;
-constexpr int32_t kLine = 21;  // round(1.05 x 20)
 
 class LayoutPrintingTest : public EditorTest {
 protected:
@@ -103,40 +119,102 @@ protected:
     FakePrinter printer;
 };
 
-TEST_F(LayoutPrintingTest, OnePageRectanglesFollowOrientationAndContent)
+// Every kind of the catalogue used a few times, with long names: more
+// piece lines, wider, than a page beside or below the picture holds at the
+// print font's size.
+void UseEveryKind(TTrackSystems& systems)
+{
+    std::vector<TTrackSection*> sections;
+    std::vector<TCurbSection*> curbs;
+    systems.CollectAllSectionsAndCurbs(sections, curbs);
+    int n = 0;
+    auto use = [&n](TPieceKind& k) {
+        k.Name = "Kind number " + std::to_string(++n) + " of the club's own long-named track";
+        k.OwnedCount = 40;
+        k.Remaining = static_cast<float>(40 - n);
+    };
+    for (TTrackSection* k : sections)
+        use(*k);
+    for (TCurbSection* k : curbs)
+        use(*k);
+}
+
+TEST_F(LayoutPrintingTest, OnePagePrintKeepsEveryLineOnThePaper)
 {
     struct Case {
         bool landscape;
         int content;
-        std::optional<TRect> target;
-        TPoint text;  // the first line; none for graphics only
+        float border;
     };
-    const int32_t pw = 2100;
-    const int32_t ph = 2970;
-    const int32_t lmx = kMy;  // landscape
-    const int32_t lmy = kMx;
-    for (const Case& c :
-         {Case{false, GraphicsOnly, TRect{kMx, kMy, pw - kMx, ph + kMy}, {}},
-          Case{false, PartListOnly, std::nullopt, {kMx, kMy + kLine}},
-          Case{false, GraphicsAndPartList, TRect{kMx, kMy, pw - kMx, ph / 2 + kMy / 2},
-               {kMx, ph / 2 + kMy / 2 + kMy + kLine}},
-          Case{true, GraphicsOnly, TRect{lmx, lmy, ph - lmx, pw + lmy}, {}},
-          Case{true, GraphicsAndPartList, TRect{lmx, lmy, ph / 2 - lmx / 2, pw + lmy},
-               {ph / 2 - lmx / 2 + lmx, lmy + kLine}}}) {
+    for (const Case c : {Case{false, GraphicsOnly, kBorder}, Case{false, PartListOnly, kBorder},
+                         Case{false, GraphicsAndPartList, kBorder}, Case{true, GraphicsOnly, kBorder},
+                         Case{true, PartListOnly, kBorder}, Case{true, GraphicsAndPartList, kBorder},
+                         Case{false, GraphicsAndPartList, 0.2f}, Case{true, GraphicsAndPartList, 0.2f}}) {
+        const std::string name = std::to_string(c.landscape) + "/" + std::to_string(c.content) + "/" +
+                                 std::to_string(c.border);
+        // The counts and lengths of the last drawing.
+        session->Redraw();
+        UseEveryKind(systems);
+        for (size_t lane = 0; lane < C().LaneLengths.size(); ++lane)
+            C().LaneLengths[lane] = 1000.0f * static_cast<float>(lane + 1) + 234.0f;
+        const std::vector<std::string> lines = PrintedPartList(C());
+        ASSERT_GE(lines.size(), 15u);
         FakePrinter p;
         p.landscape = c.landscape;
-        PrintLayoutOnePage(C(), p, c.content, kBorder, TLayoutVisibility{});
-        ASSERT_EQ(p.jobs, 1);
+        PrintLayoutOnePage(C(), p, c.content, c.border, TLayoutVisibility{});
+        ASSERT_EQ(p.jobs, 1) << name;
         const RecordingPage& page = p.pages.at(0);
-        EXPECT_EQ(page.target, c.target) << c.landscape << c.content;
+        const int32_t pw = p.PageWidth();
+        const int32_t ph = p.PageHeight();
+        const TPoint m = PrintMargins(p, c.border);
+        if (c.content == PartListOnly) {
+            EXPECT_FALSE(page.target) << name;
+        } else {
+            ASSERT_TRUE(page.target) << name;
+            EXPECT_EQ(page.target->left, m.x) << name;
+            EXPECT_EQ(page.target->top, m.y) << name;
+        }
         if (c.content == GraphicsOnly) {
-            EXPECT_TRUE(page.texts.empty());
+            EXPECT_EQ(page.target, (TRect{m.x, m.y, pw - m.x, ph + m.y})) << name;
+            EXPECT_TRUE(page.texts.empty()) << name;
             continue;
         }
-        ASSERT_FALSE(page.texts.empty());
-        EXPECT_EQ(page.texts[0].x, c.text.x) << c.landscape << c.content;
-        EXPECT_EQ(page.texts[0].y, c.text.y) << c.landscape << c.content;
-        EXPECT_EQ(page.texts[1].y - page.texts[0].y, kLine);
+        // Every text inside the margins, and beside or below the picture
+        // (whose rows run from 0 to its target's height).
+        std::string printed;
+        for (const RecordingPage::TText& t : page.texts) {
+            EXPECT_GE(t.x, m.x) << name << " " << t.text;
+            EXPECT_LE(t.x + t.width, pw - m.x) << name << " " << t.text;
+            EXPECT_GE(t.y, m.y) << name << " " << t.text;
+            EXPECT_LE(t.y + t.height, ph - m.y) << name << " " << t.text;
+            if (c.content == GraphicsAndPartList && c.landscape)
+                EXPECT_GE(t.x, page.target->right) << name;
+            if (c.content == GraphicsAndPartList && !c.landscape)
+                EXPECT_GE(t.y, page.target->bottom - page.target->top) << name;
+            printed += t.text + "\n";
+        }
+        // Every line, the lanes maybe over more lines but each whole, the
+        // piece lines with their names and numbers.
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i == 3) {
+                for (int lane = 1; lane <= 8; ++lane) {
+                    const std::string slot = "Slot " + std::to_string(lane) + ":" +
+                                             GMA().LengthToText(1000 * lane + 234);
+                    EXPECT_NE(printed.find(slot), std::string::npos) << name << " " << slot;
+                }
+            } else if (i >= 5) {
+                const size_t blank = lines[i].find_last_of(' ');
+                const std::string kind = lines[i].substr(0, lines[i].find_last_not_of(' ', blank) + 1);
+                const std::string count = lines[i].substr(blank + 1);
+                EXPECT_NE(printed.find(kind + " "), std::string::npos) << name << " " << kind;
+                EXPECT_NE(printed.find(" " + count + "\n", printed.find(kind)), std::string::npos) << name;
+            } else if (!lines[i].empty()) {
+                EXPECT_NE(printed.find(lines[i] + "\n"), std::string::npos) << name << " " << lines[i];
+            }
+        }
+        // Line after line from the top of the text block.
+        for (size_t i = 1; i < page.texts.size(); ++i)
+            EXPECT_GE(page.texts[i].y, page.texts[i - 1].y + page.texts[i - 1].height) << name;
     }
 }
 

@@ -113,6 +113,12 @@ TEST_P(PartMatrixLayoutTest, BothDialogsShowTheirCaptionsInFull)
         EXPECT_TRUE(dlg.ListView1->isVisible());
         EXPECT_FALSE(dlg.ProgressBar1->isVisible());
         EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>{});
+        // Every column title whole ("Standard straight (12)", not "dard straight (12)").
+        const QHeaderView* header = dlg.ListView1->header();
+        ASSERT_GT(dlg.ListView1->columnCount(), 1);
+        for (int c = 0; c < dlg.ListView1->columnCount(); ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << dlg.ListView1->headerItem()->text(c).toStdString();
         SaveScreenshotIfAsked(dlg, "PartMatrixDialog" + language);
     }
 }

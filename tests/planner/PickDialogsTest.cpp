@@ -35,6 +35,7 @@ protected:
         ASSERT_TRUE(ShowActive(&dlg)) << name;
         EXPECT_FALSE(dlg.windowTitle().isEmpty()) << name;
         EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>{}) << name;
+        EXPECT_EQ(WindowFaults(dlg), std::vector<std::string>{}) << name;
         SaveScreenshotIfAsked(dlg, std::string(name) + (GetParam() == 0 ? "-de" : "-en"));
         dlg.close();
     }

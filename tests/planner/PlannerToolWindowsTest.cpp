@@ -1,10 +1,13 @@
 // The editor's section palette, parts list, visibility switches, floor plan
 // and style commands, driven through their controls.
 #include <QCheckBox>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QTest>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -16,12 +19,14 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/WindowPlacement.h"
 #include "model/ProedDatas.h"
 #include "planner/ui/FloorplanEditDialog.h"
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/PlannerToolWindows.h"
 #include "planner/ui/ProEdDialog.h"
 #include "planner/ui/StyleDialog.h"
+#include "planner/ui/ToolbarControl.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 
@@ -59,10 +64,10 @@ protected:
     void FromVisibilityMenu(const char* name)
     {
         ClickAt(editor->TLLayoutImg, std::nullopt, Qt::RightButton);
-        ASSERT_TRUE(editor->TLPopup->isVisible());
+        ASSERT_TRUE(WaitShown(editor->TLPopup));
         QMenu* vis = editor->TLPopupDrawingVisibility;
         ClickAt(editor->TLPopup, editor->TLPopup->actionGeometry(vis->menuAction()).center());
-        ASSERT_TRUE(vis->isVisible());
+        ASSERT_TRUE(WaitShown(vis));
         QAction* a = editor->FindSubMenuItem(vis, QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;
         ClickAt(vis, vis->actionGeometry(a).center());
@@ -116,22 +121,43 @@ TEST_P(ToolWindowsLayoutTest, PaletteAndPartsListShowTheirCaptionsInFull)
         prototypes.Slot(n).Direction = static_cast<uint8_t>(n == 1 ? 2 : 1);
     }
     OpenOval();
+    // Opened as a user opens them: inside the screen, beside the menu, the
+    // tool bar and its Add and Insert buttons, not over them.
+    FromMenu("ProtoTypeItem");
+    FromMenu("PartListItem");
+    const QRect toolBar(editor->ToolbarControl->mapToGlobal(QPoint(0, 0)), editor->ToolbarControl->size());
+    const QRect menu(window.menuBar()->mapToGlobal(QPoint(0, 0)), window.menuBar()->size());
     for (QDialog* w : {static_cast<QDialog*>(palette), static_cast<QDialog*>(partList)}) {
-        w->show();
+        ASSERT_TRUE(w->isVisible());
         ASSERT_TRUE(ShowActive(w));
         EXPECT_FALSE(w->windowTitle().isEmpty());
         EXPECT_EQ(LayoutFaults(*w), std::vector<std::string>{}) << w->objectName().toStdString();
+        EXPECT_EQ(WindowFaults(*w), std::vector<std::string>{}) << w->objectName().toStdString();
+        EXPECT_FALSE(ExpectedFrame(*w).intersects(toolBar)) << w->objectName().toStdString();
+        EXPECT_FALSE(ExpectedFrame(*w).intersects(menu)) << w->objectName().toStdString();
         SaveScreenshotIfAsked(*w, w->objectName().toStdString() + (GetParam() == 0 ? "-de" : "-en"));
     }
-    SaveScreenshotIfAsked(window, std::string("EditorWithToolWindows") + (GetParam() == 0 ? "-de" : "-en"));
-    // On a real display, the whole screen with the editor and both windows.
-    if (const QByteArray dir = qgetenv("KV_SCREENSHOT_DIR"); !dir.isEmpty() && QGuiApplication::primaryScreen()) {
-        palette->move(window.geometry().right() - palette->width(), window.geometry().top() + 120);
-        partList->move(window.geometry().left() + 20, window.geometry().bottom() - partList->height() - 60);
-        QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(
-            QString::fromLocal8Bit(dir) + QStringLiteral("/EditorScreen-%1.png").arg(GetParam() == 0 ? "de" : "en"));
+    // The rows name their kinds in full, and at the smallest size the counts
+    // are still whole.
+    QTreeWidget* list = partList->ListView1;
+    ASSERT_GT(list->topLevelItemCount(), 1);
+    QApplication::processEvents();
+    const int iconRoom = list->iconSize().width() + 8;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(list->topLevelItem(i)->text(0)) + iconRoom)
+            << list->topLevelItem(i)->text(0).toStdString();
+    partList->resize(partList->minimumSizeHint());
+    QApplication::processEvents();
+    for (int c = 1; c < list->columnCount(); ++c) {
+        int widest = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->topLevelItem(i)->text(c)));
+        EXPECT_GE(list->columnWidth(c), widest) << c;
+        EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), list->viewport()->width()) << c;
     }
+    SaveScreenshotIfAsked(window, std::string("EditorWithToolWindows") + (GetParam() == 0 ? "-de" : "-en"));
+    // On a real display, the whole screen with the editor and both windows where they first opened.
+    SaveScreenIfAsked(std::string("EditorScreen-") + (GetParam() == 0 ? "de" : "en"));
     EXPECT_EQ(ui.plainErrors, std::vector<std::string>{});
 }
 

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPainter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -23,6 +25,7 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"
 #include "planner/LayoutPrinting.h"
+#include "planner/ui/LayoutPrinter.h"
 #include "planner/ui/PrintSetupDlg.h"
 #include "support/FormLayout.h"
 #include "support/ScriptedResponder.h"
@@ -55,6 +58,22 @@ int PdfPages(const std::string& path)
     const std::string bytes = f.readAll().toStdString();
     const std::regex page("/Type\\s*/Page[^s]");
     return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), {}));
+}
+
+// The text of a PDF file's pages as pdftotext reads it: only what lies on
+// the paper, each run of blanks as one blank.
+std::string PdfText(const std::string& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(path), QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return "pdftotext failed: " + p.errorString().toStdString() + " (scripts/setup-deps installs it)";
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified().toStdString();
+}
+
+std::string OneBlank(const std::string& text)
+{
+    return QString::fromStdString(text).simplified().toStdString();
 }
 
 // The layout's pages drawn on pictures, as a printer would get them.
@@ -242,6 +261,68 @@ TEST_F(PrintSetupTest, RasterToPdfIsOneDocumentOfAllPages)
     if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
         std::filesystem::copy_file(pdf, std::string(folder) + "/onepage.pdf",
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+// The one-page print on paper, read back from the PDF: every piece line
+// (more and longer ones than the old print held) and all eight lanes, in
+// both languages, portrait and landscape, with the default border.
+TEST_F(PrintSetupTest, OnePagePdfHoldsEveryPieceLineAndLaneLength)
+{
+    KVGlobals().PrintBorder = TKVGlobals{}.PrintBorder;
+    const std::string pdf = dir.File("onepage.pdf");
+    for (int language : {0, 1})
+        for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            const std::string name = std::to_string(language) + (orientation == QPageLayout::Portrait ? "P" : "L");
+            GMA().SetCurrentLanguage(language);
+            ToPdf(pdf);
+            Dlg().Printer().setPageOrientation(orientation);
+            std::vector<std::string> lines;
+            Answer([](TPrintSetupDialog& dlg) {
+                ClickAt(dlg.OnePageRadio);
+                Tick(dlg.OnePageGroup->Button(GraphicsAndPartList));
+                EXPECT_EQ(dlg.BorderPercentLabel->text(), QString::number(dlg.BorderBar->value()));
+                ClickAt(dlg.OKBtn);
+            });
+            // Many kinds used, with long names: the counts of the last drawing.
+            TLayoutDrawingContext& c = editor->Session().Context();
+            std::vector<TTrackSection*> sections;
+            std::vector<TCurbSection*> curbs;
+            systems.CollectAllSectionsAndCurbs(sections, curbs);
+            int n = 0;
+            auto use = [&n](TPieceKind& k) {
+                k.Name = "Kind " + std::to_string(++n) + " of the club's long-named track";
+                k.OwnedCount = 40;
+                k.Remaining = static_cast<float>(40 - n);
+            };
+            for (TTrackSection* k : sections)
+                use(*k);
+            for (TCurbSection* k : curbs)
+                use(*k);
+            for (size_t lane = 0; lane < c.LaneLengths.size(); ++lane)
+                c.LaneLengths[lane] = 1000.0f * static_cast<float>(lane + 1) + 234.0f;
+            lines = PrintedPartList(c);
+            ASSERT_GE(lines.size(), 15u);
+            ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+            EXPECT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+            ASSERT_EQ(PdfPages(pdf), 1) << name;
+            const std::string text = PdfText(pdf);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (i == 3) {
+                    for (int lane = 1; lane <= 8; ++lane) {
+                        const std::string slot = "Slot " + std::to_string(lane) + ":" +
+                                                 GMA().LengthToText(1000 * lane + 234);
+                        EXPECT_NE(text.find(slot), std::string::npos) << name << " " << slot << "\n" << text;
+                    }
+                } else if (!lines[i].empty()) {
+                    EXPECT_NE(text.find(OneBlank(lines[i])), std::string::npos) << name << " " << lines[i] << "\n"
+                                                                                 << text;
+                }
+            }
+            if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+                std::filesystem::copy_file(pdf, std::string(folder) + "/onepage-" + name + ".pdf",
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+    GMA().SetCurrentLanguage(1);
 }
 
 TEST_F(PrintSetupTest, NoPrinterIsReportedAndTheEditorIsAsBefore)

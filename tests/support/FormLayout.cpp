@@ -3,12 +3,16 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <QWidget>
+
+#include "core/ui/WindowPlacement.h"
 
 namespace kv::test {
 
@@ -56,10 +60,39 @@ std::vector<std::string> LayoutFaults(QWidget& form)
     return faults;
 }
 
+std::vector<std::string> WindowFaults(QWidget& window)
+{
+    std::vector<std::string> faults;
+    const QRect area = AvailableArea(window);
+    const QRect frame = ExpectedFrame(window);
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    if (!area.contains(frame))
+        faults.push_back("off the screen: " + window.objectName().toStdString() + " at " + text(frame) +
+                         " outside " + text(area));
+    if (window.width() < TitleBarWidth(window) && window.width() < area.width())
+        faults.push_back("title cut off: " + window.windowTitle().toStdString() + " (" +
+                         std::to_string(window.width()) + " < " + std::to_string(TitleBarWidth(window)) + ")");
+    return faults;
+}
+
 void ClickThroughWindow(QWidget& control)
 {
     QWidget* top = control.window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control.mapTo(top, control.rect().center()));
+}
+
+void SaveScreenIfAsked(const std::string& name)
+{
+    const QByteArray dir = qgetenv("KV_SCREENSHOT_DIR");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (dir.isEmpty() || !screen)
+        return;
+    // The window manager frames and draws the windows a moment later.
+    QTest::qWait(500);
+    screen->grabWindow(0).save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromStdString(name) + QStringLiteral(".png")));
 }
 
 void SaveScreenshotIfAsked(QWidget& form, const std::string& name)

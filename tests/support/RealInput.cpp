@@ -23,6 +23,27 @@ namespace kv::test {
 namespace {
 
 constexpr int kDismissPollMs = 10;
+// How long a helper waits for what a click or key should bring about (a
+// window active, a list shown, the focus taken): loaded machines are slow.
+constexpr int kWaitMs = 10000;
+// A click that should open a drop-down but may not: the click tests wait
+// this long before calling it unreached.
+constexpr int kPopupWaitMs = 3000;
+
+// True once the widget or one of its parts holds the focus.
+bool HoldsFocus(const QWidget* w)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+// Waits until the combo's list is shown and takes the keys.
+bool WaitForComboList(QComboBox* combo, int timeoutMs)
+{
+    QAbstractItemView* view = combo->view();
+    return QTest::qWaitFor(
+        [view] { return view->isVisible() && QApplication::activePopupWidget() == view->window(); }, timeoutMs);
+}
 
 QWindow* WindowOf(QWidget* control)
 {
@@ -80,7 +101,12 @@ bool ShowActive(QWidget* window)
     window->show();
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitForWindowActive(window, kWaitMs);
+}
+
+bool WaitShown(QWidget* widget)
+{
+    return QTest::qWaitFor([widget] { return widget->isVisible(); }, kWaitMs);
 }
 
 QPoint InWindow(const QWidget* control, std::optional<QPoint> local)
@@ -101,6 +127,7 @@ void ClickAt(QWidget* control, std::optional<QPoint> local, Qt::MouseButton butt
 
 void DoubleClickAt(QWidget* control, std::optional<QPoint> local)
 {
+    QApplication::processEvents();
     const QPoint at = InWindow(control, local);
     QWindow* window = WindowOf(control);
     QTest::mouseMove(window, at);
@@ -110,16 +137,18 @@ void DoubleClickAt(QWidget* control, std::optional<QPoint> local)
 bool ChooseInCombo(QComboBox* combo, int index)
 {
     ClickAt(combo);
-    QAbstractItemView* view = combo->view();
-    if (!view->isVisible())
+    // The list may open a while after the click (the style's animation).
+    if (!WaitForComboList(combo, kWaitMs))
         return false;
+    QAbstractItemView* view = combo->view();
     // The list takes no click right after it opened (a press and hold on
     // the box would choose at once), so the entry is reached by keys.
     QTest::keyClick(view, Qt::Key_Home);
     for (int i = 0; i < index; ++i)
         QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
-    return true;
+    QWidget* popup = view->window();
+    return QTest::qWaitFor([popup] { return !popup->isVisible(); }, kWaitMs);
 }
 
 void MoveMouseTo(QWidget* control, std::optional<QPoint> local)
@@ -170,7 +199,11 @@ void TypeText(QWidget* window, const QString& text)
 void TypeOver(QWidget* edit, const QString& text)
 {
     ClickAt(edit);
+    // The keys go where the click put the focus, once it is there.
+    QTest::qWaitFor([edit] { return HoldsFocus(edit); }, kWaitMs);
     QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
     QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(focus, text);
 }
@@ -182,7 +215,11 @@ void ClickCell(QTableWidget* table, int row, int column)
 
 void PressFocusedKey(int key)
 {
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, kWaitMs);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    QTest::keyClick(focus, static_cast<Qt::Key>(key));
     QApplication::processEvents();
 }
 
@@ -299,10 +336,11 @@ std::string ClickReaches(QWidget* control, std::optional<QPoint> at, const std::
             effect = clicked.count() == 1;
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         ClickAt(control, at);
-        QWidget* popup = QApplication::activePopupWidget();
-        effect = popup && combo->view()->isVisible();
-        if (popup)
+        effect = WaitForComboList(combo, kPopupWaitMs);
+        if (QWidget* popup = QApplication::activePopupWidget()) {
             QTest::keyClick(popup, Qt::Key_Escape);
+            QTest::qWaitFor([popup] { return !popup->isVisible(); }, kWaitMs);
+        }
     } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
         QAbstractItemModel* model = view->model();
         const int rows = model ? model->rowCount(view->rootIndex()) : 0;

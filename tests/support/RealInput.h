@@ -22,6 +22,10 @@ namespace kv::test {
 // Shows a top-level window and waits until it is active.
 bool ShowActive(QWidget* window);
 
+// Waits until a menu, list or window a click opens is shown; false when
+// it did not show in good time.
+bool WaitShown(QWidget* widget);
+
 // A point of a control (its centre unless told) in its top-level window.
 QPoint InWindow(const QWidget* control, std::optional<QPoint> local = std::nullopt);
 
@@ -43,8 +47,8 @@ std::vector<QWidget*> TabWalk(QWidget* window, size_t presses);
 void TypeText(QWidget* window, const QString& text);
 // Clicks into the edit, selects all its text and types over it.
 void TypeOver(QWidget* edit, const QString& text);
-// Opens the drop-down with a click and picks entry `index` in its list
-// with the keys; false when the list did not open.
+// Opens the drop-down with a click, waits for its list and picks entry
+// `index` in it with the keys; false when the list did not open or close.
 bool ChooseInCombo(QComboBox* combo, int index);
 // A click on the centre of a table cell.
 void ClickCell(QTableWidget* table, int row, int column);

@@ -200,6 +200,9 @@ void TWizardForm::OpeningPage()
     WatermarkImage.Visible = LogoImage.Visible = Shape1.Visible = Bevel2.Visible = true;
     Bevel1.Visible = false;
     PlaceOpeningGraphics();
+    // A run that ended on a page with Next disabled must not leave the next
+    // wizard's opening page without a way on.
+    NextBtn->setEnabled(true);
 }
 
 void TWizardForm::InnerPage()

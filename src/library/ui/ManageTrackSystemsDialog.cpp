@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/DatFile.h"
@@ -24,6 +25,7 @@
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowPlacement.h"
 #include "library/TypedNumbers.h"
 #include "masterdata/ui/FormTexts.h"
 #include "model/ProedDatas.h"
@@ -161,8 +163,11 @@ TManageTrackSystemsDialog::TManageTrackSystemsDialog(QWidget* parent)
     setObjectName(QStringLiteral("ManageTrackSystemsDialog"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
-    PageControl1->setUsesScrollButtons(false);
-    PageControl1->setElideMode(Qt::ElideRight);   // the hidden bar asks for no width
+    // The bar is hidden (the page list stands for it), but its width still
+    // counts in the window's: with scroll buttons it asks for one tab only,
+    // so that the expanded view with all its pages stays on the screen.
+    PageControl1->setUsesScrollButtons(true);
+    PageControl1->setElideMode(Qt::ElideRight);
     PageControl1->tabBar()->hide();
     PageList = Named(new TmxFlatListBox(this), "PageList");
     PageList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -640,15 +645,23 @@ void TManageTrackSystemsDialog::TSysComboChange()
 
 void TManageTrackSystemsDialog::TSysAddBtnClick()
 {
-    if (m_editor.AddSystem(SystemFieldsTyped()))
-        m_systemIndex = TrackSystems().GetCount() - 1;
+    // A refused Add leaves the typing as it is, to be corrected.
+    if (!m_editor.AddSystem(SystemFieldsTyped()))
+        return;
+    m_systemIndex = TrackSystems().GetCount() - 1;
     FillSystemCombo();
 }
 
 void TManageTrackSystemsDialog::TSysUpdateBtnClick()
 {
-    if (TTrackSystem* s = CurrentSystem())
-        m_editor.UpdateSystem(*s, SystemFieldsTyped());
+    TTrackSystem* s = CurrentSystem();
+    if (!s)
+        return;
+    const TSystemFieldTexts typed = SystemFieldsTyped();
+    // Invalid input stays to be corrected; a question answered Cancel shows
+    // the stored system again.
+    if (!m_editor.UpdateSystem(*s, typed) && !ReadSystemFields(typed))
+        return;
     FillSystemCombo();
 }
 
@@ -691,6 +704,8 @@ void TManageTrackSystemsDialog::ExpandedViewCheckClick()
     PageControl1->setCurrentWidget(TrackSystemTab);
     for (int i = kFirstKindPage; i < PageControl1->count(); ++i)
         SetPageVisible(i, ExpandedViewCheck->isChecked());
+    // The window takes its new size with the next layout pass.
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
 }
 
 void TManageTrackSystemsDialog::SetPageVisible(int page, bool visible)

@@ -61,7 +61,7 @@ void TLayoutEditor::TLPrintBtnClick()
     } after{*this, c, restoreConfiguration, c.CurrentSection};
     c.HighlightCurrentSection = false;
     const TLayoutVisibility show = TLayoutVisibility::FromSettings();
-    const float border = KVGlobals().PrintBorder;
+    const float border = dlg.Border();
     TQtLayoutPrinter printer(dlg.Printer());
     if (dlg.OnePageRadio->isChecked())
         PrintLayoutOnePage(c, printer, dlg.Content(), border, show);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
+#include "core/ui/WindowPlacement.h"
 #include "model/TrackSystems.h"
 #include "planner/ui/PlannerForms.h"
 #include "planner/ui/PlannerTexts.h"
@@ -68,6 +70,8 @@ TPartListDialog::TPartListDialog(TTrackSystems& catalogue, QWidget* parent)
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setUniformRowHeights(true);
     ListView1->setIconSize(QSize(kIconSize, kIconSize));
+    // Rows of one system share its name: a cut keeps the kind at the end.
+    ListView1->setTextElideMode(Qt::ElideMiddle);
     TitleCheck = Named(new QCheckBox(this), "TitleCheck");
     TitleCheck->setChecked(true);
     CurbsCheck = Named(new QCheckBox(this), "CurbsCheck");
@@ -171,6 +175,43 @@ void TPartListDialog::InitList()
     ListView1->addTopLevelItems(items);
     UpdateList();
     TitleCheckClick();
+    FitColumns();
+}
+
+void TPartListDialog::FitColumns()
+{
+    const QFontMetrics rows(ListView1->font());
+    const QFontMetrics titles(ListView1->header()->font());
+    // Room a cell needs beside its text (margins, the sort arrow of a title).
+    const int padding = 4 * ListView1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ListView1) + 16;
+    int counts = 0;
+    for (int c = 1; c < kColumns; ++c) {
+        int widest = rows.horizontalAdvance(QStringLiteral("-00000"));
+        widest = std::max(widest, titles.horizontalAdvance(ListView1->headerItem()->text(c)));
+        counts += widest + padding;
+    }
+    int names = titles.horizontalAdvance(ListView1->headerItem()->text(0));
+    for (const TPartListRow& r : m_rows)
+        names = std::max(names, rows.horizontalAdvance(QString::fromStdString(r.Text)));
+    names += kIconSize + padding;
+    const int around = 2 * ListView1->frameWidth() +
+                       ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+    // The counts are never cut; the names may be, in the middle, below this.
+    constexpr int kLeastNameWidth = 120;
+    ListView1->setMinimumWidth(counts + kLeastNameWidth + around);
+    m_fullWidth = counts + names + around;
+}
+
+void TPartListDialog::WidenForNames()
+{
+    if (layout())
+        layout()->activate();
+    const int wanted = m_fullWidth;
+    const int chrome = width() - ListView1->width();
+    const int most = AvailableArea(*this).width() - 2 * chrome;
+    const int listWidth = std::min(wanted, std::max(most, ListView1->minimumWidth()));
+    if (ListView1->width() < listWidth)
+        resize(listWidth + chrome, height());
 }
 
 void TPartListDialog::UpdateList()

@@ -33,6 +33,9 @@ public:
     void InitList();
     // The numbers of every row from the current counts.
     void UpdateList();
+    // As wide as the rows' names need, as far as the screen allows (a first
+    // showing; a stored arrangement keeps its size).
+    void WidenForNames();
     const std::vector<TPartListRow>& Rows() const { return m_rows; }
     // Cells the last UpdateList wrote.
     int CellWrites() const { return m_cellWrites; }
@@ -55,6 +58,10 @@ protected:
 
 private:
     void TitleCheckClick();
+    // Wide enough for the counts always, and for the rows' names as far as
+    // the screen allows.
+    void FitColumns();
+    int m_fullWidth = 0;
     void BuildImages();
 
     TTrackSystems& m_catalogue;

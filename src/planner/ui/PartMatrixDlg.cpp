@@ -124,9 +124,12 @@ void TPartMatrixDialog::Init()
     for (int c = 1; c < ListView1->columnCount(); ++c)
         ListView1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     ShowRows();
-    ListView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ListView1->header()->setSectionResizeMode(QHeaderView::Interactive);
     ShowControls(true);
+    // Each column as wide as its title and its cells, measured now that the
+    // list is shown; the user may change them afterwards.
+    for (int c = 0; c < ListView1->columnCount(); ++c)
+        ListView1->resizeColumnToContents(c);
 }
 
 void TPartMatrixDialog::ShowRows()

@@ -18,6 +18,7 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/TabOrder.h"
+#include "core/ui/WindowPlacement.h"
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -113,6 +114,7 @@ void TPowerDialog::TranslateCaptions()
     LaneCheck1->setText(Msg("EditTrackDlg", "Lane") + QStringLiteral(" 1"));
     LaneCheck2->setText(Msg("EditTrackDlg", "Lane") + QStringLiteral(" 2"));
     SetButtonTexts(OKBtn, CancelBtn, HelpBtn);
+    WidenForTitle(*this);
 }
 
 // ---- additional feeds --------------------------------------------------------------------------
@@ -167,6 +169,8 @@ void TTEAddPowerAutoDialog::TranslateCaptions()
     DistRadio->setText(Msg("TEAddPowerAutoDialog", "Distance"));
     DistUnitLitLabel->setText(QString::fromStdString(GMA().ShortDistanceUnitText()));
     SetButtonTexts(OKBtn, CancelBtn, HelpBtn);
+    // A small dialog with a long title.
+    WidenForTitle(*this);
 }
 
 void TTEAddPowerAutoDialog::Setup(int sectionIndex, bool byCount, int32_t distance, int32_t count)

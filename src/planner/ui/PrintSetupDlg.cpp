@@ -19,6 +19,7 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "planner/LayoutPrinting.h"
@@ -201,6 +202,11 @@ int TPrintSetupDialog::Content() const
     return OnePageGroup->ItemIndex();
 }
 
+float TPrintSetupDialog::Border() const
+{
+    return static_cast<float>(BorderBar->value()) / kPercent;
+}
+
 int TPrintSetupDialog::Columns() const
 {
     return HorCountBar->value();
@@ -228,7 +234,10 @@ void TPrintSetupDialog::FormActivate()
     FillStyleCombo();
     ShowOrientation();
     UpdateModeControls();
-    const int percent = RoundHalfEven(KVGlobals().PrintBorder * kPercent);
+    // A stored border outside the bar's range (the default 0.2 among them)
+    // is shown and printed as the nearest the bar offers; the setting itself
+    // changes only when the user moves the bar.
+    const int percent = NearestBorderPercent(KVGlobals().PrintBorder);
     SetBar(BorderBar, percent);
     BorderPercentLabel->setText(QString::number(percent));
 }
@@ -276,7 +285,7 @@ bool TPrintSetupDialog::SuggestRowCount()
 {
     if (!m_drawing)
         return false;
-    const auto rows = kv::SuggestRowCount(*m_drawing, m_printer.width(), m_printer.height(), KVGlobals().PrintBorder,
+    const auto rows = kv::SuggestRowCount(*m_drawing, m_printer.width(), m_printer.height(), Border(),
                                           HorCountBar->value());
     if (!rows)
         return false;

@@ -45,6 +45,8 @@ public:
 
     // The choices the print routines read.
     int Content() const;
+    // The border fraction the bar shows.
+    float Border() const;
     int Columns() const;
     int Rows() const;
     int Parts() const;

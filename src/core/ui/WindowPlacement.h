@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace kv {
+
+// Where top-level windows open: inside the free area of their screen (the
+// screen without its panels), and tool windows beside what they must not
+// cover. Before a window is first shown the window manager's frame is not
+// known yet; a usual one is assumed then.
+
+// The free area of the screen the window is on (or, not shown yet, of the
+// screen its parent is on, else the primary screen).
+QRect AvailableArea(const QWidget& window);
+
+// The window's frame as it is, or as it will be once shown.
+QRect ExpectedFrame(const QWidget& window);
+
+// Moves the window, and shrinks it where it is larger than the free area,
+// so that its frame lies inside the free area.
+void KeepOnScreen(QWidget& window);
+
+// Puts the window's frame with its top right corner at `corner` (global),
+// then keeps it on the screen.
+void PlaceTopRightAt(QWidget& window, const QPoint& corner);
+
+// Puts the window's frame with its bottom right corner at `corner` (global),
+// then keeps it on the screen.
+void PlaceBottomRightAt(QWidget& window, const QPoint& corner);
+
+// The width that shows the window's title in full in its title bar (the
+// title, the window manager's buttons and a margin).
+int TitleBarWidth(const QWidget& window);
+
+// Makes the window at least wide enough for its title, within the free area.
+void WidenForTitle(QWidget& window);
+
+} // namespace kv
