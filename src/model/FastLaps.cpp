@@ -137,11 +137,39 @@ void TFastLaps::Sort()
                                  m_records[static_cast<size_t>(prefix)].LapTime)
         ++prefix;
     std::vector<TFastLap>& r = m_records;
+    if (prefix == count - 1) {
+        PlaceLastRecord();
+        m_sorted = true;
+        return;
+    }
     const auto at = [](int i) { return static_cast<size_t>(i - 1); };
     ExchangeSortFromSortedPrefix(
         count, prefix, [&](int i, int j) { return r[at(i)].LapTime > r[at(j)].LapTime; },
         [&](int i, int j) { std::swap(r[at(i)], r[at(j)]); });
     m_sorted = true;
+}
+
+void TFastLaps::PlaceLastRecord()
+{
+    // What the exchange sort does with one record out of order at the end:
+    // each pass compares its place with the record held at the end. The
+    // first time greater than the new one takes its place the new record;
+    // from there on the end holds the first record of a run of equal
+    // times, which changes places only with the next greater time. So the
+    // new record goes before the first greater time, and every run of
+    // equal times behind it has its first record moved to its end.
+    using TIter = std::vector<TFastLap>::iterator;
+    const auto byTime = [](int32_t t, const TFastLap& r) { return t < r.LapTime; };
+    const TIter end = m_records.end();
+    const TIter place = std::upper_bound(m_records.begin(), end - 1, m_records.back().LapTime, byTime);
+    if (place == end - 1)
+        return;
+    std::rotate(place, end - 1, end);
+    for (TIter run = place + 1; run != end;) {
+        const TIter runEnd = std::upper_bound(run, end, run->LapTime, byTime);
+        std::rotate(run, run + 1, runEnd);
+        run = runEnd;
+    }
 }
 
 void TFastLaps::Delete(int32_t i)

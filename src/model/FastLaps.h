@@ -198,6 +198,9 @@ public:
 private:
     void LoadRecords(TBBuffer& b, bool withSplits);
     void CheckIndex(int32_t i) const;
+    // Sorts a table whose records are in order but for the last one; binary
+    // searches find the places.
+    void PlaceLastRecord();
 
     std::vector<TFastLap> m_records;
     bool m_sorted = false;

@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SortCase{"unordered", 60, 0, 6}, SortCase{"oneAppended", 80, 79, 5},
                       SortCase{"fewAppended", 80, 70, 4}, SortCase{"allTies", 30, 0, 1},
                       SortCase{"orderedFrontManyTies", 50, 49, 2}, SortCase{"empty", 0, 0, 3},
-                      SortCase{"single", 1, 0, 3}),
+                      SortCase{"single", 1, 0, 3}, SortCase{"oneAppendedAmongFewTimes", 300, 299, 3},
+                      SortCase{"oneAppendedAllTies", 40, 39, 1}, SortCase{"twoRecords", 2, 1, 2}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FastLaps, SortedPrefixSortEqualsSharedExchangeSort)
