@@ -2,9 +2,13 @@
 // 1. Every lap of an 8-lane session (8 x 2000 laps) added to a table that is
 //    already full, for several table sizes: each add thins the table and
 //    sorts it, so the cost per lap shows how the work grows with the size.
-// 2. A master-data exchange reaching 250 tracks of 1500 fast laps each: a
+// 2. Storing one lap into a table below its maximum: appended, then put in
+//    its place by the sort, against the floor of a plain insert into an
+//    ordered vector (binary search and moving the slower records up).
+// 3. A master-data exchange reaching 250 tracks of 1500 fast laps each: a
 //    driver renamed across a full driver table, fixed up exchange by exchange
 //    and in one pass.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -92,6 +96,41 @@ void SessionIntoFullTable()
     std::printf("(quadratic growth would show about 4x per doubling of the size)\n\n");
 }
 
+void PlacingOneLap()
+{
+    std::printf("Storing one lap in an ordered table (median of 3, each 20000 laps)\n");
+    std::printf("%8s %14s %14s %10s\n", "size", "us per lap", "floor us", "ratio");
+    constexpr int kLaps = 20000;
+    for (int32_t size : {125, 250, 500, 1000, 1499}) {
+        std::mt19937 rng(7);
+        TFastLaps t = FullTable(size, rng);
+        std::vector<TFastLap> plain;
+        for (int32_t i = 1; i <= t.Count(); ++i)
+            plain.push_back(t.Records(i));
+        std::vector<TFastLap> laps;
+        for (int k = 0; k < kLaps; ++k)
+            laps.push_back(RandomLap(rng, 1, 1, 1));
+        // Each lap goes in and the slowest record out, so the size stays.
+        const double ms = MedianMs(3, [&] {
+            for (const TFastLap& r : laps) {
+                t.Append(r);
+                t.Sort();
+                t.Delete(t.Count());
+            }
+        });
+        const auto byTime = [](const TFastLap& a, const TFastLap& b) { return a.LapTime < b.LapTime; };
+        const double floorMs = MedianMs(3, [&] {
+            for (const TFastLap& r : laps) {
+                plain.insert(std::upper_bound(plain.begin(), plain.end(), r, byTime), r);
+                plain.pop_back();
+            }
+        });
+        std::printf("%8d %14.3f %14.3f %9.2fx\n", size, ms * 1000.0 / kLaps, floorMs * 1000.0 / kLaps,
+                    ms / floorMs);
+    }
+    std::printf("\n");
+}
+
 void MasterDataExchange()
 {
     constexpr int kTracks = 250;
@@ -145,6 +184,7 @@ int main()
     SetGMA(std::move(gma));
     ResetModelLists();
     SessionIntoFullTable();
+    PlacingOneLap();
     MasterDataExchange();
     return 0;
 }

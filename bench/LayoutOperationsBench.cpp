@@ -1,8 +1,7 @@
 // The editor's whole-layout operations on a 500-piece two-lane layout: the
 // start angle of least room (361 recalculations of the whole geometry) and
-// balancing the lane lengths (one recalculation per pair of straights that
-// a changeover could replace). Each is run once: balancing all pairs is
-// the long one.
+// balancing the lane lengths (one recalculation per straight that a
+// changeover could replace; the pairs are searched on those effects).
 #include <cstdio>
 
 #include "BenchKinds.h"
@@ -18,6 +17,8 @@ using kv::bench::AddKind;
 namespace {
 
 constexpr int kPieces = 500;
+// What a club member may wait for a whole-layout operation.
+constexpr double kBalanceFloorMs = 500.0;
 
 // A square spiral: side k has `perSide` x k straights, then three
 // 30-degree curves turn right.
@@ -62,8 +63,15 @@ int main()
         std::printf("  %-40s %10.1f ms\n", "optimise space (361 recalculations)",
                     bench::TimeMs([&] { OptimizeSpaceNeeded(layout, systems); }));
         TBalanceResult result = TBalanceResult::NoBetterPair;
-        std::printf("  %-40s %10.1f ms\n", "balance lane lengths",
-                    bench::TimeMs([&] { result = BalanceLaneLengths(layout, systems); }));
+        // Each run starts from the same layout: a balanced one has nothing left to do.
+        TTrackLayout original;
+        original.CopyFrom(layout);
+        const double balanceMs = bench::MedianMs(3, [&] {
+            layout.CopyFrom(original);
+            result = BalanceLaneLengths(layout, systems);
+        });
+        std::printf("  %-40s %10.1f ms (median of 3; %.3f x the %.0f ms floor)\n", "balance lane lengths", balanceMs,
+                    balanceMs / kBalanceFloorMs, kBalanceFloorMs);
         std::printf("  %-40s %10s\n", "balanced", result == TBalanceResult::Balanced ? "yes" : "no");
     }
     return 0;

@@ -5,6 +5,7 @@
 // 2. The end of a session of 8 lanes x 15000 laps into fast-lap tables that
 //    are already full, with every lap exported to a database table.
 // Usage: kv_bench_session [ms per pass of the heat, default 5]
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,8 @@ namespace {
 constexpr int kLanes = 8;
 constexpr int kHeatLaps = 2000;
 constexpr int32_t kEndLaps = kSessionLapCapacity;
+// What the end of the longest session may take.
+constexpr double kSessionEndFloorSeconds = 0.5;
 
 void KnockOutHeat(int64_t msPerPass)
 {
@@ -141,7 +144,14 @@ void SessionEnd()
     const double exportOnly = TimeSeconds([&] { rig.results.FinishSession(all); });
     rig.Track().LapTables.ClearShown();
 
-    const double sort = TimeSeconds([&] { rig.session.SortLaneLaps(all); });
+    // Median of 3 sorts, each of freshly drawn laps.
+    std::vector<double> sorts;
+    for (int run = 0; run < 3; ++run) {
+        FillLanes(rig, rng);
+        sorts.push_back(TimeSeconds([&] { rig.session.SortLaneLaps(all); }));
+    }
+    std::sort(sorts.begin(), sorts.end());
+    const double sort = sorts[1];
 
     FillLanes(rig, rng);
     FullFastLapTable(rig, rng);
@@ -149,9 +159,11 @@ void SessionEnd()
     const double full = TimeSeconds([&] { rig.results.FinishSession(all); });
     std::printf("session end, %d lanes x %d laps:\n", kLanes, kEndLaps);
     std::printf("  lap tables and %d export rows (%s): %.2f s\n", kLanes * (kEndLaps + 1), where, exportOnly);
-    std::printf("  sorting every lane's laps with their splits: %.3f s\n", sort);
-    std::printf("  everything, into a full table of %d fast laps: %.2f s (the table holds %d)\n", kMaxFastLapRecords,
-                full, rig.Track().FastLaps.Count());
+    std::printf("  sorting every lane's laps with their splits: %.3f s (%.3f x the %.1f s floor of the whole end)\n",
+                sort, sort / kSessionEndFloorSeconds, kSessionEndFloorSeconds);
+    std::printf("  everything, into a full table of %d fast laps: %.2f s (the table holds %d; %.2f x the %.1f s floor)\n",
+                kMaxFastLapRecords, full, rig.Track().FastLaps.Count(), full / kSessionEndFloorSeconds,
+                kSessionEndFloorSeconds);
 }
 
 } // namespace

@@ -72,6 +72,7 @@ void TFastLaps::Init()
 {
     m_records.clear();
     m_sorted = false;
+    m_sortedButLast = false;
 }
 
 void TFastLaps::CheckIndex(int32_t i) const
@@ -89,6 +90,7 @@ const TFastLap& TFastLaps::Records(int32_t i) const
 TFastLap& TFastLaps::Records(int32_t i)
 {
     CheckIndex(i);
+    m_sortedButLast = false;   // the caller may change a time
     return m_records[static_cast<size_t>(i - 1)];
 }
 
@@ -121,6 +123,7 @@ void TFastLaps::Append(const TFastLap& record)
         throw ERangeError("split count");
     for (int k = r.SplitCount; k < kMaxFastLapSplits; ++k)
         r.Splits[static_cast<size_t>(k)] = 0;
+    m_sortedButLast = m_sorted || m_records.empty();
     m_records.push_back(r);
     m_sorted = false;
 }
@@ -132,16 +135,54 @@ void TFastLaps::Sort()
     // Usually only the newest records are out of order; the passes over
     // the ordered front change nothing and are left out.
     const int count = Count();
+    if (m_sortedButLast && count >= 2) {
+        PlaceLastRecord();
+        m_sorted = true;
+        m_sortedButLast = false;
+        return;
+    }
     int prefix = count > 0 ? 1 : 0;
     while (prefix < count && m_records[static_cast<size_t>(prefix - 1)].LapTime <=
                                  m_records[static_cast<size_t>(prefix)].LapTime)
         ++prefix;
     std::vector<TFastLap>& r = m_records;
+    m_sortedButLast = false;
+    if (prefix == count - 1) {
+        PlaceLastRecord();
+        m_sorted = true;
+        return;
+    }
     const auto at = [](int i) { return static_cast<size_t>(i - 1); };
     ExchangeSortFromSortedPrefix(
         count, prefix, [&](int i, int j) { return r[at(i)].LapTime > r[at(j)].LapTime; },
         [&](int i, int j) { std::swap(r[at(i)], r[at(j)]); });
     m_sorted = true;
+}
+
+void TFastLaps::PlaceLastRecord()
+{
+    // What the exchange sort does with one record out of order at the end:
+    // each pass compares its place with the record held at the end. The
+    // first time greater than the new one takes its place the new record;
+    // from there on the end holds the first record of a run of equal
+    // times, which changes places only with the next greater time. So the
+    // new record goes before the first greater time, and every run of
+    // equal times behind it has its first record moved to its end.
+    using TIter = std::vector<TFastLap>::iterator;
+    const auto byTime = [](int32_t t, const TFastLap& r) { return t < r.LapTime; };
+    const TIter end = m_records.end();
+    const TIter place = std::upper_bound(m_records.begin(), end - 1, m_records.back().LapTime, byTime);
+    if (place == end - 1)
+        return;
+    std::rotate(place, end - 1, end);
+    for (TIter run = place + 1; run != end;) {
+        TIter runEnd = run + 1;
+        while (runEnd != end && runEnd->LapTime == run->LapTime)
+            ++runEnd;
+        if (runEnd - run > 1)
+            std::rotate(run, run + 1, runEnd);
+        run = runEnd;
+    }
 }
 
 void TFastLaps::Delete(int32_t i)
@@ -523,6 +564,7 @@ void TFastLaps::LoadRecords(TBBuffer& b, bool withSplits)
     }
     m_records = std::move(fresh);
     m_sorted = true;
+    m_sortedButLast = false;
 }
 
 } // namespace kv

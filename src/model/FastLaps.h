@@ -193,14 +193,19 @@ public:
     void Load(TBBuffer& b);
     void LoadNoSectors(TBBuffer& b);
 
-    bool operator==(const TFastLaps&) const = default;
+    bool operator==(const TFastLaps& o) const { return m_records == o.m_records && m_sorted == o.m_sorted; }
 
 private:
     void LoadRecords(TBBuffer& b, bool withSplits);
     void CheckIndex(int32_t i) const;
+    // Sorts a table whose records are in order but for the last one; a
+    // binary search finds its place.
+    void PlaceLastRecord();
 
     std::vector<TFastLap> m_records;
     bool m_sorted = false;
+    // Appended to a sorted table: only the last record can be out of place.
+    bool m_sortedButLast = false;
 };
 
 // Passes of the exchange sort that can be skipped: entries 1..sortedPrefix

@@ -1,6 +1,9 @@
 #include "planner/LayoutOperations.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -44,6 +47,127 @@ void SetKind(TTrackLayoutSection& s, uint8_t sectionId, uint8_t systemId)
 {
     s.SectionId = sectionId;
     s.SystemId = systemId;
+}
+
+using TChosenPair = std::optional<std::pair<TCandidate, TCandidate>>;
+
+void MakeChangeover(TTrackLayout& layout, const TCandidate& c)
+{
+    SetKind(*layout.Track1().GetSection(c.Index), c.ChangeoverId, c.ChangeoverSystem);
+}
+
+void MakeStraight(TTrackLayout& layout, const TCandidate& c)
+{
+    SetKind(*layout.Track1().GetSection(c.Index), c.SectionId, c.SystemId);
+}
+
+// One recalculation per pair: the first pair (in candidate order) whose
+// spread is smaller than every earlier one wins.
+void SearchEveryPair(TTrackLayout& layout, const TTrackSystems& catalogue, const std::vector<TCandidate>& candidates,
+                     float best, TChosenPair& chosen)
+{
+    for (size_t i = 0; i < candidates.size(); ++i)
+        for (size_t j = i + 1; j < candidates.size(); ++j) {
+            MakeChangeover(layout, candidates[i]);
+            MakeChangeover(layout, candidates[j]);
+            const float spread = LaneLengthSpread(layout, catalogue);
+            if (spread < best) {
+                best = spread;
+                chosen = std::make_pair(candidates[i], candidates[j]);
+            }
+            MakeStraight(layout, candidates[i]);
+            MakeStraight(layout, candidates[j]);
+        }
+}
+
+// Sums below this are whole millimetres held exactly in single precision,
+// whatever order they are added in.
+constexpr int64_t kExactFloatSum = int64_t{1} << 24;
+
+// Whether every partial lane-length sum of chain 1, with any of the
+// candidates made changeovers, stays a whole number that a float holds
+// exactly: then the lane lengths the recalculation adds up in single
+// precision are the exact integer sums.
+bool LaneSumsAreExact(const TTrackLayout& layout, const TTrackSystems& catalogue,
+                      const std::vector<TCandidate>& candidates)
+{
+    const auto magnitude = [](const TTrackSection* k) -> int64_t {
+        if (!k)
+            return 0;
+        return std::max(std::abs(int64_t{k->GetLongerLaneLength()}), std::abs(int64_t{k->GetShorterLaneLength()}));
+    };
+    int64_t total = 0;
+    const TTrackLayoutSectionList& chain = layout.Track1();
+    for (int i = 1; i <= chain.GetCount(); ++i)
+        total += magnitude(chain.GetSection(i)->GetTrackSection(catalogue));
+    for (const TCandidate& c : candidates)
+        total += magnitude(catalogue.GetSection(c.ChangeoverSystem, c.ChangeoverId));
+    return total < kExactFloatSum;
+}
+
+// Lanes 1 and 2 after a recalculation, as the exact integers they are.
+std::array<int64_t, 2> LanePair(TTrackLayout& layout, const TTrackSystems& catalogue)
+{
+    layout.RecalcLayout(catalogue);
+    const TLayoutExtent e = ComputeLaneLengths(layout, catalogue);
+    return {static_cast<int64_t>(e.LaneLengths[0]), static_cast<int64_t>(e.LaneLengths[1])};
+}
+
+// The same search on two lanes, with one recalculation per candidate. A
+// changeover changes the lengths by its own effect (measured alone) and
+// crosses the lanes behind it, so a second changeover further on acts with
+// its lanes exchanged: the pair (p, q) gives lane 1 base + e_p.1 + e_q.2
+// and lane 2 base + e_p.2 + e_q.1. With exact sums that is exactly what
+// the recalculation of the pair gives, so the same pair wins, ties
+// included; the winner is recalculated to make sure. False when the
+// shortcut does not apply (more than two lanes, sums too long to be
+// exact) or its winner does not check out: the caller then tries every pair.
+bool SearchPairsByEffects(TTrackLayout& layout, const TTrackSystems& catalogue,
+                          const std::vector<TCandidate>& candidates, float best, TChosenPair& chosen)
+{
+    if (layout.Lanes > 2 || !LaneSumsAreExact(layout, catalogue, candidates))
+        return false;
+    const bool twoLanes = layout.Lanes == 2;
+    const std::array<int64_t, 2> base = LanePair(layout, catalogue);
+    std::vector<std::array<int64_t, 2>> effect(candidates.size());
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        MakeChangeover(layout, candidates[k]);
+        const std::array<int64_t, 2> alone = LanePair(layout, catalogue);
+        MakeStraight(layout, candidates[k]);
+        effect[k] = {alone[0] - base[0], alone[1] - base[1]};
+    }
+    // The spread is a whole number below 2^24: comparing it as an integer
+    // is comparing the float.
+    int64_t bestSpread = static_cast<int64_t>(best);
+    if (static_cast<float>(bestSpread) != best)
+        return false;
+    std::optional<std::pair<size_t, size_t>> winner;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const int64_t a = base[0] + effect[i][0];
+        const int64_t b = base[1] + effect[i][1];
+        for (size_t j = i + 1; j < candidates.size(); ++j) {
+            const int64_t spread = twoLanes ? std::abs((a + effect[j][1]) - (b + effect[j][0])) : 0;
+            if (spread < bestSpread) {
+                bestSpread = spread;
+                winner = std::make_pair(i, j);
+            }
+        }
+    }
+    if (!winner) {
+        chosen.reset();
+        return true;
+    }
+    const TCandidate& p = candidates[winner->first];
+    const TCandidate& q = candidates[winner->second];
+    MakeChangeover(layout, p);
+    MakeChangeover(layout, q);
+    const float check = LaneLengthSpread(layout, catalogue);
+    MakeStraight(layout, p);
+    MakeStraight(layout, q);
+    if (check != static_cast<float>(bestSpread))
+        return false;
+    chosen = std::make_pair(p, q);
+    return true;
 }
 
 } // namespace
@@ -131,20 +255,8 @@ TBalanceResult BalanceLaneLengths(TTrackLayout& layout, const TTrackSystems& cat
         }
         if (candidates.size() < 2)
             return TBalanceResult::NotEnoughStraights;
-        for (size_t i = 0; i < candidates.size(); ++i)
-            for (size_t j = i + 1; j < candidates.size(); ++j) {
-                TTrackLayoutSection& a = *chain.GetSection(candidates[i].Index);
-                TTrackLayoutSection& b = *chain.GetSection(candidates[j].Index);
-                SetKind(a, candidates[i].ChangeoverId, candidates[i].ChangeoverSystem);
-                SetKind(b, candidates[j].ChangeoverId, candidates[j].ChangeoverSystem);
-                const float spread = LaneLengthSpread(layout, catalogue);
-                if (spread < best) {
-                    best = spread;
-                    chosen = std::make_pair(candidates[i], candidates[j]);
-                }
-                SetKind(a, candidates[i].SectionId, candidates[i].SystemId);
-                SetKind(b, candidates[j].SectionId, candidates[j].SystemId);
-            }
+        if (!SearchPairsByEffects(layout, catalogue, candidates, best, chosen))
+            SearchEveryPair(layout, catalogue, candidates, best, chosen);
     }
     if (!chosen)
         return TBalanceResult::NoBetterPair;

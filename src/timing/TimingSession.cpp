@@ -117,25 +117,8 @@ void TTimingSessionData::SetModeAndDate(uint8_t mode, int32_t today)
 
 std::vector<int32_t> ExchangeSortOrder(const int32_t* keys, int32_t count)
 {
-    std::vector<int32_t> origin(static_cast<size_t>(std::max(count, 0)));
-    for (int32_t p = 1; p <= count; ++p)
-        origin[static_cast<size_t>(p - 1)] = p;
-    std::vector<int32_t> k(keys, keys + std::max(count, 0));
-    // The exchanges are made on the keys alone, the entry now at i held in a
-    // register; the laps and their splits follow once, by the permutation.
-    for (int32_t i = 0; i < count - 1; ++i) {
-        int32_t atI = k[static_cast<size_t>(i)];
-        for (int32_t j = count - 1; j > i; --j) {
-            const int32_t atJ = k[static_cast<size_t>(j)];
-            if (atJ < atI) {
-                k[static_cast<size_t>(j)] = atI;
-                k[static_cast<size_t>(i)] = atJ;
-                atI = atJ;
-                std::swap(origin[static_cast<size_t>(i)], origin[static_cast<size_t>(j)]);
-            }
-        }
-    }
-    return origin;
+    // The laps and their splits follow once, by the permutation.
+    return FastExchangeSortOrder(keys, count);
 }
 
 void TTimingSessionData::SortLaneLaps(const TLaneFlagSet& lanes)

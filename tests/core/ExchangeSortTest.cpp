@@ -59,3 +59,83 @@ TEST(ExchangeSort, PermutationMatchesExchangesOneByOne)
             EXPECT_EQ(map[static_cast<size_t>(refs[k])], stepwise[k]);
     }
 }
+
+namespace {
+
+// The exchange sort applied literally: where each entry ends up.
+template <typename Key>
+std::vector<int32_t> LiteralOrder(std::vector<Key> keys)
+{
+    std::vector<int32_t> origin(keys.size());
+    for (size_t p = 0; p < keys.size(); ++p)
+        origin[p] = static_cast<int32_t>(p + 1);
+    ExchangeSort(
+        static_cast<int>(keys.size()),
+        [&](int i, int j) { return keys[static_cast<size_t>(i - 1)] > keys[static_cast<size_t>(j - 1)]; },
+        [&](int i, int j) {
+            std::swap(keys[static_cast<size_t>(i - 1)], keys[static_cast<size_t>(j - 1)]);
+            std::swap(origin[static_cast<size_t>(i - 1)], origin[static_cast<size_t>(j - 1)]);
+        });
+    return origin;
+}
+
+template <typename Key>
+std::vector<int32_t> Fast(const std::vector<Key>& keys)
+{
+    return FastExchangeSortOrder(keys.data(), static_cast<int32_t>(keys.size()));
+}
+
+} // namespace
+
+// Equal keys come out neither in their first order nor reversed: two laps
+// A, B of 5 s before a 3 s lap end B, A, while A, B, C of 5 s after the
+// 3 s lap keep their order.
+TEST(FastExchangeSortOrder, SettlesTiesExactlyAsTheExchangesDo)
+{
+    const std::vector<std::pair<std::vector<int32_t>, std::vector<int32_t>>> cases = {
+        {{5, 5, 3}, {3, 2, 1}},
+        {{3, 5, 5, 5}, {1, 2, 3, 4}},
+        {{1, 1, 0, 0}, {4, 3, 2, 1}},
+        {{2, 1, 2, 1, 2}, {4, 2, 3, 1, 5}},
+        {{}, {}},
+        {{7}, {1}},
+    };
+    for (const auto& [keys, expected] : cases) {
+        EXPECT_EQ(LiteralOrder(keys), expected);
+        EXPECT_EQ(Fast(keys), expected);
+    }
+}
+
+// Many random inputs full of ties (few distinct keys), and the shapes that
+// make the exchange sort work hardest: two ascending halves, descending
+// runs, one key throughout.
+TEST(FastExchangeSortOrder, EqualsTheLiteralSortOnManyInputsWithManyTies)
+{
+    std::mt19937 rng(45);
+    for (int round = 0; round < 20000; ++round) {
+        const auto n = static_cast<size_t>(rng() % 40);
+        const int32_t range = 1 + static_cast<int32_t>(rng() % (round % 3 == 0 ? 3 : 15));
+        std::vector<int32_t> keys(n);
+        for (int32_t& k : keys)
+            k = static_cast<int32_t>(rng() % static_cast<uint32_t>(range)) - range / 2;
+        ASSERT_EQ(Fast(keys), LiteralOrder(keys)) << "round " << round;
+    }
+    for (const int32_t range : {1, 2, 7, 100, 100000}) {
+        std::vector<int32_t> keys(2000);
+        for (int32_t& k : keys)
+            k = 4500 + static_cast<int32_t>(rng() % static_cast<uint32_t>(range));
+        EXPECT_EQ(Fast(keys), LiteralOrder(keys)) << range;
+    }
+    std::vector<int32_t> halves, descending, same(500, 4);
+    for (int32_t k = 0; k < 500; ++k) {
+        halves.push_back(k < 250 ? k / 3 + 100 : (k - 250) / 3);
+        descending.push_back((500 - k) / 7);
+    }
+    for (const auto& keys : {halves, descending, same})
+        EXPECT_EQ(Fast(keys), LiteralOrder(keys));
+    // Wider keys sort the same way.
+    std::vector<int64_t> wide(300);
+    for (int64_t& k : wide)
+        k = (int64_t{1} << 40) * static_cast<int64_t>(rng() % 4);
+    EXPECT_EQ(Fast(wide), LiteralOrder(wide));
+}

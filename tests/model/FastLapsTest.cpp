@@ -106,8 +106,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SortCase{"unordered", 60, 0, 6}, SortCase{"oneAppended", 80, 79, 5},
                       SortCase{"fewAppended", 80, 70, 4}, SortCase{"allTies", 30, 0, 1},
                       SortCase{"orderedFrontManyTies", 50, 49, 2}, SortCase{"empty", 0, 0, 3},
-                      SortCase{"single", 1, 0, 3}),
+                      SortCase{"single", 1, 0, 3}, SortCase{"oneAppendedAmongFewTimes", 300, 299, 3},
+                      SortCase{"oneAppendedAllTies", 40, 39, 1}, SortCase{"twoRecords", 2, 1, 2}),
     [](const auto& info) { return info.param.name; });
+
+// Laps stored one by one into a sorted table, as the end of a session
+// stores them: each lands where the exchange sort puts it, equal times
+// included, also when a record is deleted or a time changed in between.
+TEST(FastLaps, LapsStoredOneByOneLandWhereTheExchangeSortPutsThem)
+{
+    std::mt19937 rng(2111);
+    for (const int distinct : {1, 3, 40}) {
+        std::uniform_int_distribution<int> time(1, distinct);
+        std::vector<TFastLap> reference;
+        TFastLaps t;
+        for (int k = 0; k < 300; ++k) {
+            TFastLap r = Lap(time(rng) * 10);
+            r.Date = k;   // tells equal times apart
+            t.Append(r);
+            reference.push_back(r);
+            if (k % 50 == 17 && t.Count() > 3) {
+                t.Delete(2);
+                reference.erase(reference.begin() + 1);
+            }
+            if (k % 50 == 33) {
+                t.Records(1).LapTime = 1000;   // the slowest now, at the front
+                reference.front().LapTime = 1000;
+            }
+            if (k % 7 != 3) {   // now and then two laps before sorting
+                t.Sort();
+                ReferenceSort(reference);
+                ASSERT_EQ(RecordsOf(t), reference) << distinct << " distinct, lap " << k;
+            }
+        }
+    }
+}
 
 TEST(FastLaps, SortedPrefixSortEqualsSharedExchangeSort)
 {

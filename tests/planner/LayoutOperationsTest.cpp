@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+#include <utility>
+
 #include "EditorFixture.h"
 #include "planner/LaneLengths.h"
 #include "planner/LayoutEditSession.h"
@@ -14,6 +18,83 @@ using namespace kv::test;
 namespace {
 
 using Texts = std::vector<std::string>;
+
+// The balance as it was first written: one recalculation for every pair.
+// The quick search must choose exactly what this chooses.
+TBalanceResult BalanceEveryPair(TTrackLayout& layout, const TTrackSystems& catalogue)
+{
+    struct Candidate {
+        int Index;
+        uint8_t ChangeoverId, ChangeoverSystem, SectionId, SystemId;
+    };
+    TTrackLayoutSectionList& chain = layout.Track1();
+    if (chain.GetCount() < kMinBalancePieces)
+        return TBalanceResult::NotEnoughSections;
+    TTrackLayout backup;
+    backup.CopyFrom(layout);
+    std::optional<std::pair<Candidate, Candidate>> chosen;
+    const auto set = [&](const Candidate& c, bool changeover) {
+        TTrackLayoutSection& s = *chain.GetSection(c.Index);
+        s.SectionId = changeover ? c.ChangeoverId : c.SectionId;
+        s.SystemId = changeover ? c.ChangeoverSystem : c.SystemId;
+    };
+    float best = LaneLengthSpread(layout, catalogue);
+    std::vector<Candidate> candidates;
+    for (int i = 1; i <= chain.GetCount(); ++i) {
+        TTrackLayoutSection& p = *chain.GetSection(i);
+        const TTrackSection* kind = catalogue.GetSection(p.SystemId, p.SectionId);
+        if (!kind)
+            continue;
+        uint8_t systemId = 0;
+        if (kind->Kind == SectionKind::Straight) {
+            const TTrackSection* co =
+                catalogue.FindChangeoverByDimensions(kind->Width, kind->LaneSpacing, kind->Length, systemId);
+            if (co && candidates.size() < 500)
+                candidates.push_back({i, co->Id, systemId, p.SectionId, p.SystemId});
+        } else if (kind->Kind == SectionKind::StraightChangeover) {
+            if (const TTrackSection* s =
+                    catalogue.FindStraightByDimensions(kind->Width, kind->LaneSpacing, kind->Length, systemId)) {
+                p.SectionId = s->Id;
+                p.SystemId = systemId;
+            }
+        }
+    }
+    const bool enough = candidates.size() >= 2;
+    for (size_t i = 0; enough && i < candidates.size(); ++i)
+        for (size_t j = i + 1; j < candidates.size(); ++j) {
+            set(candidates[i], true);
+            set(candidates[j], true);
+            const float spread = LaneLengthSpread(layout, catalogue);
+            if (spread < best) {
+                best = spread;
+                chosen = std::make_pair(candidates[i], candidates[j]);
+            }
+            set(candidates[i], false);
+            set(candidates[j], false);
+        }
+    layout.CopyFrom(backup);
+    if (!enough)
+        return TBalanceResult::NotEnoughStraights;
+    if (!chosen)
+        return TBalanceResult::NoBetterPair;
+    for (const Candidate& c : {chosen->first, chosen->second}) {
+        set(c, true);
+        chain.GetSection(c.Index)->AddPower = LaneCode::None;
+    }
+    layout.RecalcLayout(catalogue);
+    return TBalanceResult::Balanced;
+}
+
+// Kind, system and feed of every piece of chain 1.
+std::vector<std::array<int, 3>> Pieces(const TTrackLayout& layout)
+{
+    std::vector<std::array<int, 3>> v;
+    for (int i = 1; i <= layout.Track1().GetCount(); ++i) {
+        const TTrackLayoutSection& s = *layout.Track1().GetSection(i);
+        v.push_back({s.SectionId, s.SystemId, s.AddPower});
+    }
+    return v;
+}
 
 class LayoutOperationsTest : public EditorTest {
 protected:
@@ -174,4 +255,83 @@ TEST_F(LayoutOperationsTest, ThePartListTextCountsTheEditedLayout)
     EXPECT_EQ(text[0], GMA().GetMessage("ListView", "PartListForTrack") + " Oval");
     EXPECT_EQ(text[6].substr(0, 4), "S200");
     EXPECT_EQ(text[6].substr(text[6].size() - 2), " 3");
+}
+
+// The quick search against every pair recalculated: the same result and
+// the same two pieces, on layouts full of equal spreads (ovals where many
+// pairs balance alike), with changeovers already placed, curved
+// changeovers, both directions, four lanes and sums too long to be exact.
+TEST_F(LayoutOperationsTest, TheQuickBalanceChoosesWhatEveryPairRecalculatedChooses)
+{
+    TTrackSection* hugeStraight = Kind(SectionKind::Straight, 0, 1, 9000000, "S9000000");
+    Kind(SectionKind::StraightChangeover, 0, 1, 9000000, "X9000000");
+    Kind(SectionKind::StraightChangeover, 0, 1, 500, "X500");
+    TTrackSection* r1Changeover = curvedChangeover;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const TTrackSection*, bool>> pieces;   // kind, left
+        uint8_t lanes;
+    };
+    const auto ring = [&](int straights, int curves, bool left) {
+        std::vector<std::pair<const TTrackSection*, bool>> v;
+        for (int half = 0; half < 2; ++half) {
+            for (int i = 0; i < straights; ++i)
+                v.push_back({straight, false});
+            for (int i = 0; i < curves; ++i)
+                v.push_back({r1, left});
+        }
+        return v;
+    };
+    std::vector<Case> cases{
+        {"long oval", ring(1, 6, false), 2},
+        {"oval with many straights: ties everywhere", ring(6, 6, false), 2},
+        {"left-hand oval", ring(3, 6, true), 2},
+        {"already balanced", {}, 2},
+        {"four lanes", ring(3, 6, false), 4},
+        {"sums too long to be exact", {}, 2},
+    };
+    // A figure eight with a changeover already in place.
+    cases[3].pieces = {{changeover200, false}, {straight, false}, {straight500, false}};
+    for (int i = 0; i < 6; ++i)
+        cases[3].pieces.push_back({r1, false});
+    cases[3].pieces.push_back({changeover200, false});
+    for (int i = 0; i < 6; ++i)
+        cases[3].pieces.push_back({r1, true});
+    cases[3].pieces.push_back({straight, false});
+    cases[5].pieces = ring(2, 6, false);
+    cases[5].pieces.push_back({hugeStraight, false});
+    cases[5].pieces.push_back({hugeStraight, false});
+
+    // Random layouts: pieces drawn from straights, curves both ways and
+    // lane crossings, so that the spreads of many pairs come out equal.
+    std::mt19937 rng(45);
+    const std::vector<const TTrackSection*> pool{straight, straight, straight500, r1, r1, r2, r1Changeover,
+                                                 changeover200, terminal};
+    for (int n = 0; n < 60; ++n) {
+        Case c{"random", {}, static_cast<uint8_t>(n % 7 == 6 ? 4 : 2)};
+        const int count = 8 + static_cast<int>(rng() % 40);
+        for (int i = 0; i < count; ++i)
+            c.pieces.push_back({pool[rng() % pool.size()], rng() % 2 == 0});
+        cases.push_back(c);
+    }
+
+    int balanced = 0;
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(n));
+        TTrackLayout quick;
+        quick.Lanes = c.lanes;
+        for (const auto& [kind, left] : c.pieces)
+            quick.AddSectionToTrack(1, kind->SystemId, 3, left, false, false, false, false, kind->Id);
+        quick.Track1().GetSection(1)->AddPower = LaneCode::Both;
+        quick.RecalcLayout(systems);
+        TTrackLayout reference;
+        reference.CopyFrom(quick);
+        const TBalanceResult expected = BalanceEveryPair(reference, systems);
+        EXPECT_EQ(BalanceLaneLengths(quick, systems), expected);
+        EXPECT_EQ(Pieces(quick), Pieces(reference));
+        balanced += expected == TBalanceResult::Balanced ? 1 : 0;
+    }
+    // The table must exercise the choice itself, not only the refusals.
+    EXPECT_GT(balanced, 20);
 }
