@@ -6,6 +6,7 @@
 #include "core/GMA.h"
 #include "core/Numbers.h"
 #include "core/GenericReport.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "library/TypedNumbers.h"
@@ -80,6 +81,13 @@ struct TCurbEndValues {
     int32_t Main = 0;
 };
 
+// A typed name with a tab or line break is refused; a stored one that
+// came so from a file may be kept as it is.
+bool RefuseChangedName(const std::string& typed, const std::string& stored)
+{
+    return typed != stored && RefuseControlCharacters(typed);
+}
+
 std::optional<TCurbEndValues> ReadCurbEnds(const TTrackSystemEditor::TCurbEndTexts& t)
 {
     const std::optional<int32_t> start = CurbEndLength(t.StartLength, 0);
@@ -149,6 +157,8 @@ TTrackSystem* TTrackSystemEditor::AddSystem(const TSystemFieldTexts& texts)
         ShowError("ManageTEStylesDlg", "PleaseEnterName");
         return nullptr;
     }
+    if (RefuseControlCharacters(texts.Name))
+        return nullptr;
     if (m_catalogue.FindByName(CutToCapacity(texts.Name, kSystemNameLength))) {
         ShowError("ManageTrackSystemsDlg", "SystemExists");
         return nullptr;
@@ -166,6 +176,8 @@ TTrackSystem* TTrackSystemEditor::AddSystem(const TSystemFieldTexts& texts)
 
 bool TTrackSystemEditor::UpdateSystem(TTrackSystem& system, const TSystemFieldTexts& texts)
 {
+    if (RefuseChangedName(texts.Name, system.Name))
+        return false;
     std::optional<TSystemHeader> h = ReadSystemFields(texts);
     if (!h) {
         ShowInputInvalid();
@@ -204,6 +216,7 @@ bool TTrackSystemEditor::DeleteSystem(int index)
         return false;
     if (chosenId >= 0 && m_catalogue.FindById(static_cast<uint8_t>(chosenId)))
         RemapPalette(*going, static_cast<uint8_t>(chosenId));
+    m_palette.UnuseSystem(id);
     m_catalogue.DeleteAt(index);
     return true;
 }
@@ -278,6 +291,8 @@ TPieceKind* TTrackSystemEditor::AddKind(TTrackSystem& system, const TKindPage& p
         ShowError("ManageTEStylesDlg", "PleaseEnterName");
         return nullptr;
     }
+    if (RefuseControlCharacters(name))
+        return nullptr;
     const std::string cut = CutToCapacity(name, kSectionNameLength);
     const int list = PageListIndex(page, radiusClass);
     if (page.Curb ? static_cast<bool>(system.FindCurbByName(cut, list))
@@ -305,6 +320,10 @@ TPieceKind* TTrackSystemEditor::AddKind(TTrackSystem& system, const TKindPage& p
 bool TTrackSystemEditor::UpdateKind(TTrackSystem& system, const TKindPage& page, uint8_t id, const std::string& name,
                                     const std::vector<std::string>& texts, bool useSystemName)
 {
+    const TPieceKind* stored = page.Curb ? static_cast<const TPieceKind*>(system.FindCurbById(id))
+                                         : static_cast<const TPieceKind*>(system.FindSectionById(id));
+    if (stored && RefuseChangedName(name, stored->Name))
+        return false;
     const std::optional<TKindValues> v = ReadKindValues(page, texts);
     if (!v) {
         ShowInputInvalid();
@@ -374,6 +393,8 @@ bool TTrackSystemEditor::DeleteKind(TTrackSystem& system, const TKindPage& page,
 
 bool TTrackSystemEditor::EnableCurbEnds(TTrackSystem& system, const TCurbEndTexts& texts, bool useSystemName)
 {
+    if (RefuseControlCharacters(texts.LeftName) || RefuseControlCharacters(texts.RightName))
+        return false;
     const std::optional<TCurbEndValues> v = ReadCurbEnds(texts);
     if (!v) {
         ShowInputInvalid();
@@ -416,6 +437,9 @@ bool TTrackSystemEditor::RemoveCurbEnds(TTrackSystem& system)
 
 bool TTrackSystemEditor::UpdateCurbEnds(TTrackSystem& system, const TCurbEndTexts& texts)
 {
+    if ((system.LeftCurbEnd && RefuseChangedName(texts.LeftName, system.LeftCurbEnd->Name)) ||
+        (system.RightCurbEnd && RefuseChangedName(texts.RightName, system.RightCurbEnd->Name)))
+        return false;
     const std::optional<TCurbEndValues> v = ReadCurbEnds(texts);
     if (!v || !system.LeftCurbEnd || !system.RightCurbEnd) {
         ShowInputInvalid();
@@ -437,6 +461,8 @@ int TTrackSystemEditor::AddPack(TTrackSystem& system, const std::string& name, c
         ShowError("ManageTEStylesDlg", "PleaseEnterName");
         return 0;
     }
+    if (RefuseControlCharacters(name))
+        return 0;
     const std::string cut = CutToCapacity(name, kSectionNameLength);
     if (system.FindPackByName(cut)) {
         ShowError("Cars", "RecExists");
@@ -461,6 +487,8 @@ bool TTrackSystemEditor::UpdatePack(TTrackSystem& system, int number, const std:
                                     const std::string& price, bool basic)
 {
     TTrackPack* pack = system.GetPack(number);
+    if (pack && RefuseChangedName(name, pack->Name))
+        return false;
     const std::optional<float> p = Price(price);
     if (!p) {
         ShowInputInvalid();
@@ -536,7 +564,8 @@ constexpr uint8_t kReportHeaderStyle = 1;
 constexpr uint8_t kReportTitleStyle = 2;
 
 // A length in the small length unit, rounded to a whole number.
-std::string ReportLength(int32_t mm)
+// Taken as a real value, so half a diameter is rounded once, not cut first.
+std::string ReportLength(double mm)
 {
     return std::to_string(RoundHalfEven(GMA().SmallLengthToDisplay(static_cast<float>(mm))));
 }
@@ -553,7 +582,7 @@ TReportRow SectionRow(const std::string& systemName, const TTrackSection& s)
             ReportLength(s.LaneLength1),
             ReportLength(s.LaneLength2),
             curve ? std::to_string(s.PiecesPer180) : std::string(),
-            curve ? ReportLength(s.Diameter / 2) : std::string(),
+            curve ? ReportLength(s.Diameter / 2.0) : std::string(),
             ReportLength(s.Width),
             ReportLength(s.OppositeWidth),
             ReportLength(s.LaneSpacing),

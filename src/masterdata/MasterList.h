@@ -9,6 +9,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/ExchangeSort.h"
+#include "core/TypedNames.h"
 #include "core/Win1252.h"
 
 namespace kv {
@@ -17,10 +18,6 @@ namespace kv {
 // the OK button only.
 void ShowRefusal(std::string_view group, std::string_view key);
 
-// A name the user typed holds control characters (a pasted tab or line
-// break): shows the refusal and answers true. Texts read from files keep
-// theirs; only typing new ones is refused.
-bool RefuseControlCharacters(std::string_view typed);
 
 // How a sort passes its exchanges on: as one renumbering table before the
 // records move (the normal way, one pass over the references), or each

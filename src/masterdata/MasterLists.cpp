@@ -13,13 +13,6 @@ void ShowRefusal(std::string_view group, std::string_view key)
     ShowMessage(GMA().GetMessage(group, key), TMsgDlgType::Error, MsgButtons::OK, 0, false);
 }
 
-bool RefuseControlCharacters(std::string_view typed)
-{
-    if (!HasControlCharacters(typed))
-        return false;
-    ShowRefusal("MasterData", "ControlCharacters");
-    return true;
-}
 
 namespace {
 

@@ -76,6 +76,15 @@ void TProedDatas::UnuseSectionOnDelete(uint8_t systemId, uint8_t sectionId)
     }
 }
 
+void TProedDatas::UnuseSystem(uint8_t systemId)
+{
+    for (int i = 0; i < Count; ++i) {
+        TProedData& s = m_slots[static_cast<size_t>(i)];
+        if (s.SystemId == systemId)
+            s.Used = false;
+    }
+}
+
 void TProedDatas::RemapSection(uint8_t oldSystemId, uint8_t oldSectionId, uint8_t newSystemId,
                                uint8_t newSectionId)
 {

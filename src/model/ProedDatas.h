@@ -54,6 +54,9 @@ public:
     void UnuseSectionOnDelete(uint8_t systemId, uint8_t sectionId);
     void UnuseSection(uint8_t systemId, uint8_t sectionId) { UnuseSectionOnDelete(systemId, sectionId); }
     void RemapSection(uint8_t oldSystemId, uint8_t oldSectionId, uint8_t newSystemId, uint8_t newSectionId);
+    // A system is gone: every slot that still names it is released, so a
+    // system that later takes the freed id is not named by accident.
+    void UnuseSystem(uint8_t systemId);
 
     void SectionKindReleased(uint8_t systemId, uint8_t sectionId) override
     {

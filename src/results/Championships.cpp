@@ -168,7 +168,9 @@ void TChampionship::SetDefaultPoints()
 
 bool TChampionship::AddRace(std::string_view name, int32_t date, std::string_view trackName, uint8_t kind)
 {
-    if (RaceCount() >= kMaxChampionshipRaces)
+    // The reader refuses any other kind, so such a race would make the
+    // whole data file unreadable once saved.
+    if (RaceCount() >= kMaxChampionshipRaces || !IsRaceKind(kind))
         return false;
     m_races.emplace_back(name, date, kind, trackName);
     return true;

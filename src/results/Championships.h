@@ -111,7 +111,8 @@ public:
     const TChampionshipRace& Races(int i) const;
 
     void SetDefaultPoints();
-    // Appends a race not run; false (nothing added) at 200 races.
+    // Appends a race not run; false (nothing added) at 200 races or for a
+    // kind outside 1..3.
     bool AddRace(std::string_view name, int32_t date, std::string_view trackName, uint8_t kind);
     void DeleteRace(int i);
     // Deletes every race not completed; the others keep their order.

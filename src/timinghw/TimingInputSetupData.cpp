@@ -210,9 +210,11 @@ void TTimingInputRefuelSetup::LoadFromBuffer(TBBuffer& b)
 
 void TTimingInputRefuelSetup::LoadFromBufferOld(TBBuffer& b)
 {
+    // Lanes 1..4 keep the learned inputs; lanes 5..8 stay empty rather than
+    // copied, so no refuel fires on a lane nobody set up.
+    *this = TTimingInputRefuelSetup{};
     LoadLanes(b, kOldLaneCount, nullptr);
     LoadChannels(b, kOldLaneCount);
-    *this = TTimingInputRefuelSetup{};
 }
 
 // --- One set-up ---------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/TrackSystem.h"
+#include "model/ProedDatas.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "platform/SimulatedRacecontrolBox.h"
@@ -536,6 +537,11 @@ TEST_P(FirstStartTest, ImportsTheGoodFilesOfTheKtsFolderAndRemovesWhatIsUnwanted
     ASSERT_FALSE(kinds.empty());
     used->Layout.AddSectionToTrack(1, firstId, 0, false, false, false, false, false, kinds.front()->Id);
     ASSERT_TRUE(Tracks().IsSystemUsed(firstId));
+    // A palette slot on the first system: it must not outlive the system.
+    TProedData& slot = ProedDatas().Slot(1);
+    slot.Used = true;
+    slot.SystemId = firstId;
+    slot.SectionIndex = kinds.front()->Id;
     auto w = MakeWizard();
     TWizardForm& f = w->Form();
     QStringList listed;
@@ -579,6 +585,7 @@ TEST_P(FirstStartTest, ImportsTheGoodFilesOfTheKtsFolderAndRemovesWhatIsUnwanted
     EXPECT_EQ(TrackSystems().GetSystem(0)->Name, "Beta");
     EXPECT_NE(TrackSystems().GetSystem(0)->Id, firstId);
     EXPECT_EQ(Tracks().FindByName("Home"), 0);
+    EXPECT_FALSE(ProedDatas().Slot(1).Used);
     EXPECT_TRUE(std::filesystem::exists(dir.File("Korvane.dat")));
     // The Racecontrol box was unticked on the choice page: its wizard did not run.
     EXPECT_EQ(f.windowTitle(), M("kvWizards", "Tracksystems"));

@@ -5,10 +5,13 @@
 #include "library/ui/EditTrack.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
+#include <deque>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -251,6 +254,81 @@ TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
     std::filesystem::current_path(before);
     EXPECT_EQ(ReadFileBytes(dir.File("Oval 2.KTL")),
               Written([](TBBuffer& b) { WriteTrackLibrary(b, Tracks(), TrackSystems(), {3}, true); }));
+}
+
+// A name pasted from a table brings its tab along; the batch index file
+// takes a tab as the end of a field.
+TEST_F(EditTrackTest, AddAndRenameRefuseAPastedTabAndTheEditTakesNoMoreThanIsStored)
+{
+    Track("Oval", 1);
+    TEditTrack m;
+    ASSERT_TRUE(ShowActive(&m));
+    EXPECT_EQ(m.AddTrackNameEdit->maxLength(), static_cast<int>(kTrackNameCapacity));
+    const auto paste = [&m](const QString& text) {
+        TypeOver(m.AddTrackNameEdit, QString());   // all selected: the paste replaces it
+        QGuiApplication::clipboard()->setText(text);
+        PressKey(&m, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(m.AddTrackNameEdit->text(), text);
+    };
+    const std::string refusal = GMA().GetMessage("MasterData", "ControlCharacters");
+    paste(QStringLiteral("Club\tRing"));
+    ClickAt(m.AddTrackBtn);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(Tracks().Count(), 2);
+
+    ClickRow(m.TrackList, 0);
+    paste(QStringLiteral("Oval\n"));
+    ClickAt(m.RenameBtn);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(Tracks().Items(2).Name, "Oval");
+}
+
+TEST_F(EditTrackTest, TheImportRenamePromptAsksAgainForAnEmptyOrTabbedName)
+{
+    Track("Oval", 2);
+    TempDir dir;
+    const std::string file = dir.File("oval.KTL");
+    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
+    TEditTrack m;
+    ShowWithLibrary(m, file);
+    ui.Choose(0);
+    QTimer pickPoll;
+    WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
+        ClickRow(d.ListBox1, 0);
+        ClickAt(d.OKBtn);
+    });
+    // Each time the prompt is up: empty, a pasted tab, then a good name.
+    std::deque<QString> answers{QString(), QStringLiteral("Oval\t2"), QStringLiteral("Oval 2")};
+    int maxLength = 0;
+    QTimer renamePoll;
+    QObject::connect(&renamePoll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TRenameTrackDlg*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || !d->isActiveWindow() || answers.empty())
+            return;
+        maxLength = d->Edit1->maxLength();
+        const QString answer = answers.front();
+        answers.pop_front();
+        if (answer.isEmpty()) {
+            TypeOver(d->Edit1, QString());
+            PressFocusedKey(Qt::Key_Backspace);
+        } else if (answer.contains(QLatin1Char('\t'))) {
+            TypeOver(d->Edit1, QString());
+            QGuiApplication::clipboard()->setText(answer);
+            PressKey(d, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeOver(d->Edit1, answer);
+        }
+        ClickAt(d->OKBtn);
+    });
+    renamePoll.start(20);
+    ClickAt(m.LoadTrackLibBtn);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(maxLength, static_cast<int>(kTrackNameCapacity));
+    ASSERT_EQ(Tracks().Count(), 3);
+    EXPECT_EQ(Tracks().Items(3).Name, "Oval 2");
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"),
+                                                    GMA().GetMessage("MasterData", "ControlCharacters"),
+                                                    GMA().GetMessage("Main", "TrackLibLoaded")}));
 }
 
 TEST_F(EditTrackTest, DamagedLibraryIsRefusedWithNothingChanged)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/GMA.h"
@@ -254,17 +255,31 @@ TEST_F(EditorTest, DeletingAUsedSystemWithoutAFittingOneAsksAndDeletesItsTracks)
 {
     System("Keep", 250);
     TTrackSystem* going = System("Going");
-    TrackWith("T", going->Id, straight);
+    const uint8_t goingId = going->Id;
+    TrackWith("T", goingId, straight);
+    // Palette slots on the going system, one on a kind it no longer has.
+    for (const auto& [n, kind] : {std::pair<int, uint8_t>{1, straight}, {2, curve}, {3, uint8_t(200)}}) {
+        TProedData& slot = ProedDatas().Slot(n);
+        slot.Used = true;
+        slot.SystemId = goingId;
+        slot.SectionIndex = kind;
+    }
     ui.Answer(ModalResult::Cancel);
     EXPECT_FALSE(editor.DeleteSystem(1));
     EXPECT_EQ(TrackSystems().GetCount(), 2);
     EXPECT_EQ(Tracks().Count(), 2);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{M("ManageTrackSystemsDlg", "SystemUsedReplace")});
 
+    EXPECT_TRUE(ProedDatas().Slot(1).Used);   // Cancel released nothing
+
     EXPECT_TRUE(editor.DeleteSystem(1));
     EXPECT_EQ(TrackSystems().GetCount(), 1);
     EXPECT_EQ(Tracks().Count(), 1);
     EXPECT_FALSE(editor.DeleteSystem(0));   // the last one stays
+    // A system that takes the freed id later is named by no slot.
+    ASSERT_EQ(System("Newcomer")->Id, goingId);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(ProedDatas().Slot(n).Used) << n;
 }
 
 TEST_F(EditorTest, DeletingHandsTheTracksAndPaletteToTheChosenFittingSystem)
@@ -582,6 +597,53 @@ TEST_F(EditorTest, AllKindIdsTakenRefusesWithAMessage)
 
 // ---- curb ends and starter sets
 
+TEST_F(EditorTest, TypedNamesWithControlCharactersAreRefusedNamesReadSoMayStay)
+{
+    TTrackSystem* s = System("A");
+    const uint8_t straightId = straight;
+    ASSERT_TRUE(editor.EnableCurbEnds(*s, {"L", "R", "0", "10", 0}, false));
+    ASSERT_EQ(editor.AddPack(*s, "P", "1", false), 1);
+    ui.Clear();
+    const std::string tab = "Club\tline", lineBreak = "Club\n";
+    TSystemFieldTexts fields = Fields(*s);
+    fields.Name = tab;
+    const TKindPage& straights = Page("Straights");
+    struct Case {
+        const char* what;
+        std::function<bool()> refused;
+    };
+    const Case cases[] = {
+        {"add system", [&] { return editor.AddSystem(fields) == nullptr; }},
+        {"update system", [&] { return !editor.UpdateSystem(*s, fields); }},
+        {"add kind", [&] { return editor.AddKind(*s, straights, 1, tab, {"200"}, true) == nullptr; }},
+        {"update kind", [&] { return !editor.UpdateKind(*s, straights, straightId, lineBreak, {"180"}, true); }},
+        {"add curb ends", [&] { return !editor.EnableCurbEnds(*s, {"L", lineBreak, "0", "10", 0}, false); }},
+        {"update curb ends", [&] { return !editor.UpdateCurbEnds(*s, {tab, "R", "0", "10", 0}); }},
+        {"add pack", [&] { return editor.AddPack(*s, tab, "1", false) == 0; }},
+        {"update pack", [&] { return !editor.UpdatePack(*s, 1, lineBreak, "1", false); }},
+    };
+    for (const Case& c : cases) {
+        ui.Clear();
+        EXPECT_TRUE(c.refused()) << c.what;
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{M("MasterData", "ControlCharacters")}) << c.what;
+    }
+    EXPECT_EQ(TrackSystems().GetCount(), 1);
+    EXPECT_EQ(s->Name, "A");
+    EXPECT_EQ(s->FindSectionById(straightId)->Name, "A straight");
+    EXPECT_EQ(s->LeftCurbEnd->Name, "L");
+    EXPECT_EQ(s->GetPackCount(), 1);
+    EXPECT_EQ(s->GetPack(1)->Name, "P");
+
+    // A name that came with a tab from a file is kept when other fields change.
+    ui.Clear();
+    s->Name = tab;
+    fields = Fields(*s);
+    fields.BorderWidth = "5";
+    EXPECT_TRUE(editor.UpdateSystem(*s, fields));
+    EXPECT_EQ(s->Name, tab);
+    EXPECT_TRUE(ui.Texts().empty());
+}
+
 TEST_F(EditorTest, CurbEndsNeedTwoNamesAndAMainLengthOfOne)
 {
     TTrackSystem* s = System("A");
@@ -676,7 +738,7 @@ TEST_F(EditorTest, ReportHasItsHeaderAndColumnsAndOneRowPerKind)
     ASSERT_EQ(report.RowCount(), 2);
     EXPECT_EQ(report.Column(3).CellText(1), "");          // no length for a curve
     EXPECT_EQ(report.Column(6).CellText(1), "8");
-    EXPECT_EQ(report.Column(7).CellText(1), std::to_string(795 / 2));
+    EXPECT_EQ(report.Column(7).CellText(1), "398");   // 397.5 rounded half to even, not cut to 397
     EXPECT_EQ(report.Column(13).CellText(2), M("LapTableInfoDlg", "Yes"));
 }
 

@@ -229,6 +229,22 @@ TEST_F(Championship, CapacitiesRefuseQuietly)
     EXPECT_EQ(c.RaceCount(), kMaxChampionshipRaces);
 }
 
+TEST_F(Championship, ARaceOfAKindTheReaderRefusesIsNotAdded)
+{
+    TChampionships list;
+    ASSERT_TRUE(list.Add("Cup"));
+    TChampionship& c = list.Items(1);
+    for (uint8_t kind : {uint8_t(0), uint8_t(4), uint8_t(255)})
+        EXPECT_FALSE(c.AddRace("R", 1, "T", kind)) << int(kind);
+    EXPECT_EQ(c.RaceCount(), 0);
+    for (uint8_t kind : {kRaceKindSimple, kRaceKindElimination, kRaceKindClub})
+        EXPECT_TRUE(c.AddRace("R", 1, "T", kind)) << int(kind);
+    // What was added can always be read back.
+    TChampionships read;
+    LoadSection(read, SectionBytes(list));
+    EXPECT_EQ(read, list);
+}
+
 TEST_F(Championship, NamesAreCutToTheirFields)
 {
     TChampionships list;

@@ -118,17 +118,17 @@ Bytes OldRecord(const std::string& name)
     r.B(2).Bool(true);
     for (int refuel = 1; refuel <= 2; ++refuel) {
         for (int lane = 1; lane <= 4; ++lane)
-            r.B(1).I(0x278).B(0x10).Bool(true);
+            r.B(static_cast<uint8_t>(refuel)).I(0x278 + lane).B(static_cast<uint8_t>(0x10 + lane)).Bool(lane != 3);
         for (int box = 0; box < 4; ++box)
             for (int lane = 1; lane <= 4; ++lane)
-                r.B(2);
+                r.B(static_cast<uint8_t>(box + lane));
     }
     for (int lane = 1; lane <= 4; ++lane)
         r.I(0x201).B(static_cast<uint8_t>(0x10 << (lane % 4))).Bool(false).B(3);
     return r.V();
 }
 
-TEST_F(InputSetupsTest, OldFourLaneRecordFillsLanesFiveToEightButNotTheRefuels)
+TEST_F(InputSetupsTest, OldFourLaneRecordFillsLanesFiveToEightAndKeepsTheRefuelsOfLanesOneToFour)
 {
     const Bytes record = OldRecord("Alt");
     ASSERT_EQ(record.size() - 4, kOldInputSetupRecordBytes);
@@ -159,10 +159,26 @@ TEST_F(InputSetupsTest, OldFourLaneRecordFillsLanesFiveToEightButNotTheRefuels)
         EXPECT_EQ(s.Splits[1].BoxLaneChannel[3][l], low);
         EXPECT_EQ(s.TrackCallKind[l], kInputKindGamePort);
         EXPECT_EQ(s.TrackCallMask[l], s.TrackCallMask[lowAt]);
-        for (const auto& refuel : s.Refuels) {
-            EXPECT_EQ(refuel.Kind[l], kInputKindNone);
-            EXPECT_EQ(refuel.Port[l], 0);
-            EXPECT_EQ(refuel.BoxLaneChannel[0][l], 0);
+        // A refuel input learned on lanes 1..4 survives the conversion;
+        // lanes 5..8 are left empty, not copied.
+        for (int refuel = 1; refuel <= 2; ++refuel) {
+            const TTimingInputRefuelSetup& r = s.Refuels[static_cast<size_t>(refuel - 1)];
+            SCOPED_TRACE(refuel);
+            if (lane <= 4) {
+                EXPECT_EQ(r.Kind[l], refuel);
+                EXPECT_EQ(r.Port[l], 0x278 + lane);
+                EXPECT_EQ(r.Mask[l], 0x10 + lane);
+                EXPECT_EQ(r.ActiveHigh[l], lane != 3);
+                for (size_t box = 0; box < 4; ++box)
+                    EXPECT_EQ(r.BoxLaneChannel[box][l], box + static_cast<size_t>(lane));
+            } else {
+                EXPECT_EQ(r.Kind[l], kInputKindNone);
+                EXPECT_EQ(r.Port[l], 0);
+                EXPECT_EQ(r.Mask[l], 0);
+                EXPECT_FALSE(r.ActiveHigh[l]);
+                for (size_t box = 0; box < 4; ++box)
+                    EXPECT_EQ(r.BoxLaneChannel[box][l], 0);
+            }
         }
     }
 }

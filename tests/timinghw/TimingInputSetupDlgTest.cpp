@@ -3,7 +3,9 @@
 // Esc and by closing the window), distances, box parameters and deleting.
 #include "timinghw/ui/TimingInputSetupDlg.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLabel>
 #include <QSlider>
@@ -20,12 +22,14 @@
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"
+#include "core/ui/LinkLabel.h"
 #include "platform/SimulatedPortBank.h"
 #include "platform/SimulatedRacecontrolBox.h"
 #include "support/FormLayout.h"
 #include "support/ManualClock.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
+#include "support/UrlCatcher.h"
 #include "timinghw/RacecontrolFraming.h"
 
 namespace kv::test {
@@ -261,6 +265,52 @@ TEST_F(InputSetupDlgTest, NewCopiesAndDeleteActsOnlyOnYes)
     ClickAt(dlg->ConfigNewBtn);
     EXPECT_EQ(setups.Count(), 1);
     EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"));
+}
+
+TEST_F(InputSetupDlgTest, TheRacecontrolPageShowsTheBoxMakerAndOpensItsAddress)
+{
+    auto dlg = Open();
+    ShowPage(*dlg, dlg->RCPage);
+    EXPECT_TRUE(dlg->RCPage->isAncestorOf(dlg->Label6));
+    // The maker's page opens on a click on its address, through the desktop.
+    ASSERT_TRUE(dlg->Label6->isVisible());
+    EXPECT_EQ(dlg->Label5->text().toStdString(), GMA().GetMessage("TimingRCSetupDlg", "Information") + ":");
+    EXPECT_TRUE(dlg->Label5->isVisible());
+    EXPECT_TRUE(dlg->Image1->isVisible());
+    EXPECT_FALSE(dlg->Image1->pixmap().isNull());
+    EXPECT_EQ(dlg->Image1->toolTip(), dlg->Label6->text());
+    UrlCatcher desktop;
+    ClickAt(dlg->Label6);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.front(), QUrl(dlg->Label6->text()));
+    EXPECT_TRUE(desktop.opened.front().scheme() == QLatin1String("https"));
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(InputSetupDlgTest, NewAndChangeNameKeepTwentyCharactersNotTwentyBytes)
+{
+    auto dlg = Open();
+    // Typed keys carry no umlauts here: the names come in pasted, over the
+    // selected text.
+    const auto enter = [&dlg](const QString& name) {
+        TypeOver(dlg->ConfigNameEdit, QString());
+        QGuiApplication::clipboard()->setText(name);
+        PressKey(dlg.get(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(dlg->ConfigNameEdit->text(), name);
+    };
+    const QString names[] = {QStringLiteral("Übungsstrecke Müller"), QStringLiteral("abcdefghijklmnopqrsä")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(name.size(), 20);
+        enter(name);
+        ClickAt(dlg->ConfigRenameBtn);
+        EXPECT_EQ(setups.GetCurrentName(), name.toStdString());
+        EXPECT_EQ(dlg->ConfigNameEdit->text(), name);
+    }
+    enter(names[0]);
+    ClickAt(dlg->ConfigNewBtn);
+    ASSERT_EQ(setups.Count(), 2);
+    EXPECT_EQ(setups.GetCurrentName(), names[0].toStdString());
 }
 
 } // namespace

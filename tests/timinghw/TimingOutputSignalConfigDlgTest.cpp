@@ -24,11 +24,13 @@
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"
+#include "core/ui/LinkLabel.h"
 #include "platform/SimulatedPortBank.h"
 #include "support/FormLayout.h"
 #include "support/ManualClock.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
+#include "support/UrlCatcher.h"
 #include "support/TempDir.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/PortOutputQueue.h"
@@ -107,6 +109,26 @@ TEST_P(OutputSignalDlgTest, EveryPageIsWholeInBothLanguages)
 
 INSTANTIATE_TEST_SUITE_P(Languages, OutputSignalDlgTest, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "German" : "English"; });
+
+TEST_F(OutputSignalDlgTest, TheCommonPageShowsTheSupplierAndOpensItsAddress)
+{
+    auto dlg = Open();
+    ShowPage(*dlg, S::Common);
+    EXPECT_TRUE(dlg->PageControl1->currentWidget()->isAncestorOf(dlg->Label6));
+    // The maker's page opens on a click on its address, through the desktop.
+    ASSERT_TRUE(dlg->Label6->isVisible());
+    EXPECT_EQ(dlg->Label5->text().toStdString(), GMA().GetMessage("TimingRCSetupDlg", "Information") + ":");
+    EXPECT_TRUE(dlg->Label5->isVisible());
+    EXPECT_TRUE(dlg->Image1->isVisible());
+    EXPECT_FALSE(dlg->Image1->pixmap().isNull());
+    EXPECT_EQ(dlg->Image1->toolTip(), dlg->Label6->text());
+    UrlCatcher desktop;
+    ClickAt(dlg->Label6);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.front(), QUrl(dlg->Label6->text()));
+    EXPECT_TRUE(desktop.opened.front().scheme() == QLatin1String("https"));
+    EXPECT_TRUE(dlg->isVisible());
+}
 
 TEST_F(OutputSignalDlgTest, DurationTypedForLaneTwoThenDownLandsInLaneTwo)
 {

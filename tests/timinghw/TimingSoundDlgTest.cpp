@@ -129,6 +129,34 @@ TEST_F(TimingSoundDlgTest, ValuesOutOfTheirRangeAreNotStored)
     EXPECT_EQ(g->PitchEdit->text(), QStringLiteral("1500"));
 }
 
+TEST_F(TimingSoundDlgTest, AStoredCountTheUpDownCannotShowIsKeptUntilTheUserSetsOne)
+{
+    // Counts out of 1..5 as a data file may hold them.
+    patterns.Item(1).Sound(E::Start, 1).Count = 0;
+    patterns.Item(1).Sound(E::RaceEnd, 1).Count = 9;
+    {
+        auto dlg = Open();
+        ShowEvent(*dlg, E::Start);
+        ShowEvent(*dlg, E::RaceEnd);
+        PressKey(dlg.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible());
+    }
+    EXPECT_EQ(patterns.Item(1).Sound(E::Start, 1).Count, 0);
+    EXPECT_EQ(patterns.Item(1).Sound(E::RaceEnd, 1).Count, 9);
+
+    auto dlg = Open();
+    TSoundEventGroup* g = dlg->Group(E::Start);
+    ShowEvent(*dlg, E::Start);
+    ClickAt(g->ModeGroup->Button(kSoundModeSpeaker));
+    ClickAt(g->CountUpDown);
+    ASSERT_TRUE(g->CountUpDown->hasFocus());
+    PressFocusedKey(Qt::Key_Up);
+    ASSERT_EQ(g->CountUpDown->value(), 2);
+    ClickAt(dlg->CloseBtn1);
+    EXPECT_EQ(patterns.Item(1).Sound(E::Start, 1).Count, 2);
+    EXPECT_EQ(patterns.Item(1).Sound(E::RaceEnd, 1).Count, 9);
+}
+
 TEST_F(TimingSoundDlgTest, ModeEnablesItsBoxAndTheTest)
 {
     auto dlg = Open();

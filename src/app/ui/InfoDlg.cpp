@@ -1,13 +1,11 @@
 #include "app/ui/InfoDlg.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/ui/PictureContainerForm.h"
@@ -31,24 +29,6 @@ constexpr const char* kLinkTrackSystems = "https://korvane.example/tracksystems"
 constexpr const char* kLinkMail = "mailto:info@korvane.example";
 
 } // namespace
-
-bool IsOpenableLinkAddress(const QString& address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("mailto"))
-        return !url.path().isEmpty();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
-
-bool OpenLinkAddress(const QString& address)
-{
-    if (!IsOpenableLinkAddress(address))
-        return false;
-    return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
-}
 
 TInfoDlgDlg::TInfoDlgDlg(QWidget* parent) : QDialog(parent)
 {

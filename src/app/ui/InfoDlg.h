@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "core/ui/LinkLabel.h"
+
 class QLabel;
 class QPushButton;
 class QFrame;
@@ -11,11 +13,6 @@ namespace kv {
 // The program's name and version as shown in the main caption and the about box.
 constexpr const char* kProductCaption = "Brevanta V11.3.1a";
 constexpr int kHelpContextContents = 10010;
-
-// Opens a web or mail address in the desktop's program for it; any other
-// kind of address is refused (returns false), never handed to a shell.
-bool OpenLinkAddress(const QString& address);
-bool IsOpenableLinkAddress(const QString& address);
 
 // The about box. At start-up it first serves as the splash (status line,
 // no buttons) and then becomes the about box; later it is opened from the

@@ -13,6 +13,7 @@
 #include "app/ui/WizardForm.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
+#include "model/ProedDatas.h"
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -293,6 +294,7 @@ void TkvWizard::RemoveCheckedSystems()
             continue;
         Tracks().DeleteTracksUsingSystem(m_removalIds[i]);
         TrackSystems().DeleteById(m_removalIds[i]);
+        ProedDatas().UnuseSystem(m_removalIds[i]);
     }
     TrackSystemsClosingPage();
 }

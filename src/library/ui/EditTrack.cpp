@@ -15,6 +15,7 @@
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "core/ui/GenericReportDialog.h"
@@ -93,6 +94,7 @@ void TEditTrack::BuildControls()
 
     AddTrackGroup = Named(new TmxFlatGroupBox(this), "AddTrackGroup");
     AddTrackNameEdit = Named(new TmxFlatEdit(AddTrackGroup), "AddTrackNameEdit");
+    AddTrackNameEdit->setMaxLength(static_cast<int>(kTrackNameCapacity));
     AddTrackBtn = Named(new TmxFlatButton(AddTrackGroup), "AddTrackBtn");
     RenameBtn = Named(new TmxFlatButton(AddTrackGroup), "RenameBtn");
 
@@ -451,6 +453,9 @@ void TEditTrack::AddTrackBtnClick()
     const std::string name = StdText(AddTrackNameEdit->text());
     if (name.empty() || !AddTrackBtn->isEnabled())
         return;
+    // A tab or line break would break the batch index file's lines.
+    if (RefuseControlCharacters(name))
+        return;
     if (NameTaken(name, 0)) {
         ShowError("EditTrackDlg", "TrackExists");
         return;
@@ -476,6 +481,8 @@ void TEditTrack::RenameBtnClick()
     // Cut first, so that the duplicate test sees the name as it would be stored.
     const std::string name = CutToCapacity(StdText(AddTrackNameEdit->text()), kTrackNameCapacity);
     if (track == 0 || name.empty())
+        return;
+    if (name != m_tracks.Items(track).Name && RefuseControlCharacters(name))
         return;
     if (NameTaken(name, track)) {
         ShowError("EditTrackDlg", "TrackExists");

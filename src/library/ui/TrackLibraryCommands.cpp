@@ -18,6 +18,7 @@
 #include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/GMA.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
@@ -56,12 +57,21 @@ public:
     bool RenameTrack(std::string& name) override
     {
         TRenameTrackDlg dialog(&m_owner);
+        dialog.Edit1->setMaxLength(static_cast<int>(kTrackNameCapacity));
         dialog.Edit1->setText(QText(name));
-        dialog.Edit1->selectAll();
-        if (RunModal(dialog) != QDialog::Accepted)
-            return false;
-        name = StdText(dialog.Edit1->text());
-        return true;
+        // Asked again until the name can be stored, or cancelled.
+        for (;;) {
+            dialog.Edit1->selectAll();
+            if (RunModal(dialog) != QDialog::Accepted)
+                return false;
+            const std::string typed = StdText(dialog.Edit1->text());
+            if (typed.empty())
+                Show("ManageTEStylesDlg", "PleaseEnterName", TMsgDlgType::Error);
+            else if (!RefuseControlCharacters(typed)) {
+                name = typed;
+                return true;
+            }
+        }
     }
 
 private:

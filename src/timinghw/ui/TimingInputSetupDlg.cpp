@@ -24,6 +24,7 @@
 #include "core/ui/Named.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/ui/HwTexts.h"
+#include "timinghw/ui/SupplierInfo.h"
 #include "timinghw/ui/TimingInputSetupCheckDlg.h"
 
 namespace kv {
@@ -219,6 +220,12 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     manage->addLayout(manageButtons, 2, 0, 1, 2);
     manage->setColumnStretch(1, 1);
     rcLayout->addLayout(manage);
+    const TSupplierInfo info = MakeSupplierInfo(RCPage, QString::fromLatin1(kRacecontrolMakerAddress),
+                                                DrawRacecontrolBoxPicture());
+    Label5 = info.Caption;
+    Label6 = info.Link;
+    Image1 = info.Picture;
+    rcLayout->addLayout(info.Layout);
     rcLayout->addStretch(1);
 
     // Start / finish.
@@ -414,6 +421,7 @@ void TTimingInputSetupDlg::TranslateCaptions()
     Button1->setText(HwMsg("GreenLightSetupDialog", "Test"));
     Label13->setText(HwMsg("ManageTimingDlg", "Config"));
     Label7->setText(HwMsg("ChampionshipsDlg", "Name"));
+    Label5->setText(SupplierInfoCaption());
     ConfigNewBtn->setText(HwMsgEllipsis("ChampionshipsDlg", "New"));
     ConfigRenameBtn->setText(HwMsg("ManageTEStylesDlg", "ChangeName"));
     ConfigDelBtn->setText(HwMsgEllipsis("ChampionshipsDlg", "Delete"));
@@ -644,7 +652,7 @@ void TTimingInputSetupDlg::ConfigRenameBtnClick()
         ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
         return;
     }
-    m_setups.SetCurrentName(name.substr(0, kInputSetupNameLength));
+    m_setups.SetCurrentName(name);
     ShowConfigControls();
 }
 

@@ -16,6 +16,7 @@ namespace kv {
 
 class IClock;
 class ISerialPorts;
+class TLinkLabel;
 class TRacecontrolConnection;
 class TmxFlatButton;
 class TmxFlatCheckBox;
@@ -89,6 +90,10 @@ public:
     QLabel* Label13 = nullptr;
     TmxFlatComboBox* ConfigCombo = nullptr;
     QLabel* Label7 = nullptr;
+    // The box maker: caption, web address (a click opens it) and picture.
+    QLabel* Label5 = nullptr;
+    TLinkLabel* Label6 = nullptr;
+    QLabel* Image1 = nullptr;
     TmxFlatEdit* ConfigNameEdit = nullptr;
     TmxFlatButton* ConfigNewBtn = nullptr;
     TmxFlatButton* ConfigRenameBtn = nullptr;

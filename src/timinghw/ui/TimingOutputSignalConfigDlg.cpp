@@ -29,6 +29,7 @@
 #include "timinghw/PortOutputQueue.h"
 #include "timinghw/ui/ExchangeFileExport.h"
 #include "timinghw/ui/HwTexts.h"
+#include "timinghw/ui/SupplierInfo.h"
 #include "timinghw/ui/LptConnectorWidgets.h"
 #include "timinghw/ui/TimingSingleOutputSignalConfigDlg.h"
 
@@ -331,9 +332,15 @@ QWidget* TTimingOutputSignalConfigDlg::BuildCommonSheet()
         g->addWidget(Memo1, 2, 0, 1, 2);
         g->setColumnStretch(1, 1);
     }
+    const TSupplierInfo info =
+        MakeSupplierInfo(sheet, QString::fromLatin1(kOutputSupplierAddress), DrawOutputInterfacePicture());
+    Label5 = info.Caption;
+    Label6 = info.Link;
+    Image1 = info.Picture;
     auto* left = new QVBoxLayout;
     left->addWidget(ConfigGroup);
     left->addWidget(SetSignalGroup);
+    left->addLayout(info.Layout);
     left->addStretch(1);
     auto* row = new QHBoxLayout(sheet);
     row->addLayout(left);
@@ -483,6 +490,7 @@ void TTimingOutputSignalConfigDlg::TranslateCaptions()
     ExportBtn->setText(HwMsgEllipsis("ManageTrackSystemsDlg", "Export"));
     SetSignalGroup->setTitle(HwMsg("TimingLightTestDialog", "SigOutLPT"));
     SetSignalLabel->setText(HwMsg("TimingOutputSignalConfigDlg", "ClickPortDiagramToChangeSignal"));
+    Label5->setText(SupplierInfoCaption());
     SplitNoLitLabel->setText(HwMsg("TimingOutputSignalConfigDlg", "NumSplits"));
     OKBtn->setText(HwMsg("ChampionshipResultDlg", "OK"));
     HelpBtn->setText(HwMsg("ChampionshipsDlg", "Help"));

@@ -17,6 +17,7 @@ class QTabWidget;
 
 namespace kv {
 
+class TLinkLabel;
 class TLptConnectorImage;
 struct TLptMasks;
 class TLptConnectorPins;
@@ -131,6 +132,10 @@ public:
     TLptConnectorImage* SetSignalImg = nullptr;
     QFrame* ReportGroup = nullptr;   // the pin report: which signals use a pin
     QLabel* Label1 = nullptr;
+    // The supplier: caption, web address (a click opens it) and picture.
+    QLabel* Label5 = nullptr;
+    TLinkLabel* Label6 = nullptr;
+    QLabel* Image1 = nullptr;
     TmxFlatComboBox* ReportCombo = nullptr;
     TLptConnectorPins* Image2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -96,6 +97,7 @@ TSoundEventGroup::TSoundEventGroup(int event, int lanes, QWidget* parent) : QWid
     CountLabel = new QLabel(SpeakerBox);
     CountUpDown = Named(new QSpinBox(SpeakerBox), QStringLiteral("CountUpDown%1").arg(n));
     CountUpDown->setRange(1, 5);
+    connect(CountUpDown, &QSpinBox::valueChanged, this, [this] { m_countChanged = true; });
     DurationLabel = new QLabel(SpeakerBox);
     DurationEdit = NumberEdit(SpeakerBox, QStringLiteral("DurationEdit%1").arg(n));
     PitchLabel = new QLabel(SpeakerBox);
@@ -177,7 +179,11 @@ int TSoundEventGroup::SelectedLane() const
 void TSoundEventGroup::Show(const TTimingSound& sound)
 {
     ModeGroup->SetItemIndex(sound.Mode);
-    CountUpDown->setValue(sound.Count);
+    {
+        const QSignalBlocker block(CountUpDown);
+        CountUpDown->setValue(sound.Count);
+    }
+    m_countChanged = false;
     DurationEdit->setText(QString::number(sound.Duration));
     PitchEdit->setText(QString::number(sound.Pitch));
     PauseEdit->setText(QString::number(sound.Pause));
@@ -189,7 +195,8 @@ void TSoundEventGroup::Store(TTimingSound& sound) const
 {
     if (ModeGroup->ItemIndex() >= 0)
         sound.Mode = static_cast<uint8_t>(ModeGroup->ItemIndex());
-    sound.Count = static_cast<uint8_t>(CountUpDown->value());
+    if (m_countChanged)
+        sound.Count = static_cast<uint8_t>(CountUpDown->value());
     StoreInt(DurationEdit, 10, 1000, sound.Duration);
     StoreInt(PauseEdit, 10, 1000, sound.Pause);
     StoreInt(PitchEdit, 50, 15000, sound.Pitch);

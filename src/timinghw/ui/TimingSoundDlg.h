@@ -58,6 +58,11 @@ public:
     QLabel* LaneLabel = nullptr;
     TmxFlatComboBox* LaneCombo = nullptr;   // nullptr for one sound
     TmxFlatButton* CopyBtn = nullptr;       // nullptr for one sound
+
+private:
+    // The up-down cannot show a stored count outside 1..5; such a count is
+    // kept unless the user sets one.
+    bool m_countChanged = false;
 };
 
 // The sound patterns' editor: the patterns (new, rename, delete, import,
