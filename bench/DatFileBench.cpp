@@ -1,16 +1,22 @@
-// Writes and reads a large data file and prints MB/s beside plain file I/O
-// of the same bytes. Track results have no lists yet, so the tracks slot is
-// filled by a stand-in of the same shape and size: 50 tracks, each with 1000
-// fast laps, 100 events of 8 competitors and 20 lap tables of 500 laps,
-// written with the same record stream. Window arrangements and main
-// functions are at their largest; the master-data tables hold 200 records
-// each or as many as they take, the lane configurations 90; the three
-// built-in track systems carry 8 display configurations.
+// A data file at the capacities, written by the program's own writer: 250
+// tracks of 1500 fast laps and 250 stored sessions of 80 competitors each,
+// 300 lap tables of 15000 laps (three sector arrays each), master data at
+// its largest, 32 championships of 200 races. Prints, median of 3:
+//   the start-up read (a fresh process reads the file into the lists) against
+//   a plain read of the same bytes into memory, floor 1.5x;
+//   the peak memory while reading (VmHWM) against the memory held once the
+//   lists are in force (VmRSS), floor 1.3x;
+//   the save against a plain write + fsync + rename of the same bytes, floor 1.5x.
+// Usage: kv_bench_datfile [folder]   (a folder given is kept, with the file)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <memory>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,170 +32,59 @@
 #include "model/DefaultTrackSystems.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
+#include "model/Tracks.h"
+#include "results/Championships.h"
 
 using namespace kv;
 using namespace kv::bench;
 
 namespace {
 
-constexpr int kTracks = 50;
-constexpr int kFastLaps = 1000;
-constexpr int kEvents = 100;
-constexpr int kCompetitors = 8;
-constexpr int kLapTables = 20;
-constexpr int kLapsPerTable = 500;
+constexpr int kTracks = kMaxTracks;
+constexpr int kFastLaps = kMaxFastLapRecords;
+constexpr int kEvents = kMaxTimingEvents;
+constexpr int kCompetitors = kMaxEventCompetitors;
+constexpr int kLapTables = kMaxStoredLapTables;
+constexpr int kLapsPerTable = 15000;
+constexpr int kRounds = 3;
 
-struct FastLap {
-    int32_t time, date, dayMs;
-    uint8_t lane, driver, car, magnet, weight, voltage, tyre, controller, gear;
-    std::string remark;
-};
-struct Competitor {
-    std::string driver;
-    int32_t laps, best, total;
-    uint8_t lane, car;
-    bool finished;
-};
-struct Track {
-    std::string name;
-    std::vector<FastLap> fastLaps;
-    std::vector<std::vector<Competitor>> events;
-    std::vector<std::vector<int32_t>> lapTables;
-};
-using Tracks = std::vector<Track>;
+constexpr double kReadFloor = 1.5;
+constexpr double kPeakFloor = 1.3;
+constexpr double kSaveFloor = 1.5;
 
-Tracks gTracks;
-
-Tracks MakeTracks()
+double Median(std::vector<double> v)
 {
-    Tracks ts(kTracks);
-    for (int t = 0; t < kTracks; ++t) {
-        Track& tr = ts[static_cast<size_t>(t)];
-        tr.name = "Track " + std::to_string(t);
-        for (int i = 0; i < kFastLaps; ++i)
-            tr.fastLaps.push_back({4000 + i, 45000 + i, i * 1000, 1, 2, 3, 4, 5, 6, 7, 8, 9, "lap"});
-        for (int e = 0; e < kEvents; ++e) {
-            std::vector<Competitor> ev;
-            for (int c = 0; c < kCompetitors; ++c)
-                ev.push_back({"Driver " + std::to_string(c), 50 + c, 4000 + c, 200000 + c, uint8_t(c), 1, true});
-            tr.events.push_back(ev);
-        }
-        for (int l = 0; l < kLapTables; ++l)
-            tr.lapTables.emplace_back(kLapsPerTable, 4321 + l);
-    }
-    return ts;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-void SaveTracks(TBBuffer& b)
+// A field of /proc/self/status in kB ("VmHWM", "VmRSS").
+long StatusKb(const char* field)
 {
-    b.WriteInteger(static_cast<int32_t>(gTracks.size()));
-    for (const Track& t : gTracks) {
-        b.WriteString(t.name, 40);
-        b.WriteInteger(static_cast<int32_t>(t.fastLaps.size()));
-        for (const FastLap& f : t.fastLaps) {
-            b.WriteInteger(f.time);
-            b.WriteInteger(f.date);
-            b.WriteInteger(f.dayMs);
-            for (uint8_t v : {f.lane, f.driver, f.car, f.magnet, f.weight, f.voltage, f.tyre, f.controller, f.gear})
-                b.WriteByte(v);
-            b.WriteString(f.remark, 20);
-        }
-        b.WriteInteger(static_cast<int32_t>(t.events.size()));
-        for (const auto& ev : t.events) {
-            b.WriteByte(static_cast<uint8_t>(ev.size()));
-            for (const Competitor& c : ev) {
-                b.WriteString(c.driver, 20);
-                b.WriteInteger(c.laps);
-                b.WriteInteger(c.best);
-                b.WriteInteger(c.total);
-                b.WriteByte(c.lane);
-                b.WriteByte(c.car);
-                b.WriteBoolean(c.finished);
-            }
-        }
-        b.WriteInteger(static_cast<int32_t>(t.lapTables.size()));
-        for (const auto& lt : t.lapTables) {
-            b.WriteInteger(static_cast<int32_t>(lt.size()));
-            for (int32_t v : lt)
-                b.WriteInteger(v);
-        }
-    }
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.compare(0, key.size(), key) == 0)
+            return std::strtol(line.c_str() + key.size(), nullptr, 10);
+    return -1;
 }
 
-int32_t ReadCount(TBBuffer& b, int32_t cap)
+void FillMasterData()
 {
-    const int32_t n = b.ReadInteger();
-    if (n < 0 || n > cap)
-        throw EReadError("count over capacity");
-    return n;
-}
-
-TDatCommit LoadTracks(TBBuffer& b, TDatLoadContext&)
-{
-    auto fresh = std::make_shared<Tracks>(static_cast<size_t>(ReadCount(b, 250)));
-    for (Track& t : *fresh) {
-        t.name = b.ReadString(40);
-        t.fastLaps.resize(static_cast<size_t>(ReadCount(b, 1500)));
-        for (FastLap& f : t.fastLaps) {
-            f.time = b.ReadInteger();
-            f.date = b.ReadInteger();
-            f.dayMs = b.ReadInteger();
-            for (uint8_t* v : {&f.lane, &f.driver, &f.car, &f.magnet, &f.weight, &f.voltage, &f.tyre,
-                               &f.controller, &f.gear})
-                *v = b.ReadByte();
-            f.remark = b.ReadString(20);
-        }
-        t.events.resize(static_cast<size_t>(ReadCount(b, 250)));
-        for (auto& ev : t.events) {
-            ev.resize(b.ReadByte());
-            for (Competitor& c : ev) {
-                c.driver = b.ReadString(20);
-                c.laps = b.ReadInteger();
-                c.best = b.ReadInteger();
-                c.total = b.ReadInteger();
-                c.lane = b.ReadByte();
-                c.car = b.ReadByte();
-                c.finished = b.ReadBoolean();
-            }
-        }
-        t.lapTables.resize(static_cast<size_t>(ReadCount(b, 310)));
-        for (auto& lt : t.lapTables) {
-            lt.resize(static_cast<size_t>(ReadCount(b, 15000)));
-            for (int32_t& v : lt)
-                v = b.ReadInteger();
-        }
-    }
-    return [fresh] { gTracks = std::move(*fresh); };
-}
-
-void PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::string tmp = path + ".plain";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
-        std::abort();
-    ::close(fd);
-    if (std::rename(tmp.c_str(), path.c_str()) != 0)
-        std::abort();
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    char templ[] = "/tmp/kvbench.XXXXXX";
-    const std::string folder = argc > 1 ? argv[1] : ::mkdtemp(templ);
-    const int rounds = 5;
-
-    BuildBuiltInCatalogue(GMA());
-    ResetProgramLists();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 250; ++i) {
         const std::string n = std::to_string(1000 + i);
-        Drivers().Add("Driver " + n);
-        Cars().Add("Car " + n, "Chassis", "Motor", false);
-        Weights().Add("Weight " + n, false);
-        Tyres().Add("Maker", "Rubber " + n, 10, false);
-        Parts().Add(n, "Part " + n, "Note", 1, 2, 3.5f, 0);
+        if (i < kMaxDrivers)
+            Drivers().Add("Driver " + n);
+        if (i < kMaxCars)
+            Cars().Add("Car " + n, "Chassis", "Motor", false);
+        if (i < kMaxWeights)
+            Weights().Add("Weight " + n, false);
+        if (i < kMaxTyres)
+            Tyres().Add("Maker", "Rubber " + n, 10, false);
+        if (i < kMaxParts)
+            Parts().Add(n, "Part " + n, "Note", 1, 2, 3.5f, 0);
         Categories().Add("Category " + n);
         if (i < kMaxCarTypes)
             CarTypes().Add("Type " + n);
@@ -211,46 +106,227 @@ int main(int argc, char** argv)
         c.Driver = 1;
         TimingLaneConfigs().Add(c);
     }
-
-    TDatSections sections = DatSections();
-    sections.Register(TDatSlot::Tracks, {"tracks (stand-in)", SaveTracks, LoadTracks});
-    gTracks = MakeTracks();
     for (int i = 0; i < kMaxWindowSetups; ++i) {
         TScreenState s;
         s.Width = 800 + i;
         s.Height = 600;
         WindowSetups().SelectForScreen(s);
     }
+}
 
-    TDatFile dat(folder, sections);
-    double writeDat = 0, readDat = 0, writePlain = 0, readPlain = 0;
-    size_t size = 0;
-    for (int r = 0; r < rounds; ++r) {
-        bool written = false;
-        writeDat += TimeSeconds([&] { written = dat.Write(); });
-        if (!written)
-            return 1;
-        readDat += TimeSeconds([&] { dat.ReadFile(dat.DatPath()).Commit(); });
-
-        const std::vector<uint8_t> bytes = ReadFileBytes(dat.DatPath());
-        size = bytes.size();
-        const std::string plain = folder + "/plain.bin";
-        writePlain += TimeSeconds([&] { PlainWrite(plain, bytes); });
-        std::vector<uint8_t> back;
-        readPlain += TimeSeconds([&] { back = ReadFileBytes(plain); });
-        if (back.size() != size)
-            return 1;
+void FillTracks()
+{
+    Tracks().AddDefaultTrack();
+    for (int t = Tracks().Count(); t < kTracks; ++t)
+        Tracks().AddTrack("Track " + std::to_string(t), 8);
+    for (int t = 1; t <= Tracks().Count(); ++t) {
+        TTrack& track = Tracks().Items(t);
+        for (int i = 0; i < kFastLaps; ++i) {
+            TFastLap f;
+            f.Laps = 1;
+            f.Date = 738000 + i;
+            f.LapTime = 4000 + i;
+            f.Car = f.Driver = static_cast<uint8_t>(1 + i % 200);
+            f.Lane = static_cast<uint8_t>(1 + i % 8);
+            f.SplitCount = 3;
+            f.Splits = {1300 + i, 1400 + i, 1300};
+            track.FastLaps.Append(f);
+        }
+        for (int e = 0; e < kEvents; ++e) {
+            TTimingEvent& ev = track.Events.AddEvent();
+            ev.Kind = kEventSimpleRace;
+            ev.Date = 738000 + e;
+            for (int c = 0; c < kCompetitors; ++c) {
+                TTimingEventCompetitor* p = ev.AddCompetitor();
+                p->Driver = static_cast<uint8_t>(1 + c);
+                p->BestLap = 4000 + c;
+                p->Result = 50.0 + c;
+                p->TotalTime = 200000 + c;
+                ev.FinishOrder[static_cast<size_t>(c)] = static_cast<uint8_t>(c + 1);
+                ev.BestLapOrder[static_cast<size_t>(c)] = static_cast<uint8_t>(c + 1);
+                ev.BestAverageOrder[static_cast<size_t>(c)] = static_cast<uint8_t>(c + 1);
+            }
+        }
     }
-    const double mb = static_cast<double>(size) * rounds / 1e6;
-    std::printf("data file: %.2f MB, %d rounds, folder %s\n", static_cast<double>(size) / 1e6, rounds, folder.c_str());
-    std::printf("write  Korvane.dat %8.1f MB/s   plain write+fsync+rename %8.1f MB/s   ratio %.2f\n",
-                mb / writeDat, mb / writePlain, writeDat / writePlain);
-    std::printf("read   Korvane.dat %8.1f MB/s   plain read               %8.1f MB/s   ratio %.2f\n",
-                mb / readDat, mb / readPlain, readDat / readPlain);
-    if (argc <= 1) {
+    TLapTables& tables = Tracks().Items(2).LapTables;
+    for (int l = 0; l < kLapTables; ++l) {
+        TLapTable* t = tables.AddShown(738000 + l, 3600000, "12.0", "Car", "Driver", "Magnet", "Weight", "Tyre",
+                                       "Controller", "Gear", static_cast<uint8_t>(1 + l % 8), 0, 0);
+        t->SetExtraCount(3);
+        for (int i = 0; i < kLapsPerTable; ++i) {
+            t->AddLap(4000 + i % 1000);
+            for (int k = 1; k <= 3; ++k)
+                t->AddExtra(k, 1300 + i % 100);
+        }
+        tables.StoreShown(1);
+        tables.ClearShown();
+    }
+}
+
+void FillChampionships()
+{
+    for (int c = 0; c < kMaxChampionships; ++c) {
+        Championships().Add("Championship " + std::to_string(c));
+        TChampionship& ch = Championships().Items(Championships().Count());
+        for (int r = 0; r < kMaxChampionshipRaces; ++r) {
+            ch.AddRace("Race " + std::to_string(r), 738000 + r, "Track 2", kRaceKindSimple);
+            TChampionshipRace& race = ch.Races(ch.RaceCount());
+            for (int p = 1; p <= kChampionshipPlaces; ++p)
+                race.SetPlace(p, "Driver " + std::to_string(1000 + p), static_cast<uint8_t>(16 - p));
+        }
+    }
+}
+
+void PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string tmp = path + ".plain";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0)
+        std::abort();
+}
+
+std::vector<uint8_t> PlainRead(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        std::abort();
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n <= 0)
+            std::abort();
+        have += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// A fresh process, as at start-up: reads the file into the lists; prints
+// "read-s plain-s hwm-kB rss-kB". The plain read comes after the memory
+// figures, which it would otherwise raise.
+int ReadRound(const std::string& folder)
+{
+    BuildBuiltInCatalogue(GMA());
+    ResetProgramLists();
+    TDatFile dat(folder);
+    const double read = TimeSeconds([&] { dat.ReadFile(dat.DatPath()).Commit(); });
+    const long hwm = StatusKb("VmHWM");
+    const long rss = StatusKb("VmRSS");
+    if (Tracks().Count() != kTracks)
+        return 1;
+    size_t size = 0;
+    const double plain = TimeSeconds([&] { size = PlainRead(dat.DatPath()).size(); });
+    std::printf("%.6f %.6f %ld %ld %zu\n", read, plain, hwm, rss, size);
+    return 0;
+}
+
+struct Round {
+    double read = 0, plain = 0;
+    long hwm = 0, rss = 0;
+};
+
+bool RunReadRound(const std::string& folder, Round& r)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl("/proc/self/exe", "kv_bench_datfile", "--read", folder.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    char line[256] = {};
+    size_t got = 0;
+    ssize_t n;
+    while (got + 1 < sizeof line && (n = ::read(out[0], line + got, sizeof line - 1 - got)) > 0)
+        got += static_cast<size_t>(n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    size_t size = 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(line, "%lf %lf %ld %ld %zu", &r.read, &r.plain, &r.hwm, &r.rss, &size) == 5;
+}
+
+const char* Verdict(double ratio, double floor)
+{
+    return ratio <= floor ? "within" : "ABOVE";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
+        return ReadRound(argv[2]);
+
+    char templ[] = "/tmp/kvbench.XXXXXX";
+    const bool keep = argc > 1;
+    const std::string folder = keep ? argv[1] : ::mkdtemp(templ);
+
+    BuildBuiltInCatalogue(GMA());
+    ResetProgramLists();
+    FillMasterData();
+    FillTracks();
+    FillChampionships();
+
+    TDatFile dat(folder);
+    std::vector<double> saves, plainWrites;
+    for (int r = 0; r < kRounds; ++r) {
+        bool written = false;
+        saves.push_back(TimeSeconds([&] { written = dat.Write(); }));
+        if (!written) {
+            std::fprintf(stderr, "save failed\n");
+            return 1;
+        }
+    }
+    // The lists are done with: the reading rounds run beside this process.
+    ResetProgramLists();
+    const std::vector<uint8_t> bytes = ReadFileBytes(dat.DatPath());
+    const std::string plain = folder + "/plain.bin";
+    for (int r = 0; r < kRounds; ++r)
+        plainWrites.push_back(TimeSeconds([&] { PlainWrite(plain, bytes); }));
+    const double mb = static_cast<double>(bytes.size()) / 1e6;
+    std::remove(plain.c_str());
+
+    std::vector<double> reads, plainReads, peaks, helds;
+    for (int r = 0; r < kRounds; ++r) {
+        Round round;
+        if (!RunReadRound(folder, round)) {
+            std::fprintf(stderr, "reading round failed\n");
+            return 1;
+        }
+        reads.push_back(round.read);
+        plainReads.push_back(round.plain);
+        peaks.push_back(static_cast<double>(round.hwm) / 1024.0);
+        helds.push_back(static_cast<double>(round.rss) / 1024.0);
+    }
+
+    const double save = Median(saves), plainWrite = Median(plainWrites);
+    const double read = Median(reads), plainRead = Median(plainReads);
+    const double peak = Median(peaks), held = Median(helds);
+    std::printf("data file at the capacities: %.1f MB (%d tracks x %d fast laps, %d sessions x %d, %d lap tables "
+                "x %d laps, %d championships x %d races), median of %d\n",
+                mb, kTracks, kFastLaps, kEvents, kCompetitors, kLapTables, kLapsPerTable, kMaxChampionships,
+                kMaxChampionshipRaces, kRounds);
+    std::printf("start-up read %7.3f s   plain read              %7.3f s   ratio %.2f (floor %.1f, %s)\n", read,
+                plainRead, read / plainRead, kReadFloor, Verdict(read / plainRead, kReadFloor));
+    std::printf("peak memory   %7.1f MB  held after the read     %7.1f MB  ratio %.2f (floor %.1f, %s)\n", peak,
+                held, peak / held, kPeakFloor, Verdict(peak / held, kPeakFloor));
+    std::printf("save          %7.3f s   plain write+fsync+rename %7.3f s  ratio %.2f (floor %.1f, %s)\n", save,
+                plainWrite, save / plainWrite, kSaveFloor, Verdict(save / plainWrite, kSaveFloor));
+    if (!keep) {
         std::remove(dat.DatPath().c_str());
         std::remove(dat.BackupPath().c_str());
-        std::remove((folder + "/plain.bin").c_str());
         ::rmdir(folder.c_str());
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -51,15 +52,6 @@ void ShowError(const std::string& text)
     ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
 }
 
-bool SameBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    try {
-        return ReadFileBytes(path) == bytes;
-    } catch (const EKorvaneError&) {
-        return false;
-    }
-}
-
 // Names the saves of this and earlier versions leave behind when they die:
 // the fixed temporary names, and those that once ended in six random
 // characters ("Korvane.dat.tmp.a1B2c3").
@@ -79,6 +71,73 @@ bool IsLeftoverName(const std::string& name)
             return true;
     }
     return false;
+}
+
+// The kept copies of saves that did not finish: "Korvane.dat.tmp.kept" and
+// the numbered ones earlier versions made beside it ("Korvane.dat.tmp.kept-2").
+bool IsKeptUnfinishedName(const std::string& name)
+{
+    const std::string base = TemporaryFileName(kDatFileName) + kDatKeptSuffix;
+    if (name == base)
+        return true;
+    return name.size() > base.size() + 1 && name.compare(0, base.size(), base) == 0 && name[base.size()] == '-' &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Compares two files block by block, never holding either whole.
+bool SameFileBytes(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
+        sa.st_size != sb.st_size)
+        return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
+        return true;
+    std::FILE* fa = nullptr;
+    std::FILE* fb = nullptr;
+    try {
+        fa = OpenRegularFile(a);
+        fb = OpenRegularFile(b);
+    } catch (const EKorvaneError&) {
+        if (fa)
+            std::fclose(fa);
+        return false;
+    }
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    bool same = true;
+    for (;;) {
+        const size_t na = std::fread(ba.data(), 1, ba.size(), fa);
+        const size_t nb = std::fread(bb.data(), 1, bb.size(), fb);
+        if (na != nb || std::memcmp(ba.data(), bb.data(), na) != 0) {
+            same = false;
+            break;
+        }
+        if (na == 0) {
+            same = !std::ferror(fa) && !std::ferror(fb);
+            break;
+        }
+    }
+    std::fclose(fa);
+    std::fclose(fb);
+    return same;
+}
+
+bool Newer(const struct stat& a, const struct stat& b)
+{
+    return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
+                                                : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+// Whether a save under way (another copy of the program) holds the file's lock.
+bool BeingWritten(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
 }
 
 } // namespace
@@ -198,7 +257,7 @@ TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections, bool alt
 TStagedDatFile ReadDatBytes(const std::vector<uint8_t>& bytes, const TDatSections& sections, int64_t* failedAt)
 {
     TBBuffer b;
-    b.OpenReadMemory(bytes);
+    b.OpenReadView(bytes.data(), bytes.size());
     try {
         return ReadDatStream(b, sections);
     } catch (const EUnknownDatVersion&) {
@@ -211,7 +270,7 @@ TStagedDatFile ReadDatBytes(const std::vector<uint8_t>& bytes, const TDatSection
             throw;
         try {
             TBBuffer again;
-            again.OpenReadMemory(bytes);
+            again.OpenReadView(bytes.data(), bytes.size());
             return ReadDatStream(again, sections, true);
         } catch (const EKorvaneError&) {
             // Neither reading takes the file whole: the first one's reason stands.
@@ -227,10 +286,37 @@ TDatFile::TDatFile(std::string folder, const TDatSections& sections)
 
 TStagedDatFile TDatFile::ReadFile(const std::string& path) const
 {
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    // Read through the stream's block, never held whole: at start-up the
+    // file's bytes would stand beside everything read from them.
     int64_t at = 0;
     try {
-        return ReadDatBytes(bytes, m_sections, &at);
+        std::exception_ptr first;
+        TBBuffer b;
+        b.SetReadProgress(Progress);
+        b.OpenRead(path);
+        try {
+            return ReadDatStream(b, m_sections);
+        } catch (const EUnknownDatVersion&) {
+            throw;
+        } catch (const EKorvaneError&) {
+            at = b.BytesDone();
+            first = std::current_exception();
+        }
+        b.CloseRead();
+        TBBuffer head;
+        head.OpenRead(path);
+        const auto version = ReadableDatVersion(head.ReadString());
+        head.CloseRead();
+        if (version && HasAlternativeForms(*version)) {
+            try {
+                TBBuffer again;
+                again.OpenRead(path);
+                return ReadDatStream(again, m_sections, true);
+            } catch (const EKorvaneError&) {
+                // Neither reading takes the file whole: the first one's reason stands.
+            }
+        }
+        std::rethrow_exception(first);
     } catch (const EReadError& e) {
         throw EReadError(std::string(e.what()) + " at byte " + std::to_string(at));
     }
@@ -367,15 +453,9 @@ std::string TDatFile::FindDatFile() const
 
 std::string TDatFile::KeepCopy(const std::string& source, const std::string& base, bool move)
 {
-    std::optional<std::vector<uint8_t>> bytes;
-    try {
-        bytes = ReadFileBytes(source);
-    } catch (const EKorvaneError&) {
-        // Not readable as a file (a FIFO, say): it is moved all the same.
-    }
     std::string kept = base;
     for (int n = 2; Exists(kept); ++n) {
-        if (bytes && SameBytes(kept, *bytes)) {
+        if (SameFileBytes(source, kept)) {
             if (move)
                 ::unlink(source.c_str());
             return kept;
@@ -384,10 +464,9 @@ std::string TDatFile::KeepCopy(const std::string& source, const std::string& bas
     }
     const bool done = move ? std::rename(source.c_str(), kept.c_str()) == 0 : ::link(source.c_str(), kept.c_str()) == 0;
     if (!done) {
-        if (!bytes)
-            return {};
+        // Not movable or linkable here (a FIFO can't be copied either).
         try {
-            WriteFileBytes(kept, *bytes);
+            WriteFileBytes(kept, ReadFileBytes(source));
         } catch (const EKorvaneError&) {
             return {};
         }
@@ -444,62 +523,144 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
     return true;
 }
 
-void TDatFile::ClearLeftovers()
+std::vector<TDatFile::TFound> TDatFile::FindLeftovers() const
 {
-    std::vector<std::string> names;
+    std::vector<TFound> found;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (IsLeftoverName(name))
-            names.push_back(std::move(name));
+        const std::string name = it->path().filename().string();
+        const bool kept = IsKeptUnfinishedName(name);
+        if (!kept && !IsLeftoverName(name))
+            continue;
+        TFound f;
+        f.Path = m_folder + "/" + name;
+        f.Kept = kept;
+        if (::lstat(f.Path.c_str(), &f.Stat) != 0)
+            continue;
+        found.push_back(std::move(f));
     }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        const std::string path = m_folder + "/" + name;
-        // A save under way (another copy of the program) holds its lock.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd);
+    // Newest first; names break ties, so the order is the same every time.
+    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+        if (Newer(a.Stat, b.Stat) || Newer(b.Stat, a.Stat))
+            return Newer(a.Stat, b.Stat);
+        return a.Path < b.Path;
+    });
+    return found;
+}
+
+bool TDatFile::HeldElsewhere(const std::string& path) const
+{
+    return SameFileBytes(path, DatPath()) || SameFileBytes(path, BackupPath());
+}
+
+bool TDatFile::Complete(const std::string& path)
+{
+    if (std::find(m_complete.begin(), m_complete.end(), path) != m_complete.end())
+        return true;
+    try {
+        ReadFile(path);
+    } catch (const std::exception&) {
+        return false;
+    }
+    m_complete.push_back(path);
+    return true;
+}
+
+void TDatFile::ClearLeftovers()
+{
+    const std::vector<TFound> found = FindLeftovers();
+    // Of the states found nowhere else, only the newest complete one is
+    // kept; the kept copies older than it were told of when they were kept.
+    const TFound* keep = nullptr;
+    std::vector<const TFound*> remove;
+    for (const TFound& f : found) {
+        if (!S_ISREG(f.Stat.st_mode)) {
+            if (f.Kept)
+                continue;  // not ours: we only ever keep files
+            // Saves write through the temporary name: whatever stands there blocks them.
+            if (::unlink(f.Path.c_str()) != 0 && f.Path == TempPath())
+                m_blocked = f.Path;
             continue;
         }
-        // A complete state found neither in "Korvane.dat" nor in the backup
-        // is the only copy of it: kept, never removed.
-        bool remove = true;
-        try {
-            const std::vector<uint8_t> bytes = ReadFileBytes(path);
-            if (!SameBytes(DatPath(), bytes) && !SameBytes(BackupPath(), bytes)) {
-                ReadDatBytes(bytes, m_sections);
-                remove = false;
-            }
-        } catch (const std::exception&) {
-            // Unreadable or incomplete: a dead save's remains.
-        }
-        if (!remove) {
-            const std::string kept = KeepCopy(path, TempPath() + kDatKeptSuffix, true);
-            if (!kept.empty())
-                NoteKept(kept, TKept::Unfinished);
-        } else {
-            ::unlink(path.c_str());
-        }
-        if (fd >= 0)
-            ::close(fd);
+        if (!f.Kept && BeingWritten(f.Path))
+            continue;
+        // A kept copy was read whole when it was kept.
+        if (!keep && !HeldElsewhere(f.Path) && (f.Kept || Complete(f.Path)))
+            keep = &f;
+        else
+            remove.push_back(&f);
     }
-    if (!names.empty())
+    // The older copies go first, so the one kept takes the plain name.
+    for (const TFound* f : remove)
+        if (::unlink(f->Path.c_str()) == 0 && f->Kept)
+            ++m_removedKept;
+    if (keep && !keep->Kept) {
+        const std::string kept = KeepCopy(keep->Path, TempPath() + kDatKeptSuffix, true);
+        if (!kept.empty())
+            NoteKept(kept, TKept::Unfinished);
+    }
+    if (!found.empty())
         SyncFolder(m_folder);
+}
+
+bool TDatFile::OfferNewerState(const std::string& dat)
+{
+    struct stat datStat {};
+    if (dat != DatPath() || ::stat(dat.c_str(), &datStat) != 0)
+        return false;
+    for (const TFound& f : FindLeftovers()) {
+        if (Newer(datStat, f.Stat))
+            break;  // newest first: nothing after it is newer either
+        if (!S_ISREG(f.Stat.st_mode) || (!f.Kept && BeingWritten(f.Path)) || HeldElsewhere(f.Path))
+            continue;
+        TStagedDatFile staged;
+        try {
+            staged = ReadFile(f.Path);
+        } catch (const std::exception&) {
+            continue;  // a save that died half-way
+        }
+        m_complete.push_back(f.Path);
+        const std::string question =
+            FillArguments(Text("NewerState"), {BaseName(f.Path), kDatFileName, BaseName(BackupPath())});
+        if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
+            return false;
+        try {
+            // As a save would: the data file becomes the backup, the newer file takes its place.
+            KeepOldVersion();
+            KeepOldAsBackup();
+            if (std::rename(f.Path.c_str(), dat.c_str()) != 0)
+                throw EInOutError(ErrnoText("Cannot rename", f.Path));
+            SyncFolder(m_folder);
+        } catch (const std::exception& e) {
+            // "Korvane.dat" is still in place: it is read as usual.
+            ShowError(ErrorText(e));
+            return false;
+        }
+        staged.Commit();
+        TellOldFile(staged);
+        return true;
+    }
+    return false;
 }
 
 void TDatFile::TellKept(size_t from) const
 {
-    if (m_kept.size() <= from)
-        return;
-    std::string text = FillArguments(Text("FilesKept"), {m_folder});
-    for (size_t i = from; i < m_kept.size(); ++i) {
-        const char* key = m_keptWhat[i] == TKept::Refused  ? "KeptRefused"
-                          : m_keptWhat[i] == TKept::Backup ? "KeptBackup"
-                                                          : "KeptUnfinished";
-        text += "\n" + FillArguments(Text(key), {BaseName(m_kept[i])});
+    std::string text;
+    if (m_kept.size() > from) {
+        text = FillArguments(Text("FilesKept"), {m_folder});
+        for (size_t i = from; i < m_kept.size(); ++i) {
+            const char* key = m_keptWhat[i] == TKept::Refused  ? "KeptRefused"
+                              : m_keptWhat[i] == TKept::Backup ? "KeptBackup"
+                                                              : "KeptUnfinished";
+            text += "\n" + FillArguments(Text(key), {BaseName(m_kept[i])});
+        }
     }
-    ShowMessage(text, TMsgDlgType::Information, MsgButtons::OK);
+    if (m_removedKept > 0)
+        text += (text.empty() ? "" : "\n\n") + FillArguments(Text("OlderRemoved"), {std::to_string(m_removedKept)});
+    if (!text.empty())
+        ShowMessage(text, TMsgDlgType::Information, MsgButtons::OK);
+    if (!m_blocked.empty())
+        ShowMessage(FillArguments(Text("Blocked"), {m_blocked}), TMsgDlgType::Warning, MsgButtons::OK);
 }
 
 TDatStartup TDatFile::StartupLoad()
@@ -507,10 +668,20 @@ TDatStartup TDatFile::StartupLoad()
     m_keptAs.clear();
     m_kept.clear();
     m_keptWhat.clear();
+    m_complete.clear();
+    m_removedKept = 0;
+    m_blocked.clear();
     const std::string dat = FindDatFile();
     if (!dat.empty()) {
         try {
             TStagedDatFile staged = ReadFile(dat);
+            // A save that died after its new file was whole left a newer
+            // state; the file read stays the backup only when it is sound.
+            if (OfferNewerState(dat)) {
+                ClearLeftovers();
+                TellKept(0);
+                return TDatStartup::Restored;
+            }
             staged.Commit();
             TellOldFile(staged);
             ClearLeftovers();
@@ -546,8 +717,7 @@ TDatStartup TDatFile::StartupLoad()
             NoteKept(kept, TKept::Backup);
     }
     // Where everything is, the refused file with the rest (alone, the refusal said it).
-    if (m_kept.size() > refused)
-        TellKept(0);
+    TellKept(m_kept.size() > refused ? 0 : m_kept.size());
     return TDatStartup::NoFile;
 }
 

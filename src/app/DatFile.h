@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,8 @@ constexpr const char* kDatFileName = "Korvane.dat";
 constexpr const char* kDatBackupSuffix = ".bak";
 constexpr const char* kDatDamagedSuffix = ".damaged";
 // Good copies that start-up did not load are kept under this ending,
-// which no save rotates: "Korvane.dat.bak.kept", "Korvane.dat.tmp.kept".
+// which no save rotates: "Korvane.dat.bak.kept", "Korvane.dat.tmp.kept"
+// (of the latter only ever one, the newest).
 constexpr const char* kDatKeptSuffix = ".kept";
 
 // A data file of a version no reader accepts.
@@ -100,9 +102,14 @@ public:
     // live changes. With no readable "Korvane.dat", offers to restore a
     // complete temporary file or the backup; when the user's data is not
     // loaded after all, the good copies found are kept under names no save
-    // rotates, and the user is told where. Last, the leftovers of saves that
-    // died are removed, unless one holds a complete state found nowhere
-    // else (then it is kept too).
+    // rotates, and the user is told where. A save that died after its new
+    // file was whole leaves a state newer than "Korvane.dat": once that has
+    // been read, the newer state is offered, and on Yes takes the place of
+    // "Korvane.dat", which becomes the backup. Last, the leftovers of saves that died are removed, except the
+    // newest complete state found nowhere else: that one is kept, as the only
+    // kept copy of an unfinished save (older kept copies are removed, and the
+    // user is told). Something at the temporary name that can't be removed
+    // blocks every save: the user is told so.
     TDatStartup StartupLoad();
 
     // Reads one file into fresh objects (throws as ReadDatStream).
@@ -111,6 +118,8 @@ public:
     // Test hook: called after each step of a save; returning true stops the
     // save there as if the program had died (no clean-up).
     std::function<bool(TDatSaveStep)> StopAfterStep;
+    // Called while a file is read: (bytes read, file size).
+    std::function<void(int64_t, int64_t)> Progress;
     // Test hook: the stream the save writes through (for fault injection).
     std::function<void(TBBuffer&)> PrepareWriteStream;
 
@@ -136,8 +145,23 @@ private:
     // file with the same bytes serves); moved or linked. "" when it can't.
     std::string KeepCopy(const std::string& source, const std::string& base, bool move);
     void NoteKept(const std::string& path, TKept what);
-    // Leftovers of saves that died: removed, or kept when complete and new.
+    // A leftover of a save or a kept copy of one, newest first.
+    struct TFound {
+        std::string Path;
+        bool Kept = false;   // a kept copy, not a leftover
+        struct stat Stat {};
+    };
+    std::vector<TFound> FindLeftovers() const;
+    // Whether "Korvane.dat" or the backup holds the same bytes.
+    bool HeldElsewhere(const std::string& path) const;
+    // Whether the file reads whole as a data file.
+    bool Complete(const std::string& path);
+    // Leftovers of saves that died: removed, except the newest complete
+    // state found nowhere else, which is the one copy kept (older kept copies go).
     void ClearLeftovers();
+    // A complete leftover newer than `dat`: offered, and on Yes put in its
+    // place (the old file becoming the backup) and loaded.
+    bool OfferNewerState(const std::string& dat);
     void TellKept(size_t from) const;
 
     std::string m_folder;
@@ -145,6 +169,9 @@ private:
     std::string m_keptAs;
     std::vector<std::string> m_kept;
     std::vector<TKept> m_keptWhat;
+    std::vector<std::string> m_complete;   // files read whole by this start-up
+    size_t m_removedKept = 0;
+    std::string m_blocked;                 // what stands at the temporary name
 };
 
 // The data file of the program folder, with the failure shown to the user.

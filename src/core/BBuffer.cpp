@@ -55,7 +55,8 @@ std::string Win1252ToText(std::string_view bytes)
 // Opens the one temporary file of `target` for writing, emptied. An
 // exclusive lock, held until the file is renamed or dropped, keeps two saves
 // of one target apart; whatever else holds the name (a leftover of any
-// kind, a link) is removed first, never written through.
+// kind, a link) is removed first, never written through. A failure names
+// the temporary file: what stands in its way is what the user must remove.
 int OpenTemporary(const std::string& temp, const std::string& target)
 {
     constexpr int kAttempts = 4;
@@ -66,14 +67,14 @@ int OpenTemporary(const std::string& temp, const std::string& target)
             if ((err == ELOOP || err == ENXIO || err == EACCES) && ::unlink(temp.c_str()) == 0)
                 continue;
             errno = err;
-            throw EInOutError(Describe("Cannot create", target));
+            throw EInOutError(Describe("Cannot create", temp));
         }
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
             if (::unlink(temp.c_str()) == 0)
                 continue;
-            throw EInOutError(Describe("Cannot create", target));
+            throw EInOutError(Describe("Cannot create", temp));
         }
         // A file system without locks (ENOLCK) is written unlocked.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
@@ -88,13 +89,13 @@ int OpenTemporary(const std::string& temp, const std::string& target)
         }
         const int flags = ::fcntl(fd, F_GETFL);
         if (::ftruncate(fd, 0) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            const std::string msg = Describe("Cannot create", target);
+            const std::string msg = Describe("Cannot create", temp);
             ::close(fd);
             throw EInOutError(msg);
         }
         return fd;
     }
-    throw EInOutError("Cannot create \"" + target + "\": its temporary file keeps changing");
+    throw EInOutError("Cannot create \"" + temp + "\": it keeps changing");
 }
 
 std::string DirectoryOf(const std::string& path)
@@ -137,6 +138,9 @@ void TBBuffer::OpenRead(const std::string& fileName)
     m_mode = Mode::ReadFile;
     m_target = fileName;
     m_done = 0;
+    struct stat st {};
+    m_size = ::fstat(fileno(m_file), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    m_fetched = 0;
     Refill();
 }
 
@@ -144,9 +148,29 @@ void TBBuffer::OpenReadMemory(std::vector<uint8_t> bytes)
 {
     Drop();
     m_memory = std::move(bytes);
+    m_view = m_memory.data();
+    m_viewSize = m_memory.size();
     m_memoryPos = 0;
     m_done = 0;
+    m_size = static_cast<int64_t>(m_viewSize);
     m_mode = Mode::ReadMemory;
+}
+
+void TBBuffer::OpenReadView(const uint8_t* bytes, size_t size)
+{
+    Drop();
+    m_memory.clear();
+    m_view = bytes;
+    m_viewSize = size;
+    m_memoryPos = 0;
+    m_done = 0;
+    m_size = static_cast<int64_t>(size);
+    m_mode = Mode::ReadMemory;
+}
+
+int64_t TBBuffer::BytesLeft() const
+{
+    return std::max<int64_t>(m_size - m_done, 0);
 }
 
 void TBBuffer::Refill()
@@ -155,19 +179,18 @@ void TBBuffer::Refill()
     if (m_bytesRead < kBBufferBlockSize && std::ferror(m_file))
         throw EInOutError(Describe("Cannot read", m_target));
     m_position = 0;
+    m_fetched += m_bytesRead;
+    if (m_readProgress)
+        m_readProgress(m_fetched, m_size);
 }
 
-uint8_t TBBuffer::ReadByte()
+uint8_t TBBuffer::ReadByteSlow()
 {
-    if (m_mode == Mode::ReadFile && m_position < m_bytesRead) {
-        ++m_done;
-        return m_buffer[static_cast<size_t>(m_position++)];
-    }
     if (m_mode == Mode::ReadMemory) {
-        if (m_memoryPos >= m_memory.size())
+        if (m_memoryPos >= m_viewSize)
             throw EReadError("Read beyond end of data");
         ++m_done;
-        return m_memory[m_memoryPos++];
+        return m_view[m_memoryPos++];
     }
     if (m_mode != Mode::ReadFile)
         throw EInOutError("Stream not open for reading");
@@ -184,7 +207,7 @@ uint8_t TBBuffer::ReadByte()
 bool TBBuffer::AtEnd()
 {
     if (m_mode == Mode::ReadMemory)
-        return m_memoryPos >= m_memory.size();
+        return m_memoryPos >= m_viewSize;
     if (m_mode != Mode::ReadFile)
         return true;
     if (m_position < m_bytesRead)
@@ -200,8 +223,8 @@ const uint8_t* TBBuffer::TakeInPlace(int32_t n)
     if (m_mode == Mode::ReadFile && m_position + n <= m_bytesRead) {
         p = m_buffer.data() + m_position;
         m_position += n;
-    } else if (m_mode == Mode::ReadMemory && m_memoryPos + static_cast<size_t>(n) <= m_memory.size()) {
-        p = m_memory.data() + m_memoryPos;
+    } else if (m_mode == Mode::ReadMemory && m_memoryPos + static_cast<size_t>(n) <= m_viewSize) {
+        p = m_view + m_memoryPos;
         m_memoryPos += static_cast<size_t>(n);
     } else {
         return nullptr;
@@ -221,17 +244,9 @@ uint64_t TBBuffer::ReadLe()
     return v;
 }
 
-int32_t TBBuffer::ReadInteger()
+int32_t TBBuffer::ReadIntegerSlow()
 {
     return static_cast<int32_t>(static_cast<uint32_t>(ReadLe<4>()));
-}
-
-float TBBuffer::ReadSingle()
-{
-    const uint32_t bits = static_cast<uint32_t>(ReadInteger());
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
 }
 
 double TBBuffer::ReadDouble()
@@ -240,11 +255,6 @@ double TBBuffer::ReadDouble()
     double d;
     std::memcpy(&d, &v, sizeof d);
     return d;
-}
-
-bool TBBuffer::ReadBoolean()
-{
-    return ReadByte() != 0;
 }
 
 std::string TBBuffer::ReadString()
@@ -272,6 +282,8 @@ void TBBuffer::CloseRead()
 {
     if (m_mode == Mode::ReadMemory) {
         m_memory.clear();
+        m_view = nullptr;
+        m_viewSize = 0;
         m_mode = Mode::Closed;
         return;
     }
@@ -538,15 +550,38 @@ std::FILE* OpenRegularFile(const std::string& fileName)
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName)
 {
     std::FILE* f = OpenRegularFile(fileName);
+    const int fd = fileno(f);
+    struct stat st {};
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f) != 0;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.resize(static_cast<size_t>(st.st_size));
+    // One buffer of the size the file has; a file that grows meanwhile is read to its end all the same.
+    size_t have = 0;
+    bool failed = false;
+    uint8_t more[4096];
+    for (;;) {
+        // At the size the file had, only a small read tells whether it ends there.
+        const bool full = have == bytes.size();
+        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed = n < 0;
+            break;
+        }
+        if (full) {
+            bytes.insert(bytes.end(), more, more + n);
+            bytes.resize(std::max(bytes.size(), have + static_cast<size_t>(n) + 65536));
+        }
+        have += static_cast<size_t>(n);
+    }
+    const int err = errno;
     std::fclose(f);
-    if (failed)
+    if (failed) {
+        errno = err;
         throw EInOutError(Describe("Cannot read", fileName));
+    }
+    bytes.resize(have);
     return bytes;
 }
 

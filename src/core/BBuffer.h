@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,11 +32,38 @@ public:
     void OpenRead(const std::string& fileName);
     // Reads from bytes held in memory (records inside other data, tests).
     void OpenReadMemory(std::vector<uint8_t> bytes);
-    uint8_t ReadByte();
-    int32_t ReadInteger();
-    float ReadSingle();
+    // The same without a copy: the bytes must outlive the reading.
+    void OpenReadView(const uint8_t* bytes, size_t size);
+    // The common case, a value wholly inside the current block, is inline:
+    // loaders call these for every field of every record.
+    uint8_t ReadByte()
+    {
+        if (m_mode == Mode::ReadFile && m_position < m_bytesRead) {
+            ++m_done;
+            return m_buffer[static_cast<size_t>(m_position++)];
+        }
+        return ReadByteSlow();
+    }
+    int32_t ReadInteger()
+    {
+        if (m_mode == Mode::ReadFile && m_position + 4 <= m_bytesRead) {
+            const uint8_t* p = m_buffer.data() + m_position;
+            m_position += 4;
+            m_done += 4;
+            return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+        }
+        return ReadIntegerSlow();
+    }
+    float ReadSingle()
+    {
+        const auto bits = static_cast<uint32_t>(ReadInteger());
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
     double ReadDouble();
-    bool ReadBoolean();
+    bool ReadBoolean() { return ReadByte() != 0; }
     std::string ReadString();
     // A fixed-size text field: keeps at most `capacity` characters.
     std::string ReadString(size_t capacity);
@@ -74,6 +102,11 @@ public:
     bool IsOpen() const { return m_mode != Mode::Closed; }
     // Bytes read or written since the open.
     int64_t BytesDone() const { return m_done; }
+    // Bytes a reading has still before it (the file's size when it was opened,
+    // less what was read): a bound for what a count read from it can ask for.
+    int64_t BytesLeft() const;
+    // Called as a file is read, at every block: (bytes taken from the file, its size).
+    void SetReadProgress(std::function<void(int64_t, int64_t)> progress) { m_readProgress = std::move(progress); }
 
     // Test hook: the write fails (as on a full disk) once this many bytes
     // have gone to the file; negative disables it.
@@ -89,6 +122,8 @@ public:
 private:
     enum class Mode { Closed, ReadFile, ReadMemory, WriteFile, WriteMemory };
 
+    uint8_t ReadByteSlow();
+    int32_t ReadIntegerSlow();
     void Refill();
     void Flush();
     // Writes n bytes of m_buffer from `from`; false when not all went out.
@@ -113,12 +148,17 @@ private:
     std::string m_target;
     std::string m_tempName;
     std::vector<uint8_t> m_memory;
+    const uint8_t* m_view = nullptr;  // the bytes a memory reading reads
+    size_t m_viewSize = 0;
     size_t m_memoryPos = 0;
+    int64_t m_size = 0;
+    int64_t m_fetched = 0;   // bytes taken from the file so far
     int64_t m_done = 0;
     int64_t m_written = 0;
     int64_t m_failAfter = -1;
     int64_t m_stopAfter = -1;
     std::function<void()> m_stop;
+    std::function<void(int64_t, int64_t)> m_readProgress;
 };
 
 // The program's one stream; load and save routines may also take their own.

@@ -72,6 +72,8 @@ public:
     // Appends at position Count() + 1.
     void Add(TIntObj item);
     void Add(int32_t value) { Add(TIntObj(value)); }
+    // Room for n items in all, made at once.
+    void Reserve(size_t n) { m_items.reserve(n); }
     // The item at 1-based index; ERangeError outside 1..Count().
     TIntObj& Get(int32_t index);
     const TIntObj& Get(int32_t index) const;

@@ -1322,7 +1322,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (9)
+// DatFile (12)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1338,6 +1338,19 @@ constexpr CatalogueMessage kDatFile[] = {
     {"KeptUnfinished", "\"%1\": ein nicht beendetes Speichern", "\"%1\": a save that did not finish"},
     {"OldKept", "Beim ersten Speichern bleibt die Datei in ihrem jetzigen Stand als \"%1\" erhalten.",
      "When the file is first saved, it is kept as it is now under the name \"%1\"."},
+    {"NewerState",
+     "\"%1\" enthält einen vollständigen Stand, der nach der Datendatei \"%2\" gespeichert wurde. Soll dieser neuere "
+     "Stand geladen werden? \"%2\" bleibt dann als Sicherung \"%3\" erhalten.",
+     "\"%1\" holds a complete state saved after the data file \"%2\". Load this newer state? \"%2\" is then kept as "
+     "the backup \"%3\"."},
+    {"OlderRemoved",
+     "Ältere Kopien nicht beendeter Speicherungen wurden entfernt: %1. Nur die neueste vollständige bleibt erhalten.",
+     "Older copies of saves that did not finish have been removed: %1. Only the newest complete one is kept."},
+    {"Blocked",
+     "\"%1\" steht dort, wo die Datendatei beim Speichern zuerst geschrieben wird. Solange es dort steht, kann nicht "
+     "gespeichert werden. Bitte entfernen oder umbenennen Sie es.",
+     "\"%1\" stands where the data file is first written when it is saved. No save can succeed while it is there. "
+     "Please remove or rename it."},
 };
 
 // MasterData (1)

@@ -178,6 +178,9 @@ void TLapTable::Load(TBBuffer& b, bool withExtras)
     const int32_t n = b.ReadInteger();
     if (n < 0)
         throw EReadError("lap count " + std::to_string(n));
+    // A count the file can't hold gets no room made for it; reading then fails at the end.
+    const auto room = static_cast<size_t>(std::min<int64_t>(n, b.BytesLeft() / 4));
+    fresh.m_laps.Reserve(room);
     for (int32_t i = 0; i < n; ++i)
         fresh.AddLap(b.ReadInteger());
     if (withExtras) {
@@ -185,11 +188,15 @@ void TLapTable::Load(TBBuffer& b, bool withExtras)
         if (m > kMaxLapTableExtras)
             throw EReadError("sector array count " + std::to_string(m));
         fresh.SetExtraCount(m);
-        for (int k = 1; k <= m; ++k)
+        for (int k = 1; k <= m; ++k) {
+            fresh.m_extras[static_cast<size_t>(k - 1)].Reserve(room);
             for (int32_t i = 0; i < n; ++i)
                 fresh.AddExtra(k, b.ReadInteger());
+        }
     }
-    Assign(fresh);
+    // Saved is the table's state in memory, not the file's.
+    fresh.Saved = Saved;
+    *this = std::move(fresh);
 }
 
 // --- Tables ----------------------------------------------------------------

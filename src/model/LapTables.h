@@ -34,6 +34,8 @@ public:
         Assign(other);
         return *this;
     }
+    TLapTable(TLapTable&&) noexcept = default;
+    TLapTable& operator=(TLapTable&&) noexcept = default;
 
     int32_t Date = 0;
     int32_t Time = 0;

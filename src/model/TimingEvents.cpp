@@ -209,6 +209,7 @@ void TTimingEvent::LoadFromBuffer(TBBuffer& b, bool oldForm)
                 throw EReadError("order entry " + std::to_string(c));
             (*order)[static_cast<size_t>(p)] = c;
         }
+    fresh.m_competitors.reserve(static_cast<size_t>(n));
     for (int32_t k = 0; k < n; ++k)
         fresh.AddCompetitor()->LoadFromBuffer(b, oldForm);
     *this = std::move(fresh);

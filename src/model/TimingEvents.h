@@ -82,6 +82,8 @@ public:
     TTimingEvent() = default;
     TTimingEvent(const TTimingEvent& other);
     TTimingEvent& operator=(const TTimingEvent& other);
+    TTimingEvent(TTimingEvent&&) noexcept = default;
+    TTimingEvent& operator=(TTimingEvent&&) noexcept = default;
 
     uint8_t Kind = kEventPractice;
     int32_t Date = 0;

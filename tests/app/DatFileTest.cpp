@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -756,14 +757,17 @@ TEST_F(DatFileTest, LeftoversOfEarlierVersionsGoAtStartUnlessTheyHoldTheOnlyCopy
     WriteRaw(dir.File("notes.txt"), {1});
 
     ResetProgramLists();
+    ui.Answer(ModalResult::No);  // the newer complete state is offered first
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     EXPECT_EQ(WriteAll(), a);
     EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.backup", "Korvane.dat.tmp.kept",
                                                       "notes.txt"}));
     EXPECT_EQ(ReadFileBytes(dir.File("Korvane.dat.tmp.kept")), newer);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Information);
-    EXPECT_NE(ui.messages[0].text.find("\"Korvane.dat.tmp.kept\": a save that did not finish"), std::string::npos);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Confirmation);
+    EXPECT_NE(ui.messages[0].text.find("\"Korvane.dat.tmp.Zz9Zz9\" holds a complete state"), std::string::npos);
+    EXPECT_EQ(ui.messages[1].kind, TMsgDlgType::Information);
+    EXPECT_NE(ui.messages[1].text.find("\"Korvane.dat.tmp.kept\": a save that did not finish"), std::string::npos);
 }
 
 TEST_F(DatFileTest, ALeftoverAnotherSaveIsWritingStays)
@@ -799,4 +803,209 @@ TEST_F(DatFileTest, FifoNamedLikeTheDataFileIsRefusedAtOnce)
     EXPECT_FALSE(fs::exists(dat.DatPath()));
     ASSERT_TRUE(dat.Write());
     EXPECT_EQ(ReadFileBytes(dat.DatPath()), live);
+}
+
+// Kept copies of saves that did not finish, and newer states left behind.
+
+namespace {
+
+void SetAge(const std::string& path, int secondsAgo)
+{
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+}
+
+std::string Kept(int n)
+{
+    return n == 1 ? "Korvane.dat.tmp.kept" : "Korvane.dat.tmp.kept-" + std::to_string(n);
+}
+
+} // namespace
+
+TEST_F(DatFileTest, KeptCopiesOfUnfinishedSavesComeDownToTheNewestCompleteOne)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const Bytes b = StateBytes(2);
+    const Bytes c = StateBytes(3);
+    const Bytes half(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(c.size() / 2));
+    // What earlier versions piled up, all older than "Korvane.dat"; the
+    // newest complete one is kept-7, whatever its number.
+    struct Left {
+        std::string name;
+        Bytes bytes;
+        int age;
+    };
+    std::vector<Left> left = {
+        {"Korvane.dat.tmp", half, 50},                // a save that died half-way, newer than all kept
+        {"Korvane.dat.bak.tmp", a, 60},               // the same as "Korvane.dat"
+        {"Korvane.dat.tmp.Ab12Cd", half, 70},         // an earlier version's name
+        {Kept(7), c, 100},
+    };
+    for (int n = 1; n <= 40; ++n)
+        if (n != 7)
+            left.push_back({Kept(n), n % 3 == 0 ? a : b, 200 + n});
+    for (const Left& l : left) {
+        WriteRaw(dir.File(l.name), l.bytes);
+        SetAge(dir.File(l.name), l.age);
+    }
+
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), a);
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", Kept(7)}));
+    EXPECT_EQ(ReadFileBytes(dir.File(Kept(7))), c);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Information);
+    EXPECT_EQ(ui.messages[0].text,
+              "Older copies of saves that did not finish have been removed: 39. Only the newest complete one is kept.");
+
+    // Told once: the next start says nothing and keeps the one copy.
+    ui.Clear();
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", Kept(7)}));
+
+    // A newer complete leftover found nowhere else replaces it.
+    const Bytes d = StateBytes(4);
+    WriteRaw(dat.TempPath(), d);
+    SetAge(dat.TempPath(), 30);
+    SetAge(dat.DatPath(), 20);  // saved after it: no offer
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", Kept(1)}));
+    EXPECT_EQ(ReadFileBytes(dir.File(Kept(1))), d);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("\"" + Kept(1) + "\": a save that did not finish"), std::string::npos);
+    EXPECT_NE(ui.messages[0].text.find("have been removed: 1."), std::string::npos);
+}
+
+TEST_F(DatFileTest, ANewerCompleteStateIsOfferedAndLoadedWithTheOldFileAsBackup)
+{
+    // The save died after its new file was whole: left as the temporary
+    // file, or kept by an earlier start-up that did not offer it.
+    for (bool keptBefore : {false, true}) {
+        for (int answer : {ModalResult::Yes, ModalResult::No}) {
+            SCOPED_TRACE(std::string(keptBefore ? "kept before" : "temporary file") +
+                         (answer == ModalResult::Yes ? ", Yes" : ", No"));
+            TempDir folder;
+            TDatFile dat(folder.Path());
+            const Bytes a = StateBytes(1);
+            ASSERT_TRUE(dat.Write());
+            const Bytes b = StateBytes(2);
+            dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::BackupKept; };
+            ASSERT_TRUE(dat.Write());
+            dat.StopAfterStep = {};
+            const std::string left = keptBefore ? folder.File(Kept(1)) : dat.TempPath();
+            if (keptBefore)
+                fs::rename(dat.TempPath(), left);
+            SetAge(dat.DatPath(), 10);
+
+            ResetProgramLists();
+            ui.Clear();
+            ui.Answer(answer);
+            const bool yes = answer == ModalResult::Yes;
+            EXPECT_EQ(dat.StartupLoad(), yes ? TDatStartup::Restored : TDatStartup::Loaded);
+            ASSERT_GE(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Confirmation);
+            EXPECT_EQ(ui.messages[0].text, "\"" + fs::path(left).filename().string() +
+                                               "\" holds a complete state saved after the data file \"Korvane.dat\". "
+                                               "Load this newer state? \"Korvane.dat\" is then kept as the backup "
+                                               "\"Korvane.dat.bak\".");
+            EXPECT_EQ(WriteAll(), yes ? b : a);
+            EXPECT_EQ(ReadFileBytes(dat.DatPath()), yes ? b : a);
+            EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+            if (yes) {
+                EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"}));
+                EXPECT_EQ(ui.messages.size(), 1u);
+            } else {
+                EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", Kept(1)}));
+                EXPECT_EQ(ReadFileBytes(folder.File(Kept(1))), b);
+                // Told of the kept copy only when it was kept now.
+                EXPECT_EQ(ui.messages.size(), keptBefore ? 1u : 2u);
+            }
+        }
+    }
+}
+
+TEST_F(DatFileTest, AKilledSaveLoopLeavesAtMostTwoFilesBesideTheDataFile)
+{
+    TDatFile dat(dir.Path());
+    StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    std::mt19937 random(44);
+    constexpr int kKills = 40;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Saves of ever new states until killed.
+            for (int id = 1;; ++id) {
+                SetState(2 + (id + kill) % 5);
+                dat.Write();
+            }
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(2000, 40000)(random));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+
+        ResetProgramLists();
+        ui.Clear();
+        ui.defaultAnswer = kill % 2 == 0 ? ModalResult::Yes : ModalResult::No;
+        const TDatStartup start = dat.StartupLoad();
+        EXPECT_NE(start, TDatStartup::NoFile);
+        std::vector<std::string> names = Listing(dir);
+        EXPECT_LE(names.size(), 3u);
+        for (const std::string& name : names)
+            EXPECT_TRUE(name == "Korvane.dat" || name == "Korvane.dat.bak" || name == Kept(1)) << name;
+    }
+}
+
+TEST_F(DatFileTest, SomethingAtTheTemporaryNameIsNamedWhenItBlocksSaving)
+{
+    TDatFile dat(dir.Path());
+    StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    fs::create_directory(dat.TempPath());
+    WriteRaw(dat.TempPath() + "/note.txt", {1});
+
+    std::string error;
+    EXPECT_FALSE(dat.Write(&error));
+    EXPECT_NE(error.find("\"" + dat.TempPath() + "\": Is a directory"), std::string::npos) << error;
+    EXPECT_TRUE(dat.WriteAndReport() == false);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(dat.TempPath()), std::string::npos);
+
+    // Start-up says so too, and leaves the folder alone.
+    ui.Clear();
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Warning);
+    EXPECT_EQ(ui.messages[0].text, "\"" + dat.TempPath() +
+                                       "\" stands where the data file is first written when it is saved. No save can "
+                                       "succeed while it is there. Please remove or rename it.");
+    EXPECT_TRUE(fs::exists(dat.TempPath() + "/note.txt"));
+}
+
+TEST_F(DatFileTest, ReadingTellsItsProgressUpToTheWholeFile)
+{
+    TDatFile dat(dir.Path());
+    StateBytes(2);
+    ASSERT_TRUE(dat.Write());
+    const auto size = static_cast<int64_t>(fs::file_size(dat.DatPath()));
+    std::vector<std::pair<int64_t, int64_t>> seen;
+    dat.Progress = [&](int64_t done, int64_t total) { seen.emplace_back(done, total); };
+    dat.ReadFile(dat.DatPath());
+    ASSERT_FALSE(seen.empty());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].second, size);
+        if (i > 0) {
+            EXPECT_GE(seen[i].first, seen[i - 1].first);
+        }
+    }
+    EXPECT_EQ(seen.back().first, size);
 }

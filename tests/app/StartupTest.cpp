@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "app/DatFile.h"
 #include "app/ProgramFolder.h"
 #include "app/WindowSetups.h"
 #include "app/ui/InfoDlg.h"
@@ -57,6 +59,31 @@ TEST_F(StartupTest, SplashShowsTheLoadingTextsInOrder)
     EXPECT_FALSE(p.InfoDlg().OKBtn->isHidden());
     EXPECT_TRUE(p.InfoDlg().StatusLabel->isHidden());
     EXPECT_EQ(p.InfoDlg().PELICORLoadedLabel->text(), QStringLiteral("NICHT GELADEN"));
+}
+
+TEST_F(StartupTest, LoadingTextCountsUpWhileALargeFileIsRead)
+{
+    Start();
+    // A lap table of a long race makes the file many reading blocks long.
+    TLapTable* table = Tracks().Items(1).LapTables.AddShown(730120, 0, "12", "Car", "Driver", "", "", "", "", "", 1, 0, 0);
+    ASSERT_NE(table, nullptr);
+    for (int i = 0; i < 100000; ++i)
+        table->AddLap(4000 + i % 500);
+    Tracks().Items(1).LapTables.StoreShown(1);
+    ASSERT_TRUE(WriteDatFile(dir.Path()));
+    Stop();
+    Start();
+    EXPECT_EQ(program->Data(), TStartupData::Loaded);
+    const std::vector<int>& shown = program->LoadingProgress();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_LT(shown.front(), 100);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 100);
+    // The texts of the steps are unchanged.
+    ASSERT_EQ(program->SplashTexts().size(), 2u);
+    EXPECT_EQ(program->SplashTexts()[0], "Lade KORVANE.DAT...");
+    ASSERT_EQ(Tracks().Items(1).LapTables.StoredCount(), 1);
+    EXPECT_EQ(Tracks().Items(1).LapTables.Stored(1).LapCount(), 100000);
 }
 
 TEST_F(StartupTest, SplashBecomesTheAboutBoxLeftOpenWithoutWaiting)

@@ -1,11 +1,14 @@
 #include "app/ui/Startup.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "app/DatFile.h"
@@ -41,6 +44,7 @@ namespace {
 constexpr const char* kApplicationTitle = "Korvane";
 constexpr const char* kLoadingSuffix = " KORVANE.DAT...";
 constexpr int kFrameSettleMs = 300;
+constexpr int64_t kProgressStepMs = 100;
 
 std::string AbsoluteFolder(const std::string& folder)
 {
@@ -78,6 +82,25 @@ void TProgram::SetStatus(const std::string& text)
 {
     m_splashTexts.push_back(text);
     m_info->SetStatus(QString::fromStdString(text));
+}
+
+void TProgram::ShowLoadingProgress(int64_t done, int64_t total)
+{
+    if (total <= 0)
+        return;
+    const int percent = static_cast<int>(std::min<int64_t>(done * 100 / total, 100));
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    // A few updates a second keep the splash alive without slowing the read.
+    if ((!m_progress.empty() && percent == m_progress.back()) ||
+        (percent < 100 && !m_progress.empty() && now - m_progressShownAt < kProgressStepMs))
+        return;
+    m_progress.push_back(percent);
+    m_progressShownAt = now;
+    m_info->SetStatus(QString::fromStdString(m_splashTexts.front()) + QStringLiteral(" %1 %").arg(percent));
+    // The splash repaints and the desktop sees a live program; nothing the user does is taken yet.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TProgram::Start()
@@ -197,6 +220,7 @@ void TProgram::StartupLoad()
     m_main->ShowHomeScreen();
     // 3./4. The data file, or the defaults of a first start.
     TDatFile dat(m_folder);
+    dat.Progress = [this](int64_t done, int64_t total) { ShowLoadingProgress(done, total); };
     const TDatStartup read = dat.StartupLoad();
     if (read != TDatStartup::NoFile) {
         m_data = read == TDatStartup::Loaded ? TStartupData::Loaded : TStartupData::Restored;

@@ -92,6 +92,8 @@ public:
     TStartupData Data() const { return m_data; }
     // The splash texts in the order they were shown.
     const std::vector<std::string>& SplashTexts() const { return m_splashTexts; }
+    // The percentages the loading text showed while the data file was read.
+    const std::vector<int>& LoadingProgress() const { return m_progress; }
 
 private:
     void CreateSingletons();
@@ -99,6 +101,8 @@ private:
     void StartupLoad();
     void SelectWindowSetup();
     void SetStatus(const std::string& text);
+    // The loading text with the share of the data file read so far.
+    void ShowLoadingProgress(int64_t done, int64_t total);
     void CloseGoesAhead();
 
     std::string m_folder;
@@ -113,6 +117,8 @@ private:
     bool m_sinkInstalled = false;
     TStartupData m_data = TStartupData::FirstStart;
     std::vector<std::string> m_splashTexts;
+    std::vector<int> m_progress;
+    int64_t m_progressShownAt = 0;   // ms of the steady clock
 };
 
 } // namespace kv
