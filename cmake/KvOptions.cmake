@@ -26,11 +26,6 @@ function(kv_set_options target)
   endif()
 endfunction()
 
-# Forms and their tests: Qt's headers precompiled once per target.
-function(kv_qt_pch target)
-  target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/QtPch.h")
-endfunction()
-
 # kv_add_test(NAME <exe> SOURCES ... LIBS ... [UI])
 # UI tests start an offscreen QApplication through tests/support.
 function(kv_add_test)
@@ -39,7 +34,6 @@ function(kv_add_test)
   kv_set_options(${T_NAME})
   if(T_UI)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kv_test_support_ui GTest::gtest)
-    kv_qt_pch(${T_NAME})
   else()
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kv_test_support GTest::gtest GTest::gtest_main)
   endif()
