@@ -55,9 +55,9 @@ QRect ExpectedFrame(const QWidget& window)
     return QRect(window.pos(), window.size().grownBy(Decoration(window)));
 }
 
-void KeepOnScreen(QWidget& window)
+void KeepOnScreen(QWidget& window, const QScreen* screen)
 {
-    const QRect area = AvailableArea(window);
+    const QRect area = screen ? screen->availableGeometry() : AvailableArea(window);
     if (area.isEmpty())
         return;
     QRect frame = ExpectedFrame(window);

@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+class QScreen;
 class QWidget;
 
 namespace kv {
@@ -19,8 +20,8 @@ QRect AvailableArea(const QWidget& window);
 QRect ExpectedFrame(const QWidget& window);
 
 // Moves the window, and shrinks it where it is larger than the free area,
-// so that its frame lies inside the free area.
-void KeepOnScreen(QWidget& window);
+// so that its frame lies inside the free area (of `screen` where given).
+void KeepOnScreen(QWidget& window, const QScreen* screen = nullptr);
 
 // Puts the window's frame with its top right corner at `corner` (global),
 // then keeps it on the screen.

@@ -23,6 +23,7 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
+#include "core/ui/WindowPlacement.h"
 #include "masterdata/MasterData.h"
 #include "model/SectionStyle.h"
 #include "model/Tracks.h"
@@ -174,22 +175,6 @@ private:
     QColor m_colour = Qt::black;
     int m_width = 1;
 };
-
-// A window's frame within the screen's free area: moved back in from the
-// right and the bottom where it fits, and never above or left of it, so that
-// its title bar can always be reached.
-void KeepOnScreen(QWidget& w, const QScreen* screen = nullptr)
-{
-    const QScreen* s = screen ? screen : w.screen();
-    if (!s)
-        return;
-    const QRect area = s->availableGeometry();
-    const QRect frame = w.frameGeometry();
-    const int x = std::max(std::min(frame.x(), area.right() + 1 - frame.width()), area.left());
-    const int y = std::max(std::min(frame.y(), area.bottom() + 1 - frame.height()), area.top());
-    if (x != frame.x() || y != frame.y())
-        w.move(x, y);
-}
 
 // A live or preview standings window at its stored place and orientation.
 void PlaceStandings(TTimingSessionResultDialog& standings)
