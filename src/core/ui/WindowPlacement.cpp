@@ -55,6 +55,13 @@ QRect ExpectedFrame(const QWidget& window)
     return QRect(window.pos(), window.size().grownBy(Decoration(window)));
 }
 
+QRect MovedInside(QRect frame, const QRect& area)
+{
+    frame.moveTo(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+                 std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    return frame;
+}
+
 void KeepOnScreen(QWidget& window, const QScreen* screen)
 {
     const QRect area = screen ? screen->availableGeometry() : AvailableArea(window);
@@ -69,9 +76,7 @@ void KeepOnScreen(QWidget& window, const QScreen* screen)
         window.resize(window.size().boundedTo(inner));
         frame.setSize(window.size().grownBy(decoration));
     }
-    QPoint topLeft = frame.topLeft();
-    topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
-    topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    const QPoint topLeft = MovedInside(frame, area).topLeft();
     // move() places the frame's top left corner of a top-level window.
     if (topLeft != frame.topLeft())
         window.move(topLeft);
@@ -81,13 +86,6 @@ void PlaceTopRightAt(QWidget& window, const QPoint& corner)
 {
     const QRect frame = ExpectedFrame(window);
     window.move(corner.x() - frame.width() + 1, corner.y());
-    KeepOnScreen(window);
-}
-
-void PlaceBottomRightAt(QWidget& window, const QPoint& corner)
-{
-    const QRect frame = ExpectedFrame(window);
-    window.move(corner.x() - frame.width() + 1, corner.y() - frame.height() + 1);
     KeepOnScreen(window);
 }
 
