@@ -40,6 +40,7 @@
 #include "results/ui/ChampionshipsDialog.h"
 #include "support/ManualClock.h"
 #include "timing/OneBoxSessions.h"
+#include "support/FormLayout.h"
 #include "support/RealInput.h"
 #include "timing/TimingSession.h"
 #include "timing/ui/RaceResultDialogs.h"
@@ -351,6 +352,9 @@ TEST_F(RaceProgramTest, TheLayoutEditorsPreviewIsOnTopAndTheOptionsStepAside)
         for (QLabel* l : {Window().ModeLabel, Window().TrackLabel, Window().LapRecordLabel})
             EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
         EXPECT_TRUE(Window().LanePanel(1)->isVisible());
+        EXPECT_EQ(WindowFaults(editor), std::vector<std::string>{});
+        EXPECT_EQ(WindowFaults(Window()), std::vector<std::string>{});
+        SaveScreenIfAsked("LayoutEditorWithPreview");
         ClickAt(editor.CloseBtn);
     };
     ClickMenu(Main().FileItem, Main().ManageTimingItem);

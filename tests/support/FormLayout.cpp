@@ -23,7 +23,14 @@ constexpr int kButtonPadding = 8;
 std::vector<std::string> LayoutFaults(QWidget& form)
 {
     std::vector<std::string> faults;
-    const QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    // A window the form owns (a dialog it opened) is a form of its own.
+    widgets.removeIf([&form](QWidget* w) {
+        for (QWidget* p = w; p && p != &form; p = p->parentWidget())
+            if (p->isWindow())
+                return true;
+        return false;
+    });
     for (QWidget* w : widgets) {
         if (!w->isVisibleTo(&form))
             continue;

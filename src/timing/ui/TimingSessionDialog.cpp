@@ -515,6 +515,9 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
     resize(std::max(layout.Width, MinimumClientWidth()), std::max(layout.Height, kSessionWindowMinHeight));
     PlaceHeaderAndBar();
     m_placing = false;
+    // Grown for the layout: still on the screen.
+    if (isVisible())
+        KeepOnScreen(*this);
 
     const TLaneFlagSet shown = ShownLanes();
     TPanelArea area;
@@ -727,6 +730,7 @@ public:
         // A pure preview: nothing of the last session in its header.
         m_window.ClearHeader();
         m_window.show();
+        KeepOnScreen(m_window);
         m_window.raise();
     }
     void HideWindow() override { m_window.hide(); }
@@ -1022,6 +1026,8 @@ void TTimingSessionDialog::PlaceControls()
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        // One wider than the screen starts at its left edge, not off it.
+        KeepOnScreen(*this, screen);
     }
 }
 
