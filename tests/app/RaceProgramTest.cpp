@@ -40,6 +40,7 @@
 #include "results/ui/ChampionshipsDialog.h"
 #include "support/ManualClock.h"
 #include "timing/OneBoxSessions.h"
+#include "core/ui/WindowPlacement.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 #include "timing/TimingSession.h"
@@ -354,6 +355,13 @@ TEST_F(RaceProgramTest, TheLayoutEditorsPreviewIsOnTopAndTheOptionsStepAside)
         EXPECT_TRUE(Window().LanePanel(1)->isVisible());
         EXPECT_EQ(WindowFaults(editor), std::vector<std::string>{});
         EXPECT_EQ(WindowFaults(Window()), std::vector<std::string>{});
+        // Beside its preview, not over it, where the screen has room for both.
+        const QRect area = AvailableArea(editor);
+        const QRect e = ExpectedFrame(editor);
+        const QRect p = ExpectedFrame(Window());
+        if (e.height() + p.height() <= area.height() || e.width() + p.width() <= area.width())
+            EXPECT_FALSE(e.intersects(p)) << "editor " << e.x() << "," << e.y() << " " << e.width() << "x" << e.height()
+                                          << ", preview " << p.x() << "," << p.y() << " " << p.width() << "x" << p.height();
         SaveScreenIfAsked("LayoutEditorWithPreview");
         ClickAt(editor.CloseBtn);
     };

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace kv {
 
@@ -36,6 +38,29 @@ QMargins Decoration(const QWidget& window)
         return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                 frame.bottom() - inner.bottom()};
     return {kAssumedBorder, kAssumedTitleBar, kAssumedBorder, kAssumedBorder};
+}
+
+// A place for a frame of `size` beside `kept` (not over it) inside the area.
+std::optional<QRect> FreeBeside(const QSize& size, const QRect& kept, const QRect& area)
+{
+    const auto inRow = [&area](QRect r) {
+        r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
+        return r;
+    };
+    const auto inColumn = [&area](QRect r) {
+        r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
+        return r;
+    };
+    const std::array<QRect, 4> candidates{
+        inRow(QRect(QPoint(kept.left(), kept.bottom() + 1), size)),
+        inRow(QRect(QPoint(kept.left(), kept.top() - size.height()), size)),
+        inColumn(QRect(QPoint(kept.right() + 1, kept.top()), size)),
+        inColumn(QRect(QPoint(kept.left() - size.width(), kept.top()), size)),
+    };
+    for (const QRect& c : candidates)
+        if (area.contains(c) && !c.intersects(kept))
+            return c;
+    return std::nullopt;
 }
 
 } // namespace
@@ -87,6 +112,28 @@ void PlaceTopRightAt(QWidget& window, const QPoint& corner)
     const QRect frame = ExpectedFrame(window);
     window.move(corner.x() - frame.width() + 1, corner.y());
     KeepOnScreen(window);
+}
+
+void PlaceBeside(QWidget& window, QWidget& other)
+{
+    const QRect area = AvailableArea(other);
+    if (area.isEmpty())
+        return;
+    const QSize size = ExpectedFrame(window).size();
+    const QRect kept = ExpectedFrame(other);
+    std::optional<QRect> spot = FreeBeside(size, kept, area);
+    if (!spot) {
+        for (const QPoint corner : {QPoint(kept.left(), area.top()), QPoint(area.left(), kept.top())}) {
+            const QRect moved = MovedInside(QRect(corner, kept.size()), area);
+            spot = FreeBeside(size, moved, area);
+            if (spot) {
+                other.move(moved.topLeft());
+                break;
+            }
+        }
+    }
+    if (spot)
+        window.move(spot->topLeft());
 }
 
 int TitleBarWidth(const QWidget& window)

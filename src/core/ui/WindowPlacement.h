@@ -27,6 +27,12 @@ QRect MovedInside(QRect frame, const QRect& area);
 // so that its frame lies inside the free area (of `screen` where given).
 void KeepOnScreen(QWidget& window, const QScreen* screen = nullptr);
 
+// Moves the window where it does not cover `other`: below, above, right or
+// left of it, inside the free area. Where there is no such room, `other`
+// goes to the area's top (else left) edge first, if that makes room; where
+// nothing does, neither moves.
+void PlaceBeside(QWidget& window, QWidget& other);
+
 // Puts the window's frame with its top right corner at `corner` (global),
 // then keeps it on the screen.
 void PlaceTopRightAt(QWidget& window, const QPoint& corner);

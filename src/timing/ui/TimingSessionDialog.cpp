@@ -734,6 +734,7 @@ public:
         m_window.raise();
     }
     void HideWindow() override { m_window.hide(); }
+    QWidget* Window() override { return &m_window; }
     void SetLayoutEditorClosed(bool closed) override
     {
         if (closed) {

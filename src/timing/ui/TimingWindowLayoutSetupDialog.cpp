@@ -28,6 +28,7 @@
 #include "core/ui/FontNames.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowPlacement.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/FormTexts.h"
 #include "timing/TimingWindowLayouts.h"
@@ -500,6 +501,9 @@ void TTimingWindowLayoutSetupDialog::FormActivate()
     }
     ShowLayout();
     Preview();
+    // Beside its preview, so that the user sees what the edits do.
+    if (QWidget* shown = m_preview ? m_preview->Window() : nullptr; shown && shown->isVisible())
+        PlaceBeside(*this, *shown);
     // Above its preview, which stays above the program's other windows.
     raise();
     activateWindow();
