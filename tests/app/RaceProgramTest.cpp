@@ -354,11 +354,15 @@ TEST_F(RaceProgramTest, TheLayoutEditorsPreviewIsOnTopAndTheOptionsStepAside)
             EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
         EXPECT_TRUE(Window().LanePanel(1)->isVisible());
         EXPECT_EQ(WindowFaults(editor), std::vector<std::string>{});
-        EXPECT_EQ(WindowFaults(Window()), std::vector<std::string>{});
-        // Beside its preview, not over it, where the screen has room for both.
         const QRect area = AvailableArea(editor);
         const QRect e = ExpectedFrame(editor);
         const QRect p = ExpectedFrame(Window());
+        // The preview on the screen; one wider than a small screen at its left edge.
+        if (p.width() > area.width())
+            EXPECT_EQ(p.left(), area.left());
+        else
+            EXPECT_EQ(WindowFaults(Window()), std::vector<std::string>{});
+        // Beside its preview, not over it, where the screen has room for both.
         if (e.height() + p.height() <= area.height() || e.width() + p.width() <= area.width())
             EXPECT_FALSE(e.intersects(p)) << "editor " << e.x() << "," << e.y() << " " << e.width() << "x" << e.height()
                                           << ", preview " << p.x() << "," << p.y() << " " << p.width() << "x" << p.height();

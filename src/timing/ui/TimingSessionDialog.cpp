@@ -87,6 +87,16 @@ constexpr int kTitleFontSize = 18;
 constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGrey = 0x808080;
 
+// Moved inside the screen, never shrunk: its size is the layout's and the
+// button bar's, which its resize handler restores at once.
+void MoveOntoScreen(QWidget& window)
+{
+    const QRect frame = ExpectedFrame(window);
+    const QRect inside = MovedInside(frame, AvailableArea(window));
+    if (inside.topLeft() != frame.topLeft())
+        window.move(inside.topLeft());
+}
+
 QString Msg(const char* group, const char* key)
 {
     return QString::fromStdString(GMA().GetMessage(group, key));
@@ -517,7 +527,7 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
     m_placing = false;
     // Grown for the layout: still on the screen.
     if (isVisible())
-        KeepOnScreen(*this);
+        MoveOntoScreen(*this);
 
     const TLaneFlagSet shown = ShownLanes();
     TPanelArea area;
@@ -730,7 +740,7 @@ public:
         // A pure preview: nothing of the last session in its header.
         m_window.ClearHeader();
         m_window.show();
-        KeepOnScreen(m_window);
+        MoveOntoScreen(m_window);
         m_window.raise();
     }
     void HideWindow() override { m_window.hide(); }
@@ -1028,7 +1038,7 @@ void TTimingSessionDialog::PlaceControls()
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
         // One wider than the screen starts at its left edge, not off it.
-        KeepOnScreen(*this, screen);
+        MoveOntoScreen(*this);
     }
 }
 
