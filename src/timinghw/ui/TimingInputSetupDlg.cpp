@@ -19,6 +19,7 @@
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -633,10 +634,8 @@ void TTimingInputSetupDlg::ConfigComboChange()
 void TTimingInputSetupDlg::ConfigNewBtnClick()
 {
     const std::string name = ConfigNameEdit->text().toStdString();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (RefuseMissingName(name))
         return;
-    }
     StoreSplitDistances();
     m_setups.AddCopyOfCurrent(name);
     m_setups.SetCurrentIndex(m_setups.Count());
@@ -648,10 +647,8 @@ void TTimingInputSetupDlg::ConfigNewBtnClick()
 void TTimingInputSetupDlg::ConfigRenameBtnClick()
 {
     const std::string name = ConfigNameEdit->text().toStdString();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (RefuseMissingName(name))
         return;
-    }
     m_setups.SetCurrentName(name);
     ShowConfigControls();
 }
