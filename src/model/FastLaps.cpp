@@ -15,17 +15,7 @@ namespace kv {
 
 uint8_t& TFastLap::Material(TMasterDataKind kind)
 {
-    switch (kind) {
-    case TMasterDataKind::Driver: return Driver;
-    case TMasterDataKind::Car: return Car;
-    case TMasterDataKind::Magnet: return Magnet;
-    case TMasterDataKind::Weight: return Weight;
-    case TMasterDataKind::Voltage: return Voltage;
-    case TMasterDataKind::Tyre: return Tyres;
-    case TMasterDataKind::Controller: return Controller;
-    case TMasterDataKind::Gear: return Gear;
-    }
-    throw ERangeError("material kind");
+    return MaterialField(kind, Driver, Car, Magnet, Weight, Voltage, Tyres, Controller, Gear);
 }
 
 uint8_t TFastLap::Material(TMasterDataKind kind) const

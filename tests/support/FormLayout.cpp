@@ -12,7 +12,10 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include "core/ui/WindowPlacement.h"
+#include "support/RealInput.h"
 
 namespace kv::test {
 
@@ -108,6 +111,16 @@ void SaveScreenshotIfAsked(QWidget& form, const std::string& name)
     if (dir.isEmpty())
         return;
     form.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromStdString(name) + QStringLiteral(".png")));
+}
+
+void CheckFormLayout(QWidget& form, const std::string& name, int language)
+{
+    ASSERT_TRUE(ShowActive(&form)) << name;
+    EXPECT_FALSE(form.windowTitle().isEmpty()) << name;
+    EXPECT_EQ(LayoutFaults(form), std::vector<std::string>{}) << name;
+    EXPECT_EQ(WindowFaults(form), std::vector<std::string>{}) << name;
+    SaveScreenshotIfAsked(form, name + (language == 0 ? "-de" : "-en"));
+    form.close();
 }
 
 } // namespace kv::test
