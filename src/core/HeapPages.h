@@ -7,9 +7,8 @@ namespace kv {
 // environment. Reading a full data file fills some hundred megabytes, and
 // on a virtual machine the first touch of every small page is costly: with
 // small pages start-up took four times as long. Call first thing in main();
-// returns when the setting
-// is in force already, when the user set it otherwise, or when the restart
-// fails (the program then runs on as started).
+// returns when the setting is in force already, when the user set it
+// otherwise, or when the restart fails (the program then runs on as started).
 void RestartWithLargeHeapPages(char* argv[]);
 
 } // namespace kv
