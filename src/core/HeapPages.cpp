@@ -1,24 +1,33 @@
 #include "core/HeapPages.h"
 
 #include <cstdlib>
-#include <string>
 #include <unistd.h>
 
 namespace kv {
 
+namespace {
+
+constexpr const char* kTunablesVariable = "GLIBC_TUNABLES";
+constexpr const char* kLargePagesSetting = "glibc.malloc.hugetlb";
+
+} // namespace
+
+std::optional<std::string> TunablesWithLargeHeapPages(const char* present)
+{
+    std::string tunables = present ? present : "";
+    // Set already, by the restart or by the user: their choice stands.
+    if (tunables.find(kLargePagesSetting) != std::string::npos)
+        return std::nullopt;
+    if (!tunables.empty())
+        tunables += ':';
+    return tunables + kLargePagesSetting + "=1";
+}
+
 void RestartWithLargeHeapPages(char* argv[])
 {
 #ifdef __GLIBC__
-    constexpr const char* kVariable = "GLIBC_TUNABLES";
-    constexpr const char* kSetting = "glibc.malloc.hugetlb";
-    const char* now = std::getenv(kVariable);
-    std::string tunables = now ? now : "";
-    // Set already, by the restart or by the user: their choice stands.
-    if (tunables.find(kSetting) != std::string::npos)
-        return;
-    tunables += tunables.empty() ? "" : ":";
-    tunables += std::string(kSetting) + "=1";
-    if (::setenv(kVariable, tunables.c_str(), 1) != 0)
+    const std::optional<std::string> tunables = TunablesWithLargeHeapPages(std::getenv(kTunablesVariable));
+    if (!tunables || ::setenv(kTunablesVariable, tunables->c_str(), 1) != 0)
         return;
     ::execv("/proc/self/exe", argv);
 #else

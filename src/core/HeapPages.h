@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace kv {
 
 // Asks the C library's allocator for the system's large pages (2 MB
@@ -10,5 +13,9 @@ namespace kv {
 // returns when the setting is in force already, when the user set it
 // otherwise, or when the restart fails (the program then runs on as started).
 void RestartWithLargeHeapPages(char* argv[]);
+
+// The allocator settings to restart with, given the present ones (null when
+// there are none); nullopt when they say something about large pages already.
+std::optional<std::string> TunablesWithLargeHeapPages(const char* present);
 
 } // namespace kv
