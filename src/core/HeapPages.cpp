@@ -3,6 +3,14 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace kv {
 
 namespace {
@@ -25,7 +33,8 @@ std::optional<std::string> TunablesWithLargeHeapPages(const char* present)
 
 void RestartWithLargeHeapPages(char* argv[])
 {
-#ifdef __GLIBC__
+// With a sanitizer's allocator the C library's setting changes nothing.
+#if defined(__GLIBC__) && !defined(KV_OWN_ALLOCATOR)
     const std::optional<std::string> tunables = TunablesWithLargeHeapPages(std::getenv(kTunablesVariable));
     if (!tunables || ::setenv(kTunablesVariable, tunables->c_str(), 1) != 0)
         return;
