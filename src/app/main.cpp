@@ -7,6 +7,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/ProgramParts.h"
 #include "app/ui/Startup.h"
+#include "core/HeapPages.h"
 #include "core/ui/GuardedApplication.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/GuardedCall.h"
@@ -24,6 +25,7 @@
 
 int main(int argc, char* argv[])
 {
+    kv::RestartWithLargeHeapPages(argv);
     // The last resort reports what escaped every guarded entry.
     kv::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
