@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "ShellFixture.h"
-#include "app/ui/InfoDlg.h"
-#include "app/ui/MainForm.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/MainForm.h"
 #include "core/GMA.h"
 #include "support/RealInput.h"
 

@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/ui/MainForm.h"
+#include "shell/ui/MainForm.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
@@ -31,7 +31,7 @@
 #include "model/TrackSection.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
-#include "app/WindowSetups.h"
+#include "shell/WindowSetups.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/ProEdDialog.h"

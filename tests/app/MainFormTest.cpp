@@ -14,11 +14,11 @@
 
 #include <filesystem>
 
-#include "app/MainFunctionDefs.h"
-#include "app/ui/InfoDlg.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/MainFunctionDlg.h"
-#include "app/ui/MainFunctionPanel.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainFunctionDlg.h"
+#include "shell/ui/MainFunctionPanel.h"
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
 #include "core/ui/GuardedCall.h"

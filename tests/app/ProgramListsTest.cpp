@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MainFunctionDefs.h"
-#include "app/WindowSetups.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/WindowSetups.h"
 #include "core/DatSections.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"

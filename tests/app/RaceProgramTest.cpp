@@ -22,7 +22,7 @@
 #include <map>
 #include <string>
 
-#include "app/ui/MainForm.h"
+#include "shell/ui/MainForm.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/ui/MainForm.h"
+#include "shell/ui/MainForm.h"
 
 namespace kv::test {
 

@@ -7,7 +7,7 @@
 
 #include "app/ui/ProgramParts.h"
 #include "core/Preferences.h"
-#include "platform/ScreenSaverInhibitor.h"
+#include "platform/qt/ScreenSaverInhibitor.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DatFile.h"
-#include "app/ProgramFolder.h"
-#include "app/WindowSetups.h"
-#include "app/ui/InfoDlg.h"
-#include "app/ui/LongLivedForms.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/WizardForm.h"
+#include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
+#include "shell/WindowSetups.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
+#include "wizard/ui/WizardForm.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"

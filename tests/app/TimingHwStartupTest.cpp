@@ -5,8 +5,8 @@
 
 #include <QLabel>
 
-#include "app/ui/InfoDlg.h"
-#include "app/ui/MainForm.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/MainForm.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "platform/LinuxPortIo.h"

@@ -1,10 +1,12 @@
 #include "app/ui/ProgramParts.h"
 
-#include "app/DatFile.h"
-#include "app/ProgramFolder.h"
-#include "app/ui/LongLivedForms.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/Wizards.h"
+#include "app/ProgramLists.h"
+
+#include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
+#include "wizard/ui/Wizards.h"
 #include "core/ui/GuardedCall.h"
 #include "library/ui/LibraryCommands.h"
 #include "library/ui/TrackLibraryCommands.h"
@@ -87,6 +89,7 @@ void AddTimingToProgram(TStartupHooks& hooks)
 TStartupHooks ProgramStartupHooks()
 {
     TStartupHooks hooks;
+    hooks.resetLists = &ResetProgramLists;
     hooks.commands.push_back(&RegisterMasterDataCommands);
     hooks.commands.push_back(&RegisterResultsCommands);
     hooks.commands.push_back(&RegisterTimingHwCommands);

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "app/ui/LongLivedForms.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/Startup.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatListBox.h"
 #include "core/BBuffer.h"

@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "app/WindowSetups.h"
-#include "app/ui/LongLivedForms.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/MainFunctionPanel.h"
-#include "app/ui/Startup.h"
+#include "shell/WindowSetups.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainFunctionPanel.h"
+#include "shell/ui/Startup.h"
 #include "core/KVGlobals.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"

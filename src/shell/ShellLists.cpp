@@ -1,0 +1,32 @@
+#include "shell/ShellLists.h"
+
+#include "shell/MainFunctionDefs.h"
+#include "shell/TrackRecords.h"
+#include "shell/WindowSetups.h"
+#include "core/ListHolder.h"
+
+namespace kv {
+
+namespace {
+
+struct TAppLists {
+    TWindowSetups windowSetups;
+    TMainFunctionDefs mainFunctions;
+    TTrackListRecordLookup recordLookup;
+};
+
+TListHolder<TAppLists> gLists("ResetShellLists");
+
+} // namespace
+
+void ResetShellLists()
+{
+    TAppLists& l = gLists.Make();
+    SetTrackRecordLookup(&l.recordLookup);
+}
+
+TWindowSetups& WindowSetups() { return gLists.Get().windowSetups; }
+TMainFunctionDefs& MainFunctionDefs() { return gLists.Get().mainFunctions; }
+TTrackListRecordLookup& TrackListRecordLookup() { return gLists.Get().recordLookup; }
+
+} // namespace kv
