@@ -278,16 +278,11 @@ TEST_F(StartupTest, CancelledCloseLeavesTheWindowOpen)
 TEST_F(StartupTest, OpenLayoutEditorOnlyCancelsTheEdit)
 {
     Start();
-    int cancelled = 0;
-    bool open = true;
-    program->MainForm().IsLayoutEditorOpen = [&open] { return open; };
-    program->MainForm().CancelLayoutEdit = [&] {
-        ++cancelled;
-        open = false;
-    };
+    fakeEditor.open = true;
+    program->MainForm().SetHostedEditor(&fakeEditor);
     responder.Clear();
     EXPECT_FALSE(program->MainForm().ExitKorvane());
-    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(fakeEditor.cancelled, 1);
     EXPECT_TRUE(responder.messages.empty());
     responder.Answer(ModalResult::No);
     EXPECT_TRUE(program->MainForm().ExitKorvane());

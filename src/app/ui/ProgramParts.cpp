@@ -12,6 +12,7 @@
 #include "library/ui/TrackLibraryCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
 #include "planner/ui/ManageTEStylesDlg.h"
+#include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PlannerProgram.h"
 #include "results/ui/ResultsCommands.h"
 #include "timinghw/ui/TimingHwCommands.h"
@@ -84,6 +85,20 @@ void AddTimingToProgram(TStartupHooks& hooks)
     });
 }
 
+// The parts meet here, once all their forms are made: the layout editor
+// becomes the main window's editor mode and shows the track manager after
+// an edit; the track manager opens its tracks in the editor.
+void WirePlannerAndLibrary(TStartupHooks& hooks, const std::shared_ptr<TPlannerPart>& planner,
+                           const std::shared_ptr<TTrackManager>& trackManager)
+{
+    hooks.lateForms.push_back([planner, trackManager](TLongLivedForms&, TMainForm& main) {
+        main.SetHostedEditor(planner->Editor);
+        if (planner->Editor)
+            planner->Editor->SetTrackManager(trackManager.get());
+        trackManager->SetEditor(planner->Editor);
+    });
+}
+
 } // namespace
 
 TStartupHooks ProgramStartupHooks()
@@ -100,12 +115,15 @@ TStartupHooks ProgramStartupHooks()
     };
     AddTimingHwToProgram(hooks);
     // The planner: the track editor and the layout editor in the main window.
-    AddPlannerToProgram(hooks);
+    auto planner = std::make_shared<TPlannerPart>();
+    AddPlannerToProgram(hooks, planner);
     AddTimingToProgram(hooks);
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
     // The track manager and the track libraries.
-    AddTrackLibrariesToProgram(hooks);
+    auto trackManager = std::make_shared<TTrackManager>();
+    AddTrackLibrariesToProgram(hooks, trackManager);
+    WirePlannerAndLibrary(hooks, planner, trackManager);
     // The library joins here, each with one line that adds its
     // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;

@@ -74,11 +74,9 @@ TInfoDlgDlg::TInfoDlgDlg(QWidget* parent) : QDialog(parent)
     HelpBtn = new QPushButton(this);
     OKBtn->setDefault(true);
 
-    if (TPictureContainerForm* pics = PictureContainerForm())
-        Image1->setPixmap(QPixmap::fromImage(pics->ImageA.scaledToHeight(150, Qt::SmoothTransformation)));
-    else
-        Image1->setPixmap(QPixmap::fromImage(
-            TPictureContainerForm::DrawCarPicture().scaledToHeight(150, Qt::SmoothTransformation)));
+    // The container's car picture is drawn the same way.
+    Image1->setPixmap(
+        QPixmap::fromImage(TPictureContainerForm::DrawCarPicture().scaledToHeight(150, Qt::SmoothTransformation)));
 
     auto* text = new QVBoxLayout;
     text->addWidget(Label1);

@@ -15,6 +15,7 @@
 #include "shell/DatFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/WindowSetups.h"
+#include "shell/ui/HostedEditor.h"
 #include "shell/ui/InfoDlg.h"
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainFunctionDlg.h"
@@ -58,22 +59,22 @@ TMainForm::TMainForm(TCommandTable commands, QWidget* parent) : QMainWindow(pare
     SetMainCaption();
     // The commands on "the current track" ask here which one the editor has.
     SetEditedTrackSource([this]() -> int32_t {
-        if (!IsLayoutEditorOpen || !IsLayoutEditorOpen() || !EditedTrackName)
+        if (!m_editor || !m_editor->IsOpen())
             return 0;
-        return Tracks().FindByName(EditedTrackName());
+        return Tracks().FindByName(m_editor->EditedTrackName());
     });
     // A practice or race started while a layout is edited ends the edit
     // through OK, the race-start flag telling it not to ask or go back to
     // the track manager.
     SetSessionEditEnd([this] {
-        if (!ConfirmLayoutEdit)
+        if (!m_editor)
             return;
         struct TFlag {
             bool& flag;
             explicit TFlag(bool& f) : flag(f) { flag = true; }
             ~TFlag() { flag = false; }
         } raceStart(RaceStartFlag);
-        ConfirmLayoutEdit();
+        m_editor->ConfirmEdit();
     });
 }
 
@@ -244,23 +245,23 @@ void TMainForm::TranslateCaptions()
         // A literal "&" would become an accelerator mark.
         a->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
-    if (TranslateEditorCaptions)
-        TranslateEditorCaptions();
+    if (m_editor)
+        m_editor->TranslateCaptions();
     SetMainCaption();
 }
 
 void TMainForm::SetMainCaption()
 {
     QString caption = QString::fromLatin1(kProductCaption);
-    if (TLItems && TLItems->menuAction()->isVisible() && EditedTrackName)
-        caption += QLatin1Char(' ') + QString::fromStdString(EditedTrackName());
+    if (TLItems && TLItems->menuAction()->isVisible() && m_editor)
+        caption += QLatin1Char(' ') + QString::fromStdString(m_editor->EditedTrackName());
     setWindowTitle(caption);
 }
 
 void TMainForm::ShowHomeScreen()
 {
-    if (HideLayoutEditor)
-        HideLayoutEditor();
+    if (m_editor)
+        m_editor->HideControls();
     FileItem->menuAction()->setEnabled(true);
     TracksItem->menuAction()->setEnabled(true);
     ManageItem->menuAction()->setEnabled(true);
@@ -285,7 +286,7 @@ void TMainForm::BuildMainFunctionPanel()
     UpdateCommandStates();
     HomeScreen->Build();
     // While the layout editor is open its picture takes the buttons' place.
-    if (IsLayoutEditorOpen && IsLayoutEditorOpen())
+    if (m_editor && m_editor->IsOpen())
         HomeScreen->HideAll();
 }
 
@@ -392,9 +393,8 @@ TMainWindowState TMainForm::CurrentWindowState() const
 
 bool TMainForm::ExitKorvane()
 {
-    if (IsLayoutEditorOpen && IsLayoutEditorOpen()) {
-        if (CancelLayoutEdit)
-            CancelLayoutEdit();
+    if (m_editor && m_editor->IsOpen()) {
+        m_editor->CancelEdit();
         return false;
     }
     if (WindowSetups().Current() != 0)
@@ -408,8 +408,8 @@ bool TMainForm::ExitKorvane()
     } else if (answer != ModalResult::No) {
         return false;
     }
-    if (CloseGoesAhead)
-        CloseGoesAhead();
+    if (m_owner)
+        m_owner->CloseGoesAhead();
     return true;
 }
 
@@ -445,8 +445,8 @@ void TMainForm::MainFunctionsItemClick()
 void TMainForm::ChooseLanguageItemClick()
 {
     bool applied = false;
-    if (RunLanguageDialog) {
-        applied = RunLanguageDialog();
+    if (m_languageDialog) {
+        applied = m_languageDialog->Run(*this);
     } else {
         TGlobalizationDialog dlg(ProgramFolder(), this);
         applied = RunModal(dlg) == QDialog::Accepted;

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +17,28 @@ class QMenu;
 
 namespace kv {
 
+class IHostedEditor;
 class TLongLivedForms;
 class TMainFunctionPanel;
 struct TMainWindowState;
 class TWindowSetup;
+
+// What the main window asks of the program that owns it.
+class IMainFormOwner {
+public:
+    virtual ~IMainFormOwner() = default;
+    // The close query let the program end: program-end signals, port
+    // access released.
+    virtual void CloseGoesAhead() = 0;
+};
+
+// The language dialog as the main window runs it: true when a language was
+// applied.
+class ILanguageDialog {
+public:
+    virtual ~ILanguageDialog() = default;
+    virtual bool Run(QWidget& owner) = 0;
+};
 
 constexpr int kMinClientWidth = 565;
 constexpr int kMinClientHeight = 386;
@@ -43,19 +60,13 @@ public:
 
     // Wiring done by the start-up.
     void SetLongLivedForms(TLongLivedForms* forms) { m_forms = forms; }
-
-    // Hooks for parts of the program built later (the layout editor, the
-    // output signals and port access); empty hooks do nothing.
-    std::function<bool()> IsLayoutEditorOpen;       // the layout image is shown
-    std::function<void()> CancelLayoutEdit;         // as the editor's Cancel button
-    std::function<void()> ConfirmLayoutEdit;        // as the editor's OK button
-    std::function<std::string()> EditedTrackName;  // while the editor is open
-    std::function<void()> CloseGoesAhead;           // program-end signals, port access released
-    std::function<void()> HideLayoutEditor;         // the editor's controls, for the home screen
-    std::function<void()> TranslateEditorCaptions;  // the editor's captions and hints
-    std::function<void()> ShowTrackManager;         // modal; opens the track it leaves chosen
-    // Replaces the language dialog (tests); true when a language was applied.
-    std::function<bool()> RunLanguageDialog;
+    void SetOwner(IMainFormOwner* owner) { m_owner = owner; }
+    // The layout editor as a mode of the window (none: the window has no
+    // editor mode).
+    void SetHostedEditor(IHostedEditor* editor) { m_editor = editor; }
+    IHostedEditor* HostedEditor() const { return m_editor; }
+    // Replaces the language dialog (tests).
+    void SetLanguageDialog(ILanguageDialog* dialog) { m_languageDialog = dialog; }
 
     void ShowHomeScreen();
     void SetMainCaption();
@@ -158,6 +169,9 @@ private:
     std::vector<std::pair<QAction*, const TCommand*>> Items() const;
 
     TLongLivedForms* m_forms = nullptr;
+    IMainFormOwner* m_owner = nullptr;
+    IHostedEditor* m_editor = nullptr;
+    ILanguageDialog* m_languageDialog = nullptr;
     TCommandTable m_commands;
     std::array<QAction*, kMainFunctionCount + 1> m_functionActions{};
     QSize m_appliedOuter;

@@ -9,8 +9,6 @@ namespace kv {
 
 namespace {
 
-TPictureContainerForm* g_container = nullptr;
-
 // Place rectangles (x, y, width, height) over the car picture; place 1 at
 // the rear, 18 at the nose, a narrow column along the car's left side and a
 // wide one inside it up to the centre line.
@@ -27,16 +25,6 @@ QColor FromTColor(TColor c)
 }
 
 } // namespace
-
-TPictureContainerForm* PictureContainerForm()
-{
-    return g_container;
-}
-
-void SetPictureContainerForm(TPictureContainerForm* form)
-{
-    g_container = form;
-}
 
 TPictureContainerForm::TPictureContainerForm(QWidget* parent) : QWidget(parent)
 {

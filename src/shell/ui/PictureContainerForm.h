@@ -51,8 +51,4 @@ public:
     static QImage DrawLight(bool on) { return DrawStartingLight(on); }
 };
 
-// The program's container while it runs (nullptr before start-up).
-TPictureContainerForm* PictureContainerForm();
-void SetPictureContainerForm(TPictureContainerForm* form);
-
 } // namespace kv

@@ -71,7 +71,6 @@ TProgram::~TProgram()
         m_ui.screenSaver->Release();
     if (m_sinkInstalled)
         SetMessageSink(m_prevSink);
-    SetPictureContainerForm(nullptr);
     SetPlacePictures(nullptr);
     SetStartingLightPictures(nullptr);
     m_forms.reset();
@@ -162,7 +161,7 @@ void TProgram::CreateForms()
         add(commands);
     m_main = new TMainForm(std::move(commands));
     m_main->SetLongLivedForms(m_forms.get());
-    m_main->CloseGoesAhead = [this] { CloseGoesAhead(); };
+    m_main->SetOwner(this);
     m_forms->Register(TFormSlot::MainForm, m_main, [this] { m_main->TranslateCaptions(); });
 
     m_info = new TInfoDlgDlg;
@@ -172,7 +171,6 @@ void TProgram::CreateForms()
     });
 
     m_pictures = new TPictureContainerForm;
-    SetPictureContainerForm(m_pictures);
     SetPlacePictures(m_pictures);
     SetStartingLightPictures(m_pictures);
     m_forms->Register(TFormSlot::PictureContainerForm, m_pictures, {});

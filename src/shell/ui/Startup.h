@@ -10,6 +10,7 @@ class QWidget;
 #include <vector>
 
 #include "core/ui/Commands.h"
+#include "shell/ui/MainForm.h"
 
 namespace kv {
 
@@ -75,11 +76,11 @@ enum class TStartupData { Loaded, Restored, FirstStart };
 // The program from its start to the message loop, and its end. Holds the
 // long-lived forms; destroying it ends the run (forms freed, screen saver
 // released).
-class TProgram {
+class TProgram final : private IMainFormOwner {
 public:
     // `folder` is made absolute; it becomes the program folder.
     TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHooks hooks);
-    ~TProgram();
+    ~TProgram() override;
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;
 
@@ -106,7 +107,7 @@ private:
     void SetStatus(const std::string& text);
     // The loading text with the share of the data file read so far.
     void ShowLoadingProgress(int64_t done, int64_t total);
-    void CloseGoesAhead();
+    void CloseGoesAhead() override;
 
     std::string m_folder;
     TStartupInterfaces m_ui;
