@@ -1,11 +1,11 @@
 #include "app/ProgramLists.h"
 
-#include "shell/ShellLists.h"
 #include "core/CoreLists.h"
 #include "core/DatSections.h"
 #include "masterdata/MasterDataLists.h"
 #include "model/ModelLists.h"
 #include "results/ResultsLists.h"
+#include "shell/ShellLists.h"
 #include "timing/TimingLists.h"
 #include "timinghw/TimingHwLists.h"
 

@@ -4,19 +4,19 @@
 
 #include <exception>
 
-#include "shell/ui/MainForm.h"
 #include "app/ui/ProgramParts.h"
-#include "shell/ui/Startup.h"
 #include "core/ui/GuardedApplication.h"
-#include "core/ui/QtTranslations.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/QtTranslations.h"
 #include "library/ui/MergeDialogChooser.h"
 #include "platform/qt/HelpStandIn.h"
-#include "platform/qt/QtAudioOutput.h"
 #include "platform/qt/QSettingsPreferenceStore.h"
+#include "platform/qt/QtAudioOutput.h"
 #include "platform/qt/ScreenSaverInhibitor.h"
 #include "platform/qt/SqlSessionDatabase.h"
 #include "platform/qt/TimingHwBackends.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
 #include "timing/SessionExport.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/SerialLines.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/DatSettings.h"
 #include "core/DatSections.h"
 #include "core/Errors.h"
+#include "shell/DatSettings.h"
 
 namespace kv {
 

@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "core/BBuffer.h"
-#include "core/KVGlobals.h"
 #include "core/Errors.h"
+#include "core/KVGlobals.h"
 
 namespace kv {
 

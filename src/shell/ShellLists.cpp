@@ -1,9 +1,9 @@
 #include "shell/ShellLists.h"
 
+#include "core/ListHolder.h"
 #include "shell/MainFunctionDefs.h"
 #include "shell/TrackRecords.h"
 #include "shell/WindowSetups.h"
-#include "core/ListHolder.h"
 
 namespace kv {
 

@@ -1,9 +1,9 @@
 #include "shell/ShellLists.h"
 
-#include "shell/MainFunctionDefs.h"
-#include "shell/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/DatSections.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/WindowSetups.h"
 
 namespace kv {
 

@@ -14,18 +14,18 @@
 
 #include <filesystem>
 
+#include "controls/HemisphereButton.h"
+#include "core/GMA.h"
+#include "core/ui/GuardedCall.h"
+#include "model/Tracks.h"
+#include "results/ui/FastLapsDialog.h"
+#include "results/ui/LapTableDialog.h"
+#include "results/ui/TimingResultViewerDlg.h"
 #include "shell/MainFunctionDefs.h"
 #include "shell/ui/InfoDlg.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFunctionDlg.h"
 #include "shell/ui/MainFunctionPanel.h"
-#include "controls/HemisphereButton.h"
-#include "core/GMA.h"
-#include "core/ui/GuardedCall.h"
-#include "results/ui/LapTableDialog.h"
-#include "model/Tracks.h"
-#include "results/ui/FastLapsDialog.h"
-#include "results/ui/TimingResultViewerDlg.h"
 #include "support/RealInput.h"
 
 #include <QDialog>

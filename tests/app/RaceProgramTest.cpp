@@ -22,7 +22,6 @@
 #include <map>
 #include <string>
 
-#include "shell/ui/MainForm.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -38,9 +37,10 @@
 #include "results/ChampionshipRaces.h"
 #include "results/Championships.h"
 #include "results/ui/ChampionshipsDialog.h"
+#include "shell/ui/MainForm.h"
 #include "support/ManualClock.h"
-#include "timing/OneBoxSessions.h"
 #include "support/RealInput.h"
+#include "timing/OneBoxSessions.h"
 #include "timing/TimingSession.h"
 #include "timing/ui/RaceResultDialogs.h"
 #include "timing/ui/RaceSetupDialogs.h"
@@ -52,8 +52,8 @@
 #include "timing/ui/TimingSessionResultDialog.h"
 #include "timing/ui/TimingWindowLayoutSetupDialog.h"
 #include "timinghw/PortAccess.h"
-#include "timinghw/ui/ManageTimingDlg.h"
 #include "timinghw/RacecontrolFraming.h"
+#include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv::test {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "app/ui/ProgramParts.h"
 #include "core/Preferences.h"
+#include "core/ScreenSaver.h"
+#include "planner/ui/TrackManager.h"
 #include "shell/ui/HostedEditor.h"
 #include "shell/ui/MainForm.h"
-#include "planner/ui/TrackManager.h"
-#include "platform/qt/ScreenSaverInhibitor.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 

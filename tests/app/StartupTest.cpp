@@ -10,22 +10,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/DatFile.h"
-#include "shell/ProgramFolder.h"
-#include "shell/WindowSetups.h"
-#include "shell/ui/InfoDlg.h"
-#include "shell/ui/LongLivedForms.h"
-#include "shell/ui/MainForm.h"
-#include "wizard/ui/WizardForm.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
+#include "shell/WindowSetups.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
 #include "support/RealInput.h"
 #include "timing/ui/RaceUiAdapter.h"
 #include "timinghw/WhenModalOpens.h"
+#include "wizard/ui/WizardForm.h"
 
 namespace kv::test {
 namespace {

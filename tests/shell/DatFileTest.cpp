@@ -13,9 +13,7 @@
 #include <unistd.h>
 
 #include "SettingsSentinels.h"
-#include "shell/MainFunctionDefs.h"
 #include "app/ProgramLists.h"
-#include "shell/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
@@ -28,6 +26,8 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "results/Championships.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/WindowSetups.h"
 #include "support/ByteBuilder.h"
 #include "support/Fifo.h"
 #include "support/ScriptedResponder.h"

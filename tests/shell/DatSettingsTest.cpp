@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SettingsSentinels.h"
-#include "shell/DatFile.h"
 #include "core/BBuffer.h"
 #include "core/KVGlobals.h"
+#include "shell/DatFile.h"
 #include "support/ByteBuilder.h"
 #include "support/ProgramLists.h"
 #include "support/StreamBytes.h"

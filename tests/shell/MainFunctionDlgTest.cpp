@@ -9,11 +9,11 @@
 #include <memory>
 #include <optional>
 
-#include "shell/MainFunctionDefs.h"
 #include "app/ProgramLists.h"
-#include "shell/ui/MainFunctionDlg.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/ui/MainFunctionDlg.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shell/MainFunctionDefs.h"
 #include "core/Errors.h"
+#include "shell/MainFunctionDefs.h"
 
 namespace kv::test {
 namespace {

@@ -18,18 +18,17 @@
 #include <fstream>
 #include <functional>
 
-#include "shell/ProgramFolder.h"
-#include "wizard/ui/WizardForm.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
-#include "model/TrackSystem.h"
 #include "model/ProedDatas.h"
+#include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "platform/SimulatedRacecontrolBox.h"
+#include "shell/ProgramFolder.h"
 #include "support/FormLayout.h"
 #include "support/ManualClock.h"
 #include "support/ProgramLists.h"
@@ -38,8 +37,9 @@
 #include "support/TempDir.h"
 #include "timing/RaceUi.h"
 #include "timinghw/RacecontrolFraming.h"
-#include "timinghw/TimingInputSetupData.h"
 #include "timinghw/TimingHwLists.h"
+#include "timinghw/TimingInputSetupData.h"
+#include "wizard/ui/WizardForm.h"
 
 namespace kv::test {
 namespace {

@@ -3,22 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/ScreenSaver.h"
+
 namespace kv {
-
-// Keeps the screen saver from starting while the program runs.
-class IScreenSaverInhibitor {
-public:
-    virtual ~IScreenSaverInhibitor() = default;
-    virtual void Inhibit() = 0;
-    virtual void Release() = 0;
-};
-
-// Does nothing (tests, and desktops without the service).
-class TNoScreenSaverInhibitor final : public IScreenSaverInhibitor {
-public:
-    void Inhibit() override {}
-    void Release() override {}
-};
 
 // The freedesktop screen-saver service on the session bus, when the build
 // and the desktop have it; silently nothing otherwise.

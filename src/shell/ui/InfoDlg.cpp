@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/ui/PictureContainerForm.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
+#include "shell/ui/PictureContainerForm.h"
 
 namespace kv {
 

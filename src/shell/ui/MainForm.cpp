@@ -12,6 +12,12 @@
 
 #include <algorithm>
 
+#include "core/GMA.h"
+#include "core/UserInterface.h"
+#include "core/ui/GlobalizationDialog.h"
+#include "core/ui/GuardedCall.h"
+#include "model/EditedTrack.h"
+#include "model/Tracks.h"
 #include "shell/DatFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/WindowSetups.h"
@@ -20,12 +26,6 @@
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainFunctionDlg.h"
 #include "shell/ui/MainFunctionPanel.h"
-#include "core/GMA.h"
-#include "core/UserInterface.h"
-#include "core/ui/GlobalizationDialog.h"
-#include "core/ui/GuardedCall.h"
-#include "model/EditedTrack.h"
-#include "model/Tracks.h"
 
 namespace kv {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/MainFunctionDefs.h"
 #include "core/ui/Commands.h"
+#include "shell/MainFunctionDefs.h"
 
 class QAction;
 class QMenu;

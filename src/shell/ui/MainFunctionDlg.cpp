@@ -15,12 +15,12 @@
 
 #include <charconv>
 
-#include "shell/MainFunctionDefs.h"
-#include "shell/ui/MainForm.h"
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/ui/MainForm.h"
 
 namespace kv {
 

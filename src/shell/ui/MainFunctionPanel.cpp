@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "shell/MainFunctionDefs.h"
 #include "controls/HemisphereButton.h"
 #include "core/MyMath.h"
 #include "core/ui/GuardedCall.h"
+#include "shell/MainFunctionDefs.h"
 
 namespace kv {
 

@@ -11,18 +11,11 @@
 #include <chrono>
 #include <filesystem>
 
-#include "shell/DatFile.h"
-#include "shell/MainFunctionDefs.h"
-#include "shell/ProgramFolder.h"
-#include "shell/WindowSetups.h"
-#include "shell/ui/InfoDlg.h"
-#include "shell/ui/LongLivedForms.h"
-#include "shell/ui/MainForm.h"
-#include "shell/ui/PictureContainerForm.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MessageStartup.h"
 #include "core/Preferences.h"
+#include "core/ScreenSaver.h"
 #include "core/UserInterface.h"
 #include "core/ui/GlobalMessageDialog.h"
 #include "core/ui/GuardedCall.h"
@@ -33,7 +26,14 @@
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
-#include "platform/qt/ScreenSaverInhibitor.h"
+#include "shell/DatFile.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/ProgramFolder.h"
+#include "shell/WindowSetups.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/PictureContainerForm.h"
 #include "timinghw/ui/StartingLightPictures.h"
 
 namespace kv {

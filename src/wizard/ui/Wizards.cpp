@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/DatFile.h"
-#include "shell/ProgramFolder.h"
-#include "wizard/ui/WizardForm.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "model/ProedDatas.h"
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
 #include "timinghw/RCFunctions.h"
+#include "wizard/ui/WizardForm.h"
 
 namespace kv {
 

@@ -10,22 +10,22 @@
 #include <algorithm>
 #include <charconv>
 
-#include "shell/DatFile.h"
-#include "shell/ProgramFolder.h"
-#include "wizard/ui/WizardForm.h"
 #include "core/CoreLists.h"
+#include "core/KVGlobals.h"
 #include "core/TimeBase.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "core/ui/GuardedCall.h"
-#include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"
 #include "model/Tracks.h"
+#include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
 #include "timing/RaceUi.h"
 #include "timinghw/InputLearning.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/SerialLines.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "wizard/ui/WizardForm.h"
 
 namespace kv {
 
