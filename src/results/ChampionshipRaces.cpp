@@ -21,8 +21,6 @@ namespace kv {
 
 namespace {
 
-IChampionshipRaceRunner* g_runner = nullptr;
-
 constexpr int kResultRuleLength = 35;
 
 struct RankedEntry {
@@ -56,16 +54,6 @@ bool IsLane(uint8_t lane)
 }
 
 } // namespace
-
-IChampionshipRaceRunner* ChampionshipRaceRunner()
-{
-    return g_runner;
-}
-
-void SetChampionshipRaceRunner(IChampionshipRaceRunner* runner)
-{
-    g_runner = runner;
-}
 
 std::string MasterDriverName(int driverIndex)
 {

@@ -11,8 +11,8 @@
 // Running a championship race and taking its result into the race record.
 // The race runners themselves (simple, knock-out and club races) live with
 // the timing sessions; the championships reach them through one runner
-// interface, installed by whoever provides them. Until one is installed no
-// championship race can be run.
+// interface, which the program's wiring hands to the championship forms.
+// Without one no championship race can be run.
 
 namespace kv {
 
@@ -59,10 +59,12 @@ public:
     virtual TRaceRunOutcome Run(uint8_t kind, int32_t preselectedTrack) = 0;
 };
 
-// The runner in force, or null while the program has none. The installer
-// keeps ownership.
-IChampionshipRaceRunner* ChampionshipRaceRunner();
-void SetChampionshipRaceRunner(IChampionshipRaceRunner* runner);
+// Where the program's runner is found once the timing forms made it (null
+// before, and in a program without them). The wiring place owns it and
+// fills it; the championship command reads it when it opens its dialog.
+struct TChampionshipRunnerPlace {
+    IChampionshipRaceRunner* Runner = nullptr;
+};
 
 // The name of a master-data driver by index.
 using TDriverNameOf = std::function<std::string(int driverIndex)>;

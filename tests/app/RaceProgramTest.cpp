@@ -219,12 +219,12 @@ protected:
     {
         ASSERT_TRUE(Championships().Add("Cup"));
         ASSERT_TRUE(Championships().Items(1).AddRace("Opening", 738000, Tracks().Items(1).Name, kind));
-        ASSERT_NE(ChampionshipRaceRunner(), nullptr);
         const TModalRunner scripted = SetModalRunner({});
         SetModalRunner([&](QDialog& d) {
             auto* dialog = qobject_cast<TChampionshipsDialog*>(&d);
             if (!dialog)
                 return scripted(d);
+            EXPECT_NE(dialog->Editor().Runner(), nullptr) << "the program hands the dialog its runner";
             QTimer::singleShot(0, dialog, [dialog] {
                 EXPECT_TRUE(dialog->RaceNextBtn->isVisible());
                 ClickAt(dialog->RaceNextBtn);

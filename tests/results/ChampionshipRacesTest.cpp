@@ -182,8 +182,7 @@ TEST_F(RaceResults, ClubRaceTakesTheEventOrder)
 // store an event on the chosen track as the knock-out and club runners do.
 class ScriptedRunner final : public IChampionshipRaceRunner {
 public:
-    explicit ScriptedRunner(TTracks& tracks) : m_tracks(tracks) { SetChampionshipRaceRunner(this); }
-    ~ScriptedRunner() override { SetChampionshipRaceRunner(nullptr); }
+    explicit ScriptedRunner(TTracks& tracks) : m_tracks(tracks) {}
 
     bool CanRun(uint8_t) const override { return true; }
     TRaceRunOutcome Run(uint8_t kind, int32_t preselected) override
@@ -213,10 +212,11 @@ protected:
         tracks.Items(2).Events.AddEvent() = Event({{5, 1}});
         cup.AddRace("KO", 1, "Old track", kRaceKindElimination);
     }
-    TRaceRunResult Run() { return RunChampionshipRace(cup, 1, tracks, ChampionshipRaceRunner(), kToday, DriverName); }
+    TRaceRunResult Run() { return RunChampionshipRace(cup, 1, tracks, installed, kToday, DriverName); }
 
     TTracks tracks;
     ScriptedRunner runner{tracks};
+    IChampionshipRaceRunner* installed = &runner;
 };
 
 TEST_F(RunRace, KnockOutTakesTheLastEventOfTheTrackChosenInTheSetUp)
@@ -248,7 +248,7 @@ TEST_F(RunRace, AMissingTrackIsReportedAndNothingRuns)
 
 TEST_F(RunRace, WithoutARunnerNothingRuns)
 {
-    SetChampionshipRaceRunner(nullptr);
+    installed = nullptr;
     EXPECT_EQ(Run(), TRaceRunResult::NoRunner);
     EXPECT_FALSE(cup.Races(1).IsCompleted());
 }

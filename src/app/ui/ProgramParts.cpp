@@ -9,6 +9,7 @@
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerProgram.h"
+#include "results/ChampionshipRaces.h"
 #include "results/ui/ResultsCommands.h"
 #include "shell/DatFile.h"
 #include "shell/ProgramFolder.h"
@@ -61,10 +62,10 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 // run, re-captioned in their slots; so does the session window (a window of
 // its own, so that disabling the main window during a session leaves it
 // usable). The practice and race commands; championship races.
-void AddTimingToProgram(TStartupHooks& hooks)
+void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner)
 {
     hooks.commands.push_back(&RegisterTimingCommands);
-    hooks.lateForms.push_back([](TLongLivedForms& forms, TMainForm& main) {
+    hooks.lateForms.push_back([championshipRunner](TLongLivedForms& forms, TMainForm& main) {
         const TTimingLaneForms lane = CreateTimingLaneForms(&main);
         forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
                        [d = lane.ConfigDialog] { d->TranslateCaptions(); });
@@ -79,7 +80,7 @@ void AddTimingToProgram(TStartupHooks& hooks)
         SetTimingSessionWindow(window);
         forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });
         // Championship races run through the race runners on that window.
-        InstallChampionshipRaceRunner(main);
+        championshipRunner->Runner = &MakeChampionshipRaceRunner(main);
         // While switched on, the timing wizard sets up practices and simple races.
         SetTimingWizard(&RunSessionTimingWizard);
     });
@@ -106,7 +107,10 @@ TStartupHooks ProgramStartupHooks()
     TStartupHooks hooks;
     hooks.resetLists = &ResetProgramLists;
     hooks.commands.push_back(&RegisterMasterDataCommands);
-    hooks.commands.push_back(&RegisterResultsCommands);
+    // The championships run their races through the timing's runner.
+    auto championshipRunner = std::make_shared<TChampionshipRunnerPlace>();
+    hooks.commands.push_back(
+        [championshipRunner](TCommandTable& commands) { RegisterResultsCommands(commands, championshipRunner); });
     hooks.commands.push_back(&RegisterTimingHwCommands);
     // A first start guides through the track systems and the Racecontrol box.
     hooks.firstStartWizard = [](QWidget& owner) {
@@ -117,7 +121,7 @@ TStartupHooks ProgramStartupHooks()
     // The planner: the track editor and the layout editor in the main window.
     auto planner = std::make_shared<TPlannerPart>();
     AddPlannerToProgram(hooks, planner);
-    AddTimingToProgram(hooks);
+    AddTimingToProgram(hooks, championshipRunner);
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
     // The track manager and the track libraries.
