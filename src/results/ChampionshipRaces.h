@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "model/TimingEvents.h"
 #include "results/Championships.h"
 
 // Running a championship race and taking its result into the race record.
@@ -19,7 +20,6 @@ namespace kv {
 class TTimeBase;
 
 class TChampionshipRace;
-class TTimingEvent;
 class TTracks;
 
 constexpr int kSessionLanes = 8;
@@ -41,12 +41,14 @@ struct TSessionStandings {
 };
 
 // What a runner reports back: whether the race was run and its result
-// stored, the track chosen in its set-up (a knock-out or club race stored
-// its event there), and for a simple race the session's standings.
+// stored, the track chosen in its set-up, for a simple race the session's
+// standings, and for a knock-out or club race the event it stored on that
+// track.
 struct TRaceRunOutcome {
     bool Ran = false;
     int32_t TrackIndex = 0;
     std::optional<TSessionStandings> Session;
+    std::optional<TTimingEvent> Event;
 };
 
 // Runs one race of the given kind (kRaceKind...) with its set-up dialog,

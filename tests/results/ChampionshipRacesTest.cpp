@@ -188,9 +188,12 @@ public:
     TRaceRunOutcome Run(uint8_t kind, int32_t preselected) override
     {
         calls.push_back({kind, preselected});
-        if (outcome.Ran && storeEvent)
+        TRaceRunOutcome ran = outcome;
+        if (outcome.Ran && storeEvent) {
             m_tracks.Items(outcome.TrackIndex).Events.AddEvent() = *storeEvent;
-        return outcome;
+            ran.Event = *storeEvent;
+        }
+        return ran;
     }
 
     TRaceRunOutcome outcome;
@@ -219,7 +222,7 @@ protected:
     IChampionshipRaceRunner* installed = &runner;
 };
 
-TEST_F(RunRace, KnockOutTakesTheLastEventOfTheTrackChosenInTheSetUp)
+TEST_F(RunRace, KnockOutTakesTheEventItStoredOnTheTrackChosenInTheSetUp)
 {
     runner.outcome = {true, 3, std::nullopt};
     runner.storeEvent = Event({{1, 2}, {2, 6}});
@@ -228,6 +231,13 @@ TEST_F(RunRace, KnockOutTakesTheLastEventOfTheTrackChosenInTheSetUp)
     EXPECT_EQ(runner.calls[0], (std::pair<uint8_t, int32_t>{kRaceKindElimination, 2})) << "preselects the race's track";
     EXPECT_EQ(Places(cup.Races(1)), (std::vector<std::string>{"Ben", "Anna"}));
     EXPECT_EQ(cup.Races(1).TrackName, "Club track");
+}
+
+TEST_F(RunRace, AnOlderEventOnTheChosenTrackIsNeverTakenForTheRace)
+{
+    runner.outcome = {true, 2, std::nullopt};
+    EXPECT_EQ(Run(), TRaceRunResult::NothingTaken);
+    EXPECT_FALSE(cup.Races(1).IsCompleted());
 }
 
 TEST_F(RunRace, ARunnerThatRanNothingTakesNothing)

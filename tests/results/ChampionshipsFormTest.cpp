@@ -38,7 +38,7 @@ public:
         e.Kind = kEventClubRace;
         for (const char* name : {"Ben", "Anna"})
             e.AddCompetitor()->Driver = static_cast<uint8_t>(Drivers().FindByName(name));
-        return {true, preselected, std::nullopt};
+        return {true, preselected, std::nullopt, e};
     }
 };
 
