@@ -9,19 +9,19 @@ namespace kv {
 
 namespace {
 
-struct TAppLists {
+struct TShellLists {
     TWindowSetups windowSetups;
     TMainFunctionDefs mainFunctions;
     TTrackListRecordLookup recordLookup;
 };
 
-TListHolder<TAppLists> gLists("ResetShellLists");
+TListHolder<TShellLists> gLists("ResetShellLists");
 
 } // namespace
 
 void ResetShellLists()
 {
-    TAppLists& l = gLists.Make();
+    TShellLists& l = gLists.Make();
     SetTrackRecordLookup(&l.recordLookup);
 }
 
