@@ -27,6 +27,7 @@
 #include "shell/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
+#include "core/HeapPages.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
@@ -266,6 +267,8 @@ const char* Verdict(double ratio, double floor)
 
 int main(int argc, char** argv)
 {
+    // As the program's main() does; the reading rounds inherit the setting.
+    RestartWithLargeHeapPages(argv);
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
         return ReadRound(argv[2]);
 

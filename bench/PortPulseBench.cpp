@@ -5,11 +5,13 @@
 // open as a modal dialog (the session loop stands still meanwhile). Counts
 // the pulses the bank gave against the activations the session's passes
 // took, and prints the worst gap between two reads of a port by the
-// session's port reader, against the 1 ms floor.
+// session's port reader, against the 1 ms floor, beside the worst gap of a bare
+// thread that only sleeps as long at the same priority.
 // Usage: kv_bench_port_pulses [pulses, default 10000] [period per lane in ms, default 16]
 #include <QApplication>
 #include <QTimer>
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "core/Clock.h"
 #include "core/KVGlobals.h"
@@ -71,9 +74,16 @@ public:
             m_last = now;   // only the reader thread reads this port
             if (m_reads.fetch_add(1, std::memory_order_relaxed) == 100)
                 m_policy.store(sched_getscheduler(0));   // once the reader has rested
+            const bool served = m_inner.In(port, value);
+            // How much of a gap the read itself took (the bank's lock).
+            const double inside = std::chrono::duration<double, std::micro>(Steady::now() - now).count();
+            if (inside > m_worstReadUs.load(std::memory_order_relaxed))
+                m_worstReadUs.store(inside, std::memory_order_relaxed);
+            return served;
         }
         return m_inner.In(port, value);
     }
+    double WorstReadUs() const { return m_worstReadUs.load(); }
     bool Out(uint16_t port, uint8_t value) override { return m_inner.Out(port, value); }
 
     double WorstUs() const { return m_worstUs.load(); }
@@ -90,9 +100,49 @@ private:
     uint16_t m_timed;
     Steady::time_point m_last;
     std::atomic<double> m_worstUs{0};
+    std::atomic<double> m_worstReadUs{0};
     std::atomic<int64_t> m_reads{0};
     std::atomic<int64_t> m_over1ms{0};
     std::atomic<int> m_policy{-1};
+};
+
+// The machine's own floor: a bare thread at the reader's priority, resting
+// as long between two clock reads as the reader rests between two samples.
+// Its worst gap is what any reader gets on this machine just then.
+class BareProbe {
+public:
+    BareProbe()
+        : m_thread([this] {
+              sched_param param{};
+              param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+              pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+              Steady::time_point last = Steady::now();
+              while (!m_stop.load(std::memory_order_relaxed)) {
+                  std::this_thread::sleep_for(kPortReaderRest);
+                  const Steady::time_point now = Steady::now();
+                  const double gap = std::chrono::duration<double, std::micro>(now - last).count();
+                  m_worstUs = std::max(m_worstUs, gap);
+                  m_over1ms += gap > 1000.0 ? 1 : 0;
+                  last = now;
+              }
+          })
+    {
+    }
+    ~BareProbe() { Stop(); }
+    void Stop()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    double WorstMs() const { return m_worstUs / 1000.0; }
+    int64_t Over1ms() const { return m_over1ms; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    double m_worstUs = 0;   // read after Stop()
+    int64_t m_over1ms = 0;
+    std::thread m_thread;
 };
 
 struct Pin {
@@ -216,7 +266,9 @@ int main(int argc, char* argv[])
             run.Engine().BreakClick();
     });
     const Steady::time_point start = Steady::now();
+    BareProbe probe;
     run.Run();
+    probe.Stop();
     const double seconds = std::chrono::duration<double>(Steady::now() - start).count();
     repaint.stop();
 
@@ -233,8 +285,11 @@ int main(int argc, char* argv[])
     std::printf("port reads %lld, worst gap between two reads %.3f ms, gaps over 1 ms %lld; "
                 "ratio to the 1 ms floor %.2f (below 1 holds it)\n",
                 static_cast<long long>(timed.Reads()), worstMs, static_cast<long long>(timed.Over1ms()), worstMs);
-    std::printf("worst gap between two passes of the loop %.1f ms (the modal editor included); "
-                "reader scheduled %s\n",
-                worstPassGapUs / 1000.0, timed.Policy());
+    std::printf("the longest single read took %.3f ms; worst gap between two passes of the loop %.1f ms (the "
+                "modal editor included); reader scheduled %s\n",
+                timed.WorstReadUs() / 1000.0, worstPassGapUs / 1000.0, timed.Policy());
+    std::printf("beside it, a bare thread at the same priority resting as long: worst gap %.3f ms, gaps over 1 ms "
+                "%lld (the machine's floor just then)\n",
+                probe.WorstMs(), static_cast<long long>(probe.Over1ms()));
     return given == taken ? 0 : 1;
 }

@@ -3,7 +3,8 @@
 //    manual clock: the loop sorts the standings on every pass, so the cost
 //    per pass shows whether it grows with the laps driven.
 // 2. The end of a session of 8 lanes x 15000 laps into fast-lap tables that
-//    are already full, with every lap exported to a database table.
+//    are already full; apart, and then with it, the export of every lap to a
+//    database table, which runs only when the command line asks for it.
 // Usage: kv_bench_session [ms per pass of the heat, default 5]
 #include <algorithm>
 #include <cstdint>
@@ -135,13 +136,20 @@ void SessionEnd()
     std::fclose(f);
     const char* where = "memory";
 #endif
-    rig.exporter.Install(&database, {"+msdbm", file});
+    // The export runs only when the command line names a database.
+    const auto exportTo = [&](bool on) {
+        rig.exporter.Install(&database, on ? std::vector<std::string>{"+msdbm", file} : std::vector<std::string>{});
+    };
 
     TLaneFlagSet all;
     all.fill(true);
+    rig.settings.SaveLapsMode = 1;   // lap tables (and the export) only
     FillLanes(rig, rng);
-    rig.settings.SaveLapsMode = 1;   // lap tables and export only
-    const double exportOnly = TimeSeconds([&] { rig.results.FinishSession(all); });
+    exportTo(false);
+    const double tablesOnly = TimeSeconds([&] { rig.results.FinishSession(all); });
+    rig.Track().LapTables.ClearShown();
+    exportTo(true);
+    const double tablesAndExport = TimeSeconds([&] { rig.results.FinishSession(all); });
     rig.Track().LapTables.ClearShown();
 
     // Median of 3 sorts, each of freshly drawn laps.
@@ -153,17 +161,34 @@ void SessionEnd()
     std::sort(sorts.begin(), sorts.end());
     const double sort = sorts[1];
 
-    FillLanes(rig, rng);
-    FullFastLapTable(rig, rng);
+    // The whole end, median of 3, each of fresh laps into a fresh full table.
     rig.settings.SaveLapsMode = 0;
-    const double full = TimeSeconds([&] { rig.results.FinishSession(all); });
+    const auto wholeEnd = [&](bool withExport) {
+        std::vector<double> runs;
+        for (int run = 0; run < 3; ++run) {
+            FillLanes(rig, rng);
+            FullFastLapTable(rig, rng);
+            exportTo(withExport);
+            runs.push_back(TimeSeconds([&] { rig.results.FinishSession(all); }));
+            rig.Track().LapTables.ClearShown();
+        }
+        std::sort(runs.begin(), runs.end());
+        return runs[1];
+    };
+    const double full = wholeEnd(false);
+    const int32_t held = rig.Track().FastLaps.Count();
+    const double fullWithExport = wholeEnd(true);
+
     std::printf("session end, %d lanes x %d laps:\n", kLanes, kEndLaps);
-    std::printf("  lap tables and %d export rows (%s): %.2f s\n", kLanes * (kEndLaps + 1), where, exportOnly);
+    std::printf("  lap tables: %.3f s; with the %d export rows (%s) the command line may ask for: %.2f s\n",
+                tablesOnly, kLanes * (kEndLaps + 1), where, tablesAndExport);
     std::printf("  sorting every lane's laps with their splits: %.3f s (%.3f x the %.1f s floor of the whole end)\n",
                 sort, sort / kSessionEndFloorSeconds, kSessionEndFloorSeconds);
-    std::printf("  everything, into a full table of %d fast laps: %.2f s (the table holds %d; %.2f x the %.1f s floor)\n",
-                kMaxFastLapRecords, full, rig.Track().FastLaps.Count(), full / kSessionEndFloorSeconds,
-                kSessionEndFloorSeconds);
+    std::printf("  everything, into a full table of %d fast laps (it holds %d after), median of 3: %.3f s "
+                "(%.2f x the %.1f s floor)\n",
+                kMaxFastLapRecords, held, full, full / kSessionEndFloorSeconds, kSessionEndFloorSeconds);
+    std::printf("  the same with the database export on: %.2f s (%.2f x the floor; the export alone %.2f s)\n",
+                fullWithExport, fullWithExport / kSessionEndFloorSeconds, tablesAndExport - tablesOnly);
 }
 
 } // namespace

@@ -20,12 +20,17 @@
 
 #include "shell/ui/MainForm.h"
 #include "app/ui/ProgramParts.h"
+#include "core/HeapPages.h"
 #include "shell/ui/Startup.h"
 #include "core/Preferences.h"
 
 using namespace kv;
 
 namespace {
+
+// To a main window that answers events, with the full data file.
+constexpr double kGoalSeconds = 3.0;
+constexpr double kPeakFloor = 1.3;
 
 long StatusKb(const char* field)
 {
@@ -55,9 +60,11 @@ int OneRun(int argc, char** argv, const std::string& folder)
     program.Start();
     const double shown = Since(start);
     double responsive = 0;
+    // exit(), not quit(): quitting closes the windows, and the main window
+    // would ask whether to save.
     QTimer::singleShot(0, &app, [&] {
         responsive = Since(start);
-        app.quit();
+        app.exit(0);
     });
     app.exec();
     if (program.Data() != TStartupData::Loaded)
@@ -71,6 +78,8 @@ int OneRun(int argc, char** argv, const std::string& folder)
 
 int main(int argc, char** argv)
 {
+    // As the program's main() does; the runs inherit the setting.
+    RestartWithLargeHeapPages(argv);
     if (argc >= 3 && std::strcmp(argv[1], "--run") == 0)
         return OneRun(argc, argv, argv[2]);
     if (argc < 2) {
@@ -119,9 +128,10 @@ int main(int argc, char** argv)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::printf("start-up, median of %d: main window shown %.2f s, answering events %.2f s (goal 3 s); the splash's "
-                "loading text moved %zu times; peak memory %.0f MB, held %.0f MB (ratio %.2f)\n",
-                runs, median(shown), median(responsive), steps, median(peak), median(held),
-                median(peak) / median(held));
+    std::printf("start-up, median of %d: main window shown %.2f s, answering events %.2f s (%.2f x the %.0f s goal); "
+                "the splash's loading text moved %zu times; peak memory %.0f MB, held %.0f MB (ratio %.2f, floor "
+                "%.1f)\n",
+                runs, median(shown), median(responsive), median(responsive) / kGoalSeconds, kGoalSeconds, steps,
+                median(peak), median(held), median(peak) / median(held), kPeakFloor);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/ui/ProgramParts.h"
+#include "core/HeapPages.h"
 #include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/QtTranslations.h"
@@ -24,6 +25,7 @@
 
 int main(int argc, char* argv[])
 {
+    kv::RestartWithLargeHeapPages(argv);
     // The last resort reports what escaped every guarded entry.
     kv::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));

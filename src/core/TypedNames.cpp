@@ -14,4 +14,12 @@ bool RefuseControlCharacters(std::string_view typed)
     return true;
 }
 
+bool RefuseMissingName(std::string_view typed)
+{
+    if (!typed.empty())
+        return false;
+    ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK, 0, false);
+    return true;
+}
+
 } // namespace kv

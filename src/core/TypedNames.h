@@ -9,4 +9,7 @@ namespace kv {
 // theirs; only typing new ones is refused.
 bool RefuseControlCharacters(std::string_view typed);
 
+// No name was typed: asks for one and answers true.
+bool RefuseMissingName(std::string_view typed);
+
 } // namespace kv

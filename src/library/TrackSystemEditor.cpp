@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "core/GMA.h"
-#include "core/Numbers.h"
 #include "core/GenericReport.h"
+#include "core/Numbers.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
@@ -153,11 +153,7 @@ bool TTrackSystemEditor::Confirm(const char* group, const char* key, uint32_t bu
 
 TTrackSystem* TTrackSystemEditor::AddSystem(const TSystemFieldTexts& texts)
 {
-    if (texts.Name.empty()) {
-        ShowError("ManageTEStylesDlg", "PleaseEnterName");
-        return nullptr;
-    }
-    if (RefuseControlCharacters(texts.Name))
+    if (RefuseMissingName(texts.Name) || RefuseControlCharacters(texts.Name))
         return nullptr;
     if (m_catalogue.FindByName(CutToCapacity(texts.Name, kSystemNameLength))) {
         ShowError("ManageTrackSystemsDlg", "SystemExists");
@@ -287,11 +283,7 @@ TPieceKind* TTrackSystemEditor::AddKind(TTrackSystem& system, const TKindPage& p
                                         const std::string& name, const std::vector<std::string>& texts,
                                         bool useSystemName)
 {
-    if (name.empty()) {
-        ShowError("ManageTEStylesDlg", "PleaseEnterName");
-        return nullptr;
-    }
-    if (RefuseControlCharacters(name))
+    if (RefuseMissingName(name) || RefuseControlCharacters(name))
         return nullptr;
     const std::string cut = CutToCapacity(name, kSectionNameLength);
     const int list = PageListIndex(page, radiusClass);
@@ -457,11 +449,7 @@ bool TTrackSystemEditor::UpdateCurbEnds(TTrackSystem& system, const TCurbEndText
 
 int TTrackSystemEditor::AddPack(TTrackSystem& system, const std::string& name, const std::string& price, bool basic)
 {
-    if (name.empty()) {
-        ShowError("ManageTEStylesDlg", "PleaseEnterName");
-        return 0;
-    }
-    if (RefuseControlCharacters(name))
+    if (RefuseMissingName(name) || RefuseControlCharacters(name))
         return 0;
     const std::string cut = CutToCapacity(name, kSectionNameLength);
     if (system.FindPackByName(cut)) {

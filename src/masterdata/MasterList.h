@@ -241,7 +241,7 @@ protected:
     bool CheckNameFree(const TRecord& r, int except) const
     {
         if (r.NameMissing()) {
-            ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
+            RefuseMissingName({});
             return false;
         }
         // A record that came with control characters from a file may keep them.

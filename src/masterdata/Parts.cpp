@@ -4,6 +4,7 @@
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "core/TypedNames.h"
 #include "masterdata/MasterList.h"
 #include "masterdata/MasterRecords.h"
 #include "model/MasterDataIndexRouter.h"
@@ -50,10 +51,8 @@ bool TParts::Add(std::string_view partNo, std::string_view designation, std::str
         ShowRefusal("Cars", "NoAddRecords");
         return false;
     }
-    if (partNo.empty()) {
-        ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
+    if (RefuseMissingName(partNo))
         return false;
-    }
     m_items.push_back(TPart{FieldText(partNo, kPartNoSize), FieldText(designation, kPartDesignationSize), numPacks,
                            partsPerPack, packPrice, condition, FieldText(note, kPartNoteSize)});
     return true;

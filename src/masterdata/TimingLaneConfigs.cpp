@@ -3,6 +3,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/ExchangeSort.h"
+#include "core/TypedNames.h"
 #include "masterdata/MasterList.h"
 #include "masterdata/MasterRecords.h"
 
@@ -20,17 +21,7 @@ constexpr TMasterDataKind kKinds[kMasterDataKindCount] = {
 
 uint8_t& TTimingLaneConfig::IndexOf(TMasterDataKind kind)
 {
-    switch (kind) {
-    case TMasterDataKind::Driver: return Driver;
-    case TMasterDataKind::Car: return Car;
-    case TMasterDataKind::Magnet: return Magnet;
-    case TMasterDataKind::Weight: return Weight;
-    case TMasterDataKind::Voltage: return Voltage;
-    case TMasterDataKind::Tyre: return Tyre;
-    case TMasterDataKind::Controller: return Controller;
-    case TMasterDataKind::Gear: return Gear;
-    }
-    throw ERangeError("material kind");
+    return MaterialField(kind, Driver, Car, Magnet, Weight, Voltage, Tyre, Controller, Gear);
 }
 
 uint8_t TTimingLaneConfig::IndexOf(TMasterDataKind kind) const
@@ -40,17 +31,7 @@ uint8_t TTimingLaneConfig::IndexOf(TMasterDataKind kind) const
 
 bool& TTimingLaneConfig::UseOf(TMasterDataKind kind)
 {
-    switch (kind) {
-    case TMasterDataKind::Driver: return UseDriver;
-    case TMasterDataKind::Car: return UseCar;
-    case TMasterDataKind::Magnet: return UseMagnet;
-    case TMasterDataKind::Weight: return UseWeight;
-    case TMasterDataKind::Voltage: return UseVoltage;
-    case TMasterDataKind::Tyre: return UseTyre;
-    case TMasterDataKind::Controller: return UseController;
-    case TMasterDataKind::Gear: return UseGear;
-    }
-    throw ERangeError("material kind");
+    return MaterialField(kind, UseDriver, UseCar, UseMagnet, UseWeight, UseVoltage, UseTyre, UseController, UseGear);
 }
 
 bool TTimingLaneConfig::UseOf(TMasterDataKind kind) const { return const_cast<TTimingLaneConfig*>(this)->UseOf(kind); }
@@ -91,11 +72,7 @@ bool TTimingLaneConfigs::Add(const TTimingLaneConfig& config)
         ShowRefusal("TEStyles", "NoAddConfigs");
         return false;
     }
-    if (config.Name.empty()) {
-        ShowRefusal("ManageTEStylesDlg", "PleaseEnterName");
-        return false;
-    }
-    if (RefuseControlCharacters(config.Name))
+    if (RefuseMissingName(config.Name) || RefuseControlCharacters(config.Name))
         return false;
     m_items.push_back(config);
     m_items.back().Name = FieldText(config.Name, kLaneConfigNameSize);

@@ -15,17 +15,7 @@ namespace kv {
 
 uint8_t& TFastLap::Material(TMasterDataKind kind)
 {
-    switch (kind) {
-    case TMasterDataKind::Driver: return Driver;
-    case TMasterDataKind::Car: return Car;
-    case TMasterDataKind::Magnet: return Magnet;
-    case TMasterDataKind::Weight: return Weight;
-    case TMasterDataKind::Voltage: return Voltage;
-    case TMasterDataKind::Tyre: return Tyres;
-    case TMasterDataKind::Controller: return Controller;
-    case TMasterDataKind::Gear: return Gear;
-    }
-    throw ERangeError("material kind");
+    return MaterialField(kind, Driver, Car, Magnet, Weight, Voltage, Tyres, Controller, Gear);
 }
 
 uint8_t TFastLap::Material(TMasterDataKind kind) const
@@ -73,6 +63,7 @@ void TFastLaps::Init()
     m_records.clear();
     m_sorted = false;
     m_sortedButLast = false;
+    Changed();
 }
 
 void TFastLaps::CheckIndex(int32_t i) const
@@ -91,6 +82,7 @@ TFastLap& TFastLaps::Records(int32_t i)
 {
     CheckIndex(i);
     m_sortedButLast = false;   // the caller may change a time
+    Changed();
     return m_records[static_cast<size_t>(i - 1)];
 }
 
@@ -126,12 +118,14 @@ void TFastLaps::Append(const TFastLap& record)
     m_sortedButLast = m_sorted || m_records.empty();
     m_records.push_back(r);
     m_sorted = false;
+    Changed();
 }
 
 void TFastLaps::Sort()
 {
     if (m_sorted)
         return;
+    Changed();
     // Usually only the newest records are out of order; the passes over
     // the ordered front change nothing and are left out.
     const int count = Count();
@@ -189,17 +183,20 @@ void TFastLaps::Delete(int32_t i)
 {
     CheckIndex(i);
     m_records.erase(m_records.begin() + (i - 1));
+    Changed();
 }
 
 void TFastLaps::Clear()
 {
     m_records.clear();
+    Changed();
 }
 
 void TFastLaps::DeleteMaterial(TMasterDataKind kind, int k)
 {
     // Walking down, as deleting one by one would; removing in one pass.
     std::erase_if(m_records, [kind, k](const TFastLap& r) { return r.Material(kind) == k; });
+    Changed();
     for (TFastLap& r : m_records)
         DeleteReference(r.Material(kind), k);
 }
@@ -208,6 +205,7 @@ void TFastLaps::SwapMaterial(TMasterDataKind kind, int a, int b)
 {
     for (TFastLap& r : m_records)
         ExchangeReference(r.Material(kind), a, b);
+    Changed();
 }
 
 void TFastLaps::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
@@ -216,11 +214,13 @@ void TFastLaps::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newInde
         uint8_t& v = r.Material(kind);
         v = newIndexOf[v];
     }
+    Changed();
 }
 
 void TFastLaps::DeleteLane(int lane)
 {
     std::erase_if(m_records, [lane](const TFastLap& r) { return r.Lane == lane; });
+    Changed();
 }
 
 void TFastLaps::ChangeAll(int32_t car, int32_t driver, int32_t magnet, int32_t weight, int32_t voltage,
@@ -241,6 +241,7 @@ void TFastLaps::ChangeAll(int32_t car, int32_t driver, int32_t magnet, int32_t w
         set(r.Gear, gear);
         set(r.Lane, lane);
     }
+    Changed();
 }
 
 int32_t TFastLaps::GetBestLapTime() const
@@ -428,44 +429,54 @@ bool TFastLaps::PruneFastLaps(const TFastLapKey& newKey, int32_t newLapTime)
     if (m_records.empty())
         return false;
 
-    // Groups in the order they open; the first of the largest wins.
-    static thread_local TGroupCounter groups;
-    groups.NextRound();
-    std::vector<TFastLapKey> opened;
-    for (const TFastLap& r : m_records) {
-        const TFastLapKey key = TFastLapKey::Of(r);
-        if (groups.Add(key))
-            opened.push_back(key);
-    }
-    TFastLapKey winner = opened.front();
-    int32_t largest = groups.Size(winner);
-    for (const TFastLapKey& key : opened) {
-        const int32_t size = groups.Size(key);
-        if (size > largest) {
-            largest = size;
-            winner = key;
+    if (!m_pruned.Valid) {
+        // Groups in the order they open; the first of the largest wins.
+        static thread_local TGroupCounter groups;
+        groups.NextRound();
+        std::vector<TFastLapKey> opened;
+        for (const TFastLap& r : m_records) {
+            const TFastLapKey key = TFastLapKey::Of(r);
+            if (groups.Add(key))
+                opened.push_back(key);
         }
-    }
-    const int32_t steps = std::max(largest / 2, 1);
-
-    // The search treats a 0 in the winning key as "any", so a set-up with
-    // an unknown material also thins its neighbours.
-    const TFastLapExactFilter criteria = TFastLapExactFilter::OfKey(winner);
-    const bool sameSetUp = winner == newKey;
-    std::vector<int32_t> doomed;
-    int32_t cursor = Count() + 1;
-    for (int32_t step = 0; step < steps; ++step) {
-        const int32_t found = FindPrevExact(cursor, criteria);
-        if (found == 0)
-            break;
-        if (sameSetUp) {
-            if (m_records[static_cast<size_t>(found - 1)].LapTime > newLapTime) {
-                doomed.push_back(found);
-                break;
+        TFastLapKey winner = opened.front();
+        int32_t largest = groups.Size(winner);
+        for (const TFastLapKey& key : opened) {
+            const int32_t size = groups.Size(key);
+            if (size > largest) {
+                largest = size;
+                winner = key;
             }
-        } else {
-            doomed.push_back(found);
         }
+        // The search treats a 0 in the winning key as "any", so a set-up
+        // with an unknown material also thins its neighbours.
+        const TFastLapExactFilter criteria = TFastLapExactFilter::OfKey(winner);
+        const int32_t steps = std::max(largest / 2, 1);
+        m_pruned.Found.clear();
+        m_pruned.SlowestSoFar.clear();
+        int32_t cursor = Count() + 1;
+        for (int32_t step = 0; step < steps; ++step) {
+            const int32_t found = FindPrevExact(cursor, criteria);
+            if (found == 0)
+                break;
+            const int32_t time = m_records[static_cast<size_t>(found - 1)].LapTime;
+            m_pruned.Found.push_back(found);
+            m_pruned.SlowestSoFar.push_back(step == 0 ? time : std::max(time, m_pruned.SlowestSoFar.back()));
+        }
+        m_pruned.Winner = winner;
+        m_pruned.Valid = true;
+    }
+
+    std::vector<int32_t> doomed;
+    if (m_pruned.Winner == newKey) {
+        // Only a slower record may go: the first found one slower than the
+        // new lap, which is where the slowest so far first exceeds it.
+        const auto& slowest = m_pruned.SlowestSoFar;
+        const auto first = std::upper_bound(slowest.begin(), slowest.end(), newLapTime);
+        if (first != slowest.end())
+            doomed.push_back(m_pruned.Found[static_cast<size_t>(first - slowest.begin())]);
+    } else {
+        doomed = m_pruned.Found;
     }
     if (doomed.empty())
         return false;
@@ -478,6 +489,7 @@ bool TFastLaps::PruneFastLaps(const TFastLapKey& newKey, int32_t newLapTime)
         if (!gone[in])
             m_records[out++] = m_records[in];
     m_records.resize(out);
+    Changed();
     return true;
 }
 
@@ -493,6 +505,7 @@ void TFastLaps::TrimToMaximum(int32_t newMaximum)
     for (int32_t i = Count(); i >= 1 && Count() > target; --i)
         if (m_records[static_cast<size_t>(i - 1)].Type == kFastLapSingle)
             m_records.erase(m_records.begin() + (i - 1));
+    Changed();
 }
 
 // --- Record stream ---------------------------------------------------------
@@ -565,6 +578,7 @@ void TFastLaps::LoadRecords(TBBuffer& b, bool withSplits)
     m_records = std::move(fresh);
     m_sorted = true;
     m_sortedButLast = false;
+    Changed();
 }
 
 } // namespace kv

@@ -201,11 +201,41 @@ private:
     // Sorts a table whose records are in order but for the last one; a
     // binary search finds its place.
     void PlaceLastRecord();
+    // Every change of the records forgets what the last pruning found.
+    void Changed() { m_pruned.Valid = false; }
+
+    // What pruning found in a table it then left unchanged: a full table
+    // refuses one lap after another of the same set-up, and each would
+    // otherwise count every group again. A copy or a move starts afresh.
+    struct TPruneMemo {
+        bool Valid = false;
+        TFastLapKey Winner;
+        // The records the winning key finds walking down, at most as many
+        // as pruning may take, and the greatest time among the first k.
+        std::vector<int32_t> Found;
+        std::vector<int32_t> SlowestSoFar;
+
+        TPruneMemo() = default;
+        TPruneMemo(const TPruneMemo&) {}
+        TPruneMemo(TPruneMemo&& o) noexcept { o.Valid = false; }
+        TPruneMemo& operator=(const TPruneMemo&)
+        {
+            Valid = false;
+            return *this;
+        }
+        TPruneMemo& operator=(TPruneMemo&& o) noexcept
+        {
+            Valid = false;
+            o.Valid = false;
+            return *this;
+        }
+    };
 
     std::vector<TFastLap> m_records;
     bool m_sorted = false;
     // Appended to a sorted table: only the last record can be out of place.
     bool m_sortedButLast = false;
+    TPruneMemo m_pruned;
 };
 
 // Passes of the exchange sort that can be skipped: entries 1..sortedPrefix

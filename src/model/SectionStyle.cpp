@@ -3,6 +3,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 
@@ -155,11 +156,8 @@ bool TTEStyles::Add(const std::string& name)
         ShowMessage(GMA().GetMessage("TEStyles", "NoAddConfigs"), TMsgDlgType::Error, MsgButtons::OK);
         return false;
     }
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error,
-                    MsgButtons::OK);
+    if (RefuseMissingName(name))
         return false;
-    }
     TTEStyle s;
     s.Name = CutToCapacity(name, kConfigNameLength);
     m_styles.push_back(s);

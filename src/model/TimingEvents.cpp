@@ -15,17 +15,7 @@ namespace kv {
 
 uint8_t& TTimingEventCompetitor::Material(TMasterDataKind kind)
 {
-    switch (kind) {
-    case TMasterDataKind::Driver: return Driver;
-    case TMasterDataKind::Car: return Car;
-    case TMasterDataKind::Magnet: return Magnet;
-    case TMasterDataKind::Weight: return Weight;
-    case TMasterDataKind::Voltage: return Voltage;
-    case TMasterDataKind::Tyre: return Tyre;
-    case TMasterDataKind::Controller: return Controller;
-    case TMasterDataKind::Gear: return Gear;
-    }
-    throw ERangeError("material kind");
+    return MaterialField(kind, Driver, Car, Magnet, Weight, Voltage, Tyre, Controller, Gear);
 }
 
 void TTimingEventCompetitor::SaveToBuffer(TBBuffer& b) const

@@ -1,3 +1,4 @@
+#include "core/TypedNames.h"
 #include "model/TrackSystem.h"
 
 #include <filesystem>
@@ -349,10 +350,8 @@ std::string TrackSystemFileName(const std::string& systemName)
 std::string TTrackSystem::ExportTrackSystemFile(const std::string& folder) const
 {
     const std::string fileName = TrackSystemFileName(Name);
-    if (fileName.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (RefuseMissingName(fileName))
         return {};
-    }
     std::error_code ec;
     const std::string path = (std::filesystem::absolute(folder, ec) / fileName).string();
     TBBuffer b;

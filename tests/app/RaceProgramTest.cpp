@@ -39,6 +39,8 @@
 #include "results/ui/ChampionshipsDialog.h"
 #include "shell/ui/MainForm.h"
 #include "support/ManualClock.h"
+#include "core/ui/WindowPlacement.h"
+#include "support/FormLayout.h"
 #include "support/RealInput.h"
 #include "timing/OneBoxSessions.h"
 #include "timing/TimingSession.h"
@@ -351,6 +353,20 @@ TEST_F(RaceProgramTest, TheLayoutEditorsPreviewIsOnTopAndTheOptionsStepAside)
         for (QLabel* l : {Window().ModeLabel, Window().TrackLabel, Window().LapRecordLabel})
             EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
         EXPECT_TRUE(Window().LanePanel(1)->isVisible());
+        EXPECT_EQ(WindowFaults(editor), std::vector<std::string>{});
+        const QRect area = AvailableArea(editor);
+        const QRect e = ExpectedFrame(editor);
+        const QRect p = ExpectedFrame(Window());
+        // The preview on the screen; one wider than a small screen at its left edge.
+        if (p.width() > area.width())
+            EXPECT_EQ(p.left(), area.left());
+        else
+            EXPECT_EQ(WindowFaults(Window()), std::vector<std::string>{});
+        // Beside its preview, not over it, where the screen has room for both.
+        if (e.height() + p.height() <= area.height() || e.width() + p.width() <= area.width())
+            EXPECT_FALSE(e.intersects(p)) << "editor " << e.x() << "," << e.y() << " " << e.width() << "x" << e.height()
+                                          << ", preview " << p.x() << "," << p.y() << " " << p.width() << "x" << p.height();
+        SaveScreenIfAsked("LayoutEditorWithPreview");
         ClickAt(editor.CloseBtn);
     };
     ClickMenu(Main().FileItem, Main().ManageTimingItem);

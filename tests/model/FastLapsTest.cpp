@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/BBuffer.h"
@@ -308,6 +309,76 @@ TEST(FastLapPruning, MatchesTheLiteralRuleOnRandomTables)
         const bool expectedResult = ReferencePrune(expected, TFastLapKey::Of(incoming), incoming.LapTime);
         ASSERT_EQ(t.PruneFastLaps(TFastLapKey::Of(incoming), incoming.LapTime), expectedResult) << round;
         ASSERT_EQ(RecordsOf(t), expected) << round;
+    }
+}
+
+// Whole sessions stored into full tables, against the literal rule applied
+// to every lap: each lane's laps come fastest first, as the end of a session
+// stores them, with edits of the table between them.
+TEST(FastLapPruning, SessionsIntoFullTablesMatchTheLiteralRule)
+{
+    std::mt19937 rng(4511);
+    for (int round = 0; round < 20; ++round) {
+        const int maximum = 10 + round * 3;
+        std::uniform_int_distribution<int> small(0, round % 4 + 1);   // 0 is "unknown"
+        std::uniform_int_distribution<int> time(40, 40 + round % 5 * 10);
+        const auto setUp = [&] {
+            TFastLap r = Lap(0, static_cast<uint8_t>(small(rng)), static_cast<uint8_t>(small(rng)),
+                             static_cast<uint8_t>(small(rng)));
+            r.Lane = static_cast<uint8_t>(small(rng) + 1);
+            return r;
+        };
+        TFastLaps t;
+        std::vector<TFastLap> expected;
+        for (int k = 0; k < maximum; ++k) {
+            TFastLap r = setUp();
+            r.LapTime = time(rng) * 100;
+            r.Type = static_cast<uint8_t>(small(rng) % 2);
+            t.Append(r);
+            expected.push_back(r);
+        }
+        t.Sort();
+        ReferenceSort(expected);
+        for (int session = 0; session < 4; ++session) {
+            for (int lane = 0; lane < 3; ++lane) {
+                TFastLap r = setUp();
+                r.Date = session * 10 + lane;
+                std::vector<int32_t> laps(static_cast<size_t>(maximum / 2 + 3));
+                for (int32_t& lap : laps)
+                    lap = time(rng) * 100;
+                std::sort(laps.begin(), laps.end());
+                for (const int32_t lap : laps) {
+                    r.LapTime = lap;
+                    bool added = true;
+                    if (static_cast<int>(expected.size()) >= maximum)
+                        added = ReferencePrune(expected, TFastLapKey::Of(r), lap);
+                    if (added)
+                        expected.push_back(r);
+                    ASSERT_EQ(t.AddFastLap(r, maximum), added) << round << " " << session;
+                }
+            }
+            // Edits between sessions must not leave an earlier search standing.
+            switch (session % 3) {
+            case 0:
+                if (!expected.empty()) {
+                    const int32_t i = 1 + static_cast<int32_t>(rng() % expected.size());
+                    t.Delete(i);
+                    expected.erase(expected.begin() + (i - 1));
+                }
+                break;
+            case 1:
+                t.ChangeAll(0, 2, 0, 0, 0, 0, 0, 0, 0);
+                for (TFastLap& e : expected)
+                    e.Driver = 2;
+                break;
+            default:
+                t = TFastLaps(t);
+                break;
+            }
+            t.Sort();
+            ReferenceSort(expected);
+            ASSERT_EQ(RecordsOf(t), expected) << round << " " << session;
+        }
     }
 }
 

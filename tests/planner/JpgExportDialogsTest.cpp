@@ -60,17 +60,10 @@ TEST_F(JpgDialogTest, BothDialogsShowTheirCaptionsInFullInGermanAndEnglish)
 {
     for (int language : {0, 1}) {
         GMA().SetCurrentLanguage(language);
-        const std::string suffix = language == 0 ? "-de" : "-en";
         TExportTrackJPGDlg single;
-        ASSERT_TRUE(ShowActive(&single));
-        EXPECT_EQ(LayoutFaults(single), std::vector<std::string>{});
-        SaveScreenshotIfAsked(single, "ExportTrackJPGDlg" + suffix);
-        single.close();
+        CheckFormLayout(single, "ExportTrackJPGDlg", language);
         TSaveTrackLibBatchDialog batch;
-        ASSERT_TRUE(ShowActive(&batch));
-        EXPECT_EQ(LayoutFaults(batch), std::vector<std::string>{});
-        SaveScreenshotIfAsked(batch, "SaveTrackLibBatchDialog" + suffix);
-        batch.close();
+        CheckFormLayout(batch, "SaveTrackLibBatchDialog", language);
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include "EditorFixture.h"
 #include "controls/FlatCheckBox.h"
+#include "core/ui/ListView.h"
 #include "planner/ui/PartListTextWindow.h"
-#include "results/ui/ListView.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 

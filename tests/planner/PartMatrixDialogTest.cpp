@@ -101,10 +101,8 @@ TEST_P(PartMatrixLayoutTest, BothDialogsShowTheirCaptionsInFull)
     const std::string language = GetParam() == 0 ? "-de" : "-en";
     {
         TManageSectionCountDialog dlg(systems);
-        ASSERT_TRUE(ShowActive(&dlg));
+        CheckFormLayout(dlg, "ManageSectionCountDialog", GetParam());
         EXPECT_EQ(dlg.windowTitle(), QString::fromStdString(GMA().GetMessage("SectionCountDialog", "SectionAvailable")));
-        EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>{});
-        SaveScreenshotIfAsked(dlg, "ManageSectionCountDialog" + language);
     }
     {
         TPartMatrixDialog dlg(tracks, systems);

@@ -28,18 +28,7 @@ using namespace kv::test;
 
 namespace {
 
-class PickDialogsLayoutTest : public EditorTest, public ::testing::WithParamInterface<int> {
-protected:
-    void Check(QDialog& dlg, const char* name)
-    {
-        ASSERT_TRUE(ShowActive(&dlg)) << name;
-        EXPECT_FALSE(dlg.windowTitle().isEmpty()) << name;
-        EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>{}) << name;
-        EXPECT_EQ(WindowFaults(dlg), std::vector<std::string>{}) << name;
-        SaveScreenshotIfAsked(dlg, std::string(name) + (GetParam() == 0 ? "-de" : "-en"));
-        dlg.close();
-    }
-};
+class PickDialogsLayoutTest : public EditorTest, public ::testing::WithParamInterface<int> {};
 
 } // namespace
 
@@ -49,16 +38,16 @@ TEST_P(PickDialogsLayoutTest, EveryDialogShowsItsCaptionsInFull)
     {
         TPowerDialog dlg;
         EXPECT_EQ(dlg.LaneCheck2->text(), QString::fromStdString(GMA().GetMessage("EditTrackDlg", "Lane") + " 2"));
-        Check(dlg, "PowerDialog");
+        CheckFormLayout(dlg, "PowerDialog", GetParam());
     }
     {
         TTEAddPowerAutoDialog dlg;
         dlg.SectionCombo->addItem(QStringLiteral("Test-System Gerade 200 mm"));
-        Check(dlg, "AddPowerAutoDialog");
+        CheckFormLayout(dlg, "AddPowerAutoDialog", GetParam());
     }
     {
         TTLCopyTrackDialog dlg(tracks, systems, 2);
-        Check(dlg, "CopyTrackDialog");
+        CheckFormLayout(dlg, "CopyTrackDialog", GetParam());
     }
     {
         TTrackSystemMergeDialog dlg;
@@ -66,20 +55,20 @@ TEST_P(PickDialogsLayoutTest, EveryDialogShowsItsCaptionsInFull)
         dlg.Label2->setText(QString::fromStdString(GMA().GetMessage("TrackSystemMergeDlg", "UseWhichSystem")));
         dlg.Label3->setText(QString::fromStdString(GMA().GetMessage("TrackSystemMergeDlg", "CancelExits")));
         dlg.SetSystems({"Alpha", "Beta"});
-        Check(dlg, "TrackSystemMergeDialog");
+        CheckFormLayout(dlg, "TrackSystemMergeDialog", GetParam());
         EXPECT_EQ(dlg.SelectedIndex(), 0);
     }
     {
         TRenameTrackDlg dlg;
-        Check(dlg, "RenameTrackDlg");
+        CheckFormLayout(dlg, "RenameTrackDlg", GetParam());
     }
     {
         TSaveFastlapsDialog dlg;
-        Check(dlg, "SaveFastlapsDialog");
+        CheckFormLayout(dlg, "SaveFastlapsDialog", GetParam());
     }
     {
         TTrackAnnotationDialog dlg;
-        Check(dlg, "TrackAnnotationDialog");
+        CheckFormLayout(dlg, "TrackAnnotationDialog", GetParam());
     }
 }
 

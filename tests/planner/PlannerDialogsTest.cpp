@@ -70,17 +70,7 @@ private:
     TColorChooser m_chooser;
 };
 
-class DialogLayoutTest : public DialogTest, public ::testing::WithParamInterface<int> {
-protected:
-    void Check(QDialog& dlg, const char* name)
-    {
-        ASSERT_TRUE(ShowActive(&dlg)) << name;
-        EXPECT_FALSE(dlg.windowTitle().isEmpty()) << name;
-        EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>{}) << name;
-        SaveScreenshotIfAsked(dlg, std::string(name) + (GetParam() == 0 ? "-de" : "-en"));
-        dlg.close();
-    }
-};
+class DialogLayoutTest : public DialogTest, public ::testing::WithParamInterface<int> {};
 
 } // namespace
 
@@ -89,19 +79,19 @@ TEST_P(DialogLayoutTest, EveryDialogShowsItsCaptionsInFull)
     GMA().SetCurrentLanguage(GetParam());
     {
         TManageTEStylesDlg dlg;
-        Check(dlg, "ManageTEStylesDlg");
+        CheckFormLayout(dlg, "ManageTEStylesDlg", GetParam());
     }
     {
         TManageGlobalStylesDlg dlg;
-        Check(dlg, "ManageGlobalStylesDlg");
+        CheckFormLayout(dlg, "ManageGlobalStylesDlg", GetParam());
     }
     {
         TManageGlobalsDlg dlg;
-        Check(dlg, "ManageGlobalsDlg");
+        CheckFormLayout(dlg, "ManageGlobalsDlg", GetParam());
     }
     {
         TStyleDialog dlg(systems, {sys->Id, r1->Id, false});
-        Check(dlg, "StyleDialog");
+        CheckFormLayout(dlg, "StyleDialog", GetParam());
     }
     {
         TFloorPlans library;
@@ -114,13 +104,13 @@ TEST_P(DialogLayoutTest, EveryDialogShowsItsCaptionsInFull)
         ClickAt(dlg.Image1, dlg.PixelOf(plan.GetPolygon(0)->Point(1).x, plan.GetPolygon(0)->Point(1).y));
         EXPECT_EQ(dlg.Selected(), 0);
         EXPECT_TRUE(dlg.EdgeEdit[5]->isVisible());
-        Check(dlg, "FloorplanEditDialog");
+        CheckFormLayout(dlg, "FloorplanEditDialog", GetParam());
     }
     {
         TFloorPlans library;
         library.AddIfNew("Keller");
         TFloorplanLoadDialog dlg(library);
-        Check(dlg, "FloorplanLoadDialog");
+        CheckFormLayout(dlg, "FloorplanLoadDialog", GetParam());
     }
     EXPECT_EQ(ui.plainErrors, std::vector<std::string>{});
 }

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@ using namespace kv;
 using namespace kv::test;
 
 namespace {
+
+// The frame a window manager draws around the editor's window, as the
+// placement assumes it.
+const QMargins kAssumedFrame(4, 28, 4, 4);
 
 class ToolWindowsTest : public LayoutEditorTest {
 protected:
@@ -137,6 +142,8 @@ TEST_P(ToolWindowsLayoutTest, PaletteAndPartsListShowTheirCaptionsInFull)
         EXPECT_FALSE(ExpectedFrame(*w).intersects(menu)) << w->objectName().toStdString();
         SaveScreenshotIfAsked(*w, w->objectName().toStdString() + (GetParam() == 0 ? "-de" : "-en"));
     }
+    // On a real display, the whole screen with the editor and both windows where they first opened.
+    SaveScreenIfAsked(std::string("EditorScreen-") + (GetParam() == 0 ? "de" : "en"));
     // The rows name their kinds in full, and at the smallest size the counts
     // are still whole.
     QTreeWidget* list = partList->ListView1;
@@ -156,12 +163,94 @@ TEST_P(ToolWindowsLayoutTest, PaletteAndPartsListShowTheirCaptionsInFull)
         EXPECT_LE(list->header()->sectionViewportPosition(c) + list->columnWidth(c), list->viewport()->width()) << c;
     }
     SaveScreenshotIfAsked(window, std::string("EditorWithToolWindows") + (GetParam() == 0 ? "-de" : "-en"));
-    // On a real display, the whole screen with the editor and both windows where they first opened.
-    SaveScreenIfAsked(std::string("EditorScreen-") + (GetParam() == 0 ? "de" : "en"));
     EXPECT_EQ(ui.plainErrors, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ToolWindowsLayoutTest, ::testing::Values(0, 1));
+
+namespace {
+
+struct EditorSize {
+    const char* name;
+    int width;   // of the editor's window, as parts of the free area
+    int height;  // in per cent
+};
+
+class ToolWindowsPlacementTest : public ToolWindowsTest,
+                                 public ::testing::WithParamInterface<std::tuple<EditorSize, int>> {};
+
+} // namespace
+
+// At their first opening, in either order, both windows show at the size
+// they were made with, inside the screen and the picture's right side,
+// stacked where the picture is high enough, else side by side; never one
+// over the other.
+TEST_P(ToolWindowsPlacementTest, BothOpenWholeBesideEachOther)
+{
+    const auto& [size, language] = GetParam();
+    GMA().SetCurrentLanguage(language);
+    palette->SetTexts();
+    partList->TranslateCaptions();
+    editor->TranslateCaptions();
+    const QRect area = AvailableArea(window);
+    // The test's own ctest entry gives it a desktop's screen.
+    if (area.width() < 1200 || area.height() < 900)
+        GTEST_SKIP() << "the screen is too small for both windows beside the editor's controls";
+    window.setGeometry(area.x() + kAssumedFrame.left(), area.y() + kAssumedFrame.top(),
+                       area.width() * size.width / 100 - kAssumedFrame.left() - kAssumedFrame.right(),
+                       area.height() * size.height / 100 - kAssumedFrame.top() - kAssumedFrame.bottom());
+    BuildOval();
+    OpenOval();
+    QApplication::processEvents();
+    const QRect picture(editor->TLLayoutImg->mapToGlobal(QPoint(0, 0)), editor->TLLayoutImg->size());
+    for (const bool paletteFirst : {true, false}) {
+        SCOPED_TRACE(paletteFirst ? "palette first" : "parts list first");
+        // Both as new, never placed.
+        delete palette;
+        delete partList;
+        palette = new TProEdDialog(*editor, prototypes, &window);
+        partList = new TPartListDialog(systems, &window);
+        AttachToolWindows(*editor, *palette, *partList);
+        palette->SetTexts();
+        partList->TranslateCaptions();
+        const QSize partListMade = partList->size();
+        FromMenu(paletteFirst ? "ProtoTypeItem" : "PartListItem");
+        FromMenu(paletteFirst ? "PartListItem" : "ProtoTypeItem");
+        ASSERT_TRUE(ShowActive(palette));
+        ASSERT_TRUE(ShowActive(partList));
+        QApplication::processEvents();
+        EXPECT_EQ(palette->size(), palette->sizeHint());
+        EXPECT_GE(partList->height(), partListMade.height());
+        EXPECT_GE(partList->width(), partListMade.width());
+        // The list takes most of its window, not a few rows at its top.
+        EXPECT_GE(partList->ListView1->viewport()->height(), partList->height() / 2);
+        const QRect p = ExpectedFrame(*palette);
+        const QRect l = ExpectedFrame(*partList);
+        EXPECT_FALSE(p.intersects(l)) << "palette " << p.x() << "," << p.y() << " " << p.width() << "x" << p.height()
+                                      << ", parts list " << l.x() << "," << l.y() << " " << l.width() << "x" << l.height();
+        EXPECT_EQ(WindowFaults(*palette), std::vector<std::string>{});
+        EXPECT_EQ(WindowFaults(*partList), std::vector<std::string>{});
+        // Over the picture's right side, clear of the editor's menu and bars.
+        EXPECT_GE(std::min(p.top(), l.top()), picture.top());
+        // (the window manager's frame may be a little narrower than assumed)
+        EXPECT_NEAR(p.right(), picture.right(), 8);
+        if (l.top() > p.bottom())
+            EXPECT_LE(l.bottom(), picture.bottom()) << "stacked only where the picture is high enough";
+        else
+            EXPECT_LT(l.right(), p.left()) << "else side by side";
+    }
+    SaveScreenIfAsked(std::string("ToolWindows-") + size.name + (language == 0 ? "-de" : "-en"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorSizes, ToolWindowsPlacementTest,
+                         ::testing::Combine(::testing::Values(EditorSize{"full", 100, 100},
+                                                              EditorSize{"wide", 100, 75},
+                                                              EditorSize{"tall", 70, 100}),
+                                            ::testing::Values(0, 1)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == 0 ? "German" : "English");
+                         });
 
 // ---- the palette -------------------------------------------------------------------------------
 

@@ -160,10 +160,7 @@ TEST_F(PrintSetupTest, ShowsItsCaptionsInFullInGermanAndEnglish)
     for (int language : {0, 1}) {
         GMA().SetCurrentLanguage(language);
         TPrintSetupDialog dlg;
-        ASSERT_TRUE(ShowActive(&dlg));
-        EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>{});
-        SaveScreenshotIfAsked(dlg, language == 0 ? "PrintSetupDialog-de" : "PrintSetupDialog-en");
-        dlg.close();
+        CheckFormLayout(dlg, "PrintSetupDialog", language);
     }
 }
 

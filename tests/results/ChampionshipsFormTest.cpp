@@ -14,6 +14,7 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/Clock.h"
 #include "core/KVGlobals.h"
+#include "core/ui/ListView.h"
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
 #include "model/Tracks.h"
@@ -21,7 +22,6 @@
 #include "results/Championships.h"
 #include "results/ui/ChampionshipResultDialog.h"
 #include "results/ui/ChampionshipsDialog.h"
-#include "results/ui/ListView.h"
 #include "support/ManualClock.h"
 #include "support/RealInput.h"
 

@@ -7,16 +7,16 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/CoreLists.h"
+#include "core/ui/FormTexts.h"
+#include "core/ui/ListView.h"
 #include "masterdata/FormFixture.h"
 #include "masterdata/MasterData.h"
-#include "masterdata/ui/FormTexts.h"
 #include "model/Tracks.h"
 #include "results/ChampionshipRaces.h"
 #include "results/Championships.h"
 #include "results/LayoutCases.h"
 #include "results/ui/ChampionshipResultDialog.h"
 #include "results/ui/ChampionshipsDialog.h"
-#include "results/ui/ListView.h"
 
 namespace kv::test {
 namespace {

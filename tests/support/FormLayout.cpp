@@ -12,7 +12,10 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include "core/ui/WindowPlacement.h"
+#include "support/RealInput.h"
 
 namespace kv::test {
 
@@ -23,7 +26,14 @@ constexpr int kButtonPadding = 8;
 std::vector<std::string> LayoutFaults(QWidget& form)
 {
     std::vector<std::string> faults;
-    const QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    // A window the form owns (a dialog it opened) is a form of its own.
+    widgets.removeIf([&form](QWidget* w) {
+        for (QWidget* p = w; p && p != &form; p = p->parentWidget())
+            if (p->isWindow())
+                return true;
+        return false;
+    });
     for (QWidget* w : widgets) {
         if (!w->isVisibleTo(&form))
             continue;
@@ -101,6 +111,16 @@ void SaveScreenshotIfAsked(QWidget& form, const std::string& name)
     if (dir.isEmpty())
         return;
     form.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromStdString(name) + QStringLiteral(".png")));
+}
+
+void CheckFormLayout(QWidget& form, const std::string& name, int language)
+{
+    ASSERT_TRUE(ShowActive(&form)) << name;
+    EXPECT_FALSE(form.windowTitle().isEmpty()) << name;
+    EXPECT_EQ(LayoutFaults(form), std::vector<std::string>{}) << name;
+    EXPECT_EQ(WindowFaults(form), std::vector<std::string>{}) << name;
+    SaveScreenshotIfAsked(form, name + (language == 0 ? "-de" : "-en"));
+    form.close();
 }
 
 } // namespace kv::test

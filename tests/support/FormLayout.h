@@ -24,6 +24,11 @@ void SaveScreenshotIfAsked(QWidget& form, const std::string& name);
 // once the window system has drawn what is shown; otherwise nothing.
 void SaveScreenIfAsked(const std::string& name);
 
+// Shows the form and expects it whole in the current language: a title, no
+// cut-off caption or overlap, its frame on the screen; saves a picture as
+// "<name>-de" or "<name>-en" when asked, then closes the form.
+void CheckFormLayout(QWidget& form, const std::string& name, int language);
+
 // A left click sent to the control's top-level window at the control's
 // centre, so that the window's hit testing decides who gets it.
 void ClickThroughWindow(QWidget& control);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <tuple>
 
 #include "OneBoxSessions.h"
 #include "controls/FlatButton.h"
@@ -29,6 +30,7 @@
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/WindowPlacement.h"
 #include "masterdata/MasterData.h"
 #include "model/SectionStyle.h"
 #include "model/Tracks.h"
@@ -232,6 +234,9 @@ public:
                 parent = w->parentWidget();
             } else if (e->type() == QEvent::Hide) {
                 ++hidden;
+                // Placed (over its parent) only once its own show event ran.
+                if (check)
+                    check(*w);
                 if (auto* bar = w->findChild<QProgressBar*>(QStringLiteral("ProgressBar1")))
                     stepped = bar->value();
             }
@@ -245,6 +250,8 @@ public:
     int maximum = -1;
     int stepped = -1;
     QWidget* parent = nullptr;
+    // Run on the window as it was shown, as it hides.
+    std::function<void(QWidget&)> check;
 };
 
 TEST_F(SessionWindowTest, StoringTheLapTimesShowsThePleaseWaitWindow)
@@ -267,6 +274,68 @@ TEST_F(SessionWindowTest, StoringTheLapTimesShowsThePleaseWaitWindow)
     EXPECT_EQ(watch.stepped, 5);
     EXPECT_EQ(watch.parent, &window);
 }
+
+// The forms of a running session as a user meets them, in both languages:
+// the session window and its live standings in a practice, a race and a
+// knock-out heat, and the please-wait window at its end; nothing cut off or
+// overlapping, every window on the screen.
+class RunningSessionForms : public SessionWindowTest,
+                            public ::testing::WithParamInterface<std::tuple<uint8_t, int>> {};
+
+TEST_P(RunningSessionForms, AreWholeAndOnTheScreen)
+{
+    const auto [mode, language] = GetParam();
+    const std::string name = std::string(mode == kModePractice ? "Practice" : mode == kModeSimpleRace ? "Race" : "KnockOut") +
+                             (language == 0 ? "-de" : "-en");
+    GMA().SetCurrentLanguage(language);
+    window.TranslateCaptions();
+    KVGlobals().SaveAllLaps = true;
+    SetupPractice([](TSessionSetupRecord& r) { r.SetRaceLimit(10, 1); });
+    TTimingSessionData& session = TimingSessionData();
+    session.Mode = mode;
+    session.KOLapsBehind = 10;
+    session.KOEndLaps = 20;
+    Passes(1, {10000, 14000, 18000, 22000});
+    Passes(2, {10100, 14500, 19000});
+    int checked = 0;
+    actions.insert({19500, [&] {
+        ++checked;
+        EXPECT_EQ(LayoutFaults(window), std::vector<std::string>{});
+        // A button bar wider than a small screen: the window starts at its
+        // left edge, the Break button in reach.
+        const QRect frame = ExpectedFrame(window);
+        const QRect area = AvailableArea(window);
+        if (frame.width() > area.width())
+            EXPECT_EQ(frame.left(), area.left());
+        else
+            EXPECT_EQ(WindowFaults(window), std::vector<std::string>{});
+        EXPECT_GE(frame.top(), area.top());
+        EXPECT_LE(frame.bottom(), area.bottom());
+        SaveScreenshotIfAsked(window, "Session" + name);
+        if (TTimingSessionResultDialog* standings = window.StandingsWindow(); standings && standings->isVisible()) {
+            EXPECT_EQ(LayoutFaults(*standings), std::vector<std::string>{});
+            EXPECT_EQ(WindowFaults(*standings), std::vector<std::string>{});
+            SaveScreenshotIfAsked(*standings, "LiveStandings" + name);
+        }
+        SaveScreenIfAsked("SessionScreen" + name);
+    }});
+    actions.insert({26000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    SaveWindowWatch watch;
+    watch.check = [&name](QWidget& w) {
+        EXPECT_EQ(LayoutFaults(w), std::vector<std::string>{});
+        EXPECT_EQ(WindowFaults(w), std::vector<std::string>{});
+        SaveScreenshotIfAsked(w, "PleaseWait" + name);
+    };
+    qApp->installEventFilter(&watch);
+    Run();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(watch.shown, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModesAndLanguages, RunningSessionForms,
+                         ::testing::Combine(::testing::Values(kModePractice, kModeSimpleRace, kModeElimination),
+                                            ::testing::Values(0, 1)));
 
 // The Break button as drawn: a red cross while it stops the session, the
 // close glyph (its green arrow) once it closes the window.

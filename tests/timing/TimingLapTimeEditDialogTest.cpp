@@ -17,6 +17,7 @@
 #include "controls/FlatCheckBox.h"
 #include "core/UserInterface.h"
 #include "core/ui/GenericReportDialog.h"
+#include "core/ui/WindowPlacement.h"
 #include "support/FormLayout.h"
 #include "timing/LapTimeWork.h"
 #include "timing/ui/LapTimeEditModel.h"
@@ -110,36 +111,49 @@ TEST_P(LapTimeEditDialogLanguages, ShowsTheActiveLanesWithTheirTextsWhole)
 INSTANTIATE_TEST_SUITE_P(Languages, LapTimeEditDialogLanguages, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "German" : "English"; });
 
-// Four lanes with real names: the dialog opens wide enough to show every
-// lane column without scrolling, and stays on the screen.
-TEST_F(LapTimeEditDialogTest, OpensWideEnoughForFourLanes)
+// Four and eight lanes with real names, in both languages: the dialog
+// opens wide enough to show every lane column without scrolling, as far as
+// the screen allows, and stays on it.
+TEST_F(LapTimeEditDialogTest, OpensWideEnoughForItsLanes)
 {
     TTimingSessionData& s = TimingSessionData();
-    const char* names[] = {"Anna Schmidt", "Bernd Hoffmann", "Carla Wagner", "Dieter Zimmermann"};
-    for (int n = 1; n <= 4; ++n) {
-        ASSERT_TRUE(MasterData().Drivers().Add(names[n - 1]));
-        TTimingLaneData& lane = s.Lanes(n);
-        lane = TTimingLaneData{};
-        lane.Active = true;
-        lane.Driver = static_cast<uint8_t>(MasterData().Drivers().FindByName(names[n - 1]));
-        lane.LapCount = 3;
-        for (int k = 1; k <= 3; ++k)
-            lane.Laps.Times(k) = 5000 + 100 * n + k;
-    }
-    for (const int language : {0, 1}) {
-        UseLanguage(language);
-        TTimingLapTimeEditDialog dlg(s);
-        ASSERT_TRUE(ShowActive(&dlg));
-        QApplication::processEvents();
-        ASSERT_EQ(dlg.EditGrid->model()->columnCount(), 4);
-        for (int c = 0; c < 4; ++c) {
-            EXPECT_LE(dlg.EditGrid->columnViewportPosition(c) + dlg.EditGrid->columnWidth(c),
-                      dlg.EditGrid->viewport()->width())
-                << "lane column " << c + 1 << " in language " << language;
+    const char* names[] = {"Anna Schmidt", "Bernd Hoffmann", "Carla Wagner", "Dieter Zimmermann",
+                           "Emil Schneider", "Frieda Becker", "Gustav Schulze", "Hanna Krüger"};
+    for (const char* name : names)
+        ASSERT_TRUE(MasterData().Drivers().Add(name));
+    for (const int lanes : {4, 8}) {
+        for (int n = 1; n <= 8; ++n) {
+            TTimingLaneData& lane = s.Lanes(n);
+            lane = TTimingLaneData{};
+            lane.Active = n <= lanes;
+            lane.Driver = static_cast<uint8_t>(MasterData().Drivers().FindByName(names[n - 1]));
+            lane.LapCount = 3;
+            for (int k = 1; k <= 3; ++k)
+                lane.Laps.Times(k) = 5000 + 100 * n + k;
         }
-        EXPECT_TRUE(dlg.screen()->availableGeometry().contains(dlg.frameGeometry())) << language;
-        const std::vector<std::string> faults = LayoutFaults(dlg);
-        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+        for (const int language : {0, 1}) {
+            SCOPED_TRACE(std::to_string(lanes) + " lanes, language " + std::to_string(language));
+            UseLanguage(language);
+            TTimingLapTimeEditDialog dlg(s);
+            ASSERT_TRUE(ShowActive(&dlg));
+            QApplication::processEvents();
+            ASSERT_EQ(dlg.EditGrid->model()->columnCount(), lanes);
+            const QRect frame = ExpectedFrame(dlg);
+            const QRect area = AvailableArea(dlg);
+            // Where a column is out of view, the window is as wide as the screen.
+            for (int c = 0; c < lanes; ++c)
+                if (dlg.EditGrid->columnViewportPosition(c) + dlg.EditGrid->columnWidth(c) >
+                    dlg.EditGrid->viewport()->width())
+                    EXPECT_GE(frame.width(), area.width() - 2) << "lane column " << c + 1;
+            if (lanes == 4 && area.width() >= 1000)
+                EXPECT_LE(dlg.EditGrid->columnViewportPosition(3) + dlg.EditGrid->columnWidth(3),
+                          dlg.EditGrid->viewport()->width());
+            EXPECT_EQ(WindowFaults(dlg), std::vector<std::string>{});
+            const std::vector<std::string> faults = LayoutFaults(dlg);
+            EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+            SaveScreenshotIfAsked(dlg, "LapTimeEdit-" + std::to_string(lanes) + (language == 0 ? "-de" : "-en"));
+            SaveScreenIfAsked("LapTimeEditScreen-" + std::to_string(lanes) + (language == 0 ? "-de" : "-en"));
+        }
     }
 }
 

@@ -96,6 +96,7 @@ TEST_P(InputSetupDlgTest, EveryPageIsWholeInBothLanguages)
         ShowPage(*dlg, page);
         const std::vector<std::string> faults = LayoutFaults(*dlg);
         EXPECT_TRUE(faults.empty()) << page->objectName().toStdString() << ::testing::PrintToString(faults);
+        SaveScreenshotIfAsked(*dlg, "InputSetup-" + page->objectName().toStdString() + (GetParam() == 0 ? "-de" : "-en"));
     }
     const std::vector<std::string> empty = EmptyCaptions(*dlg, [](QWidget* w) {
         return w->objectName().startsWith("SplitTimeActiveCheck") || w->objectName().startsWith("TrackCallCheck");

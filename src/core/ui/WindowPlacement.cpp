@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace kv {
 
@@ -38,6 +40,29 @@ QMargins Decoration(const QWidget& window)
     return {kAssumedBorder, kAssumedTitleBar, kAssumedBorder, kAssumedBorder};
 }
 
+// A place for a frame of `size` beside `kept` (not over it) inside the area.
+std::optional<QRect> FreeBeside(const QSize& size, const QRect& kept, const QRect& area)
+{
+    const auto inRow = [&area](QRect r) {
+        r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
+        return r;
+    };
+    const auto inColumn = [&area](QRect r) {
+        r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
+        return r;
+    };
+    const std::array<QRect, 4> candidates{
+        inRow(QRect(QPoint(kept.left(), kept.bottom() + 1), size)),
+        inRow(QRect(QPoint(kept.left(), kept.top() - size.height()), size)),
+        inColumn(QRect(QPoint(kept.right() + 1, kept.top()), size)),
+        inColumn(QRect(QPoint(kept.left() - size.width(), kept.top()), size)),
+    };
+    for (const QRect& c : candidates)
+        if (area.contains(c) && !c.intersects(kept))
+            return c;
+    return std::nullopt;
+}
+
 } // namespace
 
 QRect AvailableArea(const QWidget& window)
@@ -55,6 +80,13 @@ QRect ExpectedFrame(const QWidget& window)
     return QRect(window.pos(), window.size().grownBy(Decoration(window)));
 }
 
+QRect MovedInside(QRect frame, const QRect& area)
+{
+    frame.moveTo(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+                 std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    return frame;
+}
+
 void KeepOnScreen(QWidget& window, const QScreen* screen)
 {
     const QRect area = screen ? screen->availableGeometry() : AvailableArea(window);
@@ -69,9 +101,7 @@ void KeepOnScreen(QWidget& window, const QScreen* screen)
         window.resize(window.size().boundedTo(inner));
         frame.setSize(window.size().grownBy(decoration));
     }
-    QPoint topLeft = frame.topLeft();
-    topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
-    topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    const QPoint topLeft = MovedInside(frame, area).topLeft();
     // move() places the frame's top left corner of a top-level window.
     if (topLeft != frame.topLeft())
         window.move(topLeft);
@@ -84,11 +114,26 @@ void PlaceTopRightAt(QWidget& window, const QPoint& corner)
     KeepOnScreen(window);
 }
 
-void PlaceBottomRightAt(QWidget& window, const QPoint& corner)
+void PlaceBeside(QWidget& window, QWidget& other)
 {
-    const QRect frame = ExpectedFrame(window);
-    window.move(corner.x() - frame.width() + 1, corner.y() - frame.height() + 1);
-    KeepOnScreen(window);
+    const QRect area = AvailableArea(other);
+    if (area.isEmpty())
+        return;
+    const QSize size = ExpectedFrame(window).size();
+    const QRect kept = ExpectedFrame(other);
+    std::optional<QRect> spot = FreeBeside(size, kept, area);
+    if (!spot) {
+        for (const QPoint corner : {QPoint(kept.left(), area.top()), QPoint(area.left(), kept.top())}) {
+            const QRect moved = MovedInside(QRect(corner, kept.size()), area);
+            spot = FreeBeside(size, moved, area);
+            if (spot) {
+                other.move(moved.topLeft());
+                break;
+            }
+        }
+    }
+    if (spot)
+        window.move(spot->topLeft());
 }
 
 int TitleBarWidth(const QWidget& window)

@@ -19,17 +19,23 @@ QRect AvailableArea(const QWidget& window);
 // The window's frame as it is, or as it will be once shown.
 QRect ExpectedFrame(const QWidget& window);
 
+// The frame moved (not resized) as little as needed to lie inside the area;
+// one larger than the area starts at the area's top or left edge.
+QRect MovedInside(QRect frame, const QRect& area);
+
 // Moves the window, and shrinks it where it is larger than the free area,
 // so that its frame lies inside the free area (of `screen` where given).
 void KeepOnScreen(QWidget& window, const QScreen* screen = nullptr);
 
+// Moves the window where it does not cover `other`: below, above, right or
+// left of it, inside the free area. Where there is no such room, `other`
+// goes to the area's top (else left) edge first, if that makes room; where
+// nothing does, neither moves.
+void PlaceBeside(QWidget& window, QWidget& other);
+
 // Puts the window's frame with its top right corner at `corner` (global),
 // then keeps it on the screen.
 void PlaceTopRightAt(QWidget& window, const QPoint& corner);
-
-// Puts the window's frame with its bottom right corner at `corner` (global),
-// then keeps it on the screen.
-void PlaceBottomRightAt(QWidget& window, const QPoint& corner);
 
 // The width that shows the window's title in full in its title bar (the
 // title, the window manager's buttons and a margin).

@@ -21,19 +21,19 @@
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/ui/Commands.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "library/TrackLibrary.h"
 #include "library/TrackLibraryBatch.h"
 #include "library/ui/EditTrack.h"
-#include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ManageListDialog.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
-#include "planner/ui/LayoutEditor.h"
 #include "planner/JpgExport.h"
 #include "planner/LayoutDrawingContext.h"
 #include "planner/ui/ExportTrackJPGDlg.h"
+#include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PickDialogs.h"
 #include "planner/ui/TrackPicture.h"
 
@@ -65,9 +65,7 @@ public:
             if (RunModal(dialog) != QDialog::Accepted)
                 return false;
             const std::string typed = StdText(dialog.Edit1->text());
-            if (typed.empty())
-                Show("ManageTEStylesDlg", "PleaseEnterName", TMsgDlgType::Error);
-            else if (!RefuseControlCharacters(typed)) {
+            if (!RefuseMissingName(typed) && !RefuseControlCharacters(typed)) {
                 name = typed;
                 return true;
             }

@@ -15,11 +15,11 @@
 #include "controls/FlatEdit.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/FormEdits.h"
-#include "masterdata/ui/FormTexts.h"
 
 namespace kv {
 

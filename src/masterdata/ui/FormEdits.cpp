@@ -3,8 +3,8 @@
 #include <QLabel>
 
 #include "controls/FlatEdit.h"
+#include "core/ui/FormTexts.h"
 #include "masterdata/MasterDataReports.h"
-#include "masterdata/ui/FormTexts.h"
 
 namespace kv {
 

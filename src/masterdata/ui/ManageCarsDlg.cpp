@@ -11,11 +11,11 @@
 #include "controls/FlatEdit.h"
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
 #include "masterdata/ui/FormEdits.h"
-#include "masterdata/ui/FormTexts.h"
 
 namespace kv {
 

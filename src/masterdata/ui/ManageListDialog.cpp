@@ -8,9 +8,9 @@
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatListBox.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
-#include "masterdata/ui/FormTexts.h"
 
 namespace kv {
 

@@ -11,11 +11,11 @@
 #include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/Win1252.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
 #include "masterdata/ui/FormEdits.h"
-#include "masterdata/ui/FormTexts.h"
 
 namespace kv {
 

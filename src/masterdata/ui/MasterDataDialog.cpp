@@ -17,11 +17,12 @@
 #include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormShow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 #include "masterdata/MasterData.h"
-#include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/ManageListDialog.h"
 
 namespace kv {
@@ -185,14 +186,10 @@ void TMasterDataDialog::TranslateCaptions()
 void TMasterDataDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    PrepareShownForm(*this, e, [this] { Init(); }, TabPath::FromLayout);
     if (!e->spontaneous())
-        GuardedCall([this] {
-            TranslateCaptions();
-            Init();
-            SetTabOrderFromLayout(this);
-            if (QWidget* first = FirstTabStop(m_bevel))
-                first->setFocus(Qt::OtherFocusReason);
-        });
+        if (QWidget* first = FirstTabStop(m_bevel))
+            first->setFocus(Qt::OtherFocusReason);
 }
 
 void TMasterDataDialog::keyPressEvent(QKeyEvent* e)

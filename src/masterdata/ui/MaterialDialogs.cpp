@@ -7,10 +7,10 @@
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/ui/FormTexts.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
 #include "masterdata/ui/FormEdits.h"
-#include "masterdata/ui/FormTexts.h"
 
 namespace kv {
 

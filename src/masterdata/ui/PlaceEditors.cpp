@@ -17,12 +17,12 @@
 #include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/PixelImage.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
 #include "masterdata/ui/FormEdits.h"
-#include "masterdata/ui/FormTexts.h"
 #include "masterdata/ui/PlacePictures.h"
 
 namespace kv {

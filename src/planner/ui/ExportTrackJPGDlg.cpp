@@ -1,5 +1,6 @@
 #include "planner/ui/ExportTrackJPGDlg.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -24,6 +25,7 @@
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowPlacement.h"
 #include "planner/ui/PlannerForms.h"
 #include "planner/ui/PlannerTexts.h"
 
@@ -314,6 +316,9 @@ void TSaveTrackLibBatchDialog::TranslateCaptions()
     SeparatorRadio->SetItemIndex(chosen);
     IncludeTrackSystemCheck->setText(Msg("EditTrackDlg", "IncludeTrackSystem"));
     TJpgOptionsDialog::TranslateCaptions();
+    // The layout fixes the window's size: the title's width goes in as a strut.
+    if (auto* root = qobject_cast<QBoxLayout*>(layout()))
+        root->addStrut(TitleBarWidth(*this));
 }
 
 void TSaveTrackLibBatchDialog::SetFolder(const QString& folder)

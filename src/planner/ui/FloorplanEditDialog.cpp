@@ -18,6 +18,7 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -489,10 +490,8 @@ void TFloorplanEditDialog::FloorplansComboChange()
 void TFloorplanEditDialog::AddBtnClick()
 {
     const std::string name = FloorplanNameEdit->text().toStdString().substr(0, kFloorPlanNameCapacity);
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (RefuseMissingName(name))
         return;
-    }
     TFloorPlan* target = m_library.FindByName(name);
     if (target) {
         if (ShowMessage(GMA().GetMessage("SetupFloorplanEditDialog", "FloorplanExists"), TMsgDlgType::Confirmation,
@@ -514,10 +513,8 @@ void TFloorplanEditDialog::RenameBtnClick()
     if (!m_libraryPlan)
         return;
     const std::string name = FloorplanNameEdit->text().toStdString().substr(0, kFloorPlanNameCapacity);
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (RefuseMissingName(name))
         return;
-    }
     if (m_library.FindByName(name)) {
         ShowMessage(GMA().GetMessage("Cars", "RecExists"), TMsgDlgType::Error, MsgButtons::OK);
         return;

@@ -18,6 +18,7 @@
 #include "controls/FlatEdit.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -279,10 +280,8 @@ void TManageTEStylesDlg::SelectComboChange()
 void TManageTEStylesDlg::NewBtnClick()
 {
     const std::string name = NameEdit->text().toStdString();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (RefuseMissingName(name))
         return;
-    }
     const int source = m_styles.GetCount() > 0 ? (Current(), KVGlobals().CurrentDisplayConfig) : 0;
     if (!m_styles.Add(name))
         return;
@@ -297,10 +296,8 @@ void TManageTEStylesDlg::NewBtnClick()
 void TManageTEStylesDlg::ChangeNameBtnClick()
 {
     const std::string name = NameEdit->text().toStdString();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (RefuseMissingName(name))
         return;
-    }
     if (m_styles.GetCount() == 0)
         return;
     Current().Name = name.substr(0, kConfigNameLength);

@@ -2,8 +2,8 @@
 
 #include "controls/FlatCheckBox.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/ListView.h"
 #include "planner/ui/PlannerTexts.h"
-#include "results/ui/ListView.h"
 
 namespace kv {
 

@@ -24,6 +24,42 @@ QRect PictureArea(const TLayoutEditor& editor)
     return QRect(picture->mapToGlobal(QPoint(0, 0)), picture->size());
 }
 
+// Room left between the two tool windows, so that a window manager's frame a
+// little larger than the assumed one still does not make them overlap.
+constexpr int kToolGap = 8;
+
+// The palette's frame: where it is once placed, else where it will open (at
+// the picture's top right, inside the screen).
+QRect PaletteFrame(const TLayoutEditor& editor, QWidget& palette)
+{
+    if (palette.testAttribute(Qt::WA_Moved))
+        return ExpectedFrame(palette);
+    // Its size as it will be shown (its fixed-size layout sets it only now).
+    if (palette.layout())
+        palette.layout()->activate();
+    QRect frame = ExpectedFrame(palette);
+    frame.moveTopRight(PictureArea(editor).topRight());
+    return MovedInside(frame, AvailableArea(palette));
+}
+
+// The parts list opens at its full size beside the palette, never under it:
+// below it where both fit the picture's height, else to its left; where the
+// picture has room for neither, below it as long as the screen has room.
+void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partList)
+{
+    const QRect picture = PictureArea(editor);
+    const QRect area = AvailableArea(partList);
+    const QRect beside = PaletteFrame(editor, palette);
+    const QRect frame = ExpectedFrame(partList);
+    const QRect below = frame.translated(beside.right() - frame.right(), beside.bottom() + 1 + kToolGap - frame.top());
+    const QRect left = frame.translated(beside.left() - 1 - kToolGap - frame.right(), beside.top() - frame.top());
+    QRect chosen = left;
+    if (below.bottom() <= picture.bottom() || (left.left() < picture.left() && area.contains(below)))
+        chosen = below;
+    partList.move(chosen.topLeft());
+    KeepOnScreen(partList);
+}
+
 // A window never placed (by the user or a stored arrangement) is placed;
 // every showing keeps it on the screen.
 void ShowTool(QWidget& tool, const std::function<void(QWidget&)>& place)
@@ -46,11 +82,11 @@ void AttachToolWindows(TLayoutEditor& editor, TProEdDialog& palette, TPartListDi
     ConnectGuarded(&editor, &TLayoutEditor::paletteRequested, &palette, [&editor, &palette] {
         ShowTool(palette, [&editor](QWidget& w) { PlaceTopRightAt(w, PictureArea(editor).topRight()); });
     });
-    ConnectGuarded(&editor, &TLayoutEditor::partListRequested, &partList, [&editor, &partList] {
+    ConnectGuarded(&editor, &TLayoutEditor::partListRequested, &partList, [&editor, &palette, &partList] {
         partList.InitList();
-        ShowTool(partList, [&editor, &partList](QWidget& w) {
+        ShowTool(partList, [&editor, &palette, &partList](QWidget&) {
             partList.WidenForNames();
-            PlaceBottomRightAt(w, PictureArea(editor).bottomRight());
+            PlacePartList(editor, palette, partList);
         });
     });
     ConnectGuarded(&editor, &TLayoutEditor::editedTrackLoaded, &partList, [&partList, &palette] {

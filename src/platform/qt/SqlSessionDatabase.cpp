@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QDate>
@@ -63,6 +65,8 @@ private:
     std::vector<QString> m_columns;  // quoted, by position
     std::map<std::vector<int>, QSqlQuery> m_inserts;
     bool m_open = false;
+    // Every row of a session carries the same day: written out once.
+    std::optional<std::pair<int32_t, QVariant>> m_lastDay;
 };
 
 QString NextConnectionName()
@@ -176,8 +180,16 @@ void TSqlExportTable::Append(const TExportRow& row)
     if (!m_open)
         Fail("the export is closed");
     QSqlQuery& insert = InsertFor(row);
-    for (size_t i = 0; i < row.size(); ++i)
-        insert.bindValue(static_cast<int>(i), ValueOf(row[i].Value));
+    for (size_t i = 0; i < row.size(); ++i) {
+        const TExportValue& v = row[i].Value;
+        if (v.Kind == TExportValue::TKind::ShortDate) {
+            if (!m_lastDay || m_lastDay->first != v.Integer)
+                m_lastDay.emplace(v.Integer, ValueOf(v));
+            insert.bindValue(static_cast<int>(i), m_lastDay->second);
+        } else {
+            insert.bindValue(static_cast<int>(i), ValueOf(v));
+        }
+    }
     if (!insert.exec())
         Fail(ErrorText(insert.lastError()));
 }

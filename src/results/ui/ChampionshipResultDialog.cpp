@@ -10,9 +10,10 @@
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormShow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
-#include "masterdata/ui/FormTexts.h"
 #include "results/ChampionshipStandings.h"
 #include "results/Championships.h"
 #include "results/ui/ResultTable.h"
@@ -73,11 +74,7 @@ void TChampionshipResultDialog::TranslateCaptions()
 void TChampionshipResultDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        GuardedCall([this] {
-            TranslateCaptions();
-            FillFromModel();
-        });
+    PrepareShownForm(*this, e, [this] { FillFromModel(); });
 }
 
 void TChampionshipResultDialog::FillFromModel()

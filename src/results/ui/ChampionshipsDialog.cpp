@@ -17,12 +17,13 @@
 #include "core/Clock.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormShow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
-#include "masterdata/ui/FormTexts.h"
+#include "core/ui/ListView.h"
 #include "model/Tracks.h"
 #include "results/ui/ChampionshipResultDialog.h"
 #include "results/ui/FormButtons.h"
-#include "results/ui/ListView.h"
 #include "results/ui/ResultTable.h"
 
 namespace kv {
@@ -286,8 +287,7 @@ void TChampionshipsDialog::TranslateCaptions()
 void TChampionshipsDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        GuardedCall([this] { TranslateCaptions(); });
+    PrepareShownForm(*this, e);
 }
 
 void TChampionshipsDialog::Setup()

@@ -24,11 +24,12 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/GenericReport.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormShow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 #include "masterdata/MasterData.h"
-#include "masterdata/ui/FormTexts.h"
 #include "model/Tracks.h"
 #include "results/ui/FastLapsDialogs.h"
 #include "results/ui/FastLapsModel.h"
@@ -355,12 +356,7 @@ void TFastLapsDialog::TranslateCaptions()
 void TFastLapsDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        GuardedCall([this] {
-            TranslateCaptions();
-            FormActivate();
-            SetTabOrderFromLayout(this);
-        });
+    PrepareShownForm(*this, e, [this] { FormActivate(); }, TabPath::FromLayout);
 }
 
 void TFastLapsDialog::FillList(TFastLapList list, const std::vector<int>& selected)

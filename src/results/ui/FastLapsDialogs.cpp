@@ -12,10 +12,11 @@
 #include "controls/FlatComboBox.h"
 #include "controls/FlatListBox.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormShow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 #include "masterdata/MasterData.h"
-#include "masterdata/ui/FormTexts.h"
 #include "results/ui/FormButtons.h"
 #include "results/ui/ResultTable.h"
 
@@ -160,12 +161,7 @@ void TFastLapsConfigDialog::TranslateCaptions()
 void TFastLapsConfigDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        GuardedCall([this] {
-            TranslateCaptions();
-            Refresh();
-            SetTabOrderFromLayout(this);
-        });
+    PrepareShownForm(*this, e, [this] { Refresh(); }, TabPath::FromLayout);
 }
 
 void TFastLapsConfigDialog::SelectRows(int available, int used)

@@ -1,6 +1,6 @@
 #include "results/ui/FastLapsModel.h"
 
-#include "masterdata/ui/FormTexts.h"
+#include "core/ui/FormTexts.h"
 #include "results/FastLapsView.h"
 #include "results/ui/ResultTable.h"
 

@@ -19,11 +19,12 @@
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormShow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"
 #include "core/ui/TabOrder.h"
-#include "masterdata/ui/FormTexts.h"
 #include "model/Tracks.h"
 #include "results/LapTableReport.h"
 #include "results/ui/ChartImage.h"
@@ -253,10 +254,7 @@ TLapTablePage TLapTableDialog::Page() const
 void TLapTableDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    GuardedCall([this] {
-        TranslateCaptions();
+    PrepareShownForm(*this, e, [this] {
         FitFormToWorkArea(*this);
         m_viewer.ChooseTrack(TrackCombo->currentIndex() + 1);
         TrackSetup();

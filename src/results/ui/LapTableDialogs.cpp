@@ -11,9 +11,10 @@
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatListBox.h"
+#include "core/ui/FormShow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
-#include "masterdata/ui/FormTexts.h"
 #include "results/ui/ChartImage.h"
 #include "results/ui/FormButtons.h"
 
@@ -25,14 +26,6 @@ constexpr int kTableLabelMinWidth = 240;
 constexpr int kListMinWidth = 300;
 constexpr int kListMinHeight = 240;
 constexpr int kValueMinWidth = 160;
-
-// Captions are set when a form is shown (a language may have changed since).
-template <typename Form>
-void TranslateOnShow(Form* form, QShowEvent* e)
-{
-    if (!e->spontaneous())
-        GuardedCall([form] { form->TranslateCaptions(); });
-}
 
 } // namespace
 
@@ -82,9 +75,7 @@ void TLapTableSaveDialog::TranslateCaptions()
 void TLapTableSaveDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    TranslateOnShow(this, e);
-    if (!e->spontaneous())
-        GuardedCall([this] { FillFromModel(); });
+    PrepareShownForm(*this, e, [this] { FillFromModel(); });
 }
 
 void TLapTableSaveDialog::FillFromModel()
@@ -151,7 +142,7 @@ void TLapTableAddDialog::TranslateCaptions()
 void TLapTableAddDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    TranslateOnShow(this, e);
+    PrepareShownForm(*this, e);
 }
 
 void TLapTableAddDialog::FillFromModel()
@@ -258,7 +249,7 @@ void TLapTableInfoDialog::TranslateCaptions()
 void TLapTableInfoDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    TranslateOnShow(this, e);
+    PrepareShownForm(*this, e);
 }
 
 void TLapTableInfoDialog::FillFromModel()
@@ -324,7 +315,7 @@ void TLapTableLegendDialog::TranslateCaptions()
 void TLapTableLegendDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    TranslateOnShow(this, e);
+    PrepareShownForm(*this, e);
 }
 
 void TLapTableLegendDialog::DrawLegend(const std::vector<std::string>& captions, const std::vector<TColor>& colours)

@@ -7,8 +7,8 @@
 
 #include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/PainterCanvas.h"
-#include "masterdata/ui/FormTexts.h"
 #include "model/Tracks.h"
 
 namespace kv {

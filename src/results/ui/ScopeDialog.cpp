@@ -7,9 +7,10 @@
 
 #include "controls/FlatButton.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormShow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
-#include "masterdata/ui/FormTexts.h"
 
 namespace kv {
 
@@ -70,11 +71,7 @@ void TScopeDialog::TranslateCommonCaptions()
 void TScopeDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        GuardedCall([this] {
-            TranslateCaptions();
-            SetTabOrderFromLayout(this);
-        });
+    PrepareShownForm(*this, e, {}, TabPath::FromLayout);
 }
 
 } // namespace kv

@@ -14,10 +14,11 @@
 #include "controls/FlatComboBox.h"
 #include "core/GenericReport.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormShow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
-#include "masterdata/ui/FormTexts.h"
 #include "model/Tracks.h"
 #include "results/ui/FormButtons.h"
 #include "results/ui/ResultTable.h"
@@ -136,12 +137,7 @@ void TTimingResultViewerDlg::TranslateCaptions()
 void TTimingResultViewerDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        GuardedCall([this] {
-            TranslateCaptions();
-            FormActivate();
-            SetTabOrderFromLayout(this);
-        });
+    PrepareShownForm(*this, e, [this] { FormActivate(); }, TabPath::FromLayout);
 }
 
 void TTimingResultViewerDlg::FormActivate()

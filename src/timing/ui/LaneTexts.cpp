@@ -1,5 +1,8 @@
 #include "timing/ui/LaneTexts.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/ui/PainterCanvas.h"
@@ -34,6 +37,15 @@ QColor DisplayLaneColour(int lane, const QColor& none)
         return none;
     return QColor::fromRgb(
         QRgbFromColor(static_cast<TColor>(TEStyles().Get(config).SlotColors[static_cast<size_t>(lane - 1)])));
+}
+
+void SetColours(QWidget* w, const QColor& text, const QColor& background)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Window, background);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
 }
 
 } // namespace kv

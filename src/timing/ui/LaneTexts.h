@@ -5,6 +5,8 @@
 
 #include <array>
 
+class QWidget;
+
 #include "core/MasterDataKind.h"
 
 // Texts and kind order shared by the timing forms.
@@ -21,5 +23,7 @@ QString TimingMsg(const char* group, const char* key);
 QString LaneKindCaption(TMasterDataKind kind);
 // Lane n's colour in the current display configuration; `none` without one.
 QColor DisplayLaneColour(int lane, const QColor& none);
+// A label's or panel's text and background colours.
+void SetColours(QWidget* w, const QColor& text, const QColor& background);
 
 } // namespace kv

@@ -2,12 +2,14 @@
 
 #include "timing/TimingSession.h"
 
+class QWidget;
+
 namespace kv {
 
 class TTimingWindowLayout;
 
 // The session window as the layout editor's live preview. The session
-// window implements it; the editor never reaches the window otherwise.
+// window implements it; the editor reaches the window only to open beside it.
 class ILayoutPreviewWindow {
 public:
     virtual ~ILayoutPreviewWindow() = default;
@@ -21,6 +23,8 @@ public:
     // Its resize handler, then its panels placed for `layout` (all hidden
     // first, every lane reset) with the lanes of `lanes` shown.
     virtual void PreviewLayout(TTimingWindowLayout& layout, const TLaneFlagSet& lanes) = 0;
+    // The preview's window, for the editor to open beside it (none: anywhere).
+    virtual QWidget* Window() { return nullptr; }
 };
 
 // The standings window as the standings-font dialog's preview.

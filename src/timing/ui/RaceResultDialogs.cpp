@@ -12,9 +12,9 @@
 #include "controls/FlatFloatSpinEdit.h"
 #include "core/MyMath.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
-#include "masterdata/ui/FormTexts.h"
 
 namespace kv {
 

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -21,6 +20,7 @@
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowPlacement.h"
 #include "masterdata/MasterData.h"
 #include "timing/LapTimeWork.h"
 #include "timing/ui/LaneTexts.h"
@@ -159,19 +159,13 @@ void TTimingLapTimeEditDialog::FitToLanes()
         needed += EditGrid->columnWidth(c);
     const QMargins margins = layout()->contentsMargins();
     int target = needed + margins.left() + margins.right();
-    const QScreen* shown = screen();
-    const QRect avail = shown ? shown->availableGeometry() : QRect();
+    // The window manager's frame counts too, even before it is drawn.
+    const QRect avail = AvailableArea(*this);
     if (avail.isValid())
-        target = std::min(target, avail.width() - (frameGeometry().width() - width()));
-    if (target <= width())
-        return;
-    resize(target, height());
-    if (avail.isValid()) {
-        const QRect frame = frameGeometry();
-        const int x = std::clamp(frame.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - frame.width()));
-        if (x != frame.x())
-            move(x, frame.y());
-    }
+        target = std::min(target, avail.width() - (ExpectedFrame(*this).width() - width()));
+    if (target > width())
+        resize(target, height());
+    KeepOnScreen(*this);
 }
 
 void TTimingLapTimeEditDialog::BuildGrid()

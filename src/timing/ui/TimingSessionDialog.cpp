@@ -87,6 +87,16 @@ constexpr int kTitleFontSize = 18;
 constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGrey = 0x808080;
 
+// Moved inside the screen, never shrunk: its size is the layout's and the
+// button bar's, which its resize handler restores at once.
+void MoveOntoScreen(QWidget& window)
+{
+    const QRect frame = ExpectedFrame(window);
+    const QRect inside = MovedInside(frame, AvailableArea(window));
+    if (inside.topLeft() != frame.topLeft())
+        window.move(inside.topLeft());
+}
+
 QString Msg(const char* group, const char* key)
 {
     return QString::fromStdString(GMA().GetMessage(group, key));
@@ -193,15 +203,6 @@ void StoreStandingsPlace(const TTimingSessionResultDialog& standings)
     g.StandingsTop = standings.y();
     g.StandingsLeft = standings.x();
     g.StandingsOrientation = static_cast<uint8_t>(standings.PositionRadio->ItemIndex() == 0 ? 0 : 1);
-}
-
-void SetColours(QWidget* w, const QColor& text, const QColor& background)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Window, background);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
 }
 
 template <typename List>
@@ -515,6 +516,9 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
     resize(std::max(layout.Width, MinimumClientWidth()), std::max(layout.Height, kSessionWindowMinHeight));
     PlaceHeaderAndBar();
     m_placing = false;
+    // Grown for the layout: still on the screen.
+    if (isVisible())
+        MoveOntoScreen(*this);
 
     const TLaneFlagSet shown = ShownLanes();
     TPanelArea area;
@@ -727,9 +731,11 @@ public:
         // A pure preview: nothing of the last session in its header.
         m_window.ClearHeader();
         m_window.show();
+        MoveOntoScreen(m_window);
         m_window.raise();
     }
     void HideWindow() override { m_window.hide(); }
+    QWidget* Window() override { return &m_window; }
     void SetLayoutEditorClosed(bool closed) override
     {
         if (closed) {
@@ -1022,6 +1028,8 @@ void TTimingSessionDialog::PlaceControls()
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        // One wider than the screen starts at its left edge, not off it.
+        MoveOntoScreen(*this);
     }
 }
 
@@ -1263,7 +1271,6 @@ void TTimingSessionDialog::SessionAborted()
 void TTimingSessionDialog::FillStandingsWindow(TTimingSessionResultDialog& window, bool final, bool preview,
                                                const TTimingWindowLayout& layout, const TLaneFlagSet& previewLanes)
 {
-    window.SetFilling(true);
     const TGMA& gma = GMA();
     TMasterData& md = MasterData();
     static const TTimingSessionData none;
@@ -1271,68 +1278,7 @@ void TTimingSessionDialog::FillStandingsWindow(TTimingSessionResultDialog& windo
     const auto entries = StandingsEntries(session, preview, previewLanes, gma.GetMessage("EditTrackDlg", "Lane"),
                                           gma.GetMessage("FastLapsDlg", "Laps"),
                                           [&md](int driver) { return TextOf(md.Drivers(), driver).toStdString(); });
-    const QFont laneFont = LayoutQFont(layout.ResultLaneFont());
-    const QFont backFont = LayoutQFont(layout.ResultBackFont());
-    TStandingsInput input;
-    input.Final = final;
-    input.Vertical = StandingsVertical(final, KVGlobals().StandingsOrientation);
-    for (QLabel* l : window.DriverLabel)
-        l->hide();
-    for (QLabel* l : window.BackLabel)
-        l->hide();
-    for (QFrame* f : window.BevelHor)
-        f->hide();
-    window.OKBtn->hide();
-    std::array<QLabel*, kSessionLaneCount> names{};
-    std::array<QLabel*, kSessionLaneCount> gaps{};
-    for (size_t pos = 0; pos < entries.size(); ++pos) {
-        const TStandingsEntry& e = entries[pos];
-        if (e.Lane < 1 || e.Lane > kSessionLaneCount)
-            continue;
-        QLabel* name = window.DriverLabel[static_cast<size_t>(e.Lane - 1)];
-        QLabel* gap = window.BackLabel[static_cast<size_t>(e.Lane - 1)];
-        names[pos] = name;
-        gaps[pos] = gap;
-        const QColor colour = DisplayLaneColour(e.Lane, Qt::white);
-        SetColours(name, colour, Qt::black);
-        SetColours(gap, colour, Qt::black);
-        name->setText(QString::fromStdString(e.NameText));
-        gap->setText(QString::fromStdString(e.GapText));
-        name->setFont(laneFont);
-        gap->setFont(backFont);
-        name->adjustSize();
-        gap->adjustSize();
-        input.Visible[pos] = e.Visible;
-        input.NameSize[pos] = TSize{name->width(), name->height()};
-        input.GapSize[pos] = TSize{gap->width(), gap->height()};
-    }
-    window.PositionRadio->SetItemIndex(KVGlobals().StandingsOrientation == 0 ? 0 : 1);
-    const QSize radio = window.PositionRadio->sizeHint();
-    input.RadioSize = TSize{radio.width(), radio.height()};
-    input.OkSize = TSize{window.OKBtn->width(), window.OKBtn->height()};
-    const TStandingsGeometry geometry = ArrangeStandings(input);
-    for (size_t pos = 0; pos < entries.size(); ++pos) {
-        if (!names[pos] || !geometry.Visible[pos])
-            continue;
-        names[pos]->move(geometry.NamePos[pos].x, geometry.NamePos[pos].y);
-        gaps[pos]->move(geometry.GapPos[pos].x, geometry.GapPos[pos].y);
-        names[pos]->show();
-        gaps[pos]->show();
-    }
-    for (size_t i = 0; i < geometry.Separators.size() && i < window.BevelHor.size(); ++i) {
-        const TRect& r = geometry.Separators[i];
-        window.BevelHor[i]->setGeometry(r.left, r.top, r.Width(), std::max(r.Height(), 2));
-        window.BevelHor[i]->show();
-    }
-    window.OKBtn->setVisible(geometry.OkVisible);
-    if (geometry.OkVisible)
-        window.OKBtn->setGeometry(geometry.Ok.left, geometry.Ok.top, geometry.Ok.Width(), geometry.Ok.Height());
-    window.PositionRadio->setVisible(geometry.RadioVisible);
-    if (geometry.RadioVisible)
-        window.PositionRadio->setGeometry(geometry.Radio.left, geometry.Radio.top, geometry.Radio.Width(),
-                                          geometry.Radio.Height());
-    window.setFixedSize(geometry.Client.width, geometry.Client.height);
-    window.SetFilling(false);
+    window.FillStandings(entries, layout, final);
 }
 
 void TTimingSessionDialog::OpenStandingsWindow()

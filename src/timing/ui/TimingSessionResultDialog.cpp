@@ -11,6 +11,9 @@
 #include "core/KVGlobals.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "timing/TimingWindowLayouts.h"
+#include "timing/ui/LaneTexts.h"
+#include "timing/ui/LayoutFonts.h"
 
 namespace kv {
 
@@ -98,6 +101,74 @@ void TTimingSessionResultDialog::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void TTimingSessionResultDialog::FillStandings(const std::array<TStandingsEntry, kSessionLaneCount>& entries,
+                                               const TTimingWindowLayout& layout, bool final)
+{
+    SetFilling(true);
+    const QFont laneFont = LayoutQFont(layout.ResultLaneFont());
+    const QFont backFont = LayoutQFont(layout.ResultBackFont());
+    TStandingsInput input;
+    input.Final = final;
+    input.Vertical = StandingsVertical(final, KVGlobals().StandingsOrientation);
+    for (QLabel* l : DriverLabel)
+        l->hide();
+    for (QLabel* l : BackLabel)
+        l->hide();
+    for (QFrame* f : BevelHor)
+        f->hide();
+    OKBtn->hide();
+    std::array<QLabel*, kSessionLaneCount> names{};
+    std::array<QLabel*, kSessionLaneCount> gaps{};
+    for (size_t pos = 0; pos < entries.size(); ++pos) {
+        const TStandingsEntry& e = entries[pos];
+        if (e.Lane < 1 || e.Lane > kSessionLaneCount)
+            continue;
+        QLabel* name = DriverLabel[static_cast<size_t>(e.Lane - 1)];
+        QLabel* gap = BackLabel[static_cast<size_t>(e.Lane - 1)];
+        names[pos] = name;
+        gaps[pos] = gap;
+        const QColor colour = DisplayLaneColour(e.Lane, Qt::white);
+        SetColours(name, colour, Qt::black);
+        SetColours(gap, colour, Qt::black);
+        name->setText(QString::fromStdString(e.NameText));
+        gap->setText(QString::fromStdString(e.GapText));
+        name->setFont(laneFont);
+        gap->setFont(backFont);
+        name->adjustSize();
+        gap->adjustSize();
+        input.Visible[pos] = e.Visible;
+        input.NameSize[pos] = TSize{name->width(), name->height()};
+        input.GapSize[pos] = TSize{gap->width(), gap->height()};
+    }
+    PositionRadio->SetItemIndex(KVGlobals().StandingsOrientation == 0 ? 0 : 1);
+    const QSize radio = PositionRadio->sizeHint();
+    input.RadioSize = TSize{radio.width(), radio.height()};
+    input.OkSize = TSize{OKBtn->width(), OKBtn->height()};
+    const TStandingsGeometry geometry = ArrangeStandings(input);
+    for (size_t pos = 0; pos < entries.size(); ++pos) {
+        if (!names[pos] || !geometry.Visible[pos])
+            continue;
+        names[pos]->move(geometry.NamePos[pos].x, geometry.NamePos[pos].y);
+        gaps[pos]->move(geometry.GapPos[pos].x, geometry.GapPos[pos].y);
+        names[pos]->show();
+        gaps[pos]->show();
+    }
+    for (size_t i = 0; i < geometry.Separators.size() && i < BevelHor.size(); ++i) {
+        const TRect& r = geometry.Separators[i];
+        BevelHor[i]->setGeometry(r.left, r.top, r.Width(), std::max(r.Height(), 2));
+        BevelHor[i]->show();
+    }
+    OKBtn->setVisible(geometry.OkVisible);
+    if (geometry.OkVisible)
+        OKBtn->setGeometry(geometry.Ok.left, geometry.Ok.top, geometry.Ok.Width(), geometry.Ok.Height());
+    PositionRadio->setVisible(geometry.RadioVisible);
+    if (geometry.RadioVisible)
+        PositionRadio->setGeometry(geometry.Radio.left, geometry.Radio.top, geometry.Radio.Width(),
+                                   geometry.Radio.Height());
+    setFixedSize(geometry.Client.width, geometry.Client.height);
+    SetFilling(false);
 }
 
 } // namespace kv

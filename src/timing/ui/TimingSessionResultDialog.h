@@ -5,19 +5,22 @@
 #include <array>
 #include <functional>
 
+#include "timing/StandingsLayout.h"
+
 class QFrame;
 class QLabel;
 
 namespace kv {
 
+class TTimingWindowLayout;
 class TmxFlatButton;
 class TmxFlatRadioGroup;
 
 // The standings window: for each lane a name label and a gap label, which
 // stay the lane's while it moves in the standings, separators between the
 // places, the orientation choice (live window) and OK (final window). The
-// session window fills and arranges it (FillStandingsWindow); a key
-// pressed here goes to the session window.
+// session window hands it the standings (FillStandings), which it shows and
+// arranges; a key pressed here goes to the session window.
 class TTimingSessionResultDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +40,10 @@ public:
     void SetRefill(std::function<void()> refill) { m_refill = std::move(refill); }
     // While set, choosing the orientation only shows it.
     void SetFilling(bool filling) { m_filling = filling; }
+    // Shows the entries in standings order in the layout's fonts, each lane
+    // in its colour, arranged for the live or the final window.
+    void FillStandings(const std::array<TStandingsEntry, kSessionLaneCount>& entries,
+                       const TTimingWindowLayout& layout, bool final);
 
     std::array<QLabel*, kPlaces> DriverLabel{};
     std::array<QLabel*, kPlaces> BackLabel{};

@@ -26,10 +26,11 @@
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "core/ui/FontNames.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowPlacement.h"
 #include "masterdata/MasterData.h"
-#include "masterdata/ui/FormTexts.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
 #include "timing/ui/TimingWindowResultLayoutSetupDialog.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr int kSizeEditChars = 4;
 constexpr int kListRows = 10;
-constexpr int kInitiallyPreviewedLanes = 4;
 constexpr int kGlyphButtonWidth = 32;
 
 // A whole number within [low, high] typed in an edit.
@@ -200,15 +200,7 @@ void TTimingWindowLayoutSetupDialog::BuildControls()
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (kSizeEditChars + 4));
     }
 
-    PreviewGroup = Named(new TmxFlatGroupBox(this), "PreviewGroup");
-    for (int lane = 1; lane <= kSessionLaneCount; ++lane) {
-        auto* c = Named(new TmxFlatCheckBox(PreviewGroup), QStringLiteral("Lane%1Check").arg(lane));
-        c->setChecked(lane <= kInitiallyPreviewedLanes);
-        LaneChecks[static_cast<size_t>(lane - 1)] = c;
-    }
-    UpdatePreviewBtn = Named(new TmxFlatButton(PreviewGroup), "UpdatePreviewBtn");
-    UpdatePreviewBtn->setAutoDefault(false);
-    AutoPreviewCheck = Named(new TmxFlatCheckBox(PreviewGroup), "AutoPreviewCheck");
+    BuildLanePreview(this);
 
     ResBtn = Named(new TmxFlatButton(this), "ResBtn");
     ResBtn->setAutoDefault(false);
@@ -277,12 +269,6 @@ void TTimingWindowLayoutSetupDialog::BuildControls()
     props->addWidget(PrefixEdit, 4, 1, 1, 5);
     props->setColumnStretch(5, 1);
 
-    auto* previewGrid = new QGridLayout(PreviewGroup);
-    for (int lane = 0; lane < kSessionLaneCount; ++lane)
-        previewGrid->addWidget(LaneChecks[static_cast<size_t>(lane)], lane % 4, lane / 4);
-    previewGrid->addWidget(UpdatePreviewBtn, 0, 2);
-    previewGrid->addWidget(AutoPreviewCheck, 1, 2);
-    previewGrid->setRowStretch(4, 1);
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(PropertiesGroup, 1);
@@ -427,11 +413,7 @@ void TTimingWindowLayoutSetupDialog::TranslateCaptions()
     UsePrefixCheck->setText(Msg("TimingWindowLayoutSetupDialog", "Heading"));
     PrefixOnSameLineCheck->setText(Msg("TimingWindowLayoutSetupDialog", "OnSameLine"));
     PrefixLabel->setText(MsgColon("StyleDialog", "Text"));
-    PreviewGroup->setTitle(Msg("EditTrackDlg", "Preview"));
-    for (int lane = 1; lane <= kSessionLaneCount; ++lane)
-        LaneChecks[static_cast<size_t>(lane - 1)]->setText(Msg("EditTrackDlg", "Lane") + QStringLiteral(" %1").arg(lane));
-    UpdatePreviewBtn->setText(Msg("TimingWindowLayoutSetupDialog", "Update"));
-    AutoPreviewCheck->setText(Msg("TimingWindowLayoutSetupDialog", "Auto"));
+    TranslateLanePreview();
     ResBtn->setText(Msg("TimingClubRaceResultDialog", "Standings") + QStringLiteral("/") +
                     QString::fromStdString(GMA().GetMessageEllipsis("TimingEventFunctions", "FinStandings")));
     CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
@@ -457,14 +439,6 @@ TTimingWindowLayout* TTimingWindowLayoutSetupDialog::CurrentLayout()
     if (m_layoutIndex < 1 || m_layoutIndex > list.Count())
         return nullptr;
     return &list.Items(m_layoutIndex);
-}
-
-TLaneFlagSet TTimingWindowLayoutSetupDialog::PreviewLanes() const
-{
-    TLaneFlagSet lanes{};
-    for (size_t i = 0; i < lanes.size(); ++i)
-        lanes[i] = LaneChecks[i]->isChecked();
-    return lanes;
 }
 
 void TTimingWindowLayoutSetupDialog::RefreshWindowSize()
@@ -500,6 +474,9 @@ void TTimingWindowLayoutSetupDialog::FormActivate()
     }
     ShowLayout();
     Preview();
+    // Beside its preview, so that the user sees what the edits do.
+    if (QWidget* shown = m_preview ? m_preview->Window() : nullptr; shown && shown->isVisible())
+        PlaceBeside(*this, *shown);
     // Above its preview, which stays above the program's other windows.
     raise();
     activateWindow();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "timing/TimingSession.h"
+#include "timing/ui/LanePreviewGroup.h"
 
 class QLabel;
 class QListWidget;
@@ -34,7 +35,7 @@ class TmxFlatListBox;
 //     dlg.SetLayoutIndex(combo->currentIndex() + 1);
 //     RunModal(dlg);
 //     ... reload the combo with GetNames, select dlg.LayoutIndex() - 1
-class TTimingWindowLayoutSetupDialog : public QDialog {
+class TTimingWindowLayoutSetupDialog : public QDialog, public TLanePreviewControls {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 21050;
@@ -54,7 +55,6 @@ public:
     TTimingWindowLayout* CurrentLayout();
     // For the session window while it previews: the lanes checked, and the
     // window's new size shown after a resize took it into the layout.
-    TLaneFlagSet PreviewLanes() const;
     void RefreshWindowSize();
 
     void ShowLayout();
@@ -107,10 +107,6 @@ public:
     TmxFlatCheckBox* PrefixOnSameLineCheck = nullptr;
     QLabel* PrefixLabel = nullptr;
     TmxFlatEdit* PrefixEdit = nullptr;
-    TmxFlatGroupBox* PreviewGroup = nullptr;
-    std::array<TmxFlatCheckBox*, kSessionLaneCount> LaneChecks{};
-    TmxFlatButton* UpdatePreviewBtn = nullptr;
-    TmxFlatCheckBox* AutoPreviewCheck = nullptr;
     TmxFlatButton* ResBtn = nullptr;
     TmxFlatButton* CloseBtn = nullptr;
     TmxFlatButton* HelpBtn = nullptr;

@@ -20,9 +20,9 @@
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "core/ui/FontNames.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
-#include "masterdata/ui/FormTexts.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
 
@@ -31,7 +31,6 @@ namespace kv {
 namespace {
 
 constexpr int kSizeEditChars = 4;
-constexpr int kInitiallyPreviewedLanes = 4;
 
 std::optional<uint8_t> FontSizeIn(const TmxFlatEdit* edit)
 {
@@ -52,24 +51,11 @@ TTimingWindowResultLayoutSetupDialog::TTimingWindowResultLayoutSetupDialog(TTimi
 {
     Lane = BuildFontControls("Lane");
     Back = BuildFontControls("Back");
-    PreviewGroup = Named(new TmxFlatGroupBox(this), "PreviewGroup");
-    for (int lane = 1; lane <= kSessionLaneCount; ++lane) {
-        auto* c = Named(new TmxFlatCheckBox(PreviewGroup), QStringLiteral("Lane%1Check").arg(lane));
-        c->setChecked(lane <= kInitiallyPreviewedLanes);
-        LaneChecks[static_cast<size_t>(lane - 1)] = c;
-    }
-    UpdatePreviewBtn = Named(new TmxFlatButton(PreviewGroup), "UpdatePreviewBtn");
-    UpdatePreviewBtn->setAutoDefault(false);
-    AutoPreviewCheck = Named(new TmxFlatCheckBox(PreviewGroup), "AutoPreviewCheck");
+    BuildLanePreview(this);
     AutoPreviewCheck->setChecked(KVGlobals().LayoutAutoPreview);
     CloseBtn = Named(new TmxFlatButton(this), "CloseBtn");
     CloseBtn->setAutoDefault(false);
 
-    auto* previewGrid = new QGridLayout(PreviewGroup);
-    for (int lane = 0; lane < kSessionLaneCount; ++lane)
-        previewGrid->addWidget(LaneChecks[static_cast<size_t>(lane)], lane % 4, lane / 4);
-    previewGrid->addWidget(UpdatePreviewBtn, 0, 2);
-    previewGrid->addWidget(AutoPreviewCheck, 1, 2);
     auto* groups = new QHBoxLayout;
     groups->addWidget(Lane.Group);
     groups->addWidget(Back.Group);
@@ -162,20 +148,8 @@ void TTimingWindowResultLayoutSetupDialog::TranslateCaptions()
         c->ItalicCheck->setText(Msg("StyleDialog", "Italic"));
         c->UnderlineCheck->setText(Msg("StyleDialog", "Underlined"));
     }
-    PreviewGroup->setTitle(Msg("EditTrackDlg", "Preview"));
-    for (int lane = 1; lane <= kSessionLaneCount; ++lane)
-        LaneChecks[static_cast<size_t>(lane - 1)]->setText(Msg("EditTrackDlg", "Lane") + QStringLiteral(" %1").arg(lane));
-    UpdatePreviewBtn->setText(Msg("TimingWindowLayoutSetupDialog", "Update"));
-    AutoPreviewCheck->setText(Msg("TimingWindowLayoutSetupDialog", "Auto"));
+    TranslateLanePreview();
     CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
-}
-
-TLaneFlagSet TTimingWindowResultLayoutSetupDialog::PreviewLanes() const
-{
-    TLaneFlagSet lanes{};
-    for (size_t i = 0; i < lanes.size(); ++i)
-        lanes[i] = LaneChecks[i]->isChecked();
-    return lanes;
 }
 
 void TTimingWindowResultLayoutSetupDialog::ApplySizes()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "timing/TimingSession.h"
+#include "timing/ui/LanePreviewGroup.h"
 
 class QLabel;
 
@@ -23,7 +24,7 @@ class TmxFlatGroupBox;
 // (LaneGroup) and the gap lines (BackGroup), each font, size and style,
 // written to the layout as they are changed, with a preview of the
 // standings window.
-class TTimingWindowResultLayoutSetupDialog : public QDialog {
+class TTimingWindowResultLayoutSetupDialog : public QDialog, public TLanePreviewControls {
     Q_OBJECT
 public:
     // `preview` may be null (no preview window).
@@ -47,10 +48,6 @@ public:
     };
     TFontControls Lane;  // LaneGroup: driver lines
     TFontControls Back;  // BackGroup: gap lines
-    TmxFlatGroupBox* PreviewGroup = nullptr;
-    std::array<TmxFlatCheckBox*, kSessionLaneCount> LaneChecks{};
-    TmxFlatButton* UpdatePreviewBtn = nullptr;
-    TmxFlatCheckBox* AutoPreviewCheck = nullptr;
     TmxFlatButton* CloseBtn = nullptr;
 
 protected:
@@ -62,7 +59,6 @@ private:
     void ConnectFontControls(TFontControls& c, bool lane);
     void FormActivate();
     void ApplySizes();
-    TLaneFlagSet PreviewLanes() const;
 
     TTimingWindowLayout& m_layout;
     std::unique_ptr<IStandingsPreview> m_preview;

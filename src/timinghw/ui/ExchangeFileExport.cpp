@@ -7,17 +7,10 @@
 #include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/GMA.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 
 namespace kv {
-
-bool NameEntered(const std::string& name)
-{
-    if (!name.empty())
-        return true;
-    ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
-    return false;
-}
 
 bool ExportToProgramFolder(const std::string& folder, const std::string& name, const char* extension,
                            const std::function<void(const std::string& fileName)>& write)
@@ -25,7 +18,7 @@ bool ExportToProgramFolder(const std::string& folder, const std::string& name, c
     const std::string safe = ReplaceSlashesInFileName(name);
     // "." and ".." name no file: asked for a name like an empty one.
     const bool usable = safe != "." && safe != "..";
-    if (!NameEntered(usable ? safe : std::string()))
+    if (RefuseMissingName(usable ? safe : std::string()))
         return false;
     const std::filesystem::path file = std::filesystem::path(folder) / (safe + extension);
     std::error_code ec;

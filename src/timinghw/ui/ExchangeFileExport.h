@@ -13,7 +13,4 @@ namespace kv {
 bool ExportToProgramFolder(const std::string& folder, const std::string& name, const char* extension,
                            const std::function<void(const std::string& fileName)>& write);
 
-// False, after telling the user to enter one, for an empty name.
-bool NameEntered(const std::string& name);
-
 } // namespace kv

@@ -25,6 +25,7 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "model/FastLaps.h"
+#include "model/TimingSettings.h"
 #include "model/Tracks.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/SerialLines.h"
@@ -733,49 +734,18 @@ void TManageTimingDlg::done(int result)
 
 void TManageTimingDlg::StoreMaxNumFastLaps()
 {
-    const std::optional<int64_t> m = ChangedInt(MaxNumFastLapsEdit, 15, 1500);
-    if (!m)
-        return;
-    const auto max = static_cast<int32_t>(*m);
-    bool more = false;
-    for (int32_t t = 1; t <= Tracks().Count(); ++t)
-        more = more || Tracks().Items(t).FastLaps.Count() > max;
-    if (more && ShowMessage(GMA().GetMessage("ManageTimingDlg", "MoreLapsSaved"), TMsgDlgType::Warning,
-                            MsgButtons::YesNo) != ModalResult::Yes)
-        return;
-    for (int32_t t = 1; t <= Tracks().Count(); ++t)
-        Tracks().Items(t).FastLaps.TrimToMaximum(max);
-    KVGlobals().MaxNumFastLaps = max;
+    if (const std::optional<int64_t> m = ChangedInt(MaxNumFastLapsEdit, 15, 1500))
+        ChangeMaxNumFastLaps(Tracks(), KVGlobals(), static_cast<int32_t>(*m));
 }
 
 void TManageTimingDlg::StoreLaneLengths()
 {
     const int lanes = NumLanesGroup->ItemIndex() + 1;
-    std::array<std::optional<int32_t>, kLaneCount> changed{};
-    bool any = false;
-    for (int n = 1; n <= lanes; ++n) {
-        const QLineEdit* edit = LaneEdits[n - 1];
-        if (!Changed(edit))
-            continue;
-        float value = 0;
-        int32_t code = 0;
-        TextToSingle(edit->text().trimmed().toStdString(), value, code);
-        if (code != 0 || !(value >= 1.0f))
-            continue;
-        const int32_t mm = RoundHalfEven(GMA().LengthMmFromDisplay(value));
-        if (mm != KVGlobals().LaneLengths[n - 1] && mm > 0 && mm <= kMaxLaneLength) {
-            changed[n - 1] = mm;
-            any = true;
-        }
-    }
-    if (!any || ShowMessage(GMA().GetMessage("ManageGlobalsDlg", "LaneLengthChanged"), TMsgDlgType::Warning,
-                            MsgButtons::OKCancel) != ModalResult::OK)
-        return;
-    for (int n = 1; n <= kLaneCount; ++n)
-        if (changed[n - 1]) {
-            Tracks().DeleteDefaultTrackLaneLaps(n);
-            KVGlobals().LaneLengths[n - 1] = *changed[n - 1];
-        }
+    std::array<std::optional<int32_t>, kLaneCount> typed{};
+    for (int n = 1; n <= lanes; ++n)
+        if (Changed(LaneEdits[n - 1]))
+            typed[n - 1] = TypedLaneLength(LaneEdits[n - 1]->text().trimmed().toStdString());
+    ChangeLaneLengths(Tracks(), KVGlobals(), typed);
 }
 
 void TManageTimingDlg::CloseBtnClick()

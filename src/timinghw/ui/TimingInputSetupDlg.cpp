@@ -19,6 +19,7 @@
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -80,12 +81,6 @@ void SetStatus(QLabel* label, const char* key)
     label->setMinimumWidth(kStatusWidth);
 }
 
-// Puts the lane groups in rows of two.
-void PlaceLaneGroup(QGridLayout* grid, int lane, QWidget* group)
-{
-    grid->addWidget(group, (lane - 1) / kLaneColumns, (lane - 1) % kLaneColumns);
-}
-
 // The frame the four sensor pages share: an optional number choice on top,
 // the lane groups in a grid, and the learn status below.
 struct TLanePage {
@@ -114,6 +109,16 @@ TLanePage BeginLanePage(const QString& name, QLabel** numberLabel = nullptr, Tmx
     }
     page.Grid = new QGridLayout;
     return page;
+}
+
+// A lane's group on a sensor page, named for the lane (`name` holds %1) and
+// placed in the page's grid, in rows of two.
+TmxFlatGroupBox* AddLaneGroup(const TLanePage& page, const QString& name, int lane)
+{
+    auto* group = new TmxFlatGroupBox(page.Page);
+    group->setObjectName(name.arg(lane));
+    page.Grid->addWidget(group, (lane - 1) / kLaneColumns, (lane - 1) % kLaneColumns);
+    return group;
 }
 
 QLabel* EndLanePage(const TLanePage& page, const QString& statusName)
@@ -233,8 +238,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     SFPage = sf.Page;
     for (int lane = 1; lane <= kLaneCount; ++lane) {
         TSFLane& l = SFLanes[lane - 1];
-        l.Group = new TmxFlatGroupBox(SFPage);
-        l.Group->setObjectName(QStringLiteral("Lane%1Group").arg(lane));
+        l.Group = AddLaneGroup(sf, QStringLiteral("Lane%1Group"), lane);
         l.BoxLitLabel = MakeLabel(l.Group);
         l.BoxLitLabel->setText(QStringLiteral("Box:"));
         l.BoxLabel = MakeLabel(l.Group, QStringLiteral("SFBoxLabel%1").arg(lane));
@@ -246,7 +250,6 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         h->addWidget(l.BoxLabel);
         h->addWidget(l.SensorLabel, 1);
         h->addWidget(l.SetBtn);
-        PlaceLaneGroup(sf.Grid, lane, l.Group);
         ConnectGuarded(l.SetBtn, &QPushButton::clicked, this, [this, lane] {
             std::vector<QWidget*> locked;
             for (const TSFLane& x : SFLanes)
@@ -263,8 +266,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     SplitPage = split.Page;
     for (int lane = 1; lane <= kLaneCount; ++lane) {
         TSplitLane& l = SplitLanes[lane - 1];
-        l.Group = new TmxFlatGroupBox(SplitPage);
-        l.Group->setObjectName(QStringLiteral("SplitLane%1Group").arg(lane));
+        l.Group = AddLaneGroup(split, QStringLiteral("SplitLane%1Group"), lane);
         l.Descr = MakeLabel(l.Group, QStringLiteral("SplitTimeDescr%1").arg(lane));
         l.Descr->setMinimumWidth(220);
         l.ActiveCheck = new TmxFlatCheckBox(l.Group);
@@ -280,7 +282,6 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         g->addWidget(l.DistEdit, 1, 3);
         g->addWidget(l.SetBtn, 0, 3);
         g->setColumnStretch(1, 1);
-        PlaceLaneGroup(split.Grid, lane, l.Group);
         ConnectGuarded(l.ActiveCheck, &QCheckBox::toggled, this, [this, lane](bool) {
             if (m_splitCheckBusy)
                 return;
@@ -305,8 +306,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     RefuelPage = refuel.Page;
     for (int lane = 1; lane <= kLaneCount; ++lane) {
         TRefuelLane& l = RefuelLanes[lane - 1];
-        l.Group = new TmxFlatGroupBox(RefuelPage);
-        l.Group->setObjectName(QStringLiteral("RefuelLane%1Group").arg(lane));
+        l.Group = AddLaneGroup(refuel, QStringLiteral("RefuelLane%1Group"), lane);
         auto* g = new QGridLayout(l.Group);
         for (int r = 1; r <= kRefuelInputs; ++r) {
             l.Descr[r - 1] = MakeLabel(l.Group, QStringLiteral("RefuelDescr%1_%2").arg(lane).arg(r));
@@ -323,7 +323,6 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
             });
         }
         g->setColumnStretch(0, 1);
-        PlaceLaneGroup(refuel.Grid, lane, l.Group);
     }
     RefuelStatusLabel = EndLanePage(refuel, QStringLiteral("RefuelStatusLabel"));
 
@@ -332,8 +331,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     TrackCallPage = call.Page;
     for (int lane = 1; lane <= kLaneCount; ++lane) {
         TTrackCallLane& l = TrackCallLanes[lane - 1];
-        l.Group = new TmxFlatGroupBox(TrackCallPage);
-        l.Group->setObjectName(QStringLiteral("TrackCallLane%1Group").arg(lane));
+        l.Group = AddLaneGroup(call, QStringLiteral("TrackCallLane%1Group"), lane);
         l.Check = new TmxFlatCheckBox(l.Group);
         l.Check->setObjectName(QStringLiteral("TrackCallCheck%1").arg(lane));
         l.Descr = MakeLabel(l.Group, QStringLiteral("TrackCallDescr%1").arg(lane));
@@ -343,7 +341,6 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         h->addWidget(l.Check);
         h->addWidget(l.Descr, 1);
         h->addWidget(l.SetBtn);
-        PlaceLaneGroup(call.Grid, lane, l.Group);
         ConnectGuarded(l.Check, &QCheckBox::toggled, this, [this, lane](bool) {
             if (m_trackCallCheckBusy)
                 return;
@@ -633,10 +630,8 @@ void TTimingInputSetupDlg::ConfigComboChange()
 void TTimingInputSetupDlg::ConfigNewBtnClick()
 {
     const std::string name = ConfigNameEdit->text().toStdString();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (RefuseMissingName(name))
         return;
-    }
     StoreSplitDistances();
     m_setups.AddCopyOfCurrent(name);
     m_setups.SetCurrentIndex(m_setups.Count());
@@ -648,10 +643,8 @@ void TTimingInputSetupDlg::ConfigNewBtnClick()
 void TTimingInputSetupDlg::ConfigRenameBtnClick()
 {
     const std::string name = ConfigNameEdit->text().toStdString();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (RefuseMissingName(name))
         return;
-    }
     m_setups.SetCurrentName(name);
     ShowConfigControls();
 }

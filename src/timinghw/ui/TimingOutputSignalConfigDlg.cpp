@@ -21,6 +21,7 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -29,8 +30,8 @@
 #include "timinghw/PortOutputQueue.h"
 #include "timinghw/ui/ExchangeFileExport.h"
 #include "timinghw/ui/HwTexts.h"
-#include "timinghw/ui/SupplierInfo.h"
 #include "timinghw/ui/LptConnectorWidgets.h"
+#include "timinghw/ui/SupplierInfo.h"
 #include "timinghw/ui/TimingSingleOutputSignalConfigDlg.h"
 
 namespace kv {
@@ -868,7 +869,7 @@ void TTimingOutputSignalConfigDlg::ConfigComboChange(int index)
 void TTimingOutputSignalConfigDlg::ConfigNewBtnClick()
 {
     const std::string name = ConfigNameEdit->text().toStdString();
-    if (!NameEntered(name))
+    if (RefuseMissingName(name))
         return;
     TTimingOutputConfiguration* added = m_outputs.Add(name);
     if (!added)
@@ -882,7 +883,7 @@ void TTimingOutputSignalConfigDlg::ConfigNewBtnClick()
 void TTimingOutputSignalConfigDlg::ConfigRenameBtnClick()
 {
     const std::string name = ConfigNameEdit->text().toStdString();
-    if (!NameEntered(name))
+    if (RefuseMissingName(name))
         return;
     m_outputs.SetCurrentName(name);
     FillConfigCombo();

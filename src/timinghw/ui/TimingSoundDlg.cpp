@@ -22,6 +22,7 @@
 #include "core/FileNames.h"
 #include "core/GMA.h"
 #include "core/Numbers.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -402,7 +403,7 @@ void TTimingSoundDlg::PatternComboChange(int index)
 void TTimingSoundDlg::PatternNewBtnClick()
 {
     const std::string name = PatternNameEdit->text().toStdString();
-    if (!NameEntered(name))
+    if (RefuseMissingName(name))
         return;
     const int count = m_patterns.GetCount();
     if (count >= kMaxSoundPatterns)
@@ -420,7 +421,7 @@ void TTimingSoundDlg::PatternNewBtnClick()
 void TTimingSoundDlg::PatternRenameBtnClick()
 {
     const QString name = PatternNameEdit->text();
-    if (!NameEntered(name.toStdString()))
+    if (RefuseMissingName(name.toStdString()))
         return;
     Pattern().Name = name.left(static_cast<int>(kSoundPatternNameLength)).toStdString();
     RefreshPatternPage();

@@ -1,4 +1,4 @@
-#include "masterdata/ui/FormTexts.h"
+#include "core/ui/FormTexts.h"
 
 #include "core/GMA.h"
 

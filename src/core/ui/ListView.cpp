@@ -1,4 +1,4 @@
-#include "results/ui/ListView.h"
+#include "core/ui/ListView.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -10,9 +10,9 @@
 #include "controls/FlatCheckBox.h"
 #include "core/GenericReport.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
-#include "masterdata/ui/FormTexts.h"
 
 namespace kv {
 
