@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "BenchTiming.h"
-#include "app/DatFile.h"
-#include "app/MainFunctionDefs.h"
+#include "shell/DatFile.h"
+#include "shell/MainFunctionDefs.h"
 #include "app/ProgramLists.h"
-#include "app/WindowSetups.h"
+#include "shell/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/HeapPages.h"

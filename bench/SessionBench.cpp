@@ -22,7 +22,7 @@
 #ifdef KV_BENCH_WITH_QT
 #include <QCoreApplication>
 
-#include "platform/SqlSessionDatabase.h"
+#include "platform/qt/SqlSessionDatabase.h"
 #include "support/SqliteFixture.h"
 #endif
 

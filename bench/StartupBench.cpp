@@ -18,10 +18,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/ui/MainForm.h"
+#include "shell/ui/MainForm.h"
 #include "app/ui/ProgramParts.h"
-#include "app/ui/Startup.h"
 #include "core/HeapPages.h"
+#include "shell/ui/Startup.h"
 #include "core/Preferences.h"
 
 using namespace kv;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/DatFile.h"
+#include "shell/DatFile.h"
 #include "app/ProgramLists.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"

@@ -10,10 +10,10 @@
 #include <vector>
 #include <string>
 
-#include "app/DatFile.h"
-#include "app/DatSettings.h"
+#include "shell/DatFile.h"
+#include "shell/DatSettings.h"
 #include "app/ProgramLists.h"
-#include "app/WindowSetups.h"
+#include "shell/WindowSetups.h"
 #include "core/BBuffer.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"

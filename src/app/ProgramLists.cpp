@@ -1,11 +1,11 @@
 #include "app/ProgramLists.h"
 
-#include "app/AppLists.h"
 #include "core/CoreLists.h"
 #include "core/DatSections.h"
 #include "masterdata/MasterDataLists.h"
 #include "model/ModelLists.h"
 #include "results/ResultsLists.h"
+#include "shell/ShellLists.h"
 #include "timing/TimingLists.h"
 #include "timinghw/TimingHwLists.h"
 
@@ -31,7 +31,7 @@ constexpr TProgramPart kProgramParts[] = {
     {"timing hardware", &ResetTimingHwLists, &RegisterTimingHwSections},
     {"timing", &ResetTimingLists, &RegisterTimingSections},
     {"results", &ResetResultsLists, &RegisterResultsSections},
-    {"shell", &ResetAppLists, &RegisterShellSections},
+    {"shell", &ResetShellLists, &RegisterShellSections},
     // The planner and the library join here.
 };
 

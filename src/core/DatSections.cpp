@@ -76,7 +76,7 @@ using TFormRow = std::array<TDatForm, kDatVersionCount>;
 // 010014, 010015, 010016, 010017, 010018, 010020, 010021, 010022, 010023.
 // The display configurations sit at settings field 5; the input set-ups'
 // box bytes of 010012/010013 and the fast-lap flags also lie inside the
-// settings block (see the settings layouts, app/DatSettings.h).
+// settings block (see the settings layouts, shell/DatSettings.h).
 constexpr std::array<TFormRow, kDatSlotCount> FormTable()
 {
     using enum TDatForm;

@@ -12,7 +12,7 @@
 
 // The sections of "Korvane.dat" and the table each part of the program
 // registers its own into (from its own folder, see app/ProgramLists.h); the
-// shell's reader and writer (app/DatFile.h) go through the table in slot
+// shell's reader and writer (shell/DatFile.h) go through the table in slot
 // order.
 
 namespace kv {

@@ -85,8 +85,8 @@ std::vector<std::string> UpdatePoints(TChampionship& championship, const TPoints
 }
 
 TChampionshipEditor::TChampionshipEditor(TChampionships& championships, const TTracks& tracks,
-                                         const TTimeBase& time)
-    : m_list(championships), m_tracks(tracks), m_time(time)
+                                         const TTimeBase& time, IChampionshipRaceRunner* runner)
+    : m_list(championships), m_tracks(tracks), m_time(time), m_runner(runner)
 {
 }
 
@@ -282,7 +282,7 @@ TRaceRunResult TChampionshipEditor::RunRace()
     TChampionship* c = CurrentChampionship();
     if (!c || !RaceRecord())
         return TRaceRunResult::NotRun;
-    return RunChampionshipRace(*c, m_race, m_tracks, ChampionshipRaceRunner(), TodayRaceDate(m_time), DriverName);
+    return RunChampionshipRace(*c, m_race, m_tracks, m_runner, TodayRaceDate(m_time), DriverName);
 }
 
 TRaceRunResult TChampionshipEditor::RunNextRace()

@@ -47,8 +47,11 @@ struct TRaceInput {
 
 class TChampionshipEditor {
 public:
-    // A race run is dated by the time base.
-    TChampionshipEditor(TChampionships& championships, const TTracks& tracks, const TTimeBase& time);
+    // A race run is dated by the time base and run through `runner` (none:
+    // races cannot be run).
+    TChampionshipEditor(TChampionships& championships, const TTracks& tracks, const TTimeBase& time,
+                        IChampionshipRaceRunner* runner = nullptr);
+    IChampionshipRaceRunner* Runner() const { return m_runner; }
 
     int Current() const { return m_current; }
     int CurrentRace() const { return m_race; }
@@ -100,6 +103,7 @@ private:
     TChampionships& m_list;
     const TTracks& m_tracks;
     const TTimeBase& m_time;
+    IChampionshipRaceRunner* m_runner = nullptr;
     int m_current = 0;
     int m_race = 0;
 };

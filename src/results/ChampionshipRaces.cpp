@@ -21,8 +21,6 @@ namespace kv {
 
 namespace {
 
-IChampionshipRaceRunner* g_runner = nullptr;
-
 constexpr int kResultRuleLength = 35;
 
 struct RankedEntry {
@@ -56,16 +54,6 @@ bool IsLane(uint8_t lane)
 }
 
 } // namespace
-
-IChampionshipRaceRunner* ChampionshipRaceRunner()
-{
-    return g_runner;
-}
-
-void SetChampionshipRaceRunner(IChampionshipRaceRunner* runner)
-{
-    g_runner = runner;
-}
 
 std::string MasterDriverName(int driverIndex)
 {
@@ -163,14 +151,13 @@ TRaceRunResult RunChampionshipRace(TChampionship& championship, int raceIndex, c
             return TRaceRunResult::Taken;
         return TRaceRunResult::NothingTaken;
     }
-    // The event the runner has just stored on the chosen track.
-    if (chosen.Events.Count() == 0)
+    // The event the runner stored on the chosen track.
+    if (!outcome.Event)
         return TRaceRunResult::NothingTaken;
-    const TTimingEvent& last = chosen.Events.Items(chosen.Events.Count());
     if (kind == kRaceKindElimination)
-        TakeKnockOutResult(championship, race, last, chosen.Name, today, driverName);
+        TakeKnockOutResult(championship, race, *outcome.Event, chosen.Name, today, driverName);
     else
-        TakeClubRaceResult(championship, race, last, chosen.Name, today, driverName);
+        TakeClubRaceResult(championship, race, *outcome.Event, chosen.Name, today, driverName);
     return TRaceRunResult::Taken;
 }
 

@@ -6,20 +6,20 @@
 #include <optional>
 #include <string>
 
+#include "model/TimingEvents.h"
 #include "results/Championships.h"
 
 // Running a championship race and taking its result into the race record.
 // The race runners themselves (simple, knock-out and club races) live with
 // the timing sessions; the championships reach them through one runner
-// interface, installed by whoever provides them. Until one is installed no
-// championship race can be run.
+// interface, which the program's wiring hands to the championship forms.
+// Without one no championship race can be run.
 
 namespace kv {
 
 class TTimeBase;
 
 class TChampionshipRace;
-class TTimingEvent;
 class TTracks;
 
 constexpr int kSessionLanes = 8;
@@ -41,12 +41,14 @@ struct TSessionStandings {
 };
 
 // What a runner reports back: whether the race was run and its result
-// stored, the track chosen in its set-up (a knock-out or club race stored
-// its event there), and for a simple race the session's standings.
+// stored, the track chosen in its set-up, for a simple race the session's
+// standings, and for a knock-out or club race the event it stored on that
+// track.
 struct TRaceRunOutcome {
     bool Ran = false;
     int32_t TrackIndex = 0;
     std::optional<TSessionStandings> Session;
+    std::optional<TTimingEvent> Event;
 };
 
 // Runs one race of the given kind (kRaceKind...) with its set-up dialog,
@@ -59,10 +61,12 @@ public:
     virtual TRaceRunOutcome Run(uint8_t kind, int32_t preselectedTrack) = 0;
 };
 
-// The runner in force, or null while the program has none. The installer
-// keeps ownership.
-IChampionshipRaceRunner* ChampionshipRaceRunner();
-void SetChampionshipRaceRunner(IChampionshipRaceRunner* runner);
+// Where the program's runner is found once the timing forms made it (null
+// before, and in a program without them). The wiring place owns it and
+// fills it; the championship command reads it when it opens its dialog.
+struct TChampionshipRunnerPlace {
+    IChampionshipRaceRunner* Runner = nullptr;
+};
 
 // The name of a master-data driver by index.
 using TDriverNameOf = std::function<std::string(int driverIndex)>;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/Tracks.h"
 #include "results/Championships.h"
 #include "timing/SessionResults.h"
 
@@ -28,6 +29,7 @@ TRaceRunOutcome TChampionshipRaceRunner::Run(uint8_t kind, int32_t preselectedTr
         return outcome;
     TRaceRunnerContext& context = *made;
     context.PreselectTrack = preselectedTrack;
+    context.Session.StoredEvent = 0;
     if (kind == kRaceKindSimple)
         outcome.Ran = RunSimpleRace(context);
     else if (kind == kRaceKindElimination)
@@ -37,8 +39,12 @@ TRaceRunOutcome TChampionshipRaceRunner::Run(uint8_t kind, int32_t preselectedTr
     if (!outcome.Ran)
         return outcome;
     outcome.TrackIndex = context.Session.TrackIndex;
-    if (kind == kRaceKindSimple)
+    if (kind == kRaceKindSimple) {
         outcome.Session = SessionStandingsOf(context.Session);
+    } else if (const TTrack* track = context.Session.Track;
+               track && context.Session.StoredEvent >= 1 && context.Session.StoredEvent <= track->Events.Count()) {
+        outcome.Event = track->Events.Items(context.Session.StoredEvent);
+    }
     return outcome;
 }
 

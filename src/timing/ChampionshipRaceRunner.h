@@ -9,8 +9,8 @@
 // The race runners as the championships reach them: a championship race of
 // a kind with a runner here runs with the race's track preselected, and
 // reports back what the championship takes its result from (the session's
-// standings of a simple race; the chosen track, where a knock-out or club
-// race has stored its event).
+// standings of a simple race; the event a knock-out or club race stored on
+// the chosen track).
 
 namespace kv {
 

@@ -269,6 +269,7 @@ void TSessionResults::StoreFastLaps(const TLaneFlagSet& store, const std::array<
 TTimingEvent& TSessionResults::CreateEventRecord(int32_t competitorCount)
 {
     TTimingEvent& event = m_session.Track->Events.AddEvent();
+    m_session.StoredEvent = m_session.Track->Events.Count();
     event.Kind = m_session.Mode;
     event.Date = DateValueToDayNumber(m_session.SessionDate);
     event.Limited = m_session.Limited;

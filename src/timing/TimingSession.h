@@ -142,6 +142,9 @@ public:
     uint8_t Mode = kModePractice;
     TTrack* Track = nullptr;
     int32_t TrackIndex = 0;
+    // The event this session stored on its track (its position there; 0:
+    // none yet).
+    int32_t StoredEvent = 0;
     double SessionDate = 0.0;   // date value: days since 30 December 1899
     int32_t SessionBestLap = 0;
     int32_t TrackRecord = 0;

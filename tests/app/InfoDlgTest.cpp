@@ -4,9 +4,9 @@
 #include <QLabel>
 
 #include "ShellFixture.h"
-#include "app/ui/InfoDlg.h"
-#include "app/ui/MainForm.h"
 #include "core/GMA.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/MainForm.h"
 #include "support/RealInput.h"
 
 namespace kv::test {

@@ -23,23 +23,23 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/ui/MainForm.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
+#include "library/ui/EditTrack.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
-#include "app/WindowSetups.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/ProEdDialog.h"
-#include "timing/ui/TimingWindowLayoutSetupDialog.h"
-#include "timinghw/ui/ManageTimingDlg.h"
-#include "library/ui/EditTrack.h"
+#include "shell/WindowSetups.h"
+#include "shell/ui/MainForm.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
+#include "timing/ui/TimingWindowLayoutSetupDialog.h"
+#include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv::test {
 namespace {

@@ -14,18 +14,18 @@
 
 #include <filesystem>
 
-#include "app/MainFunctionDefs.h"
-#include "app/ui/InfoDlg.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/MainFunctionDlg.h"
-#include "app/ui/MainFunctionPanel.h"
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
 #include "core/ui/GuardedCall.h"
-#include "results/ui/LapTableDialog.h"
 #include "model/Tracks.h"
 #include "results/ui/FastLapsDialog.h"
+#include "results/ui/LapTableDialog.h"
 #include "results/ui/TimingResultViewerDlg.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainFunctionDlg.h"
+#include "shell/ui/MainFunctionPanel.h"
 #include "support/RealInput.h"
 
 #include <QDialog>
@@ -354,8 +354,9 @@ TEST_F(MainFormTest, TheResultViewersOpenOnTheEditedTrackElseTrackOne)
     });
     f.FastLapsItem->trigger();
     f.RunMainFunction(26);
-    f.IsLayoutEditorOpen = [] { return true; };
-    f.EditedTrackName = [] { return std::string("Club track"); };
+    fakeEditor.open = true;
+    fakeEditor.trackName = "Club track";
+    f.SetHostedEditor(&fakeEditor);
     f.RunMainFunction(25);
     f.EventsItem->trigger();
     SetModalRunner(previous);
@@ -477,10 +478,11 @@ TEST_F(MainFormTest, LanguageCommandRetranslatesOnlyOnOk)
 {
     TMainForm& f = Start().MainForm();
     bool ok = false;
-    f.RunLanguageDialog = [&ok] {
+    languageDialog.run = [&ok] {
         GMA().SetCurrentLanguage(1);
         return ok;
     };
+    f.SetLanguageDialog(&languageDialog);
     f.RunMainFunction(1);
     EXPECT_EQ(f.ManageItem->title(), QString::fromStdString(GMA().GetMessageForLanguage(
                                          GMA().GetMessageGroupIndexForName("Main"),
@@ -494,10 +496,11 @@ TEST_F(MainFormTest, LanguageCommandRetranslatesOnlyOnOk)
 TEST_F(MainFormTest, LanguageButtonRebuildsThePanelUnderItsOwnClick)
 {
     TMainForm& f = Start().MainForm();
-    f.RunLanguageDialog = [] {
+    languageDialog.run = [] {
         GMA().SetCurrentLanguage(1);
         return true;
     };
+    f.SetLanguageDialog(&languageDialog);
     THemisphereButton* language = f.HomeScreen->Button(9);
     QTest::mouseClick(language, Qt::LeftButton, {}, language->rect().center());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MainFunctionDefs.h"
-#include "app/WindowSetups.h"
 #include "core/DatSections.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"
@@ -15,6 +13,8 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "results/Championships.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/WindowSetups.h"
 #include "support/ProgramLists.h"
 #include "support/ScriptedResponder.h"
 #include "timing/TimingSession.h"

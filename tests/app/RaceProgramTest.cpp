@@ -22,7 +22,6 @@
 #include <map>
 #include <string>
 
-#include "app/ui/MainForm.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -38,11 +37,12 @@
 #include "results/ChampionshipRaces.h"
 #include "results/Championships.h"
 #include "results/ui/ChampionshipsDialog.h"
+#include "shell/ui/MainForm.h"
 #include "support/ManualClock.h"
-#include "timing/OneBoxSessions.h"
 #include "core/ui/WindowPlacement.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
+#include "timing/OneBoxSessions.h"
 #include "timing/TimingSession.h"
 #include "timing/ui/RaceResultDialogs.h"
 #include "timing/ui/RaceSetupDialogs.h"
@@ -54,8 +54,8 @@
 #include "timing/ui/TimingSessionResultDialog.h"
 #include "timing/ui/TimingWindowLayoutSetupDialog.h"
 #include "timinghw/PortAccess.h"
-#include "timinghw/ui/ManageTimingDlg.h"
 #include "timinghw/RacecontrolFraming.h"
+#include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv::test {
 namespace {
@@ -221,12 +221,12 @@ protected:
     {
         ASSERT_TRUE(Championships().Add("Cup"));
         ASSERT_TRUE(Championships().Items(1).AddRace("Opening", 738000, Tracks().Items(1).Name, kind));
-        ASSERT_NE(ChampionshipRaceRunner(), nullptr);
         const TModalRunner scripted = SetModalRunner({});
         SetModalRunner([&](QDialog& d) {
             auto* dialog = qobject_cast<TChampionshipsDialog*>(&d);
             if (!dialog)
                 return scripted(d);
+            EXPECT_NE(dialog->Editor().Runner(), nullptr) << "the program hands the dialog its runner";
             QTimer::singleShot(0, dialog, [dialog] {
                 EXPECT_TRUE(dialog->RaceNextBtn->isVisible());
                 ClickAt(dialog->RaceNextBtn);

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "app/ui/MainForm.h"
+#include "planner/ui/LayoutEditor.h"
+#include "shell/ui/MainForm.h"
 
 namespace kv::test {
 
@@ -40,8 +41,11 @@ TProgram& ShellFixture::Start(QSize screen)
         adjustHooks(hooks);
     program = std::make_unique<TProgram>(dir.Path(), ui, hooks);
     program->Start();
-    programShowsTrackManager = static_cast<bool>(program->MainForm().ShowTrackManager);
-    program->MainForm().ShowTrackManager = [this] { ++trackManagerShown; };
+    // Ending an edit shows the counting track manager in place of the program's.
+    if (auto* editor = dynamic_cast<TLayoutEditor*>(program->MainForm().HostedEditor())) {
+        programShowsTrackManager = editor->TrackManager() != nullptr;
+        editor->SetTrackManager(&countingTrackManager);
+    }
     return *program;
 }
 

@@ -7,7 +7,10 @@
 
 #include "app/ui/ProgramParts.h"
 #include "core/Preferences.h"
-#include "platform/ScreenSaverInhibitor.h"
+#include "core/ScreenSaver.h"
+#include "planner/ui/TrackManager.h"
+#include "shell/ui/HostedEditor.h"
+#include "shell/ui/MainForm.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -43,6 +46,36 @@ protected:
     // that instead of meeting the modal window.
     bool programShowsTrackManager = false;
     int trackManagerShown = 0;
+    struct CountingTrackManager final : ITrackManager {
+        explicit CountingTrackManager(int& shown) : shown(shown) {}
+        void ShowModal() override { ++shown; }
+        int& shown;
+    };
+    CountingTrackManager countingTrackManager{trackManagerShown};
+    // Stands in for the layout editor as the main window's editor mode.
+    struct FakeEditor final : IHostedEditor {
+        bool IsOpen() const override { return open; }
+        void CancelEdit() override
+        {
+            ++cancelled;
+            open = false;
+        }
+        void ConfirmEdit() override { open = false; }
+        std::string EditedTrackName() const override { return trackName; }
+        void HideControls() override {}
+        void TranslateCaptions() override {}
+        bool open = false;
+        std::string trackName;
+        int cancelled = 0;
+    };
+    FakeEditor fakeEditor;
+    // Stands in for the language dialog: `run` answers whether a language
+    // was applied.
+    struct ScriptedLanguageDialog final : ILanguageDialog {
+        bool Run(QWidget&) override { return run(); }
+        std::function<bool()> run;
+    };
+    ScriptedLanguageDialog languageDialog;
     ScriptedResponder responder;
     TMemoryPreferenceStore preferences;
     std::unique_ptr<TProgram> program;

@@ -10,22 +10,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DatFile.h"
-#include "app/ProgramFolder.h"
-#include "app/WindowSetups.h"
-#include "app/ui/InfoDlg.h"
-#include "app/ui/LongLivedForms.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/WizardForm.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
+#include "shell/WindowSetups.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
 #include "support/RealInput.h"
 #include "timing/ui/RaceUiAdapter.h"
 #include "timinghw/WhenModalOpens.h"
+#include "wizard/ui/WizardForm.h"
 
 namespace kv::test {
 namespace {
@@ -278,16 +278,11 @@ TEST_F(StartupTest, CancelledCloseLeavesTheWindowOpen)
 TEST_F(StartupTest, OpenLayoutEditorOnlyCancelsTheEdit)
 {
     Start();
-    int cancelled = 0;
-    bool open = true;
-    program->MainForm().IsLayoutEditorOpen = [&open] { return open; };
-    program->MainForm().CancelLayoutEdit = [&] {
-        ++cancelled;
-        open = false;
-    };
+    fakeEditor.open = true;
+    program->MainForm().SetHostedEditor(&fakeEditor);
     responder.Clear();
     EXPECT_FALSE(program->MainForm().ExitKorvane());
-    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(fakeEditor.cancelled, 1);
     EXPECT_TRUE(responder.messages.empty());
     responder.Answer(ModalResult::No);
     EXPECT_TRUE(program->MainForm().ExitKorvane());

@@ -5,12 +5,12 @@
 
 #include <QLabel>
 
-#include "app/ui/InfoDlg.h"
-#include "app/ui/MainForm.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "platform/LinuxPortIo.h"
 #include "platform/SimulatedPortBank.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/MainForm.h"
 #include "support/ManualClock.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/PortOutputQueue.h"

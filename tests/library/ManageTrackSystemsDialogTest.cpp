@@ -18,8 +18,8 @@
 
 #include "../timinghw/CaptionWalk.h"
 #include "../timinghw/WhenModalOpens.h"
-#include "app/ProgramFolder.h"
-#include "app/ui/WizardForm.h"
+#include "shell/ProgramFolder.h"
+#include "wizard/ui/WizardForm.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"

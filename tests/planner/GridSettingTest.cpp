@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "PlannerFixture.h"
-#include "app/DatSettings.h"
+#include "shell/DatSettings.h"
 #include "core/BBuffer.h"
 #include "support/StreamBytes.h"
 

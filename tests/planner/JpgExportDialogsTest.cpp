@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutEditorFixture.h"
-#include "app/ProgramFolder.h"
+#include "shell/ProgramFolder.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"

@@ -12,6 +12,7 @@
 #include "EditorFixture.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/LayoutImage.h"
+#include "planner/ui/TrackManager.h"
 #include "support/RealInput.h"
 
 namespace kv::test {
@@ -33,7 +34,6 @@ protected:
         host.EditorMenu = items;
         host.LockedMenus = {file};
         host.RaceStartFlag = [this] { return raceStart; };
-        host.ShowTrackManager = [this] { ++trackManagers; };
         host.ShowHomeScreen = [this] {
             ++homeScreens;
             editor->HideControls();
@@ -41,6 +41,7 @@ protected:
             items->menuAction()->setVisible(false);
         };
         editor = new TLayoutEditor(host, std::make_unique<TLayoutEditSession>(tracks, systems, TEStyles()), &window);
+        editor->SetTrackManager(&trackManager);
         ASSERT_TRUE(ShowActive(&window));
     }
     void TearDown() override
@@ -92,6 +93,12 @@ protected:
     TLayoutEditor* editor = nullptr;
     int homeScreens = 0;
     int trackManagers = 0;
+    struct CountingTrackManager final : ITrackManager {
+        explicit CountingTrackManager(int& shown) : shown(shown) {}
+        void ShowModal() override { ++shown; }
+        int& shown;
+    };
+    CountingTrackManager trackManager{trackManagers};
     bool raceStart = false;
 };
 

@@ -182,16 +182,18 @@ TEST_F(RaceResults, ClubRaceTakesTheEventOrder)
 // store an event on the chosen track as the knock-out and club runners do.
 class ScriptedRunner final : public IChampionshipRaceRunner {
 public:
-    explicit ScriptedRunner(TTracks& tracks) : m_tracks(tracks) { SetChampionshipRaceRunner(this); }
-    ~ScriptedRunner() override { SetChampionshipRaceRunner(nullptr); }
+    explicit ScriptedRunner(TTracks& tracks) : m_tracks(tracks) {}
 
     bool CanRun(uint8_t) const override { return true; }
     TRaceRunOutcome Run(uint8_t kind, int32_t preselected) override
     {
         calls.push_back({kind, preselected});
-        if (outcome.Ran && storeEvent)
+        TRaceRunOutcome ran = outcome;
+        if (outcome.Ran && storeEvent) {
             m_tracks.Items(outcome.TrackIndex).Events.AddEvent() = *storeEvent;
-        return outcome;
+            ran.Event = *storeEvent;
+        }
+        return ran;
     }
 
     TRaceRunOutcome outcome;
@@ -213,13 +215,14 @@ protected:
         tracks.Items(2).Events.AddEvent() = Event({{5, 1}});
         cup.AddRace("KO", 1, "Old track", kRaceKindElimination);
     }
-    TRaceRunResult Run() { return RunChampionshipRace(cup, 1, tracks, ChampionshipRaceRunner(), kToday, DriverName); }
+    TRaceRunResult Run() { return RunChampionshipRace(cup, 1, tracks, installed, kToday, DriverName); }
 
     TTracks tracks;
     ScriptedRunner runner{tracks};
+    IChampionshipRaceRunner* installed = &runner;
 };
 
-TEST_F(RunRace, KnockOutTakesTheLastEventOfTheTrackChosenInTheSetUp)
+TEST_F(RunRace, KnockOutTakesTheEventItStoredOnTheTrackChosenInTheSetUp)
 {
     runner.outcome = {true, 3, std::nullopt};
     runner.storeEvent = Event({{1, 2}, {2, 6}});
@@ -228,6 +231,13 @@ TEST_F(RunRace, KnockOutTakesTheLastEventOfTheTrackChosenInTheSetUp)
     EXPECT_EQ(runner.calls[0], (std::pair<uint8_t, int32_t>{kRaceKindElimination, 2})) << "preselects the race's track";
     EXPECT_EQ(Places(cup.Races(1)), (std::vector<std::string>{"Ben", "Anna"}));
     EXPECT_EQ(cup.Races(1).TrackName, "Club track");
+}
+
+TEST_F(RunRace, AnOlderEventOnTheChosenTrackIsNeverTakenForTheRace)
+{
+    runner.outcome = {true, 2, std::nullopt};
+    EXPECT_EQ(Run(), TRaceRunResult::NothingTaken);
+    EXPECT_FALSE(cup.Races(1).IsCompleted());
 }
 
 TEST_F(RunRace, ARunnerThatRanNothingTakesNothing)
@@ -248,7 +258,7 @@ TEST_F(RunRace, AMissingTrackIsReportedAndNothingRuns)
 
 TEST_F(RunRace, WithoutARunnerNothingRuns)
 {
-    SetChampionshipRaceRunner(nullptr);
+    installed = nullptr;
     EXPECT_EQ(Run(), TRaceRunResult::NoRunner);
     EXPECT_FALSE(cup.Races(1).IsCompleted());
 }

@@ -31,8 +31,6 @@ namespace {
 // Hands back a club race's event stored on the chosen track.
 class ClubRunner final : public IChampionshipRaceRunner {
 public:
-    ClubRunner() { SetChampionshipRaceRunner(this); }
-    ~ClubRunner() override { SetChampionshipRaceRunner(nullptr); }
     bool CanRun(uint8_t kind) const override { return kind == kRaceKindClub; }
     TRaceRunOutcome Run(uint8_t kind, int32_t preselected) override
     {
@@ -40,7 +38,7 @@ public:
         e.Kind = kEventClubRace;
         for (const char* name : {"Ben", "Anna"})
             e.AddCompetitor()->Driver = static_cast<uint8_t>(Drivers().FindByName(name));
-        return {true, preselected, std::nullopt};
+        return {true, preselected, std::nullopt, e};
     }
 };
 
@@ -89,7 +87,7 @@ protected:
             PressFocusedKey(key);
     }
     ManualTimeBase time;
-    TChampionshipsDialog dlg{time.base};
+    TChampionshipsDialog dlg{time.base, nullptr};
 };
 
 TEST_F(ChampionshipsForm, ANameTypedAndNewMakeAChampionshipWithTheDefaultPoints)
@@ -238,7 +236,7 @@ TEST_F(ChampionshipsForm, RaceDatesShowTheDayNamesOfTheProgramsLanguage)
                                                  "Club track", kRaceKindClub));
     for (const auto& [language, expected] : {std::pair{kGerman, "So, 13.12.2026"}, std::pair{kEnglish, "Sun, 13.12.2026"}}) {
         UseLanguage(language);
-        TChampionshipsDialog d{time.base};
+        TChampionshipsDialog d{time.base, nullptr};
         d.Setup();
         ASSERT_TRUE(ShowActive(&d));
         ASSERT_EQ(d.RaceList->rowCount(), 1);
@@ -255,7 +253,7 @@ TEST_F(ChampionshipsForm, RunButtonsAppearOnlyWithARunnerAndTakeTheResult)
     dlg.close();
 
     ClubRunner runner;
-    TChampionshipsDialog withRunner(time.base);
+    TChampionshipsDialog withRunner(time.base, &runner);
     withRunner.Setup();
     ASSERT_TRUE(ShowActive(&withRunner));
     ASSERT_TRUE(withRunner.RaceNextBtn->isVisible());

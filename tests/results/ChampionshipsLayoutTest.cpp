@@ -24,16 +24,20 @@ namespace {
 // A runner that is never asked to run: it only makes the run buttons show.
 class IdleRunner final : public IChampionshipRaceRunner {
 public:
-    IdleRunner() { SetChampionshipRaceRunner(this); }
-    ~IdleRunner() override { SetChampionshipRaceRunner(nullptr); }
     bool CanRun(uint8_t) const override { return true; }
     TRaceRunOutcome Run(uint8_t, int32_t) override { return {}; }
 };
 
+IdleRunner& Idle()
+{
+    static IdleRunner runner;
+    return runner;
+}
+
 const ResultsForm kForms[] = {
     {"Championships",
      [] {
-         auto d = std::make_unique<TChampionshipsDialog>(ProgramTimeBase());
+         auto d = std::make_unique<TChampionshipsDialog>(ProgramTimeBase(), &Idle());
          d->Setup();
          return std::unique_ptr<QDialog>(std::move(d));
      }},
@@ -68,7 +72,6 @@ protected:
         Championships().Clear();
         Tracks().Clear();
     }
-    IdleRunner runner;
 };
 
 TEST_P(ChampionshipLayout, OpensWithItsTextsWholeAndNothingOverlapping)

@@ -10,7 +10,7 @@ namespace kv::test {
 // built-in texts (German 0, English 1) when the program's message table is
 // empty, English and metric units current, then every list made afresh by
 // the start-up's own reset, before the fixture's tables take their entry-0
-// text. (Header only: its users link kv_program.)
+// text. (Header only: its users link kv_app.)
 struct ProgramListsReset {
     ProgramListsReset()
     {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/SqlSessionDatabase.h"
+#include "platform/qt/SqlSessionDatabase.h"
 #include "support/SqliteFixture.h"
 #include "support/TempDir.h"
 #include "SessionRig.h"

@@ -34,7 +34,7 @@
 #include "masterdata/MasterData.h"
 #include "model/SectionStyle.h"
 #include "model/Tracks.h"
-#include "platform/QtSerialPorts.h"
+#include "platform/qt/QtSerialPorts.h"
 #include "platform/SimulatedRacecontrolBox.h"
 #include "support/FormLayout.h"
 #include "support/ManualClock.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/WindowSetups.h"
+#include "shell/WindowSetups.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"

@@ -1,30 +1,34 @@
 #include "app/ui/ProgramParts.h"
 
-#include "app/DatFile.h"
-#include "app/ProgramFolder.h"
-#include "app/ui/LongLivedForms.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/Wizards.h"
+#include "app/ProgramLists.h"
+
 #include "core/ui/GuardedCall.h"
 #include "library/ui/LibraryCommands.h"
 #include "library/ui/TrackLibraryCommands.h"
 #include "masterdata/ui/MasterDataCommands.h"
+#include "planner/ui/LayoutEditor.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerProgram.h"
+#include "results/ChampionshipRaces.h"
 #include "results/ui/ResultsCommands.h"
-#include "timinghw/ui/TimingHwCommands.h"
-#include "timinghw/PortAccess.h"
-#include "timinghw/PortOutputQueue.h"
-#include "timinghw/TimingHwLists.h"
-#include "timinghw/TimingOutputSetupData.h"
-#include "timinghw/TimingSound.h"
-#include "timinghw/ui/PortOutputQueueTimer.h"
+#include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
 #include "timing/ui/RaceUiAdapter.h"
 #include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneConfigDialog.h"
 #include "timing/ui/TimingLaneForms.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
+#include "timinghw/PortAccess.h"
+#include "timinghw/PortOutputQueue.h"
+#include "timinghw/TimingHwLists.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
+#include "timinghw/ui/PortOutputQueueTimer.h"
+#include "timinghw/ui/TimingHwCommands.h"
+#include "wizard/ui/Wizards.h"
 
 namespace kv {
 
@@ -58,10 +62,10 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 // run, re-captioned in their slots; so does the session window (a window of
 // its own, so that disabling the main window during a session leaves it
 // usable). The practice and race commands; championship races.
-void AddTimingToProgram(TStartupHooks& hooks)
+void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner)
 {
     hooks.commands.push_back(&RegisterTimingCommands);
-    hooks.lateForms.push_back([](TLongLivedForms& forms, TMainForm& main) {
+    hooks.lateForms.push_back([championshipRunner](TLongLivedForms& forms, TMainForm& main) {
         const TTimingLaneForms lane = CreateTimingLaneForms(&main);
         forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
                        [d = lane.ConfigDialog] { d->TranslateCaptions(); });
@@ -76,9 +80,23 @@ void AddTimingToProgram(TStartupHooks& hooks)
         SetTimingSessionWindow(window);
         forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });
         // Championship races run through the race runners on that window.
-        InstallChampionshipRaceRunner(main);
+        championshipRunner->Runner = &MakeChampionshipRaceRunner(main);
         // While switched on, the timing wizard sets up practices and simple races.
         SetTimingWizard(&RunSessionTimingWizard);
+    });
+}
+
+// The parts meet here, once all their forms are made: the layout editor
+// becomes the main window's editor mode and shows the track manager after
+// an edit; the track manager opens its tracks in the editor.
+void WirePlannerAndLibrary(TStartupHooks& hooks, const std::shared_ptr<TPlannerPart>& planner,
+                           const std::shared_ptr<TTrackManager>& trackManager)
+{
+    hooks.lateForms.push_back([planner, trackManager](TLongLivedForms&, TMainForm& main) {
+        main.SetHostedEditor(planner->Editor);
+        if (planner->Editor)
+            planner->Editor->SetTrackManager(trackManager.get());
+        trackManager->SetEditor(planner->Editor);
     });
 }
 
@@ -87,8 +105,12 @@ void AddTimingToProgram(TStartupHooks& hooks)
 TStartupHooks ProgramStartupHooks()
 {
     TStartupHooks hooks;
+    hooks.resetLists = &ResetProgramLists;
     hooks.commands.push_back(&RegisterMasterDataCommands);
-    hooks.commands.push_back(&RegisterResultsCommands);
+    // The championships run their races through the timing's runner.
+    auto championshipRunner = std::make_shared<TChampionshipRunnerPlace>();
+    hooks.commands.push_back(
+        [championshipRunner](TCommandTable& commands) { RegisterResultsCommands(commands, championshipRunner); });
     hooks.commands.push_back(&RegisterTimingHwCommands);
     // A first start guides through the track systems and the Racecontrol box.
     hooks.firstStartWizard = [](QWidget& owner) {
@@ -97,12 +119,15 @@ TStartupHooks ProgramStartupHooks()
     };
     AddTimingHwToProgram(hooks);
     // The planner: the track editor and the layout editor in the main window.
-    AddPlannerToProgram(hooks);
-    AddTimingToProgram(hooks);
+    auto planner = std::make_shared<TPlannerPart>();
+    AddPlannerToProgram(hooks, planner);
+    AddTimingToProgram(hooks, championshipRunner);
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
     // The track manager and the track libraries.
-    AddTrackLibrariesToProgram(hooks);
+    auto trackManager = std::make_shared<TTrackManager>();
+    AddTrackLibrariesToProgram(hooks, trackManager);
+    WirePlannerAndLibrary(hooks, planner, trackManager);
     // The library joins here, each with one line that adds its
     // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/Startup.h"
+#include "shell/ui/Startup.h"
 
 namespace kv {
 

@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/DatFile.h"
-#include "app/ProgramFolder.h"
-#include "app/ui/WizardForm.h"
-#include "app/ui/Wizards.h"
+#include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
+#include "wizard/ui/WizardForm.h"
+#include "wizard/ui/Wizards.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "app/ui/LongLivedForms.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/Startup.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/Startup.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatListBox.h"
 #include "core/BBuffer.h"
@@ -109,19 +109,22 @@ const TTrackSystem* ChooseTargetSystem(TTrackSystems& catalogue)
     return catalogue.GetSystem(line);
 }
 
-void ShowTrackManager(QWidget& owner)
+} // namespace
+
+void TTrackManager::ShowModal()
 {
-    auto* manager = owner.findChild<TEditTrack*>();
-    if (!manager)
+    if (!m_dialog)
         return;
-    RunModal(*manager);
-    if (manager->Tag() == 0)
-        return;
-    if (auto* editor = owner.findChild<TLayoutEditor*>())
-        editor->OpenTrackInEditor(manager->Tag());
+    RunModal(*m_dialog);
+    if (m_dialog->Tag() != 0)
+        OpenInEditor(m_dialog->Tag());
 }
 
-} // namespace
+void TTrackManager::OpenInEditor(int32_t track)
+{
+    if (m_editor)
+        m_editor->OpenTrackInEditor(track);
+}
 
 QString TrackLibraryFileFilter()
 {
@@ -296,7 +299,7 @@ void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catal
     Show("Main", "TrackLibSaved", TMsgDlgType::Information);
 }
 
-void RegisterTrackLibraryCommands(TCommandTable& commands)
+void RegisterTrackLibraryCommands(TCommandTable& commands, const std::shared_ptr<TTrackManager>& manager)
 {
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", kHelpContextSaveTrackLibBatch,
                                     0, [](QWidget& owner) {
@@ -311,21 +314,18 @@ void RegisterTrackLibraryCommands(TCommandTable& commands)
                                     }));
     // The track manager takes the place of the plain track list.
     TCommand edit = DialogCommand("EditTrackItem", "Main", "TrackEditor", TEditTrack::kHelpContext, 8,
-                                  [](QWidget& owner) { ShowTrackManager(owner); });
+                                  [manager](QWidget&) { manager->ShowModal(); });
     commands.Register(std::move(edit));
 }
 
-void AddTrackLibrariesToProgram(TStartupHooks& hooks)
+void AddTrackLibrariesToProgram(TStartupHooks& hooks, const std::shared_ptr<TTrackManager>& manager)
 {
-    hooks.commands.push_back(&RegisterTrackLibraryCommands);
-    hooks.lateForms.push_back([](TLongLivedForms& forms, TMainForm& main) {
-        auto* manager = new TEditTrack(&main);
-        manager->OpenTrackInEditor = [&main](int32_t track) {
-            if (auto* editor = main.findChild<TLayoutEditor*>())
-                editor->OpenTrackInEditor(track);
-        };
-        main.ShowTrackManager = [&main] { ShowTrackManager(main); };
-        forms.Register(TFormSlot::EditTrack, manager, [manager] { manager->TranslateCaptions(); }, false);
+    hooks.commands.push_back([manager](TCommandTable& commands) { RegisterTrackLibraryCommands(commands, manager); });
+    hooks.lateForms.push_back([manager](TLongLivedForms& forms, TMainForm& main) {
+        auto* dialog = new TEditTrack(&main);
+        dialog->OpenTrackInEditor = [manager](int32_t track) { manager->OpenInEditor(track); };
+        manager->SetDialog(dialog);
+        forms.Register(TFormSlot::EditTrack, dialog, [dialog] { dialog->TranslateCaptions(); }, false);
     });
 }
 

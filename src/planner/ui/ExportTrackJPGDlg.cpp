@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "app/ProgramFolder.h"
+#include "shell/ProgramFolder.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"

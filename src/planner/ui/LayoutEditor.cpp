@@ -40,6 +40,7 @@
 #include "planner/ui/PickDialogs.h"
 #include "planner/ui/PlannerTexts.h"
 #include "planner/ui/ToolbarControl.h"
+#include "planner/ui/TrackManager.h"
 #include "planner/ui/TrackAnnotationDialog.h"
 
 namespace kv {
@@ -1344,8 +1345,8 @@ void TLayoutEditor::TLOKBtnClicked()
     m_session->EndEditKeep();
     if (m_host.ShowHomeScreen)
         m_host.ShowHomeScreen();
-    if (!raceStart && m_host.ShowTrackManager)
-        m_host.ShowTrackManager();
+    if (!raceStart && m_trackManager)
+        m_trackManager->ShowModal();
 }
 
 void TLayoutEditor::TLCancelBtnClicked()
@@ -1357,8 +1358,8 @@ void TLayoutEditor::TLCancelBtnClicked()
         return;
     if (m_host.ShowHomeScreen)
         m_host.ShowHomeScreen();
-    if (m_host.ShowTrackManager)
-        m_host.ShowTrackManager();
+    if (m_trackManager)
+        m_trackManager->ShowModal();
 }
 
 void TLayoutEditor::tlprevtrackitemClick()

@@ -17,6 +17,7 @@
 #include "core/KVGlobals.h"
 #include "planner/EditorMouse.h"
 #include "planner/LayoutEditSession.h"
+#include "shell/ui/HostedEditor.h"
 
 class QAction;
 class QActionGroup;
@@ -32,6 +33,7 @@ class QWidget;
 
 namespace kv {
 
+class ITrackManager;
 class TLayoutImage;
 class TPrintSetupDialog;
 class TToolbarControl;
@@ -67,8 +69,6 @@ struct TLayoutEditorHost {
     std::function<void()> RefreshCaption;
     // Keeps the window arrangement (tool bars included) when an edit ends.
     std::function<void()> StoreWindowLayout;
-    // The track manager, shown again after OK and Cancel.
-    std::function<void()> ShowTrackManager;
     // Set while a race command ends the edit: no loop check, no track manager.
     std::function<bool()> RaceStartFlag;
 };
@@ -85,7 +85,7 @@ struct TLayoutEditorHost {
 // The controls keep the names the planner's description gives them
 // (TLAddBtn, TLItems, TLPopupReplaceItem, ...); tool-bar buttons show a
 // glyph and have their text as hint.
-class TLayoutEditor final : public QObject {
+class TLayoutEditor final : public QObject, public IHostedEditor {
     Q_OBJECT
 public:
     // On the program's lists.
@@ -95,15 +95,20 @@ public:
 
     TLayoutEditSession& Session() { return *m_session; }
     TEditorMouse& Mouse() { return *m_mouse; }
-    bool IsOpen() const { return m_session->IsOpen(); }
-    std::string EditedTrackName() const;
+    bool IsOpen() const override { return m_session->IsOpen(); }
+    std::string EditedTrackName() const override;
+    void CancelEdit() override { TLCancelBtnClicked(); }
+    void ConfirmEdit() override { TLOKBtnClicked(); }
+    // Shown again after OK and Cancel (none: nothing is shown).
+    void SetTrackManager(ITrackManager* manager) { m_trackManager = manager; }
+    ITrackManager* TrackManager() const { return m_trackManager; }
 
     // ---- the frame
     // Opens track n (at least 2) in the editor; false when it did not open.
     bool OpenTrackInEditor(int32_t trackIndex);
     void ShowLayoutEditor();
     // What the home screen hides of the editor.
-    void HideControls();
+    void HideControls() override;
     void LoadEditedTrack();
     void UpdateStatusPanel();
     void UpdateSectionCommands();
@@ -111,7 +116,7 @@ public:
     void FillSectionsCombo();
     void BuildReplaceMenu();
     // Every caption and hint of the editor's controls.
-    void TranslateCaptions();
+    void TranslateCaptions() override;
 
     // ---- the palette: the slot's piece through the editor's own
     // commands, one undo step in all (the turn and borders record none)
@@ -302,6 +307,7 @@ private:
     void TLPopupRemoveAnnotationClick();
 
     TLayoutEditorHost m_host;
+    ITrackManager* m_trackManager = nullptr;
     std::unique_ptr<TLayoutEditSession> m_session;
     std::unique_ptr<TEditorMouse> m_mouse;
     std::map<QString, QAction*> m_actions;

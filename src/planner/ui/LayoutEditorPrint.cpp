@@ -1,5 +1,5 @@
 // The layout editor's print command and JPG export.
-#include "app/ProgramFolder.h"
+#include "shell/ProgramFolder.h"
 #include "planner/ui/LayoutEditor.h"
 
 #include <QMainWindow>

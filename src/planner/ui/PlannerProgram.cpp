@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "app/WindowSetups.h"
-#include "app/ui/LongLivedForms.h"
-#include "app/ui/MainForm.h"
-#include "app/ui/MainFunctionPanel.h"
-#include "app/ui/Startup.h"
+#include "shell/WindowSetups.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainFunctionPanel.h"
+#include "shell/ui/Startup.h"
 #include "core/KVGlobals.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
@@ -35,10 +35,6 @@ constexpr int kHelpContextTrackEditor = 22020;
 constexpr uint8_t kTrackEditorFunction = 8;
 constexpr uint8_t kPlannerOptionsFunction = 5;
 
-// The two tool windows of the editor, made at start-up.
-QPointer<TProEdDialog> g_palette;
-QPointer<TPartListDialog> g_partList;
-
 template <typename Dialog, typename... Args>
 void RunDialog(QWidget& owner, Args... args)
 {
@@ -47,46 +43,51 @@ void RunDialog(QWidget& owner, Args... args)
 }
 
 // The places of the tool windows, stored while the editor is open.
-TMainWindowState WithToolWindows(TMainWindowState state)
+TMainWindowState WithToolWindows(const TPlannerPart& part, TMainWindowState state)
 {
-    if (g_palette)
-        state.Palette = TPaletteState{g_palette->isVisible(), g_palette->x(), g_palette->y()};
-    if (g_partList)
-        state.PartList = TPartListState{g_partList->isVisible(), g_partList->x(),
-                                        g_partList->y(),         g_partList->width(),
-                                        g_partList->height(),    g_partList->TitleCheck->isChecked(),
-                                        g_partList->CurbsCheck->isChecked()};
+    const QPointer<TProEdDialog>& palette = part.Palette;
+    const QPointer<TPartListDialog>& partList = part.PartList;
+    if (palette)
+        state.Palette = TPaletteState{palette->isVisible(), palette->x(), palette->y()};
+    if (partList)
+        state.PartList = TPartListState{partList->isVisible(), partList->x(),
+                                        partList->y(),         partList->width(),
+                                        partList->height(),    partList->TitleCheck->isChecked(),
+                                        partList->CurbsCheck->isChecked()};
     return state;
 }
 
 // The tool windows back where the current arrangement has them.
-void ApplyToolWindowPlaces()
+void ApplyToolWindowPlaces(const TPlannerPart& part)
 {
     if (WindowSetups().Current() == 0)
         return;
+    const QPointer<TProEdDialog>& palette = part.Palette;
+    const QPointer<TPartListDialog>& partList = part.PartList;
     const TWindowSetup& setup = WindowSetups().CurrentSetup();
-    if (g_palette) {
+    if (palette) {
         if (setup.PaletteVisible) {
-            g_palette->show();
-            g_palette->raise();
+            palette->show();
+            palette->raise();
         }
-        g_palette->move(setup.PaletteLeft, setup.PaletteTop);
+        palette->move(setup.PaletteLeft, setup.PaletteTop);
     }
-    if (g_partList) {
+    if (partList) {
         if (setup.PartListVisible) {
-            g_partList->show();
-            g_partList->raise();
+            partList->show();
+            partList->raise();
         }
-        g_partList->resize(setup.PartListWidth, setup.PartListHeight);
-        g_partList->move(setup.PartListLeft, setup.PartListTop);
-        g_partList->TitleCheck->setChecked(setup.PartListTitles);
-        g_partList->CurbsCheck->setChecked(setup.PartListCurbs);
-        g_partList->InitList();
+        partList->resize(setup.PartListWidth, setup.PartListHeight);
+        partList->move(setup.PartListLeft, setup.PartListTop);
+        partList->TitleCheck->setChecked(setup.PartListTitles);
+        partList->CurbsCheck->setChecked(setup.PartListCurbs);
+        partList->InitList();
     }
 }
 
-void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TLayoutEditor& editor)
+void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TPlannerPart& part)
 {
+    TLayoutEditor& editor = *part.Editor;
     auto* palette = new TProEdDialog(editor, &main);
     auto* partList = new TPartListDialog(&main);
     AttachToolWindows(editor, *palette, *partList);
@@ -95,9 +96,9 @@ void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TLayoutEditor& edi
     // The print set-up lives from start-up on and keeps its choices between prints.
     TPrintSetupDialog* printSetup = &editor.PrintSetup();
     forms.Register(TFormSlot::PrintSetupDialog, printSetup, [printSetup] { printSetup->SetTexts(); }, false);
-    g_palette = palette;
-    g_partList = partList;
-    ConnectGuarded(&editor, &TLayoutEditor::editedTrackLoaded, &main, [] { ApplyToolWindowPlaces(); });
+    part.Palette = palette;
+    part.PartList = partList;
+    ConnectGuarded(&editor, &TLayoutEditor::editedTrackLoaded, &main, [&part] { ApplyToolWindowPlaces(part); });
     ConnectGuarded(&editor, &TLayoutEditor::partListTextRequested, &main, [&editor, &main] {
         ShowPartListText(&main, [&editor](bool basic) { return editor.Session().PartListText(basic); });
     });
@@ -105,26 +106,28 @@ void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TLayoutEditor& edi
 
 } // namespace
 
-void AddPlannerToProgram(TStartupHooks& hooks)
+void AddPlannerToProgram(TStartupHooks& hooks, const std::shared_ptr<TPlannerPart>& part)
 {
-    hooks.commands.push_back(&RegisterPlannerCommands);
-    hooks.lateForms.push_back(
-        [](TLongLivedForms& forms, TMainForm& main) { MakeToolWindows(forms, main, AttachLayoutEditor(main)); });
+    hooks.commands.push_back([part](TCommandTable& commands) { RegisterPlannerCommands(commands, part); });
+    hooks.lateForms.push_back([part](TLongLivedForms& forms, TMainForm& main) {
+        part->Editor = &AttachLayoutEditor(main, *part);
+        MakeToolWindows(forms, main, *part);
+    });
     // The stored stay-on-top states, once the data file is read.
-    hooks.applyStayOnTop = [] {
-        if (g_palette)
-            g_palette->ApplyStayOnTop(KVGlobals().ProEdStayOnTop);
-        if (g_partList)
-            g_partList->ApplyStayOnTop(KVGlobals().PartListStayOnTop);
+    hooks.applyStayOnTop = [part] {
+        if (part->Palette)
+            part->Palette->ApplyStayOnTop(KVGlobals().ProEdStayOnTop);
+        if (part->PartList)
+            part->PartList->ApplyStayOnTop(KVGlobals().PartListStayOnTop);
     };
 }
 
-void RegisterPlannerCommands(TCommandTable& commands)
+void RegisterPlannerCommands(TCommandTable& commands, const std::shared_ptr<TPlannerPart>& part)
 {
     commands.Register(DialogCommand("EditTrackItem", "Main", "TrackEditor", kHelpContextTrackEditor,
-                                    kTrackEditorFunction, [](QWidget& owner) {
-                                        if (auto* editor = owner.findChild<TLayoutEditor*>())
-                                            EditTrackClicked(*editor, owner);
+                                    kTrackEditorFunction, [part](QWidget& owner) {
+                                        if (part->Editor)
+                                            EditTrackClicked(*part->Editor, owner);
                                     }));
     commands.Register(DialogCommand("ColorsItem", "Main", "Colors", TManageTEStylesDlg::kHelpContext, 0,
                                     [](QWidget& owner) { RunDialog<TManageTEStylesDlg>(owner); }));
@@ -139,7 +142,7 @@ void RegisterPlannerCommands(TCommandTable& commands)
                                     [](QWidget& owner) { RunDialog<TManageSectionCountDialog>(owner); }));
 }
 
-TLayoutEditor& AttachLayoutEditor(TMainForm& main)
+TLayoutEditor& AttachLayoutEditor(TMainForm& main, const TPlannerPart& part)
 {
     TLayoutEditorHost host;
     host.Window = &main;
@@ -150,24 +153,12 @@ TLayoutEditor& AttachLayoutEditor(TMainForm& main)
     host.ShowHomeScreen = [&main] { main.ShowHomeScreen(); };
     host.HideMainFunctions = [&main] { main.HomeScreen->HideAll(); };
     host.RefreshCaption = [&main] { main.SetMainCaption(); };
-    host.StoreWindowLayout = [&main] {
+    host.StoreWindowLayout = [&main, &part] {
         if (WindowSetups().Current() != 0)
-            WindowSetups().StoreMainFormLayout(WithToolWindows(main.CurrentWindowState()));
+            WindowSetups().StoreMainFormLayout(WithToolWindows(part, main.CurrentWindowState()));
     };
     host.RaceStartFlag = [&main] { return main.RaceStartFlag; };
-    host.ShowTrackManager = [&main] {
-        if (main.ShowTrackManager)
-            main.ShowTrackManager();
-    };
-    auto* editor = new TLayoutEditor(std::move(host), &main);
-
-    main.IsLayoutEditorOpen = [editor] { return editor->IsOpen(); };
-    main.CancelLayoutEdit = [editor] { editor->TLCancelBtnClicked(); };
-    main.ConfirmLayoutEdit = [editor] { editor->TLOKBtnClicked(); };
-    main.EditedTrackName = [editor] { return editor->EditedTrackName(); };
-    main.HideLayoutEditor = [editor] { editor->HideControls(); };
-    main.TranslateEditorCaptions = [editor] { editor->TranslateCaptions(); };
-    return *editor;
+    return *new TLayoutEditor(std::move(host), &main);
 }
 
 void EditTrackClicked(TLayoutEditor& editor, QWidget& owner)

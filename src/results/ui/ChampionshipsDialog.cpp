@@ -61,8 +61,8 @@ TmxFlatEdit* PointsEdit(QWidget* parent)
 
 } // namespace
 
-TChampionshipsDialog::TChampionshipsDialog(const TTimeBase& time, QWidget* parent)
-    : QDialog(parent), m_time(time), m_editor(Championships(), Tracks(), time)
+TChampionshipsDialog::TChampionshipsDialog(const TTimeBase& time, IChampionshipRaceRunner* runner, QWidget* parent)
+    : QDialog(parent), m_time(time), m_editor(Championships(), Tracks(), time, runner)
 {
     setObjectName(QStringLiteral("ChampionshipsDialog"));
     BuildChampionshipPart();
@@ -397,7 +397,7 @@ void TChampionshipsDialog::ShowRaceFields()
     const TChampionship* c = m_editor.CurrentChampionship();
     // Races are run by the race runners; without one the run buttons are
     // not offered.
-    IChampionshipRaceRunner* runner = ChampionshipRaceRunner();
+    IChampionshipRaceRunner* runner = m_editor.Runner();
     RaceBtn->setVisible(runner != nullptr);
     RaceNextBtn->setVisible(runner != nullptr);
 

@@ -28,8 +28,9 @@ class TmxFlatRadioGroup;
 class TChampionshipsDialog : public QDialog {
     Q_OBJECT
 public:
-    // New races are dated by the time base.
-    explicit TChampionshipsDialog(const TTimeBase& time, QWidget* parent = nullptr);
+    // New races are dated by the time base; races are run through `runner`
+    // (none: the run buttons are not offered).
+    TChampionshipsDialog(const TTimeBase& time, IChampionshipRaceRunner* runner, QWidget* parent = nullptr);
 
     void TranslateCaptions();
     // Before the dialog is shown: today's date, the championships with the

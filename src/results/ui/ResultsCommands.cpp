@@ -12,10 +12,10 @@
 
 namespace kv {
 
-void RegisterResultsCommands(TCommandTable& commands)
+void RegisterResultsCommands(TCommandTable& commands, const std::shared_ptr<TChampionshipRunnerPlace>& runner)
 {
-    commands.Register(DialogCommand("ChampionshipsItem", "ChampionshipsDlg", "Caption", 25060, 24, [](QWidget& owner) {
-        TChampionshipsDialog dlg(ProgramTimeBase(), &owner);
+    commands.Register(DialogCommand("ChampionshipsItem", "ChampionshipsDlg", "Caption", 25060, 24, [runner](QWidget& owner) {
+        TChampionshipsDialog dlg(ProgramTimeBase(), runner->Runner, &owner);
         dlg.Setup();
         RunModal(dlg);
     }));

@@ -314,12 +314,6 @@ public:
           },
                    [this](const TRaceRunnerContext& race) { return RunClubRaceWithForm(m_owner, race); })
     {
-        SetChampionshipRaceRunner(this);
-    }
-    ~TProgramChampionshipRunner() override
-    {
-        if (ChampionshipRaceRunner() == this)
-            SetChampionshipRaceRunner(nullptr);
     }
 
     bool CanRun(uint8_t kind) const override { return m_runner.CanRun(kind); }
@@ -346,9 +340,9 @@ private:
 
 } // namespace
 
-void InstallChampionshipRaceRunner(QWidget& owner)
+IChampionshipRaceRunner& MakeChampionshipRaceRunner(QWidget& owner)
 {
-    new TProgramChampionshipRunner(owner);
+    return *new TProgramChampionshipRunner(owner);
 }
 
 } // namespace kv

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace kv {
 
+class IChampionshipRaceRunner;
 class TCommandTable;
 class TTimingClubRaceFractionDialog;
 class TTimingKORaceDlg;
@@ -87,7 +88,7 @@ const TTimingWizardRun& TimingWizard();
 
 // Championship races of the kinds the runners serve run from the
 // championships dialog, the main window `owner` disabled meanwhile. The
-// runner lives as long as `owner`.
-void InstallChampionshipRaceRunner(QWidget& owner);
+// runner lives as long as `owner`; the wiring place hands it on.
+IChampionshipRaceRunner& MakeChampionshipRaceRunner(QWidget& owner);
 
 } // namespace kv

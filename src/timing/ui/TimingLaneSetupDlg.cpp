@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/WindowSetups.h"
+#include "shell/WindowSetups.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"

@@ -1,0 +1,100 @@
+#include "platform/qt/QtSerialPorts.h"
+
+#include <QSerialPort>
+
+namespace kv {
+
+namespace {
+
+class TQtSerialLine final : public ISerialLine {
+public:
+    bool Open(const std::string& device)
+    {
+        m_port.setPortName(QString::fromStdString(device));
+        if (!m_port.open(QIODevice::ReadWrite))
+            return false;
+        m_port.setBaudRate(kRacecontrolBaudRate);
+        m_port.setDataBits(QSerialPort::Data8);
+        m_port.setParity(QSerialPort::NoParity);
+        m_port.setStopBits(QSerialPort::OneStop);
+        m_port.setFlowControl(QSerialPort::NoFlowControl);
+        m_port.clearError();
+        return true;
+    }
+
+    std::optional<uint8_t> ReadByte() override
+    {
+        if (m_lost)
+            return std::nullopt;
+        // Takes in what has arrived without waiting, also outside an event loop.
+        if (m_port.bytesAvailable() == 0)
+            m_port.waitForReadyRead(0);
+        char c = 0;
+        if (!m_port.getChar(&c)) {
+            // After a hang-up the port reports a resource error and closes
+            // itself; reading on would only ever bring "no byte".
+            NoteLoss();
+            return std::nullopt;
+        }
+        return static_cast<uint8_t>(c);
+    }
+
+    bool Lost() const override { return m_lost; }
+
+    void Write(uint8_t byte) override
+    {
+        if (m_lost)
+            return;
+        const char c = static_cast<char>(byte);
+        m_port.write(&c, 1);
+        m_port.flush();
+        NoteLoss();
+    }
+
+    // A pseudo-terminal or an adapter without modem lines refuses this; the
+    // box then goes without the hint.
+    void SetDtr(bool on) override
+    {
+        if (m_lost)
+            return;
+        m_port.setDataTerminalReady(on);
+        NoteLoss();
+    }
+
+private:
+    // After a hang-up the port reports a resource error and closes itself;
+    // reading on would only ever bring "no byte". Other errors pass.
+    void NoteLoss()
+    {
+        if (!m_port.isOpen() || m_port.error() == QSerialPort::ResourceError) {
+            m_lost = true;
+            m_port.close();
+        }
+        m_port.clearError();
+    }
+
+    QSerialPort m_port;
+    bool m_lost = false;
+};
+
+} // namespace
+
+TQtSerialPorts::TQtSerialPorts(std::function<std::string(int)> deviceOf) : m_deviceOf(std::move(deviceOf)) {}
+
+std::string TQtSerialPorts::DeviceOf(int com) const
+{
+    return m_deviceOf(com);
+}
+
+std::unique_ptr<ISerialLine> TQtSerialPorts::Open(int com)
+{
+    const std::string device = DeviceOf(com);
+    if (device.empty())
+        return nullptr;
+    auto line = std::make_unique<TQtSerialLine>();
+    if (!line->Open(device))
+        return nullptr;
+    return line;
+}
+
+} // namespace kv

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "core/DatSections.h"
+#include "core/Errors.h"
+#include "shell/DatSettings.h"
+
+namespace kv {
+
+class TBBuffer;
+
+// "Korvane.dat": the version string, the settings block (fields 1..118,
+// field 5 the display configurations), then sections 1..26 in slot order,
+// then the end of the file. No magic number, no checksum, no section
+// lengths: every byte must be understood, so a reader refuses what it can't
+// read whole instead of guessing.
+
+constexpr const char* kDatFileName = "Korvane.dat";
+constexpr const char* kDatBackupSuffix = ".bak";
+constexpr const char* kDatDamagedSuffix = ".damaged";
+// Good copies that start-up did not load are kept under this ending,
+// which no save rotates: "Korvane.dat.bak.kept", "Korvane.dat.tmp.kept"
+// (of the latter only ever one, the newest).
+constexpr const char* kDatKeptSuffix = ".kept";
+
+// A data file of a version no reader accepts.
+class EUnknownDatVersion : public EKorvaneError {
+public:
+    explicit EUnknownDatVersion(const std::string& version);
+    const std::string& Version() const { return Args().front(); }
+};
+
+// A file read whole into fresh objects; nothing live has changed yet.
+class TStagedDatFile {
+public:
+    TDatVersion Version = kCurrentDatVersion;
+    std::vector<std::pair<const TSettingField*, TSettingValue>> Settings;
+    std::vector<TDatCommit> Commits;
+
+    // Puts the settings and every list in force.
+    void Commit();
+};
+
+// Writes the whole file to the stream (already open for writing).
+void WriteDatStream(TBBuffer& b, const TDatSections& sections = DatSections());
+// Reads a whole file from the stream (open for reading), a file of an older
+// version converted as it is read. Throws EUnknownDatVersion, EReadError for
+// a short, damaged or overlong file, or whatever a section loader refuses
+// with. `alternative` reads the ambiguous older forms the second way
+// (DatAlternativeForm).
+TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections = DatSections(), bool alternative = false);
+// Reads a whole file held in memory; a version with ambiguous forms is read
+// the second way when the first does not take the file whole. On failure
+// (the first reading's error) `failedAt` gets the byte the first reading
+// stopped at.
+TStagedDatFile ReadDatBytes(const std::vector<uint8_t>& bytes, const TDatSections& sections = DatSections(),
+                            int64_t* failedAt = nullptr);
+
+// Places in a save, for the crash tests.
+enum class TDatSaveStep { TempWritten, BackupKept, Replaced };
+
+enum class TDatStartup {
+    Loaded,    // "Korvane.dat" was read
+    Restored,  // a backup or a complete temporary file was read and put in place
+    NoFile,    // nothing usable: the caller makes the defaults
+};
+
+// The data file in the program folder: crash-safe saving and the start-up
+// read with refusal and restore.
+class TDatFile {
+public:
+    explicit TDatFile(std::string folder, const TDatSections& sections = DatSections());
+
+    std::string DatPath() const { return m_folder + "/" + kDatFileName; }
+    std::string BackupPath() const { return DatPath() + kDatBackupSuffix; }
+    std::string TempPath() const;
+
+    // Writes "Korvane.dat.tmp" (every write checked, synced), keeps the old
+    // "Korvane.dat" as "Korvane.dat.bak" and renames the new file into place.
+    // A "Korvane.dat" of an older version is kept besides, once, as
+    // "Korvane.dat.<version>" (e.g. "Korvane.dat.010018"), where no save
+    // rotates it away.
+    // On failure returns false with the reason; "Korvane.dat" is then as it
+    // was. "Korvane.dat" exists with the old or the new contents at every
+    // moment. A save that died leaves at most "Korvane.dat.tmp" (and
+    // "Korvane.dat.bak.tmp"), which the next save replaces.
+    bool Write(std::string* error = nullptr);
+    // Write, showing an error message on failure.
+    bool WriteAndReport();
+
+    // Reads "Korvane.dat" (in any case of its name) into the live lists; a
+    // file of one of the oldest versions is followed by the notice that it
+    // comes from an older version. A
+    // damaged or foreign file, or anything but a regular file, is refused
+    // with a message, kept under a name no save rotates away, and nothing
+    // live changes. With no readable "Korvane.dat", offers to restore a
+    // complete temporary file or the backup; when the user's data is not
+    // loaded after all, the good copies found are kept under names no save
+    // rotates, and the user is told where. A save that died after its new
+    // file was whole leaves a state newer than "Korvane.dat": once that has
+    // been read, the newer state is offered, and on Yes takes the place of
+    // "Korvane.dat", which becomes the backup. Last, the leftovers of saves that died are removed, except the
+    // newest complete state found nowhere else: that one is kept, as the only
+    // kept copy of an unfinished save (older kept copies are removed, and the
+    // user is told). Something at the temporary name that can't be removed
+    // blocks every save: the user is told so.
+    TDatStartup StartupLoad();
+
+    // Reads one file into fresh objects (throws as ReadDatStream).
+    TStagedDatFile ReadFile(const std::string& path) const;
+
+    // Test hook: called after each step of a save; returning true stops the
+    // save there as if the program had died (no clean-up).
+    std::function<bool(TDatSaveStep)> StopAfterStep;
+    // Called while a file is read: (bytes read, file size).
+    std::function<void(int64_t, int64_t)> Progress;
+    // Test hook: the stream the save writes through (for fault injection).
+    std::function<void(TBBuffer&)> PrepareWriteStream;
+
+    // The name the refused file was kept under by the last StartupLoad ("" if none).
+    const std::string& KeptAs() const { return m_keptAs; }
+    // Every file the last StartupLoad kept (the refused one first).
+    const std::vector<std::string>& KeptFiles() const { return m_kept; }
+
+private:
+    enum class TKept { Refused, Backup, Unfinished };
+
+    bool Stop(TDatSaveStep step) const { return StopAfterStep && StopAfterStep(step); }
+    void WriteSteps();
+    void KeepOldAsBackup();
+    void KeepOldVersion();
+    std::string OldVersionPath(TDatVersion version) const;
+    void TellOldFile(const TStagedDatFile& staged) const;
+    // "Korvane.dat", or the one file of that name in another case; "" if none.
+    std::string FindDatFile() const;
+    void Refuse(const std::string& dat, const std::string& reason, bool unknownVersion);
+    bool OfferRestore(const std::string& path, bool isTemp);
+    // Keeps `source` as `base`, or base-2, base-3, ... (an existing kept
+    // file with the same bytes serves); moved or linked. "" when it can't.
+    std::string KeepCopy(const std::string& source, const std::string& base, bool move);
+    void NoteKept(const std::string& path, TKept what);
+    // A leftover of a save or a kept copy of one, newest first.
+    struct TFound {
+        std::string Path;
+        bool Kept = false;   // a kept copy, not a leftover
+        struct stat Stat {};
+    };
+    std::vector<TFound> FindLeftovers() const;
+    // Whether "Korvane.dat" or the backup holds the same bytes.
+    bool HeldElsewhere(const std::string& path) const;
+    // Whether the file reads whole as a data file.
+    bool Complete(const std::string& path);
+    // Leftovers of saves that died: removed, except the newest complete
+    // state found nowhere else, which is the one copy kept (older kept copies go).
+    void ClearLeftovers();
+    // A complete leftover newer than `dat`: offered, and on Yes put in its
+    // place (the old file becoming the backup) and loaded.
+    bool OfferNewerState(const std::string& dat);
+    void TellKept(size_t from) const;
+
+    std::string m_folder;
+    const TDatSections& m_sections;
+    std::string m_keptAs;
+    std::vector<std::string> m_kept;
+    std::vector<TKept> m_keptWhat;
+    std::vector<std::string> m_complete;   // files read whole by this start-up
+    size_t m_removedKept = 0;
+    std::string m_blocked;                 // what stands at the temporary name
+};
+
+// The data file of the program folder, with the failure shown to the user.
+bool WriteDatFile(const std::string& programFolder);
+
+} // namespace kv

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "masterdata/MasterDataReports.h"
+
+namespace kv {
+
+// Answers the master-data reports from the program's track list.
+class TTrackListRecordLookup final : public ITrackRecordLookup {
+public:
+    std::vector<std::string> TracksWithRecordOf(TMasterDataKind kind, int index) const override;
+};
+
+// The program's one look-up, installed by the shell's reset (see ShellLists.h).
+TTrackListRecordLookup& TrackListRecordLookup();
+
+} // namespace kv

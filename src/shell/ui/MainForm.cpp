@@ -1,0 +1,480 @@
+#include "shell/ui/MainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "core/GMA.h"
+#include "core/UserInterface.h"
+#include "core/ui/GlobalizationDialog.h"
+#include "core/ui/GuardedCall.h"
+#include "model/EditedTrack.h"
+#include "model/Tracks.h"
+#include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
+#include "shell/WindowSetups.h"
+#include "shell/ui/HostedEditor.h"
+#include "shell/ui/InfoDlg.h"
+#include "shell/ui/LongLivedForms.h"
+#include "shell/ui/MainFunctionDlg.h"
+#include "shell/ui/MainFunctionPanel.h"
+
+namespace kv {
+
+namespace {
+
+constexpr uint32_t kSaveQuestionButtons = MsgButtons::YesNoCancel | MsgButtons::Help;  // 0x40B
+
+QString Msg(const char* group, const char* key)
+{
+    return QString::fromStdString(GMA().GetMessage(group, key));
+}
+
+} // namespace
+
+TMainForm::TMainForm(TCommandTable commands, QWidget* parent) : QMainWindow(parent), m_commands(std::move(commands))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    HomeScreen = new TMainFunctionPanel(this);
+    HomeScreen->setObjectName(QStringLiteral("HomeScreen"));
+    HomeScreen->setMinimumSize(kMinClientWidth, kMinClientHeight);
+    HomeScreen->installEventFilter(this);
+    HomeScreen->RunFunction = [this](uint8_t function) { RunMainFunction(function); };
+    HomeScreen->IsFunctionEnabled = [this](uint8_t function) {
+        QAction* a = FunctionAction(function);
+        return !a || a->isEnabled();
+    };
+    HomeScreen->MakeRoom = [this](QSize needed) { MakeRoomForMainFunctions(needed); };
+    setCentralWidget(HomeScreen);
+    RegisterShellCommands();
+    BuildMenus();
+    SetMainCaption();
+    // The commands on "the current track" ask here which one the editor has.
+    SetEditedTrackSource([this]() -> int32_t {
+        if (!m_editor || !m_editor->IsOpen())
+            return 0;
+        return Tracks().FindByName(m_editor->EditedTrackName());
+    });
+    // A practice or race started while a layout is edited ends the edit
+    // through OK, the race-start flag telling it not to ask or go back to
+    // the track manager.
+    SetSessionEditEnd([this] {
+        if (!m_editor)
+            return;
+        struct TFlag {
+            bool& flag;
+            explicit TFlag(bool& f) : flag(f) { flag = true; }
+            ~TFlag() { flag = false; }
+        } raceStart(RaceStartFlag);
+        m_editor->ConfirmEdit();
+    });
+}
+
+TMainForm::~TMainForm()
+{
+    SetEditedTrackSource({});
+    SetSessionEditEnd({});
+}
+
+void TMainForm::RegisterShellCommands()
+{
+    const auto own = [this](const char* name, const char* group, const char* key, bool ellipsis, int help,
+                            uint8_t function, void (TMainForm::*handler)()) {
+        m_commands.Register({.Name = name,
+                             .CaptionGroup = group ? group : "",
+                             .CaptionKey = key,
+                             .Ellipsis = ellipsis,
+                             .HelpContext = help,
+                             .Function = function,
+                             .Enabled = {},
+                             .Run = [this, handler](QWidget&) { (this->*handler)(); }});
+    };
+    own("SaveDatFileItem", "LapTableSaveDlg", "Save", false, 0, 4, &TMainForm::SaveDatFileItemClick);
+    own("MainFunctionsItem", "MainFunctionDialog", "MainMenuConfiguration", true, 0, 0,
+        &TMainForm::MainFunctionsItemClick);
+    own("ChooseLanguageItem", nullptr, "Language / Sprache...", false, 0, kMainFunctionLanguage,
+        &TMainForm::ChooseLanguageItemClick);
+    own("ExitItem", "Main", "Quit", false, kHelpContextExit, 7, &TMainForm::ExitApp);
+    own("InfoItem", "LapTableDlg", "Info", false, 0, 0, &TMainForm::InfoItemClicked);
+    own("HelpItem", "ChampionshipsDlg", "Help", false, kHelpContextContents, kMainFunctionHelp,
+        &TMainForm::HepItemClicked);
+}
+
+namespace {
+
+// Where a menu item is kept and in which menu it sits. Its command,
+// registered under the item's name, gives the caption, help, main function
+// and handler.
+struct TMenuSlot {
+    QAction* TMainForm::*action;
+    QMenu* TMainForm::*menu;
+    const char* name;
+    bool separatorBefore;
+};
+
+// The menus in their order; a separator sits before the marked items.
+const std::vector<TMenuSlot>& MenuLayout()
+{
+    static const std::vector<TMenuSlot> layout{
+        {&TMainForm::SaveDatFileItem, &TMainForm::FileItem, "SaveDatFileItem", false},
+        {&TMainForm::MainFunctionsItem, &TMainForm::FileItem, "MainFunctionsItem", false},
+        {&TMainForm::ColorsItem, &TMainForm::FileItem, "ColorsItem", false},
+        {&TMainForm::ManageGlobalsItem, &TMainForm::FileItem, "ManageGlobalsItem", false},
+        {&TMainForm::ManageTimingItem, &TMainForm::FileItem, "ManageTimingItem", false},
+        {&TMainForm::BasicDataUsageItem, &TMainForm::FileItem, "BasicDataUsageItem", false},
+        {&TMainForm::ChooseLanguageItem, &TMainForm::FileItem, "ChooseLanguageItem", true},
+        {&TMainForm::ExitItem, &TMainForm::FileItem, "ExitItem", true},
+        {&TMainForm::EditTrackItem, &TMainForm::TracksItem, "EditTrackItem", false},
+        {&TMainForm::SaveTrackLib, &TMainForm::TracksItem, "SaveTrackLib", false},
+        {&TMainForm::SaveTrackLibBatch, &TMainForm::TracksItem, "SaveTrackLibBatch", false},
+        {&TMainForm::ManageSystemsItem, &TMainForm::ManageItem, "ManageSystemsItem", false},
+        {&TMainForm::ManageSectionCountItem, &TMainForm::ManageItem, "ManageSectionCountItem", false},
+        {&TMainForm::ManageSectionStylesItem, &TMainForm::ManageItem, "ManageSectionStylesItem", false},
+        {&TMainForm::ManageCarsItem, &TMainForm::ManageItem, "ManageCarsItem", true},
+        {&TMainForm::ManageCarTypesItem, &TMainForm::ManageItem, "ManageCarTypesItem", false},
+        {&TMainForm::ManageDriversItem, &TMainForm::ManageItem, "ManageDriversItem", false},
+        {&TMainForm::ManageMagnetsItem, &TMainForm::ManageItem, "ManageMagnetsItem", false},
+        {&TMainForm::ManageWeightsItem, &TMainForm::ManageItem, "ManageWeightsItem", false},
+        {&TMainForm::ManageVoltagesItem, &TMainForm::ManageItem, "ManageVoltagesItem", false},
+        {&TMainForm::ManageTyresItem, &TMainForm::ManageItem, "ManageTyresItem", false},
+        {&TMainForm::ManageControllersItem, &TMainForm::ManageItem, "ManageControllersItem", false},
+        {&TMainForm::ManageGearsItem, &TMainForm::ManageItem, "ManageGearsItem", false},
+        {&TMainForm::ManagePartsItem, &TMainForm::ManageItem, "ManagePartsItem", false},
+        {&TMainForm::TimingPracticeItem, &TMainForm::TimingItem, "TimingPracticeItem", false},
+        {&TMainForm::TimingSimpleRaceItem, &TMainForm::TimingItem, "TimingSimpleRaceItem", false},
+        {&TMainForm::KORaceItem, &TMainForm::TimingItem, "KORaceItem", false},
+        {&TMainForm::ClubRaceItem, &TMainForm::TimingItem, "ClubRaceItem", false},
+        {&TMainForm::ChampionshipsItem, &TMainForm::TimingItem, "ChampionshipsItem", true},
+        {&TMainForm::FastLapsItem, &TMainForm::TimingItem, "FastLapsItem", false},
+        {&TMainForm::EventsItem, &TMainForm::TimingItem, "EventsItem", false},
+        {&TMainForm::LapTablesItem, &TMainForm::TimingItem, "LapTablesItem", false},
+        {&TMainForm::InfoItem, &TMainForm::Hilfe1, "InfoItem", false},
+        {&TMainForm::HelpItem, &TMainForm::Hilfe1, "HelpItem", false},
+    };
+    return layout;
+}
+
+} // namespace
+
+void TMainForm::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto makeMenu = [this, bar](QMenu* TMainForm::*member, const char* name) {
+        QMenu* m = bar->addMenu(QString());
+        m->setObjectName(QString::fromLatin1(name));
+        m->installEventFilter(this);  // F1 on an item shows its help
+        ConnectGuarded(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        this->*member = m;
+    };
+    makeMenu(&TMainForm::FileItem, "FileItem");
+    makeMenu(&TMainForm::TracksItem, "TracksItem");
+    makeMenu(&TMainForm::ManageItem, "ManageItem");
+    makeMenu(&TMainForm::TimingItem, "TimingItem");
+    makeMenu(&TMainForm::TLItems, "TLItems");
+    makeMenu(&TMainForm::Hilfe1, "Hilfe1");
+    TLItems->menuAction()->setVisible(false);
+
+    for (const auto& [action, menu, name, separatorBefore] : MenuLayout()) {
+        if (separatorBefore)
+            (this->*menu)->addSeparator();
+        QAction* a = (this->*menu)->addAction(QString());
+        a->setObjectName(QString::fromLatin1(name));
+        this->*action = a;
+        const TCommand* c = m_commands.Find(name);
+        a->setData(c ? c->HelpContext : 0);
+        if (c && c->Function != 0 && c->Function < m_functionActions.size())
+            m_functionActions[c->Function] = a;
+        const std::string command = name;
+        ConnectGuarded(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    }
+    ExitItem->setMenuRole(QAction::NoRole);
+    UpdateCommandStates();
+}
+
+std::vector<std::pair<QAction*, const TCommand*>> TMainForm::Items() const
+{
+    std::vector<std::pair<QAction*, const TCommand*>> items;
+    for (const auto& [action, menu, name, separatorBefore] : MenuLayout())
+        items.emplace_back(this->*action, m_commands.Find(name));
+    return items;
+}
+
+void TMainForm::UpdateCommandStates()
+{
+    for (const auto& [a, c] : Items())
+        a->setEnabled(c && TCommandTable::IsEnabled(*c));
+}
+
+void TMainForm::RunCommand(const std::string& name)
+{
+    const TCommand* c = m_commands.Find(name);
+    if (c && TCommandTable::IsEnabled(*c))
+        c->Run(*this);
+}
+
+QAction* TMainForm::FunctionAction(uint8_t function) const
+{
+    return function < m_functionActions.size() ? m_functionActions[function] : nullptr;
+}
+
+void TMainForm::TranslateCaptions()
+{
+    FileItem->setTitle(Msg("GenericReportDlg", "File"));
+    TracksItem->setTitle(Msg("EditTrackDlg", "Tracks"));
+    ManageItem->setTitle(Msg("Main", "Manage"));
+    TimingItem->setTitle(Msg("Main", "Timing"));
+    Hilfe1->setTitle(Msg("ChampionshipsDlg", "Help"));
+    for (const auto& [a, c] : Items()) {
+        if (!c)
+            continue;
+        QString text;
+        if (c->CaptionGroup.empty())
+            text = QString::fromStdString(c->CaptionKey);
+        else if (c->Ellipsis)
+            text = QString::fromStdString(GMA().GetMessageEllipsis(c->CaptionGroup, c->CaptionKey));
+        else
+            text = QString::fromStdString(GMA().GetMessage(c->CaptionGroup, c->CaptionKey));
+        // A literal "&" would become an accelerator mark.
+        a->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    }
+    if (m_editor)
+        m_editor->TranslateCaptions();
+    SetMainCaption();
+}
+
+void TMainForm::SetMainCaption()
+{
+    QString caption = QString::fromLatin1(kProductCaption);
+    if (TLItems && TLItems->menuAction()->isVisible() && m_editor)
+        caption += QLatin1Char(' ') + QString::fromStdString(m_editor->EditedTrackName());
+    setWindowTitle(caption);
+}
+
+void TMainForm::ShowHomeScreen()
+{
+    if (m_editor)
+        m_editor->HideControls();
+    FileItem->menuAction()->setEnabled(true);
+    TracksItem->menuAction()->setEnabled(true);
+    ManageItem->menuAction()->setEnabled(true);
+    TimingItem->menuAction()->setEnabled(true);
+    TLItems->menuAction()->setVisible(false);
+    HomeScreen->ShowAll();
+    SetMainCaption();
+}
+
+void TMainForm::RetranslateAll()
+{
+    if (m_forms) {
+        m_forms->TranslateAll();
+        return;
+    }
+    TranslateCaptions();
+    BuildMainFunctionPanel();
+}
+
+void TMainForm::BuildMainFunctionPanel()
+{
+    UpdateCommandStates();
+    HomeScreen->Build();
+    // While the layout editor is open its picture takes the buttons' place.
+    if (m_editor && m_editor->IsOpen())
+        HomeScreen->HideAll();
+}
+
+void TMainForm::MakeRoomForMainFunctions(QSize needed)
+{
+    QSize room = needed.expandedTo(QSize(kMinClientWidth, kMinClientHeight));
+    const QScreen* s = screen();
+    if (isVisible() && s) {
+        // The frame, title and menu bar around the home screen stay on the screen too.
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const int bar = menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
+        const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom() + bar);
+        room = room.boundedTo(s->availableGeometry().size() - around)
+                   .expandedTo(QSize(kMinClientWidth, kMinClientHeight));
+    }
+    if (HomeScreen->minimumSize() == room)
+        return;
+    HomeScreen->setMinimumSize(room);
+    if (!isVisible())
+        return;
+    // The window grows at once; a window that now reaches below the screen moves up.
+    if (layout())
+        layout()->activate();
+    if (s) {
+        const QRect avail = s->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (frame.bottom() > avail.bottom() || frame.right() > avail.right())
+            move(std::max(avail.left(), std::min(frame.left(), avail.right() - frame.width() + 1)),
+                 std::max(avail.top(), std::min(frame.top(), avail.bottom() - frame.height() + 1)));
+    }
+}
+
+void TMainForm::RunMainFunction(uint8_t function)
+{
+    QAction* a = FunctionAction(function);
+    if (a && a->isEnabled())
+        a->trigger();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == HomeScreen) {
+        if (e->type() == QEvent::Resize) {
+            QWidget* info = m_forms ? m_forms->Form(TFormSlot::InfoDlg) : nullptr;
+            if (info && info->isVisible())
+                info->activateWindow();
+        }
+        return QMainWindow::eventFilter(watched, e);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+            if (QAction* a = menu->activeAction(); a && a->data().toInt() != 0) {
+                const int context = a->data().toInt();
+                GuardedCall([context] { Help().ShowHelp(context); });
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// --- Window arrangement ----------------------------------------------------
+
+void TMainForm::ApplyWindowSetup(const TWindowSetup& setup)
+{
+    // The stored size is the outer frame; the frame's own width is known
+    // only once the window is on the screen.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const int dw = frame.width() - inner.width();
+    const int dh = frame.height() - inner.height();
+    resize(std::max(1, setup.MainWidth - dw), std::max(1, setup.MainHeight - dh));
+    move(setup.MainLeft, setup.MainTop);
+    m_appliedOuter = QSize(setup.MainWidth, setup.MainHeight);
+}
+
+void TMainForm::FitFrameToAppliedSize()
+{
+    if (!m_appliedOuter.isValid() || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QSize client(m_appliedOuter.width() - (frame.width() - inner.width()),
+                       m_appliedOuter.height() - (frame.height() - inner.height()));
+    if (client != size() && client.width() > 0 && client.height() > 0)
+        resize(client);
+}
+
+TMainWindowState TMainForm::CurrentWindowState() const
+{
+    TMainWindowState s;
+    const QRect frame = frameGeometry();
+    s.Left = frame.left();
+    s.Top = frame.top();
+    s.Width = frame.width();
+    s.Height = frame.height();
+    // No editor toolbars yet: their stored places stay as they are.
+    if (WindowSetups().Current() != 0)
+        s.Toolbars = WindowSetups().CurrentSetup().Toolbars;
+    return s;
+}
+
+// --- Close -------------------------------------------------------------------
+
+bool TMainForm::ExitKorvane()
+{
+    if (m_editor && m_editor->IsOpen()) {
+        m_editor->CancelEdit();
+        return false;
+    }
+    if (WindowSetups().Current() != 0)
+        WindowSetups().StoreMainFormLayout(CurrentWindowState());
+    const int answer = ShowMessage(GMA().GetMessage("Main", "SaveChanges"), TMsgDlgType::Confirmation,
+                                   kSaveQuestionButtons, kHelpContextExit);
+    if (answer == ModalResult::Yes) {
+        // A failed save keeps the program open, so nothing is lost.
+        if (!WriteDatFile(ProgramFolder()))
+            return false;
+    } else if (answer != ModalResult::No) {
+        return false;
+    }
+    if (m_owner)
+        m_owner->CloseGoesAhead();
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    bool mayClose = false;
+    GuardedCall([this, &mayClose] { mayClose = ExitKorvane(); });
+    if (mayClose) {
+        e->accept();
+        emit closedForGood();
+    } else {
+        e->ignore();
+    }
+}
+
+// --- Commands ------------------------------------------------------------------
+
+void TMainForm::SaveDatFileItemClick()
+{
+    if (WriteDatFile(ProgramFolder()))
+        ShowMessage(GMA().GetMessage("Main", "FileSaved"), TMsgDlgType::Information, MsgButtons::OK);
+}
+
+void TMainForm::MainFunctionsItemClick()
+{
+    {
+        TMainFunctionDlg dlg(this);
+        RunModal(dlg);
+    }
+    BuildMainFunctionPanel();
+}
+
+void TMainForm::ChooseLanguageItemClick()
+{
+    bool applied = false;
+    if (m_languageDialog) {
+        applied = m_languageDialog->Run(*this);
+    } else {
+        TGlobalizationDialog dlg(ProgramFolder(), this);
+        applied = RunModal(dlg) == QDialog::Accepted;
+    }
+    if (applied)
+        RetranslateAll();
+}
+
+void TMainForm::ExitApp()
+{
+    close();
+}
+
+void TMainForm::InfoItemClicked()
+{
+    QWidget* info = m_forms ? m_forms->Form(TFormSlot::InfoDlg) : nullptr;
+    if (auto* dlg = qobject_cast<TInfoDlgDlg*>(info)) {
+        dlg->hide();
+        RunModal(*dlg);
+    } else {
+        TInfoDlgDlg box(this);
+        RunModal(box);
+    }
+}
+
+void TMainForm::HepItemClicked()
+{
+    Help().ShowHelp(kHelpContextContents);
+}
+
+} // namespace kv

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSize>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ui/Commands.h"
+#include "shell/MainFunctionDefs.h"
+
+class QAction;
+class QMenu;
+
+namespace kv {
+
+class IHostedEditor;
+class TLongLivedForms;
+class TMainFunctionPanel;
+struct TMainWindowState;
+class TWindowSetup;
+
+// What the main window asks of the program that owns it.
+class IMainFormOwner {
+public:
+    virtual ~IMainFormOwner() = default;
+    // The close query let the program end: program-end signals, port
+    // access released.
+    virtual void CloseGoesAhead() = 0;
+};
+
+// The language dialog as the main window runs it: true when a language was
+// applied.
+class ILanguageDialog {
+public:
+    virtual ~ILanguageDialog() = default;
+    virtual bool Run(QWidget& owner) = 0;
+};
+
+constexpr int kMinClientWidth = 565;
+constexpr int kMinClientHeight = 386;
+constexpr int kHelpContextExit = 21020;
+constexpr int kHelpContextMainFunctions = 21080;
+
+// The one main window: the menus, the home screen with its main-function
+// buttons, the main caption and the close query. Its menu items run the
+// commands the parts of the program registered (core/ui/Commands.h); a
+// command whose part is not built yet has its item present but disabled
+// (and its main-function button greyed).
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window adds its own commands (save, main-function configuration,
+    // language, quit, about, help) to those given.
+    explicit TMainForm(TCommandTable commands = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Wiring done by the start-up.
+    void SetLongLivedForms(TLongLivedForms* forms) { m_forms = forms; }
+    void SetOwner(IMainFormOwner* owner) { m_owner = owner; }
+    // The layout editor as a mode of the window (none: the window has no
+    // editor mode).
+    void SetHostedEditor(IHostedEditor* editor) { m_editor = editor; }
+    IHostedEditor* HostedEditor() const { return m_editor; }
+    // Replaces the language dialog (tests).
+    void SetLanguageDialog(ILanguageDialog* dialog) { m_languageDialog = dialog; }
+
+    void ShowHomeScreen();
+    void SetMainCaption();
+    // Every caption and hint of the main window from the message table.
+    void TranslateCaptions();
+    // After the language dialog's OK: every long-lived form in its order,
+    // then the main-function names, labels and layout.
+    void RetranslateAll();
+
+    // The main-function panel afresh (start-up, configuration, language).
+    void BuildMainFunctionPanel();
+    // Runs what function number n stands for; unknown numbers and
+    // separators do nothing.
+    void RunMainFunction(uint8_t function);
+    // The menu command behind function number n (nullptr for none).
+    QAction* FunctionAction(uint8_t function) const;
+    // Every item enabled as its command's rule says now.
+    void UpdateCommandStates();
+
+    // Window arrangements.
+    // The stored place and size are those of the outer frame.
+    void ApplyWindowSetup(const TWindowSetup& setup);
+    // Once the frame is known: the outer size becomes the applied one.
+    void FitFrameToAppliedSize();
+    TMainWindowState CurrentWindowState() const;
+
+    // The close query: false keeps the program running.
+    bool ExitKorvane();
+
+    // Set while a race command ends an open layout edit.
+    bool RaceStartFlag = false;
+
+    // The window's own commands.
+    void SaveDatFileItemClick();
+    void MainFunctionsItemClick();
+    void ChooseLanguageItemClick();
+    void ExitApp();
+    void InfoItemClicked();
+    void HepItemClicked();
+
+    QMenu* FileItem = nullptr;
+    QMenu* TracksItem = nullptr;
+    QMenu* ManageItem = nullptr;
+    QMenu* TimingItem = nullptr;
+    QMenu* Hilfe1 = nullptr;
+    QMenu* TLItems = nullptr;  // the layout editor's menu
+    QAction* SaveDatFileItem = nullptr;
+    QAction* MainFunctionsItem = nullptr;
+    QAction* ColorsItem = nullptr;
+    QAction* ManageGlobalsItem = nullptr;
+    QAction* ManageTimingItem = nullptr;
+    QAction* BasicDataUsageItem = nullptr;
+    QAction* ChooseLanguageItem = nullptr;
+    QAction* ExitItem = nullptr;
+    QAction* EditTrackItem = nullptr;
+    QAction* SaveTrackLib = nullptr;
+    QAction* SaveTrackLibBatch = nullptr;
+    QAction* ManageSystemsItem = nullptr;
+    QAction* ManageSectionCountItem = nullptr;
+    QAction* ManageSectionStylesItem = nullptr;
+    QAction* ManageCarsItem = nullptr;
+    QAction* ManageCarTypesItem = nullptr;
+    QAction* ManageDriversItem = nullptr;
+    QAction* ManageMagnetsItem = nullptr;
+    QAction* ManageWeightsItem = nullptr;
+    QAction* ManageVoltagesItem = nullptr;
+    QAction* ManageTyresItem = nullptr;
+    QAction* ManageControllersItem = nullptr;
+    QAction* ManageGearsItem = nullptr;
+    QAction* ManagePartsItem = nullptr;
+    QAction* TimingPracticeItem = nullptr;
+    QAction* TimingSimpleRaceItem = nullptr;
+    QAction* KORaceItem = nullptr;
+    QAction* ClubRaceItem = nullptr;
+    QAction* ChampionshipsItem = nullptr;
+    QAction* FastLapsItem = nullptr;
+    QAction* EventsItem = nullptr;
+    QAction* LapTablesItem = nullptr;
+    QAction* InfoItem = nullptr;
+    QAction* HelpItem = nullptr;
+
+    TMainFunctionPanel* HomeScreen = nullptr;
+
+signals:
+    // The close query let the window close.
+    void closedForGood();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void RegisterShellCommands();
+    void BuildMenus();
+    void RunCommand(const std::string& name);
+    // Grows the home screen (and the window, within the screen) to the room
+    // the main-function buttons need.
+    void MakeRoomForMainFunctions(QSize needed);
+    // The command of each menu item, in menu order.
+    std::vector<std::pair<QAction*, const TCommand*>> Items() const;
+
+    TLongLivedForms* m_forms = nullptr;
+    IMainFormOwner* m_owner = nullptr;
+    IHostedEditor* m_editor = nullptr;
+    ILanguageDialog* m_languageDialog = nullptr;
+    TCommandTable m_commands;
+    std::array<QAction*, kMainFunctionCount + 1> m_functionActions{};
+    QSize m_appliedOuter;
+};
+
+} // namespace kv

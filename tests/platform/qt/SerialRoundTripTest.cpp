@@ -1,0 +1,122 @@
+// The serial transport on a pseudo-terminal pair: the connection opens the
+// terminal's device through QSerialPort, a simulated box speaks the
+// documented framing on the other end.
+#include "platform/qt/QtSerialPorts.h"
+#include "platform/SimulatedRacecontrolBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "support/ManualClock.h"
+#include "support/PseudoTerminal.h"
+#include "timinghw/RCFunctions.h"
+#include "timinghw/TimingInputSetupData.h"
+
+namespace kv::test {
+namespace {
+
+class SerialRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(pty.Device().empty()) << "no pseudo-terminal: " << std::strerror(errno); }
+
+    // Lets the box and the program talk until `done` or a few thousand passes.
+    template <typename Done>
+    bool RunUntil(TSimulatedRacecontrolBox& box, Done done)
+    {
+        for (int pass = 0; pass < 5000; ++pass) {
+            pty.Exchange(box);
+            rc.PollRacecontrolPorts();
+            if (done())
+                return true;
+            if (pass % 100 == 99)
+                ::usleep(1000);
+        }
+        return false;
+    }
+
+    PseudoTerminal pty;
+    ManualClock clock;
+    TTimingAllInputSetups setups{"Default"};
+    // COM1 and COM2 are both the terminal's device.
+    TQtSerialPorts ports{[this](int com) { return com <= 2 ? pty.Device() : std::string("/nonexistent/ttyS9"); }};
+    TRacecontrolConnection rc{setups, &ports, clock};
+};
+
+TEST_F(SerialRoundTrip, BoxGetsItsParametersAndItsEventArrives)
+{
+    setups.SetLevel(0, 100);
+    setups.SetDelay(0, 12);
+    setups.SetAfterRun(0, 3);
+    TSimulatedRacecontrolBox box(0, clock, 5000);
+    box.Script(0, kRcMessageSendRequest);
+    box.Script(0, kRcMessageSendRequest);
+    box.Script(125, kRcMessageEvent, 3);
+    rc.OpenRacecontrolPorts();
+    ASSERT_TRUE(rc.IsChannelOpen(0));
+    // The second box on the same device stays closed; COM3 and COM4 don't exist.
+    EXPECT_FALSE(rc.IsChannelOpen(1));
+    EXPECT_FALSE(rc.IsChannelOpen(2));
+    EXPECT_FALSE(rc.IsChannelOpen(3));
+
+    ASSERT_TRUE(RunUntil(box, [&] { return !box.ReceivedParameters().empty(); }));
+    clock.Advance(125);
+    ASSERT_TRUE(RunUntil(box, [&] { return rc.RacecontrolEventNew[0][3] == 1; }));
+    EXPECT_EQ(rc.RacecontrolEventValue[0][3], 5000 + 600);
+    // The second request in the same open sent nothing more.
+    EXPECT_EQ(box.ReceivedParameters(), (std::vector<TParameterFrame>{{0, {100, 12, 3, 0, 0, 1}}}));
+    EXPECT_EQ(box.ReceivedBytes().size(), kHostFrameBytes);
+}
+
+TEST_F(SerialRoundTrip, WordsOfAnotherBoxOnTheSharedLineAreIgnored)
+{
+    setups.SetComPort(1, 1);
+    TSimulatedRacecontrolBox box(1, clock);   // speaks as box 1 on box 0's line
+    box.Script(0, kRcMessageSendRequest);
+    box.Script(0, kRcMessageEvent, 2);
+    TSimulatedRacecontrolBox marker(0, clock);
+    marker.Script(0, kRcMessageEvent, 0);
+    rc.OpenRacecontrolPorts();
+    ASSERT_TRUE(rc.IsChannelOpen(0));
+    EXPECT_FALSE(rc.IsChannelOpen(1));
+    // Box 1's words, then one of box 0's to know they have all been read.
+    ASSERT_TRUE(RunUntil(box, [&] { return box.TakeBytes().empty(); }));
+    ASSERT_TRUE(RunUntil(marker, [&] { return rc.RacecontrolEventNew[0][0] == 1; }));
+    EXPECT_EQ(rc.RacecontrolEventNew[1][2], 0);
+    EXPECT_TRUE(box.ReceivedBytes().empty());
+    EXPECT_TRUE(marker.ReceivedBytes().empty());
+}
+
+TEST_F(SerialRoundTrip, ALineThatGoesAwayIsReportedOnceAndAPortThatNeverOpenedIsNot)
+{
+    setups.SetComPort(1, 3);   // a device that does not exist
+    TSimulatedRacecontrolBox box(0, clock, 5000);
+    box.Script(0, kRcMessageEvent, 1);
+    rc.OpenRacecontrolPorts();
+    ASSERT_TRUE(rc.IsChannelOpen(0));
+    ASSERT_FALSE(rc.IsChannelOpen(1));
+    ASSERT_TRUE(RunUntil(box, [&] { return rc.RacecontrolEventNew[0][1] == 1; }));
+    EXPECT_TRUE(rc.TakeLostLines().empty());
+
+    pty.HangUp();
+    std::vector<int> lost;
+    ASSERT_TRUE(RunUntil(box, [&] {
+        for (const int com : rc.TakeLostLines())
+            lost.push_back(com);
+        return !lost.empty();
+    }));
+    EXPECT_EQ(lost, std::vector<int>{1});
+    EXPECT_FALSE(rc.IsChannelOpen(0));
+    // What the box said before stays; nothing more is reported.
+    EXPECT_EQ(rc.RacecontrolEventNew[0][1], 1);
+    for (int pass = 0; pass < 50; ++pass)
+        rc.PollRacecontrolPorts();
+    EXPECT_TRUE(rc.TakeLostLines().empty());
+}
+
+} // namespace
+} // namespace kv::test

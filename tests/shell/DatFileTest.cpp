@@ -1,0 +1,1011 @@
+#include "shell/DatFile.h"
+#include "core/KVGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "SettingsSentinels.h"
+#include "app/ProgramLists.h"
+#include "core/BBuffer.h"
+#include "core/GMA.h"
+#include "core/MessageCatalogue.h"
+#include "masterdata/MasterData.h"
+#include "model/DefaultTrackSystems.h"
+#include "model/FastLapTableSeq.h"
+#include "model/FloorPlans.h"
+#include "model/ProedDatas.h"
+#include "model/SectionStyle.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
+#include "results/Championships.h"
+#include "shell/MainFunctionDefs.h"
+#include "shell/WindowSetups.h"
+#include "support/ByteBuilder.h"
+#include "support/Fifo.h"
+#include "support/ScriptedResponder.h"
+#include "support/StreamBytes.h"
+#include "support/TempDir.h"
+#include "timinghw/TimingHwLists.h"
+#include "timinghw/TimingInputSetupData.h"
+#include "timinghw/TimingOutputSetupData.h"
+#include "timinghw/TimingSound.h"
+
+using namespace kv;
+using namespace kv::test;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+void FillModel(int id)
+{
+    ASSERT_TRUE(TEStyles().AddDefault());
+    ASSERT_TRUE(TEStyles().Add("Print " + std::to_string(id)));
+    TEStyles().Get(2).FenceWidth = static_cast<uint8_t>(id);
+    TEStyles().Get(2).SlotColors[7] = -id;
+    BuildDefaultTrackSystems(TrackSystems());
+    ProedDatas().Count = 5;
+    ProedDatas().Slot(2) = {true, 2, 100 + id, 3, 1};
+    ASSERT_NE(Tracks().AddDefaultTrack(), nullptr);
+    TTrack* track = Tracks().AddTrack("Club track " + std::to_string(id), 4);
+    ASSERT_NE(track, nullptr);
+    TFastLap lap;
+    lap.LapTime = 5000 + id;
+    lap.Date = 730120;
+    track->FastLaps.Append(lap);
+    track->SetRemark("Remark " + std::to_string(id));
+    ASSERT_NE(FloorPlans().AddIfNew("Cellar " + std::to_string(id)), nullptr);
+    FastLapTableSeq().MoveDown(1);
+    ASSERT_TRUE(Championships().Add("Cup " + std::to_string(id)));
+    TChampionship& cup = Championships().Items(1);
+    cup.FastestLapPoints = static_cast<uint8_t>(id);
+    ASSERT_TRUE(cup.AddRace("Opening", 730120 + id, "Club track", kRaceKindElimination));
+    cup.Races(1).SetPlace(1, "Driver " + std::to_string(id), 10);
+}
+
+void FillMasterData(int id)
+{
+    const std::string s = std::to_string(id);
+    TMasterData& m = MasterData();
+    ASSERT_TRUE(m.Drivers().Add("Driver " + s));
+    ASSERT_TRUE(m.Drivers().Add("Zoe " + s));
+    ASSERT_TRUE(m.CarTypes().Add("Type " + s));
+    ASSERT_TRUE(m.Cars().Add("Car " + s, "Chassis", "Motor", true));
+    ASSERT_TRUE(m.Magnets().Add("Magnet " + s, true));
+    ASSERT_TRUE(m.Weights().Add("Weight " + s, false));
+    ASSERT_TRUE(m.Voltages().Add(12.5f + static_cast<float>(id), true));
+    ASSERT_TRUE(m.Tyres().Add("Maker", "Rubber " + s, static_cast<uint8_t>(10 + id), true));
+    ASSERT_TRUE(m.Controllers().Add("Controller " + s, static_cast<uint8_t>(id), true));
+    ASSERT_TRUE(m.Gears().Add("Gear " + s, 9, static_cast<uint8_t>(27 + id), true));
+    ASSERT_NE(m.Categories().Add("Category " + s), nullptr);
+    ASSERT_TRUE(m.Parts().Add("P" + s, "Designation", "Note", 2, 3, 1.5f, 1));
+    TTimingLaneConfig c;
+    c.Name = "Config " + s;
+    c.Driver = 2;
+    c.Car = 1;
+    c.Gear = 1;
+    c.UseDriver = true;
+    c.UseGear = id % 2 == 0;
+    ASSERT_TRUE(m.TimingLaneConfigs().Add(c));
+    m.BasicDataUsage().SetCarsUsed(id % 2 == 1);
+    m.BasicDataUsage().SetGearsUsed(true);
+}
+
+// A state of every list that exists, told apart by `id`.
+void SetState(int id)
+{
+    ResetProgramLists();
+    SetSettingsSentinels(id);
+    for (int i = 0; i < 3; ++i) {
+        TScreenState s;
+        s.Width = 1000 + 10 * id + i;
+        s.Height = 700 + i;
+        s.PaletteWidth = 150 + i;
+        for (int t = 0; t < kWindowToolbarCount; ++t)
+            s.Toolbars[static_cast<size_t>(t)] = {id * 100 + t, -t};
+        WindowSetups().SelectForScreen(s);
+        WindowSetups().SetLaneSetupNumCols(static_cast<uint8_t>(2 + i));
+    }
+    TBBuffer b;
+    ByteBuilder mf;
+    mf.I(5).B(9).I(id).B(3).I(0).B(27).I(0x00FF00).B(1).I(1).B(2).I(2);
+    mf.B(static_cast<uint8_t>(20 + id)).B(9).S("Arial").Bool(false).Bool(true).Bool(true).I(255).B(7);
+    b.OpenReadMemory(mf.V());
+    MainFunctionDefs().LoadFromBuffer(b);
+    FillMasterData(id);
+    FillModel(id);
+    TTimingAllInputSetups& inputs = TimingAllInputSetups();
+    inputs.AddCopyOfCurrent("Inputs " + std::to_string(id));
+    inputs.SetCurrentIndex(2);
+    inputs.SetLevel(3, static_cast<uint8_t>(100 + id));
+    inputs.SetSplitKind(2, 6, kInputKindParallelPort);
+    inputs.SetSplitPortInput(2, 6, 0x379, false, static_cast<uint8_t>(1 << (id + 3)));
+    TTimingSoundPatterns& sounds = TimingSoundPatterns();
+    sounds.InitDefault();
+    sounds.Add("Sounds " + std::to_string(id));
+    sounds.SetCurrentIndex(2);
+    TTimingSound& beep = sounds.Item(2).Sound(SoundEvent::LastLap, 8);
+    beep.Mode = kSoundModeWave;
+    beep.WaveFile = "lap" + std::to_string(id) + ".wav";
+    beep.Pitch = 1000 + id;
+    TAllTimingOutputConfigurations& outputs = AllTimingOutputConfigurations();
+    ASSERT_NE(outputs.Add("Outputs " + std::to_string(id)), nullptr);
+    outputs.SetCurrentIndex(2);
+    outputs.SetDuration(TOutputGroup::SplitTime, 8 * 2 + 7, 300 + id);
+    outputs.SetGroupActive(TOutputGroup::RaceStart, true);
+}
+
+Bytes WriteAll(const TDatSections& sections = DatSections())
+{
+    return Written([&](TBBuffer& b) { WriteDatStream(b, sections); });
+}
+
+TStagedDatFile ReadAll(const Bytes& bytes)
+{
+    TBBuffer b;
+    b.OpenReadMemory(bytes);
+    return ReadDatStream(b);
+}
+
+Bytes StateBytes(int id)
+{
+    SetState(id);
+    return WriteAll();
+}
+
+void WriteRaw(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Listing(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DatFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (GMA().GroupCount() == 0)
+            BuildBuiltInCatalogue(GMA());
+        GMA().SetCurrentLanguage(1);
+        ResetProgramLists();
+    }
+    void TearDown() override { ResetProgramLists(); }
+
+    TempDir dir;
+    ScriptedResponder ui;
+};
+
+} // namespace
+
+TEST_F(DatFileTest, HeaderIsTheVersionString)
+{
+    const Bytes file = WriteAll();
+    const Bytes head{6, '0', '1', '0', '0', '2', '3'};
+    ASSERT_GE(file.size(), head.size());
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), head);
+}
+
+TEST_F(DatFileTest, RoundTripIsByteForByte)
+{
+    const Bytes first = StateBytes(1);
+    ResetProgramLists();
+    ASSERT_NE(WriteAll(), first);
+    ReadAll(first).Commit();
+    EXPECT_EQ(WriteAll(), first);
+    EXPECT_EQ(MainFunctionDefs().ButtonSize, 21);
+    EXPECT_EQ(WindowSetups().Count(), 3);
+    EXPECT_EQ(WindowSetups().Item(3).LaneSetupNumCols, 4);
+    EXPECT_EQ(Drivers().Count(), 2);
+    EXPECT_EQ(Drivers().Items(2).Name, "Zoe 1");
+    EXPECT_EQ(TimingLaneConfigs().Items(1).Name, "Config 1");
+    EXPECT_EQ(Parts().Count(), 1);
+    EXPECT_EQ(TEStyles().GetCount(), 2);
+    EXPECT_EQ(TrackSystems().GetCount(), 3);
+    EXPECT_EQ(ProedDatas().Slot(2).SectionIndex, 101);
+    ASSERT_EQ(Tracks().Count(), 2);
+    EXPECT_EQ(Tracks().Items(2).Name, "Club track 1");
+    EXPECT_EQ(Tracks().Items(2).Lanes, 4);
+    ASSERT_EQ(Tracks().Items(2).FastLaps.Count(), 1);
+    EXPECT_EQ(Tracks().Items(2).FastLaps.Records(1).LapTime, 5001);
+    ASSERT_EQ(FloorPlans().Count(), 1);
+    EXPECT_NE(FloorPlans().FindByName("Cellar 1"), nullptr);
+    TFastLapTableSeq defaults;
+    EXPECT_NE(FastLapTableSeq(), defaults);
+    ASSERT_EQ(Championships().Count(), 1);
+    EXPECT_EQ(Championships().Items(1).Races(1).DriverAt(1), "Driver 1");
+    ASSERT_EQ(TimingAllInputSetups().Count(), 2);
+    EXPECT_EQ(TimingAllInputSetups().GetCurrentIndex(), 2);
+    EXPECT_EQ(TimingAllInputSetups().GetCurrentName(), "Inputs 1");
+    EXPECT_EQ(TimingAllInputSetups().GetLevel(3), 101);
+    EXPECT_EQ(TimingAllInputSetups().GetSplitDescription(2, 6, 0), "Parallelport 889, Pin 13");
+    ASSERT_EQ(TimingSoundPatterns().GetCount(), 2);
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 2);
+    EXPECT_EQ(TimingSoundPatterns().Item(2).Sound(SoundEvent::LastLap, 8).WaveFile, "lap1.wav");
+    ASSERT_EQ(AllTimingOutputConfigurations().GetCount(), 2);
+    EXPECT_EQ(AllTimingOutputConfigurations().GetCurrentName(), "Outputs 1");
+    EXPECT_EQ(AllTimingOutputConfigurations().GetDuration(TOutputGroup::SplitTime, 23), 301);
+    // The program's list keeps firing through the program's queue.
+    EXPECT_EQ(AllTimingOutputConfigurations().OutputQueue(), &PortOutputQueue());
+}
+
+TEST_F(DatFileTest, EmptySoundAndOutputSectionsGiveTheDefaults)
+{
+    // Files written before sounds and outputs were kept hold both sections
+    // empty: count 0, current 0.
+    ASSERT_EQ(Written(PlaceholderSection("old", {0, 0}).Save), Bytes({0, 0}));
+    TDatSections sections = DatSections();
+    sections.Register(TDatSlot::SoundPatterns, PlaceholderSection("sound patterns", {0, 0}));
+    sections.Register(TDatSlot::OutputConfigs, PlaceholderSection("output configurations", {0, 0}));
+    const Bytes file = WriteAll(sections);
+    ReadAll(file).Commit();
+    ASSERT_EQ(TimingSoundPatterns().GetCount(), 1);
+    EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 1);
+    EXPECT_EQ(TimingSoundPatterns().Item(1).Name, "Default");
+    ASSERT_EQ(AllTimingOutputConfigurations().GetCount(), 1);
+    TTimingOutputConfiguration defaults;
+    defaults.Name = "Default";
+    EXPECT_EQ(AllTimingOutputConfigurations().GetCurrent(), defaults);
+}
+
+TEST_F(DatFileTest, InputSetupsAreSectionOne)
+{
+    // The default set-up, 651 bytes after its name, right after the settings block.
+    const Bytes section = Written([](TBBuffer& b) { TimingAllInputSetups().SaveToBuffer(b); });
+    const std::string name = GMA().GetMessage("ChampionshipsDlg", "Default");
+    EXPECT_EQ(section.size(), 1 + 1 + name.size() + 651 + 1);
+    const Bytes file = WriteAll();
+    Bytes rest;
+    for (int s = 2; s <= kDatSectionCount; ++s) {
+        const Bytes part = Written(DatSections().Section(static_cast<TDatSlot>(s)).Save);
+        rest.insert(rest.end(), part.begin(), part.end());
+    }
+    const auto at = file.end() - static_cast<std::ptrdiff_t>(rest.size() + section.size());
+    EXPECT_EQ(Bytes(at, at + static_cast<std::ptrdiff_t>(section.size())), section);
+    EXPECT_FALSE(DatSections().Section(TDatSlot::InputSetups).Placeholder);
+}
+
+TEST_F(DatFileTest, DisplayConfigurationsSitAtSettingsField5)
+{
+    ASSERT_TRUE(TEStyles().Add("Screen"));
+    TTEStyle& s = TEStyles().Get(1);
+    s.LineWidth = 3;
+    s.SelectedColor = 11;
+    s.SelectedUnavailableColor = 12;
+    s.NormalColor = 13;
+    s.UnavailableColor = 14;
+    s.CurbColor = 15;
+    s.CurbUnavailableColor = 16;
+    s.FenceColor = -17;
+    s.FenceWidth = 9;
+    for (int i = 0; i < 8; ++i)
+        s.SlotColors[static_cast<size_t>(i)] = 0x02000000 + i;
+
+    ByteBuilder g;
+    g.B(1).S("Screen");
+    for (int i = 0; i < 8; ++i)
+        g.I(0x02000000 + i);
+    g.B(3).I(11).I(12).I(13).I(14).I(15).I(16).I(-17).B(9);
+    // Version (7), fields 1 (int32), 2 (boolean), 3 (8 x int32), 4 (boolean).
+    const size_t at = 7 + 4 + 1 + 32 + 1;
+    const Bytes file = WriteAll();
+    ASSERT_GE(file.size(), at + g.V().size());
+    EXPECT_EQ(Bytes(file.begin() + at, file.begin() + static_cast<std::ptrdiff_t>(at + g.V().size())), g.V());
+}
+
+TEST_F(DatFileTest, SectionsFollowTheSettingsBlockInSlotOrder)
+{
+    // Window arrangements and main functions at their places, the others in
+    // their present form.
+    SetState(2);
+    const Bytes file = WriteAll();
+    Bytes expected;
+    auto slotBytes = [](TDatSlot slot) { return Written(DatSections().Section(slot).Save); };
+    for (int s = kDatSectionCount; s >= 1; --s) {
+        const Bytes part = slotBytes(static_cast<TDatSlot>(s));
+        expected.insert(expected.begin(), part.begin(), part.end());
+    }
+    ASSERT_GT(file.size(), expected.size());
+    EXPECT_EQ(Bytes(file.end() - static_cast<std::ptrdiff_t>(expected.size()), file.end()), expected);
+    // Window arrangements: 3 records of 133 bytes after the count.
+    EXPECT_EQ(slotBytes(TDatSlot::WindowSetups).size(), 4u + 3u * 133u);
+}
+
+TEST_F(DatFileTest, TruncatedFilesAreRefused)
+{
+    const Bytes full = StateBytes(1);
+    // Every length through the settings block and the end; a sample between.
+    for (size_t n = 0; n < full.size(); n += (n < 700 || n + 100 > full.size()) ? 1 : 13) {
+        const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_THROW(ReadAll(cut), EKorvaneError) << "length " << n;
+    }
+}
+
+TEST_F(DatFileTest, BytesAfterTheLastSectionAreRefused)
+{
+    Bytes file = StateBytes(1);
+    file.push_back(0);
+    EXPECT_THROW(ReadAll(file), EReadError);
+}
+
+TEST_F(DatFileTest, UnknownVersionsAreRefused)
+{
+    for (const char* v : {"010019", "010024", "", "010023x"}) {
+        Bytes file = Written([v](TBBuffer& b) { b.WriteString(v); });
+        const Bytes rest = StateBytes(1);
+        file.insert(file.end(), rest.begin() + 7, rest.end());
+        EXPECT_THROW(ReadAll(file), EUnknownDatVersion) << v;
+    }
+}
+
+TEST_F(DatFileTest, CountsOverCapacityAreRefused)
+{
+    struct Case {
+        TDatSlot slot;
+        int32_t count;
+        size_t recordSize;
+    };
+    const Case cases[] = {
+        {TDatSlot::WindowSetups, 9, 133},
+        {TDatSlot::MainFunctions, 29, 5},
+    };
+    for (const auto& c : cases) {
+        TDatSections sections = DatSections();
+        sections.Register(c.slot, {"oversized", [&](TBBuffer& b) {
+                                       b.WriteInteger(c.count);
+                                       for (size_t i = 0; i < c.count * c.recordSize + 40; ++i)
+                                           b.WriteByte(0);
+                                   },
+                                   nullptr});
+        EXPECT_THROW(ReadAll(WriteAll(sections)), EReadError) << DatSections().Section(c.slot).Name;
+    }
+}
+
+TEST_F(DatFileTest, PlaceholderSectionsRefuseContents)
+{
+    const std::vector<std::string> placeholders = DatSections().PlaceholderNames();
+    for (int s = 0; s <= kDatSectionCount; ++s) {
+        const auto slot = static_cast<TDatSlot>(s);
+        if (!DatSections().Section(slot).Placeholder)
+            continue;
+        TDatSections sections = DatSections();
+        sections.Register(slot, {"filled", [](TBBuffer& b) {
+                                     for (int i = 0; i < 100; ++i)
+                                         b.WriteByte(1);
+                                 },
+                                 nullptr});
+        EXPECT_THROW(ReadAll(WriteAll(sections)), EReadError) << DatSections().Section(slot).Name;
+    }
+}
+
+TEST_F(DatFileTest, RefusedReadChangesNothing)
+{
+    const Bytes other = StateBytes(1);
+    const Bytes live = StateBytes(2);
+    Bytes cut(other.begin(), other.end() - 1);
+    EXPECT_THROW(ReadAll(cut), EReadError);
+    EXPECT_EQ(WriteAll(), live);
+}
+
+// Saving and reading through the program folder.
+
+TEST_F(DatFileTest, FirstSaveMakesNoBackupAndTwoSavesKeepTheFirst)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"Korvane.dat"});
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), a);
+
+    const Bytes b = StateBytes(2);
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"}));
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), b);
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+
+    const Bytes c = StateBytes(3);
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), b);
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), c);
+}
+
+TEST_F(DatFileTest, StartupReadsTheSavedState)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(4);
+    ASSERT_TRUE(dat.Write());
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), a);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DatFileTest, FailedWriteLeavesTheOldFilesAndReportsFailure)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const Bytes b = StateBytes(2);
+    ASSERT_TRUE(dat.Write());  // .bak = a, .dat = b
+    const Bytes c = StateBytes(3);
+    for (int64_t failAfter : {int64_t{0}, int64_t{1}, int64_t{7}, int64_t{300}, static_cast<int64_t>(c.size()) - 1}) {
+        dat.PrepareWriteStream = [failAfter](TBBuffer& out) { out.SetWriteFailAfter(failAfter); };
+        std::string error;
+        EXPECT_FALSE(dat.Write(&error)) << failAfter;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"})) << failAfter;
+        EXPECT_EQ(ReadFileBytes(dat.DatPath()), b);
+        EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+    }
+    ui.Clear();
+    EXPECT_FALSE(dat.WriteAndReport());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), b);
+}
+
+TEST_F(DatFileTest, SaveIntoAMissingFolderFails)
+{
+    TDatFile dat(dir.File("no-such-folder"));
+    EXPECT_FALSE(dat.Write());
+}
+
+TEST_F(DatFileTest, CrashBetweenSaveStepsLeavesOldOrNewState)
+{
+    struct Case {
+        TDatSaveStep step;
+        bool newState;
+    };
+    const Case cases[] = {
+        {TDatSaveStep::TempWritten, false},
+        {TDatSaveStep::BackupKept, false},
+        {TDatSaveStep::Replaced, true},
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        TDatFile dat(folder.Path());
+        const Bytes a = StateBytes(1);
+        ASSERT_TRUE(dat.Write());
+        const Bytes b = StateBytes(2);
+        dat.StopAfterStep = [&](TDatSaveStep s) { return s == c.step; };
+        EXPECT_TRUE(dat.Write());
+
+        ResetProgramLists();
+        TDatFile restarted(folder.Path());
+        EXPECT_EQ(restarted.StartupLoad(), TDatStartup::Loaded);
+        EXPECT_EQ(WriteAll(), c.newState ? b : a) << static_cast<int>(c.step);
+        // The next save completes and the files are in order again.
+        SetState(3);
+        ASSERT_TRUE(restarted.Write());
+        EXPECT_EQ(ReadFileBytes(restarted.DatPath()), StateBytes(3));
+        EXPECT_EQ(ReadFileBytes(restarted.BackupPath()), c.newState ? b : a);
+    }
+}
+
+TEST_F(DatFileTest, CrashDuringTheFirstSaveOffersTheCompleteTemporaryFile)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(5);
+    dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"Korvane.dat.tmp"});
+
+    ResetProgramLists();
+    ui.Answer(ModalResult::Yes);
+    TDatFile restarted(dir.Path());
+    EXPECT_EQ(restarted.StartupLoad(), TDatStartup::Restored);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Confirmation);
+    EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(WriteAll(), a);
+    EXPECT_EQ(Listing(dir), std::vector<std::string>{"Korvane.dat"});
+}
+
+TEST_F(DatFileTest, MissingFileWithBackupOffersRestore)
+{
+    struct Case {
+        int answer;
+        TDatStartup result;
+    };
+    for (const auto& c : {Case{ModalResult::Yes, TDatStartup::Restored}, Case{ModalResult::No, TDatStartup::NoFile}}) {
+        TempDir folder;
+        TDatFile dat(folder.Path());
+        const Bytes a = StateBytes(1);
+        ASSERT_TRUE(dat.Write());
+        StateBytes(2);
+        ASSERT_TRUE(dat.Write());
+        fs::remove(dat.DatPath());
+
+        const Bytes live = StateBytes(6);
+        ui.Clear();
+        ui.Answer(c.answer);
+        EXPECT_EQ(dat.StartupLoad(), c.result);
+        EXPECT_EQ(WriteAll(), c.answer == ModalResult::Yes ? a : live);
+        EXPECT_EQ(fs::exists(dat.DatPath()), c.answer == ModalResult::Yes);
+        EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+        // Declined, the backup is kept where no save rotates it, and the user is told.
+        const bool declined = c.answer == ModalResult::No;
+        ASSERT_EQ(ui.messages.size(), declined ? 2u : 1u);
+        EXPECT_EQ(fs::exists(dat.BackupPath() + ".kept"), declined);
+        if (declined) {
+            EXPECT_EQ(ReadFileBytes(dat.BackupPath() + ".kept"), a);
+            EXPECT_EQ(ui.messages[1].kind, TMsgDlgType::Information);
+            EXPECT_NE(ui.messages[1].text.find("Korvane.dat.bak.kept"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(DatFileTest, DamagedFileIsRefusedKeptAndTheBackupOffered)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const Bytes b = StateBytes(2);
+    ASSERT_TRUE(dat.Write());
+    const Bytes damaged(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2));
+    WriteRaw(dat.DatPath(), damaged);
+
+    const Bytes live = StateBytes(7);
+    ui.Answer(ModalResult::No);
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+    EXPECT_NE(ui.messages[0].text.find("Korvane.dat.damaged"), std::string::npos);
+    EXPECT_EQ(ui.messages[1].kind, TMsgDlgType::Confirmation);
+    // The last message says where both are: the refused file and the backup.
+    EXPECT_EQ(ui.messages[2].kind, TMsgDlgType::Information);
+    EXPECT_EQ(ui.messages[2].text, "These files are kept unchanged in the folder \"" + dir.Path() +
+                                       "\", where no save changes them:\n"
+                                       "\"Korvane.dat.damaged\": the data file that was not read\n"
+                                       "\"Korvane.dat.bak.kept\": the last backup");
+    EXPECT_EQ(WriteAll(), live);
+    EXPECT_EQ(dat.KeptAs(), dat.DatPath() + ".damaged");
+    EXPECT_EQ(ReadFileBytes(dat.KeptAs()), damaged);
+    EXPECT_FALSE(fs::exists(dat.DatPath()));
+
+    // Saving the defaults twice rotates the backup away; the kept copies stay.
+    ASSERT_TRUE(dat.Write());
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), live);
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath() + ".kept"), a);
+    EXPECT_EQ(ReadFileBytes(dat.KeptAs()), damaged);
+    EXPECT_EQ(dat.KeptFiles(), (std::vector<std::string>{dat.KeptAs(), dat.BackupPath() + ".kept"}));
+}
+
+TEST_F(DatFileTest, RefusedFilesAreNeverOverwritten)
+{
+    TDatFile dat(dir.Path());
+    WriteRaw(dat.DatPath(), Bytes{1, 2, 3});
+    dat.StartupLoad();
+    WriteRaw(dat.DatPath(), Bytes{4, 5});
+    dat.StartupLoad();
+    EXPECT_EQ(ReadFileBytes(dat.DatPath() + ".damaged"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadFileBytes(dat.DatPath() + ".damaged-2"), (Bytes{4, 5}));
+}
+
+TEST_F(DatFileTest, UnknownVersionIsRefusedKeptAndNothingTouched)
+{
+    TDatFile dat(dir.Path());
+    Bytes file = StateBytes(1);
+    file[5] = '1';
+    file[6] = '9';  // "010019"
+    WriteRaw(dat.DatPath(), file);
+
+    const Bytes live = StateBytes(8);
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+    EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OK);
+    EXPECT_EQ(ui.messages[0].text,
+              "Unknown file format!\nIt has been kept unchanged as \"Korvane.dat.damaged\".");
+    EXPECT_EQ(WriteAll(), live);
+    EXPECT_EQ(ReadFileBytes(dat.KeptAs()), file);
+}
+
+TEST_F(DatFileTest, CountOverCapacityInAFileIsRefusedAndKept)
+{
+    TDatFile dat(dir.Path());
+    SetState(1);
+    TDatSections sections = DatSections();
+    sections.Register(TDatSlot::WindowSetups, {"oversized", [](TBBuffer& b) {
+                                                   b.WriteInteger(9);
+                                                   for (int i = 0; i < 9 * 133; ++i)
+                                                       b.WriteByte(0);
+                                               },
+                                               nullptr});
+    const Bytes file = WriteAll(sections);
+    WriteRaw(dat.DatPath(), file);
+    const Bytes live = StateBytes(9);
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
+    EXPECT_EQ(WriteAll(), live);
+    EXPECT_EQ(ReadFileBytes(dat.KeptAs()), file);
+}
+
+TEST_F(DatFileTest, FileCopiedWithAnUpperCaseNameIsRead)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(3);
+    WriteRaw(dir.File("KORVANE.DAT"), a);
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), a);
+}
+
+// Saves killed for real, leftovers of earlier versions, odd files.
+
+namespace {
+
+// Runs a save in a child process that `arm` has set up to die by SIGKILL
+// at some point: no destructor and no clean-up run, as in a real crash.
+void SaveKilled(TDatFile& dat, const std::function<void(TDatFile&)>& arm)
+{
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        arm(dat);
+        dat.Write();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+}
+
+void DieNow()
+{
+    ::kill(::getpid(), SIGKILL);
+}
+
+bool IsTemporaryName(const std::string& name)
+{
+    // The fixed temporary names, and those an earlier version made at random.
+    return name.ends_with(".tmp") || (name.find(".tmp.") != std::string::npos && !name.ends_with(".kept"));
+}
+
+} // namespace
+
+TEST_F(DatFileTest, SavesKilledAtEachStepOrByteLeaveNoTemporaryFileAfterTheNextStartAndSave)
+{
+    const int64_t size = static_cast<int64_t>(StateBytes(2).size());
+    std::vector<std::pair<std::string, std::function<void(TDatFile&)>>> kills;
+    for (TDatSaveStep step : {TDatSaveStep::TempWritten, TDatSaveStep::BackupKept, TDatSaveStep::Replaced})
+        kills.emplace_back("step " + std::to_string(static_cast<int>(step)), [step](TDatFile& d) {
+            d.StopAfterStep = [step](TDatSaveStep s) {
+                if (s == step)
+                    DieNow();
+                return false;
+            };
+        });
+    std::vector<int64_t> bytes = {0, 1, 7, size / 2, size - 1, size};
+    std::mt19937 random(19);
+    for (int i = 0; i < 12; ++i)
+        bytes.push_back(std::uniform_int_distribution<int64_t>(0, size)(random));
+    for (int64_t at : bytes)
+        kills.emplace_back("byte " + std::to_string(at), [at](TDatFile& d) {
+            d.PrepareWriteStream = [at](TBBuffer& out) { out.SetStopAfter(at, DieNow); };
+        });
+
+    for (bool firstSave : {false, true}) {
+        for (const auto& [where, arm] : kills) {
+            SCOPED_TRACE(where + (firstSave ? ", first save" : ""));
+            TempDir folder;
+            TDatFile dat(folder.Path());
+            const Bytes a = StateBytes(1);
+            if (!firstSave) {
+                ASSERT_TRUE(dat.Write());
+            }
+            const Bytes b = StateBytes(2);
+            SaveKilled(dat, arm);
+
+            ResetProgramLists();
+            ui.Clear();
+            ui.defaultAnswer = ModalResult::Yes;
+            TDatFile restarted(folder.Path());
+            const TDatStartup start = restarted.StartupLoad();
+            const Bytes loaded = WriteAll();
+            // The old state or the new one; after a first save that died early, none.
+            if (start == TDatStartup::NoFile) {
+                EXPECT_TRUE(firstSave);
+            } else {
+                EXPECT_TRUE(loaded == b || (!firstSave && loaded == a));
+            }
+            SetState(3);
+            ASSERT_TRUE(restarted.Write());
+            for (const std::string& name : Listing(folder))
+                EXPECT_FALSE(IsTemporaryName(name)) << name;
+            EXPECT_EQ(ReadFileBytes(restarted.DatPath()), StateBytes(3));
+        }
+    }
+}
+
+TEST_F(DatFileTest, LeftoversOfEarlierVersionsGoAtStartUnlessTheyHoldTheOnlyCopy)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const Bytes newer = StateBytes(2);
+    // Saves that died half-way, as earlier versions named them.
+    const Bytes half(newer.begin(), newer.begin() + static_cast<std::ptrdiff_t>(newer.size() / 2));
+    std::mt19937 random(139);
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int i = 0; i < 139; ++i) {
+        std::string ending;
+        for (int k = 0; k < 6; ++k)
+            ending += letters[std::uniform_int_distribution<size_t>(0, letters.size() - 1)(random)];
+        WriteRaw(dir.File("Korvane.dat.tmp." + ending), half);
+    }
+    WriteRaw(dir.File("Korvane.dat.bak.Q7x2Lp"), a);         // the same as "Korvane.dat": not needed
+    WriteRaw(dir.File("Korvane.dat.tmp.Zz9Zz9"), newer);     // complete and found nowhere else
+    WriteRaw(dir.File("Korvane.dat.backup"), half);          // the user's own: not ours to touch
+    WriteRaw(dir.File("notes.txt"), {1});
+
+    ResetProgramLists();
+    ui.Answer(ModalResult::No);  // the newer complete state is offered first
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), a);
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.backup", "Korvane.dat.tmp.kept",
+                                                      "notes.txt"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("Korvane.dat.tmp.kept")), newer);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Confirmation);
+    EXPECT_NE(ui.messages[0].text.find("\"Korvane.dat.tmp.Zz9Zz9\" holds a complete state"), std::string::npos);
+    EXPECT_EQ(ui.messages[1].kind, TMsgDlgType::Information);
+    EXPECT_NE(ui.messages[1].text.find("\"Korvane.dat.tmp.kept\": a save that did not finish"), std::string::npos);
+}
+
+TEST_F(DatFileTest, ALeftoverAnotherSaveIsWritingStays)
+{
+    TDatFile dat(dir.Path());
+    StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    TBBuffer other;  // another copy of the program, saving right now
+    other.OpenWrite(dat.DatPath());
+    other.WriteInteger(5);
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_TRUE(fs::exists(dat.TempPath()));
+    EXPECT_FALSE(dat.Write());  // refused while the other save runs, not mixed into it
+    other.CloseWrite();
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), (Bytes{5, 0, 0, 0}));
+}
+
+TEST_F(DatFileTest, FifoNamedLikeTheDataFileIsRefusedAtOnce)
+{
+    TDatFile dat(dir.Path());
+    MakeFifo(dat.DatPath());
+    const Bytes live = StateBytes(4);
+    TDatStartup result = TDatStartup::Loaded;
+    EXPECT_TRUE(ReturnsPromptly(dat.DatPath(), [&] { result = dat.StartupLoad(); }));
+    EXPECT_EQ(result, TDatStartup::NoFile);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+    EXPECT_NE(ui.messages[0].text.find("Not a regular file"), std::string::npos);
+    EXPECT_NE(ui.messages[0].text.find("Korvane.dat.damaged"), std::string::npos);
+    EXPECT_EQ(WriteAll(), live);
+    EXPECT_TRUE(fs::is_fifo(dat.KeptAs()));
+    EXPECT_FALSE(fs::exists(dat.DatPath()));
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), live);
+}
+
+// Kept copies of saves that did not finish, and newer states left behind.
+
+namespace {
+
+void SetAge(const std::string& path, int secondsAgo)
+{
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+}
+
+std::string Kept(int n)
+{
+    return n == 1 ? "Korvane.dat.tmp.kept" : "Korvane.dat.tmp.kept-" + std::to_string(n);
+}
+
+} // namespace
+
+TEST_F(DatFileTest, KeptCopiesOfUnfinishedSavesComeDownToTheNewestCompleteOne)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const Bytes b = StateBytes(2);
+    const Bytes c = StateBytes(3);
+    const Bytes half(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(c.size() / 2));
+    // What earlier versions piled up, all older than "Korvane.dat"; the
+    // newest complete one is kept-7, whatever its number.
+    struct Left {
+        std::string name;
+        Bytes bytes;
+        int age;
+    };
+    std::vector<Left> left = {
+        {"Korvane.dat.tmp", half, 50},                // a save that died half-way, newer than all kept
+        {"Korvane.dat.bak.tmp", a, 60},               // the same as "Korvane.dat"
+        {"Korvane.dat.tmp.Ab12Cd", half, 70},         // an earlier version's name
+        {Kept(7), c, 100},
+    };
+    for (int n = 1; n <= 40; ++n)
+        if (n != 7)
+            left.push_back({Kept(n), n % 3 == 0 ? a : b, 200 + n});
+    for (const Left& l : left) {
+        WriteRaw(dir.File(l.name), l.bytes);
+        SetAge(dir.File(l.name), l.age);
+    }
+
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(WriteAll(), a);
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", Kept(7)}));
+    EXPECT_EQ(ReadFileBytes(dir.File(Kept(7))), c);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Information);
+    EXPECT_EQ(ui.messages[0].text,
+              "Older copies of saves that did not finish have been removed: 39. Only the newest complete one is kept.");
+
+    // Told once: the next start says nothing and keeps the one copy.
+    ui.Clear();
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", Kept(7)}));
+
+    // A newer complete leftover found nowhere else replaces it.
+    const Bytes d = StateBytes(4);
+    WriteRaw(dat.TempPath(), d);
+    SetAge(dat.TempPath(), 30);
+    SetAge(dat.DatPath(), 20);  // saved after it: no offer
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", Kept(1)}));
+    EXPECT_EQ(ReadFileBytes(dir.File(Kept(1))), d);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("\"" + Kept(1) + "\": a save that did not finish"), std::string::npos);
+    EXPECT_NE(ui.messages[0].text.find("have been removed: 1."), std::string::npos);
+}
+
+TEST_F(DatFileTest, ANewerCompleteStateIsOfferedAndLoadedWithTheOldFileAsBackup)
+{
+    // The save died after its new file was whole: left as the temporary
+    // file, or kept by an earlier start-up that did not offer it.
+    for (bool keptBefore : {false, true}) {
+        for (int answer : {ModalResult::Yes, ModalResult::No}) {
+            SCOPED_TRACE(std::string(keptBefore ? "kept before" : "temporary file") +
+                         (answer == ModalResult::Yes ? ", Yes" : ", No"));
+            TempDir folder;
+            TDatFile dat(folder.Path());
+            const Bytes a = StateBytes(1);
+            ASSERT_TRUE(dat.Write());
+            const Bytes b = StateBytes(2);
+            dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::BackupKept; };
+            ASSERT_TRUE(dat.Write());
+            dat.StopAfterStep = {};
+            const std::string left = keptBefore ? folder.File(Kept(1)) : dat.TempPath();
+            if (keptBefore)
+                fs::rename(dat.TempPath(), left);
+            SetAge(dat.DatPath(), 10);
+
+            ResetProgramLists();
+            ui.Clear();
+            ui.Answer(answer);
+            const bool yes = answer == ModalResult::Yes;
+            EXPECT_EQ(dat.StartupLoad(), yes ? TDatStartup::Restored : TDatStartup::Loaded);
+            ASSERT_GE(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Confirmation);
+            EXPECT_EQ(ui.messages[0].text, "\"" + fs::path(left).filename().string() +
+                                               "\" holds a complete state saved after the data file \"Korvane.dat\". "
+                                               "Load this newer state? \"Korvane.dat\" is then kept as the backup "
+                                               "\"Korvane.dat.bak\".");
+            EXPECT_EQ(WriteAll(), yes ? b : a);
+            EXPECT_EQ(ReadFileBytes(dat.DatPath()), yes ? b : a);
+            EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+            if (yes) {
+                EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"}));
+                EXPECT_EQ(ui.messages.size(), 1u);
+            } else {
+                EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", Kept(1)}));
+                EXPECT_EQ(ReadFileBytes(folder.File(Kept(1))), b);
+                // Told of the kept copy only when it was kept now.
+                EXPECT_EQ(ui.messages.size(), keptBefore ? 1u : 2u);
+            }
+        }
+    }
+}
+
+TEST_F(DatFileTest, AKilledSaveLoopLeavesAtMostTwoFilesBesideTheDataFile)
+{
+    TDatFile dat(dir.Path());
+    StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    std::mt19937 random(44);
+    constexpr int kKills = 40;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Saves of ever new states until killed.
+            for (int id = 1;; ++id) {
+                SetState(2 + (id + kill) % 5);
+                dat.Write();
+            }
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(2000, 40000)(random));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+
+        ResetProgramLists();
+        ui.Clear();
+        ui.defaultAnswer = kill % 2 == 0 ? ModalResult::Yes : ModalResult::No;
+        const TDatStartup start = dat.StartupLoad();
+        EXPECT_NE(start, TDatStartup::NoFile);
+        std::vector<std::string> names = Listing(dir);
+        EXPECT_LE(names.size(), 3u);
+        for (const std::string& name : names)
+            EXPECT_TRUE(name == "Korvane.dat" || name == "Korvane.dat.bak" || name == Kept(1)) << name;
+    }
+}
+
+TEST_F(DatFileTest, SomethingAtTheTemporaryNameIsNamedWhenItBlocksSaving)
+{
+    TDatFile dat(dir.Path());
+    StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    fs::create_directory(dat.TempPath());
+    WriteRaw(dat.TempPath() + "/note.txt", {1});
+
+    std::string error;
+    EXPECT_FALSE(dat.Write(&error));
+    EXPECT_NE(error.find("\"" + dat.TempPath() + "\": Is a directory"), std::string::npos) << error;
+    EXPECT_TRUE(dat.WriteAndReport() == false);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(dat.TempPath()), std::string::npos);
+
+    // Start-up says so too, and leaves the folder alone.
+    ui.Clear();
+    ResetProgramLists();
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Warning);
+    EXPECT_EQ(ui.messages[0].text, "\"" + dat.TempPath() +
+                                       "\" stands where the data file is first written when it is saved. No save can "
+                                       "succeed while it is there. Please remove or rename it.");
+    EXPECT_TRUE(fs::exists(dat.TempPath() + "/note.txt"));
+}
+
+TEST_F(DatFileTest, ReadingTellsItsProgressUpToTheWholeFile)
+{
+    TDatFile dat(dir.Path());
+    StateBytes(2);
+    ASSERT_TRUE(dat.Write());
+    const auto size = static_cast<int64_t>(fs::file_size(dat.DatPath()));
+    std::vector<std::pair<int64_t, int64_t>> seen;
+    dat.Progress = [&](int64_t done, int64_t total) { seen.emplace_back(done, total); };
+    dat.ReadFile(dat.DatPath());
+    ASSERT_FALSE(seen.empty());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].second, size);
+        if (i > 0) {
+            EXPECT_GE(seen[i].first, seen[i - 1].first);
+        }
+    }
+    EXPECT_EQ(seen.back().first, size);
+}
