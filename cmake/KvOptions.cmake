@@ -84,6 +84,12 @@ endfunction()
 function(kv_add_test)
   cmake_parse_arguments(T "UI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(KV_UNITY_TESTS)
+    # Tests share their heavy headers (GoogleTest, Qt): parsed once a batch,
+    # a cold build takes half the time. Helpers of one file's anonymous
+    # namespace must then not share a name with another file's.
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   kv_set_options(${T_NAME})
   if(T_UI)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kv_test_support_ui GTest::gtest)

@@ -27,7 +27,7 @@ namespace {
 enum State { Normal, Hot, Focused, Disabled, StateCount };
 const char* const kStateNames[] = {"normal", "hot", "focused", "disabled"};
 
-struct Probe {
+struct GalleryProbe {
     State state;
     int x, y; // negative counts from the right or bottom edge
     QColor expected;
@@ -70,14 +70,14 @@ struct GalleryFixture : ::testing::Test {
         return img;
     }
 
-    void Check(QWidget* w, const std::vector<Probe>& probes)
+    void Check(QWidget* w, const std::vector<GalleryProbe>& probes)
     {
         w->show();
         QImage shots[StateCount];
         for (int s = 0; s < StateCount; ++s)
             shots[s] = Render(w, static_cast<State>(s));
         w->setEnabled(true);
-        for (const Probe& p : probes) {
+        for (const GalleryProbe& p : probes) {
             const QImage& img = shots[p.state];
             const int x = p.x < 0 ? img.width() + p.x : p.x;
             const int y = p.y < 0 ? img.height() + p.y : p.y;

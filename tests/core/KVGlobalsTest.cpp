@@ -13,7 +13,7 @@ namespace kv {
 namespace {
 
 // Only the messages the settings take their texts from.
-TGMA MakeTable()
+TGMA MakeGlobalsTable()
 {
     TGMA gma = test::GermanEnglishTable({
         {"ChampionshipsDlg", "Default", "Standard", "Default"},
@@ -57,7 +57,7 @@ TEST(KVGlobals, DefaultsOfASample)
     TKVGlobals g;
     g.Scale = 1;
     g.LaneLengths[7] = 1;
-    InitKVGlobals(g, MakeTable());
+    InitKVGlobals(g, MakeGlobalsTable());
     EXPECT_EQ(g.Scale, 32);
     EXPECT_EQ(g.LaneLengths, (std::array<int32_t, 8>{10000, 10000, 10000, 10000, 10000, 10000, 10000, 10000}));
     EXPECT_EQ(g.TimingInput, 0);
@@ -91,7 +91,7 @@ TEST(KVGlobals, TranslatedTextsInEnglish)
 {
     test::ScriptedResponder ui;
     TKVGlobals g;
-    InitKVGlobals(g, MakeTable());
+    InitKVGlobals(g, MakeGlobalsTable());
     EXPECT_EQ(g.SensorFunctionTexts, (std::array<std::string, 4>{"Split time Left", "Split time Right",
                                                                  "Start / Finish Left", "Start / Finish Right"}));
     EXPECT_EQ(g.LastUsedTrack, "Default");
@@ -111,7 +111,7 @@ TEST(KVGlobals, TranslatedTextsInEnglish)
 
 TEST(KVGlobals, SwitchToGermanRebuildsTheTexts)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeGlobalsTable();
     TKVGlobals g;
     InitKVGlobals(g, gma);
     gma.SetCurrentLanguage(0);
@@ -126,7 +126,7 @@ TEST(KVGlobals, SwitchToGermanRebuildsTheTexts)
 
 TEST(KVGlobals, LanguageChangeKeepsNamesTheUserChose)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeGlobalsTable();
     TKVGlobals g;
     InitKVGlobals(g, gma);
     g.LastUsedTrack = "Club track";
@@ -146,7 +146,7 @@ TEST(KVGlobals, LanguageChangeKeepsNamesTheUserChose)
 
 TEST(KVGlobals, FieldTitlesKeepAtMost28Characters)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeGlobalsTable();
     gma.TranslateMessage(1, gma.GetMessageGroupIndexForName("KVGlobals"),
                          gma.Group(gma.GetMessageGroupIndexForName("KVGlobals")).GetMessageIndexForName("BestSplit"),
                          "Best split time of the whole session");
@@ -181,7 +181,7 @@ TEST(KVGlobals, CapGlobalLimitsRaisesGridStepsBelowTheOptionsMinimum)
 
 TEST(KVGlobals, TheProgramSettingsUseTheProgramTable)
 {
-    auto previous = SetGMA(std::make_unique<TGMA>(MakeTable()));
+    auto previous = SetGMA(std::make_unique<TGMA>(MakeGlobalsTable()));
     KVGlobals().LaneLengths[0] = 700000;
     CapGlobalLimits();
     EXPECT_EQ(KVGlobals().LaneLengths[0], 500000);

@@ -18,7 +18,7 @@ namespace kv {
 namespace {
 
 // German and English, group "A" with three messages and "B" with two.
-TGMA MakeTable()
+TGMA MakeMessageTable()
 {
     return test::GermanEnglishTable({
         {"A", "One", "Straße", "Street"},
@@ -53,7 +53,7 @@ std::vector<std::string> Lines(const std::vector<uint8_t>& bytes)
 
 TEST(LanguageFile, ExportFollowsTheFixedLayoutInWindows1252WithCrLf)
 {
-    const TGMA gma = MakeTable();
+    const TGMA gma = MakeMessageTable();
     const auto bytes = LanguageFileBytes(gma, 1);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[bytes.size() - 2], '\r');
@@ -108,7 +108,7 @@ TEST(LanguageFile, ExportFollowsTheFixedLayoutInWindows1252WithCrLf)
 
 TEST(LanguageFile, ExportLoadRoundTripGivesTheSameTexts)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     for (int language : {0, 1}) {
         const int added = LoadLanguageFromBytes(gma, "Copy", LanguageFileBytes(gma, language));
         EXPECT_EQ(gma.LanguageId(added), gma.LanguageId(language));
@@ -125,7 +125,7 @@ TEST(LanguageFile, ExportLoadRoundTripGivesTheSameTexts)
 TEST(LanguageFile, ExportedEnglishBecomesAThirdLanguageNamedAfterTheFile)
 {
     test::TempDir dir;
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     const std::string path = ExportLanguageFile(gma, 1, dir.Path());
     EXPECT_EQ(path, dir.File("English.glf"));
     EXPECT_EQ(LoadLanguageFile(gma, path), 2);
@@ -137,7 +137,7 @@ TEST(LanguageFile, ExportedEnglishBecomesAThirdLanguageNamedAfterTheFile)
 
 TEST(LanguageFile, MissingMessageLineStaysEmptyAndShiftsNothing)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     // Group A lacks message 1, and group B's count follows right after A's
     // last present line.
     const int lang = LoadLanguageFromBytes(gma, "X", Bytes("12\r\n2\r\n3\r\n0\xA7" "a\r\n2\xA7" "c\r\n"
@@ -155,7 +155,7 @@ TEST(LanguageFile, MissingMessageLineStaysEmptyAndShiftsNothing)
 
 TEST(LanguageFile, MissingLastLineOfAGroupKeepsTheNextGroupInPlace)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     const int lang = LoadLanguageFromBytes(gma, "X", Bytes("12\r\n2\r\n3\r\n0\xA7" "a\r\n1\xA7" "b\r\n"
                                                           "2\r\n0\xA7" "d\r\n1\xA7" "e\r\n"));
     EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "a");
@@ -170,7 +170,7 @@ TEST(LanguageFile, HexadecimalIdLoadsItsLanguage)
     test::TempDir dir;
     const std::string path = dir.File("Fran\xC3\xA7" "ais.glf");
     WriteFileBytes(path, Bytes("$ French\r\n\r\n0x0C\r\n\r\n2\r\n3\r\n0\xA7" "Rue\r\n2\r\n1\xA7" "Cinq\r\n"));
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     const int lang = LoadLanguageFile(gma, path);
     EXPECT_EQ(gma.LanguageId(lang), 12);
     EXPECT_EQ(gma.IndexOfLanguageId(12), lang);
@@ -192,7 +192,7 @@ TEST(LanguageFile, NumberLinesAreDecimalOrHexadecimal)
         {"0x 0C", 0},   {"12 ", 0},    {"1.5", 0},    {"0x100000000", 0},
     };
     for (const Case& c : cases) {
-        TGMA gma = MakeTable();
+        TGMA gma = MakeMessageTable();
         const int lang = LoadLanguageFromBytes(gma, "X", Bytes(std::string(c.line) + "\r\n9\r\n"));
         EXPECT_EQ(gma.LanguageId(lang), c.id ? c.id : 9) << c.line;
     }
@@ -200,7 +200,7 @@ TEST(LanguageFile, NumberLinesAreDecimalOrHexadecimal)
 
 TEST(LanguageFile, HexadecimalCountsAndIndexesPlaceTheTexts)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     // "$2" is a comment, not the group count.
     const int lang = LoadLanguageFromBytes(gma, "X", Bytes("x0C\r\n$2\r\n0x2\r\n$5\r\nx3\r\n"
                                                           "$0\xA7wrong\r\n0\xA7right\r\n0x2\xA7" "c\r\n"
@@ -213,7 +213,7 @@ TEST(LanguageFile, HexadecimalCountsAndIndexesPlaceTheTexts)
 
 TEST(LanguageFile, OnlyTheFirstSeparatorSeparates)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     const int g = gma.AddMessageGroup("Long");
     for (int i = 0; i < 13; ++i)
         gma.AddMessage(g, "K" + std::to_string(i));
@@ -223,7 +223,7 @@ TEST(LanguageFile, OnlyTheFirstSeparatorSeparates)
 
 TEST(LanguageFile, AcceptsBareLineFeeds)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     const int lang = LoadLanguageFromBytes(gma, "X", Bytes("12\n1\n3\n0\xA7" "a\n1\xA7" "b\n"));
     EXPECT_EQ(gma.GetMessageForLanguage(0, 0, lang), "a");
     EXPECT_EQ(gma.GetMessageForLanguage(0, 1, lang), "b");
@@ -231,7 +231,7 @@ TEST(LanguageFile, AcceptsBareLineFeeds)
 
 TEST(LanguageFile, LinesOutsideTheTableAreIgnored)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     // Group A given 5 messages (the table has 3), and a third group.
     const int lang = LoadLanguageFromBytes(gma, "X", Bytes("12\r\n3\r\n5\r\n0\xA7" "a\r\n4\xA7" "x\r\n"
                                                           "2\r\n1\xA7" "e\r\n1\r\n0\xA7" "y\r\n"));
@@ -242,7 +242,7 @@ TEST(LanguageFile, LinesOutsideTheTableAreIgnored)
 
 TEST(LanguageFile, FileWithoutNumbersStillAddsAnEmptyLanguage)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     const int lang = LoadLanguageFromBytes(gma, "Leer", Bytes("$ nothing here\r\n\r\nhello\r\n"));
     EXPECT_EQ(gma.LanguageName(lang), "Leer");
     EXPECT_EQ(gma.LanguageId(lang), 0);
@@ -251,7 +251,7 @@ TEST(LanguageFile, FileWithoutNumbersStillAddsAnEmptyLanguage)
 
 TEST(LanguageFile, FullTableRefusesTheFileAndStaysUnchanged)
 {
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     while (gma.LanguageCount() < kMaxLanguages)
         gma.AddLanguage("L", 1);
     EXPECT_THROW(LoadLanguageFromBytes(gma, "X", Bytes("12\r\n")), ERangeError);
@@ -261,7 +261,7 @@ TEST(LanguageFile, FullTableRefusesTheFileAndStaysUnchanged)
 TEST(LanguageFile, SecondExportKeepsThePreviousAsBackup)
 {
     test::TempDir dir;
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     ExportLanguageFile(gma, 1, dir.Path());
     EXPECT_FALSE(std::filesystem::exists(dir.File("English.bak")));
     const auto first = ReadFileBytes(dir.File("English.glf"));
@@ -274,7 +274,7 @@ TEST(LanguageFile, SecondExportKeepsThePreviousAsBackup)
 TEST(LanguageFile, ExportNameCannotLeaveTheFolder)
 {
     test::TempDir dir;
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     gma.AddLanguage("../Evil", 12);
     EXPECT_EQ(ExportLanguageFile(gma, 2, dir.Path()), dir.File(".._Evil.glf"));
     gma.AddLanguage("..", 12);
@@ -300,7 +300,7 @@ TEST(LanguageFile, LoadsEveryFileOfTheFolderAndSkipsUnreadableOnes)
     std::ofstream(dir.File("Fran\xC3\xA7" "ais.glf"), std::ios::binary) << "12\r\n1\r\n3\r\n0\xA7Rue\r\n";
     std::filesystem::create_symlink(dir.File("missing"), dir.File("Broken.glf"));
     test::MakeFifo(dir.File("Pipe.glf"));  // refused at once, never waited on
-    TGMA gma = MakeTable();
+    TGMA gma = MakeMessageTable();
     std::vector<TLanguageFileFailure> failures;
     EXPECT_TRUE(test::ReturnsPromptly(dir.File("Pipe.glf"), [&] { failures = LoadLanguageFiles(gma, dir.Path()); }));
     ASSERT_EQ(failures.size(), 2u);

@@ -11,7 +11,7 @@ using kv::test::ByteBuilder;
 
 namespace {
 
-constexpr uint32_t kBits30 = 0x41F00000;
+constexpr uint32_t kFloat30Bits = 0x41F00000;
 
 ByteBuilder DataRecord(uint8_t number, const std::string& first, const std::string& second, int32_t owned,
                  uint8_t quantity, uint8_t pieces, std::array<int32_t, 6> values)
@@ -21,7 +21,7 @@ ByteBuilder DataRecord(uint8_t number, const std::string& first, const std::stri
 
 ByteBuilder Header(const std::string& name, int32_t width)
 {
-    return ByteBuilder().S(name).I(width).I(99).I(100).I(795).B(0).F(kBits30);
+    return ByteBuilder().S(name).I(width).I(99).I(100).I(795).B(0).F(kFloat30Bits);
 }
 
 class OldDataFileTest : public test::ModelTest {

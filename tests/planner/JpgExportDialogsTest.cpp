@@ -28,11 +28,6 @@
 namespace kv::test {
 namespace {
 
-void Tick(QAbstractButton* box)
-{
-    ClickAt(box, QPoint(8, box->height() / 2));
-}
-
 void Pick(TmxFlatRadioGroup* group, int index)
 {
     Tick(group->Button(index));

@@ -39,11 +39,6 @@ namespace {
 constexpr TColor kChosen = 0x123456;
 
 // A check box takes clicks on its box and text only: a click on its box.
-void Tick(QAbstractButton* box)
-{
-    ClickAt(box, QPoint(8, box->height() / 2));
-}
-
 // The editor fixture with a colour dialog that confirms kChosen.
 class DialogTest : public EditorTest {
 protected:

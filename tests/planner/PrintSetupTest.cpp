@@ -34,11 +34,6 @@
 namespace kv::test {
 namespace {
 
-void Tick(QAbstractButton* box)
-{
-    ClickAt(box, QPoint(8, box->height() / 2));
-}
-
 // Moves a slider to `value` with the keys, after a click that gives it the focus.
 void Slide(QSlider* bar, int value)
 {

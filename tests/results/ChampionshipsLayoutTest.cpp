@@ -34,7 +34,7 @@ IdleRunner& Idle()
     return runner;
 }
 
-const ResultsForm kForms[] = {
+const ResultsForm kChampionshipForms[] = {
     {"Championships",
      [] {
          auto d = std::make_unique<TChampionshipsDialog>(ProgramTimeBase(), &Idle());
@@ -85,7 +85,7 @@ TEST_P(ChampionshipLayout, OpensWithItsTextsWholeAndNothingOverlapping)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ChampionshipLayout, ::testing::ValuesIn(LayoutCases(kForms)), LayoutCaseName);
+INSTANTIATE_TEST_SUITE_P(Forms, ChampionshipLayout, ::testing::ValuesIn(LayoutCases(kChampionshipForms)), LayoutCaseName);
 
 } // namespace
 } // namespace kv::test

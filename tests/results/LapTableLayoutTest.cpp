@@ -29,7 +29,7 @@ std::function<std::unique_ptr<QDialog>()> Viewer(int page)
     };
 }
 
-const ResultsForm kForms[] = {
+const ResultsForm kLapTableForms[] = {
     {"LapTables", Viewer(0)},
     {"LapTablesDiagram", Viewer(1)},
     {"LapTablesHeadToHead", Viewer(2)},
@@ -67,7 +67,7 @@ TEST_P(LapTableLayout, OpensWithItsTextsWholeAndNothingOverlapping)
     OpenCleanlyLaidOut(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, LapTableLayout, ::testing::ValuesIn(LayoutCases(kForms)), LayoutCaseName);
+INSTANTIATE_TEST_SUITE_P(Forms, LapTableLayout, ::testing::ValuesIn(LayoutCases(kLapTableForms)), LayoutCaseName);
 
 } // namespace
 } // namespace kv::test

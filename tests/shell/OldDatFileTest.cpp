@@ -480,12 +480,12 @@ Bytes BuildFile(V v, const Contents& c, Expected& e)
     return g.V();
 }
 
-TStagedDatFile ReadAll(const Bytes& bytes)
+TStagedDatFile ReadStaged(const Bytes& bytes)
 {
     return ReadDatBytes(bytes);
 }
 
-Bytes WriteAll()
+Bytes SaveStaged()
 {
     return Written([](TBBuffer& b) { WriteDatStream(b); });
 }
@@ -523,7 +523,7 @@ TEST_F(OldDatFileTest, EveryVersionLoadsWithItsValues)
         SCOPED_TRACE(DatVersionText(v));
         Expected e;
         const Bytes file = Build(v, {}, e);
-        TStagedDatFile staged = ReadAll(file);
+        TStagedDatFile staged = ReadStaged(file);
         EXPECT_EQ(staged.Version, v);
         staged.Commit();
 
@@ -704,7 +704,7 @@ TEST_F(OldDatFileTest, TheCurrentVersionReadsTheHandBuiltFileToo)
 {
     Expected e;
     const Bytes file = Build(V::V010023, {}, e);
-    ReadAll(file).Commit();
+    ReadStaged(file).Commit();
     EXPECT_EQ(KVGlobals().ShowWizard, std::get<bool>(e.settings[70]));
     const auto lanes = std::get<std::array<int32_t, 8>>(e.settings[3]);
     EXPECT_EQ(KVGlobals().LaneLengths, lanes);
@@ -720,7 +720,7 @@ TEST_F(OldDatFileTest, ConvertedLayoutsTakeTheirRoom)
         SCOPED_TRACE(DatVersionText(v));
         Expected e;
         const Bytes file = Build(v, {}, e);
-        ReadAll(file).Commit();
+        ReadStaged(file).Commit();
         ASSERT_EQ(Tracks().Count(), 2);
         // The empty Default-Track is measured like any empty layout.
         EXPECT_EQ(Tracks().Items(1).Layout.SpaceWidth, 1000);
@@ -756,15 +756,15 @@ TEST_F(OldDatFileTest, ConvertedFilesSaveAsTheCurrentVersionAndReadBackEqual)
         SCOPED_TRACE(DatVersionText(v));
         Expected e;
         const Bytes file = Build(v, {true, true}, e);
-        ReadAll(file).Commit();
-        const Bytes saved = WriteAll();
+        ReadStaged(file).Commit();
+        const Bytes saved = SaveStaged();
         ASSERT_GE(saved.size(), 7u);
         EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 7), (Bytes{6, '0', '1', '0', '0', '2', '3'}));
         ResetProgramLists();
-        TStagedDatFile again = ReadAll(saved);
+        TStagedDatFile again = ReadStaged(saved);
         EXPECT_EQ(again.Version, V::V010023);
         again.Commit();
-        EXPECT_EQ(WriteAll(), saved);
+        EXPECT_EQ(SaveStaged(), saved);
         ResetProgramLists();
     }
 }
@@ -788,7 +788,7 @@ TEST_F(OldDatFileTest, WithoutResultsTheTimingStartsAfresh)
         const Bytes file = Build(c.version, c.contents, e);
         // The program's configuration, for the versions that store none.
         AllTimingOutputConfigurations().Item(1).Signal(TOutputGroup::ProgramStart, 1).Active = false;
-        ReadAll(file).Commit();
+        ReadStaged(file).Commit();
         EXPECT_EQ(KVGlobals().ShowWizard, c.afresh);
         const TTimingOutputSetup& start = AllTimingOutputConfigurations().Item(1).Signal(TOutputGroup::ProgramStart, 1);
         EXPECT_EQ(start.Active, c.afresh);
@@ -820,7 +820,7 @@ TEST_F(OldDatFileTest, SignalSourceIsOnlyZeroOrOne)
         const size_t at = e.signalSourceAt;
         ASSERT_GT(at, 0u);
         file[at] = c.stored;
-        ReadAll(file).Commit();
+        ReadStaged(file).Commit();
         EXPECT_EQ(KVGlobals().TimingInput, c.read);
         ResetProgramLists();
     }
@@ -832,9 +832,9 @@ TEST_F(OldDatFileTest, Version010019IsRefusedAndNothingChanges)
     Bytes file = Build(V::V010018, {}, e);
     file[6] = '9';
     ASSERT_TRUE(Drivers().Add("Live"));
-    const Bytes live = WriteAll();
-    EXPECT_THROW(ReadAll(file), EUnknownDatVersion);
-    EXPECT_EQ(WriteAll(), live);
+    const Bytes live = SaveStaged();
+    EXPECT_THROW(ReadStaged(file), EUnknownDatVersion);
+    EXPECT_EQ(SaveStaged(), live);
 }
 
 TEST_F(OldDatFileTest, ShortOrDamagedOldFilesAreRefusedAndNothingChanges)
@@ -844,14 +844,14 @@ TEST_F(OldDatFileTest, ShortOrDamagedOldFilesAreRefusedAndNothingChanges)
         Expected e;
         const Bytes file = Build(v, {true, false}, e);
         ASSERT_TRUE(Drivers().Add("Live"));
-        const Bytes live = WriteAll();
+        const Bytes live = SaveStaged();
         for (size_t n = 7; n < file.size(); n += n < 600 ? 1 : 37)
-            EXPECT_THROW(ReadAll(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n))), EKorvaneError)
+            EXPECT_THROW(ReadStaged(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n))), EKorvaneError)
                 << "length " << n;
         Bytes longer = file;
         longer.push_back(0);
-        EXPECT_THROW(ReadAll(longer), EReadError);
-        EXPECT_EQ(WriteAll(), live);
+        EXPECT_THROW(ReadStaged(longer), EReadError);
+        EXPECT_EQ(SaveStaged(), live);
         ResetProgramLists();
     }
 }
@@ -909,7 +909,7 @@ TEST_F(OldDatFileTest, EventsOfTheOldestVersionsReadInEitherForm)
         const size_t pos = static_cast<size_t>(events - file.begin());
         file[pos] = 1;
         file.insert(file.begin() + static_cast<std::ptrdiff_t>(pos + 4), event.V().begin(), event.V().end());
-        ReadAll(file).Commit();
+        ReadStaged(file).Commit();
         const TTimingEvents& read = Tracks().Items(2).Events;
         ASSERT_EQ(read.Count(), 1);
         EXPECT_EQ(read.Items(1).CompetitorCount(), 2);
@@ -923,7 +923,7 @@ TEST_F(OldDatFileTest, EventsOfTheOldestVersionsReadInEitherForm)
 
 namespace {
 
-void WriteRaw(const std::string& path, const Bytes& bytes)
+void WriteBytes(const std::string& path, const Bytes& bytes)
 {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -937,7 +937,7 @@ TEST_F(OldDatFileTest, TheOldestVersionsTellTheUserAndNewerOnesDoNot)
         SCOPED_TRACE(DatVersionText(v));
         TempDir dir;
         Expected e;
-        WriteRaw(dir.File(kDatFileName), Build(v, {}, e));
+        WriteBytes(dir.File(kDatFileName), Build(v, {}, e));
         ui.Clear();
         TDatFile dat(dir.Path());
         ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
@@ -959,7 +959,7 @@ TEST_F(OldDatFileTest, TheOldFileIsKeptOnceBeforeTheFirstSaveConvertsIt)
     TempDir dir;
     Expected e;
     const Bytes old = Build(V::V010016, {true, false}, e);
-    WriteRaw(dir.File(kDatFileName), old);
+    WriteBytes(dir.File(kDatFileName), old);
     TDatFile dat(dir.Path());
     ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     const std::string kept = dir.File("Korvane.dat.010016");
@@ -982,7 +982,7 @@ TEST_F(OldDatFileTest, TheOldFileIsKeptOnceBeforeTheFirstSaveConvertsIt)
 
     // The kept file reads like any other of its version.
     ResetProgramLists();
-    ReadAll(ReadFileBytes(kept)).Commit();
+    ReadStaged(ReadFileBytes(kept)).Commit();
     EXPECT_EQ(Tracks().Items(2).Name, "Club track");
 }
 
@@ -991,8 +991,8 @@ TEST_F(OldDatFileTest, AKeptFileOfTheSameNameAndOtherContentsIsNotOverwritten)
     TempDir dir;
     Expected e;
     const Bytes old = Build(V::V010020, {}, e);
-    WriteRaw(dir.File(kDatFileName), old);
-    WriteRaw(dir.File("Korvane.dat.010020"), Bytes{1, 2, 3});
+    WriteBytes(dir.File(kDatFileName), old);
+    WriteBytes(dir.File("Korvane.dat.010020"), Bytes{1, 2, 3});
     TDatFile dat(dir.Path());
     ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     ASSERT_TRUE(dat.Write());
@@ -1006,7 +1006,7 @@ TEST_F(OldDatFileTest, ADamagedOldFileIsRefusedAndKept)
     Expected e;
     Bytes old = Build(V::V010014, {}, e);
     old.resize(old.size() - 3);
-    WriteRaw(dir.File(kDatFileName), old);
+    WriteBytes(dir.File(kDatFileName), old);
     TDatFile dat(dir.Path());
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
     EXPECT_EQ(ReadFileBytes(dir.File("Korvane.dat.damaged")), old);

@@ -125,6 +125,11 @@ void ClickAt(QWidget* control, std::optional<QPoint> local, Qt::MouseButton butt
     QTest::mouseClick(window, button, Qt::NoModifier, at);
 }
 
+void Tick(QAbstractButton* box)
+{
+    ClickAt(box, QPoint(8, box->height() / 2));
+}
+
 void DoubleClickAt(QWidget* control, std::optional<QPoint> local)
 {
     QApplication::processEvents();

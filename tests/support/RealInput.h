@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QTableWidget;
+class QAbstractButton;
 class QWidget;
 
 namespace kv::test {
@@ -32,6 +33,8 @@ QPoint InWindow(const QWidget* control, std::optional<QPoint> local = std::nullo
 void ClickAt(QWidget* control, std::optional<QPoint> local = std::nullopt,
              Qt::MouseButton button = Qt::LeftButton);
 void DoubleClickAt(QWidget* control, std::optional<QPoint> local = std::nullopt);
+// A click on a check box's box, at its left, where the caption can't take it.
+void Tick(QAbstractButton* box);
 void MoveMouseTo(QWidget* control, std::optional<QPoint> local = std::nullopt);
 // A drag in steps: a press, moves and a release, each with `keys` held and
 // sent to the control's top-level window. The moves carry the held button.

@@ -14,7 +14,7 @@ TPanelMetrics Metrics()
     return {[](int) { return TSize{60, 20}; }, [](const TFontSpec& f) { return f.size + 4; }};
 }
 
-TLaneFlagSet Lanes(std::initializer_list<int> lanes)
+TLaneFlagSet LaneSet(std::initializer_list<int> lanes)
 {
     TLaneFlagSet set{};
     for (int l : lanes)
@@ -39,7 +39,7 @@ const TPanelArea kArea{573, 432, kSessionButtonBarHeight, 60};
 
 TEST(LanePanelPlacement, FiveLanesInTwoColumnsLeaveTheFifthAloneAtTheLeft)
 {
-    const TPanelPlacement p = PlaceLanePanels(Layout(2), kArea, Lanes({1, 2, 3, 4, 5}), Metrics(), TBasicDataUsage{});
+    const TPanelPlacement p = PlaceLanePanels(Layout(2), kArea, LaneSet({1, 2, 3, 4, 5}), Metrics(), TBasicDataUsage{});
     EXPECT_EQ(p.Columns, 2);
     EXPECT_EQ(p.Rows, 3);
     ASSERT_EQ(p.Lanes.size(), 5u);
@@ -60,7 +60,7 @@ TEST(LanePanelPlacement, FiveLanesInTwoColumnsLeaveTheFifthAloneAtTheLeft)
 
 TEST(LanePanelPlacement, ColumnsAreCappedByTheShownLanesAndFollowLaneOrder)
 {
-    const TPanelPlacement p = PlaceLanePanels(Layout(8), kArea, Lanes({2, 6, 7}), Metrics(), TBasicDataUsage{});
+    const TPanelPlacement p = PlaceLanePanels(Layout(8), kArea, LaneSet({2, 6, 7}), Metrics(), TBasicDataUsage{});
     EXPECT_EQ(p.Columns, 3);
     EXPECT_EQ(p.Rows, 1);
     ASSERT_EQ(p.Lanes.size(), 3u);
@@ -71,15 +71,15 @@ TEST(LanePanelPlacement, ColumnsAreCappedByTheShownLanesAndFollowLaneOrder)
 
 TEST(LanePanelPlacement, NoLaneOrNoColumnsPlacesNothingOrOneColumn)
 {
-    EXPECT_TRUE(PlaceLanePanels(Layout(2), kArea, Lanes({}), Metrics(), TBasicDataUsage{}).Lanes.empty());
-    const TPanelPlacement p = PlaceLanePanels(Layout(0), kArea, Lanes({1, 2}), Metrics(), TBasicDataUsage{});
+    EXPECT_TRUE(PlaceLanePanels(Layout(2), kArea, LaneSet({}), Metrics(), TBasicDataUsage{}).Lanes.empty());
+    const TPanelPlacement p = PlaceLanePanels(Layout(0), kArea, LaneSet({1, 2}), Metrics(), TBasicDataUsage{});
     EXPECT_EQ(p.Columns, 1);
     EXPECT_EQ(p.Rows, 2);
 }
 
 TEST(LanePanelPlacement, TitleAndLightAreCentredTogether)
 {
-    const TPanelPlacement p = PlaceLanePanels(Layout(1), kArea, Lanes({1}), Metrics(), TBasicDataUsage{});
+    const TPanelPlacement p = PlaceLanePanels(Layout(1), kArea, LaneSet({1}), Metrics(), TBasicDataUsage{});
     const TPlacedLane& lane = p.Lanes[0];
     const int32_t together = 60 + kLaneLightSize + 8;
     EXPECT_EQ(lane.TitlePos.x, lane.Panel.left + lane.Panel.Width() / 2 - together / 2);
@@ -100,7 +100,7 @@ TEST(LanePanelPlacement, ElementsStackInOrderWithHeadingsOffsetsAndTheGauge)
     l.Element(kElementFuel).FontSize = 16;
     l.Element(kElementLastLap).Order = 3;
     l.Element(kElementLastLap).YOffset = 7;
-    const TPlacedLane lane = PlaceLanePanels(l, kArea, Lanes({1}), Metrics(), TBasicDataUsage{}).Lanes[0];
+    const TPlacedLane lane = PlaceLanePanels(l, kArea, LaneSet({1}), Metrics(), TBasicDataUsage{}).Lanes[0];
     ASSERT_EQ(lane.Elements.size(), 3u);
     const int32_t y0 = lane.Light.bottom + 4;
     const TPlacedElement& laps = lane.Elements[0];
@@ -118,7 +118,7 @@ TEST(LanePanelPlacement, ElementsStackInOrderWithHeadingsOffsetsAndTheGauge)
     EXPECT_TRUE(last.Visible);
     // With the element's font for its heading.
     l.UseElementFont = true;
-    EXPECT_EQ(PlaceLanePanels(l, kArea, Lanes({1}), Metrics(), TBasicDataUsage{}).Lanes[0].Elements[0].HeadingHeight, 14);
+    EXPECT_EQ(PlaceLanePanels(l, kArea, LaneSet({1}), Metrics(), TBasicDataUsage{}).Lanes[0].Elements[0].HeadingHeight, 14);
 }
 
 TEST(LanePanelPlacement, AnElementBelowThePanelIsHiddenWithItsHeading)
@@ -131,7 +131,7 @@ TEST(LanePanelPlacement, AnElementBelowThePanelIsHiddenWithItsHeading)
     // below the panel's top, the heading 135 + 12 further (inside), the value
     // 14 more (outside).
     l.Element(kElementLaps).YOffset = 135;
-    const TPanelPlacement p = PlaceLanePanels(l, {573, 500, kSessionButtonBarHeight, 60}, Lanes({1, 2}), Metrics(),
+    const TPanelPlacement p = PlaceLanePanels(l, {573, 500, kSessionButtonBarHeight, 60}, LaneSet({1, 2}), Metrics(),
                                               TBasicDataUsage{});
     const TPlacedLane& lane = p.Lanes[0];
     ASSERT_EQ(lane.Panel.Height(), 201);
@@ -152,7 +152,7 @@ TEST(LanePanelPlacement, MaterialElementsFollowTheirUse)
     TBasicDataUsage usage;
     usage.SetCarsUsed(true);
     usage.SetMagnetsUsed(false);
-    const TPlacedLane lane = PlaceLanePanels(l, kArea, Lanes({3}), Metrics(), usage).Lanes[0];
+    const TPlacedLane lane = PlaceLanePanels(l, kArea, LaneSet({3}), Metrics(), usage).Lanes[0];
     ASSERT_EQ(lane.Elements.size(), 1u);
     EXPECT_EQ(lane.Elements[0].Kind, kElementCar);
 }

@@ -26,7 +26,7 @@ TKORaceSetupValues KnockOut(int32_t races)
 }
 
 // The lanes of a set-up: the given lanes valid with driver n and car n.
-TLaneSetupValues Lanes(std::initializer_list<int> lanes)
+TLaneSetupValues SetupOfLanes(std::initializer_list<int> lanes)
 {
     TLaneSetupValues v{};
     for (int n : lanes) {
@@ -104,7 +104,7 @@ TEST_F(Races, SimpleRaceRepeatSetsTheRaceUpAgainAndCloseEndsIt)
 TEST_F(Races, SimpleRaceHeatRefusedForTooFewLanesGoesBackToTheSetUp)
 {
     ui.simpleSetups = {LapRace(3), LapRace(3)};
-    ui.laneSetups = {TLaneSetupValues{}, Lanes({1, 2})};
+    ui.laneSetups = {TLaneSetupValues{}, SetupOfLanes({1, 2})};
     ui.heats = {ScriptedRaceUi::Heat{}, TwoLaneHeat(1, 2)};
     EXPECT_TRUE(Simple());
     EXPECT_EQ(ui.Count("SimpleSetup"), 2);
@@ -131,7 +131,7 @@ TEST_F(Races, SimpleRaceAsksTheWizardOnlyWithTheSettingOn)
 TEST_F(Races, SimpleRaceFromTheWizardShowsNeitherSetUpAndRunsItsLanes)
 {
     rig.settings.ShowWizard = true;
-    ui.wizards = {{TWizardAnswer::Done, LapRace(2), Lanes({1, 2})}, {TWizardAnswer::Cancelled}};
+    ui.wizards = {{TWizardAnswer::Done, LapRace(2), SetupOfLanes({1, 2})}, {TWizardAnswer::Cancelled}};
     ui.heats = {TwoLaneHeat(2, 1, THeatEnd::Repeat)};
     // Repeat asks the wizard again; cancelled there, the race ends.
     EXPECT_FALSE(Simple());
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnockOutBetweenRaces,
 TEST_F(Races, KnockOutWithFewerThanTwoActiveLanesRunsNothing)
 {
     ui.koSetups = {KnockOut(1)};
-    ui.laneSetups = {Lanes({2})};
+    ui.laneSetups = {SetupOfLanes({2})};
     EXPECT_FALSE(KO());
     EXPECT_EQ(ui.Count("Heat"), 0);
     ASSERT_EQ(rig.ui.messages.size(), 1u);

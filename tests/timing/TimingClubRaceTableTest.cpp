@@ -31,7 +31,7 @@ TClubRaceDraw InOrder()
     return [next](int32_t range) { return (*next)++ % range; };
 }
 
-TLaneFlagSet Lanes(std::initializer_list<int> used)
+TLaneFlagSet UsedLanes(std::initializer_list<int> used)
 {
     TLaneFlagSet flags{};
     for (int lane : used)
@@ -60,7 +60,7 @@ std::vector<int> Order(const TTimingClubRaceTable& plan)
 TEST(ClubRaceTable, FourParticipantsRotateAsTheExampleShows)
 {
     TTimingClubRaceTable plan;
-    ASSERT_EQ(plan.BuildClubRaceTable({1, 2, 3, 4}, Lanes({1, 2, 3, 4}), 1, InOrder()), TClubRaceBuild::Built);
+    ASSERT_EQ(plan.BuildClubRaceTable({1, 2, 3, 4}, UsedLanes({1, 2, 3, 4}), 1, InOrder()), TClubRaceBuild::Built);
     EXPECT_EQ(plan.HeatCount, 4);
     EXPECT_EQ(HeatText(plan, 1, 4), "ABCD");
     EXPECT_EQ(HeatText(plan, 2, 4), "CADB");
@@ -98,10 +98,10 @@ TEST(ClubRaceTable, EveryParticipantDrivesEveryLaneOnce)
         int lanesDriven;  // per participant
     };
     const Case cases[] = {
-        {2, Lanes({1, 2}), 2, 2},
-        {3, Lanes({1, 2, 3, 4}), 4, 4},
-        {10, Lanes({1, 2, 3, 4, 5, 6, 7, 8}), 10, 8},
-        {5, Lanes({1, 3, 5}), 5, 3},
+        {2, UsedLanes({1, 2}), 2, 2},
+        {3, UsedLanes({1, 2, 3, 4}), 4, 4},
+        {10, UsedLanes({1, 2, 3, 4, 5, 6, 7, 8}), 10, 8},
+        {5, UsedLanes({1, 3, 5}), 5, 3},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> participants;
@@ -128,10 +128,10 @@ TEST(ClubRaceTable, EveryParticipantDrivesEveryLaneOnce)
 TEST(ClubRaceTable, HeatsAreTheGreaterOfParticipantsAndUsedLanes)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2, 3}, Lanes({1, 2, 3, 4, 5, 6}), 2, InOrder());
+    plan.BuildClubRaceTable({1, 2, 3}, UsedLanes({1, 2, 3, 4, 5, 6}), 2, InOrder());
     EXPECT_EQ(plan.HeatCount, 6);
     EXPECT_EQ(plan.RunCount, 12);
-    plan.BuildClubRaceTable({1, 2, 3, 4, 5, 6, 7}, Lanes({1, 2}), 1, InOrder());
+    plan.BuildClubRaceTable({1, 2, 3, 4, 5, 6, 7}, UsedLanes({1, 2}), 1, InOrder());
     EXPECT_EQ(plan.HeatCount, 7);
     EXPECT_EQ(plan.RunCount, 7);
 }
@@ -139,29 +139,29 @@ TEST(ClubRaceTable, HeatsAreTheGreaterOfParticipantsAndUsedLanes)
 TEST(ClubRaceTable, LaneGapsShiftRightAndDropPositionEight)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2, 3}, Lanes({1, 2, 4}), 1, InOrder());
+    plan.BuildClubRaceTable({1, 2, 3}, UsedLanes({1, 2, 4}), 1, InOrder());
     EXPECT_EQ(plan.GetParticipantOfRun(1, 1), 1);
     EXPECT_EQ(plan.GetParticipantOfRun(1, 2), 2);
     EXPECT_EQ(plan.GetParticipantOfRun(1, 4), 3);
 
     // Eight drivers, lane 3 unused: whoever stood at position 8 sits out.
     TTimingClubRaceTable full;
-    full.BuildClubRaceTable({1, 2, 3, 4, 5, 6, 7, 8}, Lanes({1, 2, 4, 5, 6, 7, 8}), 1, InOrder());
+    full.BuildClubRaceTable({1, 2, 3, 4, 5, 6, 7, 8}, UsedLanes({1, 2, 4, 5, 6, 7, 8}), 1, InOrder());
     EXPECT_EQ(HeatText(full, 1, 8), "ABCCDEFG");
 }
 
 TEST(ClubRaceTable, HeatOneDrawsAgainUntilTheParticipantIsNew)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2, 3, 4}, Lanes({1, 2, 3, 4}), 1, Scripted({2, 2, 2, 0, 0, 3, 2, 1}));
+    plan.BuildClubRaceTable({1, 2, 3, 4}, UsedLanes({1, 2, 3, 4}), 1, Scripted({2, 2, 2, 0, 0, 3, 2, 1}));
     EXPECT_EQ(HeatText(plan, 1, 4), "CADB");
 }
 
 TEST(ClubRaceTable, DuplicateParticipantsAreRefusedAndThePlanStays)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2}, Lanes({1, 2}), 1, InOrder());
-    EXPECT_EQ(plan.BuildClubRaceTable({1, 2, 2}, Lanes({1, 2, 3}), 3, InOrder()),
+    plan.BuildClubRaceTable({1, 2}, UsedLanes({1, 2}), 1, InOrder());
+    EXPECT_EQ(plan.BuildClubRaceTable({1, 2, 2}, UsedLanes({1, 2, 3}), 3, InOrder()),
               TClubRaceBuild::DuplicateParticipant);
     EXPECT_EQ(plan.HeatCount, 2);
     EXPECT_EQ(plan.RunCount, 2);
@@ -174,8 +174,8 @@ TEST(ClubRaceTable, TooManyParticipantsMakeNoPlanAndSaySo)
     for (int i = 1; i <= 81; ++i)
         participants.push_back(static_cast<uint8_t>(i));
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2}, Lanes({1, 2}), 1, InOrder());
-    EXPECT_EQ(plan.BuildClubRaceTable(participants, Lanes({1, 2, 3, 4}), 1, InOrder()),
+    plan.BuildClubRaceTable({1, 2}, UsedLanes({1, 2}), 1, InOrder());
+    EXPECT_EQ(plan.BuildClubRaceTable(participants, UsedLanes({1, 2, 3, 4}), 1, InOrder()),
               TClubRaceBuild::TooManyParticipants);
     EXPECT_EQ(plan.HeatCount, 0);
     EXPECT_EQ(plan.RunCount, 0);
@@ -183,7 +183,7 @@ TEST(ClubRaceTable, TooManyParticipantsMakeNoPlanAndSaySo)
     EXPECT_TRUE(plan.RunListRows([](uint8_t) { return "x"; }, "---", "Yes", "No").empty());
 
     participants.pop_back();
-    EXPECT_EQ(plan.BuildClubRaceTable(participants, Lanes({1, 2, 3, 4}), 1, SeededClubRaceDraw(1)),
+    EXPECT_EQ(plan.BuildClubRaceTable(participants, UsedLanes({1, 2, 3, 4}), 1, SeededClubRaceDraw(1)),
               TClubRaceBuild::Built);
     EXPECT_EQ(plan.HeatCount, 80);
     EXPECT_EQ(plan.DescriptionText("Heats", "too many"), "80 Heats");
@@ -192,7 +192,7 @@ TEST(ClubRaceTable, TooManyParticipantsMakeNoPlanAndSaySo)
 TEST(ClubRaceTable, FewerThanTwoParticipantsMakeNoPlan)
 {
     TTimingClubRaceTable plan;
-    EXPECT_EQ(plan.BuildClubRaceTable({5}, Lanes({1, 2}), 1, InOrder()), TClubRaceBuild::TooFewParticipants);
+    EXPECT_EQ(plan.BuildClubRaceTable({5}, UsedLanes({1, 2}), 1, InOrder()), TClubRaceBuild::TooFewParticipants);
     EXPECT_EQ(plan.HeatCount, 0);
     EXPECT_EQ(plan.DescriptionText("Heats", "too many"), "");
     EXPECT_TRUE(plan.RunListRows([](uint8_t) { return "x"; }, "---", "Yes", "No").empty());
@@ -201,7 +201,7 @@ TEST(ClubRaceTable, FewerThanTwoParticipantsMakeNoPlan)
 TEST(ClubRaceTable, MovingRunsThreeAndFiveToTheTop)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2, 3, 4, 5, 6}, Lanes({1, 2, 3, 4}), 1, InOrder());
+    plan.BuildClubRaceTable({1, 2, 3, 4, 5, 6}, UsedLanes({1, 2, 3, 4}), 1, InOrder());
     plan.SetSelected(3, true);
     plan.SetSelected(5, true);
     plan.MoveSelectedToTop();
@@ -221,7 +221,7 @@ TEST(ClubRaceTable, MovingRunsThreeAndFiveToTheTop)
 TEST(ClubRaceTable, DoneFlagsTravelWithTheirRuns)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2, 3}, Lanes({1, 2, 3}), 1, InOrder());
+    plan.BuildClubRaceTable({1, 2, 3}, UsedLanes({1, 2, 3}), 1, InOrder());
     plan.SetDone(3, true);
     plan.SetSelected(3, true);
     plan.MoveSelectedToTop();
@@ -234,7 +234,7 @@ TEST(ClubRaceTable, DoneFlagsTravelWithTheirRuns)
 TEST(ClubRaceTable, RaisedRepeatsAppendInHeatOrderAndKeepDoneFlags)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2, 3}, Lanes({1, 2, 3}), 2, InOrder());
+    plan.BuildClubRaceTable({1, 2, 3}, UsedLanes({1, 2, 3}), 2, InOrder());
     plan.SetSelected(6, true);
     plan.MoveSelectedToTop();
     plan.SetSelected(1, false);
@@ -261,7 +261,7 @@ TEST(ClubRaceTable, DriverEquipmentReachesTheLaneBehindAGap)
     // Lanes 1, 2 and 4 with three drivers: lane 4 is position 4 while the
     // heat count is 3.
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2, 3}, Lanes({1, 2, 4}), 1, InOrder());
+    plan.BuildClubRaceTable({1, 2, 3}, UsedLanes({1, 2, 4}), 1, InOrder());
     ASSERT_EQ(plan.HeatCount, 3);
     const TClubRaceEquipment of[] = {{1, 2, 3, 4, 5, 6, 7}, {11, 12, 13, 14, 15, 16, 17}, {21, 22, 23, 24, 25, 26, 27}};
     for (uint8_t d = 1; d <= 3; ++d)
@@ -280,7 +280,7 @@ TEST(ClubRaceTable, DriverEquipmentReachesTheLaneBehindAGap)
 TEST(ClubRaceTable, LaneEquipmentReplacesTheKindsThatStayWithTheLane)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2}, Lanes({1, 2}), 1, InOrder());
+    plan.BuildClubRaceTable({1, 2}, UsedLanes({1, 2}), 1, InOrder());
     plan.SetDriverEquipment(1, {1, 2, 3, 4, 5, 6, 7});
     plan.SetDriverEquipment(2, {1, 2, 3, 4, 5, 6, 7});
     TClubRaceLaneEquipment lanes;
@@ -303,7 +303,7 @@ TEST(ClubRaceTable, LaneEquipmentReplacesTheKindsThatStayWithTheLane)
 TEST(ClubRaceTable, DriverRunsAndSelection)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2, 3}, Lanes({1, 2}), 1, InOrder());
+    plan.BuildClubRaceTable({1, 2, 3}, UsedLanes({1, 2}), 1, InOrder());
     // Heats: A B C / C A B / B C A on positions 1..3, lanes 1 and 2 used.
     plan.SelectRunsOfDriver(3);
     EXPECT_FALSE(plan.Selected(1));
@@ -319,7 +319,7 @@ TEST(ClubRaceTable, DriverRunsAndSelection)
 TEST(ClubRaceTable, RunListRowsNameTheLanesInUse)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2}, Lanes({1, 2, 4}), 1, InOrder());
+    plan.BuildClubRaceTable({1, 2}, UsedLanes({1, 2, 4}), 1, InOrder());
     plan.SetDone(2, true);
     const auto rows = plan.RunListRows([](uint8_t d) { return "D" + std::to_string(d); }, "---", "Yes", "No");
     ASSERT_EQ(rows.size(), 3u);
@@ -332,7 +332,7 @@ TEST(ClubRaceTable, RunListRowsNameTheLanesInUse)
 TEST(ClubRaceTable, RunsOutsideThePlanAreRangeErrors)
 {
     TTimingClubRaceTable plan;
-    plan.BuildClubRaceTable({1, 2}, Lanes({1, 2}), 1, InOrder());
+    plan.BuildClubRaceTable({1, 2}, UsedLanes({1, 2}), 1, InOrder());
     EXPECT_THROW(plan.GetParticipantOfRun(3, 1), ERangeError);
     EXPECT_THROW(plan.GetParticipantOfRun(1, 9), ERangeError);
     EXPECT_THROW(plan.SwapRuns(0, 1), ERangeError);

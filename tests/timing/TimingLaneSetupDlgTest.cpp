@@ -26,9 +26,9 @@ size_t K(TMasterDataKind kind)
     return static_cast<size_t>(kind);
 }
 
-constexpr TMasterDataKind kTyre = TMasterDataKind::Tyre;
-constexpr TMasterDataKind kCar = TMasterDataKind::Car;
-constexpr TMasterDataKind kDriver = TMasterDataKind::Driver;
+constexpr TMasterDataKind kTyreKind = TMasterDataKind::Tyre;
+constexpr TMasterDataKind kCarKind = TMasterDataKind::Car;
+constexpr TMasterDataKind kDriverKind = TMasterDataKind::Driver;
 
 class LaneSetupDlgTest : public TimingUiTest {
 protected:
@@ -86,21 +86,21 @@ TEST_F(LaneSetupDlgTest, DraggingATitleSwapsWholeLanesExceptInAClubRace)
     DragTo(dlg().Block(3).Title, dlg().Block(1).Title);
     EXPECT_EQ(Lane(1), before1);
     // The tyres still change places.
-    DragTo(dlg().Block(3).Combos[K(kTyre)], dlg().Block(1).Combos[K(kTyre)]);
-    EXPECT_EQ(Lane(1)[K(kTyre)], before3[K(kTyre)]);
-    EXPECT_EQ(Lane(3)[K(kTyre)], before1[K(kTyre)]);
-    EXPECT_EQ(Lane(1)[K(kCar)], before1[K(kCar)]);
+    DragTo(dlg().Block(3).Combos[K(kTyreKind)], dlg().Block(1).Combos[K(kTyreKind)]);
+    EXPECT_EQ(Lane(1)[K(kTyreKind)], before3[K(kTyreKind)]);
+    EXPECT_EQ(Lane(3)[K(kTyreKind)], before1[K(kTyreKind)]);
+    EXPECT_EQ(Lane(1)[K(kCarKind)], before1[K(kCarKind)]);
     // A combo is not taken by a combo of another kind.
-    DragTo(dlg().Block(3).Combos[K(kCar)], dlg().Block(1).Combos[K(kTyre)]);
-    EXPECT_EQ(Lane(1)[K(kTyre)], before3[K(kTyre)]);
+    DragTo(dlg().Block(3).Combos[K(kCarKind)], dlg().Block(1).Combos[K(kTyreKind)]);
+    EXPECT_EQ(Lane(1)[K(kTyreKind)], before3[K(kTyreKind)]);
 }
 
 TEST_F(LaneSetupDlgTest, AClickOnAComboStillOpensItsList)
 {
     ASSERT_TRUE(ShowActive(&dlg()));
-    ASSERT_TRUE(ChooseInCombo(dlg().Block(2).Combos[K(kCar)], 2));
-    EXPECT_EQ(dlg().Material(2, kCar), 3);
-    EXPECT_EQ(dlg().Block(2).Combos[K(kCar)]->toolTip(), QStringLiteral("C Car"));
+    ASSERT_TRUE(ChooseInCombo(dlg().Block(2).Combos[K(kCarKind)], 2));
+    EXPECT_EQ(dlg().Material(2, kCarKind), 3);
+    EXPECT_EQ(dlg().Block(2).Combos[K(kCarKind)]->toolTip(), QStringLiteral("C Car"));
 }
 
 TEST_F(LaneSetupDlgTest, AConfigurationSetsOnlyTheKindsItUses)
@@ -117,8 +117,8 @@ TEST_F(LaneSetupDlgTest, AConfigurationSetsOnlyTheKindsItUses)
     const auto before = Lane(2);
     ASSERT_TRUE(ChooseInCombo(dlg().Block(2).ConfigCombo, 1));
     auto expected = before;
-    expected[K(kCar)] = 3;
-    expected[K(kTyre)] = 2;
+    expected[K(kCarKind)] = 3;
+    expected[K(kTyreKind)] = 2;
     EXPECT_EQ(Lane(2), expected);
 }
 
@@ -152,35 +152,35 @@ TEST_F(LaneSetupDlgTest, OKNeedsTwoLanesInAKnockOutRaceAndOneOtherwise)
 TEST_F(LaneSetupDlgTest, CloseStoresTheChoicesAndCancelsCancelStoresNothing)
 {
     ASSERT_TRUE(ShowActive(&dlg()));
-    ASSERT_TRUE(ChooseInCombo(dlg().Block(1).Combos[K(kDriver)], 2));
+    ASSERT_TRUE(ChooseInCombo(dlg().Block(1).Combos[K(kDriverKind)], 2));
     ClickAt(dlg().CancelBtn);
     EXPECT_EQ(dlg().result(), ModalResult::Cancel);
-    EXPECT_EQ(LaneSetupSelections().Text(kDriver, 1), "");
+    EXPECT_EQ(LaneSetupSelections().Text(kDriverKind, 1), "");
 
     ASSERT_TRUE(ShowActive(&dlg()));
-    ASSERT_TRUE(ChooseInCombo(dlg().Block(1).Combos[K(kDriver)], 2));
+    ASSERT_TRUE(ChooseInCombo(dlg().Block(1).Combos[K(kDriverKind)], 2));
     for (int n = 1; n <= 8; ++n)
         dlg().SetLaneValid(n, false);
     ClickAt(dlg().CloseBtn);
     EXPECT_FALSE(dlg().isVisible());
     EXPECT_EQ(dlg().result(), ModalResult::Cancel);
-    EXPECT_EQ(LaneSetupSelections().Text(kDriver, 1), "C Driver");
+    EXPECT_EQ(LaneSetupSelections().Text(kDriverKind, 1), "C Driver");
     // No lane checked: all eight are.
     for (int n = 1; n <= 8; ++n)
         EXPECT_TRUE(dlg().LaneValid(n)) << n;
 
     // The next showing restores the stored texts.
     ASSERT_TRUE(ShowActive(&dlg()));
-    EXPECT_EQ(dlg().Material(1, kDriver), 3);
+    EXPECT_EQ(dlg().Material(1, kDriverKind), 3);
 }
 
 TEST_F(LaneSetupDlgTest, AStoredTextThatMatchesNothingFallsBackToTheDefault)
 {
     LaneSetupSelections().SetText(TMasterDataKind::Magnet, 2, "Gone");
-    LaneSetupSelections().SetText(kCar, 2, "Gone");
+    LaneSetupSelections().SetText(kCarKind, 2, "Gone");
     ASSERT_TRUE(ShowActive(&dlg()));
     EXPECT_EQ(dlg().Material(2, TMasterDataKind::Magnet), 2);  // "B Magnet" is the default
-    EXPECT_EQ(dlg().Material(2, kCar), 1);                     // no default: the first
+    EXPECT_EQ(dlg().Material(2, kCarKind), 1);                     // no default: the first
 }
 
 TEST_F(LaneSetupDlgTest, RowsScrollWhenNotAllFit)
@@ -211,20 +211,20 @@ TEST_F(LaneSetupDlgTest, RowsScrollWhenNotAllFit)
 TEST_F(LaneSetupDlgTest, TheConfigurationDialogsAcceptIsNotUndoneWhenTheSetUpIsActiveAgain)
 {
     ASSERT_TRUE(ShowActive(&dlg()));
-    dlg().SetLaneMaterial(3, kCar, 1);
+    dlg().SetLaneMaterial(3, kCarKind, 1);
     const TModalRunner previous = SetModalRunner([this](QDialog& d) {
         EXPECT_EQ(&d, config.get());
         EXPECT_TRUE(ShowActive(&d));
         EXPECT_EQ(config->Tag(), 3);
-        EXPECT_EQ(config->Combo(kCar)->currentIndex(), 0);
-        EXPECT_TRUE(ChooseInCombo(config->Combo(kCar), 1));
+        EXPECT_EQ(config->Combo(kCarKind)->currentIndex(), 0);
+        EXPECT_TRUE(ChooseInCombo(config->Combo(kCarKind), 1));
         ClickAt(config->OKBtn);
         return d.result();
     });
     ClickAt(dlg().Block(3).EditBtn);
     SetModalRunner(previous);
     ASSERT_TRUE(ShowActive(&dlg()));
-    EXPECT_EQ(dlg().Material(3, kCar), 2);
+    EXPECT_EQ(dlg().Material(3, kCarKind), 2);
 }
 
 TEST_F(LaneSetupDlgTest, OKInSessionModeBooksTheDistanceOfAChangedLaneToItsOldCar)
@@ -255,8 +255,8 @@ TEST_F(LaneSetupDlgTest, OKInSessionModeBooksTheDistanceOfAChangedLaneToItsOldCa
     EXPECT_FALSE(dlg().Block(1).ValidCheck->isEnabled());
     EXPECT_FALSE(config->FastLapsBtn->isEnabled());
     // The choices made are still there (no second preparation in session mode).
-    EXPECT_EQ(dlg().Material(2, kCar), oldCar);
-    ASSERT_TRUE(ChooseInCombo(dlg().Block(2).Combos[K(kCar)], newCar - 1));
+    EXPECT_EQ(dlg().Material(2, kCarKind), oldCar);
+    ASSERT_TRUE(ChooseInCombo(dlg().Block(2).Combos[K(kCarKind)], newCar - 1));
     ClickAt(dlg().OKBtn);
     EXPECT_EQ(left, ModalResult::OK);
     EXPECT_FALSE(dlg().SessionMode());
@@ -264,7 +264,7 @@ TEST_F(LaneSetupDlgTest, OKInSessionModeBooksTheDistanceOfAChangedLaneToItsOldCa
     EXPECT_TRUE(dlg().Block(1).ValidCheck->isEnabled());
     EXPECT_TRUE(config->FastLapsBtn->isEnabled());
     EXPECT_EQ(Cars().Items(oldCar).Mileage, oldMileage + 20);
-    EXPECT_EQ(dlg().LaneMaterials()[1][K(kCar)], newCar);
+    EXPECT_EQ(dlg().LaneMaterials()[1][K(kCarKind)], newCar);
     // Unchanged lanes book nothing.
     for (int car = 1; car <= 3; ++car)
         if (car != oldCar) {

@@ -23,7 +23,7 @@
 namespace kv::test {
 namespace {
 
-constexpr uint16_t kData = 0x378;
+constexpr uint16_t kDataPort = 0x378;
 constexpr uint16_t kControl = 0x37A;
 constexpr uint32_t kRed = kPinSetColor;
 constexpr uint32_t kGreen = kPinClearColor;
@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<TTimingSingleOutputSignalConfigDlg> Open(TLptMasks m, bool live = false, bool twoState = false)
     {
         auto dlg = std::make_unique<TTimingSingleOutputSignalConfigDlg>(queue);
-        dlg->Setup(kData, m.DataSet, m.ControlSet, m.DataClear, m.ControlClear, live, twoState);
+        dlg->Setup(kDataPort, m.DataSet, m.ControlSet, m.DataClear, m.ControlClear, live, twoState);
         EXPECT_TRUE(ShowActive(dlg.get()));
         return dlg;
     }
@@ -121,19 +121,19 @@ TEST_F(SingleSignalDlgTest, ClearWinsOverSetAndOtherPinsDoNotReact)
 
 TEST_F(SingleSignalDlgTest, TestCheckWritesLiveAndIsRememberedForTheNextEditor)
 {
-    bank.SetRegister(kData, 0xF0);
+    bank.SetRegister(kDataPort, 0xF0);
     bank.SetRegister(kControl, 0xFF);
     {
         auto dlg = Open({});
         EXPECT_FALSE(dlg->TestCheck->isChecked());
         ClickAt(dlg->Pin(5));
-        EXPECT_EQ(bank.Register(kData), 0xF0);   // not live yet
+        EXPECT_EQ(bank.Register(kDataPort), 0xF0);   // not live yet
         ClickAt(dlg->TestCheck);
         // Switching the test on starts from data 0 and control bits 1..3 cleared.
-        EXPECT_EQ(bank.Register(kData), 0x08);
+        EXPECT_EQ(bank.Register(kDataPort), 0x08);
         EXPECT_EQ(bank.Register(kControl), 0xF1);
         ClickAt(dlg->Pin(6));
-        EXPECT_EQ(bank.Register(kData), 0x18);
+        EXPECT_EQ(bank.Register(kDataPort), 0x18);
         ClickAt(dlg->CancelBtn);
     }
     EXPECT_TRUE(KVGlobals().SingleSignalTestOn);
@@ -142,18 +142,18 @@ TEST_F(SingleSignalDlgTest, TestCheckWritesLiveAndIsRememberedForTheNextEditor)
     // Without output signals nothing reaches the port.
     KVGlobals().SignalOutput = false;
     ClickAt(dlg->Pin(9));
-    EXPECT_EQ(bank.Register(kData), 0x18);
+    EXPECT_EQ(bank.Register(kDataPort), 0x18);
 }
 
 TEST_F(SingleSignalDlgTest, LiveModeForcesTheTestOnAndGivesItsStateBack)
 {
-    bank.SetRegister(kData, 0xFF);
+    bank.SetRegister(kDataPort, 0xFF);
     bank.SetRegister(kControl, 0xFF);
     auto dlg = Open({0x03, 0x00, 0x00, 0x00}, true, true);
     EXPECT_TRUE(dlg->TestCheck->isChecked());
     EXPECT_FALSE(dlg->TestCheck->isEnabled());
     // Data 0 and control bits 1..3 cleared, then the pattern.
-    EXPECT_EQ(bank.Register(kData), 0x03);
+    EXPECT_EQ(bank.Register(kDataPort), 0x03);
     EXPECT_EQ(bank.Register(kControl), 0xF1);
     ClickAt(dlg->Pin(14));
     EXPECT_EQ(bank.Register(kControl), 0xF3);
