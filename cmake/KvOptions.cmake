@@ -89,6 +89,9 @@ function(kv_add_test)
     # a cold build takes half the time. Helpers of one file's anonymous
     # namespace must then not share a name with another file's.
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC takes a batched file for a header and warns of every fixture kept
+    # in its file's anonymous namespace.
+    target_compile_options(${T_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   kv_set_options(${T_NAME})
   if(T_UI)

@@ -363,9 +363,10 @@ TEST_F(RaceProgramTest, TheLayoutEditorsPreviewIsOnTopAndTheOptionsStepAside)
         else
             EXPECT_EQ(WindowFaults(Window()), std::vector<std::string>{});
         // Beside its preview, not over it, where the screen has room for both.
-        if (e.height() + p.height() <= area.height() || e.width() + p.width() <= area.width())
+        if (e.height() + p.height() <= area.height() || e.width() + p.width() <= area.width()) {
             EXPECT_FALSE(e.intersects(p)) << "editor " << e.x() << "," << e.y() << " " << e.width() << "x" << e.height()
                                           << ", preview " << p.x() << "," << p.y() << " " << p.width() << "x" << p.height();
+        }
         SaveScreenIfAsked("LayoutEditorWithPreview");
         ClickAt(editor.CloseBtn);
     };

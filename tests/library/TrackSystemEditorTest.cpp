@@ -221,13 +221,15 @@ TEST_F(EditorTest, UpdateOfGeometryAndWidthAsksBothBeforeChangingAnything)
         EXPECT_EQ(editor.UpdateSystem(*s, t), c.changed);
         ASSERT_EQ(ui.messages.size(), c.asked);
         EXPECT_EQ(ui.messages[0].text, M("ManageTrackSystemsDlg", "SystemUsedDeletingTimes"));
-        if (c.asked > 1)
+        if (c.asked > 1) {
             EXPECT_EQ(ui.messages[1].text, M("ManageTrackSystemsDlg", "SystemUsed"));
+        }
         EXPECT_EQ(s->TightestDiameter, c.changed ? 800 : 795);
         EXPECT_EQ(s->LaneSpacing, c.changed ? 100 : 99);
         EXPECT_EQ(Tracks().Count(), c.changed ? 1 : 3);
-        if (!c.changed)
+        if (!c.changed) {
             EXPECT_EQ(Records(2) + Records(3), 4);
+        }
     }
 }
 
@@ -475,8 +477,9 @@ TEST_F(EditorTest, KindLimitsRefuseWithInputInvalid)
         const bool added =
             editor.AddKind(*s, Page(c.page), 1, "K" + std::to_string(++n), texts, false) != nullptr;
         EXPECT_EQ(added, c.added) << c.page << " " << n;
-        if (!c.added)
+        if (!c.added) {
             EXPECT_EQ(ui.Texts(), std::vector<std::string>{M("ManageTrackSystemsDlg", "InputInvalid")});
+        }
     }
     const TTrackSection* concave = s->GetSectionAt(SectionList::Concave, 0);
     EXPECT_EQ(concave->PiecesPer180, 3);
@@ -660,8 +663,9 @@ TEST_F(EditorTest, CurbEndsNeedTwoNamesAndAMainLengthOfOne)
         ui.Clear();
         EXPECT_EQ(editor.EnableCurbEnds(*s, c.texts, false), c.valid) << c.texts.MainLength;
         EXPECT_EQ(s->LeftCurbEnd != nullptr, c.valid);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(ui.Texts(), std::vector<std::string>{M("ManageTrackSystemsDlg", "InputInvalid")});
+        }
     }
     EXPECT_EQ(s->CurbEndStartLength, 12);
     EXPECT_EQ(s->CurbEndMainLength, 40);

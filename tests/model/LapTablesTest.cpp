@@ -12,14 +12,6 @@ namespace {
 using test::ByteBuilder;
 using test::Written;
 
-TLapTable TableWithLaps(std::initializer_list<int32_t> laps)
-{
-    TLapTable t;
-    for (int32_t ms : laps)
-        t.AddLap(ms);
-    return t;
-}
-
 TLapTable* AddShown(TLapTables& tables, const std::string& driver)
 {
     return tables.AddShown(730120, 3600000, "12 V", "Car", driver, "", "", "", "", "", 3, 0, 0);

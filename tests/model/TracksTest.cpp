@@ -382,8 +382,9 @@ TEST_F(TracksTest, EveryRecordFormReadsItsGoldenBytes)
         EXPECT_TRUE(t.Layout.Track1().GetSection(1)->CurbLeft) << c.name;
         EXPECT_EQ(t.Annotations.Items(1).Text, "Start") << c.name;
         EXPECT_EQ(t.LapTables.Stored(1).GetLap(1), 8000) << c.name;
-        if (c.form == Form::Current)
+        if (c.form == Form::Current) {
             EXPECT_EQ(Written([&](TBBuffer& w) { list.Save(w); }), bytes.V());
+        }
     }
 }
 

@@ -187,10 +187,12 @@ TEST_F(LayoutPrintingTest, OnePagePrintKeepsEveryLineOnThePaper)
             EXPECT_LE(t.x + t.width, pw - m.x) << name << " " << t.text;
             EXPECT_GE(t.y, m.y) << name << " " << t.text;
             EXPECT_LE(t.y + t.height, ph - m.y) << name << " " << t.text;
-            if (c.content == GraphicsAndPartList && c.landscape)
+            if (c.content == GraphicsAndPartList && c.landscape) {
                 EXPECT_GE(t.x, page.target->right) << name;
-            if (c.content == GraphicsAndPartList && !c.landscape)
+            }
+            if (c.content == GraphicsAndPartList && !c.landscape) {
                 EXPECT_GE(t.y, page.target->bottom - page.target->top) << name;
+            }
             printed += t.text + "\n";
         }
         // Every line, the lanes maybe over more lines but each whole, the

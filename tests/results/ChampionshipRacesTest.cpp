@@ -224,7 +224,7 @@ protected:
 
 TEST_F(RunRace, KnockOutTakesTheEventItStoredOnTheTrackChosenInTheSetUp)
 {
-    runner.outcome = {true, 3, std::nullopt};
+    runner.outcome = {true, 3, std::nullopt, std::nullopt};
     runner.storeEvent = Event({{1, 2}, {2, 6}});
     EXPECT_EQ(Run(), TRaceRunResult::Taken);
     ASSERT_EQ(runner.calls.size(), 1u);
@@ -235,14 +235,14 @@ TEST_F(RunRace, KnockOutTakesTheEventItStoredOnTheTrackChosenInTheSetUp)
 
 TEST_F(RunRace, AnOlderEventOnTheChosenTrackIsNeverTakenForTheRace)
 {
-    runner.outcome = {true, 2, std::nullopt};
+    runner.outcome = {true, 2, std::nullopt, std::nullopt};
     EXPECT_EQ(Run(), TRaceRunResult::NothingTaken);
     EXPECT_FALSE(cup.Races(1).IsCompleted());
 }
 
 TEST_F(RunRace, ARunnerThatRanNothingTakesNothing)
 {
-    runner.outcome = {false, 2, std::nullopt};
+    runner.outcome = {false, 2, std::nullopt, std::nullopt};
     const TChampionshipRace before = cup.Races(1);
     EXPECT_EQ(Run(), TRaceRunResult::NotRun);
     EXPECT_EQ(cup.Races(1), before);
@@ -267,13 +267,13 @@ TEST_F(RunRace, SimpleRaceTakesTheSessionTheRunnerHandsBack)
 {
     cup.Races(1).Kind = kRaceKindSimple;
     TSessionStandings s = Session({{1, 5, 5000}, {2, 6, 4900}}, {2, 1}, {2, 1});
-    runner.outcome = {true, 2, s};
+    runner.outcome = {true, 2, s, std::nullopt};
     EXPECT_EQ(Run(), TRaceRunResult::Taken);
     EXPECT_EQ(Places(cup.Races(1)), (std::vector<std::string>{"Ben", "Anna"}));
     EXPECT_EQ(cup.Races(1).FastestLapPlace, 1);
     s.Lanes[0].LapCount = s.Lanes[1].LapCount = 0;
     cup.Races(1).ClearResult();
-    runner.outcome = {true, 2, s};
+    runner.outcome = {true, 2, s, std::nullopt};
     EXPECT_EQ(Run(), TRaceRunResult::NothingTaken);
     EXPECT_FALSE(cup.Races(1).IsCompleted());
 }

@@ -205,7 +205,7 @@ void TypeOver(QWidget* edit, const QString& text)
 {
     ClickAt(edit);
     // The keys go where the click put the focus, once it is there.
-    QTest::qWaitFor([edit] { return HoldsFocus(edit); }, kWaitMs);
+    (void)QTest::qWaitFor([edit] { return HoldsFocus(edit); }, kWaitMs);
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return;
@@ -220,7 +220,7 @@ void ClickCell(QTableWidget* table, int row, int column)
 
 void PressFocusedKey(int key)
 {
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, kWaitMs);
+    (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, kWaitMs);
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return;
@@ -344,7 +344,7 @@ std::string ClickReaches(QWidget* control, std::optional<QPoint> at, const std::
         effect = WaitForComboList(combo, kPopupWaitMs);
         if (QWidget* popup = QApplication::activePopupWidget()) {
             QTest::keyClick(popup, Qt::Key_Escape);
-            QTest::qWaitFor([popup] { return !popup->isVisible(); }, kWaitMs);
+            (void)QTest::qWaitFor([popup] { return !popup->isVisible(); }, kWaitMs);
         }
     } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
         QAbstractItemModel* model = view->model();

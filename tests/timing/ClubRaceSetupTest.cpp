@@ -147,8 +147,9 @@ TEST(ClubRaceSetup, OneKindChangedReachesThePlanAndTheDriverKindChangesNothing)
     EXPECT_EQ(setup.EquipmentOf(2, TMasterDataKind::Driver), 0);
     for (int run = 1; run <= setup.Plan.RunCount; ++run)
         for (int lane = 1; lane <= 8; ++lane)
-            if (setup.Plan.GetParticipantOfRun(run, lane) == 2)
+            if (setup.Plan.GetParticipantOfRun(run, lane) == 2) {
                 EXPECT_EQ(setup.Plan.GetTyreOfRun(run, lane), 6);
+            }
 }
 
 } // namespace

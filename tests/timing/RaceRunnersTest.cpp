@@ -131,7 +131,7 @@ TEST_F(Races, SimpleRaceAsksTheWizardOnlyWithTheSettingOn)
 TEST_F(Races, SimpleRaceFromTheWizardShowsNeitherSetUpAndRunsItsLanes)
 {
     rig.settings.ShowWizard = true;
-    ui.wizards = {{TWizardAnswer::Done, LapRace(2), SetupOfLanes({1, 2})}, {TWizardAnswer::Cancelled}};
+    ui.wizards = {{TWizardAnswer::Done, LapRace(2), SetupOfLanes({1, 2})}, {TWizardAnswer::Cancelled, {}, {}}};
     ui.heats = {TwoLaneHeat(2, 1, THeatEnd::Repeat)};
     // Repeat asks the wizard again; cancelled there, the race ends.
     EXPECT_FALSE(Simple());

@@ -143,11 +143,13 @@ TEST_F(LapTimeEditDialogTest, OpensWideEnoughForItsLanes)
             // Where a column is out of view, the window is as wide as the screen.
             for (int c = 0; c < lanes; ++c)
                 if (dlg.EditGrid->columnViewportPosition(c) + dlg.EditGrid->columnWidth(c) >
-                    dlg.EditGrid->viewport()->width())
+                    dlg.EditGrid->viewport()->width()) {
                     EXPECT_GE(frame.width(), area.width() - 2) << "lane column " << c + 1;
-            if (lanes == 4 && area.width() >= 1000)
+                }
+            if (lanes == 4 && area.width() >= 1000) {
                 EXPECT_LE(dlg.EditGrid->columnViewportPosition(3) + dlg.EditGrid->columnWidth(3),
                           dlg.EditGrid->viewport()->width());
+            }
             EXPECT_EQ(WindowFaults(dlg), std::vector<std::string>{});
             const std::vector<std::string> faults = LayoutFaults(dlg);
             EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);

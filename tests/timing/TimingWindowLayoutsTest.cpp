@@ -324,7 +324,7 @@ TEST_F(LayoutsTest, V12Of18ElementsGainsKinds19To27Unshown)
 
 TEST_F(LayoutsTest, ColumnsOutside1To8AreClampedOnLoad)
 {
-    for (const auto [stored, used] : {std::pair<uint8_t, uint8_t>{0, 1}, {9, 8}, {255, 8}, {5, 5}}) {
+    for (const auto& [stored, used] : {std::pair<uint8_t, uint8_t>{0, 1}, {9, 8}, {255, 8}, {5, 5}}) {
         ByteBuilder g;
         g.B(1).S("x").I(1).I(1).S("f").B(8).Bool(false).B(stored).Bool(false).B(0).Add(ResultFonts());
         EXPECT_EQ(Read(g.V(), &TTimingWindowLayouts::Load).Items(1).MaxColumns, used);
@@ -364,7 +364,7 @@ TEST_F(LayoutsTest, CountsAboveTheirCapacityAreRefusedAndTheListStays)
 TEST_F(LayoutsTest, LapDisplayIntervalBelowOneCountsAsOne)
 {
     TKVGlobals g;
-    for (const auto [stored, used] : {std::pair<int32_t, int32_t>{0, 1}, {-5, 1}, {1, 1}, {4, 4}}) {
+    for (const auto& [stored, used] : {std::pair<int32_t, int32_t>{0, 1}, {-5, 1}, {1, 1}, {4, 4}}) {
         g.PollSetting = stored;
         EXPECT_EQ(LapDisplayInterval(g), used);
     }

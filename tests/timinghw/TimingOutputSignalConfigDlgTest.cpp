@@ -239,11 +239,13 @@ TEST_F(OutputSignalDlgTest, PagesOfEventsWithoutAnOutputSignalCannotBeChanged)
         const std::string what = std::to_string(static_cast<int>(c.sheet)) + (c.reason ? c.reason : "");
         EXPECT_EQ(dlg->Group(c.sheet, 1)->isEnabled(), c.reason == nullptr) << what;
         EXPECT_EQ(dlg->StatusText2->isVisible(), c.reason != nullptr) << what;
-        if (c.reason)
+        if (c.reason) {
             EXPECT_EQ(dlg->StatusText2->text().toStdString(),
                       GMA().GetMessage("TimingOutputSignalConfigDlg", c.reason));
-        if (dlg->ActiveCheck(c.sheet))
+        }
+        if (dlg->ActiveCheck(c.sheet)) {
             EXPECT_EQ(dlg->ActiveCheck(c.sheet)->isEnabled(), c.useFuel) << what;
+        }
     }
 }
 

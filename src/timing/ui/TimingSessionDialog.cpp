@@ -211,19 +211,6 @@ QString TextOf(const List& list, int index)
     return QString::fromStdString(list.Items(index >= 0 && index <= list.Count() ? index : 0).DisplayText());
 }
 
-// The split point 1..3 of a split element kind, 0 for the others; `base`
-// is the kind of sector 1 (7 last split, 8 sector speed, 9 best split,
-// 10 best sector speed).
-int SplitOf(int element, int& base)
-{
-    switch (element) {
-    case 7: case 8: case 9: case 10: base = element; return 1;
-    case 20: case 21: case 22: case 23: base = element - 13; return 2;
-    case 24: case 25: case 26: case 27: base = element - 17; return 3;
-    default: base = 0; return 0;
-    }
-}
-
 int SplitElement(int base, int split)
 {
     return split == 1 ? base : split == 2 ? base + 13 : base + 17;
