@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
@@ -30,6 +31,20 @@ void JumpBack(j_common_ptr info)
 }
 
 void NoMessage(j_common_ptr) {}
+
+// Where the bytes (or a scan's data, at a marker) end before the picture
+// does, libjpeg paints the rest grey and only warns: a picture cut short is
+// damaged and refused at once, rather than after painting millions of
+// missing pixels.
+void RefuseCutShort(j_common_ptr info, int level)
+{
+    const int code = info->err->msg_code;
+    if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER) || !info->is_decompressor)
+        return;
+    const auto* picture = reinterpret_cast<j_decompress_ptr>(info);
+    if (picture->output_scanline < picture->output_height)
+        JumpBack(info);
+}
 
 struct TDecoded {
     int width = 0;
@@ -61,6 +76,7 @@ bool Decode(const TJpegSource* source, TDecoded* out)
     info.err = jpeg_std_error(&error.mgr);
     error.mgr.error_exit = JumpBack;
     error.mgr.output_message = NoMessage;
+    error.mgr.emit_message = RefuseCutShort;
     if (setjmp(error.back)) {
         jpeg_destroy_decompress(&info);
         return false;

@@ -160,5 +160,20 @@ TEST(JpegFile, MemoryPictureReadsAsTheFileDoes)
     EXPECT_EQ(image.Width(), 40);
 }
 
+TEST(JpegFile, APictureCutShortIsRefused)
+{
+    for (const bool progressive : {false, true}) {
+        std::vector<uint8_t> bytes = EncodeJpeg(256, 256, 90, progressive, HalfAndHalf(256));
+        TPixelImage image(3, 2);
+        ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), image)) << progressive;
+        bytes.resize(bytes.size() * 2 / 3);
+        TJpegRefusal refusal;
+        image = TPixelImage(3, 2);
+        EXPECT_FALSE(DecodeJpeg(bytes.data(), bytes.size(), image, &refusal)) << progressive;
+        EXPECT_EQ(refusal.Reason, TJpegRefusal::TReason::NotReadable) << progressive;
+        EXPECT_EQ(image.Width(), 3) << progressive;
+    }
+}
+
 } // namespace
 } // namespace kv::test
