@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "ChildRun.h"
 #include "shell/DatFile.h"
 #include "shell/MainFunctionDefs.h"
 #include "app/ProgramLists.h"
@@ -233,29 +234,9 @@ struct Round {
 
 bool RunReadRound(const std::string& folder, Round& r)
 {
-    int out[2];
-    if (::pipe(out) != 0)
-        return false;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::execl("/proc/self/exe", "kv_bench_datfile", "--read", folder.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    char line[256] = {};
-    size_t got = 0;
-    ssize_t n;
-    while (got + 1 < sizeof line && (n = ::read(out[0], line + got, sizeof line - 1 - got)) > 0)
-        got += static_cast<size_t>(n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const std::optional<std::string> line = kv::bench::RunSelf("kv_bench_datfile", "--read", folder);
     size_t size = 0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(line, "%lf %lf %ld %ld %zu", &r.read, &r.plain, &r.hwm, &r.rss, &size) == 5;
+    return line && std::sscanf(line->c_str(), "%lf %lf %ld %ld %zu", &r.read, &r.plain, &r.hwm, &r.rss, &size) == 5;
 }
 
 const char* Verdict(double ratio, double floor)

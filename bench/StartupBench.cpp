@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ChildRun.h"
 #include "shell/ui/MainForm.h"
 #include "app/ui/ProgramParts.h"
 #include "core/HeapPages.h"
@@ -92,30 +93,10 @@ int main(int argc, char** argv)
     std::vector<double> shown, responsive, peak, held;
     size_t steps = 0;
     for (int r = 0; r < runs; ++r) {
-        int out[2];
-        if (::pipe(out) != 0)
-            return 1;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl("/proc/self/exe", "kv_bench_startup", "--run", argv[1], static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        char line[256] = {};
-        size_t got = 0;
-        ssize_t n;
-        while (got + 1 < sizeof line && (n = ::read(out[0], line + got, sizeof line - 1 - got)) > 0)
-            got += static_cast<size_t>(n);
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const std::optional<std::string> line = kv::bench::RunSelf("kv_bench_startup", "--run", argv[1]);
         double s = 0, rsp = 0;
         long hwm = 0, rss = 0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(line, "%lf %lf %zu %ld %ld", &s, &rsp, &steps, &hwm, &rss) != 5) {
+        if (!line || std::sscanf(line->c_str(), "%lf %lf %zu %ld %ld", &s, &rsp, &steps, &hwm, &rss) != 5) {
             std::fprintf(stderr, "start-up run failed\n");
             return 1;
         }

@@ -2,6 +2,7 @@
 
 #include "core/GMA.h"
 #include "support/ScriptedResponder.h"
+#include "support/TestTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -238,31 +239,7 @@ TEST_F(MessageCatalogueTest, QuotedTextsStandInBothLanguages)
 // The stored-results report speaks with these English texts.
 TEST_F(MessageCatalogueTest, TheResultReportsTextsAreTheOnesItIsWrittenWith)
 {
-    struct English {
-        const char* group;
-        const char* key;
-        const char* text;
-    };
-    const English texts[] = {
-        {"TimingSessionDialog", "TimeLapsLimit", "Time/Laps limit"},
-        {"ManageTimingDlg", "NoneFem", "None"},
-        {"TimingSessionDialog", "TimeLimit", "Time limit"},
-        {"TimingSessionDialog", "LapsLimit", "Laps limit"},
-        {"Main", "Drivers", "Drivers"},
-        {"TimingEvents", "on", "on"},
-        {"FastLapsDlg", "Practice", "Practice"},
-        {"ChampionshipsDlg", "SimpleRace", "Simple Race"},
-        {"ChampionshipsDlg", "EliminationRace", "Elimination Race"},
-        {"ChampionshipsDlg", "Clubrace", "Club Race"},
-        {"EditTrackDlg", "Lane", "Lane"},
-        {"TimingEvents", "Wins", "Win(s)"},
-        {"FastLapsDlg", "Laps", "Laps"},
-        {"TimingEvents", "TotalTime", "Total time"},
-        {"TimingEvents", "BestLaps", "Best laptimes"},
-        {"TimingEvents", "BestAvgs", "Best average times"},
-        {"TimingEvents", "PitStops", "Pit stops"},
-    };
-    for (const English& t : texts) {
+    for (const test::ReportText& t : test::kReportEnglishTexts) {
         SCOPED_TRACE(std::string(t.group) + "/" + t.key);
         ASSERT_GE(Locate(t.group, t.key).second, 0);
         EXPECT_EQ(Text(t.group, t.key, kEnglish), t.text);

@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "model/ModelBytes.h"
 #include "model/TestMessages.h"
+#include "support/TestTexts.h"
 
 namespace kv {
 namespace {
@@ -23,25 +24,8 @@ class ReportTexts {
 public:
     ReportTexts()
     {
-        for (auto [g, k, t] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
-                 {"TimingSessionDialog", "TimeLapsLimit", "Time/Laps limit"},
-                 {"ManageTimingDlg", "NoneFem", "None"},
-                 {"TimingSessionDialog", "TimeLimit", "Time limit"},
-                 {"TimingSessionDialog", "LapsLimit", "Laps limit"},
-                 {"Main", "Drivers", "Drivers"},
-                 {"TimingEvents", "on", "on"},
-                 {"FastLapsDlg", "Practice", "Practice"},
-                 {"ChampionshipsDlg", "SimpleRace", "Simple Race"},
-                 {"ChampionshipsDlg", "EliminationRace", "Elimination Race"},
-                 {"ChampionshipsDlg", "Clubrace", "Club Race"},
-                 {"EditTrackDlg", "Lane", "Lane"},
-                 {"TimingEvents", "Wins", "Win(s)"},
-                 {"FastLapsDlg", "Laps", "Laps"},
-                 {"TimingEvents", "TotalTime", "Total time"},
-                 {"TimingEvents", "BestLaps", "Best laptimes"},
-                 {"TimingEvents", "BestAvgs", "Best average times"},
-                 {"TimingEvents", "PitStops", "Pit stops"}})
-            m_messages.Set(g, k, t);
+        for (const test::ReportText& t : test::kReportEnglishTexts)
+            m_messages.Set(t.group, t.key, t.text);
     }
 
 private:

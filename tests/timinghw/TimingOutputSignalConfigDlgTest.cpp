@@ -19,6 +19,7 @@
 
 #include "CaptionWalk.h"
 #include "TimingHwFixture.h"
+#include "SupplierInfoChecks.h"
 #include "WhenModalOpens.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
@@ -115,19 +116,7 @@ TEST_F(OutputSignalDlgTest, TheCommonPageShowsTheSupplierAndOpensItsAddress)
     auto dlg = Open();
     ShowPage(*dlg, S::Common);
     EXPECT_TRUE(dlg->PageControl1->currentWidget()->isAncestorOf(dlg->Label6));
-    // The maker's page opens on a click on its address, through the desktop.
-    ASSERT_TRUE(dlg->Label6->isVisible());
-    EXPECT_EQ(dlg->Label5->text().toStdString(), GMA().GetMessage("TimingRCSetupDlg", "Information") + ":");
-    EXPECT_TRUE(dlg->Label5->isVisible());
-    EXPECT_TRUE(dlg->Image1->isVisible());
-    EXPECT_FALSE(dlg->Image1->pixmap().isNull());
-    EXPECT_EQ(dlg->Image1->toolTip(), dlg->Label6->text());
-    UrlCatcher desktop;
-    ClickAt(dlg->Label6);
-    ASSERT_EQ(desktop.opened.size(), 1);
-    EXPECT_EQ(desktop.opened.front(), QUrl(dlg->Label6->text()));
-    EXPECT_TRUE(desktop.opened.front().scheme() == QLatin1String("https"));
-    EXPECT_TRUE(dlg->isVisible());
+    ExpectSupplierInfoOpensItsAddress(*dlg);
 }
 
 TEST_F(OutputSignalDlgTest, DurationTypedForLaneTwoThenDownLandsInLaneTwo)
