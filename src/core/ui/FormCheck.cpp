@@ -1,0 +1,36 @@
+#include "core/ui/FormCheck.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <utility>
+
+#include "core/GMA.h"
+#include "core/UserInterface.h"
+
+namespace kv {
+
+TFormCheck RefuseControl(QWidget* control, std::string group, std::string key)
+{
+    TFormCheck check;
+    check.Control = control;
+    check.Group = std::move(group);
+    check.Key = std::move(key);
+    return check;
+}
+
+bool AcceptFormCheck(const TFormCheck& check)
+{
+    if (check.Passed())
+        return true;
+    const std::string text = check.Text.empty() ? GMA().GetMessage(check.Group, check.Key) : check.Text;
+    ShowMessage(text, TMsgDlgType::Warning, MsgButtons::OK);
+    if (check.Control && check.Control->isEnabled()) {
+        check.Control->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(check.Control))
+            edit->selectAll();
+    }
+    return false;
+}
+
+} // namespace kv
