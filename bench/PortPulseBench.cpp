@@ -32,6 +32,7 @@
 #include "platform/SimulatedPortBank.h"
 #include "platform/SimulatedRacecontrolBox.h"
 #include "support/ProgramLists.h"
+#include "support/ProgramSessionSources.h"
 #include "support/ScriptedResponder.h"
 #include "timing/RacecontrolLaneInputs.h"
 #include "timing/SessionEngine.h"
@@ -215,7 +216,8 @@ int main(int argc, char* argv[])
 
     TTimingSessionDialog window;
     window.show();
-    TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights});
+    const TProgramSessionSources sources = test::ProgramListSessionSources();
+    TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights}, sources);
 
     QTimer repaint;
     repaint.setInterval(kRepaintMs);

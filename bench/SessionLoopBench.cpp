@@ -25,6 +25,7 @@
 #include "model/Tracks.h"
 #include "platform/SimulatedRacecontrolBox.h"
 #include "support/ProgramLists.h"
+#include "support/ProgramSessionSources.h"
 #include "support/ScriptedResponder.h"
 #include "timing/SessionEngine.h"
 #include "timing/SessionSetup.h"
@@ -78,7 +79,8 @@ Figures RunCase(double seconds, bool repaint)
     TTimingSessionDialog window;
     window.show();
     window.setUpdatesEnabled(repaint);
-    TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights});
+    const TProgramSessionSources sources = test::ProgramListSessionSources();
+    TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights}, sources);
     // Timed from the first pass of the loop on (the preparation before it
     // places the window and is no gap between passes).
     std::chrono::steady_clock::time_point start;

@@ -1,53 +1,28 @@
 #include "model/EditedTrack.h"
 
-#include <utility>
-
 namespace kv {
 
 namespace {
 
-TEditedTrackSource& Source()
+int32_t EditedTrackOf(const TEditedTrackPlace& place)
 {
-    static TEditedTrackSource source;
-    return source;
-}
-
-TSessionEditEnd& EditEnd()
-{
-    static TSessionEditEnd end;
-    return end;
+    return place.Track ? place.Track->EditedTrack() : 0;
 }
 
 } // namespace
 
-TEditedTrackSource SetEditedTrackSource(TEditedTrackSource source)
+int32_t SessionTrack(const TEditedTrackPlace& place)
 {
-    return std::exchange(Source(), std::move(source));
-}
-
-int32_t EditedTrack()
-{
-    return Source() ? Source()() : 0;
-}
-
-TSessionEditEnd SetSessionEditEnd(TSessionEditEnd end)
-{
-    return std::exchange(EditEnd(), std::move(end));
-}
-
-int32_t SessionTrack()
-{
-    const int32_t track = EditedTrack();
+    const int32_t track = EditedTrackOf(place);
     if (track <= 0)
         return 1;
-    if (EditEnd())
-        EditEnd()();
+    place.Track->EndEditForSession();
     return track;
 }
 
-int32_t CommandTrack()
+int32_t CommandTrack(const TEditedTrackPlace& place)
 {
-    const int32_t track = EditedTrack();
+    const int32_t track = EditedTrackOf(place);
     return track > 0 ? track : 1;
 }
 

@@ -91,21 +91,19 @@ protected:
         MasterData().Drivers().Add("Anna");
         MasterData().Drivers().Add("Bert");
         Tracks().Items(1).Lanes = 2;
-        SetProgramSessionPlatform([this] {
+        timing->Platform = [this] {
             return TSessionPlatform{time.base, &serial, ports, nullptr, [this] { time.clock.Advance(1); }};
-        });
+        };
         m_previousRunner = SetModalRunner([this](QDialog& d) { return OnModal(d); });
     }
     void TearDown() override
     {
         SetModalRunner(m_previousRunner);
-        SetProgramSessionPlatform({});
-        SetTimingWizard({});
         ShellFixture::TearDown();
     }
 
     TMainForm& Main() { return program->MainForm(); }
-    TTimingSessionDialog& Window() { return *TimingSessionWindow(); }
+    TTimingSessionDialog& Window() { return *timing->Window; }
 
     void ClickMenu(QMenu* menu, QAction* item)
     {
@@ -442,7 +440,7 @@ TEST_F(RaceProgramTest, TheTimingWizardTakesThePlaceOfTheSetUps)
 {
     KVGlobals().ShowWizard = true;
     std::vector<int> modes;
-    SetTimingWizard([&](QWidget& owner, int mode, TTimingWizardResult& result) {
+    timing->Wizard = [&](QWidget& owner, int mode, TTimingWizardResult& result) {
         EXPECT_EQ(&owner, &Main());
         modes.push_back(mode);
         if (mode == kWizardModeSimpleRace)
@@ -458,7 +456,7 @@ TEST_F(RaceProgramTest, TheTimingWizardTakesThePlaceOfTheSetUps)
         }
         ScriptHeat(3);
         return TWizardAnswer::Done;
-    });
+    };
     FinalStandingsStep([this] { return Window().BreakBtn; });
     ClickMenu(Main().TimingItem, Main().TimingPracticeItem);
     ClickMenu(Main().TimingItem, Main().TimingSimpleRaceItem);

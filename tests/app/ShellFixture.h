@@ -13,6 +13,7 @@
 #include "shell/ui/MainForm.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
+#include "timing/ui/TimingCommands.h"
 
 namespace kv::test {
 
@@ -78,6 +79,9 @@ protected:
     ScriptedLanguageDialog languageDialog;
     ScriptedResponder responder;
     TMemoryPreferenceStore preferences;
+    // Where the program's timing commands find their sessions' parts: a
+    // test may run them on its own platform or wizard.
+    std::shared_ptr<TTimingCommandsPlace> timing = std::make_shared<TTimingCommandsPlace>();
     std::unique_ptr<TProgram> program;
     int closeGoesAheadCalls = 0;
 };

@@ -175,7 +175,7 @@ TEST_F(StartupTest, FirstStartWelcomesWithTheWizardAfterTheDefaultsAreWritten)
     EXPECT_EQ(caption, QStringLiteral("Brevanta (Korvane)"));
     EXPECT_TRUE(written);
     // Practices and simple races reach the timing wizard.
-    EXPECT_TRUE(static_cast<bool>(TimingWizard()));
+    EXPECT_TRUE(static_cast<bool>(timing->Wizard));
     EXPECT_EQ(program->Data(), TStartupData::FirstStart);
 }
 

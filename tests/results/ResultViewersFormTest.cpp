@@ -409,9 +409,9 @@ TEST_F(FastLapsForm, EveryControlTakesItsClick)
 TEST_F(FastLapsForm, AMasterDataFormOpensTheViewerOnItsRecord)
 {
     FillLaps();
-    const TFastLapsOpener previous = SetFastLapsOpener(&OpenFastLapsViewer);
     {
         TManageDriversDlg drivers;
+        drivers.SetFastLapsOpener(&OpenFastLapsViewer);
         drivers.SetIndex(Driver("Ben"));
         ASSERT_TRUE(ShowActive(&drivers));
         TypeOver(drivers.NameEdit, "Typed but not stored");
@@ -427,7 +427,6 @@ TEST_F(FastLapsForm, AMasterDataFormOpensTheViewerOnItsRecord)
         EXPECT_EQ(drivers.NameEdit->text(), "Ben");
         EXPECT_EQ(Drivers().FindByName("Typed but not stored"), 0);
     }
-    SetFastLapsOpener(previous);
     TManageDriversDlg without;
     EXPECT_FALSE(without.FastLapsBtn->isEnabled());
 }

@@ -39,6 +39,7 @@
 #include "support/FormLayout.h"
 #include "support/ManualClock.h"
 #include "support/ProgramLists.h"
+#include "support/ProgramSessionSources.h"
 #include "support/PseudoTerminal.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
@@ -111,7 +112,7 @@ protected:
     // clock (ms after the box was made) reaches their time.
     void Run()
     {
-        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &serial, ports});
+        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &serial, ports}, sources);
         engine = &run.Engine();
         const int64_t origin = time.clock.MonotonicMs();
         run.Pump().SetPassHook([this, origin] {
@@ -153,6 +154,8 @@ protected:
     TSimulatedSerialPorts serial;
     TPortAccess ports;   // no port access: box input only
     TTimingSessionDialog window;
+    // The program's lists, as its wiring hands them.
+    TProgramSessionSources sources = ProgramListSessionSources();
     TSessionEngine* engine = nullptr;
     std::multimap<int64_t, std::function<void()>> actions;
     std::vector<std::string> modals;
@@ -806,7 +809,7 @@ TEST_F(SessionWindowTest, ABoxLineLostMidSessionIsToldOnceAndTheSessionGoesOn)
         SetupPractice();
         std::vector<QMessageBox*> shownWhileRunning;
         bool broke = false;
-        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &lines, ports});
+        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &lines, ports}, sources);
         run.Pump().SetPassHook([&] {
             time.clock.Advance(1);
             const int64_t now = time.clock.MonotonicMs() - origin;

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "CaptionWalk.h"
 #include "TimingHwFixture.h"
@@ -52,9 +53,9 @@ protected:
     }
     ~ManageTimingDlgTest() override { GMA().SetUnitSystem(kUnitMetric); }
 
-    std::unique_ptr<TManageTimingDlg> Open()
+    std::unique_ptr<TManageTimingDlg> Open(TTimingLayoutAccess layouts = {})
     {
-        auto dlg = std::make_unique<TManageTimingDlg>();
+        auto dlg = std::make_unique<TManageTimingDlg>(nullptr, std::move(layouts));
         EXPECT_TRUE(ShowActive(dlg.get()));
         return dlg;
     }
@@ -235,12 +236,11 @@ TEST_F(ManageTimingDlgTest, ShowWizardAndTheRestAreTakenAtClose)
 TEST_F(ManageTimingDlgTest, LayoutEditorOpensOnTheChosenLayoutWhichStaysChosenAfter)
 {
     std::vector<int> opened;
-    SetTimingLayoutAccess({[] { return std::vector<std::string>{"Default 4Lanes", "Club"}; },
-                           [&opened](QWidget*, int index) {
-                               opened.push_back(index);
-                               return 2;
-                           }});
-    auto dlg = Open();
+    auto dlg = Open({[] { return std::vector<std::string>{"Default 4Lanes", "Club"}; },
+                     [&opened](QWidget*, int index) {
+                         opened.push_back(index);
+                         return 2;
+                     }});
     ShowPage(*dlg, 4);
     ASSERT_TRUE(dlg->EditLayoutBtn->isEnabled());
     ASSERT_EQ(dlg->LayoutCombo->count(), 2);
@@ -251,7 +251,6 @@ TEST_F(ManageTimingDlgTest, LayoutEditorOpensOnTheChosenLayoutWhichStaysChosenAf
     ClickAt(dlg->EditLayoutBtn);
     EXPECT_EQ(opened, (std::vector<int>{1, 2}));
     ClickAt(dlg->CloseBtn);
-    SetTimingLayoutAccess({});
 }
 
 TEST_F(ManageTimingDlgTest, SoundAndOutputCombosListTheEntriesAndCloseStoresTheChoice)

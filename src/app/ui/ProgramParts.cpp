@@ -2,28 +2,40 @@
 
 #include "app/ProgramLists.h"
 
+#include "core/CoreLists.h"
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
 #include "core/ui/GuardedCall.h"
 #include "library/ui/LibraryCommands.h"
 #include "library/ui/TrackLibraryCommands.h"
+#include "masterdata/MasterData.h"
 #include "masterdata/ui/MasterDataCommands.h"
+#include "model/EditedTrack.h"
+#include "model/Tracks.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerProgram.h"
 #include "results/ChampionshipRaces.h"
+#include "results/ui/FastLapsDialog.h"
 #include "results/ui/ResultsCommands.h"
 #include "shell/DatFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainForm.h"
+#include "timing/SessionExport.h"
 #include "timing/ui/RaceUiAdapter.h"
 #include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneConfigDialog.h"
 #include "timing/ui/TimingLaneForms.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
+#include "timing/ui/WindowLayoutAccess.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/PortOutputQueue.h"
+#include "timinghw/SerialLines.h"
+#include "timinghw/SoundOutput.h"
 #include "timinghw/TimingHwLists.h"
+#include "timinghw/TimingInputSetupData.h"
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 #include "timinghw/ui/PortOutputQueueTimer.h"
@@ -61,11 +73,19 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 // Timing: the lane set-up and its configuration dialog live for the whole
 // run, re-captioned in their slots; so does the session window (a window of
 // its own, so that disabling the main window during a session leaves it
-// usable). The practice and race commands; championship races.
-void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner)
+// usable). The practice and race commands on the program's lists and
+// platform; championship races.
+void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner,
+                        const std::shared_ptr<TTimingCommandsPlace>& timing)
 {
-    hooks.commands.push_back(&RegisterTimingCommands);
-    hooks.lateForms.push_back([championshipRunner](TLongLivedForms& forms, TMainForm& main) {
+    if (!timing->Platform)
+        timing->Platform = [] { return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()}; };
+    hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });
+    hooks.lateForms.push_back([championshipRunner, timing](TLongLivedForms& forms, TMainForm& main) {
+        // The lists are made by now: sessions work on them.
+        timing->Sources.emplace(TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(),
+                                                       TimingSoundPatterns(), SoundOutput(), MasterData(),
+                                                       KVGlobals(), GMA(), SessionDatabaseExport(), Tracks()});
         const TTimingLaneForms lane = CreateTimingLaneForms(&main);
         forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
                        [d = lane.ConfigDialog] { d->TranslateCaptions(); });
@@ -77,13 +97,20 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
             RunModal(dialog);
         });
         window->SetPracticeLaneSetup(lane.LaneSetup);
-        SetTimingSessionWindow(window);
+        timing->Window = window;
         forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });
         // Championship races run through the race runners on that window.
-        championshipRunner->Runner = &MakeChampionshipRaceRunner(main);
+        championshipRunner->Runner = &MakeChampionshipRaceRunner(main, timing);
         // While switched on, the timing wizard sets up practices and simple races.
-        SetTimingWizard(&RunSessionTimingWizard);
+        timing->Wizard = &RunSessionTimingWizard;
     });
+}
+
+// The commands on "the current track" and the practice and race commands
+// ask the main window which track the layout editor has open.
+void AddEditedTrackToProgram(TStartupHooks& hooks, const std::shared_ptr<TEditedTrackPlace>& editedTrack)
+{
+    hooks.earlyForms.push_back([editedTrack](TLongLivedForms&, TMainForm& main) { editedTrack->Track = &main; });
 }
 
 // The parts meet here, once all their forms are made: the layout editor
@@ -102,16 +129,27 @@ void WirePlannerAndLibrary(TStartupHooks& hooks, const std::shared_ptr<TPlannerP
 
 } // namespace
 
-TStartupHooks ProgramStartupHooks()
+TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
 {
+    if (!timing)
+        timing = std::make_shared<TTimingCommandsPlace>();
+    auto editedTrack = std::make_shared<TEditedTrackPlace>();
+    timing->EditedTrack = editedTrack;
     TStartupHooks hooks;
     hooks.resetLists = &ResetProgramLists;
-    hooks.commands.push_back(&RegisterMasterDataCommands);
+    AddEditedTrackToProgram(hooks, editedTrack);
+    // The master-data forms' fast-lap button opens the results' viewer.
+    hooks.commands.push_back([](TCommandTable& commands) { RegisterMasterDataCommands(commands, &OpenFastLapsViewer); });
     // The championships run their races through the timing's runner.
     auto championshipRunner = std::make_shared<TChampionshipRunnerPlace>();
-    hooks.commands.push_back(
-        [championshipRunner](TCommandTable& commands) { RegisterResultsCommands(commands, championshipRunner); });
-    hooks.commands.push_back(&RegisterTimingHwCommands);
+    hooks.commands.push_back([championshipRunner, editedTrack](TCommandTable& commands) {
+        RegisterResultsCommands(commands, championshipRunner, editedTrack);
+    });
+    // The timing options edit the session window's layouts with the window
+    // as their live preview.
+    hooks.commands.push_back([timing](TCommandTable& commands) {
+        RegisterTimingHwCommands(commands, [timing] { return TimingLayoutAccess(timing->Window.data()); });
+    });
     // A first start guides through the track systems and the Racecontrol box.
     hooks.firstStartWizard = [](QWidget& owner) {
         TkvWizard wizard(&owner);
@@ -121,7 +159,7 @@ TStartupHooks ProgramStartupHooks()
     // The planner: the track editor and the layout editor in the main window.
     auto planner = std::make_shared<TPlannerPart>();
     AddPlannerToProgram(hooks, planner);
-    AddTimingToProgram(hooks, championshipRunner);
+    AddTimingToProgram(hooks, championshipRunner, timing);
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
     // The track manager and the track libraries.

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "shell/ui/Startup.h"
 
 namespace kv {
 
+struct TTimingCommandsPlace;
+
 // The start-up hooks and commands of every part the program has: the one
 // place where the parts' forms, commands and start-up and exit steps are
-// joined (ProgramParts.cpp, one line per part).
-TStartupHooks ProgramStartupHooks();
+// joined (ProgramParts.cpp, one line per part). `timing` is where the
+// timing commands find their sessions' parts; a test hands its own to
+// reach them (its platform, when set, is kept).
+TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing = nullptr);
 
 } // namespace kv

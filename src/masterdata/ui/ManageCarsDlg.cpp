@@ -123,6 +123,7 @@ void TManageCarsDlg::CarTypeBtnClick()
 {
     TManageCarTypesDlg types(this);
     types.SetIndex(Cars().Items(m_index).CarType);
+    types.SetFastLapsOpener(FastLapsOpener());
     RunModal(types);
     Reactivate();
 }

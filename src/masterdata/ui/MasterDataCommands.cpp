@@ -1,5 +1,7 @@
 #include "masterdata/ui/MasterDataCommands.h"
 
+#include <type_traits>
+
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
 #include "masterdata/ui/CategoriesDialogs.h"
@@ -14,19 +16,22 @@ namespace {
 
 // Made for the one showing, shown modally, freed.
 template <typename TDialog>
-void RunDialog(QWidget& owner)
+void RunDialog(QWidget& owner, const TFastLapsOpener& fastLaps)
 {
     TDialog dlg(&owner);
+    if constexpr (std::is_base_of_v<TMasterDataDialog, TDialog>)
+        dlg.SetFastLapsOpener(fastLaps);
     RunModal(dlg);
 }
 
 } // namespace
 
-void RegisterMasterDataCommands(TCommandTable& commands)
+void RegisterMasterDataCommands(TCommandTable& commands, const TFastLapsOpener& fastLaps)
 {
-    const auto add = [&commands](const char* name, const char* group, const char* key, int help, uint8_t function,
-                                 void (*run)(QWidget&)) {
-        commands.Register(DialogCommand(name, group, key, help, function, run));
+    const auto add = [&commands, &fastLaps](const char* name, const char* group, const char* key, int help,
+                                            uint8_t function, void (*run)(QWidget&, const TFastLapsOpener&)) {
+        commands.Register(DialogCommand(name, group, key, help, function,
+                                        [run, fastLaps](QWidget& owner) { run(owner, fastLaps); }));
     };
     add("BasicDataUsageItem", "BasicDataUsageDialog", "BasicDataUsage", 0, 0, &RunDialog<TBasicDataUsageDialog>);
     add("ManageCarsItem", "Main", "Cars", 23030, 10, &RunDialog<TManageCarsDlg>);

@@ -33,18 +33,7 @@ constexpr int kPickerLines = 24;
 constexpr int kNavButtonWidth = 26;
 constexpr int kButtonWidth = 110;
 
-TFastLapsOpener& FastLapsOpener()
-{
-    static TFastLapsOpener opener;
-    return opener;
-}
-
 } // namespace
-
-TFastLapsOpener SetFastLapsOpener(TFastLapsOpener opener)
-{
-    return std::exchange(FastLapsOpener(), std::move(opener));
-}
 
 TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : QDialog(parent), m_kind(kind)
 {
@@ -122,7 +111,7 @@ TMasterDataDialog::TMasterDataDialog(QWidget* parent, const TFormKind& kind) : Q
     root->addLayout(right);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
-    FastLapsBtn->setEnabled(static_cast<bool>(FastLapsOpener()));
+    FastLapsBtn->setEnabled(false);
     FastLapsBtn->setVisible(m_kind.fastLapsFilter != nullptr);
 
     ConnectGuarded(Add, &QPushButton::clicked, this, &TMasterDataDialog::AddClicked);
@@ -374,14 +363,20 @@ void TMasterDataDialog::ReportBtnClick()
     Reactivate();
 }
 
+void TMasterDataDialog::SetFastLapsOpener(TFastLapsOpener opener)
+{
+    m_fastLaps = std::move(opener);
+    FastLapsBtn->setEnabled(static_cast<bool>(m_fastLaps));
+}
+
 void TMasterDataDialog::FastLapsBtnClick()
 {
     // Edits not stored stay unstored: the form shows the record afresh.
-    if (!FastLapsOpener() || !m_kind.fastLapsFilter)
+    if (!m_fastLaps || !m_kind.fastLapsFilter)
         return;
     TFastLapsPreselection preselection;
     preselection.*m_kind.fastLapsFilter = m_index;
-    FastLapsOpener()(*this, preselection);
+    m_fastLaps(*this, preselection);
     Reactivate();
 }
 

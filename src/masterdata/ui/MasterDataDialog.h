@@ -18,11 +18,11 @@ namespace kv {
 
 class TGenericReport;
 
-// How the forms open the fast-lap viewer: the results part installs it
-// (the viewer lives above the master data); without one the forms' fast-lap
-// button stays disabled. Returns the opener it replaces.
+// How the forms open the fast-lap viewer, which lives above the master
+// data: whoever opens a form hands it over (the program's wiring, through
+// the master-data commands); without one the form's fast-lap button stays
+// disabled.
 using TFastLapsOpener = std::function<void(QWidget& owner, const TFastLapsPreselection& preselection)>;
-TFastLapsOpener SetFastLapsOpener(TFastLapsOpener opener);
 class TmxFlatBevel;
 class TmxFlatButton;
 class TmxFlatComboBox;
@@ -55,6 +55,10 @@ public:
     int Index() const { return m_index; }
     // Which record to show (the cars form opens the car types on the car's type).
     void SetIndex(int index) { m_index = index; }
+    // The fast-lap viewer's opener (the cars form hands its own on to the
+    // car types).
+    void SetFastLapsOpener(TFastLapsOpener opener);
+    const TFastLapsOpener& FastLapsOpener() const { return m_fastLaps; }
 
     // Activation: shows the record, then asks to show the kind again when it
     // is hidden. Runs when the form is shown and after each child dialog.
@@ -166,6 +170,7 @@ private:
     QVBoxLayout* m_extra;
     QVBoxLayout* m_side;
     TmxFlatBevel* m_bevel;
+    TFastLapsOpener m_fastLaps;
 };
 
 } // namespace kv

@@ -3,7 +3,6 @@
 #include "core/CoreLists.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
-#include "masterdata/ui/MasterDataDialog.h"
 #include "model/EditedTrack.h"
 #include "results/ui/ChampionshipsDialog.h"
 #include "results/ui/LapTableDialog.h"
@@ -12,7 +11,8 @@
 
 namespace kv {
 
-void RegisterResultsCommands(TCommandTable& commands, const std::shared_ptr<TChampionshipRunnerPlace>& runner)
+void RegisterResultsCommands(TCommandTable& commands, const std::shared_ptr<TChampionshipRunnerPlace>& runner,
+                             const std::shared_ptr<const TEditedTrackPlace>& editedTrack)
 {
     commands.Register(DialogCommand("ChampionshipsItem", "ChampionshipsDlg", "Caption", 25060, 24, [runner](QWidget& owner) {
         TChampionshipsDialog dlg(ProgramTimeBase(), runner->Runner, &owner);
@@ -20,20 +20,19 @@ void RegisterResultsCommands(TCommandTable& commands, const std::shared_ptr<TCha
         RunModal(dlg);
     }));
     // The viewers open on the track in the layout editor, else track 1.
-    commands.Register(DialogCommand("LapTablesItem", "EditTrackDlg", "LapTables", 0, 27, [](QWidget& owner) {
+    commands.Register(DialogCommand("LapTablesItem", "EditTrackDlg", "LapTables", 0, 27, [editedTrack](QWidget& owner) {
         TLapTableDialog dlg(&owner);
-        dlg.Init(CommandTrack());
+        dlg.Init(CommandTrack(*editedTrack));
         RunModal(dlg);
     }));
-    commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25, [](QWidget& owner) {
+    commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25, [editedTrack](QWidget& owner) {
         TFastLapsPreselection preselection;
-        preselection.Track = CommandTrack();
+        preselection.Track = CommandTrack(*editedTrack);
         OpenFastLapsViewer(owner, preselection);
     }));
-    commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26,
-                                    [](QWidget& owner) { OpenTimingResultViewer(owner, CommandTrack()); }));
-    // The master-data forms' fast-lap button opens the viewer too.
-    SetFastLapsOpener(&OpenFastLapsViewer);
+    commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26, [editedTrack](QWidget& owner) {
+        OpenTimingResultViewer(owner, CommandTrack(*editedTrack));
+    }));
 }
 
 } // namespace kv

@@ -57,31 +57,27 @@ TMainForm::TMainForm(TCommandTable commands, QWidget* parent) : QMainWindow(pare
     RegisterShellCommands();
     BuildMenus();
     SetMainCaption();
-    // The commands on "the current track" ask here which one the editor has.
-    SetEditedTrackSource([this]() -> int32_t {
-        if (!m_editor || !m_editor->IsOpen())
-            return 0;
-        return Tracks().FindByName(m_editor->EditedTrackName());
-    });
-    // A practice or race started while a layout is edited ends the edit
-    // through OK, the race-start flag telling it not to ask or go back to
-    // the track manager.
-    SetSessionEditEnd([this] {
-        if (!m_editor)
-            return;
-        struct TFlag {
-            bool& flag;
-            explicit TFlag(bool& f) : flag(f) { flag = true; }
-            ~TFlag() { flag = false; }
-        } raceStart(RaceStartFlag);
-        m_editor->ConfirmEdit();
-    });
 }
 
-TMainForm::~TMainForm()
+TMainForm::~TMainForm() = default;
+
+int32_t TMainForm::EditedTrack() const
 {
-    SetEditedTrackSource({});
-    SetSessionEditEnd({});
+    if (!m_editor || !m_editor->IsOpen())
+        return 0;
+    return Tracks().FindByName(m_editor->EditedTrackName());
+}
+
+void TMainForm::EndEditForSession()
+{
+    if (!m_editor)
+        return;
+    struct TFlag {
+        bool& flag;
+        explicit TFlag(bool& f) : flag(f) { flag = true; }
+        ~TFlag() { flag = false; }
+    } raceStart(RaceStartFlag);
+    m_editor->ConfirmEdit();
 }
 
 void TMainForm::RegisterShellCommands()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ui/Commands.h"
+#include "model/EditedTrack.h"
 #include "shell/MainFunctionDefs.h"
 
 class QAction;
@@ -50,7 +51,7 @@ constexpr int kHelpContextMainFunctions = 21080;
 // commands the parts of the program registered (core/ui/Commands.h); a
 // command whose part is not built yet has its item present but disabled
 // (and its main-function button greyed).
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public IEditedTrack {
     Q_OBJECT
 public:
     // The window adds its own commands (save, main-function configuration,
@@ -65,6 +66,12 @@ public:
     // editor mode).
     void SetHostedEditor(IHostedEditor* editor) { m_editor = editor; }
     IHostedEditor* HostedEditor() const { return m_editor; }
+    // IEditedTrack: the commands on "the current track" ask here which one
+    // the editor has; a practice or race started while a layout is edited
+    // ends the edit through OK, the race-start flag telling it not to ask
+    // or go back to the track manager.
+    int32_t EditedTrack() const override;
+    void EndEditForSession() override;
     // Replaces the language dialog (tests).
     void SetLanguageDialog(ILanguageDialog* dialog) { m_languageDialog = dialog; }
 

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
 
 #include "timing/RaceSetupRules.h"
 #include "timing/RaceUi.h"
+#include "timing/ui/WindowLayoutAccess.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -40,6 +42,9 @@ public:
     int32_t Tag() const { return m_tag; }
     // The names of the window layouts (none while the program has none).
     void SetLayoutNames(const std::vector<std::string>& names) { m_layoutNames = names; }
+    // The timing-window layouts the layout button and the timing options
+    // edit: by default without the session window's live preview.
+    void SetLayoutAccess(TTimingLayoutAccess layouts) { m_layouts = std::move(layouts); }
 
     // Fills the track and layout lists and selects by the Tag and the
     // stored layout name.
@@ -84,6 +89,7 @@ private:
 
     int32_t m_tag = 1;
     std::vector<std::string> m_layoutNames;
+    TTimingLayoutAccess m_layouts = TimingLayoutAccess(nullptr);
 };
 
 class TTimingSimpleRaceDlg : public TRaceSetupDialog {

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
@@ -30,6 +31,7 @@
 #include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
+#include "timing/ui/WindowLayoutAccess.h"
 
 namespace kv {
 
@@ -40,12 +42,6 @@ constexpr int kKORaceHelpContext = 25050;
 constexpr uint8_t kSimpleRaceFunction = 21;
 constexpr uint8_t kKORaceFunction = 22;
 constexpr uint8_t kClubRaceFunction = 23;
-
-TTimingWizardRun& WizardSlot()
-{
-    static TTimingWizardRun wizard;
-    return wizard;
-}
 
 TLaneSetupMode LaneSetupMode(int tag)
 {
@@ -115,8 +111,10 @@ private:
 
 } // namespace
 
-TRaceUiAdapter::TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TSessionPlatform platform)
-    : m_owner(owner), m_window(window), m_platform(std::move(platform)), m_ownerControls(owner)
+TRaceUiAdapter::TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TSessionPlatform platform,
+                               const TProgramSessionSources& sources, TTimingWizardRun wizard)
+    : m_owner(owner), m_window(window), m_platform(std::move(platform)), m_sources(sources),
+      m_wizard(std::move(wizard)), m_ownerControls(owner)
 {
 }
 
@@ -137,16 +135,16 @@ TTimingSimpleRaceDlg& TRaceUiAdapter::SimpleSetup()
 {
     TTimingSimpleRaceDlg& dialog = Made(m_simple, m_owner);
     dialog.SetLayoutNames(LayoutNames());
+    dialog.SetLayoutAccess(TimingLayoutAccess(&m_window));
     return dialog;
 }
 
 TWizardAnswer TRaceUiAdapter::SimpleRaceWizard(TSimpleRaceSetupValues& values, TLaneSetupValues& lanes)
 {
-    const TTimingWizardRun& wizard = TimingWizard();
-    if (!wizard)
+    if (!m_wizard)
         return TWizardAnswer::NotShown;
     TTimingWizardResult result;
-    const TWizardAnswer answer = wizard(m_owner, kWizardModeSimpleRace, result);
+    const TWizardAnswer answer = m_wizard(m_owner, kWizardModeSimpleRace, result);
     if (answer != TWizardAnswer::Done)
         return answer;
     // The set-up is filled as the user would have, without showing it.
@@ -170,6 +168,7 @@ bool TRaceUiAdapter::KORaceSetup(int32_t preselectTrack, TKORaceSetupValues& val
 {
     TTimingKORaceDlg& setup = Made(m_ko, m_owner);
     setup.SetLayoutNames(LayoutNames());
+    setup.SetLayoutAccess(TimingLayoutAccess(&m_window));
     return RunSetup(setup, preselectTrack, values);
 }
 
@@ -206,7 +205,7 @@ THeatEnd TRaceUiAdapter::RunHeat()
     bool ran = false;
     {
         TModalForTheHeat modal(m_window);
-        TProgramSession run(m_window, TimingSessionData(), m_platform);
+        TProgramSession run(m_window, TimingSessionData(), m_platform, m_sources);
         ran = run.Run();
         // The user reads the results in the window until Repeat or Close.
         WaitForSessionWindowClose(m_window);
@@ -254,49 +253,42 @@ void TRaceUiAdapter::EndFractions(TEndFractionRows& rows)
 
 TRaceRunnerContext ProgramRaceContext(TRaceUiAdapter& ui, int32_t preselectTrack)
 {
+    const TProgramSessionSources& sources = ui.Sources();
     return TRaceRunnerContext{ui,
                               TimingSessionData(),
-                              Tracks(),
-                              KVGlobals(),
-                              MasterData(),
+                              sources.Tracks,
+                              sources.Settings,
+                              sources.MasterData,
                               ui.Platform().Time,
-                              MeasuredLaneLengths(Tracks(), TrackSystems()),
+                              MeasuredLaneLengths(sources.Tracks, TrackSystems()),
                               preselectTrack};
 }
 
-void RunRaceFromMainWindow(QWidget& owner, const std::function<bool(const TRaceRunnerContext&)>& run)
+void RunRaceFromMainWindow(QWidget& owner, const TTimingCommandsPlace& place,
+                           const std::function<bool(const TRaceRunnerContext&)>& run)
 {
-    TTimingSessionDialog* window = TimingSessionWindow();
-    if (!window)
+    TTimingSessionDialog* window = place.Window.data();
+    if (!window || !place.Sources || !place.Platform)
         return;
-    TRaceUiAdapter ui(owner, *window, ProgramSessionPlatform());
-    run(ProgramRaceContext(ui, SessionTrack()));
+    TRaceUiAdapter ui(owner, *window, place.Platform(), *place.Sources, place.Wizard);
+    run(ProgramRaceContext(ui, SessionTrack(*place.EditedTrack)));
 }
 
-void RegisterRaceCommands(TCommandTable& commands)
+void RegisterRaceCommands(TCommandTable& commands, const std::shared_ptr<TTimingCommandsPlace>& place)
 {
     commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", kSimpleRaceHelpContext,
                                     kSimpleRaceFunction,
-                                    [](QWidget& owner) { RunRaceFromMainWindow(owner, &RunSimpleRace); }));
+                                    [place](QWidget& owner) { RunRaceFromMainWindow(owner, *place, &RunSimpleRace); }));
     commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", kKORaceHelpContext,
                                     kKORaceFunction,
-                                    [](QWidget& owner) { RunRaceFromMainWindow(owner, &RunKORace); }));
+                                    [place](QWidget& owner) { RunRaceFromMainWindow(owner, *place, &RunKORace); }));
     commands.Register(DialogCommand("ClubRaceItem", "ChampionshipsDlg", "Clubrace",
-                                    TTimingClubRaceSetupDlg::kHelpContext, kClubRaceFunction, [](QWidget& owner) {
-                                        RunRaceFromMainWindow(owner, [&owner](const TRaceRunnerContext& race) {
-                                            return RunClubRaceWithForm(owner, race);
+                                    TTimingClubRaceSetupDlg::kHelpContext, kClubRaceFunction, [place](QWidget& owner) {
+                                        RunRaceFromMainWindow(owner, *place, [&owner, &place](const TRaceRunnerContext& race) {
+                                            return RunClubRaceWithForm(owner, race,
+                                                                       TimingLayoutAccess(place->Window.data()));
                                         });
                                     }));
-}
-
-void SetTimingWizard(TTimingWizardRun wizard)
-{
-    WizardSlot() = std::move(wizard);
-}
-
-const TTimingWizardRun& TimingWizard()
-{
-    return WizardSlot();
 }
 
 namespace {
@@ -305,14 +297,16 @@ namespace {
 // session window, gone (and the set-ups' settings written) when it ends.
 class TProgramChampionshipRunner final : public QObject, public IChampionshipRaceRunner {
 public:
-    explicit TProgramChampionshipRunner(QWidget& owner)
-        : QObject(&owner), m_owner(owner),
+    TProgramChampionshipRunner(QWidget& owner, std::shared_ptr<TTimingCommandsPlace> place)
+        : QObject(&owner), m_owner(owner), m_place(std::move(place)),
           m_runner([this]() -> std::optional<TRaceRunnerContext> {
               if (!m_ui)
                   return std::nullopt;
               return ProgramRaceContext(*m_ui, 1);
           },
-                   [this](const TRaceRunnerContext& race) { return RunClubRaceWithForm(m_owner, race); })
+                   [this](const TRaceRunnerContext& race) {
+                       return RunClubRaceWithForm(m_owner, race, TimingLayoutAccess(m_place->Window.data()));
+                   })
     {
     }
 
@@ -320,10 +314,10 @@ public:
 
     TRaceRunOutcome Run(uint8_t kind, int32_t preselectedTrack) override
     {
-        TTimingSessionDialog* window = TimingSessionWindow();
-        if (!window)
+        TTimingSessionDialog* window = m_place->Window.data();
+        if (!window || !m_place->Sources || !m_place->Platform)
             return {};
-        TRaceUiAdapter ui(m_owner, *window, ProgramSessionPlatform());
+        TRaceUiAdapter ui(m_owner, *window, m_place->Platform(), *m_place->Sources, m_place->Wizard);
         m_ui = &ui;
         struct TReset {
             TRaceUiAdapter*& ui;
@@ -334,15 +328,16 @@ public:
 
 private:
     QWidget& m_owner;
+    std::shared_ptr<TTimingCommandsPlace> m_place;
     TRaceUiAdapter* m_ui = nullptr;
     TChampionshipRaceRunner m_runner;
 };
 
 } // namespace
 
-IChampionshipRaceRunner& MakeChampionshipRaceRunner(QWidget& owner)
+IChampionshipRaceRunner& MakeChampionshipRaceRunner(QWidget& owner, std::shared_ptr<TTimingCommandsPlace> place)
 {
-    return *new TProgramChampionshipRunner(owner);
+    return *new TProgramChampionshipRunner(owner, std::move(place));
 }
 
 } // namespace kv

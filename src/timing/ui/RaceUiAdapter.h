@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 #include "timing/RaceRunners.h"
 #include "timing/RaceUi.h"
@@ -30,8 +31,11 @@ class TTimingSimpleRaceDlg;
 class TRaceUiAdapter : public IRaceUi {
 public:
     // `owner` is the main window: its own controls are disabled while a
-    // heat runs; the race's dialogs are its children and stay usable.
-    TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TSessionPlatform platform);
+    // heat runs; the race's dialogs are its children and stay usable. The
+    // heats run on `platform` and `sources`; `wizard`, when set, takes the
+    // place of a simple race's set-ups.
+    TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TSessionPlatform platform,
+                   const TProgramSessionSources& sources, TTimingWizardRun wizard);
     ~TRaceUiAdapter() override;
     TRaceUiAdapter(const TRaceUiAdapter&) = delete;
     TRaceUiAdapter& operator=(const TRaceUiAdapter&) = delete;
@@ -49,6 +53,7 @@ public:
 
     QWidget& Owner() const { return m_owner; }
     const TSessionPlatform& Platform() const { return m_platform; }
+    const TProgramSessionSources& Sources() const { return m_sources; }
 
 private:
     TTimingSimpleRaceDlg& SimpleSetup();
@@ -56,6 +61,8 @@ private:
     QWidget& m_owner;
     TTimingSessionDialog& m_window;
     TSessionPlatform m_platform;
+    const TProgramSessionSources& m_sources;
+    TTimingWizardRun m_wizard;
     TMainWindowControls m_ownerControls;
     // Children of the owner: gone with it, or with the adapter.
     QPointer<TTimingSimpleRaceDlg> m_simple;
@@ -69,26 +76,19 @@ private:
 TRaceRunnerContext ProgramRaceContext(TRaceUiAdapter& ui, int32_t preselectTrack);
 
 // Runs `run` (RunSimpleRace, RunKORace, ...) from the main window `owner`
-// through an adapter on the program's session window, the track to
+// through an adapter on the session window of `place`, the track to
 // preselect being the one open in the layout editor, else track 1.
 // Nothing happens while the program has no session window.
-void RunRaceFromMainWindow(QWidget& owner, const std::function<bool(const TRaceRunnerContext&)>& run);
+void RunRaceFromMainWindow(QWidget& owner, const TTimingCommandsPlace& place,
+                           const std::function<bool(const TRaceRunnerContext&)>& run);
 
 // The simple and knock-out race commands of the main window.
-void RegisterRaceCommands(TCommandTable& commands);
-
-// The timing wizard in place of the set-up dialogs, installed by the
-// wizards at start-up: for `mode` (kWizardModePractice or
-// kWizardModeSimpleRace) it runs the wizard with `owner` as parent, keeps
-// the show-wizard setting as the wizard's check box asks, adds the names
-// typed in, and fills `result`. Without one the set-up dialogs show.
-using TTimingWizardRun = std::function<TWizardAnswer(QWidget& owner, int mode, TTimingWizardResult& result)>;
-void SetTimingWizard(TTimingWizardRun wizard);
-const TTimingWizardRun& TimingWizard();
+void RegisterRaceCommands(TCommandTable& commands, const std::shared_ptr<TTimingCommandsPlace>& place);
 
 // Championship races of the kinds the runners serve run from the
-// championships dialog, the main window `owner` disabled meanwhile. The
-// runner lives as long as `owner`; the wiring place hands it on.
-IChampionshipRaceRunner& MakeChampionshipRaceRunner(QWidget& owner);
+// championships dialog, the main window `owner` disabled meanwhile, on
+// what `place` holds. The runner lives as long as `owner`; the wiring place
+// hands it on.
+IChampionshipRaceRunner& MakeChampionshipRaceRunner(QWidget& owner, std::shared_ptr<TTimingCommandsPlace> place);
 
 } // namespace kv

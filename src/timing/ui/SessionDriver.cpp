@@ -13,11 +13,8 @@
 #include "core/ErrorText.h"
 #include "core/GMA.h"
 #include "core/TimeBase.h"
-#include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
-#include "masterdata/MasterData.h"
-#include "model/Tracks.h"
 #include "timing/RacecontrolLaneInputs.h"
 #include "timing/SessionEngine.h"
 #include "timing/SessionExport.h"
@@ -27,7 +24,6 @@
 #include "timing/ui/TimingSessionDialog.h"
 #include "timinghw/RCFunctions.h"
 #include "timinghw/SoundOutput.h"
-#include "timinghw/TimingHwLists.h"
 #include "timinghw/ui/TimingStartingLightsDlg.h"
 
 namespace kv {
@@ -61,19 +57,19 @@ void TQtSessionPump::ProcessMessages()
 
 void TWindowStartingLights::Run(const std::function<int32_t(int32_t ms)>& wait)
 {
-    TTimingStartingLightsDlg lights(AllTimingOutputConfigurations(), TimingSoundPatterns(), SoundOutput(), m_owner);
+    TTimingStartingLightsDlg lights(m_sources.OutputConfigurations, m_sources.SoundPatterns, m_sources.Sound, m_owner);
     lights.Prepare(false, m_folder);
     lights.RunSequence([&wait](int32_t ms) { wait(ms); });
     lights.hide();
 }
 
 TProgramSession::TProgramSession(TTimingSessionDialog& window, TTimingSessionData& session,
-                                 const TSessionPlatform& platform)
-    : m_window(window), m_session(session), m_timers(platform.Time), m_pump(m_timers)
+                                 const TSessionPlatform& platform, const TProgramSessionSources& sources)
+    : m_window(window), m_session(session), m_sources(sources), m_timers(platform.Time), m_pump(m_timers)
 {
     if (platform.PassHook)
         m_pump.SetPassHook(platform.PassHook);
-    m_connection = std::make_unique<TRacecontrolConnection>(TimingAllInputSetups(), platform.SerialLines,
+    m_connection = std::make_unique<TRacecontrolConnection>(sources.InputSetups, platform.SerialLines,
                                                             platform.Time.Clock());
     // The reader rests a tenth of a millisecond between two samples: far
     // inside the shortest sensor pulse (4 ms), and not a core of its own.
@@ -86,21 +82,21 @@ TProgramSession::TProgramSession(TTimingSessionDialog& window, TTimingSessionDat
             std::this_thread::sleep_for(kPortReaderRest);
         });
     m_inputs->SetLineLostHandler([this](int com) { ShowLineLost(com); });
-    m_signals = std::make_unique<TConfiguredSessionSignals>(AllTimingOutputConfigurations());
-    m_sounds = std::make_unique<TPatternSessionSounds>(TimingSoundPatterns(), SoundOutput());
+    m_signals = std::make_unique<TConfiguredSessionSignals>(sources.OutputConfigurations);
+    m_sounds = std::make_unique<TPatternSessionSounds>(sources.SoundPatterns, sources.Sound);
     IStartingLights* lights = platform.Lights;
     if (!lights) {
-        m_ownLights = std::make_unique<TWindowStartingLights>(&window, SoundOutput().WaveFolder());
+        m_ownLights = std::make_unique<TWindowStartingLights>(&window, sources.Sound.WaveFolder(), sources);
         lights = m_ownLights.get();
     }
     m_saving = std::make_unique<TSaveLaptimesWindow>(&window);
     m_results = std::make_unique<TSessionResults>(
-        session, TSessionResultSources{platform.Time, MasterData(), KVGlobals(), GMA(), &SessionDatabaseExport(),
-                                       m_saving.get()});
+        session, TSessionResultSources{platform.Time, sources.MasterData, sources.Settings, sources.Gma,
+                                       &sources.DatabaseExport, m_saving.get()});
     m_engine = std::make_unique<TSessionEngine>(
         platform.Time, session, *m_results,
         TSessionServices{*m_inputs, *m_signals, *m_sounds, m_timers, *lights, m_pump, window},
-        TSessionEngineSources{KVGlobals(), TimingAllInputSetups(), Tracks(), MasterData(), GMA()});
+        TSessionEngineSources{sources.Settings, sources.InputSetups, sources.Tracks, sources.MasterData, sources.Gma});
 }
 
 TProgramSession::~TProgramSession()
@@ -114,7 +110,7 @@ void TProgramSession::ShowLineLost(int com)
 {
     // Said once and without stopping anything: the race goes on meanwhile.
     auto* box = new QMessageBox(QMessageBox::Warning, m_window.windowTitle(),
-                                QString::fromStdString(GMA().GetMessage("Session", "BoxLineLost"))
+                                QString::fromStdString(m_sources.Gma.GetMessage("Session", "BoxLineLost"))
                                     .replace(QStringLiteral("%1"), QString::number(com)),
                                 QMessageBox::Ok, &m_window);
     box->setObjectName(QStringLiteral("BoxLineLost"));

@@ -14,6 +14,10 @@ class QWidget;
 namespace kv {
 
 class ISerialPorts;
+class TAllTimingOutputConfigurations;
+class TGMA;
+class TKVGlobals;
+class TMasterData;
 class TPortAccess;
 class TRacecontrolConnection;
 class TRacecontrolLaneInputs;
@@ -21,10 +25,32 @@ class TConfiguredSessionSignals;
 class TPatternSessionSounds;
 class TSessionEngine;
 class TSaveLaptimesWindow;
+class TSessionDatabaseExport;
 class TSessionResults;
+class TSoundOutput;
 class TTimeBase;
+class TTimingAllInputSetups;
 class TTimingSessionData;
 class TTimingSessionDialog;
+class TTimingSoundPatterns;
+class TTracks;
+
+// The lists and services a program session works with: the input set-ups,
+// output signals and sound patterns of the timing hardware, the sound
+// output, the master data, the settings, the message table, the database
+// export and the tracks. The program's wiring fills it once from its own;
+// tests and benchmarks fill it from theirs.
+struct TProgramSessionSources {
+    TTimingAllInputSetups& InputSetups;
+    TAllTimingOutputConfigurations& OutputConfigurations;
+    TTimingSoundPatterns& SoundPatterns;
+    TSoundOutput& Sound;
+    TMasterData& MasterData;
+    TKVGlobals& Settings;
+    const TGMA& Gma;
+    const TSessionDatabaseExport& DatabaseExport;
+    TTracks& Tracks;
+};
 
 // How long the port reader of a session rests between two samples.
 constexpr std::chrono::microseconds kPortReaderRest{100};
@@ -59,12 +85,16 @@ private:
 class TWindowStartingLights final : public IStartingLights {
 public:
     // `folder` holds the pictures "SLOn.jpg" and "SLOff.jpg".
-    TWindowStartingLights(QWidget* owner, std::string folder) : m_owner(owner), m_folder(std::move(folder)) {}
+    TWindowStartingLights(QWidget* owner, std::string folder, const TProgramSessionSources& sources)
+        : m_owner(owner), m_folder(std::move(folder)), m_sources(sources)
+    {
+    }
     void Run(const std::function<int32_t(int32_t ms)>& wait) override;
 
 private:
     QWidget* m_owner;
     std::string m_folder;
+    const TProgramSessionSources& m_sources;
 };
 
 // Where a program session takes its time, box lines and ports from (the
@@ -85,7 +115,8 @@ struct TSessionPlatform {
 // storage and the session window as the engine's view.
 class TProgramSession {
 public:
-    TProgramSession(TTimingSessionDialog& window, TTimingSessionData& session, const TSessionPlatform& platform);
+    TProgramSession(TTimingSessionDialog& window, TTimingSessionData& session, const TSessionPlatform& platform,
+                    const TProgramSessionSources& sources);
     ~TProgramSession();
     TProgramSession(const TProgramSession&) = delete;
     TProgramSession& operator=(const TProgramSession&) = delete;
@@ -106,6 +137,7 @@ private:
 
     TTimingSessionDialog& m_window;
     TTimingSessionData& m_session;
+    const TProgramSessionSources& m_sources;
     std::unique_ptr<TRacecontrolConnection> m_connection;
     std::unique_ptr<TRacecontrolLaneInputs> m_inputs;
     std::unique_ptr<TConfiguredSessionSignals> m_signals;

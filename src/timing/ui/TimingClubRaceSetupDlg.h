@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
 
 #include "timing/ClubRaceRunner.h"
 #include "timing/ClubRaceSetup.h"
+#include "timing/ui/WindowLayoutAccess.h"
 
 class QLabel;
 class QTabWidget;
@@ -50,6 +52,9 @@ public:
     void Init();
     void SetTag(int32_t tag) { m_tag = tag; }
     int32_t Tag() const { return m_tag; }
+    // The timing-window layouts the layout button and the timing options
+    // edit: by default without the session window's live preview.
+    void SetLayoutAccess(TTimingLayoutAccess layouts) { m_layouts = std::move(layouts); }
 
     // IClubRaceSetupForm
     bool ClubRaceSetup(bool init) override;
@@ -180,11 +185,13 @@ private:
     std::vector<uint8_t> m_participants;      // DriversList row -> driver
     std::vector<uint8_t> m_trackLanes;        // TrackCombo row -> the track's lane count
     bool m_starting = false;
+    TTimingLayoutAccess m_layouts = TimingLayoutAccess(nullptr);
 };
 
 // A club race on a set-up form made for it (a child of `owner`, the main
-// window) and freed after it, the heat plan drawn from the clock: the menu
-// command's and the championships' way to run one.
-bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race);
+// window) and freed after it, the heat plan drawn from the clock, `layouts`
+// for its layout button and timing options: the menu command's and the
+// championships' way to run one.
+bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race, const TTimingLayoutAccess& layouts);
 
 } // namespace kv

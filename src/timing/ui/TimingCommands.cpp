@@ -3,7 +3,6 @@
 #include <QEventLoop>
 #include <QPointer>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,17 +22,12 @@
 #include "model/Tracks.h"
 #include "timing/SessionSetup.h"
 #include "timing/TimingSession.h"
-#include "timing/TimingWindowLayouts.h"
-#include "timing/ui/LayoutPreview.h"
 #include "timing/ui/RaceUiAdapter.h"
 #include "timing/ui/SessionDriver.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
-#include "timing/ui/TimingWindowLayoutSetupDialog.h"
-#include "timinghw/PortAccess.h"
-#include "timinghw/SerialLines.h"
-#include "timinghw/ui/ManageTimingDlg.h"
+#include "timing/ui/WindowLayoutAccess.h"
 
 namespace kv {
 
@@ -42,32 +36,7 @@ namespace {
 constexpr uint8_t kPracticeFunction = 20;
 constexpr int kPracticeHelpContext = 25010;
 
-QPointer<TTimingSessionDialog> gWindow;
-std::function<TSessionPlatform()> gPlatform;
-
 } // namespace
-
-TTimingSessionDialog* TimingSessionWindow()
-{
-    return gWindow.data();
-}
-
-TSessionPlatform ProgramSessionPlatform()
-{
-    if (gPlatform)
-        return gPlatform();
-    return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()};
-}
-
-void SetProgramSessionPlatform(std::function<TSessionPlatform()> source)
-{
-    gPlatform = std::move(source);
-}
-
-void SetTimingSessionWindow(TTimingSessionDialog* window)
-{
-    gWindow = window;
-}
 
 void WaitForSessionWindowClose(TTimingSessionDialog& window)
 {
@@ -95,22 +64,25 @@ void TMainWindowControls::SetEnabled(bool enabled)
         }
 }
 
-void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform)
+void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform,
+                 const TProgramSessionSources& sources, const TTimingWizardRun& wizard,
+                 const TEditedTrackPlace& editedTrack)
 {
     TTimingPracticeSetupDlg setup(&owner);
-    const int32_t track = SessionTrack();
+    setup.SetLayoutAccess(TimingLayoutAccess(&window));
+    const int32_t track = SessionTrack(editedTrack);
     for (;;) {
         setup.SetTag(track);
         // The timing wizard, when the program has one and the setting asks
         // for it, takes the place of both set-ups.
-        TTimingWizardResult wizard;
-        const TWizardAnswer answer = KVGlobals().ShowWizard && TimingWizard()
-                                         ? TimingWizard()(owner, kWizardModePractice, wizard)
+        TTimingWizardResult wizardResult;
+        const TWizardAnswer answer = sources.Settings.ShowWizard && wizard
+                                         ? wizard(owner, kWizardModePractice, wizardResult)
                                          : TWizardAnswer::NotShown;
         if (answer == TWizardAnswer::Cancelled)
             return;
         if (answer == TWizardAnswer::Done)
-            setup.FillFromWizard(wizard);
+            setup.FillFromWizard(wizardResult);
         while (answer == TWizardAnswer::NotShown) {
             if (RunModal(setup) != ModalResult::OK)
                 return;
@@ -130,7 +102,7 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
         // The lane set-up shows as many lanes as the chosen track has.
         session.LaneCount = Tracks().Items(record.TrackIndex).Lanes;
         if (answer == TWizardAnswer::Done) {
-            record.Lanes = wizard.Lanes;
+            record.Lanes = wizardResult.Lanes;
         } else {
             TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
             lanes.SetMode(TLaneSetupMode::Practice);
@@ -146,7 +118,7 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
             // set-up the Lanes button opens stays usable meanwhile.
             TMainWindowControls controls(owner);
             controls.SetEnabled(false);
-            TProgramSession run(window, session, platform);
+            TProgramSession run(window, session, platform, sources);
             run.Run();
             WaitForSessionWindowClose(window);
         }
@@ -155,39 +127,16 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
     }
 }
 
-int EditTimingWindowLayout(QWidget* parent, int layoutIndex)
+void RegisterTimingCommands(TCommandTable& commands, const std::shared_ptr<TTimingCommandsPlace>& place)
 {
-    TTimingSessionDialog* window = TimingSessionWindow();
-    TTimingWindowLayoutSetupDialog editor(
-        window ? &window->LayoutPreview() : nullptr,
-        [window]() -> std::unique_ptr<IStandingsPreview> {
-            return window ? window->MakeStandingsPreview() : nullptr;
-        },
-        parent);
-    if (window)
-        window->SetLayoutResizedHook([&editor] { editor.RefreshWindowSize(); });
-    editor.SetLayoutIndex(std::max(layoutIndex, 1));
-    RunModal(editor);
-    if (window)
-        window->SetLayoutResizedHook({});
-    return editor.LayoutIndex();
-}
-
-void RegisterTimingCommands(TCommandTable& commands)
-{
-    SetTimingLayoutAccess({[] {
-                               std::vector<std::string> names;
-                               TimingWindowLayouts().GetNames(names);
-                               return names;
-                           },
-                           &EditTimingWindowLayout});
-    RegisterRaceCommands(commands);
+    RegisterRaceCommands(commands, place);
     commands.Register(DialogCommand("TimingPracticeItem", "FastLapsDlg", "Practice", kPracticeHelpContext,
-                                    kPracticeFunction, [](QWidget& owner) {
-                                        TTimingSessionDialog* window = TimingSessionWindow();
-                                        if (!window)
+                                    kPracticeFunction, [place](QWidget& owner) {
+                                        TTimingSessionDialog* window = place->Window.data();
+                                        if (!window || !place->Sources || !place->Platform)
                                             return;
-                                        RunPractice(owner, *window, ProgramSessionPlatform());
+                                        RunPractice(owner, *window, place->Platform(), *place->Sources,
+                                                    place->Wizard, *place->EditedTrack);
                                     }));
 }
 

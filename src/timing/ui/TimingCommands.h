@@ -4,8 +4,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "model/EditedTrack.h"
+#include "timing/RaceUi.h"
 #include "timing/ui/SessionDriver.h"
 
 namespace kv {
@@ -14,28 +18,39 @@ class TCommandTable;
 class TTimingSessionDialog;
 struct TSessionSetupRecord;
 
-// The program's session window, made once at start-up; nullptr before.
-TTimingSessionDialog* TimingSessionWindow();
-void SetTimingSessionWindow(TTimingSessionDialog* window);
+// The timing wizard in place of the set-up dialogs: for `mode`
+// (kWizardModePractice or kWizardModeSimpleRace) it runs the wizard with
+// `owner` as parent, keeps the show-wizard setting as the wizard's check
+// box asks, adds the names typed in, and fills `result`. Without one the
+// set-up dialogs show.
+using TTimingWizardRun = std::function<TWizardAnswer(QWidget& owner, int mode, TTimingWizardResult& result)>;
 
-// The clock, box lines and ports the program's sessions run on: the
-// program's own, unless a source is set (a test's manual clock and
-// simulated boxes). An empty source gives the program's own again.
-TSessionPlatform ProgramSessionPlatform();
-void SetProgramSessionPlatform(std::function<TSessionPlatform()> source);
+// What the program's wiring hands the timing commands; it owns this and
+// fills each part once that part is made. A test may stand in for the
+// platform or the wizard here.
+struct TTimingCommandsPlace {
+    // The lists and services sessions run on, once the lists are made.
+    std::optional<TProgramSessionSources> Sources;
+    // The clock, box lines and ports of each session.
+    std::function<TSessionPlatform()> Platform;
+    // The session window, once the forms are made.
+    QPointer<TTimingSessionDialog> Window;
+    TTimingWizardRun Wizard;
+    // Which track the layout editor has open.
+    std::shared_ptr<const TEditedTrackPlace> EditedTrack = std::make_shared<TEditedTrackPlace>();
+};
 
-// The practice and race commands and their main functions; hands the
-// timing options the window layouts and their editor.
-void RegisterTimingCommands(TCommandTable& commands);
-
-// The timing-window layout editor from the 1-based layout given, with the
-// session window as its live preview; answers the layout it ended on.
-int EditTimingWindowLayout(QWidget* parent, int layoutIndex);
+// The practice and race commands and their main functions, on what
+// `place` holds when they run.
+void RegisterTimingCommands(TCommandTable& commands, const std::shared_ptr<TTimingCommandsPlace>& place);
 
 // The practice from the main window: set-up, lane set-up, the session in
 // the session window, and again from the set-up while the user chooses
-// Repeat. `owner` (the main window) is disabled while the window is used.
-void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform);
+// Repeat. `owner` (the main window) is disabled while the window is used;
+// `wizard`, when set and switched on, takes the place of the set-ups.
+void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform,
+                 const TProgramSessionSources& sources, const TTimingWizardRun& wizard,
+                 const TEditedTrackPlace& editedTrack);
 
 // Waits, handling events, until the user ended the window's use (Repeat
 // or Close); returns at once when that has happened already.

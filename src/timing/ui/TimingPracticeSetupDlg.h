@@ -3,10 +3,12 @@
 #include <QDialog>
 
 #include "timing/RaceUi.h"
+#include "timing/ui/WindowLayoutAccess.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 class QLabel;
 class QSpinBox;
@@ -54,6 +56,9 @@ public:
     // Filled from the timing wizard without being shown: track, duration
     // and its kind as the wizard gave them, the first layout.
     void FillFromWizard(const TTimingWizardResult& wizard);
+    // The timing-window layouts the layout button and the timing options
+    // edit: by default without the session window's live preview.
+    void SetLayoutAccess(TTimingLayoutAccess layouts) { m_layouts = std::move(layouts); }
 
     TmxFlatComboBox* TrackCombo = nullptr;
     TmxFlatRadioGroup* RadioGroup1 = nullptr;
@@ -85,6 +90,7 @@ private:
     void StoreDuration() const;
 
     int m_tag = 1;
+    TTimingLayoutAccess m_layouts = TimingLayoutAccess(nullptr);
 };
 
 } // namespace kv

@@ -41,6 +41,7 @@
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingLapTimeEditDialog.h"
 #include "timing/ui/TimingSessionResultDialog.h"
+#include "timing/ui/WindowLayoutAccess.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/ui/ManageTimingDlg.h"
 
@@ -1446,7 +1447,8 @@ void TTimingSessionDialog::ResultBtnClick()
 
 void TTimingSessionDialog::TimingSetupBtnClick()
 {
-    TManageTimingDlg dlg(this);
+    // The layouts are edited with this window as their live preview.
+    TManageTimingDlg dlg(this, TimingLayoutAccess(this));
     RunModal(dlg);
 }
 

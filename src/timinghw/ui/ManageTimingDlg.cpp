@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
@@ -45,12 +46,6 @@ namespace kv {
 
 namespace {
 
-TTimingLayoutAccess& LayoutAccess()
-{
-    static TTimingLayoutAccess access;
-    return access;
-}
-
 constexpr int kHelpContext = 21030;
 constexpr int kMinLights = 2;
 constexpr int kMaxLights = 5;
@@ -74,9 +69,8 @@ std::optional<int64_t> ParseInt(const QString& text) { return kv::ParseInt(text.
 
 } // namespace
 
-void SetTimingLayoutAccess(TTimingLayoutAccess access) { LayoutAccess() = std::move(access); }
-
-TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
+TManageTimingDlg::TManageTimingDlg(QWidget* parent, TTimingLayoutAccess layouts)
+    : QDialog(parent), m_layouts(std::move(layouts))
 {
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     PageControl1->setUsesScrollButtons(false);
@@ -547,7 +541,7 @@ void TManageTimingDlg::FillOutputCombo()
 
 void TManageTimingDlg::FillLayoutCombo()
 {
-    const TTimingLayoutAccess& access = LayoutAccess();
+    const TTimingLayoutAccess& access = m_layouts;
     LayoutCombo->clear();
     if (access.Names)
         for (const std::string& name : access.Names())
@@ -561,7 +555,7 @@ void TManageTimingDlg::FillLayoutCombo()
 
 void TManageTimingDlg::EditLayoutBtnClick()
 {
-    const TTimingLayoutAccess& access = LayoutAccess();
+    const TTimingLayoutAccess& access = m_layouts;
     if (!access.Edit)
         return;
     // The options step aside for the editor and its live preview. Hidden

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/KVGlobals.h"
+#include "timinghw/ui/TimingLayoutAccess.h"
 
 class QLabel;
 class QLineEdit;
@@ -27,16 +28,6 @@ class TmxFlatRadioButton;
 class TmxFlatRadioGroup;
 enum class TOutputSheet;
 
-// The timing-window layouts belong to the sessions, which sit above these
-// forms: the session part hands over their names and their editor at
-// start-up. Without it the layout choice stays disabled.
-struct TTimingLayoutAccess {
-    std::function<std::vector<std::string>()> Names;
-    // Edits from the 1-based layout given; answers the layout it ended on.
-    std::function<int(QWidget* parent, int layoutIndex)> Edit;
-};
-void SetTimingLayoutAccess(TTimingLayoutAccess access);
-
 // The timing options: where lap signals come from, sounds and output
 // signals, the start procedure, fuel, lap saving, the session window and
 // the Default-Track; it opens the editors of the timing hardware's lists.
@@ -45,7 +36,8 @@ void SetTimingLayoutAccess(TTimingLayoutAccess access);
 class TManageTimingDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TManageTimingDlg(QWidget* parent = nullptr);
+    // `layouts`: the timing-window layouts' names and editor, from the opener.
+    explicit TManageTimingDlg(QWidget* parent = nullptr, TTimingLayoutAccess layouts = {});
 
     void TranslateCaptions();
 
@@ -180,6 +172,7 @@ private:
     // A changed volume edit in litres within min..max.
     std::optional<int> ChangedVolume(const QLineEdit* edit, int min, int max) const;
 
+    TTimingLayoutAccess m_layouts;
     bool m_fillingControls = false;
     bool m_closing = false;
 };

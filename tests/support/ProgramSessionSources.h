@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "masterdata/MasterData.h"
+#include "model/Tracks.h"
+#include "timing/SessionExport.h"
+#include "timing/ui/SessionDriver.h"
+#include "timinghw/SoundOutput.h"
+#include "timinghw/TimingHwLists.h"
+#include "timinghw/TimingInputSetupData.h"
+
+namespace kv::test {
+
+// A program session's lists and services as the program's wiring hands
+// them: the program's own lists, made by the fixture's reset. (Header
+// only: its users link the timing forms and the program's lists.)
+inline TProgramSessionSources ProgramListSessionSources()
+{
+    return TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(), TimingSoundPatterns(),
+                                  SoundOutput(),          MasterData(),                    KVGlobals(),
+                                  GMA(),                  SessionDatabaseExport(),         Tracks()};
+}
+
+} // namespace kv::test
