@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPainter>
 
+#include <type_traits>
+
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
@@ -29,7 +31,10 @@ constexpr int kPlaceBoxes[18][4] = {
 template <class T>
 std::function<std::unique_ptr<QDialog>()> Maker()
 {
-    return [] { return std::make_unique<T>(); };
+    if constexpr (std::is_base_of_v<TPlaceEditorDlg, T>)
+        return [] { return std::make_unique<T>(nullptr, GreyCarPictures()); };
+    else
+        return [] { return std::make_unique<T>(); };
 }
 
 } // namespace
@@ -66,10 +71,13 @@ GreyPlacePictures::GreyPlacePictures()
         p.setPen(QColor(RedOfColor(c), GreenOfColor(c), BlueOfColor(c)));
         p.drawLine(x, 0, x, 17);
     }
-    SetPlacePictures(this);
 }
 
-GreyPlacePictures::~GreyPlacePictures() { SetPlacePictures(nullptr); }
+const GreyPlacePictures& GreyCarPictures()
+{
+    static const GreyPlacePictures grey;
+    return grey;
+}
 
 QRect GreyPlacePictures::PlaceRect(int place) const
 {

@@ -34,7 +34,6 @@ class GreyPlacePictures final : public IPlacePictures {
 public:
     static constexpr int kGrey = 128;
     GreyPlacePictures();
-    ~GreyPlacePictures() override;
 
     const QImage& CarPicture() const override { return m_car; }
     QRect PlaceRect(int place) const override;
@@ -46,6 +45,9 @@ private:
     std::array<QImage, 18> m_places;
     QImage m_rainbow;
 };
+
+// The one grey car of the tests (made on first use).
+const GreyPlacePictures& GreyCarPictures();
 
 // Child dialogs of the forms go here instead of exec(): each scripted step
 // drives the child and gives its result; without a step the child is
@@ -80,7 +82,8 @@ protected:
 
     ProgramListsReset lists;
     ScriptedResponder responder;
-    GreyPlacePictures pictures;
+    // The car the tests hand the magnet and weight editors.
+    const GreyPlacePictures& pictures = GreyCarPictures();
     ModalScript modal;
 };
 

@@ -150,7 +150,7 @@ TEST_P(FormClicks, EveryControlTakesItsClick)
     };
     options.check = [](QWidget* control) {
         if (auto* picture = qobject_cast<TCarPictureView*>(control))
-            return ClickReaches(control, PlacePictures().PlaceRect(kClickedPlace).center(),
+            return ClickReaches(control, GreyCarPictures().PlaceRect(kClickedPlace).center(),
                                 [picture] { return picture->Selected() == kClickedPlace; });
         return ClickReaches(control);
     };

@@ -35,7 +35,7 @@ class MagnetEditor : public FormTest {};
 
 TEST_F(MagnetEditor, ClickingAPlaceSelectsItWithARedOutline)
 {
-    TManageMagnetsDlg dlg;
+    TManageMagnetsDlg dlg(nullptr, pictures);
     dlg.show();
     EXPECT_EQ(dlg.SelectedPlace(), 1);
     const QRect seven = pictures.PlaceRect(7);
@@ -48,7 +48,7 @@ TEST_F(MagnetEditor, ClickingAPlaceSelectsItWithARedOutline)
 
 TEST_F(MagnetEditor, SliderSetsThePlaceSumsAndTintsThePicture)
 {
-    TManageMagnetsDlg dlg;
+    TManageMagnetsDlg dlg(nullptr, pictures);
     dlg.show();
     dlg.SectionSelected(3);
     dlg.ValTrack->setValue(12);
@@ -69,7 +69,7 @@ TEST_F(MagnetEditor, SliderSetsThePlaceSumsAndTintsThePicture)
 TEST_F(MagnetEditor, ValuesShowAsNumbersOnAWhiteGround)
 {
     Magnets().Items(1).Values[4] = 12;
-    TManageMagnetsDlg dlg;
+    TManageMagnetsDlg dlg(nullptr, pictures);
     dlg.show();
     ASSERT_EQ(dlg.DisplayTypeGroup->ItemIndex(), 0);
     dlg.DisplayTypeGroupClick(1);
@@ -89,11 +89,11 @@ TEST_F(MagnetEditor, ValuesShowAsNumbersOnAWhiteGround)
 TEST_F(MagnetEditor, TheDisplayTypeIsSharedWithTheWeightEditor)
 {
     {
-        TManageMagnetsDlg magnets;
+        TManageMagnetsDlg magnets(nullptr, pictures);
         magnets.show();
         magnets.DisplayTypeGroupClick(1);
     }
-    TManageWeightsDlg weights;
+    TManageWeightsDlg weights(nullptr, pictures);
     weights.show();
     EXPECT_EQ(weights.DisplayTypeGroup->ItemIndex(), 1);
 }
@@ -109,7 +109,7 @@ class MagnetValues : public MagnetEditor, public ::testing::WithParamInterface<T
 TEST_P(MagnetValues, TypedGaussAreReadInHundreds)
 {
     Magnets().Items(1).Values[0] = 7;
-    TManageMagnetsDlg dlg;
+    TManageMagnetsDlg dlg(nullptr, pictures);
     dlg.show();
     dlg.ValueEdit->setText(GetParam().typed);
     QTest::keyClick(dlg.ValueEdit, Qt::Key_Return);
@@ -129,7 +129,7 @@ class WeightValues : public FormTest, public ::testing::WithParamInterface<Typed
 TEST_P(WeightValues, TypedGramsAreReadInTenths)
 {
     Weights().Items(1).Values[0] = 7;
-    TManageWeightsDlg dlg;
+    TManageWeightsDlg dlg(nullptr, pictures);
     dlg.show();
     dlg.ValueEdit->setText(GetParam().typed);
     QTest::keyClick(dlg.ValueEdit, Qt::Key_Return);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, WeightValues,
 
 TEST_F(FormTest, WeightPlacesTintUpToTheEndOfTheScale)
 {
-    TManageWeightsDlg dlg;
+    TManageWeightsDlg dlg(nullptr, pictures);
     dlg.show();
     dlg.SectionSelected(2);
     dlg.ValTrack->setValue(250);
@@ -161,7 +161,7 @@ TEST_F(MagnetEditor, NextKeepsTheSelectedPlaceAndStoresNameAndDefault)
     ASSERT_TRUE(Magnets().Change(1, "Alpha", true));
     ASSERT_TRUE(Magnets().Add("Beta", false));
     Magnets().Items(2).Values[10] = 30;
-    TManageMagnetsDlg dlg;
+    TManageMagnetsDlg dlg(nullptr, pictures);
     dlg.show();
     dlg.SectionSelected(11);
     dlg.ValTrack->setValue(5);
@@ -177,7 +177,7 @@ TEST_F(MagnetEditor, NextKeepsTheSelectedPlaceAndStoresNameAndDefault)
 
 TEST_F(MagnetEditor, AddStartsANewSetUpWithEmptyPlaces)
 {
-    TManageMagnetsDlg dlg;
+    TManageMagnetsDlg dlg(nullptr, pictures);
     dlg.show();
     dlg.ValTrack->setValue(9);
     dlg.NameEdit->setText("Zero");
@@ -203,9 +203,9 @@ TEST_P(EditorDeletes, AskFirstAndDeleteOnlyOnYes)
     ASSERT_TRUE(Weights().Add("Second", false));
     std::unique_ptr<TPlaceEditorDlg> dlg;
     if (GetParam().magnets)
-        dlg = std::make_unique<TManageMagnetsDlg>();
+        dlg = std::make_unique<TManageMagnetsDlg>(nullptr, pictures);
     else
-        dlg = std::make_unique<TManageWeightsDlg>();
+        dlg = std::make_unique<TManageWeightsDlg>(nullptr, pictures);
     dlg->show();
     responder.Answer(GetParam().answer);
     dlg->Remove->click();
@@ -229,9 +229,9 @@ TEST_F(FormTest, EditorsAskToShowTheirHiddenKind)
     BasicDataUsage().SetWeightsUsed(false);
     responder.Answer(ModalResult::Yes);
     responder.Answer(ModalResult::No);
-    TManageMagnetsDlg magnets;
+    TManageMagnetsDlg magnets(nullptr, pictures);
     magnets.show();
-    TManageWeightsDlg weights;
+    TManageWeightsDlg weights(nullptr, pictures);
     weights.show();
     ASSERT_EQ(responder.messages.size(), 2u);
     EXPECT_EQ(responder.messages[0].text.rfind("Magnets are currently not displayed", 0), 0u);
@@ -242,9 +242,9 @@ TEST_F(FormTest, EditorsAskToShowTheirHiddenKind)
 
 TEST_F(FormTest, EditorsHelpTopicsAndScale)
 {
-    TManageMagnetsDlg magnets;
+    TManageMagnetsDlg magnets(nullptr, pictures);
     magnets.HelpBtn->click();
-    TManageWeightsDlg weights;
+    TManageWeightsDlg weights(nullptr, pictures);
     weights.HelpBtn->click();
     EXPECT_EQ(responder.helpShown, (std::vector<int>{23050, 23120}));
     EXPECT_EQ(magnets.ValTrack->maximum(), 50);

@@ -9,17 +9,21 @@
 #include "timinghw/SoundOutput.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "timinghw/ui/StartingLightPictures.h"
 
 namespace kv::test {
 
 // A program session's lists and services as the program's wiring hands
-// them: the program's own lists, made by the fixture's reset. (Header
-// only: its users link the timing forms and the program's lists.)
+// them: the program's own lists, made by the fixture's reset, and the
+// drawn starting lights. (Header only: its users link the timing forms
+// and the program's lists.)
 inline TProgramSessionSources ProgramListSessionSources()
 {
-    return TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(), TimingSoundPatterns(),
-                                  SoundOutput(),          MasterData(),                    KVGlobals(),
-                                  GMA(),                  SessionDatabaseExport(),         Tracks()};
+    return TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(),
+                                  TimingSoundPatterns(),  SoundOutput(),
+                                  MasterData(),           KVGlobals(),
+                                  GMA(),                  SessionDatabaseExport(),
+                                  Tracks(),               DrawnStartingLights()};
 }
 
 } // namespace kv::test

@@ -108,11 +108,13 @@ protected:
         SetupSessionFromForm(session, record, TSessionSetupSources{Tracks(), KVGlobals(), {}});
     }
 
-    // Runs the session; `at` actions run once, between two passes, when the
-    // clock (ms after the box was made) reaches their time.
-    void Run()
+    // Runs the session (on `handed`, else the program's lists); `at` actions
+    // run once, between two passes, when the clock (ms after the box was
+    // made) reaches their time.
+    void Run(const TProgramSessionSources* handed = nullptr)
     {
-        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &serial, ports}, sources);
+        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &serial, ports},
+                            handed ? *handed : sources);
         engine = &run.Engine();
         const int64_t origin = time.clock.MonotonicMs();
         run.Pump().SetPassHook([this, origin] {
@@ -217,6 +219,25 @@ TEST_F(SessionWindowTest, PracticeShowsLapsAndStandingsAndStoresTheResults)
     ClickThroughWindow(*window.BreakBtn);
     EXPECT_EQ(window.CloseMode(), kCloseModeClose);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A session counts on the input set-ups it is handed, not the program's:
+// only the handed ones have the box line on COM1 here.
+TEST_F(SessionWindowTest, ASessionTimesOnTheInputSetUpsItIsHanded)
+{
+    TTimingAllInputSetups handed;
+    handed.GetCurrentSetup() = TimingAllInputSetups().GetCurrentSetup();
+    TimingAllInputSetups().GetCurrentSetup().ComPort = {0, 0, 0, 0};
+    const TProgramSessionSources own{handed,           sources.OutputConfigurations, sources.SoundPatterns,
+                                     sources.Sound,    sources.MasterData,           sources.Settings,
+                                     sources.Gma,      sources.DatabaseExport,       sources.Tracks,
+                                     sources.LightPictures};
+    SetupPractice();
+    Passes(1, {10000, 15000, 19800});
+    actions.insert({21000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run(&own);
+    EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 2);
+    EXPECT_EQ(Tracks().Items(1).Events.Count(), 1);
 }
 
 // Storing the lap times at the session's end shows the please-wait window,

@@ -53,7 +53,7 @@ protected:
     }
     ~ManageTimingDlgTest() override { GMA().SetUnitSystem(kUnitMetric); }
 
-    std::unique_ptr<TManageTimingDlg> Open(TTimingLayoutAccess layouts = {})
+    std::unique_ptr<TManageTimingDlg> Open(TTimingOptionsLinks layouts = {})
     {
         auto dlg = std::make_unique<TManageTimingDlg>(nullptr, std::move(layouts));
         EXPECT_TRUE(ShowActive(dlg.get()));

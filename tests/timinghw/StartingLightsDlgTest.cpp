@@ -127,8 +127,8 @@ TEST_F(StartingLightsDlgTest, SizeAndPicturesFollowTheLightsAndTheFiles)
         EXPECT_EQ(d.width(), c.lights * c.picture.width() + (c.lights - 1) * 4 + 16) << c.name;
         EXPECT_EQ(d.height(), c.picture.height() + 8) << c.name;
         EXPECT_EQ(d.OffPicture().size(), c.picture) << c.name;
-        EXPECT_EQ(d.OffPicture() == StartingLightPictures().LightOff(), !c.own) << c.name;
-        EXPECT_EQ(d.OnPicture() == StartingLightPictures().LightOn(), !c.own) << c.name;
+        EXPECT_EQ(d.OffPicture() == DrawnStartingLights().LightOff(), !c.own) << c.name;
+        EXPECT_EQ(d.OnPicture() == DrawnStartingLights().LightOn(), !c.own) << c.name;
         QLabel* const images[] = {d.Image1, d.Image2, d.Image3, d.Image4, d.Image5};
         d.show();
         for (int light = 1; light <= 5; ++light)
@@ -198,8 +198,8 @@ TEST_F(StartingLightsDlgTest, RefusedPicturesFallBackAndThePreviewSaysWhy)
         for (bool preview : {true, false}) {
             ScriptedResponder ui;
             TTimingStartingLightsDlg& d = Dialog(preview);
-            EXPECT_TRUE(d.OnPicture() == StartingLightPictures().LightOn());
-            EXPECT_TRUE(d.OffPicture() == StartingLightPictures().LightOff());
+            EXPECT_TRUE(d.OnPicture() == DrawnStartingLights().LightOn());
+            EXPECT_TRUE(d.OffPicture() == DrawnStartingLights().LightOff());
             if (!preview) {
                 EXPECT_TRUE(ui.Texts().empty());
                 continue;

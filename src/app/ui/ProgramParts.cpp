@@ -22,6 +22,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/PictureContainerForm.h"
 #include "timing/SessionExport.h"
 #include "timing/ui/RaceUiAdapter.h"
 #include "timing/ui/TimingCommands.h"
@@ -45,6 +46,18 @@
 namespace kv {
 
 namespace {
+
+// The program's built-in pictures, once the start-up made them.
+struct TProgramPictures {
+    const TPictureContainerForm* Form = nullptr;
+};
+
+const IStartingLightPictures& StartingLightsOf(const TProgramPictures& pictures)
+{
+    if (pictures.Form)
+        return *pictures.Form;
+    return DrawnStartingLights();
+}
 
 // Timing hardware: port access decided at start-up (with the backend
 // main() installed), the program-start signals fired after it; when the
@@ -76,16 +89,19 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 // usable). The practice and race commands on the program's lists and
 // platform; championship races.
 void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner,
-                        const std::shared_ptr<TTimingCommandsPlace>& timing)
+                        const std::shared_ptr<TTimingCommandsPlace>& timing,
+                        const std::shared_ptr<const TProgramPictures>& pictures)
 {
     if (!timing->Platform)
         timing->Platform = [] { return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()}; };
     hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });
-    hooks.lateForms.push_back([championshipRunner, timing](TLongLivedForms& forms, TMainForm& main) {
-        // The lists are made by now: sessions work on them.
+    hooks.lateForms.push_back([championshipRunner, timing, pictures](TLongLivedForms& forms, TMainForm& main) {
+        // The lists and pictures are made by now: sessions work on them.
+        const IStartingLightPictures& lights = StartingLightsOf(*pictures);
         timing->Sources.emplace(TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(),
                                                        TimingSoundPatterns(), SoundOutput(), MasterData(),
-                                                       KVGlobals(), GMA(), SessionDatabaseExport(), Tracks()});
+                                                       KVGlobals(), GMA(), SessionDatabaseExport(), Tracks(),
+                                                       lights});
         const TTimingLaneForms lane = CreateTimingLaneForms(&main);
         forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
                        [d = lane.ConfigDialog] { d->TranslateCaptions(); });
@@ -97,6 +113,7 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
             RunModal(dialog);
         });
         window->SetPracticeLaneSetup(lane.LaneSetup);
+        window->SetStartingLightPictures(&lights);
         timing->Window = window;
         forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });
         // Championship races run through the race runners on that window.
@@ -138,17 +155,27 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
     TStartupHooks hooks;
     hooks.resetLists = &ResetProgramLists;
     AddEditedTrackToProgram(hooks, editedTrack);
-    // The master-data forms' fast-lap button opens the results' viewer.
-    hooks.commands.push_back([](TCommandTable& commands) { RegisterMasterDataCommands(commands, &OpenFastLapsViewer); });
+    auto pictures = std::make_shared<TProgramPictures>();
+    hooks.usePictures.push_back([pictures](const TPictureContainerForm& form) { pictures->Form = &form; });
+    // The master-data forms' fast-lap button opens the results' viewer; the
+    // magnet and weight editors show the program's car picture.
+    auto masterDataParts = std::make_shared<TMasterDataFormParts>();
+    masterDataParts->FastLaps = &OpenFastLapsViewer;
+    hooks.usePictures.push_back([masterDataParts](const TPictureContainerForm& form) { masterDataParts->Pictures = &form; });
+    hooks.commands.push_back(
+        [masterDataParts](TCommandTable& commands) { RegisterMasterDataCommands(commands, masterDataParts); });
     // The championships run their races through the timing's runner.
     auto championshipRunner = std::make_shared<TChampionshipRunnerPlace>();
     hooks.commands.push_back([championshipRunner, editedTrack](TCommandTable& commands) {
         RegisterResultsCommands(commands, championshipRunner, editedTrack);
     });
     // The timing options edit the session window's layouts with the window
-    // as their live preview.
+    // as their live preview, and preview the program's starting lights.
     hooks.commands.push_back([timing](TCommandTable& commands) {
-        RegisterTimingHwCommands(commands, [timing] { return TimingLayoutAccess(timing->Window.data()); });
+        RegisterTimingHwCommands(commands, [timing] {
+            return TimingOptionsLinks(timing->Window.data(),
+                                      timing->Sources ? &timing->Sources->LightPictures : nullptr);
+        });
     });
     // A first start guides through the track systems and the Racecontrol box.
     hooks.firstStartWizard = [](QWidget& owner) {
@@ -159,7 +186,7 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
     // The planner: the track editor and the layout editor in the main window.
     auto planner = std::make_shared<TPlannerPart>();
     AddPlannerToProgram(hooks, planner);
-    AddTimingToProgram(hooks, championshipRunner, timing);
+    AddTimingToProgram(hooks, championshipRunner, timing, pictures);
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
     // The track manager and the track libraries.

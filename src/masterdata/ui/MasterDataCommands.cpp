@@ -16,22 +16,30 @@ namespace {
 
 // Made for the one showing, shown modally, freed.
 template <typename TDialog>
-void RunDialog(QWidget& owner, const TFastLapsOpener& fastLaps)
+void RunDialog(QWidget& owner, const TMasterDataFormParts& parts)
 {
-    TDialog dlg(&owner);
-    if constexpr (std::is_base_of_v<TMasterDataDialog, TDialog>)
-        dlg.SetFastLapsOpener(fastLaps);
-    RunModal(dlg);
+    if constexpr (std::is_base_of_v<TPlaceEditorDlg, TDialog>) {
+        TDialog dlg(&owner, parts.Pictures ? *parts.Pictures : NoPlacePictures());
+        dlg.SetFastLapsOpener(parts.FastLaps);
+        RunModal(dlg);
+    } else if constexpr (std::is_base_of_v<TMasterDataDialog, TDialog>) {
+        TDialog dlg(&owner);
+        dlg.SetFastLapsOpener(parts.FastLaps);
+        RunModal(dlg);
+    } else {
+        TDialog dlg(&owner);
+        RunModal(dlg);
+    }
 }
 
 } // namespace
 
-void RegisterMasterDataCommands(TCommandTable& commands, const TFastLapsOpener& fastLaps)
+void RegisterMasterDataCommands(TCommandTable& commands, const std::shared_ptr<const TMasterDataFormParts>& parts)
 {
-    const auto add = [&commands, &fastLaps](const char* name, const char* group, const char* key, int help,
-                                            uint8_t function, void (*run)(QWidget&, const TFastLapsOpener&)) {
-        commands.Register(DialogCommand(name, group, key, help, function,
-                                        [run, fastLaps](QWidget& owner) { run(owner, fastLaps); }));
+    const auto add = [&commands, &parts](const char* name, const char* group, const char* key, int help,
+                                         uint8_t function, void (*run)(QWidget&, const TMasterDataFormParts&)) {
+        commands.Register(
+            DialogCommand(name, group, key, help, function, [run, parts](QWidget& owner) { run(owner, *parts); }));
     };
     add("BasicDataUsageItem", "BasicDataUsageDialog", "BasicDataUsage", 0, 0, &RunDialog<TBasicDataUsageDialog>);
     add("ManageCarsItem", "Main", "Cars", 23030, 10, &RunDialog<TManageCarsDlg>);

@@ -44,8 +44,6 @@ constexpr int kRainbowWidth = 121;
 constexpr int kRainbowHeight = 17;
 constexpr int32_t kMaxPlaceHue = 255;
 
-QRect PlaceRect(int place) { return PlacePictures().PlaceRect(place); }
-
 } // namespace
 
 int32_t PlaceHue(int32_t value, int32_t maxValue)
@@ -55,11 +53,12 @@ int32_t PlaceHue(int32_t value, int32_t maxValue)
 
 // The picture.
 
-TCarPictureView::TCarPictureView(QWidget* parent) : QWidget(parent), m_car(PlacePictures().CarPicture())
+TCarPictureView::TCarPictureView(const IPlacePictures& pictures, QWidget* parent)
+    : QWidget(parent), m_pictures(pictures), m_car(pictures.CarPicture())
 {
     setFixedSize(kCarPictureWidth, kCarPictureHeight);
     for (int k = 1; k <= kPlaceCount; ++k)
-        m_places[static_cast<size_t>(k - 1)] = PlacePictures().PlaceImage(k);
+        m_places[static_cast<size_t>(k - 1)] = pictures.PlaceImage(k);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -68,7 +67,7 @@ QSize TCarPictureView::sizeHint() const { return {kCarPictureWidth, kCarPictureH
 void TCarPictureView::SetPlaceImage(int place, const QImage& image)
 {
     m_places[static_cast<size_t>(place - 1)] = image;
-    update(PlaceRect(place));
+    update(m_pictures.PlaceRect(place));
 }
 
 void TCarPictureView::SetSelected(int place)
@@ -77,10 +76,10 @@ void TCarPictureView::SetSelected(int place)
     update();
 }
 
-int TCarPictureView::PlaceAt(const QPoint& p)
+int TCarPictureView::PlaceAt(const QPoint& p) const
 {
     for (int k = kPlaceCount; k >= 1; --k)
-        if (PlaceRect(k).contains(p))
+        if (m_pictures.PlaceRect(k).contains(p))
             return k;
     return 0;
 }
@@ -89,7 +88,7 @@ void TCarPictureView::Paint(QPainter& p) const
 {
     p.drawImage(0, 0, m_car);
     for (int k = 1; k <= kPlaceCount; ++k)
-        p.drawImage(PlaceRect(k).topLeft(), m_places[static_cast<size_t>(k - 1)]);
+        p.drawImage(m_pictures.PlaceRect(k).topLeft(), m_places[static_cast<size_t>(k - 1)]);
     // The selected outline last, so its red is never covered by a neighbour.
     for (int pass = 0; pass < 2; ++pass)
         for (int k = 1; k <= kPlaceCount; ++k) {
@@ -98,7 +97,7 @@ void TCarPictureView::Paint(QPainter& p) const
                 continue;
             p.setPen(QPen(selected ? Qt::red : Qt::black, 1));
             p.setBrush(Qt::NoBrush);
-            p.drawRect(PlaceRect(k).adjusted(0, 0, -1, -1));
+            p.drawRect(m_pictures.PlaceRect(k).adjusted(0, 0, -1, -1));
         }
 }
 
@@ -127,8 +126,9 @@ void TCarPictureView::mousePressEvent(QMouseEvent* e)
 
 // The common editor.
 
-TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const TPlaceKind& placeKind)
-    : TMasterDataDialog(parent, kind), m_placeKind(placeKind)
+TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const TPlaceKind& placeKind,
+                                 const IPlacePictures& pictures)
+    : TMasterDataDialog(parent, kind), m_placeKind(placeKind), m_pictures(pictures)
 {
     Label1 = new QLabel(this);
     NameEdit = NameEditOf(this);
@@ -136,7 +136,7 @@ TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const T
     AddField(Label1, NameEdit);
     AddFieldWidget(CheckBox1);
 
-    Image1 = new TCarPictureView(this);
+    Image1 = new TCarPictureView(m_pictures, this);
     SideArea()->addWidget(Image1);
     SideArea()->addStretch(1);
 
@@ -154,7 +154,7 @@ TPlaceEditorDlg::TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const T
     MaxLabel = new QLabel(this);
     MaxLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     RainbowImage = new QLabel(this);
-    RainbowImage->setPixmap(QPixmap::fromImage(PlacePictures().Rainbow()));
+    RainbowImage->setPixmap(QPixmap::fromImage(m_pictures.Rainbow()));
     RainbowImage->setFixedSize(kRainbowWidth, kRainbowHeight);
     Label2 = new QLabel(this);
     ValueLabel = new QLabel(this);
@@ -272,7 +272,7 @@ void TPlaceEditorDlg::UpdateSectionGraphics(int place)
 void TPlaceEditorDlg::ColorizeSection(int place)
 {
     const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
-    const QImage& base = PlacePictures().PlaceImage(place);
+    const QImage& base = m_pictures.PlaceImage(place);
     if (v == 0 || base.isNull()) {
         Image1->SetPlaceImage(place, base);
         return;
@@ -286,7 +286,7 @@ void TPlaceEditorDlg::ColorizeSection(int place)
 void TPlaceEditorDlg::AnnotateSection(int place)
 {
     const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
-    QImage image = PlacePictures().PlaceImage(place).convertToFormat(QImage::Format_RGB32);
+    QImage image = m_pictures.PlaceImage(place).convertToFormat(QImage::Format_RGB32);
     if (v != 0 && !image.isNull()) {
         QPainter p(&image);
         QFont font(QStringLiteral("Arial"));
@@ -306,7 +306,7 @@ void TPlaceEditorDlg::AnnotateSection(int place)
 
 // Magnets.
 
-TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent)
+TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent, const IPlacePictures& pictures)
     : TPlaceTableDlg(parent,
                      {.helpContext = kHelpMagnets,
                       .usage = TMasterDataKind::Magnet,
@@ -314,7 +314,7 @@ TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent)
                       .pluralKey = "Magnets",
                       .askBeforeDelete = true,
                       .fastLapsFilter = &TFastLapsPreselection::Magnet},
-                     {.maxValue = kMaxMagnetValue, .tickInterval = 2}),
+                     {.maxValue = kMaxMagnetValue, .tickInterval = 2}, pictures),
       MaxGaussLabel(MaxLabel)
 {
     TranslateCaptions();
@@ -352,7 +352,7 @@ QString TManageMagnetsDlg::SumText() const
 
 // Weights.
 
-TManageWeightsDlg::TManageWeightsDlg(QWidget* parent)
+TManageWeightsDlg::TManageWeightsDlg(QWidget* parent, const IPlacePictures& pictures)
     : TPlaceTableDlg(parent,
                      {.helpContext = kHelpWeights,
                       .usage = TMasterDataKind::Weight,
@@ -360,7 +360,7 @@ TManageWeightsDlg::TManageWeightsDlg(QWidget* parent)
                       .pluralKey = "TrimWeights",
                       .askBeforeDelete = true,
                       .fastLapsFilter = &TFastLapsPreselection::Weight},
-                     {.maxValue = kMaxWeightValue, .tickInterval = 10}),
+                     {.maxValue = kMaxWeightValue, .tickInterval = 10}, pictures),
       MaxGramsLabel(MaxLabel)
 {
     TranslateCaptions();

@@ -7,6 +7,7 @@
 
 #include "controls/FlatCheckBox.h"
 #include "masterdata/MasterRecords.h"
+#include "masterdata/ui/PlacePictures.h"
 #include "masterdata/ui/TableDialog.h"
 
 class QLabel;
@@ -25,7 +26,7 @@ class TmxFlatRadioGroup;
 class TCarPictureView : public QWidget {
     Q_OBJECT
 public:
-    explicit TCarPictureView(QWidget* parent = nullptr);
+    explicit TCarPictureView(const IPlacePictures& pictures, QWidget* parent = nullptr);
 
     void SetPlaceImage(int place, const QImage& image);
     const QImage& PlaceImage(int place) const { return m_places[static_cast<size_t>(place - 1)]; }
@@ -33,7 +34,7 @@ public:
     int Selected() const { return m_selected; }
     // The place under a point of the picture (the later place where two
     // outlines share an edge), 0 for none.
-    static int PlaceAt(const QPoint& p);
+    int PlaceAt(const QPoint& p) const;
     // The picture as shown.
     QImage Rendered() const;
 
@@ -49,6 +50,7 @@ protected:
 private:
     void Paint(QPainter& p) const;
 
+    const IPlacePictures& m_pictures;
     QImage m_car;
     std::array<QImage, kPlaceCount> m_places;
     int m_selected = 1;
@@ -92,7 +94,8 @@ protected:
         int maxValue;
         int tickInterval;
     };
-    TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const TPlaceKind& placeKind);
+    TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const TPlaceKind& placeKind,
+                    const IPlacePictures& pictures);
 
     // The 18 values of the shown record.
     virtual std::array<uint8_t, kPlaceCount>& PlaceValues() = 0;
@@ -116,6 +119,7 @@ private:
     uint8_t& SelectedValue() { return PlaceValues()[static_cast<size_t>(SelectedPlace() - 1)]; }
 
     TPlaceKind m_placeKind;
+    const IPlacePictures& m_pictures;
 };
 
 // A place editor over the magnets or the weights: name, flag and places of
@@ -143,7 +147,8 @@ protected:
 class TManageMagnetsDlg : public TPlaceTableDlg<TMagnets, Magnets> {
     Q_OBJECT
 public:
-    explicit TManageMagnetsDlg(QWidget* parent = nullptr);
+    // `pictures`: the car and its places (the program's picture container).
+    explicit TManageMagnetsDlg(QWidget* parent = nullptr, const IPlacePictures& pictures = NoPlacePictures());
     void TranslateCaptions() override;
 
     QLabel* MaxGaussLabel;   // the scale maximum
@@ -160,7 +165,7 @@ protected:
 class TManageWeightsDlg : public TPlaceTableDlg<TWeights, Weights> {
     Q_OBJECT
 public:
-    explicit TManageWeightsDlg(QWidget* parent = nullptr);
+    explicit TManageWeightsDlg(QWidget* parent = nullptr, const IPlacePictures& pictures = NoPlacePictures());
     void TranslateCaptions() override;
 
     QLabel* MaxGramsLabel;   // the scale maximum

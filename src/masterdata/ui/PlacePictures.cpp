@@ -15,21 +15,12 @@ private:
     QImage m_none;
 };
 
-const IPlacePictures*& Slot()
-{
-    static const IPlacePictures* pictures = nullptr;
-    return pictures;
-}
-
 } // namespace
 
-const IPlacePictures& PlacePictures()
+const IPlacePictures& NoPlacePictures()
 {
     static const TNoPlacePictures none;
-    const IPlacePictures* p = Slot();
-    return p ? *p : none;
+    return none;
 }
-
-void SetPlacePictures(const IPlacePictures* pictures) { Slot() = pictures; }
 
 } // namespace kv

@@ -6,8 +6,9 @@
 namespace kv {
 
 // Where the magnet and weight editors take the car picture from: the
-// program's picture container, which the shell builds at start-up and
-// installs here. The editors copy these pictures and never change them.
+// program's picture container, which the shell builds at start-up and the
+// program's wiring hands to the editors. The editors copy these pictures
+// and never change them.
 class IPlacePictures {
 public:
     virtual ~IPlacePictures() = default;
@@ -21,10 +22,7 @@ public:
     virtual const QImage& Rainbow() const = 0;
 };
 
-// The installed pictures; until the shell installs its container, empty
-// pictures with no places.
-const IPlacePictures& PlacePictures();
-// The installer keeps ownership; nullptr removes it.
-void SetPlacePictures(const IPlacePictures* pictures);
+// Empty pictures with no places, for an editor handed none.
+const IPlacePictures& NoPlacePictures();
 
 } // namespace kv

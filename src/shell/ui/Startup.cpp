@@ -21,7 +21,6 @@
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/CategoriesDialogs.h"
-#include "masterdata/ui/PlacePictures.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
@@ -34,7 +33,6 @@
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/PictureContainerForm.h"
-#include "timinghw/ui/StartingLightPictures.h"
 
 namespace kv {
 
@@ -71,8 +69,6 @@ TProgram::~TProgram()
         m_ui.screenSaver->Release();
     if (m_sinkInstalled)
         SetMessageSink(m_prevSink);
-    SetPlacePictures(nullptr);
-    SetStartingLightPictures(nullptr);
     m_forms.reset();
 }
 
@@ -171,9 +167,9 @@ void TProgram::CreateForms()
     });
 
     m_pictures = new TPictureContainerForm;
-    SetPlacePictures(m_pictures);
-    SetStartingLightPictures(m_pictures);
     m_forms->Register(TFormSlot::PictureContainerForm, m_pictures, {});
+    for (const auto& use : m_hooks.usePictures)
+        use(*m_pictures);
 
     auto* box = new TGlobalMessageDialog;
     m_forms->Register(TFormSlot::GlobalMessageDialog, box, [box] { box->TranslateCaptions(); });

@@ -52,6 +52,10 @@ struct TStartupHooks {
     // and after the captions (track manager, print set-up, timing forms).
     std::vector<TFormFactory> earlyForms;
     std::vector<TFormFactory> lateForms;
+    // The program's built-in pictures, made with the first forms, for the
+    // parts that show them (the magnet and weight editors' car, the
+    // starting lights).
+    std::vector<std::function<void(const TPictureContainerForm&)>> usePictures;
     // The defaults of a first start, after those of the master data, the
     // display configurations, the track systems and the default track, and
     // before the window arrangement (the sound patterns join here).

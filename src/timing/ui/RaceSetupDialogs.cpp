@@ -106,7 +106,7 @@ TRaceSetupDialog::TRaceSetupDialog(int helpContext, QWidget* parent) : QDialog(p
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [helpContext] { Help().ShowHelp(helpContext); });
     ConnectGuarded(HWBtn, &QPushButton::clicked, this, [this] {
-        TManageTimingDlg dialog(this, m_layouts);
+        TManageTimingDlg dialog(this, m_timingOptions);
         RunModal(dialog);
     });
     ConnectGuarded(LayoutConfigBtn, &QPushButton::clicked, this, [this] { LayoutConfigBtnClick(); });
@@ -176,7 +176,7 @@ void TRaceSetupDialog::FillLayoutCombo()
 void TRaceSetupDialog::LayoutConfigBtnClick()
 {
     LayoutSetting() = CutToCapacity(StdText(LayoutCombo->currentText()), kLayoutNameCapacity);
-    const int index = m_layouts.Edit(this, LayoutCombo->currentIndex() + 1);
+    const int index = m_timingOptions.Edit(this, LayoutCombo->currentIndex() + 1);
     // The editor may have added, renamed or deleted layouts.
     m_layoutNames.clear();
     TimingWindowLayouts().GetNames(m_layoutNames);

@@ -42,9 +42,10 @@ public:
     int32_t Tag() const { return m_tag; }
     // The names of the window layouts (none while the program has none).
     void SetLayoutNames(const std::vector<std::string>& names) { m_layoutNames = names; }
-    // The timing-window layouts the layout button and the timing options
-    // edit: by default without the session window's live preview.
-    void SetLayoutAccess(TTimingLayoutAccess layouts) { m_layouts = std::move(layouts); }
+    // What the layout button and the timing options reach: by default the
+    // layouts without the session window's live preview, and the drawn
+    // starting lights.
+    void SetTimingOptionsLinks(TTimingOptionsLinks links) { m_timingOptions = std::move(links); }
 
     // Fills the track and layout lists and selects by the Tag and the
     // stored layout name.
@@ -89,7 +90,7 @@ private:
 
     int32_t m_tag = 1;
     std::vector<std::string> m_layoutNames;
-    TTimingLayoutAccess m_layouts = TimingLayoutAccess(nullptr);
+    TTimingOptionsLinks m_timingOptions = TimingOptionsLinks(nullptr, nullptr);
 };
 
 class TTimingSimpleRaceDlg : public TRaceSetupDialog {

@@ -135,7 +135,7 @@ TTimingSimpleRaceDlg& TRaceUiAdapter::SimpleSetup()
 {
     TTimingSimpleRaceDlg& dialog = Made(m_simple, m_owner);
     dialog.SetLayoutNames(LayoutNames());
-    dialog.SetLayoutAccess(TimingLayoutAccess(&m_window));
+    dialog.SetTimingOptionsLinks(TimingOptionsLinks(&m_window, &m_sources.LightPictures));
     return dialog;
 }
 
@@ -168,7 +168,7 @@ bool TRaceUiAdapter::KORaceSetup(int32_t preselectTrack, TKORaceSetupValues& val
 {
     TTimingKORaceDlg& setup = Made(m_ko, m_owner);
     setup.SetLayoutNames(LayoutNames());
-    setup.SetLayoutAccess(TimingLayoutAccess(&m_window));
+    setup.SetTimingOptionsLinks(TimingOptionsLinks(&m_window, &m_sources.LightPictures));
     return RunSetup(setup, preselectTrack, values);
 }
 
@@ -286,7 +286,8 @@ void RegisterRaceCommands(TCommandTable& commands, const std::shared_ptr<TTiming
                                     TTimingClubRaceSetupDlg::kHelpContext, kClubRaceFunction, [place](QWidget& owner) {
                                         RunRaceFromMainWindow(owner, *place, [&owner, &place](const TRaceRunnerContext& race) {
                                             return RunClubRaceWithForm(owner, race,
-                                                                       TimingLayoutAccess(place->Window.data()));
+                                                                       TimingOptionsLinks(place->Window.data(),
+                                                                                          &place->Sources->LightPictures));
                                         });
                                     }));
 }
@@ -305,7 +306,8 @@ public:
               return ProgramRaceContext(*m_ui, 1);
           },
                    [this](const TRaceRunnerContext& race) {
-                       return RunClubRaceWithForm(m_owner, race, TimingLayoutAccess(m_place->Window.data()));
+                       return RunClubRaceWithForm(
+                           m_owner, race, TimingOptionsLinks(m_place->Window.data(), &m_place->Sources->LightPictures));
                    })
     {
     }

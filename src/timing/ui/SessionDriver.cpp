@@ -57,7 +57,8 @@ void TQtSessionPump::ProcessMessages()
 
 void TWindowStartingLights::Run(const std::function<int32_t(int32_t ms)>& wait)
 {
-    TTimingStartingLightsDlg lights(m_sources.OutputConfigurations, m_sources.SoundPatterns, m_sources.Sound, m_owner);
+    TTimingStartingLightsDlg lights(m_sources.OutputConfigurations, m_sources.SoundPatterns, m_sources.Sound, m_owner,
+                                    m_sources.LightPictures);
     lights.Prepare(false, m_folder);
     lights.RunSequence([&wait](int32_t ms) { wait(ms); });
     lights.hide();

@@ -14,6 +14,7 @@ class QWidget;
 namespace kv {
 
 class ISerialPorts;
+class IStartingLightPictures;
 class TAllTimingOutputConfigurations;
 class TGMA;
 class TKVGlobals;
@@ -38,8 +39,9 @@ class TTracks;
 // The lists and services a program session works with: the input set-ups,
 // output signals and sound patterns of the timing hardware, the sound
 // output, the master data, the settings, the message table, the database
-// export and the tracks. The program's wiring fills it once from its own;
-// tests and benchmarks fill it from theirs.
+// export, the tracks and the built-in starting-light pictures. The
+// program's wiring fills it once from its own; tests and benchmarks fill
+// it from theirs.
 struct TProgramSessionSources {
     TTimingAllInputSetups& InputSetups;
     TAllTimingOutputConfigurations& OutputConfigurations;
@@ -50,6 +52,7 @@ struct TProgramSessionSources {
     const TGMA& Gma;
     const TSessionDatabaseExport& DatabaseExport;
     TTracks& Tracks;
+    const IStartingLightPictures& LightPictures;
 };
 
 // How long the port reader of a session rests between two samples.

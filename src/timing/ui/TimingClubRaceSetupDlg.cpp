@@ -275,7 +275,7 @@ QWidget* TTimingClubRaceSetupDlg::BuildCommonTab()
     ConnectGuarded(NonStaticLaneSetupBtn, &QPushButton::clicked, this, [this] { NonStaticLaneSetupBtnClick(); });
     ConnectGuarded(LayoutConfigBtn, &QPushButton::clicked, this, [this] { LayoutConfigBtnClick(); });
     ConnectGuarded(HWBtn, &QPushButton::clicked, this, [this] {
-        TManageTimingDlg dialog(this, m_layouts);
+        TManageTimingDlg dialog(this, m_timingOptions);
         RunModal(dialog);
     });
     return page;
@@ -641,7 +641,7 @@ void TTimingClubRaceSetupDlg::ShowPenaltyFactorState()
 void TTimingClubRaceSetupDlg::LayoutConfigBtnClick()
 {
     KVGlobals().ClubRaceLayoutName = CutToCapacity(StdText(LayoutCombo->currentText()), kLayoutNameCapacity);
-    const int index = m_layouts.Edit(this, LayoutCombo->currentIndex() + 1);
+    const int index = m_timingOptions.Edit(this, LayoutCombo->currentIndex() + 1);
     FillLayoutCombo();
     if (index >= 1 && index <= LayoutCombo->count())
         LayoutCombo->setCurrentIndex(index - 1);
@@ -983,11 +983,11 @@ void TTimingClubRaceSetupDlg::StoreTrackAndLayout()
     KVGlobals().ClubRaceLayoutName = CutToCapacity(StdText(LayoutCombo->currentText()), kLayoutNameCapacity);
 }
 
-bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race, const TTimingLayoutAccess& layouts)
+bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race, const TTimingOptionsLinks& links)
 {
     const auto seed = static_cast<uint64_t>(std::llround(race.Time.WallNow() * kMsPerDay));
     TTimingClubRaceSetupDlg form(SeededClubRaceDraw(seed), &owner);
-    form.SetLayoutAccess(layouts);
+    form.SetTimingOptionsLinks(links);
     return RunClubRaceOn(race, form);
 }
 

@@ -52,9 +52,10 @@ public:
     void Init();
     void SetTag(int32_t tag) { m_tag = tag; }
     int32_t Tag() const { return m_tag; }
-    // The timing-window layouts the layout button and the timing options
-    // edit: by default without the session window's live preview.
-    void SetLayoutAccess(TTimingLayoutAccess layouts) { m_layouts = std::move(layouts); }
+    // What the layout button and the timing options reach: by default the
+    // layouts without the session window's live preview, and the drawn
+    // starting lights.
+    void SetTimingOptionsLinks(TTimingOptionsLinks links) { m_timingOptions = std::move(links); }
 
     // IClubRaceSetupForm
     bool ClubRaceSetup(bool init) override;
@@ -185,13 +186,13 @@ private:
     std::vector<uint8_t> m_participants;      // DriversList row -> driver
     std::vector<uint8_t> m_trackLanes;        // TrackCombo row -> the track's lane count
     bool m_starting = false;
-    TTimingLayoutAccess m_layouts = TimingLayoutAccess(nullptr);
+    TTimingOptionsLinks m_timingOptions = TimingOptionsLinks(nullptr, nullptr);
 };
 
 // A club race on a set-up form made for it (a child of `owner`, the main
-// window) and freed after it, the heat plan drawn from the clock, `layouts`
+// window) and freed after it, the heat plan drawn from the clock, `links`
 // for its layout button and timing options: the menu command's and the
 // championships' way to run one.
-bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race, const TTimingLayoutAccess& layouts);
+bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race, const TTimingOptionsLinks& links);
 
 } // namespace kv

@@ -69,7 +69,7 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPla
                  const TEditedTrackPlace& editedTrack)
 {
     TTimingPracticeSetupDlg setup(&owner);
-    setup.SetLayoutAccess(TimingLayoutAccess(&window));
+    setup.SetTimingOptionsLinks(TimingOptionsLinks(&window, &sources.LightPictures));
     const int32_t track = SessionTrack(editedTrack);
     for (;;) {
         setup.SetTag(track);

@@ -235,14 +235,14 @@ void TTimingPracticeSetupDlg::OKBtnClick()
 
 void TTimingPracticeSetupDlg::HWBtnClick()
 {
-    TManageTimingDlg dlg(this, m_layouts);
+    TManageTimingDlg dlg(this, m_timingOptions);
     RunModal(dlg);
 }
 
 void TTimingPracticeSetupDlg::LayoutConfigBtnClick()
 {
     KVGlobals().PracticeLayoutName = Cut(LayoutCombo->currentText().toStdString(), kLayoutNameCapacity);
-    const int index = m_layouts.Edit(this, LayoutCombo->currentIndex() + 1);
+    const int index = m_timingOptions.Edit(this, LayoutCombo->currentIndex() + 1);
     FillLayoutCombo();
     if (index >= 1 && index <= LayoutCombo->count())
         LayoutCombo->setCurrentIndex(index - 1);

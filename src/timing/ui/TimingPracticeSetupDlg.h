@@ -56,9 +56,10 @@ public:
     // Filled from the timing wizard without being shown: track, duration
     // and its kind as the wizard gave them, the first layout.
     void FillFromWizard(const TTimingWizardResult& wizard);
-    // The timing-window layouts the layout button and the timing options
-    // edit: by default without the session window's live preview.
-    void SetLayoutAccess(TTimingLayoutAccess layouts) { m_layouts = std::move(layouts); }
+    // What the layout button and the timing options reach: by default the
+    // layouts without the session window's live preview, and the drawn
+    // starting lights.
+    void SetTimingOptionsLinks(TTimingOptionsLinks links) { m_timingOptions = std::move(links); }
 
     TmxFlatComboBox* TrackCombo = nullptr;
     TmxFlatRadioGroup* RadioGroup1 = nullptr;
@@ -90,7 +91,7 @@ private:
     void StoreDuration() const;
 
     int m_tag = 1;
-    TTimingLayoutAccess m_layouts = TimingLayoutAccess(nullptr);
+    TTimingOptionsLinks m_timingOptions = TimingOptionsLinks(nullptr, nullptr);
 };
 
 } // namespace kv

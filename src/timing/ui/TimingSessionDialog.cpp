@@ -1448,7 +1448,7 @@ void TTimingSessionDialog::ResultBtnClick()
 void TTimingSessionDialog::TimingSetupBtnClick()
 {
     // The layouts are edited with this window as their live preview.
-    TManageTimingDlg dlg(this, TimingLayoutAccess(this));
+    TManageTimingDlg dlg(this, TimingOptionsLinks(this, m_lightPictures));
     RunModal(dlg);
 }
 

@@ -22,6 +22,7 @@ namespace kv {
 
 class ILayoutPreviewWindow;
 class ISessionSignals;
+class IStartingLightPictures;
 class IStandingsPreview;
 class TLaneLight;
 class TSessionEngine;
@@ -73,6 +74,9 @@ public:
     // The display-configuration dialog the Color assignment button opens
     // (modal, with the window as parent).
     void SetDisplayConfigDialog(std::function<void(QWidget& parent)> open) { m_openDisplayConfig = std::move(open); }
+    // The built-in pictures the timing options' starting-light preview
+    // shows (none: the drawn ones).
+    void SetStartingLightPictures(const IStartingLightPictures* lights) { m_lightPictures = lights; }
     void SetSignals(ISessionSignals* outputs) { m_signals = outputs; }
     // The pump the "Ready ?" wait after a track call runs while it waits.
     void SetPump(IMessagePump* pump) { m_pump = pump; }
@@ -248,6 +252,7 @@ private:
     std::optional<TLaneFlagSet> m_previewLanes;
     std::unique_ptr<TTimingSessionResultDialog> m_standings;
     std::function<void()> m_writeDataFile;
+    const IStartingLightPictures* m_lightPictures = nullptr;
     std::function<void(QWidget&)> m_openDisplayConfig;
     ISessionSignals* m_signals = nullptr;
     IMessagePump* m_pump = nullptr;

@@ -32,7 +32,7 @@ int EditTimingWindowLayout(TTimingSessionDialog* window, QWidget* parent, int la
     return editor.LayoutIndex();
 }
 
-TTimingLayoutAccess TimingLayoutAccess(TTimingSessionDialog* window)
+TTimingOptionsLinks TimingOptionsLinks(TTimingSessionDialog* window, const IStartingLightPictures* lights)
 {
     QPointer<TTimingSessionDialog> preview(window);
     return {[] {
@@ -42,7 +42,8 @@ TTimingLayoutAccess TimingLayoutAccess(TTimingSessionDialog* window)
             },
             [preview](QWidget* parent, int layoutIndex) {
                 return EditTimingWindowLayout(preview.data(), parent, layoutIndex);
-            }};
+            },
+            lights};
 }
 
 } // namespace kv

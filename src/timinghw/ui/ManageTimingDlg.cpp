@@ -69,8 +69,8 @@ std::optional<int64_t> ParseInt(const QString& text) { return kv::ParseInt(text.
 
 } // namespace
 
-TManageTimingDlg::TManageTimingDlg(QWidget* parent, TTimingLayoutAccess layouts)
-    : QDialog(parent), m_layouts(std::move(layouts))
+TManageTimingDlg::TManageTimingDlg(QWidget* parent, TTimingOptionsLinks links)
+    : QDialog(parent), m_timingOptions(std::move(links))
 {
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     PageControl1->setUsesScrollButtons(false);
@@ -541,7 +541,7 @@ void TManageTimingDlg::FillOutputCombo()
 
 void TManageTimingDlg::FillLayoutCombo()
 {
-    const TTimingLayoutAccess& access = m_layouts;
+    const TTimingOptionsLinks& access = m_timingOptions;
     LayoutCombo->clear();
     if (access.Names)
         for (const std::string& name : access.Names())
@@ -555,7 +555,7 @@ void TManageTimingDlg::FillLayoutCombo()
 
 void TManageTimingDlg::EditLayoutBtnClick()
 {
-    const TTimingLayoutAccess& access = m_layouts;
+    const TTimingOptionsLinks& access = m_timingOptions;
     if (!access.Edit)
         return;
     // The options step aside for the editor and its live preview. Hidden
@@ -700,7 +700,9 @@ void TManageTimingDlg::OutputSetupBtnClick(TOutputSheet sheet)
 void TManageTimingDlg::StartPreviewBtnClick()
 {
     StoreLightTimings();
-    TTimingStartingLightsDlg lights(AllTimingOutputConfigurations(), TimingSoundPatterns(), SoundOutput(), this);
+    TTimingStartingLightsDlg lights(AllTimingOutputConfigurations(), TimingSoundPatterns(), SoundOutput(), this,
+                                    m_timingOptions.LightPictures ? *m_timingOptions.LightPictures
+                                                                  : DrawnStartingLights());
     lights.Prepare(true, SoundOutput().WaveFolder());
     lights.RunSequence(PreviewWait(ProgramTimeBase()));
     lights.hide();

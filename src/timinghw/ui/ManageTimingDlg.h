@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/KVGlobals.h"
-#include "timinghw/ui/TimingLayoutAccess.h"
+#include "timinghw/ui/TimingOptionsLinks.h"
 
 class QLabel;
 class QLineEdit;
@@ -36,8 +36,8 @@ enum class TOutputSheet;
 class TManageTimingDlg : public QDialog {
     Q_OBJECT
 public:
-    // `layouts`: the timing-window layouts' names and editor, from the opener.
-    explicit TManageTimingDlg(QWidget* parent = nullptr, TTimingLayoutAccess layouts = {});
+    // `links`: the timing-window layouts and the starting-light pictures, from the opener.
+    explicit TManageTimingDlg(QWidget* parent = nullptr, TTimingOptionsLinks links = {});
 
     void TranslateCaptions();
 
@@ -172,7 +172,7 @@ private:
     // A changed volume edit in litres within min..max.
     std::optional<int> ChangedVolume(const QLineEdit* edit, int min, int max) const;
 
-    TTimingLayoutAccess m_layouts;
+    TTimingOptionsLinks m_timingOptions;
     bool m_fillingControls = false;
     bool m_closing = false;
 };

@@ -17,23 +17,13 @@ private:
     QImage m_off = DrawStartingLight(false);
 };
 
-const IStartingLightPictures*& Slot()
-{
-    static const IStartingLightPictures* pictures = nullptr;
-    return pictures;
-}
-
 } // namespace
 
-const IStartingLightPictures& StartingLightPictures()
+const IStartingLightPictures& DrawnStartingLights()
 {
-    if (const IStartingLightPictures* p = Slot())
-        return *p;
     static const TDrawnLights drawn;
     return drawn;
 }
-
-void SetStartingLightPictures(const IStartingLightPictures* pictures) { Slot() = pictures; }
 
 QImage DrawStartingLight(bool on)
 {

@@ -5,8 +5,9 @@
 namespace kv {
 
 // The built-in pictures of one starting light, on and off: the program's
-// picture container, which the start-up installs here. Until then (and in
-// tests) the default look drawn by DrawStartingLight.
+// picture container, which the program's wiring hands to the starting
+// lights; without it (and in tests) the default look drawn by
+// DrawStartingLight.
 class IStartingLightPictures {
 public:
     virtual ~IStartingLightPictures() = default;
@@ -14,9 +15,8 @@ public:
     virtual const QImage& LightOff() const = 0;
 };
 
-const IStartingLightPictures& StartingLightPictures();
-// The installer keeps ownership; nullptr removes it.
-void SetStartingLightPictures(const IStartingLightPictures* pictures);
+// The default look, drawn.
+const IStartingLightPictures& DrawnStartingLights();
 
 // The default look of a light: a red lamp, bright when on.
 constexpr int kStartingLightSize = 32;

@@ -8,11 +8,11 @@
 
 namespace kv {
 
-void RegisterTimingHwCommands(TCommandTable& commands, std::function<TTimingLayoutAccess()> layouts)
+void RegisterTimingHwCommands(TCommandTable& commands, std::function<TTimingOptionsLinks()> links)
 {
     commands.Register(DialogCommand("ManageTimingItem", "Main", "TimingOptions", 21030, 6,
-                                    [layouts = std::move(layouts)](QWidget& owner) {
-                                        TManageTimingDlg dlg(&owner, layouts ? layouts() : TTimingLayoutAccess{});
+                                    [links = std::move(links)](QWidget& owner) {
+                                        TManageTimingDlg dlg(&owner, links ? links() : TTimingOptionsLinks{});
                                         RunModal(dlg);
                                     }));
 }

@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "timinghw/ui/TimingLayoutAccess.h"
+#include "timinghw/ui/TimingOptionsLinks.h"
 
 namespace kv {
 
 class TCommandTable;
 
-// The timing hardware's menu items: the timing options, with the
-// timing-window layouts that `layouts` gives when they open.
-void RegisterTimingHwCommands(TCommandTable& commands, std::function<TTimingLayoutAccess()> layouts);
+// The timing hardware's menu items: the timing options, with what `links`
+// gives when they open.
+void RegisterTimingHwCommands(TCommandTable& commands, std::function<TTimingOptionsLinks()> links);
 
 } // namespace kv

@@ -63,9 +63,9 @@ QImage ReadPicture(const std::string& folder, const char* name, std::string& ref
 
 TTimingStartingLightsDlg::TTimingStartingLightsDlg(const TAllTimingOutputConfigurations& outputs,
                                                    const TTimingSoundPatterns& sounds, TSoundOutput& sound,
-                                                   QWidget* parent)
+                                                   QWidget* parent, const IStartingLightPictures& builtIn)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_outputs(outputs),
-      m_sounds(sounds), m_sound(sound)
+      m_sounds(sounds), m_sound(sound), m_builtIn(builtIn)
 {
     QLabel** images[] = {&Image1, &Image2, &Image3, &Image4, &Image5};
     for (int i = 0; i < kMaxStartingLights; ++i) {
@@ -96,7 +96,7 @@ bool TTimingStartingLightsDlg::LightShowsOn(int light) const
 void TTimingStartingLightsDlg::Prepare(bool preview, const std::string& folder)
 {
     m_preview = preview;
-    const IStartingLightPictures& builtIn = StartingLightPictures();
+    const IStartingLightPictures& builtIn = m_builtIn;
     std::string onRefused, offRefused;
     m_on = ReadPicture(folder, kOnPictureName, onRefused);
     m_off = ReadPicture(folder, kOffPictureName, offRefused);

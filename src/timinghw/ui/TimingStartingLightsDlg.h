@@ -8,6 +8,7 @@
 #include <string>
 
 #include "timinghw/StartingLights.h"
+#include "timinghw/ui/StartingLightPictures.h"
 
 class QLabel;
 
@@ -32,9 +33,11 @@ class TTimingStartingLightsDlg : public QDialog {
 public:
     using TWait = std::function<void(int32_t ms)>;
 
-    // Fires through `outputs`, plays the current pattern of `sounds` through `sound`.
+    // Fires through `outputs`, plays the current pattern of `sounds` through
+    // `sound`; `builtIn` stands in for pictures missing from the folder.
     TTimingStartingLightsDlg(const TAllTimingOutputConfigurations& outputs, const TTimingSoundPatterns& sounds,
-                             TSoundOutput& sound, QWidget* parent = nullptr);
+                             TSoundOutput& sound, QWidget* parent = nullptr,
+                             const IStartingLightPictures& builtIn = DrawnStartingLights());
 
     void TranslateCaptions();
     // The pictures: "SLOn.jpg" and "SLOff.jpg" from `folder` (whatever the
@@ -76,6 +79,7 @@ private:
     const TAllTimingOutputConfigurations& m_outputs;
     const TTimingSoundPatterns& m_sounds;
     TSoundOutput& m_sound;
+    const IStartingLightPictures& m_builtIn;
     TStartingLights m_lights;
     QImage m_on;
     QImage m_off;
