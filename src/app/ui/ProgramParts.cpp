@@ -161,7 +161,8 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
     // magnet and weight editors show the program's car picture.
     auto masterDataParts = std::make_shared<TMasterDataFormParts>();
     masterDataParts->FastLaps = &OpenFastLapsViewer;
-    hooks.usePictures.push_back([masterDataParts](const TPictureContainerForm& form) { masterDataParts->Pictures = &form; });
+    hooks.usePictures.push_back(
+        [masterDataParts](const TPictureContainerForm& form) { masterDataParts->Pictures = &form; });
     hooks.commands.push_back(
         [masterDataParts](TCommandTable& commands) { RegisterMasterDataCommands(commands, masterDataParts); });
     // The championships run their races through the timing's runner.

@@ -25,11 +25,12 @@ void RegisterResultsCommands(TCommandTable& commands, const std::shared_ptr<TCha
         dlg.Init(CommandTrack(*editedTrack));
         RunModal(dlg);
     }));
-    commands.Register(DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25, [editedTrack](QWidget& owner) {
-        TFastLapsPreselection preselection;
-        preselection.Track = CommandTrack(*editedTrack);
-        OpenFastLapsViewer(owner, preselection);
-    }));
+    commands.Register(
+        DialogCommand("FastLapsItem", "EditTrackDlg", "FastestLaps", 0, 25, [editedTrack](QWidget& owner) {
+            TFastLapsPreselection preselection;
+            preselection.Track = CommandTrack(*editedTrack);
+            OpenFastLapsViewer(owner, preselection);
+        }));
     commands.Register(DialogCommand("EventsItem", "EditTrackDlg", "Results", 0, 26, [editedTrack](QWidget& owner) {
         OpenTimingResultViewer(owner, CommandTrack(*editedTrack));
     }));

@@ -282,14 +282,14 @@ void RegisterRaceCommands(TCommandTable& commands, const std::shared_ptr<TTiming
     commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", kKORaceHelpContext,
                                     kKORaceFunction,
                                     [place](QWidget& owner) { RunRaceFromMainWindow(owner, *place, &RunKORace); }));
-    commands.Register(DialogCommand("ClubRaceItem", "ChampionshipsDlg", "Clubrace",
-                                    TTimingClubRaceSetupDlg::kHelpContext, kClubRaceFunction, [place](QWidget& owner) {
-                                        RunRaceFromMainWindow(owner, *place, [&owner, &place](const TRaceRunnerContext& race) {
-                                            return RunClubRaceWithForm(owner, race,
-                                                                       TimingOptionsLinks(place->Window.data(),
-                                                                                          &place->Sources->LightPictures));
-                                        });
-                                    }));
+    commands.Register(DialogCommand(
+        "ClubRaceItem", "ChampionshipsDlg", "Clubrace", TTimingClubRaceSetupDlg::kHelpContext, kClubRaceFunction,
+        [place](QWidget& owner) {
+            RunRaceFromMainWindow(owner, *place, [&owner, &place](const TRaceRunnerContext& race) {
+                return RunClubRaceWithForm(
+                    owner, race, TimingOptionsLinks(place->Window.data(), &place->Sources->LightPictures));
+            });
+        }));
 }
 
 namespace {

@@ -35,6 +35,7 @@ struct TTimingCommandsPlace {
     std::function<TSessionPlatform()> Platform;
     // The session window, once the forms are made.
     QPointer<TTimingSessionDialog> Window;
+    // The timing wizard, once the wizards are wired; none: the set-ups show.
     TTimingWizardRun Wizard;
     // Which track the layout editor has open.
     std::shared_ptr<const TEditedTrackPlace> EditedTrack = std::make_shared<TEditedTrackPlace>();
@@ -47,7 +48,9 @@ void RegisterTimingCommands(TCommandTable& commands, const std::shared_ptr<TTimi
 // The practice from the main window: set-up, lane set-up, the session in
 // the session window, and again from the set-up while the user chooses
 // Repeat. `owner` (the main window) is disabled while the window is used;
-// `wizard`, when set and switched on, takes the place of the set-ups.
+// `wizard`, when set and switched on, takes the place of the set-ups. The
+// practice starts on the track `editedTrack` answers (its edit ended
+// first), else track 1.
 void RunPractice(QWidget& owner, TTimingSessionDialog& window, const TSessionPlatform& platform,
                  const TProgramSessionSources& sources, const TTimingWizardRun& wizard,
                  const TEditedTrackPlace& editedTrack);
