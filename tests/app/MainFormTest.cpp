@@ -14,9 +14,12 @@
 
 #include <filesystem>
 
+#include "controls/FlatButton.h"
 #include "controls/HemisphereButton.h"
 #include "core/GMA.h"
 #include "core/ui/GuardedCall.h"
+#include "masterdata/ui/MaterialDialogs.h"
+#include "masterdata/ui/PlaceEditors.h"
 #include "model/Tracks.h"
 #include "results/ui/FastLapsDialog.h"
 #include "results/ui/LapTableDialog.h"
@@ -26,6 +29,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainFunctionDlg.h"
 #include "shell/ui/MainFunctionPanel.h"
+#include "shell/ui/PictureContainerForm.h"
 #include "support/RealInput.h"
 
 #include <QDialog>
@@ -306,6 +310,33 @@ TEST_F(MainFormTest, MasterDataFormsOpenFromTheMenuAndTheHomeScreen)
     SetModalRunner(previous);
     EXPECT_EQ(opened, (std::vector<std::string>{"kv::TManageCarsDlg", "kv::TManageCarsDlg", "kv::TManageMagnetsDlg",
                                                 "kv::TBasicDataUsageDialog"}));
+}
+
+// The program hands its master-data forms the fast-lap viewer and its car
+// picture: the fast-lap button can be used, and the magnet editor outlines
+// the places of the picture container's car.
+TEST_F(MainFormTest, MasterDataFormsGetTheFastLapViewerAndTheProgramsCar)
+{
+    TProgram& p = Start();
+    bool fastLapsUsable = false;
+    QImage car;
+    const TModalRunner previous = SetModalRunner([&](QDialog& dlg) {
+        if (auto* drivers = dynamic_cast<TManageDriversDlg*>(&dlg))
+            fastLapsUsable = drivers->FastLapsBtn->isEnabled();
+        if (auto* magnets = dynamic_cast<TManageMagnetsDlg*>(&dlg))
+            car = magnets->Image1->Rendered();
+        return 2;
+    });
+    p.MainForm().ManageDriversItem->trigger();
+    p.MainForm().ManageMagnetsItem->trigger();
+    SetModalRunner(previous);
+    EXPECT_TRUE(fastLapsUsable);
+    const QRect place = p.PictureContainer().PlaceRect(2);
+    ASSERT_FALSE(place.isEmpty());
+    ASSERT_FALSE(car.isNull());
+    // An outline there: black, or the selected place's red where they meet.
+    const QRgb outline = car.pixel(place.topLeft());
+    EXPECT_TRUE(outline == qRgb(0, 0, 0) || outline == qRgb(255, 0, 0)) << std::hex << outline;
 }
 
 TEST_F(MainFormTest, ChampionshipsOpenFromTheMenuAndTheirMainFunction)
