@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "core/Errors.h"
+#include "masterdata/MasterLists.h"
 #include "masterdata/PlaceValues.h"
 
 namespace kv::test {
@@ -42,6 +44,30 @@ TEST(PlaceValues, EveryShownValueReadsBackAsItself)
         EXPECT_EQ(WeightPlaceValueOf(WeightPlaceText(static_cast<uint8_t>(v))), v);
     EXPECT_EQ(MagnetPlaceText(12), "1200");
     EXPECT_EQ(WeightPlaceText(22), "2.2");
+}
+
+TEST(PlaceValues, ASetUpTakesPlacesOnItsScaleOnly)
+{
+    TMagnets magnets("Unknown");
+    TWeights weights("Unknown");
+    ASSERT_TRUE(magnets.Add("Front", false));
+    ASSERT_TRUE(weights.Add("Nose", false));
+    magnets.SetPlaceValue(1, 1, kMaxMagnetPlaceValue);
+    magnets.SetPlaceValue(1, 18, 7);
+    weights.SetPlaceValue(1, 18, kMaxWeightPlaceValue);
+    EXPECT_EQ(magnets.Items(1).TotalStrength(), 5700);
+    EXPECT_EQ(weights.Items(1).Values[17], kMaxWeightPlaceValue);
+
+    const struct {
+        int place;
+        int value;
+    } refused[] = {{0, 1}, {19, 1}, {1, kMaxMagnetPlaceValue + 1}};
+    for (const auto& r : refused)
+        EXPECT_THROW(magnets.SetPlaceValue(1, r.place, static_cast<uint8_t>(r.value)), ERangeError) << r.place;
+    EXPECT_THROW(weights.SetPlaceValue(1, 1, kMaxWeightPlaceValue + 1), ERangeError);
+    EXPECT_THROW(magnets.SetPlaceValue(2, 1, 1), ERangeError);
+    EXPECT_EQ(magnets.Items(1).TotalStrength(), 5700);
+    EXPECT_EQ(weights.Items(1).Values[0], 0);
 }
 
 } // namespace

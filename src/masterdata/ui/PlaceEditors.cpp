@@ -224,7 +224,7 @@ void TPlaceEditorDlg::SectionSelected(int place)
 void TPlaceEditorDlg::ValTrackChange(int position)
 {
     const auto v = static_cast<uint8_t>(std::clamp(position, 0, m_placeKind.maxValue));
-    SelectedValue() = v;
+    SetPlaceValue(SelectedPlace(), v);
     ValueEdit->setText(ValueText(v));
     UpdateSectionGraphics(SelectedPlace());
     ValueLabel->setText(SumText());
@@ -237,7 +237,7 @@ void TPlaceEditorDlg::ReadBackValueEdit()
         ValueEdit->setText(ValueText(SelectedValue()));
         return;
     }
-    SelectedValue() = *v;
+    SetPlaceValue(SelectedPlace(), *v);
     UpdateSectionGraphics(SelectedPlace());
     SetupSection();
     ValueLabel->setText(SumText());
@@ -268,7 +268,7 @@ void TPlaceEditorDlg::UpdateSectionGraphics(int place)
 
 void TPlaceEditorDlg::ColorizeSection(int place)
 {
-    const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
+    const uint8_t v = PlaceValue(place);
     const QImage& base = PlacePictures().PlaceImage(place);
     if (v == 0 || base.isNull()) {
         Image1->SetPlaceImage(place, base);
@@ -282,7 +282,7 @@ void TPlaceEditorDlg::ColorizeSection(int place)
 
 void TPlaceEditorDlg::AnnotateSection(int place)
 {
-    const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
+    const uint8_t v = PlaceValue(place);
     QImage image = PlacePictures().PlaceImage(place).convertToFormat(QImage::Format_RGB32);
     if (v != 0 && !image.isNull()) {
         QPainter p(&image);
