@@ -3,6 +3,7 @@
 #include "core/ExchangeSort.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "masterdata/PlaceValues.h"
 #include "masterdata/TimingLaneConfigs.h"
 #include "model/MasterDataIndexRouter.h"
 
@@ -200,7 +201,17 @@ void TCarTypes::CheckLoaded(const std::vector<TCarType>& fresh) const
                              std::to_string(m_cars->Items(k).CarType) + " of " + std::to_string(count));
 }
 
-// Magnets.
+// Magnets and weights.
+
+namespace {
+
+void CheckPlaceValue(const char* kind, int place, uint8_t value, int maxValue)
+{
+    if (place < 1 || place > kPlaceCount || value > maxValue)
+        throw ERangeError(std::string(kind) + " place " + std::to_string(place) + " value " + std::to_string(value));
+}
+
+} // namespace
 
 TMagnets::TMagnets(const std::string& unknownText) : TMaterialList(TMasterDataKind::Magnet, TMagnet::Unknown(unknownText))
 {
@@ -214,6 +225,13 @@ bool TMagnets::Add(std::string_view name, bool isDefault)
 bool TMagnets::Change(int index, std::string_view name, bool isDefault)
 {
     return ChangeRecord(index, WithNameAndFlag(Items(index), name, isDefault));
+}
+
+void TMagnets::SetPlaceValue(int index, int place, uint8_t value)
+{
+    TMagnet& magnet = Items(index);
+    CheckPlaceValue("magnet", place, value, kMaxMagnetPlaceValue);
+    magnet.Values[static_cast<size_t>(place - 1)] = value;
 }
 
 void TMagnets::AddDefault() { Add(DefaultText(), true); }
@@ -237,6 +255,13 @@ bool TWeights::Add(std::string_view name, bool isDefault)
 bool TWeights::Change(int index, std::string_view name, bool isDefault)
 {
     return ChangeRecord(index, WithNameAndFlag(Items(index), name, isDefault));
+}
+
+void TWeights::SetPlaceValue(int index, int place, uint8_t value)
+{
+    TWeight& weight = Items(index);
+    CheckPlaceValue("weight", place, value, kMaxWeightPlaceValue);
+    weight.Values[static_cast<size_t>(place - 1)] = value;
 }
 
 void TWeights::AddDefault() { Add(DefaultText(), true); }

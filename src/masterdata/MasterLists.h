@@ -88,8 +88,11 @@ public:
     explicit TMagnets(const std::string& unknownText);
     // A new set-up starts with all places 0.
     bool Add(std::string_view name, bool isDefault);
-    // Name and flag; the places are written in place by the editor.
+    // Name and flag; the places change one by one (SetPlaceValue).
     bool Change(int index, std::string_view name, bool isDefault);
+    // Place 1..18 of a set-up, 0..50 hundreds of Gauss; anything else is a
+    // range error and changes nothing.
+    void SetPlaceValue(int index, int place, uint8_t value);
     void AddDefault();
     int FindByName(std::string_view name) const;
 };
@@ -99,6 +102,9 @@ public:
     explicit TWeights(const std::string& unknownText);
     bool Add(std::string_view name, bool isDefault);
     bool Change(int index, std::string_view name, bool isDefault);
+    // Place 1..18 of a set-up, 0..250 tenths of a gram; anything else is a
+    // range error and changes nothing.
+    void SetPlaceValue(int index, int place, uint8_t value);
     void AddDefault();
     int FindByName(std::string_view name) const;
 };

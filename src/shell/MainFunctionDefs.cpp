@@ -1,5 +1,7 @@
 #include "shell/MainFunctionDefs.h"
 
+#include <charconv>
+
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
@@ -199,6 +201,33 @@ void TMainFunctionDefs::SetColorOf(int32_t entry, int32_t color)
 {
     CheckEntry(entry, m_count - 2);
     m_entries[static_cast<size_t>(entry - 1)].Color = color;
+}
+
+std::optional<uint8_t> MainFunctionSizeOf(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 255)
+        return std::nullopt;
+    return static_cast<uint8_t>(value);
+}
+
+void TMainFunctionDefs::SetLook(const TMainFunctionLook& look)
+{
+    FontName = look.FontName;
+    if (const auto size = MainFunctionSizeOf(look.ButtonSizeText))
+        ButtonSize = *size;
+    if (const auto size = MainFunctionSizeOf(look.FontSizeText))
+        FontSize = *size;
+    HighlightBold = look.Bold;
+    HighlightItalic = look.Italic;
+    HighlightUnderline = look.Underline;
+    HighlightColor = look.HighlightColor;
 }
 
 } // namespace kv

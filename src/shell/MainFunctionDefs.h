@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kv {
 
@@ -30,6 +32,21 @@ constexpr const char* kMainFunctionDefaultFontName = "MS Sans Serif";
 constexpr int32_t kMainFunctionDefaultHighlightColor = 32768;
 constexpr uint8_t kMainFunctionDefaultRowSpacing = 24;
 constexpr size_t kMainFunctionNameSize = 64;
+
+// The look the configuration dialog edits. The sizes come as typed: a text
+// that is no whole number 0..255 leaves the stored size as it was.
+struct TMainFunctionLook {
+    std::string FontName;
+    std::string ButtonSizeText;
+    std::string FontSizeText;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    int32_t HighlightColor = kMainFunctionDefaultHighlightColor;
+};
+
+// A whole number 0..255 (blanks around it allowed), else nothing.
+std::optional<uint8_t> MainFunctionSizeOf(std::string_view text);
 
 struct TMainFunctionEntry {
     uint8_t Function = 0;
@@ -64,6 +81,8 @@ public:
     void RemoveEntry(int32_t entry);
     void ExchangeEntries(int32_t a, int32_t b);
     void SetColorOf(int32_t entry, int32_t color);
+    // Font, sizes, highlight styles and colour at once.
+    void SetLook(const TMainFunctionLook& look);
 
     uint8_t ButtonSize = kMainFunctionDefaultButtonSize;
     uint8_t FontSize = kMainFunctionDefaultFontSize;

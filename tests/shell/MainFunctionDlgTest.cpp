@@ -14,6 +14,7 @@
 #include "core/MessageCatalogue.h"
 #include "shell/MainFunctionDefs.h"
 #include "shell/ui/MainFunctionDlg.h"
+#include "support/FormLayout.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 
@@ -152,6 +153,18 @@ TEST_F(MainFunctionDlgTest, EveryControlTakesItsClick)
         [&] { d.reset(); }, options);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
+
+class MainFunctionDlgLayout : public MainFunctionDlgTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainFunctionDlgLayout, ShowsItsCaptionsInFull)
+{
+    GMA().SetCurrentLanguage(GetParam());
+    MainFunctionDefs().RefreshNames();
+    TMainFunctionDlg d;
+    CheckFormLayout(d, "MainFunctionDlg", GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainFunctionDlgLayout, ::testing::Values(0, 1));
 
 } // namespace
 } // namespace kv::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/Errors.h"
@@ -45,6 +46,43 @@ TEST(MainFunctionEdit, RemoveExchangeAndColourTouchOnlyEditableEntries)
     EXPECT_THROW(d.ExchangeEntries(7, 8), ERangeError);
     EXPECT_THROW(d.SetColorOf(9, 0), ERangeError);
     EXPECT_EQ(Functions(d), (std::vector<uint8_t>{6, 5, 8, 3, 21, 23, 25, 1, 2}));
+}
+
+struct TSizeTextCase {
+    const char* text;
+    std::optional<uint8_t> size;
+};
+
+TEST(MainFunctionEdit, ASizeIsAWholeNumberFrom0To255)
+{
+    const TSizeTextCase cases[] = {
+        {"0", 0},           {"40", 40},          {" 255 ", 255},      {"\t7\n", 7},        {"-0", 0},
+        {"256", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt},
+        {"4 0", std::nullopt}, {"+5", std::nullopt}, {"12px", std::nullopt}, {"1.5", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const TSizeTextCase& c : cases)
+        EXPECT_EQ(MainFunctionSizeOf(c.text), c.size) << '"' << c.text << '"';
+}
+
+TEST(MainFunctionEdit, SetLookKeepsASizeThatIsNoNumber)
+{
+    TMainFunctionDefs d;
+    TMainFunctionLook look;
+    look.FontName = "Arial";
+    look.ButtonSizeText = "40";
+    look.FontSizeText = "300";
+    look.Italic = true;
+    look.HighlightColor = 0x123456;
+    d.SetLook(look);
+    EXPECT_EQ(d.FontName, "Arial");
+    EXPECT_EQ(d.ButtonSize, 40);
+    EXPECT_EQ(d.FontSize, kMainFunctionDefaultFontSize);
+    EXPECT_FALSE(d.HighlightBold);
+    EXPECT_TRUE(d.HighlightItalic);
+    EXPECT_FALSE(d.HighlightUnderline);
+    EXPECT_EQ(d.HighlightColor, 0x123456);
+    EXPECT_EQ(d.RowSpacing, kMainFunctionDefaultRowSpacing);
 }
 
 } // namespace

@@ -97,8 +97,7 @@ TManageCategoriesDialog::TManageCategoriesDialog(QWidget* parent) : QDialog(pare
     ConnectGuarded(DeleteBtn, &QPushButton::clicked, this, &TManageCategoriesDialog::DeleteBtnClick);
 
     TranslateCaptions();
-    FillRecCombo();
-    ShowCurrent();
+    FillFromModel();
     SetTabOrderFromLayout(this);
 }
 
@@ -124,6 +123,13 @@ void TManageCategoriesDialog::reject()
 {
     // No close box: Esc closes like the Close button.
     done(ModalResult::OK);
+}
+
+void TManageCategoriesDialog::FillFromModel()
+{
+    m_selected = nullptr;
+    FillRecCombo();
+    ShowCurrent();
 }
 
 void TManageCategoriesDialog::FillRecCombo()

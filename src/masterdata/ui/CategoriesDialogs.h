@@ -22,6 +22,8 @@ public:
     explicit TManageCategoriesDialog(QWidget* parent = nullptr);
 
     void TranslateCaptions();
+    // The picker from the categories, nothing selected, the name field empty.
+    void FillFromModel();
     void FillRecCombo();
     void ShowCurrent();
     void UpdateButtons();

@@ -22,6 +22,7 @@
 #include "core/ui/PainterCanvas.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataReports.h"
+#include "masterdata/PlaceValues.h"
 #include "masterdata/ui/FormEdits.h"
 #include "masterdata/ui/PlacePictures.h"
 
@@ -31,10 +32,6 @@ namespace {
 
 constexpr int kHelpMagnets = 23050;
 constexpr int kHelpWeights = 23120;
-constexpr int kMaxMagnetValue = 50;   // 5000 Gauss
-constexpr int kMaxWeightValue = 250;  // 25 g
-constexpr int kGaussPerUnit = 100;
-constexpr int kTenthsPerGram = 10;
 constexpr uint8_t kShowColours = 0;
 constexpr uint8_t kShowValues = 1;
 constexpr int kAnnotationPixels = 12;
@@ -227,7 +224,7 @@ void TPlaceEditorDlg::SectionSelected(int place)
 void TPlaceEditorDlg::ValTrackChange(int position)
 {
     const auto v = static_cast<uint8_t>(std::clamp(position, 0, m_placeKind.maxValue));
-    SelectedValue() = v;
+    SetPlaceValue(SelectedPlace(), v);
     ValueEdit->setText(ValueText(v));
     UpdateSectionGraphics(SelectedPlace());
     ValueLabel->setText(SumText());
@@ -240,7 +237,7 @@ void TPlaceEditorDlg::ReadBackValueEdit()
         ValueEdit->setText(ValueText(SelectedValue()));
         return;
     }
-    SelectedValue() = *v;
+    SetPlaceValue(SelectedPlace(), *v);
     UpdateSectionGraphics(SelectedPlace());
     SetupSection();
     ValueLabel->setText(SumText());
@@ -271,7 +268,7 @@ void TPlaceEditorDlg::UpdateSectionGraphics(int place)
 
 void TPlaceEditorDlg::ColorizeSection(int place)
 {
-    const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
+    const uint8_t v = PlaceValue(place);
     const QImage& base = m_pictures.PlaceImage(place);
     if (v == 0 || base.isNull()) {
         Image1->SetPlaceImage(place, base);
@@ -285,7 +282,7 @@ void TPlaceEditorDlg::ColorizeSection(int place)
 
 void TPlaceEditorDlg::AnnotateSection(int place)
 {
-    const uint8_t v = PlaceValues()[static_cast<size_t>(place - 1)];
+    const uint8_t v = PlaceValue(place);
     QImage image = m_pictures.PlaceImage(place).convertToFormat(QImage::Format_RGB32);
     if (v != 0 && !image.isNull()) {
         QPainter p(&image);
@@ -314,7 +311,7 @@ TManageMagnetsDlg::TManageMagnetsDlg(QWidget* parent, const IPlacePictures& pict
                       .pluralKey = "Magnets",
                       .askBeforeDelete = true,
                       .fastLapsFilter = &TFastLapsPreselection::Magnet},
-                     {.maxValue = kMaxMagnetValue, .tickInterval = 2}, pictures),
+                     {.maxValue = kMaxMagnetPlaceValue, .tickInterval = 2}, pictures),
       MaxGaussLabel(MaxLabel)
 {
     TranslateCaptions();
@@ -332,17 +329,11 @@ void TManageMagnetsDlg::TranslateCaptions()
 }
 
 void TManageMagnetsDlg::BuildReport(TGenericReport& report) const { BuildMagnetsReport(report); }
-QString TManageMagnetsDlg::ValueText(uint8_t value) const { return QText(IntToText(value * kGaussPerUnit)); }
+QString TManageMagnetsDlg::ValueText(uint8_t value) const { return QText(MagnetPlaceText(value)); }
 
 std::optional<uint8_t> TManageMagnetsDlg::ParseValue(const QString& text) const
 {
-    const std::optional<int64_t> gauss = ParseInt(StdText(text.trimmed()));
-    if (!gauss || *gauss < 0)
-        return std::nullopt;
-    const int64_t value = *gauss / kGaussPerUnit;
-    if (value * kGaussPerUnit > kMaxMagnetValue * kGaussPerUnit)
-        return std::nullopt;
-    return static_cast<uint8_t>(value);
+    return MagnetPlaceValueOf(StdText(text.trimmed()));
 }
 
 QString TManageMagnetsDlg::SumText() const
@@ -360,7 +351,7 @@ TManageWeightsDlg::TManageWeightsDlg(QWidget* parent, const IPlacePictures& pict
                       .pluralKey = "TrimWeights",
                       .askBeforeDelete = true,
                       .fastLapsFilter = &TFastLapsPreselection::Weight},
-                     {.maxValue = kMaxWeightValue, .tickInterval = 10}, pictures),
+                     {.maxValue = kMaxWeightPlaceValue, .tickInterval = 10}, pictures),
       MaxGramsLabel(MaxLabel)
 {
     TranslateCaptions();
@@ -380,19 +371,11 @@ void TManageWeightsDlg::TranslateCaptions()
 
 void TManageWeightsDlg::BuildReport(TGenericReport& report) const { BuildWeightsReport(report); }
 
-QString TManageWeightsDlg::ValueText(uint8_t value) const
-{
-    return QText(FloatToFixedText(static_cast<double>(value) / kTenthsPerGram, 1));
-}
+QString TManageWeightsDlg::ValueText(uint8_t value) const { return QText(WeightPlaceText(value)); }
 
 std::optional<uint8_t> TManageWeightsDlg::ParseValue(const QString& text) const
 {
-    float grams = 0;
-    int32_t code = 0;
-    TextToSingle(StdText(text.trimmed()), grams, code);
-    if (code != 0 || !(grams >= 0.0f && grams <= static_cast<float>(kMaxWeightValue) / kTenthsPerGram))
-        return std::nullopt;
-    return static_cast<uint8_t>(RoundHalfEven(static_cast<double>(grams) * kTenthsPerGram));
+    return WeightPlaceValueOf(StdText(text.trimmed()));
 }
 
 QString TManageWeightsDlg::SumText() const

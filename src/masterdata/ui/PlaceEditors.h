@@ -97,8 +97,9 @@ protected:
     TPlaceEditorDlg(QWidget* parent, const TFormKind& kind, const TPlaceKind& placeKind,
                     const IPlacePictures& pictures);
 
-    // The 18 values of the shown record.
-    virtual std::array<uint8_t, kPlaceCount>& PlaceValues() = 0;
+    // A place of the shown record (1..18), read and set.
+    virtual uint8_t PlaceValue(int place) const = 0;
+    virtual void SetPlaceValue(int place, uint8_t value) = 0;
     virtual std::string RecordName() const = 0;
     virtual bool RecordDefault() const = 0;
     virtual QString ValueText(uint8_t value) const = 0;
@@ -116,7 +117,7 @@ protected:
 
 private:
     // The value of the selected place in the shown record.
-    uint8_t& SelectedValue() { return PlaceValues()[static_cast<size_t>(SelectedPlace() - 1)]; }
+    uint8_t SelectedValue() const { return PlaceValue(SelectedPlace()); }
 
     TPlaceKind m_placeKind;
     const IPlacePictures& m_pictures;
@@ -137,7 +138,11 @@ protected:
     }
     void AddFromFields() override { Table().Add(Name20(this->NameEdit), this->CheckBox1->isChecked()); }
     int FindEnteredRecord() const override { return Table().FindByName(Name20(this->NameEdit)); }
-    std::array<uint8_t, kPlaceCount>& PlaceValues() override { return Table().Items(this->m_index).Values; }
+    uint8_t PlaceValue(int place) const override
+    {
+        return Table().Items(this->m_index).Values[static_cast<size_t>(place - 1)];
+    }
+    void SetPlaceValue(int place, uint8_t value) override { Table().SetPlaceValue(this->m_index, place, value); }
     std::string RecordName() const override { return Table().Items(this->m_index).Name; }
     bool RecordDefault() const override { return Table().Items(this->m_index).Default; }
 };

@@ -292,6 +292,12 @@ void TChampionshipsDialog::showEvent(QShowEvent* e)
 
 void TChampionshipsDialog::Setup()
 {
+    m_editor.Open();
+    FillFromModel();
+}
+
+void TChampionshipsDialog::FillFromModel()
+{
     DateTimePicker1->setDate(DateOfDayNumber(TodayRaceDate(m_time)));
     {
         const QSignalBlocker block(TrackCombo);
@@ -302,7 +308,6 @@ void TChampionshipsDialog::Setup()
             TrackCombo->addItem(QText(n));
         TrackCombo->setCurrentIndex(names.empty() ? -1 : 0);
     }
-    m_editor.Open();
     FillChampionshipCombo();
     ShowCurrentChampionship();
 }

@@ -33,9 +33,12 @@ public:
     TChampionshipsDialog(const TTimeBase& time, IChampionshipRaceRunner* runner, QWidget* parent = nullptr);
 
     void TranslateCaptions();
-    // Before the dialog is shown: today's date, the championships with the
-    // last one current, the tracks.
+    // Before the dialog is shown: the last championship and its last race
+    // current, then FillFromModel.
     void Setup();
+    // Today's date, the tracks, the championships and the current one's
+    // points and races.
+    void FillFromModel();
 
     // The buttons.
     void NewChampionshipBtnClick();

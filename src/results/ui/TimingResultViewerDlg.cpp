@@ -143,6 +143,11 @@ void TTimingResultViewerDlg::showEvent(QShowEvent* e)
 void TTimingResultViewerDlg::FormActivate()
 {
     m_viewer.Open(m_openTrack);
+    FillFromModel();
+}
+
+void TTimingResultViewerDlg::FillFromModel()
+{
     FillTrackCombo(TrackCombo, m_viewer.Track());
     ShowEvent();
 }

@@ -26,8 +26,10 @@ public:
     // The track shown when the dialog opens (1-based).
     void SetTrack(int32_t track) { m_openTrack = track; }
     int32_t OpenTrack() const { return m_openTrack; }
-    // Fills the track list and shows the track's newest event.
+    // Opens the track's newest event, then FillFromModel.
     void FormActivate();
+    // The track list and the viewer's event.
+    void FillFromModel();
     // Every change ends here: the event, the entry label, the buttons.
     void ShowEvent();
 

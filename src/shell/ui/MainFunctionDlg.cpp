@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <charconv>
-
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/UserInterface.h"
@@ -40,17 +38,6 @@ QColor ToQColor(int32_t c)
 int32_t FromQColor(const QColor& c)
 {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-// A whole number from 0 to 255, else nothing.
-std::optional<uint8_t> ByteFromText(const QString& text)
-{
-    const std::string s = text.trimmed().toStdString();
-    int value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || value < 0 || value > 255)
-        return std::nullopt;
-    return static_cast<uint8_t>(value);
 }
 
 } // namespace
@@ -321,16 +308,15 @@ void TMainFunctionDlg::ButtonsHLColorBtnClick()
 
 void TMainFunctionDlg::Store()
 {
-    TMainFunctionDefs& defs = MainFunctionDefs();
-    defs.FontName = FontCombo->currentText().left(static_cast<int>(kMainFunctionFontNameSize)).toStdString();
-    if (const auto size = ByteFromText(ButtonsSizeEdit->text()))
-        defs.ButtonSize = *size;
-    if (const auto size = ByteFromText(FontHeightEdit->text()))
-        defs.FontSize = *size;
-    defs.HighlightBold = UseBoldCheck->isChecked();
-    defs.HighlightItalic = UseItalicCheck->isChecked();
-    defs.HighlightUnderline = UseUnderlineCheck->isChecked();
-    defs.HighlightColor = m_highlight;
+    TMainFunctionLook look;
+    look.FontName = FontCombo->currentText().left(static_cast<int>(kMainFunctionFontNameSize)).toStdString();
+    look.ButtonSizeText = ButtonsSizeEdit->text().trimmed().toStdString();
+    look.FontSizeText = FontHeightEdit->text().trimmed().toStdString();
+    look.Bold = UseBoldCheck->isChecked();
+    look.Italic = UseItalicCheck->isChecked();
+    look.Underline = UseUnderlineCheck->isChecked();
+    look.HighlightColor = m_highlight;
+    MainFunctionDefs().SetLook(look);
 }
 
 } // namespace kv
