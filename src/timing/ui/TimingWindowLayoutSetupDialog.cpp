@@ -90,6 +90,15 @@ void SelectFont(TmxFlatComboBox* combo, const std::string& name)
     combo->setCurrentIndex(std::max(at, 0));
 }
 
+void ShowNameFault(TLayoutNameFault fault)
+{
+    if (fault == TLayoutNameFault::Empty)
+        ShowMessage(GMA().GetMessage("ChampionshipsDlg", "NoName"), TMsgDlgType::Error, MsgButtons::OK);
+    else if (fault == TLayoutNameFault::Taken)
+        ShowMessage(GMA().GetMessage("TimingWindowLayoutSetupDialog", "SetupExists"), TMsgDlgType::Error,
+                    MsgButtons::OK);
+}
+
 } // namespace
 
 TTimingWindowLayoutSetupDialog::TTimingWindowLayoutSetupDialog(
@@ -586,16 +595,13 @@ void TTimingWindowLayoutSetupDialog::ApplyLayout()
     TTimingWindowLayout* l = CurrentLayout();
     if (!l)
         return;
-    const std::string name = LayoutNameEdit->text().toStdString();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ChampionshipsDlg", "NoName"), TMsgDlgType::Error, MsgButtons::OK);
-    } else if (TimingWindowLayouts().NameExists(CutToCapacity(name, kLayoutNameCapacity), m_layoutIndex)) {
-        ShowMessage(GMA().GetMessage("TimingWindowLayoutSetupDialog", "SetupExists"), TMsgDlgType::Error,
-                    MsgButtons::OK);
-    } else if (l->Name != CutToCapacity(name, kLayoutNameCapacity)) {
-        l->Name = CutToCapacity(name, kLayoutNameCapacity);
+    // A refused name is told and left in the edit; the other values still apply.
+    const std::string before = l->Name;
+    const TLayoutNameFault fault = TimingWindowLayouts().Rename(m_layoutIndex, LayoutNameEdit->text().toStdString());
+    if (fault != TLayoutNameFault::None)
+        ShowNameFault(fault);
+    else if (l->Name != before)
         FillLayoutsCombo();
-    }
     if (const auto size = NumberIn(PrefixFontSizeEdit, kMinLayoutFontSize, kMaxLayoutFontSize))
         l->PrefixFontSize = static_cast<uint8_t>(*size);
     l->MaxColumns = static_cast<uint8_t>(MaxColsCombo->currentIndex() + 1);
@@ -661,17 +667,13 @@ void TTimingWindowLayoutSetupDialog::LayoutsComboChange(int row)
 
 void TTimingWindowLayoutSetupDialog::CopyLayoutBtnClick()
 {
-    const std::string name = CutToCapacity(CopyLayoutNameEdit->text().toStdString(), kLayoutNameCapacity);
+    const std::string typed = CopyLayoutNameEdit->text().toStdString();
     TTimingWindowLayouts& list = TimingWindowLayouts();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ChampionshipsDlg", "NoName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (const TLayoutNameFault fault = list.NameFault(typed, 0); fault != TLayoutNameFault::None) {
+        ShowNameFault(fault);
         return;
     }
-    if (list.NameExists(name, 0)) {
-        ShowMessage(GMA().GetMessage("TimingWindowLayoutSetupDialog", "SetupExists"), TMsgDlgType::Error,
-                    MsgButtons::OK);
-        return;
-    }
+    const std::string name = CutToCapacity(typed, kLayoutNameCapacity);
     ApplyLayout();
     ApplyElement();
     const TTimingWindowLayout* source = CurrentLayout();
