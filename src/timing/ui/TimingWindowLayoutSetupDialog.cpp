@@ -308,8 +308,7 @@ void TTimingWindowLayoutSetupDialog::ConnectHandlers()
     for (TmxFlatEdit* e : {PrefixFontSizeEdit, FontSizeEdit, MainYOffsetEdit, PrefixEdit})
         ConnectGuarded(e, &QLineEdit::textChanged, this, [this] { EditChanged(); });
     ConnectGuarded(MaxColsCombo, &QComboBox::activated, this, [this] {
-        ApplyLayout();
-        ApplyElement();
+        Store();
         Preview();
     });
     ConnectGuarded(FontCombo, &QComboBox::activated, this, [this] {
@@ -386,8 +385,7 @@ void TTimingWindowLayoutSetupDialog::ConnectHandlers()
     for (TmxFlatCheckBox* c : LaneChecks)
         ConnectGuarded(c, &QCheckBox::clicked, this, &TTimingWindowLayoutSetupDialog::LaneCheckClick);
     ConnectGuarded(UpdatePreviewBtn, &QPushButton::clicked, this, [this] {
-        ApplyLayout();
-        ApplyElement();
+        Store();
         Preview();
     });
     ConnectGuarded(ResBtn, &QPushButton::clicked, this, &TTimingWindowLayoutSetupDialog::ResBtnClick);
@@ -481,7 +479,7 @@ void TTimingWindowLayoutSetupDialog::FormActivate()
         if (!m_previewWasShown)
             m_preview->ShowWindow();
     }
-    ShowLayout();
+    FillFromModel();
     Preview();
     // Beside its preview, so that the user sees what the edits do.
     if (QWidget* shown = m_preview ? m_preview->Window() : nullptr; shown && shown->isVisible())
@@ -491,7 +489,7 @@ void TTimingWindowLayoutSetupDialog::FormActivate()
     activateWindow();
 }
 
-void TTimingWindowLayoutSetupDialog::ShowLayout()
+void TTimingWindowLayoutSetupDialog::FillFromModel()
 {
     TTimingWindowLayout* l = CurrentLayout();
     if (!l)
@@ -607,6 +605,12 @@ void TTimingWindowLayoutSetupDialog::ApplyLayout()
     l->MaxColumns = static_cast<uint8_t>(MaxColsCombo->currentIndex() + 1);
 }
 
+void TTimingWindowLayoutSetupDialog::Store()
+{
+    ApplyLayout();
+    ApplyElement();
+}
+
 void TTimingWindowLayoutSetupDialog::ApplyElement()
 {
     TTimingWindowLayout* l = CurrentLayout();
@@ -638,8 +642,7 @@ void TTimingWindowLayoutSetupDialog::EditChanged()
 {
     if (m_updating || !m_activated)
         return;
-    ApplyLayout();
-    ApplyElement();
+    Store();
     AutoPreview();
 }
 
@@ -659,10 +662,9 @@ void TTimingWindowLayoutSetupDialog::AutoPreview()
 
 void TTimingWindowLayoutSetupDialog::LayoutsComboChange(int row)
 {
-    ApplyLayout();
-    ApplyElement();
+    Store();
     m_layoutIndex = row + 1;
-    ShowLayout();
+    FillFromModel();
 }
 
 void TTimingWindowLayoutSetupDialog::CopyLayoutBtnClick()
@@ -674,15 +676,14 @@ void TTimingWindowLayoutSetupDialog::CopyLayoutBtnClick()
         return;
     }
     const std::string name = CutToCapacity(typed, kLayoutNameCapacity);
-    ApplyLayout();
-    ApplyElement();
+    Store();
     const TTimingWindowLayout* source = CurrentLayout();
     // A full list takes no copy, and the editor stays where it is.
     if (!source || !list.CopyLayout(*source, name))
         return;
     m_layoutIndex = list.Count();
     FillLayoutsCombo();
-    ShowLayout();
+    FillFromModel();
 }
 
 void TTimingWindowLayoutSetupDialog::RemoveLayoutBtnClick()
@@ -696,7 +697,7 @@ void TTimingWindowLayoutSetupDialog::RemoveLayoutBtnClick()
     list.Delete(m_layoutIndex);
     m_layoutIndex = std::min(m_layoutIndex, list.Count());
     FillLayoutsCombo();
-    ShowLayout();
+    FillFromModel();
 }
 
 void TTimingWindowLayoutSetupDialog::MoveElements(const std::function<void(TTimingWindowLayout&)>& move, int selectRow)
@@ -753,8 +754,7 @@ void TTimingWindowLayoutSetupDialog::ResBtnClick()
 
 void TTimingWindowLayoutSetupDialog::CloseBtnClick()
 {
-    ApplyLayout();
-    ApplyElement();
+    Store();
     m_activated = false;
     if (m_preview) {
         m_preview->SetLayoutEditorClosed(true);
@@ -786,8 +786,7 @@ bool TTimingWindowLayoutSetupDialog::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::MouseButtonPress && m_activated) {
         if (watched == PrefixFontSizeEdit)
             GuardedCall([this] {
-                ApplyLayout();
-                ApplyElement();
+                Store();
             });
         else
             GuardedCall([this] { ApplyElement(); });
