@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "core/ui/FormCheck.h"
 #include "timing/ClubRaceRunner.h"
 #include "timing/ClubRaceSetup.h"
 
@@ -61,6 +62,12 @@ public:
     TClubRaceRunChoice& Choice() override { return m_choice; }
     std::string DriverName(uint8_t driver) const override;
     void ResetHeatsView() override;
+
+    // Run and Run next: the duration must be one the session can time.
+    TFormCheck Check() const;
+    // The run chosen (the Tag), the track, layout, start options and
+    // duration into Choice().
+    void Store();
 
     // The selected driver (0 none).
     uint8_t SelectedDriver() const { return m_selected; }
