@@ -239,11 +239,15 @@ void TTimingLaneSetupDlg::FormActivate()
         title->setPalette(pal);
     }
 
-    if (m_mode != TLaneSetupMode::ClubRaceHeat && m_mode != TLaneSetupMode::ClubRaceSetup) {
-        RestoreLaneSelections();
-        UpdateOKBtn();
-        SetupHints();
-    }
+    if (m_mode != TLaneSetupMode::ClubRaceHeat && m_mode != TLaneSetupMode::ClubRaceSetup)
+        FillFromModel();
+}
+
+void TTimingLaneSetupDlg::FillFromModel()
+{
+    RestoreLaneSelections();
+    UpdateOKBtn();
+    SetupHints();
 }
 
 void TTimingLaneSetupDlg::showEvent(QShowEvent* e)
@@ -640,8 +644,15 @@ void TTimingLaneSetupDlg::Finish(int modalResult)
 
 void TTimingLaneSetupDlg::OKBtnClick()
 {
+    // Too few lanes checked for the race: the button is disabled, the call does nothing.
     if (!OKBtn->isEnabled())
         return;
+    Store();
+    Finish(ModalResult::OK);
+}
+
+void TTimingLaneSetupDlg::Store()
+{
     StoreLaneSelections();
     if (m_sessionMode) {
         // The distance driven so far goes to the car and tyres the lanes
@@ -650,7 +661,6 @@ void TTimingLaneSetupDlg::OKBtnClick()
         const TLaneFlagSet changed = CompareLaneMaterials(session, LaneSetups());
         session.BookMileage(changed, MasterData());
     }
-    Finish(ModalResult::OK);
 }
 
 void TTimingLaneSetupDlg::CloseBtnClick()

@@ -54,6 +54,12 @@ public:
     // ClubRaceSetup, the stored selections). Runs once per showing; a caller
     // that fills the lanes without showing the form may call it directly.
     void FormActivate();
+    // The stored selections into the lanes (what FormActivate does unless
+    // ClubRaceHeat or ClubRaceSetup).
+    void FillFromModel();
+    // OK: the selections stored; in session mode the distance driven so far
+    // is booked to the material the changed lanes held.
+    void Store();
     void TranslateCaptions();  // SetTexts
 
     // The stored selections: the display texts last chosen (program-wide).
