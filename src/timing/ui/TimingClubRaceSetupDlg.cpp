@@ -444,10 +444,15 @@ void TTimingClubRaceSetupDlg::TranslateCaptions()
 
 void TTimingClubRaceSetupDlg::Init()
 {
-    FillTracks();
-    FillLayoutCombo();
     m_setup.Reset();
     m_selected = 0;
+    FillFromModel();
+}
+
+void TTimingClubRaceSetupDlg::FillFromModel()
+{
+    FillTracks();
+    FillLayoutCombo();
 
     TMasterData& master = MasterData();
     for (size_t k = 0; k < kKinds.size(); ++k) {

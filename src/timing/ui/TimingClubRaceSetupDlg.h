@@ -46,9 +46,12 @@ public:
 
     void TranslateCaptions();  // SetTexts
 
-    // Before the first showing of a race: lists filled, nobody taking part,
-    // the track chosen by the Tag.
+    // Before the first showing of a race: nobody taking part, FillFromModel.
     void Init();
+    // The lists from the master data and the settings, the lanes'
+    // equipment from the lane set-up, the track chosen by the Tag, the
+    // common page in front.
+    void FillFromModel();
     void SetTag(int32_t tag) { m_tag = tag; }
     int32_t Tag() const { return m_tag; }
 
