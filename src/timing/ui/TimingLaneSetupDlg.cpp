@@ -613,8 +613,7 @@ void TTimingLaneSetupDlg::UpdateOKBtn()
     for (const TLaneBlock& b : m_lanes)
         if (b.ValidCheck->isChecked())
             ++checked;
-    const int needed = m_mode == TLaneSetupMode::KnockOutRace ? 2 : 1;
-    OKBtn->setEnabled(m_mode == TLaneSetupMode::ClubRaceEquipment || checked >= needed);
+    OKBtn->setEnabled(EnoughLanesChecked(m_mode, checked));
 }
 
 void TTimingLaneSetupDlg::EnterSessionMode()
