@@ -33,6 +33,14 @@ const char* const kDefaultPoints[kKOPointPlaces] = {"0", "1", "2", "3", "4", "5"
 
 } // namespace
 
+std::optional<int32_t> PracticeDuration(std::string_view text)
+{
+    const std::optional<int64_t> value = ParseInt(text);
+    if (!value || *value < 1 || *value > kMaxPracticeDuration)
+        return std::nullopt;
+    return static_cast<int32_t>(*value);
+}
+
 std::string CorrectedDuration(const std::string& text)
 {
     return InRange(text, 1, kMaxDuration) ? text : std::string("10");

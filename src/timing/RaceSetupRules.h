@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/KVGlobals.h"
 #include "timing/RaceUi.h"
@@ -24,6 +27,12 @@ struct TKORaceSetupTexts {
 
 // The duration of a simple race (minutes or laps): "10" unless 1..15000.
 std::string CorrectedDuration(const std::string& text);
+
+constexpr int32_t kMaxPracticeDuration = 15000;
+
+// A practice duration as typed: a whole number 1..15000, else nothing (the
+// practice then runs without a limit).
+std::optional<int32_t> PracticeDuration(std::string_view text);
 
 // Corrects the knock-out entries in place. True when the points as typed
 // were not in non-decreasing order ("PointOrder" to be shown); every

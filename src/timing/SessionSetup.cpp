@@ -23,6 +23,13 @@ void TSessionSetupRecord::SetPracticeLimit(int32_t value, int radioPosition)
     LimitValue = LimitIsTime ? CheckedMul(value, kMsPerMinute) : value;
 }
 
+bool EnoughLanesChecked(TLaneSetupMode mode, int checked)
+{
+    if (mode == TLaneSetupMode::ClubRaceEquipment)
+        return true;
+    return checked >= (mode == TLaneSetupMode::KnockOutRace ? 2 : 1);
+}
+
 void TSessionSetupRecord::SetRaceLimit(int32_t value, int radioPosition)
 {
     Limited = true;

@@ -25,6 +25,21 @@ struct TSessionLaneSetup {
     std::array<uint8_t, 8> Materials{};
 };
 
+// Whom the lane set-up serves; the value is the form's Tag.
+enum class TLaneSetupMode : int {
+    ClubRaceHeat = 1,       // the club-race runner before a heat (it fills the lanes itself)
+    ClubRaceEquipment = 3,  // the club-race set-up: equipment that stays with the lanes
+    Practice = 10,
+    SimpleRace = 11,
+    KnockOutRace = 12,      // OK needs two lanes
+    ClubRaceSetup = 13,     // while the club-race set-up is open (it fills the lanes itself)
+};
+
+// Whether the lane set-up may be confirmed with this many lanes checked:
+// two for a knock-out race, any number for the club race's equipment, one
+// otherwise.
+bool EnoughLanesChecked(TLaneSetupMode mode, int checked);
+
 struct TSessionSetupRecord {
     int32_t TrackIndex = 1;        // 1-based position in the track list
     bool Limited = false;

@@ -394,6 +394,24 @@ bool TTimingWindowLayouts::NameExists(std::string_view name, int skip) const
     return false;
 }
 
+TLayoutNameFault TTimingWindowLayouts::NameFault(std::string_view typed, int skip) const
+{
+    const std::string name = CutToCapacity(typed, kLayoutNameCapacity);
+    if (name.empty())
+        return TLayoutNameFault::Empty;
+    if (NameExists(name, skip))
+        return TLayoutNameFault::Taken;
+    return TLayoutNameFault::None;
+}
+
+TLayoutNameFault TTimingWindowLayouts::Rename(int i, std::string_view typed)
+{
+    const TLayoutNameFault fault = NameFault(typed, i);
+    if (fault == TLayoutNameFault::None)
+        Items(i).Name = CutToCapacity(typed, kLayoutNameCapacity);
+    return fault;
+}
+
 void TTimingWindowLayouts::GetNames(std::vector<std::string>& names) const
 {
     for (const TTimingWindowLayout& l : m_items)

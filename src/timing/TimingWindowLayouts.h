@@ -200,6 +200,9 @@ struct TLayoutValues {
     bool ResultBackUnderline = false;
 };
 
+// Why a typed name can't name a layout.
+enum class TLayoutNameFault { None, Empty, Taken };
+
 // The list of layouts, 1-based, at most 32.
 class TTimingWindowLayouts {
 public:
@@ -227,6 +230,12 @@ public:
     void Delete(int i);
     // Another layout than `skip` (1-based; 0 skips none) has exactly this name.
     bool NameExists(std::string_view name, int skip) const;
+    // Whether `typed`, cut to a name's capacity, may name layout `skip`
+    // (0: a new layout): not empty and no other layout's name.
+    TLayoutNameFault NameFault(std::string_view typed, int skip) const;
+    // Layout i takes the typed name (cut) when NameFault allows it;
+    // otherwise nothing changes.
+    TLayoutNameFault Rename(int i, std::string_view typed);
     // Appends every layout's name, 1..Count.
     void GetNames(std::vector<std::string>& names) const;
     // The 0-based position of the first of `names` equal to `name`, 0 when none.

@@ -1,5 +1,6 @@
 #include "timing/LaneSetupGrid.h"
 #include "timing/LaneSetupSelections.h"
+#include "timing/SessionSetup.h"
 #include "timing/TimingLists.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,23 @@ TLaneSetupGridInput GridInput(int width, int height, int columns, int lanes)
     in.LaneCount = lanes;
     in.KindShown.fill(true);
     return in;
+}
+
+TEST(LaneSetupLanes, AKnockOutRaceNeedsTwoLanesTheEquipmentSetUpNoneTheOthersOne)
+{
+    struct Case {
+        TLaneSetupMode mode;
+        int fewest;  // the fewest lanes checked that allow OK
+    };
+    const Case cases[] = {
+        {TLaneSetupMode::Practice, 1},      {TLaneSetupMode::SimpleRace, 1},
+        {TLaneSetupMode::KnockOutRace, 2},  {TLaneSetupMode::ClubRaceHeat, 1},
+        {TLaneSetupMode::ClubRaceSetup, 1}, {TLaneSetupMode::ClubRaceEquipment, 0},
+    };
+    for (const Case& c : cases)
+        for (int checked = 0; checked <= kSessionLaneCount; ++checked)
+            EXPECT_EQ(EnoughLanesChecked(c.mode, checked), checked >= c.fewest)
+                << static_cast<int>(c.mode) << " with " << checked;
 }
 
 TEST(LaneSetupGrid, ColumnCounts)

@@ -60,14 +60,6 @@ protected:
     ScriptedResponder ui;
 };
 
-TEST(PracticeDuration, OnlyWholeNumbersFromOneTo15000)
-{
-    EXPECT_EQ(PracticeDuration("1"), 1);
-    EXPECT_EQ(PracticeDuration("15000"), 15000);
-    for (const char* bad : {"0", "15001", "abc", "", "-3", "12.5", "99999999999"})
-        EXPECT_EQ(PracticeDuration(bad), std::nullopt) << bad;
-}
-
 TEST_F(PracticeSetupDlgTest, OpensWholeInBothLanguages)
 {
     for (int language : {0, 1}) {

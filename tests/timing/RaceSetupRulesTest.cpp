@@ -17,6 +17,14 @@ TEST(RaceSetupRules, ASimpleRaceDurationOutside1To15000BecomesTen)
         EXPECT_EQ(CorrectedDuration(good), good);
 }
 
+TEST(PracticeDuration, OnlyWholeNumbersFromOneTo15000)
+{
+    EXPECT_EQ(PracticeDuration("1"), 1);
+    EXPECT_EQ(PracticeDuration("15000"), 15000);
+    for (const char* bad : {"0", "15001", "abc", "", "-3", "12.5", "99999999999"})
+        EXPECT_EQ(PracticeDuration(bad), std::nullopt) << bad;
+}
+
 using Points = std::array<std::string, 8>;
 
 struct KOCase {

@@ -179,6 +179,41 @@ TEST_F(LayoutsTest, NamesDeleteAndIndexOfName)
     EXPECT_EQ(TTimingWindowLayouts::IndexOfName("z", names), 0);
 }
 
+// A rename checks the name before it changes anything: a refused name
+// leaves every layout as it was.
+TEST(LayoutNames, ARenameIsRefusedWhenEmptyOrTakenByAnotherLayout)
+{
+    TTimingWindowLayouts list;
+    for (const char* name : {"Wide", "Narrow"})
+        ASSERT_NE(list.AddLayout({.Name = name}), nullptr);
+    const std::string longName(40, 'x');
+    struct Case {
+        std::string typed;
+        int layout;
+        TLayoutNameFault fault;
+        std::string named;  // layout's name afterwards
+    };
+    const Case cases[] = {
+        {"", 1, TLayoutNameFault::Empty, "Wide"},
+        {"Narrow", 1, TLayoutNameFault::Taken, "Wide"},
+        {"narrow", 1, TLayoutNameFault::None, "narrow"},
+        {"Wide", 1, TLayoutNameFault::None, "Wide"},
+        {longName, 2, TLayoutNameFault::None, std::string(kLayoutNameCapacity, 'x')},
+        // Cut to its capacity, the name is the one layout 2 already has.
+        {longName + "y", 1, TLayoutNameFault::Taken, "Wide"},
+    };
+    for (const Case& c : cases) {
+        TTimingWindowLayouts edited = list;
+        EXPECT_EQ(edited.Rename(c.layout, c.typed), c.fault) << c.typed;
+        EXPECT_EQ(edited.Items(c.layout).Name, c.named) << c.typed;
+        if (c.layout == 2)
+            list = edited;
+    }
+    // A new layout (0) may take no name in use.
+    EXPECT_EQ(list.NameFault("Wide", 0), TLayoutNameFault::Taken);
+    EXPECT_EQ(list.NameFault("Tall", 0), TLayoutNameFault::None);
+}
+
 TEST_F(LayoutsTest, AddElementStopsAt27AndCutsTexts)
 {
     TTimingWindowLayout l;

@@ -173,6 +173,12 @@ void TRaceSetupDialog::FillLayoutCombo()
         LayoutCombo->setCurrentIndex(TTimingWindowLayouts::IndexOfName(LayoutSetting(), m_layoutNames));
 }
 
+void TRaceSetupDialog::OKBtnClick()
+{
+    Store();
+    done(ModalResult::OK);
+}
+
 void TRaceSetupDialog::LayoutConfigBtnClick()
 {
     LayoutSetting() = CutToCapacity(StdText(LayoutCombo->currentText()), kLayoutNameCapacity);
@@ -233,6 +239,11 @@ TTimingSimpleRaceDlg::TTimingSimpleRaceDlg(QWidget* parent) : TRaceSetupDialog(k
     root->insertWidget(3, RadioGroup2);
 
     TranslateCaptions();
+    FillFromModel();
+}
+
+void TTimingSimpleRaceDlg::FillFromModel()
+{
     const TKVGlobals& g = KVGlobals();
     DurEdit->setText(QString::number(g.RaceDuration));
     RadioGroup1->SetItemIndex(g.RaceDurationKind);
@@ -263,11 +274,10 @@ std::string& TTimingSimpleRaceDlg::LayoutSetting()
     return KVGlobals().SimpleRaceLayoutName;
 }
 
-void TTimingSimpleRaceDlg::OKBtnClick()
+void TTimingSimpleRaceDlg::Store()
 {
     DurEdit->setText(QText(CorrectedDuration(StdText(DurEdit->text()))));
     StoreTrackAndLayout();
-    done(ModalResult::OK);
 }
 
 TSimpleRaceSetupValues TTimingSimpleRaceDlg::Values() const
@@ -324,6 +334,11 @@ TTimingKORaceDlg::TTimingKORaceDlg(QWidget* parent) : TRaceSetupDialog(kKOHelpCo
 
     ConnectGuarded(RadioGroup1, &TmxFlatRadioGroup::userChanged, this, [this](int) { RadioGroup1Click(); });
     TranslateCaptions();
+    FillFromModel();
+}
+
+void TTimingKORaceDlg::FillFromModel()
+{
     const TKVGlobals& g = KVGlobals();
     RadioGroup1->SetItemIndex(g.KORacesKind);
     DurEdit->setText(QString::number(g.KORaceCount));
@@ -392,7 +407,7 @@ TKORaceSetupTexts TTimingKORaceDlg::Texts() const
     return t;
 }
 
-void TTimingKORaceDlg::OKBtnClick()
+void TTimingKORaceDlg::Store()
 {
     TKORaceSetupTexts t = Texts();
     const bool pointOrder = CorrectKORaceSetup(t);
@@ -405,7 +420,6 @@ void TTimingKORaceDlg::OKBtnClick()
     if (pointOrder)
         ShowMessage(GMA().GetMessage("ChampionshipsDlg", "PointOrder"), TMsgDlgType::Warning, MsgButtons::OK);
     StoreTrackAndLayout();
-    done(ModalResult::OK);
 }
 
 TKORaceSetupValues TTimingKORaceDlg::Values() const

@@ -50,8 +50,11 @@ public:
     // Fills the track and layout lists and selects by the Tag and the
     // stored layout name.
     virtual void FormActivate();
-    // The corrections, then the dialog closes with OK.
-    virtual void OKBtnClick() = 0;
+    // Store, then the dialog closes with OK.
+    void OKBtnClick();
+    // The entries corrected as the race needs them, the track and layout
+    // names remembered.
+    virtual void Store() = 0;
     // The layout editor on the chosen layout; the layout it ends on is chosen.
     void LayoutConfigBtnClick();
 
@@ -99,7 +102,9 @@ public:
     explicit TTimingSimpleRaceDlg(QWidget* parent = nullptr);
     ~TTimingSimpleRaceDlg() override;
     void TranslateCaptions();
-    void OKBtnClick() override;
+    // Once, when made: the entries as last remembered in the settings.
+    void FillFromModel();
+    void Store() override;
     TSimpleRaceSetupValues Values() const;
 
     TmxFlatRadioGroup* RadioGroup1;
@@ -118,7 +123,10 @@ public:
     ~TTimingKORaceDlg() override;
     void TranslateCaptions();
     void FormActivate() override;
-    void OKBtnClick() override;
+    // Once, when made: the entries as last remembered in the settings.
+    void FillFromModel();
+    // Place points that fall from place to place are told and reset.
+    void Store() override;
     TKORaceSetupValues Values() const;
     // "limited": the races edit takes entries.
     void RadioGroup1Click();

@@ -444,10 +444,15 @@ void TTimingClubRaceSetupDlg::TranslateCaptions()
 
 void TTimingClubRaceSetupDlg::Init()
 {
-    FillTracks();
-    FillLayoutCombo();
     m_setup.Reset();
     m_selected = 0;
+    FillFromModel();
+}
+
+void TTimingClubRaceSetupDlg::FillFromModel()
+{
+    FillTracks();
+    FillLayoutCombo();
 
     TMasterData& master = MasterData();
     for (size_t k = 0; k < kKinds.size(); ++k) {
@@ -942,14 +947,26 @@ void TTimingClubRaceSetupDlg::SelectDriverComboChange(int position)
     HeatsList->setFocus();
 }
 
+TFormCheck TTimingClubRaceSetupDlg::Check() const
+{
+    // The session needs a duration it can time; the form stays open to mend
+    // it. The run buttons sit on another page than the duration, whose page
+    // stays as it is: the focus goes to the entry only where it is in view.
+    if (!ParseClubRaceDuration(StdText(DurEdit->text())))
+        return RefuseControl(DurEdit->isVisible() ? DurEdit : nullptr, "Session", "ClubRaceDuration");
+    return {};
+}
+
+void TTimingClubRaceSetupDlg::Store()
+{
+    FillChoice();
+    m_choice.Duration = ParseClubRaceDuration(StdText(DurEdit->text())).value_or(0);
+}
+
 void TTimingClubRaceSetupDlg::StartRun(bool next)
 {
-    // The session needs a duration it can time; the form stays open to mend it.
-    const std::optional<int32_t> duration = ParseClubRaceDuration(StdText(DurEdit->text()));
-    if (!duration) {
-        ShowMessage(Text("Session", "ClubRaceDuration"), TMsgDlgType::Warning, MsgButtons::OK);
+    if (!AcceptFormCheck(Check()))
         return;
-    }
     if (next) {
         if (!m_setup.RunNextEnabled())
             return;
@@ -960,8 +977,7 @@ void TTimingClubRaceSetupDlg::StartRun(bool next)
             return;
         m_tag = selected.front();
     }
-    FillChoice();
-    m_choice.Duration = *duration;
+    Store();
     done(ModalResult::OK);
 }
 

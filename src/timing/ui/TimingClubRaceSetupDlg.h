@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include "core/ui/FormCheck.h"
 #include "timing/ClubRaceRunner.h"
 #include "timing/ClubRaceSetup.h"
 #include "timing/ui/WindowLayoutAccess.h"
@@ -47,9 +48,12 @@ public:
 
     void TranslateCaptions();  // SetTexts
 
-    // Before the first showing of a race: lists filled, nobody taking part,
-    // the track chosen by the Tag.
+    // Before the first showing of a race: nobody taking part, FillFromModel.
     void Init();
+    // The lists from the master data and the settings, the lanes'
+    // equipment from the lane set-up, the track chosen by the Tag, the
+    // common page in front.
+    void FillFromModel();
     void SetTag(int32_t tag) { m_tag = tag; }
     int32_t Tag() const { return m_tag; }
     // What the layout button and the timing options reach: by default the
@@ -67,6 +71,12 @@ public:
     TClubRaceRunChoice& Choice() override { return m_choice; }
     std::string DriverName(uint8_t driver) const override;
     void ResetHeatsView() override;
+
+    // Run and Run next: the duration must be one the session can time.
+    TFormCheck Check() const;
+    // The run chosen (the Tag), the track, layout, start options and
+    // duration into Choice().
+    void Store();
 
     // The selected driver (0 none).
     uint8_t SelectedDriver() const { return m_selected; }

@@ -164,6 +164,11 @@ void TTimingLaneConfigDialog::showEvent(QShowEvent* e)
 void TTimingLaneConfigDialog::FormActivate()
 {
     m_prepared = true;
+    FillFromModel();
+}
+
+void TTimingLaneConfigDialog::FillFromModel()
+{
     const TBasicDataUsage& usage = BasicDataUsage();
     for (size_t k = 0; k < kMasterDataKindCount; ++k) {
         const bool used = usage.GetUsed(kLaneKinds[k]);
@@ -327,6 +332,12 @@ void TTimingLaneConfigDialog::FastLapsBtnClick()
 void TTimingLaneConfigDialog::OKBtnClick()
 {
     m_prepared = false;
+    Store();
+    Finish(ModalResult::OK);
+}
+
+void TTimingLaneConfigDialog::Store()
+{
     for (size_t k = 0; k < kMasterDataKindCount; ++k) {
         const TMasterDataKind kind = kLaneKinds[k];
         if (!m_checks[k]->isChecked())
@@ -339,7 +350,6 @@ void TTimingLaneConfigDialog::OKBtnClick()
     }
     if (IsLaneTag(m_tag) && m_laneSetup)
         m_laneSetup->SetupHints();
-    Finish(ModalResult::OK);
 }
 
 void TTimingLaneConfigDialog::CloseBtnClick()

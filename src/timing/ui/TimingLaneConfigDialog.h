@@ -53,8 +53,13 @@ public:
     void SetClubRaceTarget(ILaneConfigTarget* target) { m_clubTarget = target; }
 
     void TranslateCaptions();  // SetTexts
-    // Prepares the form once per opening (rows, lists, the target's values).
+    // Prepares the form once per opening: FillFromModel.
     void FormActivate();
+    // The rows in use, the lists, the configurations, and the target's
+    // values (no configuration chosen).
+    void FillFromModel();
+    // Accept: the checked kinds' choices into the target.
+    void Store();
 
     // Called by the lane set-up around its own session mode.
     void EnterSessionMode();

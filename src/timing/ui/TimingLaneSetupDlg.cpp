@@ -239,11 +239,15 @@ void TTimingLaneSetupDlg::FormActivate()
         title->setPalette(pal);
     }
 
-    if (m_mode != TLaneSetupMode::ClubRaceHeat && m_mode != TLaneSetupMode::ClubRaceSetup) {
-        RestoreLaneSelections();
-        UpdateOKBtn();
-        SetupHints();
-    }
+    if (m_mode != TLaneSetupMode::ClubRaceHeat && m_mode != TLaneSetupMode::ClubRaceSetup)
+        FillFromModel();
+}
+
+void TTimingLaneSetupDlg::FillFromModel()
+{
+    RestoreLaneSelections();
+    UpdateOKBtn();
+    SetupHints();
 }
 
 void TTimingLaneSetupDlg::showEvent(QShowEvent* e)
@@ -609,8 +613,7 @@ void TTimingLaneSetupDlg::UpdateOKBtn()
     for (const TLaneBlock& b : m_lanes)
         if (b.ValidCheck->isChecked())
             ++checked;
-    const int needed = m_mode == TLaneSetupMode::KnockOutRace ? 2 : 1;
-    OKBtn->setEnabled(m_mode == TLaneSetupMode::ClubRaceEquipment || checked >= needed);
+    OKBtn->setEnabled(EnoughLanesChecked(m_mode, checked));
 }
 
 void TTimingLaneSetupDlg::EnterSessionMode()
@@ -640,8 +643,15 @@ void TTimingLaneSetupDlg::Finish(int modalResult)
 
 void TTimingLaneSetupDlg::OKBtnClick()
 {
+    // Too few lanes checked for the race: the button is disabled, the call does nothing.
     if (!OKBtn->isEnabled())
         return;
+    Store();
+    Finish(ModalResult::OK);
+}
+
+void TTimingLaneSetupDlg::Store()
+{
     StoreLaneSelections();
     if (m_sessionMode) {
         // The distance driven so far goes to the car and tyres the lanes
@@ -650,7 +660,6 @@ void TTimingLaneSetupDlg::OKBtnClick()
         const TLaneFlagSet changed = CompareLaneMaterials(session, LaneSetups());
         session.BookMileage(changed, MasterData());
     }
-    Finish(ModalResult::OK);
 }
 
 void TTimingLaneSetupDlg::CloseBtnClick()

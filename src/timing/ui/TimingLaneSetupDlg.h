@@ -22,16 +22,6 @@ class TmxFlatCheckBox;
 class TmxFlatComboBox;
 class TTimingLaneConfigDialog;
 
-// Whom the lane set-up serves; the value is the form's Tag.
-enum class TLaneSetupMode : int {
-    ClubRaceHeat = 1,       // the club-race runner before a heat (it fills the lanes itself)
-    ClubRaceEquipment = 3,  // the club-race set-up: equipment that stays with the lanes
-    Practice = 10,
-    SimpleRace = 11,
-    KnockOutRace = 12,      // OK needs two lanes
-    ClubRaceSetup = 13,     // while the club-race set-up is open (it fills the lanes itself)
-};
-
 // Who drives on which lane with what material. Long-lived: made once at
 // start-up (see TimingLaneSetupDlg()) and shown either modally before a
 // session (RunModal; OK 1 starts, Cancel 2 does not) or, during a practice,
@@ -54,6 +44,12 @@ public:
     // ClubRaceSetup, the stored selections). Runs once per showing; a caller
     // that fills the lanes without showing the form may call it directly.
     void FormActivate();
+    // The stored selections into the lanes (what FormActivate does unless
+    // ClubRaceHeat or ClubRaceSetup).
+    void FillFromModel();
+    // OK: the selections stored; in session mode the distance driven so far
+    // is booked to the material the changed lanes held.
+    void Store();
     void TranslateCaptions();  // SetTexts
 
     // The stored selections: the display texts last chosen (program-wide).

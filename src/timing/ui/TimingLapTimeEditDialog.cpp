@@ -104,7 +104,7 @@ TTimingLapTimeEditDialog::TTimingLapTimeEditDialog(TTimingSessionData& session, 
     root->addLayout(buttons);
 
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
-        OKBtnClick();
+        Store();
         done(ModalResult::OK);
     });
     ConnectGuarded(CancelBtn, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
@@ -144,10 +144,15 @@ void TTimingLapTimeEditDialog::showEvent(QShowEvent* e)
 void TTimingLapTimeEditDialog::FormActivate()
 {
     m_prepared = true;
+    FillFromModel();
+    FitToLanes();
+}
+
+void TTimingLapTimeEditDialog::FillFromModel()
+{
     DontShowCheck->setChecked(!KVGlobals().ShowLapTableAfterSession);
     m_work->CopyFromSession(m_session);
     BuildGrid();
-    FitToLanes();
 }
 
 void TTimingLapTimeEditDialog::FitToLanes()
@@ -189,15 +194,14 @@ void TTimingLapTimeEditDialog::resizeEvent(QResizeEvent* e)
     SizeColumns();
 }
 
-void TTimingLapTimeEditDialog::OKBtnClick()
+void TTimingLapTimeEditDialog::Store()
 {
     m_work->WriteBack(m_session);
 }
 
 void TTimingLapTimeEditDialog::ResetBtnClick()
 {
-    m_work->CopyFromSession(m_session);
-    BuildGrid();
+    FillFromModel();
 }
 
 void TTimingLapTimeEditDialog::DeleteLapAtCurrent()

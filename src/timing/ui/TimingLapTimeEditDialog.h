@@ -28,10 +28,13 @@ public:
     ~TTimingLapTimeEditDialog() override;
 
     void TranslateCaptions();
-    // Copies the session's lanes and builds the grid (once per showing).
+    // Once per showing: FillFromModel and a width for every lane column.
     void FormActivate();
+    // The session's lanes copied afresh into the grid.
+    void FillFromModel();
+    // OK: the corrected laps back into the session.
+    void Store();
 
-    void OKBtnClick();
     void ResetBtnClick();
     void ReportBtnClick();
     void HelpBtnClick();

@@ -48,14 +48,6 @@ std::string Cut(const std::string& text, size_t capacity)
 
 } // namespace
 
-std::optional<int32_t> PracticeDuration(std::string_view text)
-{
-    const std::optional<int64_t> value = ParseInt(text);
-    if (!value || *value < 1 || *value > kMaxPracticeDuration)
-        return std::nullopt;
-    return static_cast<int32_t>(*value);
-}
-
 TTimingPracticeSetupDlg::TTimingPracticeSetupDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -119,7 +111,7 @@ TTimingPracticeSetupDlg::TTimingPracticeSetupDlg(QWidget* parent)
     ConnectGuarded(RadioGroup1, &TmxFlatRadioGroup::userChanged, this, &TTimingPracticeSetupDlg::RadioGroup1Click);
     ConnectGuarded(ExtraTimeUpDown, &QSpinBox::valueChanged, this, &TTimingPracticeSetupDlg::ExtraTimeUpDownClick);
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
-        OKBtnClick();
+        Store();
         done(ModalResult::OK);
     });
     ConnectGuarded(CancelBtn, &QPushButton::clicked, this, [this] { done(ModalResult::Cancel); });
@@ -128,7 +120,11 @@ TTimingPracticeSetupDlg::TTimingPracticeSetupDlg(QWidget* parent)
     ConnectGuarded(LayoutConfigBtn, &QPushButton::clicked, this, &TTimingPracticeSetupDlg::LayoutConfigBtnClick);
 
     TranslateCaptions();
-    // FormCreate: the duration as last chosen.
+    FillDurationFromSettings();
+}
+
+void TTimingPracticeSetupDlg::FillDurationFromSettings()
+{
     const TKVGlobals& g = KVGlobals();
     DurEdit->setText(QString::number(g.RaceDuration));
     RadioGroup1->SetItemIndex(std::clamp<int>(g.PracticeDurationKind, kDurationTime, kDurationUnlimited));
@@ -161,10 +157,10 @@ void TTimingPracticeSetupDlg::TranslateCaptions()
 void TTimingPracticeSetupDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    GuardedCall([this] { FormActivate(); });
+    GuardedCall([this] { FillFromModel(); });
 }
 
-void TTimingPracticeSetupDlg::FormActivate()
+void TTimingPracticeSetupDlg::FillFromModel()
 {
     RadioGroup1Click();
     std::vector<std::string> names;
@@ -189,7 +185,7 @@ void TTimingPracticeSetupDlg::FormActivate()
 
 void TTimingPracticeSetupDlg::FillFromWizard(const TTimingWizardResult& wizard)
 {
-    FormActivate();
+    FillFromModel();
     TrackCombo->setCurrentIndex(wizard.TrackIndex - 1);
     DurEdit->setText(QString::number(wizard.Duration));
     RadioGroup1->SetItemIndex(std::clamp(wizard.DurationKind, 0, kDurationUnlimited));
@@ -219,7 +215,7 @@ void TTimingPracticeSetupDlg::ExtraTimeUpDownClick()
     ExtraTimeLabel->setText(QString::number(ExtraTimeUpDown->value()));
 }
 
-void TTimingPracticeSetupDlg::OKBtnClick()
+void TTimingPracticeSetupDlg::Store()
 {
     // A duration that is not a number 1..15000 never reaches the session:
     // the practice runs without a limit.

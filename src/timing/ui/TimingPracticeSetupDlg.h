@@ -2,12 +2,11 @@
 
 #include <QDialog>
 
+#include "timing/RaceSetupRules.h"
 #include "timing/RaceUi.h"
 #include "timing/ui/WindowLayoutAccess.h"
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 #include <utility>
 
 class QLabel;
@@ -22,15 +21,11 @@ class TmxFlatGroupBox;
 class TmxFlatRadioGroup;
 struct TSessionSetupRecord;
 
-constexpr int32_t kMaxPracticeDuration = 15000;
 constexpr int kMaxExtraTimeSeconds = 7;
 // Duration kinds of the practice (RadioGroup1).
 constexpr int kDurationTime = 0;
 constexpr int kDurationLaps = 1;
 constexpr int kDurationUnlimited = 2;
-
-// A practice duration as typed: a whole number 1..15000, else nothing.
-std::optional<int32_t> PracticeDuration(std::string_view text);
 
 // The practice set-up before a session: track, duration (minutes, laps or
 // unlimited), extra time and timing-window layout; the timing options and
@@ -48,9 +43,12 @@ public:
     void SetTag(int tag) { m_tag = tag; }
     int Tag() const { return m_tag; }
 
-    // FormActivate: the duration field's state, the tracks, the layouts and
+    // Each showing: the duration field's state, the tracks, the layouts and
     // the extra time from the settings.
-    void FormActivate();
+    void FillFromModel();
+    // OK: a duration that is no number 1..15000 makes the practice
+    // unlimited; the track and layout chosen are remembered.
+    void Store();
     // What the session set-up reads after OK: track, limit and layout.
     void FillSetupRecord(TSessionSetupRecord& record) const;
     // Filled from the timing wizard without being shown: track, duration
@@ -84,10 +82,11 @@ private:
     void FillLayoutCombo();
     void RadioGroup1Click();
     void ExtraTimeUpDownClick();
-    void OKBtnClick();
     void HWBtnClick();
     void LayoutConfigBtnClick();
-    // FormDestroy: the duration's value and kind are offered next time.
+    // The duration as last chosen (once, when the form is made).
+    void FillDurationFromSettings();
+    // When the form goes: the duration's value and kind are offered next time.
     void StoreDuration() const;
 
     int m_tag = 1;

@@ -90,6 +90,15 @@ void SelectFont(TmxFlatComboBox* combo, const std::string& name)
     combo->setCurrentIndex(std::max(at, 0));
 }
 
+void ShowNameFault(TLayoutNameFault fault)
+{
+    if (fault == TLayoutNameFault::Empty)
+        ShowMessage(GMA().GetMessage("ChampionshipsDlg", "NoName"), TMsgDlgType::Error, MsgButtons::OK);
+    else if (fault == TLayoutNameFault::Taken)
+        ShowMessage(GMA().GetMessage("TimingWindowLayoutSetupDialog", "SetupExists"), TMsgDlgType::Error,
+                    MsgButtons::OK);
+}
+
 } // namespace
 
 TTimingWindowLayoutSetupDialog::TTimingWindowLayoutSetupDialog(
@@ -299,8 +308,7 @@ void TTimingWindowLayoutSetupDialog::ConnectHandlers()
     for (TmxFlatEdit* e : {PrefixFontSizeEdit, FontSizeEdit, MainYOffsetEdit, PrefixEdit})
         ConnectGuarded(e, &QLineEdit::textChanged, this, [this] { EditChanged(); });
     ConnectGuarded(MaxColsCombo, &QComboBox::activated, this, [this] {
-        ApplyLayout();
-        ApplyElement();
+        Store();
         Preview();
     });
     ConnectGuarded(FontCombo, &QComboBox::activated, this, [this] {
@@ -377,8 +385,7 @@ void TTimingWindowLayoutSetupDialog::ConnectHandlers()
     for (TmxFlatCheckBox* c : LaneChecks)
         ConnectGuarded(c, &QCheckBox::clicked, this, &TTimingWindowLayoutSetupDialog::LaneCheckClick);
     ConnectGuarded(UpdatePreviewBtn, &QPushButton::clicked, this, [this] {
-        ApplyLayout();
-        ApplyElement();
+        Store();
         Preview();
     });
     ConnectGuarded(ResBtn, &QPushButton::clicked, this, &TTimingWindowLayoutSetupDialog::ResBtnClick);
@@ -472,7 +479,7 @@ void TTimingWindowLayoutSetupDialog::FormActivate()
         if (!m_previewWasShown)
             m_preview->ShowWindow();
     }
-    ShowLayout();
+    FillFromModel();
     Preview();
     // Beside its preview, so that the user sees what the edits do.
     if (QWidget* shown = m_preview ? m_preview->Window() : nullptr; shown && shown->isVisible())
@@ -482,7 +489,7 @@ void TTimingWindowLayoutSetupDialog::FormActivate()
     activateWindow();
 }
 
-void TTimingWindowLayoutSetupDialog::ShowLayout()
+void TTimingWindowLayoutSetupDialog::FillFromModel()
 {
     TTimingWindowLayout* l = CurrentLayout();
     if (!l)
@@ -586,19 +593,22 @@ void TTimingWindowLayoutSetupDialog::ApplyLayout()
     TTimingWindowLayout* l = CurrentLayout();
     if (!l)
         return;
-    const std::string name = LayoutNameEdit->text().toStdString();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ChampionshipsDlg", "NoName"), TMsgDlgType::Error, MsgButtons::OK);
-    } else if (TimingWindowLayouts().NameExists(CutToCapacity(name, kLayoutNameCapacity), m_layoutIndex)) {
-        ShowMessage(GMA().GetMessage("TimingWindowLayoutSetupDialog", "SetupExists"), TMsgDlgType::Error,
-                    MsgButtons::OK);
-    } else if (l->Name != CutToCapacity(name, kLayoutNameCapacity)) {
-        l->Name = CutToCapacity(name, kLayoutNameCapacity);
+    // A refused name is told and left in the edit; the other values still apply.
+    const std::string before = l->Name;
+    const TLayoutNameFault fault = TimingWindowLayouts().Rename(m_layoutIndex, LayoutNameEdit->text().toStdString());
+    if (fault != TLayoutNameFault::None)
+        ShowNameFault(fault);
+    else if (l->Name != before)
         FillLayoutsCombo();
-    }
     if (const auto size = NumberIn(PrefixFontSizeEdit, kMinLayoutFontSize, kMaxLayoutFontSize))
         l->PrefixFontSize = static_cast<uint8_t>(*size);
     l->MaxColumns = static_cast<uint8_t>(MaxColsCombo->currentIndex() + 1);
+}
+
+void TTimingWindowLayoutSetupDialog::Store()
+{
+    ApplyLayout();
+    ApplyElement();
 }
 
 void TTimingWindowLayoutSetupDialog::ApplyElement()
@@ -632,8 +642,7 @@ void TTimingWindowLayoutSetupDialog::EditChanged()
 {
     if (m_updating || !m_activated)
         return;
-    ApplyLayout();
-    ApplyElement();
+    Store();
     AutoPreview();
 }
 
@@ -653,34 +662,28 @@ void TTimingWindowLayoutSetupDialog::AutoPreview()
 
 void TTimingWindowLayoutSetupDialog::LayoutsComboChange(int row)
 {
-    ApplyLayout();
-    ApplyElement();
+    Store();
     m_layoutIndex = row + 1;
-    ShowLayout();
+    FillFromModel();
 }
 
 void TTimingWindowLayoutSetupDialog::CopyLayoutBtnClick()
 {
-    const std::string name = CutToCapacity(CopyLayoutNameEdit->text().toStdString(), kLayoutNameCapacity);
+    const std::string typed = CopyLayoutNameEdit->text().toStdString();
     TTimingWindowLayouts& list = TimingWindowLayouts();
-    if (name.empty()) {
-        ShowMessage(GMA().GetMessage("ChampionshipsDlg", "NoName"), TMsgDlgType::Error, MsgButtons::OK);
+    if (const TLayoutNameFault fault = list.NameFault(typed, 0); fault != TLayoutNameFault::None) {
+        ShowNameFault(fault);
         return;
     }
-    if (list.NameExists(name, 0)) {
-        ShowMessage(GMA().GetMessage("TimingWindowLayoutSetupDialog", "SetupExists"), TMsgDlgType::Error,
-                    MsgButtons::OK);
-        return;
-    }
-    ApplyLayout();
-    ApplyElement();
+    const std::string name = CutToCapacity(typed, kLayoutNameCapacity);
+    Store();
     const TTimingWindowLayout* source = CurrentLayout();
     // A full list takes no copy, and the editor stays where it is.
     if (!source || !list.CopyLayout(*source, name))
         return;
     m_layoutIndex = list.Count();
     FillLayoutsCombo();
-    ShowLayout();
+    FillFromModel();
 }
 
 void TTimingWindowLayoutSetupDialog::RemoveLayoutBtnClick()
@@ -694,7 +697,7 @@ void TTimingWindowLayoutSetupDialog::RemoveLayoutBtnClick()
     list.Delete(m_layoutIndex);
     m_layoutIndex = std::min(m_layoutIndex, list.Count());
     FillLayoutsCombo();
-    ShowLayout();
+    FillFromModel();
 }
 
 void TTimingWindowLayoutSetupDialog::MoveElements(const std::function<void(TTimingWindowLayout&)>& move, int selectRow)
@@ -751,8 +754,7 @@ void TTimingWindowLayoutSetupDialog::ResBtnClick()
 
 void TTimingWindowLayoutSetupDialog::CloseBtnClick()
 {
-    ApplyLayout();
-    ApplyElement();
+    Store();
     m_activated = false;
     if (m_preview) {
         m_preview->SetLayoutEditorClosed(true);
@@ -784,8 +786,7 @@ bool TTimingWindowLayoutSetupDialog::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::MouseButtonPress && m_activated) {
         if (watched == PrefixFontSizeEdit)
             GuardedCall([this] {
-                ApplyLayout();
-                ApplyElement();
+                Store();
             });
         else
             GuardedCall([this] { ApplyElement(); });

@@ -57,7 +57,11 @@ public:
     // window's new size shown after a resize took it into the layout.
     void RefreshWindowSize();
 
-    void ShowLayout();
+    // The controls from the current layout.
+    void FillFromModel();
+    // The layout's and the selected element's entries into the layout; a
+    // refused layout name is told and changes nothing.
+    void Store();
     void ApplyLayout();
     void ApplyElement();
     void ShowElement();

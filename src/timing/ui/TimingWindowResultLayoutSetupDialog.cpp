@@ -177,6 +177,14 @@ void TTimingWindowResultLayoutSetupDialog::FormActivate()
 {
     if (m_preview)
         m_preview->Open();
+    FillFromModel();
+    Preview();
+}
+
+void TTimingWindowResultLayoutSetupDialog::FillFromModel()
+{
+    // The style checks' handlers write to the layout only once it is shown.
+    m_loaded = false;
     std::vector<std::string> fonts;
     FillFontNames(fonts, kDefaultLayoutFont);
     for (TmxFlatComboBox* combo : {Lane.FontCombo, Back.FontCombo}) {
@@ -185,7 +193,6 @@ void TTimingWindowResultLayoutSetupDialog::FormActivate()
         for (const std::string& f : fonts)
             combo->addItem(QString::fromStdString(f));
     }
-    Preview();
     const auto select = [](TmxFlatComboBox* combo, const std::string& name) {
         const QSignalBlocker block(combo);
         const int at = combo->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -33,6 +33,8 @@ public:
     ~TTimingWindowResultLayoutSetupDialog() override;
 
     void TranslateCaptions();
+    // The controls from the layout's standings fonts.
+    void FillFromModel();
     void Preview();
     void AutoPreview();
 
