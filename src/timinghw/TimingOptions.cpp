@@ -49,6 +49,7 @@ void StoreTimingOptions(TKVGlobals& g, const TTimingOptionsEntry& e)
     StoreGiven(e.SaveLapsMode, g.SaveLapsMode);
     StoreGiven(e.SaveDatAfterSession, g.SaveDatAfterSession);
     StoreGiven(e.UseStandardTrack, g.UseStandardTrack);
+    StoreInRange(e.TimerInterval, 1, kInt32Max, g.TimerInterval);
     StoreInRange(e.Scale, 1, kInt32Max, g.Scale);
     StoreGiven(e.UseScaleForAllTracks, g.UseScaleForAllTracks);
     StoreGiven(e.ShowWizard, g.ShowWizard);

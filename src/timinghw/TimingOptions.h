@@ -34,6 +34,7 @@ struct TTimingOptionsEntry {
     std::optional<uint8_t> SaveLapsMode;
     std::optional<bool> SaveDatAfterSession;
     std::optional<bool> UseStandardTrack;
+    std::optional<int64_t> TimerInterval;
     std::optional<int64_t> Scale;
     std::optional<bool> UseScaleForAllTracks;
     std::optional<bool> ShowWizard;

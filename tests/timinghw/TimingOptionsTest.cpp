@@ -40,6 +40,7 @@ TEST(TimingOptions, TypedNumbersAreStoredWithinTheirRangeOnly)
          kMaxOutOfFuelSeconds},
         {"EmptyLPTTime", &E::EmptyLPTTime, [](const TKVGlobals& g) { return g.EmptyLPTTime; }, 1,
          kMaxOutOfFuelSeconds},
+        {"TimerInterval", &E::TimerInterval, [](const TKVGlobals& g) { return g.TimerInterval; }, 1, i32max},
         {"Scale", &E::Scale, [](const TKVGlobals& g) { return g.Scale; }, 1, i32max},
     };
     for (const TOptionRangeCase& c : cases) {

@@ -335,10 +335,11 @@ TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
                        [this, action] { EmptyRadioClick(action); });
     ConnectGuarded(SaveAllLapsCheck, &QCheckBox::toggled, this, &TManageTimingDlg::SaveAllLapsCheckClick);
     ConnectGuarded(TimerIntervalEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::optional<int64_t> v = ParseInt(text);
-        if (v && *v >= 1 && *v <= INT32_MAX)
-            KVGlobals().TimerInterval = static_cast<int32_t>(*v);
-        else
+        // Taken as typed; a refused text shows the stored interval again.
+        TTimingOptionsEntry interval;
+        interval.TimerInterval = ParseInt(text);
+        StoreTimingOptions(KVGlobals(), interval);
+        if (!interval.TimerInterval || *interval.TimerInterval != KVGlobals().TimerInterval)
             TimerIntervalEdit->setText(N(KVGlobals().TimerInterval));
     });
     ConnectGuarded(ShowLapTableAfterSessionCheck, &QCheckBox::toggled, this, [this](bool on) {
