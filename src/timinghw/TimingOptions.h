@@ -45,6 +45,7 @@ bool IsMaxNumFastLaps(int64_t typed);
 
 // Stores each given option; a number outside its option's range leaves the
 // stored value, as a slip of the keyboard should not reach a session.
-void StoreTimingOptions(TKVGlobals& globals, const TTimingOptionsEntry& entry);
+// False when a given number was left out so.
+bool StoreTimingOptions(TKVGlobals& globals, const TTimingOptionsEntry& entry);
 
 } // namespace kv

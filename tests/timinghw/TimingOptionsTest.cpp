@@ -47,16 +47,16 @@ TEST(TimingOptions, TypedNumbersAreStoredWithinTheirRangeOnly)
         TKVGlobals g;
         const int64_t before = c.stored(g);
         TTimingOptionsEntry e;
-        StoreTimingOptions(g, e);
+        EXPECT_TRUE(StoreTimingOptions(g, e));
         EXPECT_EQ(c.stored(g), before) << c.name << " not given";
         for (int64_t typed : {c.min, c.max}) {
             e.*c.typed = typed;
-            StoreTimingOptions(g, e);
+            EXPECT_TRUE(StoreTimingOptions(g, e)) << c.name << " " << typed;
             EXPECT_EQ(c.stored(g), typed) << c.name << " " << typed;
         }
         for (int64_t typed : {c.min - 1, c.max + 1, int64_t{-1000000000000}, int64_t{1000000000000}}) {
             e.*c.typed = typed;
-            StoreTimingOptions(g, e);
+            EXPECT_FALSE(StoreTimingOptions(g, e)) << c.name << " " << typed;
             EXPECT_EQ(c.stored(g), c.max) << c.name << " " << typed;
         }
     }
@@ -74,7 +74,7 @@ TEST(TimingOptions, ChoicesAreStoredAsGiven)
     e.UseStandardTrack = !g.UseStandardTrack;
     e.UseScaleForAllTracks = !g.UseScaleForAllTracks;
     e.ShowWizard = !g.ShowWizard;
-    StoreTimingOptions(g, e);
+    EXPECT_TRUE(StoreTimingOptions(g, e));
     EXPECT_EQ(g.TimingInput, 1);
     EXPECT_EQ(g.LapTimeLimit, 12345);
     EXPECT_EQ(g.UseLapTime, *e.UseLapTime);

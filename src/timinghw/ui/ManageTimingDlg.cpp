@@ -338,8 +338,7 @@ TManageTimingDlg::TManageTimingDlg(QWidget* parent) : QDialog(parent)
         // Taken as typed; a refused text shows the stored interval again.
         TTimingOptionsEntry interval;
         interval.TimerInterval = ParseInt(text);
-        StoreTimingOptions(KVGlobals(), interval);
-        if (!interval.TimerInterval || *interval.TimerInterval != KVGlobals().TimerInterval)
+        if (!interval.TimerInterval || !StoreTimingOptions(KVGlobals(), interval))
             TimerIntervalEdit->setText(N(KVGlobals().TimerInterval));
     });
     ConnectGuarded(ShowLapTableAfterSessionCheck, &QCheckBox::toggled, this, [this](bool on) {
