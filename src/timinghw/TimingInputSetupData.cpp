@@ -749,4 +749,29 @@ void TTimingAllInputSetups::SetOldBoxSettings(const std::array<uint8_t, 4>& byte
     first.AfterRun[0] = bytes[3];
 }
 
+bool SetBoxSetting(TTimingAllInputSetups& setups, int box, int which, int64_t value)
+{
+    if (which < 0 || which >= static_cast<int>(kBoxSettingMax.size()) || value < 0 ||
+        value > kBoxSettingMax[static_cast<size_t>(which)])
+        return false;
+    const auto v = static_cast<uint8_t>(value);
+    if (which == 0)
+        setups.SetLevel(box, v);
+    else if (which == 1)
+        setups.SetDelay(box, v);
+    else
+        setups.SetAfterRun(box, v);
+    return true;
+}
+
+void StoreSplitDistances(TTimingAllInputSetups& setups, int split,
+                         const std::array<std::optional<int32_t>, kLaneCount>& typed)
+{
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        const std::optional<int32_t>& mm = typed[static_cast<size_t>(lane - 1)];
+        if (mm && *mm >= kMinSplitDistanceMm)
+            setups.SetSplitDistance(split, lane, *mm);
+    }
+}
+
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,22 @@ private:
     int m_current = 1;
     std::string m_defaultName;
 };
+
+// A box's settings a user sets, in the order level, delay, after-run, and
+// the highest each may be.
+constexpr std::array<int, 3> kBoxSettingMax{130, 50, 15};
+
+// Sets the current set-up's box setting `which` (0 level, 1 delay,
+// 2 after-run) when `value` lies within 0..its maximum; false leaves it.
+bool SetBoxSetting(TTimingAllInputSetups& setups, int box, int which, int64_t value);
+
+// The shortest split distance kept, in mm.
+constexpr int32_t kMinSplitDistanceMm = 100;
+
+// The typed distances of `split` (nullopt: left as shown) into the current
+// set-up; a lane's distance shorter than kMinSplitDistanceMm stays as it was.
+void StoreSplitDistances(TTimingAllInputSetups& setups, int split,
+                         const std::array<std::optional<int32_t>, kLaneCount>& typed);
 
 // The program's set-ups (made by the timing hardware's reset, see
 // TimingHwLists.h).

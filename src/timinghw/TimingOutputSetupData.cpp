@@ -719,4 +719,12 @@ bool LoadOutputConfigFile(TTimingOutputConfiguration& config, const std::string&
     return ReadExchangeFile(fileName, [&config](TBBuffer& b) { return ReadOutputConfig(config, b); });
 }
 
+bool StoreTypedDuration(TAllTimingOutputConfigurations& outputs, TOutputGroup group, int index, int64_t typed)
+{
+    if (typed < 0 || typed > kMaxOutputDurationMs)
+        return false;
+    outputs.SetDuration(group, index, static_cast<int32_t>(typed));
+    return true;
+}
+
 } // namespace kv

@@ -282,6 +282,10 @@ private:
     TPortOutputQueue* m_queue = nullptr;
 };
 
+// A typed pulse duration into a signal of the current configuration when
+// it is one of 0..kMaxOutputDurationMs; false leaves the stored one.
+bool StoreTypedDuration(TAllTimingOutputConfigurations& outputs, TOutputGroup group, int index, int64_t typed);
+
 // The ".koc" file of one configuration, written crash-safely (EInOutError
 // when it can't be; the old file stays).
 void SaveOutputConfigFile(const TTimingOutputConfiguration& config, const std::string& fileName);

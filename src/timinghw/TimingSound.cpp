@@ -4,6 +4,7 @@
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "core/FileNames.h"
 #include "core/GMA.h"
 #include "core/Win1252.h"
 #include "timinghw/ExchangeFiles.h"
@@ -293,6 +294,37 @@ void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int eve
     if (pattern < 1 || pattern > patterns.GetCount())
         return;
     output.PlayTimingSound(patterns.Item(pattern).Sound(event, index));
+}
+
+void StoreSound(TTimingSound& sound, const TTimingSoundEntry& entry)
+{
+    const auto storeInRange = [](const std::optional<int64_t>& typed, int32_t min, int32_t max, int32_t& value) {
+        if (typed && *typed >= min && *typed <= max)
+            value = static_cast<int32_t>(*typed);
+    };
+    if (entry.Mode)
+        sound.Mode = *entry.Mode;
+    if (entry.Count)
+        sound.Count = *entry.Count;
+    storeInRange(entry.Duration, kMinBeepMs, kMaxBeepMs, sound.Duration);
+    storeInRange(entry.Pause, kMinBeepMs, kMaxBeepMs, sound.Pause);
+    storeInRange(entry.Pitch, kMinBeepPitch, kMaxBeepPitch, sound.Pitch);
+    sound.WaveFile = entry.WaveFile;
+}
+
+bool SwitchOffMissingWaves(TTimingSoundPattern& pattern, const std::string& folder)
+{
+    bool switchedOff = false;
+    for (int event = 1; event <= kSoundEventCount; ++event)
+        for (int index = 1; index <= kSoundsPerSetting; ++index) {
+            TTimingSound& s = pattern.Sound(event, index);
+            if (s.Mode == kSoundModeWave && FindFileIgnoringCase(folder, s.WaveFile).empty()) {
+                s.Mode = kSoundModeNone;
+                s.WaveFile.clear();
+                switchedOff = true;
+            }
+        }
+    return switchedOff;
 }
 
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,17 @@ constexpr const char* kSoundPatternFileVersion = "010003";
 constexpr const char* kSoundPatternFileVersion2 = "010002";   // 4 sounds per setting
 constexpr const char* kSoundPatternFileVersion1 = "010001";   // as 2; split sounds fixed up
 constexpr const char* kSoundPatternFileVersion0 = "010000";   // as 1; last-lap sounds reset
+
+// What the sound editor hands over for one sound: each value the user set,
+// nullopt for one left as it was. Numbers come as typed.
+struct TTimingSoundEntry {
+    std::optional<uint8_t> Mode;
+    std::optional<uint8_t> Count;
+    std::optional<int64_t> Duration;
+    std::optional<int64_t> Pause;
+    std::optional<int64_t> Pitch;
+    std::string WaveFile;
+};
 
 struct TTimingSound {
     uint8_t Mode = kSoundModeNone;
@@ -200,5 +212,14 @@ private:
 // sound output; a pattern outside the list plays nothing.
 void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int event, int index,
                       TSoundOutput& output);
+
+// Stores the entry into `sound`; a duration or pause outside the beep
+// ranges of SoundOutput.h (10..1000 ms), or a pitch outside 50..15000 Hz,
+// leaves the stored value.
+void StoreSound(TTimingSound& sound, const TTimingSoundEntry& entry);
+
+// Switches off the sounds of `pattern` that play a wave file `folder` does
+// not hold (whatever the case of its name); true when any was.
+bool SwitchOffMissingWaves(TTimingSoundPattern& pattern, const std::string& folder);
 
 } // namespace kv

@@ -197,6 +197,19 @@ TEST_F(ManageTimingDlgTest, EditsOutsideTheirRangeAreIgnoredAndEscStoresLikeClos
     }
 }
 
+TEST_F(ManageTimingDlgTest, TimerIntervalIsTakenAsTypedAndARefusedTextShowsTheStoredOne)
+{
+    auto dlg = Open();
+    ShowPage(*dlg, 4);
+    TypeOver(dlg->TimerIntervalEdit, QStringLiteral("30"));
+    EXPECT_EQ(KVGlobals().TimerInterval, 30);
+    for (const char* refused : {"0", "-", "x"}) {
+        TypeOver(dlg->TimerIntervalEdit, QString::fromLatin1(refused));
+        EXPECT_EQ(KVGlobals().TimerInterval, 30) << refused;
+        EXPECT_EQ(dlg->TimerIntervalEdit->text(), QStringLiteral("30")) << refused;
+    }
+}
+
 TEST_F(ManageTimingDlgTest, OutputChoicesNeedOutputsAndPortAccess)
 {
     // No port access in this test: the output-signal choices are off, and a

@@ -344,6 +344,25 @@ TEST_F(OutputConfigurationsTest, AccessorsFollowTheirGroupRules)
     EXPECT_THROW(list.SetDuration(G::Lane, 1, 10), ERangeError);
 }
 
+TEST_F(OutputConfigurationsTest, TypedDurationsOutsideTheirRangeAreNotStored)
+{
+    TAllTimingOutputConfigurations list;
+    list.SetDuration(G::SF, 4, 250);
+    const struct {
+        int64_t typed;
+        bool stored;
+        int32_t duration;
+    } cases[] = {
+        {-1, false, 250}, {0, true, 0}, {65535, true, 65535}, {65536, false, 65535}, {1000000000000, false, 65535},
+        {40, true, 40},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StoreTypedDuration(list, G::SF, 4, c.typed), c.stored) << c.typed;
+        EXPECT_EQ(list.GetDuration(G::SF, 4), c.duration) << c.typed;
+    }
+    EXPECT_THROW(StoreTypedDuration(list, G::Lane, 1, 10), ERangeError);
+}
+
 TEST_F(OutputConfigurationsTest, PinUsageReport)
 {
     TAllTimingOutputConfigurations list;

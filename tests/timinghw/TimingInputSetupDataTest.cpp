@@ -294,6 +294,52 @@ TEST_F(InputSetupsTest, CopyOfCurrentTakesEverythingButTheName)
     EXPECT_EQ(list.Setups(2), expected);
 }
 
+TEST_F(InputSetupsTest, BoxSettingsAreSetWithinTheirRangesOnly)
+{
+    struct {
+        int which;
+        int64_t value;
+        bool set;
+    } const cases[] = {
+        {0, 0, true},  {0, 130, true}, {0, 131, false}, {0, -1, false},
+        {1, 50, true}, {1, 51, false}, {2, 15, true},   {2, 16, false}, {2, 1000, false},
+    };
+    for (const auto& c : cases) {
+        TTimingAllInputSetups list("Standard");
+        const TTimingAllInputSetups before = list;
+        EXPECT_EQ(SetBoxSetting(list, 2, c.which, c.value), c.set) << c.which << " " << c.value;
+        const std::array<uint8_t, 3> stored{list.GetLevel(2), list.GetDelay(2), list.GetAfterRun(2)};
+        if (c.set)
+            EXPECT_EQ(stored[static_cast<size_t>(c.which)], c.value) << c.which;
+        else
+            EXPECT_EQ(list, before) << c.which << " " << c.value;
+    }
+}
+
+TEST_F(InputSetupsTest, SplitDistancesShorterThanTenCentimetresAreNotStored)
+{
+    TTimingAllInputSetups list("Standard");
+    std::array<std::optional<int32_t>, kLaneCount> typed{};
+    typed[0] = 100;
+    typed[1] = 99;
+    typed[2] = 0;
+    typed[3] = -500;
+    typed[4] = 123456;
+    StoreSplitDistances(list, 2, typed);
+    const std::array<int32_t, kLaneCount> expected{100,
+                                                   kDefaultSplitDistance,
+                                                   kDefaultSplitDistance,
+                                                   kDefaultSplitDistance,
+                                                   123456,
+                                                   kDefaultSplitDistance,
+                                                   kDefaultSplitDistance,
+                                                   kDefaultSplitDistance};
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+        EXPECT_EQ(list.GetSplitDistance(2, lane), expected[lane - 1]) << lane;
+        EXPECT_EQ(list.GetSplitDistance(1, lane), kDefaultSplitDistance) << lane;
+    }
+}
+
 TEST_F(InputSetupsTest, NoMoreThanEightSetups)
 {
     TTimingAllInputSetups list("Standard");

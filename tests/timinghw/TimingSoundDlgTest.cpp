@@ -202,6 +202,23 @@ TEST_F(TimingSoundDlgTest, NewCopiesTheEditedPatternAndTheFourthDisablesNewAndIm
     EXPECT_FALSE(dlg->ImportBtn->isEnabled());
 }
 
+TEST_F(TimingSoundDlgTest, NewAndRenameRefuseAnEmptyName)
+{
+    auto dlg = Open();
+    TypeOver(dlg->PatternNameEdit, QString());
+    PressFocusedKey(Qt::Key_Backspace);
+    ASSERT_TRUE(dlg->PatternNameEdit->text().isEmpty());
+    const TTimingSoundPatterns before = patterns;
+    for (TmxFlatButton* button : {dlg->PatternNewBtn, dlg->PatternRenameBtn}) {
+        responder.messages.clear();
+        ClickAt(button);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName")})
+            << button->objectName().toStdString();
+        EXPECT_EQ(patterns, before) << button->objectName().toStdString();
+        EXPECT_EQ(patterns.Item(1).Name, before.Item(1).Name);
+    }
+}
+
 TEST_F(TimingSoundDlgTest, DeleteOnlyOnYes)
 {
     patterns.Add("B");

@@ -232,6 +232,54 @@ TEST_F(TimingSoundTest, KspExportAndRefusedFiles)
     EXPECT_THROW(p.ExportToFile(dir.File("missing/folder.ksp")), EInOutError);
 }
 
+TEST_F(TimingSoundTest, TypedBeepValuesAreStoredWithinTheEditorsRangesOnly)
+{
+    struct Case {
+        int64_t typed;
+        int32_t duration;   // duration and pause share their range
+        int32_t pitch;
+    };
+    const Case cases[] = {
+        {9, 100, 1500},     {10, 10, 1500},     {1000, 1000, 1000}, {1001, 1000, 1001},
+        {49, 49, 1001},     {50, 50, 50},       {15000, 50, 15000}, {15001, 50, 15000},
+        {-10, 50, 15000},   {100000000000, 50, 15000},
+    };
+    TTimingSound sound;
+    for (const Case& c : cases) {
+        TTimingSoundEntry e;
+        e.Duration = c.typed;
+        e.Pause = c.typed;
+        e.Pitch = c.typed;
+        e.WaveFile = "w.wav";
+        StoreSound(sound, e);
+        EXPECT_EQ(sound.Duration, c.duration) << c.typed;
+        EXPECT_EQ(sound.Pause, c.duration) << c.typed;
+        EXPECT_EQ(sound.Pitch, c.pitch) << c.typed;
+    }
+    // Mode and count only when given; the wave file always.
+    StoreSound(sound, TTimingSoundEntry{});
+    EXPECT_EQ(sound, (TTimingSound{kSoundModeNone, 1, 50, 50, 15000, ""}));
+    StoreSound(sound, TTimingSoundEntry{kSoundModeWave, 4, std::nullopt, std::nullopt, std::nullopt, "x.wav"});
+    EXPECT_EQ(sound, (TTimingSound{kSoundModeWave, 4, 50, 50, 15000, "x.wav"}));
+}
+
+TEST_F(TimingSoundTest, SoundsOfMissingWaveFilesAreSwitchedOff)
+{
+    WriteFile(dir.File("Here.WAV"), {1});
+    TTimingSoundPattern p;
+    p.InitNew("P");
+    const auto wave = [](const char* file) { return TTimingSound{kSoundModeWave, 1, 100, 100, 1500, file}; };
+    p.Sound(SoundEvent::LightsOn, 1) = wave("here.wav");
+    p.Sound(SoundEvent::SF, 8) = wave("gone.wav");
+    p.Sound(SoundEvent::LastLap, 3) = TTimingSound{kSoundModeSpeaker, 1, 100, 100, 1500, "gone.wav"};
+    TTimingSoundPattern expected = p;
+    expected.Sound(SoundEvent::SF, 8) = TTimingSound{kSoundModeNone, 1, 100, 100, 1500, ""};
+    EXPECT_TRUE(SwitchOffMissingWaves(p, dir.Path()));
+    EXPECT_EQ(p, expected);
+    EXPECT_FALSE(SwitchOffMissingWaves(p, dir.Path()));
+    EXPECT_EQ(p, expected);
+}
+
 TEST_F(TimingSoundTest, ListOperations)
 {
     TTimingSoundPatterns list("Default");

@@ -33,6 +33,7 @@
 #include "timinghw/SoundOutput.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "timinghw/TimingOptions.h"
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 #include "timinghw/ui/HwTexts.h"
@@ -49,7 +50,6 @@ namespace {
 constexpr int kHelpContext = 21030;
 constexpr int kMinLights = 2;
 constexpr int kMaxLights = 5;
-constexpr int32_t kMaxOutOfFuelSeconds = 2147460;
 
 // The names of a list into its combo, the 1-based current entry selected.
 template <typename TList>
@@ -329,10 +329,10 @@ TManageTimingDlg::TManageTimingDlg(QWidget* parent, TTimingOptionsLinks links)
                        [this, action] { EmptyRadioClick(action); });
     ConnectGuarded(SaveAllLapsCheck, &QCheckBox::toggled, this, &TManageTimingDlg::SaveAllLapsCheckClick);
     ConnectGuarded(TimerIntervalEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const std::optional<int64_t> v = ParseInt(text);
-        if (v && *v >= 1 && *v <= INT32_MAX)
-            KVGlobals().TimerInterval = static_cast<int32_t>(*v);
-        else
+        // Taken as typed; a refused text shows the stored interval again.
+        TTimingOptionsEntry interval;
+        interval.TimerInterval = ParseInt(text);
+        if (!interval.TimerInterval || !StoreTimingOptions(KVGlobals(), interval))
             TimerIntervalEdit->setText(N(KVGlobals().TimerInterval));
     });
     ConnectGuarded(ShowLapTableAfterSessionCheck, &QCheckBox::toggled, this, [this](bool on) {
@@ -439,7 +439,7 @@ void TManageTimingDlg::TranslateCaptions()
 void TManageTimingDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    GuardedCall([this] { FormActivate(); });
+    GuardedCall([this] { FillFromModel(); });
 }
 
 void TManageTimingDlg::Fill(QLineEdit* edit, const QString& text)
@@ -450,28 +450,22 @@ void TManageTimingDlg::Fill(QLineEdit* edit, const QString& text)
 
 bool TManageTimingDlg::Changed(const QLineEdit* edit) const { return edit->isModified(); }
 
-std::optional<int64_t> TManageTimingDlg::ChangedInt(const QLineEdit* edit, int64_t min, int64_t max) const
+std::optional<int64_t> TManageTimingDlg::ChangedInt(const QLineEdit* edit) const
 {
     if (!Changed(edit))
         return std::nullopt;
-    const std::optional<int64_t> v = ParseInt(edit->text());
-    if (!v || *v < min || *v > max)
-        return std::nullopt;
-    return v;
+    return ParseInt(edit->text());
 }
 
-std::optional<int> TManageTimingDlg::ChangedVolume(const QLineEdit* edit, int min, int max) const
+std::optional<int64_t> TManageTimingDlg::ChangedVolume(const QLineEdit* edit) const
 {
-    const std::optional<int64_t> shown = ChangedInt(edit, INT32_MIN, INT32_MAX);
-    if (!shown)
+    const std::optional<int64_t> shown = ChangedInt(edit);
+    if (!shown || *shown < INT32_MIN || *shown > INT32_MAX)
         return std::nullopt;
-    const int32_t litres = RoundHalfEven(GMA().VolumeFromDisplay(static_cast<float>(*shown)));
-    if (litres < min || litres > max)
-        return std::nullopt;
-    return litres;
+    return RoundHalfEven(GMA().VolumeFromDisplay(static_cast<float>(*shown)));
 }
 
-void TManageTimingDlg::FormActivate()
+void TManageTimingDlg::FillFromModel()
 {
     TKVGlobals& g = KVGlobals();
     m_fillingControls = true;
@@ -671,7 +665,7 @@ void TManageTimingDlg::InSetupClick()
         TTimingRNDSetupDlg dlg(this);
         RunModal(dlg);
     }
-    FormActivate();
+    FillFromModel();
 }
 
 void TManageTimingDlg::SoundSetupBtnClick()
@@ -683,7 +677,7 @@ void TManageTimingDlg::SoundSetupBtnClick()
     dlg.SetPatternIndex(std::clamp(SoundCombo->currentIndex() + 1, 1, patterns.GetCount()));
     RunModal(dlg);
     patterns.SetCurrentIndex(std::clamp(dlg.PatternIndex(), 1, patterns.GetCount()));
-    FormActivate();
+    FillFromModel();
 }
 
 void TManageTimingDlg::OutputSetupBtnClick(TOutputSheet sheet)
@@ -694,7 +688,7 @@ void TManageTimingDlg::OutputSetupBtnClick(TOutputSheet sheet)
     TTimingOutputSignalConfigDlg dlg(outputs, PortOutputQueue(), SoundOutput().WaveFolder(), this);
     dlg.SetActivePage(sheet);
     RunModal(dlg);
-    FormActivate();
+    FillFromModel();
 }
 
 void TManageTimingDlg::StartPreviewBtnClick()
@@ -710,11 +704,17 @@ void TManageTimingDlg::StartPreviewBtnClick()
 
 void TManageTimingDlg::StoreLightTimings()
 {
-    TKVGlobals& g = KVGlobals();
-    for (auto [edit, setting] : {std::pair{BeforeEdit, &g.StartLightBefore}, std::pair{OnEdit, &g.StartLightOn},
-                                 std::pair{OffMinEdit, &g.StartLightOffMin}, std::pair{OffMaxEdit, &g.StartLightOffMax}})
-        if (const auto v = ChangedInt(edit, 1, 255))
-            *setting = static_cast<uint8_t>(*v);
+    TTimingOptionsEntry lights;
+    ReadLightTimings(lights);
+    StoreTimingOptions(KVGlobals(), lights);
+}
+
+void TManageTimingDlg::ReadLightTimings(TTimingOptionsEntry& e) const
+{
+    e.StartLightBefore = ChangedInt(BeforeEdit);
+    e.StartLightOn = ChangedInt(OnEdit);
+    e.StartLightOffMin = ChangedInt(OffMinEdit);
+    e.StartLightOffMax = ChangedInt(OffMaxEdit);
 }
 
 void TManageTimingDlg::done(int result)
@@ -722,7 +722,7 @@ void TManageTimingDlg::done(int result)
     // Close, Esc and the window's close box all store, as Close does.
     if (!m_closing) {
         m_closing = true;
-        GuardedCall([this] { CloseBtnClick(); });
+        GuardedCall([this] { Store(); });
         m_closing = false;
     }
     QDialog::done(result == QDialog::Rejected ? QDialog::Accepted : result);
@@ -730,7 +730,7 @@ void TManageTimingDlg::done(int result)
 
 void TManageTimingDlg::StoreMaxNumFastLaps()
 {
-    if (const std::optional<int64_t> m = ChangedInt(MaxNumFastLapsEdit, 15, 1500))
+    if (const std::optional<int64_t> m = ChangedInt(MaxNumFastLapsEdit); m && IsMaxNumFastLaps(*m))
         ChangeMaxNumFastLaps(Tracks(), KVGlobals(), static_cast<int32_t>(*m));
 }
 
@@ -744,50 +744,47 @@ void TManageTimingDlg::StoreLaneLengths()
     ChangeLaneLengths(Tracks(), KVGlobals(), typed);
 }
 
-void TManageTimingDlg::CloseBtnClick()
+TTimingOptionsEntry TManageTimingDlg::Entry() const
 {
-    TKVGlobals& g = KVGlobals();
-    StoreLightTimings();
-    g.TimingInput = static_cast<uint8_t>(std::max(InCombo->currentIndex(), 0));
-    if (const auto v = ChangedInt(PauseEdit, 1, INT32_MAX))
-        g.MinLapTime = static_cast<int32_t>(*v);
-    if (const auto v = ChangedInt(JumpStartLPTEdit, 1, 255))
-        g.JumpStartPenalty = static_cast<int32_t>(*v);
-    if (const auto v = ChangedInt(MinLapsForAvgEdit, INT32_MIN, INT32_MAX))
-        g.MinLapsForAvg = static_cast<int32_t>(*v);
-    if (const auto v = ChangedInt(SaveBestLapsNoEdit, INT32_MIN, INT32_MAX))
-        g.SaveBestLapsNo = static_cast<int32_t>(*v);
+    TTimingOptionsEntry e;
+    ReadLightTimings(e);
+    e.TimingInput = static_cast<uint8_t>(std::max(InCombo->currentIndex(), 0));
+    e.MinLapTime = ChangedInt(PauseEdit);
+    e.JumpStartPenalty = ChangedInt(JumpStartLPTEdit);
+    e.MinLapsForAvg = ChangedInt(MinLapsForAvgEdit);
+    e.SaveBestLapsNo = ChangedInt(SaveBestLapsNoEdit);
+    e.TotalFuel = ChangedVolume(TotalFuelEdit);
+    e.FuelSpeed = ChangedVolume(FuelSpeedEdit);
+    e.FuelConsumption = ChangedVolume(FuelConsuptionEdit);
+    e.FuelWait = ChangedInt(FuelWaitEdit);
+    e.EmptyPenaltyTime = ChangedInt(EmptyPenaltyTimeEdit);
+    e.EmptyLPTTime = ChangedInt(EmptyLPTTimeEdit);
+    if (Changed(LapTimeEdit) && IsLapTimeText(LapTimeEdit->text().toStdString()))
+        e.LapTimeLimit = TextToLapTime(LapTimeEdit->text().toStdString());
+    e.UseLapTime = UseLapTimeCheck->isChecked();
+    e.SaveLapsMode = static_cast<uint8_t>(std::max(SaveLapsGroup->ItemIndex(), 0));
+    e.SaveDatAfterSession = SaveDatAfterSessionCheck->isChecked();
+    e.UseStandardTrack = UseStandardTrackCheck->isChecked();
+    e.Scale = ChangedInt(ScaleEdit);
+    e.UseScaleForAllTracks = UseDefaultScaleCheck->isChecked();
+    e.ShowWizard = ShowWizardCheck->isChecked();
+    return e;
+}
+
+void TManageTimingDlg::Store()
+{
+    // The options in range first; the fast laps and lane lengths ask the
+    // user before they take anything from the tracks.
+    StoreTimingOptions(KVGlobals(), Entry());
     StoreMaxNumFastLaps();
     TimingAllInputSetups().SetFuelOptionFlag(UseFuelOptionCheck->isChecked());
-    if (const auto v = ChangedVolume(TotalFuelEdit, 15, 250))
-        g.TotalFuel = static_cast<uint8_t>(*v);
-    if (const auto v = ChangedVolume(FuelSpeedEdit, 1, 15))
-        g.FuelSpeed = static_cast<uint8_t>(*v);
-    if (const auto v = ChangedVolume(FuelConsuptionEdit, 1, 10))
-        g.FuelConsumption = static_cast<uint8_t>(*v);
-    if (const auto v = ChangedInt(FuelWaitEdit, 1, 10))
-        g.FuelWait = static_cast<uint8_t>(*v);
-    if (const auto v = ChangedInt(EmptyPenaltyTimeEdit, 1, kMaxOutOfFuelSeconds))
-        g.EmptyPenaltyTime = static_cast<int32_t>(*v);
-    if (const auto v = ChangedInt(EmptyLPTTimeEdit, 1, kMaxOutOfFuelSeconds))
-        g.EmptyLPTTime = static_cast<int32_t>(*v);
-    if (Changed(LapTimeEdit) && IsLapTimeText(LapTimeEdit->text().toStdString()))
-        g.LapTimeLimit = TextToLapTime(LapTimeEdit->text().toStdString());
-    g.UseLapTime = UseLapTimeCheck->isChecked();
-    g.SaveLapsMode = static_cast<uint8_t>(std::max(SaveLapsGroup->ItemIndex(), 0));
     if (SoundCombo->currentIndex() >= 0)
         TimingSoundPatterns().SetCurrentIndex(SoundCombo->currentIndex() + 1);
     if (OutputConfigCombo->currentIndex() >= 0)
         AllTimingOutputConfigurations().SetCurrentIndex(OutputConfigCombo->currentIndex() + 1);
-    g.SaveDatAfterSession = SaveDatAfterSessionCheck->isChecked();
-    g.UseStandardTrack = UseStandardTrackCheck->isChecked();
-    if (const auto v = ChangedInt(ScaleEdit, 1, INT32_MAX))
-        g.Scale = static_cast<int32_t>(*v);
-    g.UseScaleForAllTracks = UseDefaultScaleCheck->isChecked();
     if (Tracks().Count() > 0)
         Tracks().Items(1).Lanes = static_cast<uint8_t>(NumLanesGroup->ItemIndex() + 1);
     StoreLaneLengths();
-    g.ShowWizard = ShowWizardCheck->isChecked();
 }
 
 } // namespace kv

@@ -27,6 +27,7 @@ class TmxFlatGroupBox;
 class TmxFlatRadioButton;
 class TmxFlatRadioGroup;
 enum class TOutputSheet;
+struct TTimingOptionsEntry;
 
 // The timing options: where lap signals come from, sounds and output
 // signals, the start procedure, fuel, lap saving, the session window and
@@ -40,6 +41,10 @@ public:
     explicit TManageTimingDlg(QWidget* parent = nullptr, TTimingOptionsLinks links = {});
 
     void TranslateCaptions();
+    // The controls from the options and lists.
+    void FillFromModel();
+    // Every option the controls hold into the options and lists.
+    void Store();
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -140,7 +145,6 @@ protected:
     void done(int result) override;
 
 private:
-    void FormActivate();
     void FillSoundCombo();
     void FillOutputCombo();
     void FillLayoutCombo();
@@ -159,7 +163,6 @@ private:
     void StartPreviewBtnClick();
     void SoundSetupBtnClick();
     void OutputSetupBtnClick(TOutputSheet sheet);
-    void CloseBtnClick();
     void StoreMaxNumFastLaps();
     void StoreLaneLengths();
 
@@ -167,10 +170,12 @@ private:
     // typed into, so a unit conversion never rewrites an untouched value.
     void Fill(QLineEdit* edit, const QString& text);
     bool Changed(const QLineEdit* edit) const;
-    // The edit's integer when the user changed it and it lies in min..max.
-    std::optional<int64_t> ChangedInt(const QLineEdit* edit, int64_t min, int64_t max) const;
-    // A changed volume edit in litres within min..max.
-    std::optional<int> ChangedVolume(const QLineEdit* edit, int min, int max) const;
+    // The edit's integer when the user changed it to one.
+    std::optional<int64_t> ChangedInt(const QLineEdit* edit) const;
+    // A changed volume edit in litres.
+    std::optional<int64_t> ChangedVolume(const QLineEdit* edit) const;
+    TTimingOptionsEntry Entry() const;
+    void ReadLightTimings(TTimingOptionsEntry& e) const;
 
     TTimingOptionsLinks m_timingOptions;
     bool m_fillingControls = false;

@@ -34,24 +34,19 @@ namespace {
 
 constexpr int kHelpContext = 21071;
 constexpr int kTestPolls = 1000;
-constexpr int kMinSplitDistanceMm = 100;
 constexpr int kStatusWidth = 540;
 constexpr int kLaneColumns = 2;
 constexpr int kComboRows = 24;
 
-struct TBoxRange {
-    int max;
-    int tick;
-};
-// Level, delay, after-run.
-constexpr std::array<TBoxRange, 3> kBoxRanges{{{130, 10}, {50, 5}, {15, 1}}};
+// The slider ticks of level, delay and after-run.
+constexpr std::array<int, 3> kBoxTicks{10, 5, 1};
 
-QSlider* MakeTrack(QWidget* parent, const char* name, int box, TBoxRange range)
+QSlider* MakeTrack(QWidget* parent, const char* name, int box, int which)
 {
     auto* s = new QSlider(Qt::Horizontal, parent);
     s->setObjectName(QString::fromLatin1(name) + QString::number(box));
-    s->setRange(0, range.max);
-    s->setTickInterval(range.tick);
+    s->setRange(0, kBoxSettingMax[static_cast<size_t>(which)]);
+    s->setTickInterval(kBoxTicks[static_cast<size_t>(which)]);
     s->setTickPosition(QSlider::TicksBelow);
     s->setMinimumWidth(140);
     return s;
@@ -156,13 +151,13 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         c.PortCombo->setObjectName(QStringLiteral("RCBoxPortCombo%1").arg(box));
         c.PortCombo->addItems({"COM1", "COM2", "COM3", "COM4"});
         c.LevelLabel = MakeLabel(c.Group);
-        c.LevelTrack = MakeTrack(c.Group, "LevelTrack", box, kBoxRanges[0]);
+        c.LevelTrack = MakeTrack(c.Group, "LevelTrack", box, 0);
         c.LevelEdit = MakeNumberEdit(c.Group, QStringLiteral("LevelEdit%1").arg(box));
         c.DelayLabel = MakeLabel(c.Group);
-        c.VerzTrack = MakeTrack(c.Group, "VerzTrack", box, kBoxRanges[1]);
+        c.VerzTrack = MakeTrack(c.Group, "VerzTrack", box, 1);
         c.VerzEdit = MakeNumberEdit(c.Group, QStringLiteral("VerzEdit%1").arg(box));
         c.AfterRunLabel = MakeLabel(c.Group);
-        c.NachlTrack = MakeTrack(c.Group, "NachlTrack", box, kBoxRanges[2]);
+        c.NachlTrack = MakeTrack(c.Group, "NachlTrack", box, 2);
         c.NachlEdit = MakeNumberEdit(c.Group, QStringLiteral("NachlEdit%1").arg(box));
         auto* g = new QGridLayout(c.Group);
         g->addWidget(c.PortLabel, 0, 0);
@@ -184,13 +179,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         const std::array<TmxFlatEdit*, 3> edits{c.LevelEdit, c.VerzEdit, c.NachlEdit};
         for (int which = 0; which < 3; ++which) {
             ConnectGuarded(tracks[which], &QSlider::valueChanged, this, [this, box, which](int value) {
-                const auto v = static_cast<uint8_t>(value);
-                if (which == 0)
-                    m_setups.SetLevel(box, v);
-                else if (which == 1)
-                    m_setups.SetDelay(box, v);
-                else
-                    m_setups.SetAfterRun(box, v);
+                SetBoxSetting(m_setups, box, which, value);
                 ShowBoxSettings();
             });
             ConnectGuarded(edits[which], &QLineEdit::editingFinished, this,
@@ -379,7 +368,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     ConnectGuarded(ConfigDelBtn, &QPushButton::clicked, this, &TTimingInputSetupDlg::ConfigDelBtnClick);
     ConnectGuarded(Button1, &QPushButton::clicked, this, &TTimingInputSetupDlg::TestBtnClick);
     ConnectGuarded(SplitTimeNoCombo, &QComboBox::activated, this, [this](int index) {
-        StoreSplitDistances();
+        Store();
         ShowSplitPage();
         m_shownSplit = index + 1;
     });
@@ -388,7 +377,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
         ShowRefuelPage();
     });
     ConnectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-        StoreSplitDistances();
+        Store();
         TranslateCaptions();
     });
     ConnectGuarded(CheckBtn, &QPushButton::clicked, this, &TTimingInputSetupDlg::CheckBtnClick);
@@ -448,10 +437,10 @@ void TTimingInputSetupDlg::TranslateCaptions()
 void TTimingInputSetupDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    GuardedCall([this] { FormActivate(); });
+    GuardedCall([this] { FillFromModel(); });
 }
 
-void TTimingInputSetupDlg::FormActivate()
+void TTimingInputSetupDlg::FillFromModel()
 {
     m_splitCheckBusy = false;
     m_trackCallCheckBusy = false;
@@ -580,8 +569,9 @@ void TTimingInputSetupDlg::ShowTrackCallPage()
     m_trackCallCheckBusy = false;
 }
 
-void TTimingInputSetupDlg::StoreSplitDistances()
+void TTimingInputSetupDlg::Store()
 {
+    std::array<std::optional<int32_t>, kLaneCount> typed{};
     for (int lane = 1; lane <= kLaneCount; ++lane) {
         TmxFlatEdit* edit = SplitLanes[lane - 1].DistEdit;
         // Only what the user typed: the filled-in text, read back through the
@@ -594,10 +584,9 @@ void TTimingInputSetupDlg::StoreSplitDistances()
         if (code != 0)
             continue;
         const float whole = static_cast<float>(RoundHalfEven(value));
-        const int32_t mm = RoundHalfEven(GMA().SmallLengthFromDisplay(whole));
-        if (mm >= kMinSplitDistanceMm)
-            m_setups.SetSplitDistance(m_shownSplit, lane, mm);
+        typed[lane - 1] = RoundHalfEven(GMA().SmallLengthFromDisplay(whole));
     }
+    StoreSplitDistances(m_setups, m_shownSplit, typed);
 }
 
 void TTimingInputSetupDlg::BoxValueEdited(int box, int which)
@@ -606,21 +595,14 @@ void TTimingInputSetupDlg::BoxValueEdited(int box, int which)
     const std::array<TmxFlatEdit*, 3> edits{c.LevelEdit, c.VerzEdit, c.NachlEdit};
     bool ok = false;
     const int value = edits[which]->text().trimmed().toInt(&ok);
-    if (ok && value >= 0 && value <= kBoxRanges[which].max) {
-        const auto v = static_cast<uint8_t>(value);
-        if (which == 0)
-            m_setups.SetLevel(box, v);
-        else if (which == 1)
-            m_setups.SetDelay(box, v);
-        else
-            m_setups.SetAfterRun(box, v);
-    }
+    if (ok)
+        SetBoxSetting(m_setups, box, which, value);
     ShowBoxSettings();
 }
 
 void TTimingInputSetupDlg::ConfigComboChange()
 {
-    StoreSplitDistances();
+    Store();
     m_setups.SetCurrentIndex(ConfigCombo->currentIndex() + 1);
     ShowConfigControls();
     ShowBoxSettings();
@@ -632,7 +614,7 @@ void TTimingInputSetupDlg::ConfigNewBtnClick()
     const std::string name = ConfigNameEdit->text().toStdString();
     if (RefuseMissingName(name))
         return;
-    StoreSplitDistances();
+    Store();
     m_setups.AddCopyOfCurrent(name);
     m_setups.SetCurrentIndex(m_setups.Count());
     ShowConfigControls();
@@ -671,10 +653,10 @@ void TTimingInputSetupDlg::TestBtnClick()
 
 void TTimingInputSetupDlg::CheckBtnClick()
 {
-    StoreSplitDistances();
+    Store();
     TTimingInputSetupCheckDlg dlg(m_setups, this);
     RunModal(dlg);
-    FormActivate();
+    FillFromModel();
 }
 
 void TTimingInputSetupDlg::Learn(TLearnTarget target, int lane, int number, const std::vector<QWidget*>& locked,
@@ -722,7 +704,7 @@ void TTimingInputSetupDlg::done(int result)
     if (m_learning)
         m_learnCancelled = true;
     else
-        GuardedCall([this] { StoreSplitDistances(); });
+        GuardedCall([this] { Store(); });
     QDialog::done(result == QDialog::Rejected ? QDialog::Accepted : result);
 }
 

@@ -36,6 +36,11 @@ public:
     ~TTimingInputSetupDlg() override;
 
     void TranslateCaptions();
+    // Every page from the current set-up.
+    void FillFromModel();
+    // The split distances typed on the split page into the current set-up;
+    // everything else is stored as it is changed.
+    void Store();
     bool IsLearning() const { return m_learning; }
 
     struct TBoxControls {
@@ -120,7 +125,6 @@ protected:
     void done(int result) override;
 
 private:
-    void FormActivate();
     void ShowConfigControls();
     void FillConfigCombo();
     void ShowBoxSettings();
@@ -131,7 +135,6 @@ private:
     void ShowRefuelPage();
     void ShowTrackCallPage();
     void ShowAllPages();
-    void StoreSplitDistances();
     int ShownSplitChoice() const;
 
     void ConfigComboChange();

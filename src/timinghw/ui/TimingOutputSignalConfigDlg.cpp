@@ -599,10 +599,10 @@ void TTimingOutputSignalConfigDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        GuardedCall([this] { FormActivate(); });
+        GuardedCall([this] { FillFromModel(); });
 }
 
-void TTimingOutputSignalConfigDlg::FormActivate()
+void TTimingOutputSignalConfigDlg::FillFromModel()
 {
     CommonLPTCombo->setCurrentIndex(0);
     FillConfigCombo();
@@ -610,6 +610,8 @@ void TTimingOutputSignalConfigDlg::FormActivate()
     // Whatever page it opens on shows the current configuration.
     PageControl1Change(PageControl1->currentIndex());
 }
+
+void TTimingOutputSignalConfigDlg::Store() { StoreDurations(Current()); }
 
 void TTimingOutputSignalConfigDlg::PageControl1Change(int index)
 {
@@ -776,10 +778,9 @@ void TTimingOutputSignalConfigDlg::StoreDurations(const TPage& page)
     if (!page.Def || !page.Def->pulse)
         return;
     for (TOutputSignalGroup* g : page.Groups) {
-        // A text that is no duration within 0..65535 ms leaves the stored one.
-        const std::optional<int64_t> v = ParseInt(g->DurEdit->text().trimmed().toStdString());
-        if (v && *v >= 0 && *v <= kMaxOutputDurationMs)
-            m_outputs.SetDuration(g->Group, SignalIndex(*g), static_cast<int32_t>(*v));
+        // A text that is no number leaves the stored duration.
+        if (const std::optional<int64_t> v = ParseInt(g->DurEdit->text().trimmed().toStdString()))
+            StoreTypedDuration(m_outputs, g->Group, SignalIndex(*g), *v);
     }
 }
 
@@ -936,7 +937,7 @@ void TTimingOutputSignalConfigDlg::done(int result)
     // OK, Esc and the close box all keep what was typed; a test still
     // running gives the port back its lines.
     GuardedCall([this] {
-        StoreDurations(Current());
+        Store();
         m_pulse->Finish();
     });
     QDialog::done(result == QDialog::Rejected ? ModalResult::OK : result);

@@ -101,6 +101,11 @@ public:
     void SetActivePage(TOutputSheet sheet);
     TOutputSheet ActivePage() const;
     int LaneOffset() const { return m_laneOffset; }
+    // The configuration list and the page shown, from the current configuration.
+    void FillFromModel();
+    // The durations typed on the page shown; every other edit is stored as
+    // it is made.
+    void Store();
 
     // The controls of a page (lane groups 1..4, light groups 1..5, or the
     // slot-choice groups in page order).
@@ -183,7 +188,6 @@ private:
     TLptMasks SignalMasks(const TOutputSignalGroup& g) const;
     bool MayWrite() const;
 
-    void FormActivate();
     void PageControl1Change(int index);
     void UpdateLaneButtons();
     void LoadPage(TPage& page);

@@ -59,7 +59,7 @@ TTimingRNDSetupDlg::TTimingRNDSetupDlg(QWidget* parent)
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] {
-        CloseBtnClick();
+        Store();
         done(ModalResult::OK);
     });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
@@ -74,12 +74,12 @@ void TTimingRNDSetupDlg::TranslateCaptions()
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
 }
 
-void TTimingRNDSetupDlg::FormActivate()
+void TTimingRNDSetupDlg::FillFromModel()
 {
     ProbEdit->setText(QString::number(KVGlobals().RandomLapTime));
 }
 
-void TTimingRNDSetupDlg::CloseBtnClick()
+void TTimingRNDSetupDlg::Store()
 {
     if (const auto range = ParseHitRange(ProbEdit->text().toStdString()))
         KVGlobals().RandomLapTime = *range;
@@ -88,7 +88,7 @@ void TTimingRNDSetupDlg::CloseBtnClick()
 void TTimingRNDSetupDlg::reject()
 {
     // Esc closes like the Close button.
-    GuardedCall([this] { CloseBtnClick(); });
+    GuardedCall([this] { Store(); });
     done(ModalResult::OK);
 }
 
@@ -96,7 +96,7 @@ void TTimingRNDSetupDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     GuardedCall([this] {
-        FormActivate();
+        FillFromModel();
         ProbEdit->setFocus();
         ProbEdit->selectAll();
     });

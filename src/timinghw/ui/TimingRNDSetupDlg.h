@@ -22,9 +22,9 @@ public:
 
     void TranslateCaptions();
     // ProbEdit := the stored hit range.
-    void FormActivate();
+    void FillFromModel();
     // Stores ProbEdit's number when it is one of at least 1.
-    void CloseBtnClick();
+    void Store();
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

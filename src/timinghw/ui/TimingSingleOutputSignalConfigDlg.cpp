@@ -135,7 +135,8 @@ void TTimingSingleOutputSignalConfigDlg::showEvent(QShowEvent* e)
 
 void TTimingSingleOutputSignalConfigDlg::FormActivate()
 {
-    PaintPins();
+    FillFromModel();
+    ApplyLive();
     // Live output forces the test on once, for as long as the editor is open.
     if (m_live && !m_activated) {
         m_testBefore = TestCheck->isChecked();
@@ -145,11 +146,7 @@ void TTimingSingleOutputSignalConfigDlg::FormActivate()
     m_activated = true;
 }
 
-void TTimingSingleOutputSignalConfigDlg::PaintPins()
-{
-    PortImg->Paint(m_masks);
-    ApplyLive();
-}
+void TTimingSingleOutputSignalConfigDlg::FillFromModel() { PortImg->Paint(m_masks); }
 
 void TTimingSingleOutputSignalConfigDlg::TogglePin(int pin)
 {

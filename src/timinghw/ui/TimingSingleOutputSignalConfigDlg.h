@@ -35,6 +35,9 @@ public:
     // `live` forces the test check on while the editor is open.
     void Setup(int32_t port, uint8_t dataSet, uint8_t controlSet, uint8_t dataClear, uint8_t controlClear,
                bool live, bool twoState);
+    // The pins from the masks being edited; the caller takes them back
+    // through GetMasks after OK.
+    void FillFromModel();
     TLptMasks GetMasks() const { return m_masks; }
     TLptPinShape* Pin(int pin) const { return PortImg->Pin(pin); }
 
@@ -58,7 +61,6 @@ protected:
 
 private:
     void FormActivate();
-    void PaintPins();
     void TogglePin(int pin);
     void ApplyLive();
     void TestCheckClick(bool checked);

@@ -19,7 +19,6 @@
 #include "controls/FlatGroupBox.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/Errors.h"
-#include "core/FileNames.h"
 #include "core/GMA.h"
 #include "core/Numbers.h"
 #include "core/TypedNames.h"
@@ -69,13 +68,8 @@ int LaneChoices(int event)
     return kSoundsPerSetting;
 }
 
-// The edit's integer when it is one within min..max.
-void StoreInt(const TmxFlatEdit* edit, int32_t min, int32_t max, int32_t& value)
-{
-    const std::optional<int64_t> v = ParseInt(edit->text().trimmed().toStdString());
-    if (v && *v >= min && *v <= max)
-        value = static_cast<int32_t>(*v);
-}
+// The edit's integer, when it holds one.
+std::optional<int64_t> TypedInt(const TmxFlatEdit* edit) { return ParseInt(edit->text().trimmed().toStdString()); }
 
 TmxFlatEdit* NumberEdit(QWidget* parent, const QString& name)
 {
@@ -192,16 +186,18 @@ void TSoundEventGroup::Show(const TTimingSound& sound)
     UpdateEnabling();
 }
 
-void TSoundEventGroup::Store(TTimingSound& sound) const
+TTimingSoundEntry TSoundEventGroup::Entry() const
 {
+    TTimingSoundEntry e;
     if (ModeGroup->ItemIndex() >= 0)
-        sound.Mode = static_cast<uint8_t>(ModeGroup->ItemIndex());
+        e.Mode = static_cast<uint8_t>(ModeGroup->ItemIndex());
     if (m_countChanged)
-        sound.Count = static_cast<uint8_t>(CountUpDown->value());
-    StoreInt(DurationEdit, 10, 1000, sound.Duration);
-    StoreInt(PauseEdit, 10, 1000, sound.Pause);
-    StoreInt(PitchEdit, 50, 15000, sound.Pitch);
-    sound.WaveFile = FileNameEdit->text().left(static_cast<int>(kWaveFileNameLength)).toStdString();
+        e.Count = static_cast<uint8_t>(CountUpDown->value());
+    e.Duration = TypedInt(DurationEdit);
+    e.Pause = TypedInt(PauseEdit);
+    e.Pitch = TypedInt(PitchEdit);
+    e.WaveFile = FileNameEdit->text().left(static_cast<int>(kWaveFileNameLength)).toStdString();
+    return e;
 }
 
 void TSoundEventGroup::UpdateEnabling()
@@ -328,7 +324,7 @@ void TTimingSoundDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        GuardedCall([this] { FormActivate(); });
+        GuardedCall([this] { FillFromModel(); });
 }
 
 void TTimingSoundDlg::reject()
@@ -338,7 +334,7 @@ void TTimingSoundDlg::reject()
     done(ModalResult::OK);
 }
 
-void TTimingSoundDlg::FormActivate()
+void TTimingSoundDlg::FillFromModel()
 {
     m_pattern = std::clamp(m_pattern, 1, std::max(m_patterns.GetCount(), 1));
     for (TSoundEventGroup* group : m_groups)
@@ -360,7 +356,7 @@ void TTimingSoundDlg::Store()
     if (m_patterns.GetCount() == 0)
         return;
     for (TSoundEventGroup* group : m_groups) {
-        group->Store(Pattern().Sound(group->Event, m_rememberedLane[group->Event - 1]));
+        StoreSound(Pattern().Sound(group->Event, m_rememberedLane[group->Event - 1]), group->Entry());
         group->UpdateEnabling();
     }
 }
@@ -505,24 +501,7 @@ void TTimingSoundDlg::ImportBtnClick()
 void TTimingSoundDlg::CloseBtn1Click()
 {
     Store();
-    RemoveMissingWaves();
-}
-
-void TTimingSoundDlg::RemoveMissingWaves()
-{
-    if (m_patterns.GetCount() == 0)
-        return;
-    bool removed = false;
-    for (int event = 1; event <= kSoundEventCount; ++event)
-        for (int lane = 1; lane <= kSoundsPerSetting; ++lane) {
-            TTimingSound& s = Pattern().Sound(event, lane);
-            if (s.Mode == kSoundModeWave && FindFileIgnoringCase(m_folder, s.WaveFile).empty()) {
-                s.Mode = kSoundModeNone;
-                s.WaveFile.clear();
-                removed = true;
-            }
-        }
-    if (removed) {
+    if (m_patterns.GetCount() > 0 && SwitchOffMissingWaves(Pattern(), m_folder)) {
         ShowMessage(GMA().GetMessage("TimingSoundDlg", "WavNotFound"), TMsgDlgType::Error, MsgButtons::OK);
         ShowSounds();
     }

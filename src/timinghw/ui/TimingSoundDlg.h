@@ -34,7 +34,8 @@ public:
     // The lane combo's lane (1 without a combo).
     int SelectedLane() const;
     void Show(const TTimingSound& sound);
-    void Store(TTimingSound& sound) const;
+    // What the controls hold, for StoreSound.
+    TTimingSoundEntry Entry() const;
     // Boxes and test button enabled by the chosen mode.
     void UpdateEnabling();
 
@@ -81,6 +82,11 @@ public:
     void TranslateCaptions();
     int PatternIndex() const { return m_pattern; }
     void SetPatternIndex(int index) { m_pattern = index; }
+    // The pattern page and the sounds of the pattern chosen.
+    void FillFromModel();
+    // The sounds the controls show into the pattern; the list itself
+    // changes through the pattern buttons.
+    void Store();
     TSoundEventGroup* Group(int event) const { return m_groups[event - 1]; }
 
     QTabWidget* PageControl1 = nullptr;
@@ -104,8 +110,6 @@ protected:
 
 private:
     TTimingSoundPattern& Pattern() { return m_patterns.Item(m_pattern); }
-    void FormActivate();
-    void Store();
     void ShowSounds();
     void RefreshPatternPage();
     void ReadRememberedLanes();
@@ -120,7 +124,6 @@ private:
     void ExportBtnClick();
     void ImportBtnClick();
     void CloseBtn1Click();
-    void RemoveMissingWaves();
 
     TTimingSoundPatterns& m_patterns;
     TSoundOutput& m_sound;
