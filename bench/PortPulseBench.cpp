@@ -42,6 +42,7 @@
 #include "timing/ui/TimingSessionDialog.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "BenchTiming.h"
 
 using namespace kv;
 
@@ -161,6 +162,7 @@ constexpr int kModalMs = 2000;
 
 int main(int argc, char* argv[])
 {
+    kv::bench::MakeProgramGlobals();
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
