@@ -5,7 +5,18 @@
 #include <chrono>
 #include <vector>
 
+#include "core/CoreLists.h"
+#include "core/GMA.h"
+
 namespace kv::bench {
+
+// What the program's start-up makes before anything else: the message table
+// and the core's lists.
+inline void MakeProgramGlobals()
+{
+    ResetGMA();
+    ResetCoreLists();
+}
 
 // Runs fn once; the seconds it took.
 template <typename Fn>

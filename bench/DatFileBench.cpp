@@ -250,6 +250,7 @@ int main(int argc, char** argv)
 {
     // As the program's main() does; the reading rounds inherit the setting.
     RestartWithLargeHeapPages(argv);
+    kv::bench::MakeProgramGlobals();
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
         return ReadRound(argv[2]);
 

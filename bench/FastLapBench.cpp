@@ -178,6 +178,7 @@ void MasterDataExchange()
 
 int main()
 {
+    kv::bench::MakeProgramGlobals();
     auto gma = std::make_unique<TGMA>();
     BuildBuiltInCatalogue(*gma);
     gma->SetCurrentLanguage(1);

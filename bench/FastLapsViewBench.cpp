@@ -75,6 +75,7 @@ void BuildTrack()
 
 int main(int argc, char** argv)
 {
+    kv::bench::MakeProgramGlobals();
 #ifdef KV_BENCH_WITH_QT
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -52,6 +52,7 @@ void FillTables(TLapTables& tables)
 
 int main(int argc, char** argv)
 {
+    kv::bench::MakeProgramGlobals();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -21,6 +21,7 @@ constexpr int kTurns = 360;
 
 int main()
 {
+    kv::bench::MakeProgramGlobals();
     ResetModelLists();
     TTrackSystems systems;
     TTrackSystem* sys = systems.AddSystem({"Bench", 100, 50, 20, 600, 30.0f, 20, 60, 0, 24});

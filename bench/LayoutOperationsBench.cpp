@@ -46,6 +46,7 @@ int CountStraights(const TTrackLayout& layout, uint8_t straightId)
 
 int main()
 {
+    kv::bench::MakeProgramGlobals();
     ResetModelLists();
     TTrackSystems systems;
     TTrackSystem* sys = systems.AddSystem({"Bench", 100, 50, 20, 600, 30.0f, 20, 60, 0, 24});

@@ -124,6 +124,7 @@ double RenameAcross(BenchRouter& router, TFixUpMode mode, int runs, int& exchang
 
 int main()
 {
+    kv::bench::MakeProgramGlobals();
     ResetModelLists();
     BenchRouter router(kMaxDrivers);
     MasterDataIndexRouters().Add(&router);

@@ -81,6 +81,7 @@ void Report(const char* what, Draw&& draw)
 
 int main(int argc, char* argv[])
 {
+    kv::bench::MakeProgramGlobals();
 #ifdef KV_BENCH_WITH_QT
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -43,6 +43,7 @@
 #include "timing/ui/TimingSessionDialog.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "BenchTiming.h"
 
 using namespace kv;
 
@@ -162,6 +163,7 @@ constexpr int kModalMs = 2000;
 
 int main(int argc, char* argv[])
 {
+    kv::bench::MakeProgramGlobals();
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

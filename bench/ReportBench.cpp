@@ -42,6 +42,7 @@ public:
 
 int main()
 {
+    kv::bench::MakeProgramGlobals();
     BuildBuiltInCatalogue(GMA());
     TGenericReport report(ReportOutput::Printer, "");
     report.AddHeaderLine("Fast laps", ReportStyle::Bold);

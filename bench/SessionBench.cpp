@@ -195,6 +195,7 @@ void SessionEnd()
 
 int main(int argc, char** argv)
 {
+    kv::bench::MakeProgramGlobals();
 #ifdef KV_BENCH_WITH_QT
     QCoreApplication app(argc, argv);
 #endif

@@ -35,6 +35,7 @@
 #include "timinghw/PortAccess.h"
 #include "timinghw/RacecontrolFraming.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "BenchTiming.h"
 
 using namespace kv;
 
@@ -111,6 +112,7 @@ Figures RunCase(double seconds, bool repaint)
 
 int main(int argc, char* argv[])
 {
+    kv::bench::MakeProgramGlobals();
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

@@ -28,6 +28,7 @@ constexpr int kSeconds = 20;
 
 int main()
 {
+    kv::bench::MakeProgramGlobals();
     TTimeBase time;
     TSimulatedPortBank bank(time.Clock());
     TPortAccess ports;

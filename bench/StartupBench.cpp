@@ -24,6 +24,7 @@
 #include "core/HeapPages.h"
 #include "shell/ui/Startup.h"
 #include "core/Preferences.h"
+#include "BenchTiming.h"
 
 using namespace kv;
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
 {
     // As the program's main() does; the runs inherit the setting.
     RestartWithLargeHeapPages(argv);
+    kv::bench::MakeProgramGlobals();
     if (argc >= 3 && std::strcmp(argv[1], "--run") == 0)
         return OneRun(argc, argv, argv[2]);
     if (argc < 2) {

@@ -189,6 +189,7 @@ bool ReadBlocks(const std::string& file, int64_t bytes)
 
 int main()
 {
+    kv::bench::MakeProgramGlobals();
     const std::vector<Record> records = MakeRecords();
     const auto dir = std::filesystem::temp_directory_path();
     const std::string streamFile = (dir / ("kv_bench_stream_" + std::to_string(::getpid()) + ".bin")).string();

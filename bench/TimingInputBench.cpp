@@ -40,6 +40,7 @@ void WireEveryInputToAPort(TTimingAllInputSetups& setups)
 
 int main()
 {
+    kv::bench::MakeProgramGlobals();
     SystemClock clock;
     TSimulatedPortBank bank(clock);
     TPortAccess ports;

@@ -32,6 +32,7 @@ kv::TStagedDatFile ReadAll(const std::vector<uint8_t>& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    kv::ResetGMA();
     kv::BuildBuiltInCatalogue(kv::GMA());
     kv::ResetProgramLists();
     return 0;

@@ -274,6 +274,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
+    kv::ResetGMA();
     kv::BuildBuiltInCatalogue(kv::GMA());
     kv::ResetProgramLists();
     Write(folder + "/empty.dat");

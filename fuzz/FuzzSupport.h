@@ -37,6 +37,7 @@ inline TTrackSystems& BuiltInSystems()
 inline void InitDomain()
 {
     static TSilentSink sink;
+    ResetGMA();
     BuildBuiltInCatalogue(GMA());
     ResetCoreLists();
     ResetModelLists();

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/ui/ProgramParts.h"
+#include "core/GMA.h"
 #include "core/HeapPages.h"
 #include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
@@ -28,6 +29,9 @@ int main(int argc, char* argv[])
     kv::RestartWithLargeHeapPages(argv);
     // The last resort reports what escaped every guarded entry.
     kv::TGuardedApplication app(argc, argv);
+    // Qt asks the program's translations from its first event on; the
+    // start-up fills the table from the language files.
+    kv::ResetGMA();
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     kv::InstallQtTranslations();
     QApplication::setQuitOnLastWindowClosed(false);

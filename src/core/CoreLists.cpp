@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/ListHolder.h"
 #include "core/TimeBase.h"
@@ -22,6 +23,7 @@ void ListsNotMade(const char* resetName)
 namespace {
 
 struct TCoreLists {
+    TKVGlobals settings;
     TTimeBase timeBase;
 };
 
@@ -31,8 +33,13 @@ TListHolder<TCoreLists> gLists("ResetCoreLists");
 
 void ResetCoreLists()
 {
-    InitKVGlobals();
-    gLists.Make();
+    TCoreLists& lists = gLists.Make();
+    InitKVGlobals(lists.settings, GMA());
+}
+
+TKVGlobals& KVGlobals()
+{
+    return gLists.Get().settings;
 }
 
 TTimeBase& ProgramTimeBase()

@@ -1,6 +1,7 @@
 #include "core/GMA.h"
 
 #include "core/Errors.h"
+#include "core/ListHolder.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
@@ -274,7 +275,7 @@ TGMA& GMA()
 {
     auto& p = Instance();
     if (!p)
-        p = std::make_unique<TGMA>();
+        detail::ListsNotMade("ResetGMA");
     return *p;
 }
 

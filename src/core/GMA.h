@@ -133,9 +133,11 @@ private:
     uint8_t m_unitSystem = kUnitMetric;
 };
 
-// The program's one table (created empty on first use; start-up fills it).
+// The program's one table. The start-up makes it (ResetGMA) and fills it
+// from the language files before anything else; using it earlier stops the
+// program with the name of the missing reset.
 TGMA& GMA();
-// Puts a fresh empty table in place of the current one (tests).
+// Puts a fresh empty table in place of the current one.
 void ResetGMA();
 // Installs the given table and returns the one it replaces (tests).
 std::unique_ptr<TGMA> SetGMA(std::unique_ptr<TGMA> table);

@@ -67,12 +67,6 @@ void RetranslateName(std::string& name, const std::string& oldText, const std::s
 
 } // namespace
 
-TKVGlobals& KVGlobals()
-{
-    static TKVGlobals globals;
-    return globals;
-}
-
 void InitKVGlobals(TKVGlobals& globals, const TGMA& gma)
 {
     globals = TKVGlobals{};

@@ -191,7 +191,7 @@ struct TKVGlobals {
     std::string TranslatedDefaultName;
 };
 
-// The program's settings.
+// The program's settings, made by the core's reset (core/CoreLists.h).
 TKVGlobals& KVGlobals();
 
 // Every default, then the translated texts from the message table.

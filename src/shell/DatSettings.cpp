@@ -266,7 +266,14 @@ std::vector<std::vector<TSettingOp>> BuildLayouts()
 
 const std::vector<TSettingField>& SettingsBlockFields()
 {
-    static const std::vector<TSettingField> fields = BuildFields();
+    // The fields point into the settings, which every reset of the core's
+    // lists makes afresh.
+    static const TKVGlobals* builtFor = nullptr;
+    static std::vector<TSettingField> fields;
+    if (builtFor != &KVGlobals()) {
+        fields = BuildFields();
+        builtFor = &KVGlobals();
+    }
     return fields;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/ui/GuardedApplication.h"
+#include "support/ProgramGlobals.h"
 
 int main(int argc, char* argv[])
 {
@@ -12,5 +13,6 @@ int main(int argc, char* argv[])
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     kv::TGuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    kv::test::MakeProgramGlobals();
     return RUN_ALL_TESTS();
 }
