@@ -10,6 +10,7 @@
 #include "core/KVGlobals.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/Win1252.h"
 
 namespace kv {
 
@@ -145,7 +146,7 @@ bool StoreFloorPlanEdge(TFloorPlanPolygon& polygon, int edge, float displayValue
 
 bool RenameFloorPlan(TFloorPlans& library, TFloorPlan& plan, const std::string& typed)
 {
-    const std::string name = typed.substr(0, kFloorPlanNameCapacity);
+    const std::string name = CutToCapacity(typed, kFloorPlanNameCapacity);
     if (RefuseMissingName(name))
         return false;
     if (library.FindByName(name)) {

@@ -4,6 +4,7 @@
 
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
+#include "core/Win1252.h"
 #include "model/SectionGeometry.h"
 #include "model/SectionStyle.h"
 
@@ -41,13 +42,13 @@ void StoreSectionStyle(TSectionStyle& style, const TSectionStyle& typed, std::op
 {
     style.Active = typed.Active;
     style.Polygon = typed.Polygon;
-    style.MoreText = typed.MoreText.substr(0, kStyleMoreTextLength);
+    style.MoreText = CutToCapacity(typed.MoreText, kStyleMoreTextLength);
     style.UseName = typed.UseName;
     style.UseSystemName = typed.UseSystemName;
     style.Bold = typed.Bold;
     style.Italic = typed.Italic;
     style.Underline = typed.Underline;
-    style.FontName = typed.FontName.substr(0, kStyleFontNameLength);
+    style.FontName = CutToCapacity(typed.FontName, kStyleFontNameLength);
     if (fontHeight && *fontHeight >= kMinStyleFontHeight && *fontHeight <= kMaxStyleFontHeight)
         style.FontHeight = static_cast<uint8_t>(*fontHeight);
 }

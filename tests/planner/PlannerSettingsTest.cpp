@@ -56,6 +56,21 @@ TEST_F(PlannerSettingsTest, AStyleTakesItsTextsCutAndAFontHeightFromTwoTo250)
     }
 }
 
+TEST_F(PlannerSettingsTest, AStyleTextIsCutAfterWholeCharacters)
+{
+    // "ä" is two bytes here and one character in the record.
+    std::string umlauts;
+    for (size_t i = 0; i < kStyleMoreTextLength + 1; ++i)
+        umlauts += "\xC3\xA4";
+    TSectionStyle style;
+    TSectionStyle typed;
+    typed.MoreText = umlauts;
+    typed.FontName = "Ma\xC3\x9Fwerk";
+    StoreSectionStyle(style, typed, std::nullopt);
+    EXPECT_EQ(style.MoreText, umlauts.substr(0, 2 * kStyleMoreTextLength));
+    EXPECT_EQ(style.FontName, "Ma\xC3\x9Fwerk");
+}
+
 TEST_F(PlannerSettingsTest, GridStepsAndOffsetsOutsideTheirRangesKeepTheSetting)
 {
     struct GridCase {

@@ -224,12 +224,22 @@ TEST_F(FloorPlanEntryTest, ARenameNeedsANameNoPlanOfTheLibraryHas)
         {"Attic", false, {"Exists."}},
         {"Loft", true, {}},
         {std::string(40, 'r'), true, {}},
+        // Thirty-two characters of two bytes each stay whole.
+        {[] {
+             std::string u;
+             for (int i = 0; i < 33; ++i)
+                 u += "\xC3\xBC";
+             return u;
+         }(),
+         true, {}},
     };
     for (const FloorPlanRenameCase& c : cases) {
         attic.Name = "Attic";
         ui.messages.clear();
         EXPECT_EQ(RenameFloorPlan(library, attic, c.typed), c.renamed) << c.typed;
-        EXPECT_EQ(attic.Name, c.renamed ? c.typed.substr(0, kFloorPlanNameCapacity) : "Attic") << c.typed;
+        const size_t bytesPerChar = c.typed.empty() || c.typed[0] != '\xC3' ? 1 : 2;
+        EXPECT_EQ(attic.Name, c.renamed ? c.typed.substr(0, bytesPerChar * kFloorPlanNameCapacity) : "Attic")
+            << c.typed;
         EXPECT_EQ(ui.Texts(), c.told) << c.typed;
     }
 }

@@ -20,6 +20,7 @@
 #include "core/Numbers.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/Win1252.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
@@ -483,7 +484,7 @@ void TFloorplanEditDialog::FloorplansComboChange()
 
 void TFloorplanEditDialog::AddBtnClick()
 {
-    const std::string name = FloorplanNameEdit->text().toStdString().substr(0, kFloorPlanNameCapacity);
+    const std::string name = CutToCapacity(FloorplanNameEdit->text().toStdString(), kFloorPlanNameCapacity);
     if (RefuseMissingName(name))
         return;
     TFloorPlan* target = m_library.FindByName(name);

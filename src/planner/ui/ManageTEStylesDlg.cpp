@@ -294,12 +294,9 @@ void TManageTEStylesDlg::NewBtnClick()
 
 void TManageTEStylesDlg::ChangeNameBtnClick()
 {
-    const std::string name = NameEdit->text().toStdString();
-    if (RefuseMissingName(name))
+    const int n = m_styles.GetCount() > 0 ? (Current(), KVGlobals().CurrentDisplayConfig) : 0;
+    if (!m_styles.Rename(n, NameEdit->text().toStdString()))
         return;
-    if (m_styles.GetCount() == 0)
-        return;
-    Current().Name = name.substr(0, kConfigNameLength);
     FillCombo();
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -229,7 +230,11 @@ void TManageGlobalStylesDlg::FillFromModel()
         BorderBar->setValue(static_cast<int>(std::lround(g.DrawingBorder * 100.0f)));
     }
     BorderPercentLabel->setText(QString::number(BorderBar->value()));
-    UseRasterCheck->setChecked(g.UseRaster);
+    {
+        // The enabling follows below; the toggle's handler is for the user.
+        const QSignalBlocker quiet(UseRasterCheck);
+        UseRasterCheck->setChecked(g.UseRaster);
+    }
     (g.RasterPriority != 0 ? RasterBelowRadio : RasterAboveRadio)->setChecked(true);
     RasterEditX->setText(SmallLengthText(g.RasterWidthX));
     RasterEditY->setText(SmallLengthText(g.RasterWidthY));
