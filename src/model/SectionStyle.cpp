@@ -185,6 +185,16 @@ bool TTEStyles::AddDefault()
     return true;
 }
 
+bool TTEStyles::Rename(int n, const std::string& name)
+{
+    if (RefuseMissingName(name))
+        return false;
+    if (n < 1 || n > GetCount())
+        return false;
+    m_styles[static_cast<size_t>(n - 1)].Name = CutToCapacity(name, kConfigNameLength);
+    return true;
+}
+
 void TTEStyles::Delete(int n)
 {
     Get(n);

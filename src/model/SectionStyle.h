@@ -107,6 +107,10 @@ public:
     // Refused with a message (and false) when 8 exist or the name is empty.
     bool Add(const std::string& name);
     bool AddDefault();
+    // Configuration n renamed, cut to what the record holds; an empty name
+    // is refused with a message (and false), and n outside 1..count changes
+    // nothing.
+    bool Rename(int n, const std::string& name);
     void Delete(int n);
     void CopyStyle(int dest, int source);
     void GetNames(std::vector<std::string>& lines) const;

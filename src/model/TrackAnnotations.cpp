@@ -6,6 +6,13 @@
 
 namespace kv {
 
+uint8_t AnnotationFontSizeOf(std::optional<int64_t> typed)
+{
+    return typed && *typed >= kMinAnnotationFontSize && *typed <= kMaxAnnotationFontSize
+               ? static_cast<uint8_t>(*typed)
+               : kDefaultAnnotationFontSize;
+}
+
 void TTrackAnnotation::SaveToBuffer(TBBuffer& b) const
 {
     b.WriteString(Text, kAnnotationTextCapacity);

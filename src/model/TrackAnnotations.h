@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ class TBBuffer;
 constexpr int kMaxAnnotations = 20;
 constexpr size_t kAnnotationTextCapacity = 20;
 constexpr size_t kAnnotationFontNameCapacity = 25;
+constexpr int kMinAnnotationFontSize = 1;
+constexpr int kMaxAnnotationFontSize = 250;
+constexpr uint8_t kDefaultAnnotationFontSize = 15;
+
+// The font size of an annotation for a typed one: a whole number from 1 to
+// 250 is taken, anything else (or none) gives the default.
+uint8_t AnnotationFontSizeOf(std::optional<int64_t> typed);
 
 class TTrackAnnotation {
 public:

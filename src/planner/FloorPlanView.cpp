@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/GMA.h"
+#include "core/KVGlobals.h"
+#include "core/TypedNames.h"
+#include "core/UserInterface.h"
+#include "core/Win1252.h"
+
 namespace kv {
 
 TFloorPlanView FloorPlanWindow(const TFloorPlan& plan, int32_t width, int32_t height)
@@ -104,6 +110,51 @@ int32_t EdgeLength(const TFloorPlanPolygon& polygon, int n)
     const TPoint a = polygon.Point(p);
     const TPoint b = polygon.Point(ref);
     return static_cast<int32_t>(std::abs(static_cast<int64_t>(a.x) - b.x) + std::abs(static_cast<int64_t>(a.y) - b.y));
+}
+
+namespace {
+
+// The largest length the editor takes, mm.
+constexpr double kMaxFloorPlanLength = 1.0e8;
+
+double TypedMm(float displayValue)
+{
+    return std::round(GMA().LengthFromDisplay(displayValue));
+}
+
+} // namespace
+
+bool StoreFloorPlanGrid(TKVGlobals& globals, float displayValue)
+{
+    const double mm = TypedMm(displayValue);
+    if (mm < kMinFloorPlanGrid || mm > kMaxFloorPlanLength)
+        return false;
+    globals.FloorPlanGrid = static_cast<int32_t>(mm);
+    return true;
+}
+
+bool StoreFloorPlanEdge(TFloorPlanPolygon& polygon, int edge, float displayValue)
+{
+    const double mm = TypedMm(displayValue);
+    if (mm < kMinFloorPlanEdge || mm > kMaxFloorPlanLength)
+        return false;
+    int32_t cx = 0, cy = 0;
+    polygon.GetCenter(cx, cy);
+    polygon.SetEdgeLength(edge, static_cast<int32_t>(mm), cx, cy);
+    return true;
+}
+
+bool RenameFloorPlan(TFloorPlans& library, TFloorPlan& plan, const std::string& typed)
+{
+    const std::string name = CutToCapacity(typed, kFloorPlanNameCapacity);
+    if (RefuseMissingName(name))
+        return false;
+    if (library.FindByName(name)) {
+        ShowMessage(GMA().GetMessage("Cars", "RecExists"), TMsgDlgType::Error, MsgButtons::OK);
+        return false;
+    }
+    plan.Name = name;
+    return true;
 }
 
 } // namespace kv

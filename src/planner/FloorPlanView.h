@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "model/FloorPlans.h"
@@ -10,6 +11,8 @@
 // pixels and the snapping of dragged corners.
 
 namespace kv {
+
+struct TKVGlobals;
 
 // Share of the plan's size left free on each side.
 constexpr float kFloorPlanMargin = 0.08f;
@@ -40,5 +43,21 @@ int32_t SnapDown(int32_t v, int32_t step);
 int EditableEdgeCount(uint8_t kind);
 std::pair<int, int> EditableEdge(uint8_t kind, int n);
 int32_t EdgeLength(const TFloorPlanPolygon& polygon, int n);
+
+// ---- the editor's typed values -------------------------------------------------------------
+
+// The grid step typed in display units: stored when it comes to
+// kMinFloorPlanGrid mm or more (and no more than 100 km); false when the
+// setting stays.
+bool StoreFloorPlanGrid(TKVGlobals& globals, float displayValue);
+
+// Edge n of the polygon set to the typed display length, kMinFloorPlanEdge mm
+// or more, around the polygon's centre; false when it stays.
+bool StoreFloorPlanEdge(TFloorPlanPolygon& polygon, int edge, float displayValue);
+
+// A library plan renamed as typed, cut to what the record holds. An empty
+// name or one a plan of the library has (the renamed one too) is refused
+// with a message and changes nothing.
+bool RenameFloorPlan(TFloorPlans& library, TFloorPlan& plan, const std::string& typed);
 
 } // namespace kv

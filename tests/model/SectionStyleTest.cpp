@@ -149,6 +149,41 @@ TEST(TTEStyles, EmptyNameIsRefused)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST(TTEStyles, ARenameTakesWholeCharactersUpToTheCapacityAndRefusesAnEmptyName)
+{
+    test::ScriptedResponder ui;
+    TTEStyles styles;
+    ASSERT_TRUE(styles.Add("Screen"));
+    // Twenty umlauts fill the record's twenty characters exactly.
+    const std::string umlauts = [] {
+        std::string u;
+        for (int i = 0; i < 21; ++i)
+            u += "\xC3\xB6";
+        return u;
+    }();
+    struct StyleRenameCase {
+        int n;
+        std::string typed;
+        bool renamed;
+        std::string stored;
+        size_t told;
+    };
+    const StyleRenameCase cases[] = {
+        {1, "Beamer", true, "Beamer", 0},
+        {1, "", false, "Screen", 1},
+        {2, "Beamer", false, "Screen", 0},
+        {0, "", false, "Screen", 1},
+        {1, umlauts, true, umlauts.substr(0, 40), 0},
+    };
+    for (const StyleRenameCase& c : cases) {
+        styles.Get(1).Name = "Screen";
+        ui.Clear();
+        EXPECT_EQ(styles.Rename(c.n, c.typed), c.renamed) << c.typed;
+        EXPECT_EQ(styles.Get(1).Name, c.stored) << c.typed;
+        EXPECT_EQ(ui.messages.size(), c.told) << c.typed;
+    }
+}
+
 TEST(TTEStyles, ChangesRippleIntoTheKinds)
 {
     RecordingRipple ripple;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "model/ModelBytes.h"
@@ -47,6 +50,14 @@ TEST(TrackAnnotations, EqualityIsCaseSensitiveAndAssignCopies)
     EXPECT_FALSE(a.Equals(b));
     b.Assign(a);
     EXPECT_TRUE(a.Equals(b));
+}
+
+TEST(TrackAnnotations, FontSizesFromOneTo250AreTakenAnythingElseGivesTheDefault)
+{
+    const std::pair<std::optional<int64_t>, int> cases[] = {
+        {std::nullopt, 15}, {0, 15}, {1, 1}, {250, 250}, {251, 15}, {-3, 15}, {int64_t{1} << 40, 15}};
+    for (const auto& [typed, size] : cases)
+        EXPECT_EQ(AnnotationFontSizeOf(typed), size) << (typed ? *typed : -1);
 }
 
 TEST(TrackAnnotationsStream, GoldenBytesAndCutTexts)

@@ -156,6 +156,21 @@ TEST_F(DialogTest, ConfigurationsAreAddedAsCopiesRenamedAndDeletedWithTheirKindS
     EXPECT_EQ(TEStyles().GetCount(), 1);
 }
 
+TEST_F(DialogTest, AnEmptyNameIsNotGivenToTheConfiguration)
+{
+    const std::string before = TEStyles().Get(1).Name;
+    TManageTEStylesDlg dlg;
+    ASSERT_TRUE(ShowActive(&dlg));
+    TypeOver(dlg.NameEdit, QStringLiteral("x"));
+    PressFocusedKey(Qt::Key_Backspace);
+    ASSERT_TRUE(dlg.NameEdit->text().isEmpty());
+    ui.Clear();
+    ClickAt(dlg.ChangeNameBtn);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName")});
+    EXPECT_EQ(TEStyles().Get(1).Name, before);
+    EXPECT_EQ(dlg.SelectCombo->itemText(0), QString::fromStdString(before));
+}
+
 TEST_F(DialogTest, DeletingTheThirdOfFiveMakesTheLastCurrent)
 {
     for (int i = 2; i <= 5; ++i)
@@ -443,6 +458,22 @@ TEST_F(FloorplanEditTest, TheLibraryStoresRenamesAndDeletesOnlyOnYes)
     ClickAt(dlg->DeleteBtn);
     EXPECT_EQ(library.Count(), 0);
     EXPECT_FALSE(dlg->DeleteBtn->isEnabled());
+}
+
+TEST_F(FloorplanEditTest, ARenameToANameTheLibraryHasIsRefusedAndChangesNothing)
+{
+    library.AddIfNew("Keller");
+    Open(TFloorPlan{});
+    TypeOver(dlg->FloorplanNameEdit, QStringLiteral("Dachboden"));
+    ClickAt(dlg->AddBtn);
+    ASSERT_EQ(library.Count(), 2);
+    TypeOver(dlg->FloorplanNameEdit, QStringLiteral("Keller"));
+    ui.Clear();
+    ClickAt(dlg->RenameBtn);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Cars", "RecExists")});
+    EXPECT_EQ(library.Get(0).Name, "Keller");
+    EXPECT_EQ(library.Get(1).Name, "Dachboden");
+    EXPECT_EQ(dlg->FloorplansCombo->itemText(1), QStringLiteral("Dachboden"));
 }
 
 TEST_F(DialogTest, WithoutLibraryPlansTheLoadDialogCannotConfirm)

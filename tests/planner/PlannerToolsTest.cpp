@@ -1,10 +1,13 @@
 // The counting, glyph and floor-plan view math behind the editor's tool
 // windows and the floor-plan editor.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PlannerFixture.h"
+#include "core/KVGlobals.h"
 #include "planner/FloorPlanView.h"
 #include "planner/PartList.h"
 #include "planner/PrototypeGlyph.h"
@@ -174,6 +177,71 @@ TEST(FloorPlanView, EachKindHasItsSettableEdges)
         }
     }
     EXPECT_EQ(EditableEdge(kFloorPlanRect, 3), (std::pair<int, int>{0, 0}));
+}
+
+// Metric units: a typed plan length is in metres.
+using FloorPlanEntryTest = PlannerTest;
+
+TEST_F(FloorPlanEntryTest, TheGridTakesFiftyMillimetresOrMoreAndAnEdgeAHundred)
+{
+    struct FloorPlanLengthCase {
+        float typed;
+        int32_t mm;
+        bool gridTaken;
+        bool edgeTaken;
+    };
+    for (const FloorPlanLengthCase& c :
+         {FloorPlanLengthCase{0.049f, 49, false, false}, FloorPlanLengthCase{0.05f, 50, true, false},
+          FloorPlanLengthCase{0.0994f, 99, true, false}, FloorPlanLengthCase{0.0996f, 100, true, true},
+          FloorPlanLengthCase{100000.0f, 100000000, true, true}, FloorPlanLengthCase{200000.0f, 0, false, false},
+          FloorPlanLengthCase{-0.5f, 0, false, false}}) {
+        TKVGlobals g;
+        g.FloorPlanGrid = 500;
+        EXPECT_EQ(StoreFloorPlanGrid(g, c.typed), c.gridTaken) << c.typed;
+        EXPECT_EQ(g.FloorPlanGrid, c.gridTaken ? c.mm : 500) << c.typed;
+        TFloorPlanPolygon p = TFloorPlanPolygon::FromTemplate(kFloorPlanRect);
+        const int32_t before = EdgeLength(p, 2);
+        EXPECT_EQ(StoreFloorPlanEdge(p, 2, c.typed), c.edgeTaken) << c.typed;
+        EXPECT_EQ(EdgeLength(p, 2), c.edgeTaken ? c.mm : before) << c.typed;
+    }
+}
+
+TEST_F(FloorPlanEntryTest, ARenameNeedsANameNoPlanOfTheLibraryHas)
+{
+    msgs.Set("ManageTEStylesDlg", "PleaseEnterName", "Please enter a name.");
+    msgs.Set("Cars", "RecExists", "Exists.");
+    TFloorPlans library;
+    library.AddIfNew("Cellar");
+    TFloorPlan& attic = *library.AddIfNew("Attic");
+    struct FloorPlanRenameCase {
+        std::string typed;
+        bool renamed;
+        std::vector<std::string> told;
+    };
+    const FloorPlanRenameCase cases[] = {
+        {"", false, {"Please enter a name."}},
+        {"Cellar", false, {"Exists."}},
+        {"Attic", false, {"Exists."}},
+        {"Loft", true, {}},
+        {std::string(40, 'r'), true, {}},
+        // Thirty-two characters of two bytes each stay whole.
+        {[] {
+             std::string u;
+             for (int i = 0; i < 33; ++i)
+                 u += "\xC3\xBC";
+             return u;
+         }(),
+         true, {}},
+    };
+    for (const FloorPlanRenameCase& c : cases) {
+        attic.Name = "Attic";
+        ui.messages.clear();
+        EXPECT_EQ(RenameFloorPlan(library, attic, c.typed), c.renamed) << c.typed;
+        const size_t bytesPerChar = c.typed.empty() || c.typed[0] != '\xC3' ? 1 : 2;
+        EXPECT_EQ(attic.Name, c.renamed ? c.typed.substr(0, bytesPerChar * kFloorPlanNameCapacity) : "Attic")
+            << c.typed;
+        EXPECT_EQ(ui.Texts(), c.told) << c.typed;
+    }
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
-#include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "core/ui/FormTexts.h"
@@ -25,6 +24,7 @@
 #include "core/ui/TabOrder.h"
 #include "library/TrackFilter.h"
 #include "library/TrackLibrary.h"
+#include "library/TrackNames.h"
 #include "library/TrackReport.h"
 #include "library/ui/TrackLibraryCommands.h"
 #include "masterdata/MasterData.h"
@@ -270,11 +270,11 @@ void TEditTrack::TranslateCaptions()
 
 void TEditTrack::showEvent(QShowEvent* e)
 {
-    GuardedCall([this] { Init(); });
+    GuardedCall([this] { FillFromModel(); });
     QDialog::showEvent(e);
 }
 
-void TEditTrack::Init()
+void TEditTrack::FillFromModel()
 {
     {
         const QSignalBlocker block(FilterNumLanesCombo);
@@ -440,27 +440,12 @@ void TEditTrack::TrackListClick()
     CategoriesCombo->setCurrentIndex(Categories().IndexOfName(t.Category));
 }
 
-bool TEditTrack::NameTaken(const std::string& name, int32_t except) const
-{
-    for (int32_t i = 1; i <= m_tracks.Count(); ++i)
-        if (i != except && m_tracks.Items(i).Name == name)
-            return true;
-    return false;
-}
-
 void TEditTrack::AddTrackBtnClick()
 {
     const std::string name = StdText(AddTrackNameEdit->text());
     if (name.empty() || !AddTrackBtn->isEnabled())
         return;
-    // A tab or line break would break the batch index file's lines.
-    if (RefuseControlCharacters(name))
-        return;
-    if (NameTaken(name, 0)) {
-        ShowError("EditTrackDlg", "TrackExists");
-        return;
-    }
-    if (!m_tracks.AddTrack(name, kDefaultTrackLanes))
+    if (!AddNamedTrack(m_tracks, name, kDefaultTrackLanes))
         return;
     if (FilterOnOffCheck->isChecked())
         FilterOnOffCheck->setChecked(false);  // refills the list
@@ -482,14 +467,9 @@ void TEditTrack::RenameBtnClick()
     const std::string name = CutToCapacity(StdText(AddTrackNameEdit->text()), kTrackNameCapacity);
     if (track == 0 || name.empty())
         return;
-    if (name != m_tracks.Items(track).Name && RefuseControlCharacters(name))
+    if (!RenameTrack(m_tracks, track, name))
         return;
-    if (NameTaken(name, track)) {
-        ShowError("EditTrackDlg", "TrackExists");
-        return;
-    }
-    m_tracks.Items(track).Name = name;
-    TrackList->currentItem()->setText(QText(name));
+    TrackList->currentItem()->setText(QText(m_tracks.Items(track).Name));
 }
 
 void TEditTrack::RemoveBtnClicked()
@@ -590,7 +570,7 @@ void TEditTrack::LoadTrackLibBtnClick()
     if (file.empty())
         return;
     if (ImportTrackLibraryFile(*this, file, m_tracks, m_catalogue, m_styles))
-        Init();
+        FillFromModel();
 }
 
 void TEditTrack::SaveOneTrackBtnClick()

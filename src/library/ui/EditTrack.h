@@ -42,7 +42,7 @@ public:
     void TranslateCaptions();
     // What every activation does: the list and the system list afresh,
     // nothing selected, Tag 0.
-    void Init();
+    void FillFromModel();
     int32_t Tag() const { return m_tag; }
     // The track of a list row (0-based); 0 outside.
     int32_t TrackOfRow(int row) const;
@@ -128,7 +128,6 @@ private:
     TTrackFilter CurrentFilter() const;
     int32_t SelectedTrack() const;
     // Whether a track other than `except` has exactly that name.
-    bool NameTaken(const std::string& name, int32_t except) const;
 
     TTracks& m_tracks;
     TTrackSystems& m_catalogue;

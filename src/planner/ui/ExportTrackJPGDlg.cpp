@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -85,7 +86,6 @@ void TJpgOptionsDialog::BuildControls(QVBoxLayout* root, QWidget* between)
     ImgQualityEdit = NumberEdit(ImgQualityGroup, "ImgQualityEdit", kQualityEditChars);
     ImgQualityEdit->setText(QString::number(kDefaultImageQuality));
     ProgEncodingCheck = Named(new QCheckBox(ImgQualityGroup), "ProgEncodingCheck");
-    ProgEncodingCheck->setChecked(KVGlobals().JPGProgressiveEncoding);
     auto* quality = new QGridLayout(ImgQualityGroup);
     quality->addWidget(ImgQualityLowLabel, 0, 0);
     quality->addWidget(ImgQualityBar, 0, 1);
@@ -136,6 +136,23 @@ void TJpgOptionsDialog::TranslateCaptions()
     OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
     CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
+}
+
+void TJpgOptionsDialog::FillFromModel()
+{
+    ProgEncodingCheck->setChecked(KVGlobals().JPGProgressiveEncoding);
+}
+
+void TJpgOptionsDialog::Store()
+{
+    KVGlobals().JPGProgressiveEncoding = ProgEncodingCheck->isChecked();
+}
+
+void TJpgOptionsDialog::done(int result)
+{
+    // The settings are kept however the dialog closes.
+    Store();
+    QDialog::done(result);
 }
 
 TJpgOptions TJpgOptionsDialog::Options() const
@@ -232,18 +249,13 @@ TExportTrackJPGDlg::TExportTrackJPGDlg(QWidget* parent) : TJpgOptionsDialog(kNoH
     setObjectName(QStringLiteral("ExportTrackJPGDlg"));
     BuildControls(new QVBoxLayout(this), nullptr);
     TranslateCaptions();
+    FillFromModel();
 }
 
 void TExportTrackJPGDlg::TranslateCaptions()
 {
     setWindowTitle(Msg("Main", "ExportTrackJPG"));
     TJpgOptionsDialog::TranslateCaptions();
-}
-
-void TExportTrackJPGDlg::done(int result)
-{
-    KVGlobals().JPGProgressiveEncoding = ProgEncodingCheck->isChecked();
-    TJpgOptionsDialog::done(result);
 }
 
 // ---- the batch export's options -------------------------------------------------------------
@@ -266,12 +278,10 @@ TSaveTrackLibBatchDialog::TSaveTrackLibBatchDialog(QWidget* parent) : TJpgOption
     root->addWidget(FolderLabel);
     root->addWidget(DirectoryOutline1);
     SaveJPGsCheck = Named(new QCheckBox(this), "SaveJPGsCheck");
-    SaveJPGsCheck->setChecked(KVGlobals().BatchSaveJPGs);
     root->addWidget(SaveJPGsCheck);
 
     IndexGroup = Named(new QGroupBox(this), "IndexGroup");
     IndexFileCheck = Named(new QCheckBox(IndexGroup), "IndexFileCheck");
-    IndexFileCheck->setChecked(KVGlobals().BatchIndexFile);
     IndexFileNameLabel = Named(new QLabel(IndexGroup), "IndexFileNameLabel");
     IndexFileNameEdit = Named(new TmxFlatEdit(IndexGroup), "IndexFileNameEdit");
     IndexFileNameEdit->setText(QString::fromLatin1(kIndexFileName));
@@ -294,11 +304,9 @@ TSaveTrackLibBatchDialog::TSaveTrackLibBatchDialog(QWidget* parent) : TJpgOption
 
     BuildControls(root, lower);
     TranslateCaptions();
-    SeparatorRadio->SetItemIndex(std::min<int>(KVGlobals().BatchIndexSeparator, Space));
     ConnectGuarded(SaveJPGsCheck, &QCheckBox::toggled, this, [this] { SaveJPGsCheckClick(); });
     ConnectGuarded(IndexFileCheck, &QCheckBox::toggled, this, [this] { IndexFileCheckClick(); });
-    SaveJPGsCheckClick();
-    IndexFileCheckClick();
+    FillFromModel();
     SetFolder(QString::fromStdString(ProgramFolder()));
 }
 
@@ -390,14 +398,28 @@ void TSaveTrackLibBatchDialog::IndexFileCheckClick()
     SeparatorRadio->setEnabled(on);
 }
 
-void TSaveTrackLibBatchDialog::done(int result)
+void TSaveTrackLibBatchDialog::FillFromModel()
+{
+    TJpgOptionsDialog::FillFromModel();
+    const TKVGlobals& g = KVGlobals();
+    {
+        const QSignalBlocker quietPictures(SaveJPGsCheck);
+        const QSignalBlocker quietIndex(IndexFileCheck);
+        SaveJPGsCheck->setChecked(g.BatchSaveJPGs);
+        IndexFileCheck->setChecked(g.BatchIndexFile);
+    }
+    SeparatorRadio->SetItemIndex(std::min<int>(g.BatchIndexSeparator, Space));
+    SaveJPGsCheckClick();
+    IndexFileCheckClick();
+}
+
+void TSaveTrackLibBatchDialog::Store()
 {
     TKVGlobals& g = KVGlobals();
     g.BatchSaveJPGs = SaveJPGsCheck->isChecked();
-    g.JPGProgressiveEncoding = ProgEncodingCheck->isChecked();
+    TJpgOptionsDialog::Store();
     g.BatchIndexFile = IndexFileCheck->isChecked();
     g.BatchIndexSeparator = static_cast<uint8_t>(Separator());
-    TJpgOptionsDialog::done(result);
 }
 
 } // namespace kv

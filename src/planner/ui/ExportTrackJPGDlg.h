@@ -36,6 +36,10 @@ public:
     TJpgOptions Options() const;
 
     virtual void TranslateCaptions();
+    // The program-wide settings the dialog shows.
+    virtual void FillFromModel();
+    // Those settings from the controls; done when the dialog closes.
+    virtual void Store();
     void OKBtnClick();
 
     QGroupBox* ImgSizeGroup = nullptr;
@@ -62,6 +66,7 @@ protected:
     // The dialog's own checks after the size's, before it closes with OK.
     virtual void CheckOwnControls() {}
     void showEvent(QShowEvent* e) override;
+    void done(int result) override;
 
 private:
     void FormActivate();
@@ -87,9 +92,6 @@ class TExportTrackJPGDlg final : public TJpgOptionsDialog {
 public:
     explicit TExportTrackJPGDlg(QWidget* parent = nullptr);
     void TranslateCaptions() override;
-
-protected:
-    void done(int result) override;
 };
 
 // The options of the batch export of track libraries: target folder,
@@ -106,6 +108,8 @@ public:
 
     explicit TSaveTrackLibBatchDialog(QWidget* parent = nullptr);
     void TranslateCaptions() override;
+    void FillFromModel() override;
+    void Store() override;
 
     // The folder the outline starts on and selects.
     void SetFolder(const QString& folder);
@@ -131,7 +135,6 @@ public:
 protected:
     bool SizeInUse() const override;
     void CheckOwnControls() override;
-    void done(int result) override;
 
 private:
     void SaveJPGsCheckClick();

@@ -20,6 +20,7 @@
 #include "core/Numbers.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/Win1252.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
@@ -271,6 +272,11 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& 
             ShowEdgeRows();
     });
     TranslateCaptions();
+    FillFromModel();
+}
+
+void TFloorplanEditDialog::FillFromModel()
+{
     FillLibraryCombo();
     ShowGrid();
     UpdateButtons();
@@ -432,14 +438,8 @@ void TFloorplanEditDialog::EditBtnClick(int edge)
     if (!polygon || edge < 1 || edge > kEdgeRows)
         return;
     const auto v = ReadNumber(EdgeEdit[static_cast<size_t>(edge - 1)]->text());
-    if (!v)
+    if (!v || !StoreFloorPlanEdge(*polygon, edge, *v))
         return;
-    const double mm = std::round(GMA().LengthFromDisplay(*v));
-    if (mm < kMinFloorPlanEdge || mm > 1.0e8)
-        return;
-    int32_t cx = 0, cy = 0;
-    polygon->GetCenter(cx, cy);
-    polygon->SetEdgeLength(edge, static_cast<int32_t>(mm), cx, cy);
     HideEdgeRows();
     Redraw();
     ShowEdgeRows();
@@ -447,13 +447,8 @@ void TFloorplanEditDialog::EditBtnClick(int edge)
 
 void TFloorplanEditDialog::SetGridBtnClick()
 {
-    if (const auto v = ReadNumber(GridEdit->text())) {
-        const double mm = std::round(GMA().LengthFromDisplay(*v));
-        if (mm >= kMinFloorPlanGrid && mm <= 1.0e8) {
-            KVGlobals().FloorPlanGrid = static_cast<int32_t>(mm);
-            Redraw();
-        }
-    }
+    if (const auto v = ReadNumber(GridEdit->text()); v && StoreFloorPlanGrid(KVGlobals(), *v))
+        Redraw();
     ShowGrid();
 }
 
@@ -489,7 +484,7 @@ void TFloorplanEditDialog::FloorplansComboChange()
 
 void TFloorplanEditDialog::AddBtnClick()
 {
-    const std::string name = FloorplanNameEdit->text().toStdString().substr(0, kFloorPlanNameCapacity);
+    const std::string name = CutToCapacity(FloorplanNameEdit->text().toStdString(), kFloorPlanNameCapacity);
     if (RefuseMissingName(name))
         return;
     TFloorPlan* target = m_library.FindByName(name);
@@ -512,14 +507,8 @@ void TFloorplanEditDialog::RenameBtnClick()
 {
     if (!m_libraryPlan)
         return;
-    const std::string name = FloorplanNameEdit->text().toStdString().substr(0, kFloorPlanNameCapacity);
-    if (RefuseMissingName(name))
+    if (!RenameFloorPlan(m_library, *m_libraryPlan, FloorplanNameEdit->text().toStdString()))
         return;
-    if (m_library.FindByName(name)) {
-        ShowMessage(GMA().GetMessage("Cars", "RecExists"), TMsgDlgType::Error, MsgButtons::OK);
-        return;
-    }
-    m_libraryPlan->Name = name;
     FillLibraryCombo();
 }
 

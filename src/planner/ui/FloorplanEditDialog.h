@@ -56,6 +56,9 @@ public:
     TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& library, QWidget* parent = nullptr);
 
     void TranslateCaptions();
+    // The library's plans listed, the grid step shown.
+    void FillFromModel();
+    // The edited plan: the caller takes it after OK.
     const TFloorPlan& Plan() const { return m_plan; }
     int Selected() const { return m_selected; }
     bool PointMode() const { return m_pointMode; }

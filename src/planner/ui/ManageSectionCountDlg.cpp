@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -58,15 +59,25 @@ TManageSectionCountDialog::TManageSectionCountDialog(TTrackSystems& catalogue, Q
     root->addWidget(EditGrid, 1);
     root->addLayout(buttons);
 
-    std::vector<std::string> names;
-    m_catalogue.FillNameList(names);
-    for (const std::string& name : names)
-        TSysCombo->addItem(QString::fromStdString(name));
     ConnectGuarded(TSysCombo, &QComboBox::currentIndexChanged, this, [this] { TSysComboChange(); });
     ConnectGuarded(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     TranslateCaptions();
     resize(420, 460);
+    FillFromModel();
+}
+
+void TManageSectionCountDialog::FillFromModel()
+{
+    {
+        const QSignalBlocker quiet(TSysCombo);
+        TSysCombo->clear();
+        std::vector<std::string> names;
+        m_catalogue.FillNameList(names);
+        for (const std::string& name : names)
+            TSysCombo->addItem(QString::fromStdString(name));
+    }
+    m_systemId = -1;
     TSysComboChange();
 }
 
@@ -81,7 +92,7 @@ void TManageSectionCountDialog::TranslateCaptions()
 
 void TManageSectionCountDialog::TSysComboChange()
 {
-    StoreGrid();
+    Store();
     const TTrackSystem* system = m_catalogue.GetSystem(TSysCombo->currentIndex());
     m_systemId = system ? system->Id : -1;
     BuildGrid();
@@ -89,7 +100,7 @@ void TManageSectionCountDialog::TSysComboChange()
 
 void TManageSectionCountDialog::CloseBtnClick()
 {
-    StoreGrid();
+    Store();
     accept();
 }
 
@@ -115,7 +126,7 @@ void TManageSectionCountDialog::BuildGrid()
     FitColumns();
 }
 
-void TManageSectionCountDialog::StoreGrid()
+void TManageSectionCountDialog::Store()
 {
     TTrackSystem* system = m_systemId >= 0 ? m_catalogue.FindById(static_cast<uint8_t>(m_systemId)) : nullptr;
     if (!system)

@@ -28,6 +28,11 @@ public:
     TManageSectionCountDialog(TTrackSystems& catalogue, QWidget* parent = nullptr);
 
     void TranslateCaptions();
+    // The systems listed, the first one's counts in the grid.
+    void FillFromModel();
+    // The grid's counts into the system it shows (one that does not read
+    // counts 0).
+    void Store();
     const std::vector<TOwnedCountRow>& Rows() const { return m_rows; }
 
     QComboBox* TSysCombo = nullptr;
@@ -43,7 +48,6 @@ private:
     void TSysComboChange();
     void CloseBtnClick();
     void BuildGrid();
-    void StoreGrid();
     void FitColumns();
 
     TTrackSystems& m_catalogue;

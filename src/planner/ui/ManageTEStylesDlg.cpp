@@ -24,6 +24,7 @@
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
 #include "model/SectionStyle.h"
+#include "planner/PlannerSettings.h"
 #include "planner/ui/PlannerForms.h"
 #include "planner/ui/PlannerTexts.h"
 
@@ -31,8 +32,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kMinWidth = 1;
-constexpr int kMaxWidth = 10;
 constexpr int kPreviewRows = 4;
 
 } // namespace
@@ -154,12 +153,12 @@ TManageTEStylesDlg::TManageTEStylesDlg(TTEStyles& styles, QWidget* parent)
             }
         });
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
-        OKBtnClick();
+        Store();
         accept();
     });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     TranslateCaptions();
-    FormActivate();
+    FillFromModel();
 }
 
 TColorButton* TManageTEStylesDlg::FieldButton(const char* name, int32_t TTEStyle::*field)
@@ -210,7 +209,7 @@ void TManageTEStylesDlg::TranslateCaptions()
 void TManageTEStylesDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    GuardedCall([this] { FormActivate(); });
+    GuardedCall([this] { FillFromModel(); });
 }
 
 TTEStyle& TManageTEStylesDlg::Current() const
@@ -221,7 +220,7 @@ TTEStyle& TManageTEStylesDlg::Current() const
     return m_styles.Get(n);
 }
 
-void TManageTEStylesDlg::FormActivate()
+void TManageTEStylesDlg::FillFromModel()
 {
     FillCombo();
     ShowCurrent();
@@ -295,12 +294,9 @@ void TManageTEStylesDlg::NewBtnClick()
 
 void TManageTEStylesDlg::ChangeNameBtnClick()
 {
-    const std::string name = NameEdit->text().toStdString();
-    if (RefuseMissingName(name))
+    const int n = m_styles.GetCount() > 0 ? (Current(), KVGlobals().CurrentDisplayConfig) : 0;
+    if (!m_styles.Rename(n, NameEdit->text().toStdString()))
         return;
-    if (m_styles.GetCount() == 0)
-        return;
-    Current().Name = name.substr(0, kConfigNameLength);
     FillCombo();
 }
 
@@ -319,18 +315,11 @@ void TManageTEStylesDlg::DelBtnClick()
     ShowCurrent();
 }
 
-void TManageTEStylesDlg::OKBtnClick()
+void TManageTEStylesDlg::Store()
 {
     if (m_styles.GetCount() == 0)
         return;
-    TTEStyle& s = Current();
-    const std::pair<QSpinBox*, uint8_t*> widths[] = {{TLLineWidthEdit, &s.LineWidth},
-                                                     {TLFenceWidthEdit, &s.FenceWidth}};
-    for (const auto& [edit, field] : widths) {
-        const auto v = ReadNumber(edit->text());
-        if (v && *v == static_cast<float>(static_cast<int>(*v)) && *v >= kMinWidth && *v <= kMaxWidth)
-            *field = static_cast<uint8_t>(*v);
-    }
+    StoreStyleWidths(Current(), ReadNumber(TLLineWidthEdit->text()), ReadNumber(TLFenceWidthEdit->text()));
 }
 
 void TManageTEStylesDlg::ColorizeTablesCheckClick()

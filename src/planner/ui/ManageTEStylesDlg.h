@@ -37,7 +37,11 @@ public:
 
     void TranslateCaptions();
     // The names in the list and the current configuration shown.
-    void FormActivate();
+    void FillFromModel();
+    void FormActivate() { FillFromModel(); }
+    // The two widths of the current configuration; the colours are stored
+    // as they are chosen.
+    void Store();
 
     QGroupBox* ConfigGroup = nullptr;
     QComboBox* SelectCombo = nullptr;
@@ -86,7 +90,6 @@ private:
     void NewBtnClick();
     void ChangeNameBtnClick();
     void DelBtnClick();
-    void OKBtnClick();
     void ColorizeTablesCheckClick();
     void BuildPreview();
     // A colour button that edits one field of the current configuration.

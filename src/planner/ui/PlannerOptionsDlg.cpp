@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "model/SectionStyle.h"
+#include "planner/PlannerSettings.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerForms.h"
 #include "planner/ui/PlannerTexts.h"
@@ -31,8 +33,6 @@ namespace {
 
 constexpr int kBorderMin = 1;
 constexpr int kBorderMax = 20;
-constexpr float kMinGridStep = 10.0f;
-constexpr float kMaxGridValue = 100000.0f;
 constexpr int kDetailStep = 6;
 constexpr int kEditChars = 8;
 
@@ -48,16 +48,6 @@ TmxFlatEdit* NumberEdit(QWidget* parent, const char* name)
 QString WithUnit(const QString& text, const std::string& unit)
 {
     return text + QStringLiteral(" (") + QString::fromStdString(unit) + QStringLiteral("):");
-}
-
-// The stored value of a small length (mm) for a typed display value inside
-// (low, high) or [low, high]; nothing for anything else.
-std::optional<int32_t> SmallLength(const QString& text, float low, float high, bool inclusive)
-{
-    const auto v = ReadNumber(text);
-    if (!v || (inclusive ? (*v < low || *v > high) : (*v <= low || *v >= high)))
-        return std::nullopt;
-    return static_cast<int32_t>(std::lround(GMA().SmallLengthFromDisplay(*v)));
 }
 
 QString SmallLengthText(int32_t mm)
@@ -175,12 +165,12 @@ TManageGlobalStylesDlg::TManageGlobalStylesDlg(QWidget* parent) : QDialog(parent
             KVGlobals().RasterColor = *c;
     });
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
-        CloseClicked();
+        Store();
         accept();
     });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     TranslateCaptions();
-    Init();
+    FillFromModel();
 }
 
 void TManageGlobalStylesDlg::TranslateCaptions()
@@ -217,7 +207,7 @@ void TManageGlobalStylesDlg::TranslateCaptions()
 void TManageGlobalStylesDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    GuardedCall([this] { Init(); });
+    GuardedCall([this] { FillFromModel(); });
 }
 
 void TManageGlobalStylesDlg::FillStyleCombo()
@@ -225,7 +215,7 @@ void TManageGlobalStylesDlg::FillStyleCombo()
     FillConfigCombo(*SelectStyleCombo);
 }
 
-void TManageGlobalStylesDlg::Init()
+void TManageGlobalStylesDlg::FillFromModel()
 {
     const TKVGlobals& g = KVGlobals();
     FillStyleCombo();
@@ -240,7 +230,11 @@ void TManageGlobalStylesDlg::Init()
         BorderBar->setValue(static_cast<int>(std::lround(g.DrawingBorder * 100.0f)));
     }
     BorderPercentLabel->setText(QString::number(BorderBar->value()));
-    UseRasterCheck->setChecked(g.UseRaster);
+    {
+        // The enabling follows below; the toggle's handler is for the user.
+        const QSignalBlocker quiet(UseRasterCheck);
+        UseRasterCheck->setChecked(g.UseRaster);
+    }
     (g.RasterPriority != 0 ? RasterBelowRadio : RasterAboveRadio)->setChecked(true);
     RasterEditX->setText(SmallLengthText(g.RasterWidthX));
     RasterEditY->setText(SmallLengthText(g.RasterWidthY));
@@ -266,32 +260,24 @@ void TManageGlobalStylesDlg::BorderBarChange()
     BorderPercentLabel->setText(QString::number(BorderBar->value()));
 }
 
-void TManageGlobalStylesDlg::CloseClicked()
+void TManageGlobalStylesDlg::Store()
 {
-    TKVGlobals& g = KVGlobals();
-    g.DrawingSections = DrawingSectionsCheck->isChecked();
-    g.DrawingCurbs = DrawingCurbsCheck->isChecked();
-    g.DrawingFences = DrawingFencesCheck->isChecked();
-    g.DrawingLanes = DrawingLanesCheck->isChecked();
-    g.SectionAnnotation = SectionAnnotationCheck->isChecked();
-    g.FreeAnnotation = FreeAnnotationCheck->isChecked();
-    g.UseRaster = UseRasterCheck->isChecked();
-    g.RasterPriority = RasterBelowRadio->isChecked() ? 1 : 0;
-    const std::pair<TmxFlatEdit*, int32_t*> steps[] = {{RasterEditX, &g.RasterWidthX}, {RasterEditY, &g.RasterWidthY}};
-    for (const auto& [edit, field] : steps)
-        if (const auto mm = SmallLength(edit->text(), kMinGridStep, kMaxGridValue, true))
-            *field = *mm;
-    const std::pair<TmxFlatEdit*, int32_t*> offsets[] = {{RasterOffsetEditX, &g.RasterOffsetX},
-                                                         {RasterOffsetEditY, &g.RasterOffsetY}};
-    for (const auto& [edit, field] : offsets)
-        if (const auto mm = SmallLength(edit->text(), -kMaxGridValue, kMaxGridValue, false))
-            *field = *mm;
-    g.CurveStep = static_cast<uint8_t>((DetailLowRadio->isChecked() ? 2 : 1) * kDetailStep);
-    if (!g.DrawingSections && !g.DrawingCurbs && !g.DrawingFences && !g.DrawingLanes) {
+    TDisplaySettingsEntry entry;
+    entry.DrawingSections = DrawingSectionsCheck->isChecked();
+    entry.DrawingCurbs = DrawingCurbsCheck->isChecked();
+    entry.DrawingFences = DrawingFencesCheck->isChecked();
+    entry.DrawingLanes = DrawingLanesCheck->isChecked();
+    entry.SectionAnnotation = SectionAnnotationCheck->isChecked();
+    entry.FreeAnnotation = FreeAnnotationCheck->isChecked();
+    entry.UseRaster = UseRasterCheck->isChecked();
+    entry.RasterPriority = RasterBelowRadio->isChecked() ? 1 : 0;
+    entry.RasterWidthX = ReadNumber(RasterEditX->text());
+    entry.RasterWidthY = ReadNumber(RasterEditY->text());
+    entry.RasterOffsetX = ReadNumber(RasterOffsetEditX->text());
+    entry.RasterOffsetY = ReadNumber(RasterOffsetEditY->text());
+    entry.LowDetail = DetailLowRadio->isChecked();
+    if (StoreDisplaySettings(KVGlobals(), entry))
         ShowMessage(GMA().GetMessage("Main", "OneVis"), TMsgDlgType::Error, MsgButtons::OK);
-        g.DrawingSections = true;
-    }
-    CapGlobalLimits(g);
 }
 
 // ---- planner options -------------------------------------------------------------------------
@@ -332,12 +318,12 @@ TManageGlobalsDlg::TManageGlobalsDlg(QWidget* parent) : QDialog(parent, PlannerD
         RunModal(dlg);
     });
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
-        CloseClicked();
+        Store();
         accept();
     });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     TranslateCaptions();
-    Init();
+    FillFromModel();
 }
 
 void TManageGlobalsDlg::TranslateCaptions()
@@ -363,10 +349,10 @@ void TManageGlobalsDlg::TranslateCaptions()
 void TManageGlobalsDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    GuardedCall([this] { Init(); });
+    GuardedCall([this] { FillFromModel(); });
 }
 
-void TManageGlobalsDlg::Init()
+void TManageGlobalsDlg::FillFromModel()
 {
     const TKVGlobals& g = KVGlobals();
     ShowOnlyOwnedSectionsCheck->setChecked(g.ShowOnlyOwnedSections);
@@ -376,21 +362,15 @@ void TManageGlobalsDlg::Init()
     SelectCurvedSectionsCombo->setCurrentIndex(g.SelectCurvedSections == 1 ? 1 : 0);
 }
 
-void TManageGlobalsDlg::CloseClicked()
+void TManageGlobalsDlg::Store()
 {
-    TKVGlobals& g = KVGlobals();
-    g.ShowOnlyOwnedSections = ShowOnlyOwnedSectionsCheck->isChecked();
-    const std::pair<TmxFlatEdit*, int32_t*> large[] = {{CurbStartLengthEdit, &g.CurbStartLength},
-                                                       {CurbEndLengthEdit, &g.CurbEndLength}};
-    for (const auto& [edit, field] : large) {
-        const auto v = ReadNumber(edit->text());
-        if (v && *v >= 0.0f)
-            *field = static_cast<int32_t>(std::lround(GMA().LengthMmFromDisplay(*v)));
-    }
-    if (const auto v = ReadNumber(MaxAllowedTrackDistEdit->text()); v && *v >= 0.0f)
-        g.MaxAllowedTrackDist = static_cast<int32_t>(std::lround(GMA().SmallLengthFromDisplay(*v)));
-    g.SelectCurvedSections = static_cast<uint8_t>(std::max(0, SelectCurvedSectionsCombo->currentIndex()));
-    CapGlobalLimits(g);
+    TPlannerOptionsEntry entry;
+    entry.ShowOnlyOwnedSections = ShowOnlyOwnedSectionsCheck->isChecked();
+    entry.CurbStartLength = ReadNumber(CurbStartLengthEdit->text());
+    entry.CurbEndLength = ReadNumber(CurbEndLengthEdit->text());
+    entry.MaxAllowedTrackDist = ReadNumber(MaxAllowedTrackDistEdit->text());
+    entry.SelectCurvedSections = SelectCurvedSectionsCombo->currentIndex();
+    StorePlannerOptions(KVGlobals(), entry);
 }
 
 } // namespace kv

@@ -29,8 +29,10 @@ public:
     explicit TManageGlobalStylesDlg(QWidget* parent = nullptr);
 
     void TranslateCaptions();
-    void Init();
-    void CloseClicked();
+    // The controls from the settings.
+    void FillFromModel();
+    // The settings from the controls.
+    void Store();
 
     QGroupBox* StyleGroup = nullptr;
     QComboBox* SelectStyleCombo = nullptr;
@@ -86,8 +88,10 @@ public:
     explicit TManageGlobalsDlg(QWidget* parent = nullptr);
 
     void TranslateCaptions();
-    void Init();
-    void CloseClicked();
+    // The controls from the settings.
+    void FillFromModel();
+    // The settings from the controls.
+    void Store();
 
     QCheckBox* ShowOnlyOwnedSectionsCheck = nullptr;
     QLabel* CurbStartLengthLabel = nullptr;

@@ -226,10 +226,10 @@ void TPrintSetupDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        GuardedCall([this] { FormActivate(); });
+        GuardedCall([this] { FillFromModel(); });
 }
 
-void TPrintSetupDialog::FormActivate()
+void TPrintSetupDialog::FillFromModel()
 {
     FillStyleCombo();
     ShowOrientation();
@@ -242,9 +242,15 @@ void TPrintSetupDialog::FormActivate()
     BorderPercentLabel->setText(QString::number(percent));
 }
 
-void TPrintSetupDialog::done(int result)
+void TPrintSetupDialog::Store()
 {
     KVGlobals().PrintOnePageMode = static_cast<uint8_t>(std::max(OnePageGroup->ItemIndex(), 0));
+}
+
+void TPrintSetupDialog::done(int result)
+{
+    // The content choice is kept however the dialog closes.
+    Store();
     QDialog::done(result);
 }
 

@@ -37,6 +37,10 @@ public:
     void SetDrawing(const TLayoutDrawingContext* drawing) { m_drawing = drawing; }
 
     void SetTexts();
+    // The lists, the orientation, the mode's controls and the border.
+    void FillFromModel();
+    // The content choice into the settings.
+    void Store();
     void TranslateCaptions() { SetTexts(); }
     void FillStyleCombo();
     void ShowOrientation();
@@ -85,7 +89,6 @@ protected:
     void done(int result) override;
 
 private:
-    void FormActivate();
     void HorCountBarChange();
     void VerCountBarChange();
     void PartCountBarChange();

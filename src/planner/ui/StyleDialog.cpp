@@ -25,6 +25,7 @@
 #include "model/TrackSection.h"
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
+#include "planner/PlannerSettings.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerForms.h"
 #include "planner/ui/PlannerTexts.h"
@@ -33,8 +34,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kMinFontHeight = 2;
-constexpr int kMaxFontHeight = 250;
 constexpr int kPreviewWidth = 48;
 constexpr int kPreviewHeight = 24;
 
@@ -191,13 +190,13 @@ TStyleDialog::TStyleDialog(TTrackSystems& catalogue, TStyleElement element, QWid
         DrawPreview();
     });
     ConnectGuarded(SelectStyleCombo, &QComboBox::activated, this, [this](int i) {
-        StoreControls();
+        Store();
         if (i >= 0)
             KVGlobals().CurrentDisplayConfig = static_cast<uint8_t>(i + 1);
         ReadElement();
     });
     ConnectGuarded(EditStylesBtn, &QPushButton::clicked, this, [this] {
-        StoreControls();
+        Store();
         TManageTEStylesDlg dlg(this);
         RunModal(dlg);
         FillStyleCombo();
@@ -206,12 +205,12 @@ TStyleDialog::TStyleDialog(TTrackSystems& catalogue, TStyleElement element, QWid
     ConnectGuarded(TrackSystemCombo, &QComboBox::activated, this, [this] { TrackSystemComboChange(); });
     ConnectGuarded(TrackSectionCombo, &QComboBox::activated, this, [this] { TrackSectionComboChange(); });
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
-        StoreControls();
+        Store();
         accept();
     });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     TranslateCaptions();
-    Init();
+    FillFromModel();
 }
 
 TColorButton* TStyleDialog::StyleColorButton(QWidget* parent, const char* name, int32_t TSectionStyle::*field)
@@ -273,7 +272,7 @@ void TStyleDialog::TranslateCaptions()
     HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
 }
 
-void TStyleDialog::Init()
+void TStyleDialog::FillFromModel()
 {
     FillStyleCombo();
     TrackSystemCombo->clear();
@@ -401,28 +400,27 @@ void TStyleDialog::DrawPreview()
     Image1->setPixmap(pixmap);
 }
 
-void TStyleDialog::StoreControls()
+void TStyleDialog::Store()
 {
     TSectionStyle* s = Style();
     if (!s)
         return;
-    s->Active = StyleActiveCheckBox->isChecked();
-    s->Polygon = StylePolygonCheckBox->isChecked();
-    s->MoreText = MoreTextEdit->text().toStdString().substr(0, kStyleMoreTextLength);
-    s->UseName = UseNameCheck->isChecked();
-    s->UseSystemName = UseSystemNameCheck->isChecked();
-    s->Bold = UseBoldCheck->isChecked();
-    s->Italic = UseItalicCheck->isChecked();
-    s->Underline = UseUnderlineCheck->isChecked();
-    s->FontName = FontCombo->currentText().toStdString().substr(0, kStyleFontNameLength);
-    if (const auto h = ParseInt(FontHeightEdit->text().trimmed().toStdString());
-        h && *h >= kMinFontHeight && *h <= kMaxFontHeight)
-        s->FontHeight = static_cast<uint8_t>(*h);
+    TSectionStyle typed;
+    typed.Active = StyleActiveCheckBox->isChecked();
+    typed.Polygon = StylePolygonCheckBox->isChecked();
+    typed.MoreText = MoreTextEdit->text().toStdString();
+    typed.UseName = UseNameCheck->isChecked();
+    typed.UseSystemName = UseSystemNameCheck->isChecked();
+    typed.Bold = UseBoldCheck->isChecked();
+    typed.Italic = UseItalicCheck->isChecked();
+    typed.Underline = UseUnderlineCheck->isChecked();
+    typed.FontName = FontCombo->currentText().toStdString();
+    StoreSectionStyle(*s, typed, ParseInt(FontHeightEdit->text().trimmed().toStdString()));
 }
 
 void TStyleDialog::TrackSystemComboChange()
 {
-    StoreControls();
+    Store();
     const int i = TrackSystemCombo->currentIndex();
     if (i < 0 || i >= m_catalogue.GetCount())
         return;
@@ -433,7 +431,7 @@ void TStyleDialog::TrackSystemComboChange()
 
 void TStyleDialog::TrackSectionComboChange()
 {
-    StoreControls();
+    Store();
     const TTrackSystem* system = m_catalogue.FindById(m_element.SystemId);
     int i = std::max(0, TrackSectionCombo->currentIndex());
     if (!system)

@@ -44,7 +44,10 @@ public:
     void TranslateCaptions();
     // The lists filled and the element read; an element naming no kind
     // shows the first piece kind of the first system.
-    void Init();
+    void FillFromModel();
+    // The typed fields into the style shown; the colours are stored as
+    // they are chosen.
+    void Store();
     const TStyleElement& Element() const { return m_element; }
     // The kind shown; none with an empty catalogue.
     TPieceKind* Kind() const { return m_kind; }
@@ -98,7 +101,6 @@ private:
     void FillStyleCombo();
     void FillKindList();
     void ReadElement();
-    void StoreControls();
     void DrawPreview();
     void ApplyEnabling();
     void TrackSystemComboChange();

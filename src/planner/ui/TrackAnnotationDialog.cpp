@@ -30,9 +30,6 @@ namespace kv {
 namespace {
 
 constexpr int kHelpContextAnnotation = 30220;
-constexpr int kMinFontSize = 1;
-constexpr int kMaxFontSize = 250;
-constexpr uint8_t kDefaultFontSize = 15;
 // The defaults of a new annotation: palette white on palette black.
 constexpr TColor kDefaultBrushColour = 0x02FFFFFF;
 constexpr TColor kDefaultFontColour = 0x02000000;
@@ -45,7 +42,7 @@ uint8_t AnnotationFontSize(const QString& typed)
 {
     bool ok = false;
     const int v = typed.trimmed().toInt(&ok);
-    return ok && v >= kMinFontSize && v <= kMaxFontSize ? static_cast<uint8_t>(v) : kDefaultFontSize;
+    return AnnotationFontSizeOf(ok ? std::optional<int64_t>(v) : std::nullopt);
 }
 
 TTrackAnnotationDialog::TTrackAnnotationDialog(QWidget* parent) : QDialog(parent)
@@ -53,7 +50,7 @@ TTrackAnnotationDialog::TTrackAnnotationDialog(QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("TrackAnnotationDialog"));
     Annotation.BrushColor = kDefaultBrushColour;
     Annotation.FontColor = kDefaultFontColour;
-    Annotation.FontSize = kDefaultFontSize;
+    Annotation.FontSize = kDefaultAnnotationFontSize;
 
     TextLabel = Named(new QLabel(this), "TextLabel");
     TextEdit = Named(new QLineEdit(this), "TextEdit");
@@ -115,7 +112,10 @@ TTrackAnnotationDialog::TTrackAnnotationDialog(QWidget* parent) : QDialog(parent
     ConnectGuarded(AnnotationBrushColorBtn, &QPushButton::clicked, this,
                    [this] { PickInto(Annotation.BrushColor); });
     ConnectGuarded(AnnotationFontColorBtn, &QPushButton::clicked, this, [this] { PickInto(Annotation.FontColor); });
-    ConnectGuarded(OKBtn, &QPushButton::clicked, this, &TTrackAnnotationDialog::OKBtnClick);
+    ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
+        Store();
+        done(ModalResult::OK);
+    });
     ConnectGuarded(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContextAnnotation); });
     TranslateCaptions();
@@ -143,10 +143,10 @@ void TTrackAnnotationDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        GuardedCall([this] { Activate(); });
+        GuardedCall([this] { FillFromModel(); });
 }
 
-void TTrackAnnotationDialog::Activate()
+void TTrackAnnotationDialog::FillFromModel()
 {
     m_brushAtStart = Annotation.BrushColor;
     m_fontAtStart = Annotation.FontColor;
@@ -183,7 +183,7 @@ void TTrackAnnotationDialog::ShowColours()
     AnnotationFontColorBtn->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(back, text));
 }
 
-void TTrackAnnotationDialog::OKBtnClick()
+void TTrackAnnotationDialog::Store()
 {
     Annotation.Text = TextEdit->text().toStdString();
     Annotation.FontName = FontCombo->currentText().toStdString();
@@ -191,7 +191,6 @@ void TTrackAnnotationDialog::OKBtnClick()
     Annotation.Bold = UseBoldCheck->isChecked();
     Annotation.Italic = UseItalicCheck->isChecked();
     Annotation.Underline = UseUnderlineCheck->isChecked();
-    done(ModalResult::OK);
 }
 
 void TTrackAnnotationDialog::reject()

@@ -51,17 +51,19 @@ public:
     TmxFlatButton* CancelBtn = nullptr;
     TmxFlatButton* HelpBtn = nullptr;
 
+    // The controls from Annotation, the colours remembered for Cancel.
+    void FillFromModel();
+    // The typed fields into Annotation.
+    void Store();
+
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // FormActivate: the controls from the fields, the colours remembered.
-    void Activate();
     void PickInto(TColor& colour);
     void ShowColours();
-    void OKBtnClick();
 
     TColor m_brushAtStart = 0;
     TColor m_fontAtStart = 0;
