@@ -70,4 +70,18 @@ std::string DoubleToText(double v);
 std::optional<int64_t> ParseInt(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
 
+// Puts a typed number into `setting` when it lies within min..max and
+// returns true; a number outside leaves `setting` as it was and returns
+// false. Nothing typed stores nothing and passes.
+template <typename T>
+bool StoreTypedInRange(const std::optional<int64_t>& typed, int64_t min, int64_t max, T& setting)
+{
+    if (!typed)
+        return true;
+    if (*typed < min || *typed > max)
+        return false;
+    setting = static_cast<T>(*typed);
+    return true;
+}
+
 } // namespace kv

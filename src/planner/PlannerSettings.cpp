@@ -4,6 +4,7 @@
 
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
+#include "core/Numbers.h"
 #include "core/Win1252.h"
 #include "model/SectionGeometry.h"
 #include "model/SectionStyle.h"
@@ -49,8 +50,7 @@ void StoreSectionStyle(TSectionStyle& style, const TSectionStyle& typed, std::op
     style.Italic = typed.Italic;
     style.Underline = typed.Underline;
     style.FontName = CutToCapacity(typed.FontName, kStyleFontNameLength);
-    if (fontHeight && *fontHeight >= kMinStyleFontHeight && *fontHeight <= kMaxStyleFontHeight)
-        style.FontHeight = static_cast<uint8_t>(*fontHeight);
+    StoreTypedInRange(fontHeight, kMinStyleFontHeight, kMaxStyleFontHeight, style.FontHeight);
 }
 
 bool StoreDisplaySettings(TKVGlobals& globals, const TDisplaySettingsEntry& entry)

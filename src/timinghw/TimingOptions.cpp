@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/Numbers.h"
+
 namespace kv {
 
 namespace {
@@ -10,12 +12,8 @@ namespace {
 template <typename T>
 void StoreInRange(const std::optional<int64_t>& typed, int64_t min, int64_t max, T& setting, bool& allStored)
 {
-    if (!typed)
-        return;
-    if (*typed < min || *typed > max)
+    if (!StoreTypedInRange(typed, min, max, setting))
         allStored = false;
-    else
-        setting = static_cast<T>(*typed);
 }
 
 template <typename T>

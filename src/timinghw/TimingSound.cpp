@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/GMA.h"
+#include "core/Numbers.h"
 #include "core/Win1252.h"
 #include "timinghw/ExchangeFiles.h"
 #include "timinghw/SoundOutput.h"
@@ -298,17 +299,13 @@ void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int eve
 
 void StoreSound(TTimingSound& sound, const TTimingSoundEntry& entry)
 {
-    const auto storeInRange = [](const std::optional<int64_t>& typed, int32_t min, int32_t max, int32_t& value) {
-        if (typed && *typed >= min && *typed <= max)
-            value = static_cast<int32_t>(*typed);
-    };
     if (entry.Mode)
         sound.Mode = *entry.Mode;
     if (entry.Count)
         sound.Count = *entry.Count;
-    storeInRange(entry.Duration, kMinBeepMs, kMaxBeepMs, sound.Duration);
-    storeInRange(entry.Pause, kMinBeepMs, kMaxBeepMs, sound.Pause);
-    storeInRange(entry.Pitch, kMinBeepPitch, kMaxBeepPitch, sound.Pitch);
+    StoreTypedInRange(entry.Duration, kMinBeepMs, kMaxBeepMs, sound.Duration);
+    StoreTypedInRange(entry.Pause, kMinBeepMs, kMaxBeepMs, sound.Pause);
+    StoreTypedInRange(entry.Pitch, kMinBeepPitch, kMaxBeepPitch, sound.Pitch);
     sound.WaveFile = entry.WaveFile;
 }
 

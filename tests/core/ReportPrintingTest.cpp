@@ -56,6 +56,8 @@ class ReportPrintingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A refused print names its file in the message's text.
+        test::PrepareFormTexts();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(dir.File("report.pdf")));
         printer.setPageSize(QPageSize(QPageSize::A4));

@@ -1,12 +1,10 @@
 #include "core/ui/FormCheck.h"
 
-#include <QLineEdit>
 #include <QWidget>
 
 #include <utility>
 
 #include "core/GMA.h"
-#include "core/UserInterface.h"
 
 namespace kv {
 
@@ -24,12 +22,9 @@ bool AcceptFormCheck(const TFormCheck& check)
     if (check.Passed())
         return true;
     const std::string text = check.Text.empty() ? GMA().GetMessage(check.Group, check.Key) : check.Text;
-    ShowMessage(text, TMsgDlgType::Warning, MsgButtons::OK);
-    if (check.Control && check.Control->isEnabled()) {
+    ShowMessage(text, check.Kind, MsgButtons::OK);
+    if (check.Control)
         check.Control->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(check.Control))
-            edit->selectAll();
-    }
     return false;
 }
 

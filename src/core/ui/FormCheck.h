@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/UserInterface.h"
+
 class QWidget;
 
 namespace kv {
@@ -16,6 +18,7 @@ struct TFormCheck {
     // The finished text where the message needs the typed value or a range
     // put in; otherwise the message table's text for Group and Key is shown.
     std::string Text;
+    TMsgDlgType Kind = TMsgDlgType::Error;
 
     bool Passed() const { return Control == nullptr && Key.empty() && Text.empty(); }
 };
@@ -23,8 +26,9 @@ struct TFormCheck {
 // A refusal of `control` with the message Group/Key.
 TFormCheck RefuseControl(QWidget* control, std::string group, std::string key);
 
-// Tells the user why a check failed (a warning box) and puts the focus on
-// the refused control; true when the check passed and nothing was shown.
+// Tells the user why a check failed (a message box of the check's kind) and
+// puts the focus on the refused control; true when the check passed and
+// nothing was shown.
 bool AcceptFormCheck(const TFormCheck& check);
 
 } // namespace kv

@@ -457,12 +457,8 @@ bool TGenericReportDialog::Store()
     if (!m_report)
         return false;
     CopyChecksIntoReport();
-    const TCheck check = Check();
-    if (check.control) {
-        ShowMessage(GMA().GetMessage(check.group, check.key), TMsgDlgType::Error, MsgButtons::OK);
-        check.control->setFocus();
+    if (!AcceptFormCheck(Check()))
         return false;
-    }
     if (m_report->OutputKind == ReportOutput::File) {
         const std::string name = ChangeFileExt(FileNameEdit->text().trimmed().toStdString(), ".txt");
         std::error_code ec;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/ui/FormCheck.h"
+
 class QLabel;
 class QPrinter;
 class QSlider;
@@ -45,11 +47,7 @@ public:
     void FillFromModel();
     // The first control whose value stops the output, with its message;
     // nullptr when all is well.
-    struct TCheck {
-        QWidget* control = nullptr;
-        const char* group = "";
-        const char* key = "";
-    };
+    using TCheck = TFormCheck;
     TCheck Check() const;
     // Copies the choices into the report and produces the output; false
     // (after telling the user) when it was refused or failed.

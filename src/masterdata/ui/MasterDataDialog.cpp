@@ -146,15 +146,6 @@ void TMasterDataDialog::AddFieldWidget(QWidget* control)
     ++m_fieldRows;
 }
 
-bool TMasterDataDialog::Passes(const TCheck& check)
-{
-    if (!check.control)
-        return true;
-    ShowMessage(GMA().GetMessage(check.group, check.key), TMsgDlgType::Error, MsgButtons::OK);
-    check.control->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
 void TMasterDataDialog::FocusKeyField()
 {
     if (m_keyField && m_keyField->isEnabled())
@@ -251,7 +242,7 @@ void TMasterDataDialog::UpdateButtons()
 
 bool TMasterDataDialog::Store()
 {
-    if (!Passes(Check()))
+    if (!AcceptFormCheck(Check()))
         return false;
     if (CommitFields())
         return true;
@@ -261,7 +252,7 @@ bool TMasterDataDialog::Store()
 
 void TMasterDataDialog::AddClicked()
 {
-    if (!Passes(CheckAdd()))
+    if (!AcceptFormCheck(CheckAdd()))
         return;
     const int before = RecordCount();
     AddFromFields();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/MasterDataKind.h"
+#include "core/ui/FormCheck.h"
 #include "model/FastLapsPreselection.h"
 
 class QGridLayout;
@@ -46,11 +47,7 @@ class TMasterDataDialog : public QDialog {
     Q_OBJECT
 public:
     // The first control whose text can't be stored, with its message.
-    struct TCheck {
-        QWidget* control = nullptr;
-        const char* group = "";
-        const char* key = "";
-    };
+    using TCheck = TFormCheck;
 
     int Index() const { return m_index; }
     // Which record to show (the cars form opens the car types on the car's type).
@@ -158,7 +155,6 @@ protected:
 private:
     // True when no control failed; else shows the refusal and puts the
     // focus on the control.
-    static bool Passes(const TCheck& check);
     void AskUsage();
     void FocusKeyField();
 

@@ -204,7 +204,7 @@ TMasterDataDialog::TCheck TManageTyresDlg::CheckAdd() const
 
 TMasterDataDialog::TCheck TManageTyresDlg::Check() const
 {
-    if (TCheck c = CheckAdd(); c.control)
+    if (TCheck c = CheckAdd(); !c.Passed())
         return c;
     if (!EnteredMileage())
         return {MileageEdit, kInvalidGroup, kInvalidKey};
@@ -335,7 +335,7 @@ void TManageGearsDlg::TranslateCaptions()
 
 TMasterDataDialog::TCheck TManageGearsDlg::Check() const
 {
-    if (TCheck c = ByteCheck(PrimEdit); c.control)
+    if (TCheck c = ByteCheck(PrimEdit); !c.Passed())
         return c;
     return ByteCheck(SecEdit);
 }

@@ -952,8 +952,11 @@ TFormCheck TTimingClubRaceSetupDlg::Check() const
     // The session needs a duration it can time; the form stays open to mend
     // it. The run buttons sit on another page than the duration, whose page
     // stays as it is: the focus goes to the entry only where it is in view.
-    if (!ParseClubRaceDuration(StdText(DurEdit->text())))
-        return RefuseControl(DurEdit->isVisible() ? DurEdit : nullptr, "Session", "ClubRaceDuration");
+    if (!ParseClubRaceDuration(StdText(DurEdit->text()))) {
+        TFormCheck refused = RefuseControl(DurEdit->isVisible() ? DurEdit : nullptr, "Session", "ClubRaceDuration");
+        refused.Kind = TMsgDlgType::Warning;
+        return refused;
+    }
     return {};
 }
 
