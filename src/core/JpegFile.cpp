@@ -105,19 +105,21 @@ bool Decode(const TJpegSource* source, TDecoded* out)
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, stride, 1);
     out->width = width;
     out->height = height;
+    // Reserved, not filled: a header may promise far more lines than its
+    // bytes hold, and such a picture is refused at its first missing line
+    // without the whole picture ever being touched.
     try {
-        out->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        out->pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     } catch (const std::bad_alloc&) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        const auto y = static_cast<size_t>(info.output_scanline);
         jpeg_read_scanlines(&info, row, 1);
         for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
             const JSAMPLE* p = row[0] + x * 3;
-            out->pixels[y * static_cast<size_t>(width) + x] =
-                static_cast<TColor>(p[0]) | (static_cast<TColor>(p[1]) << 8) | (static_cast<TColor>(p[2]) << 16);
+            out->pixels.push_back(static_cast<TColor>(p[0]) | (static_cast<TColor>(p[1]) << 8) |
+                                  (static_cast<TColor>(p[2]) << 16));
         }
     }
     jpeg_finish_decompress(&info);
