@@ -59,6 +59,15 @@ std::string DoubleToText(double v)
     return std::string(buf, res.ptr);
 }
 
+std::string_view WithoutBlanks(std::string_view text)
+{
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 // The whole text as a number (a leading '+' allowed), or nothing.
 template <typename T>
 std::optional<T> ParseWhole(std::string_view text)

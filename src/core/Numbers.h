@@ -66,6 +66,9 @@ std::string FloatToFixedText(double v, int decimals);
 // Shortest text that reads back as the same double.
 std::string DoubleToText(double v);
 
+// A typed text without the white space around it.
+std::string_view WithoutBlanks(std::string_view text);
+
 // Parses a whole string in the C locale; nullopt on anything else.
 std::optional<int64_t> ParseInt(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);

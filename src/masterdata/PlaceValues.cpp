@@ -5,19 +5,6 @@
 
 namespace kv {
 
-namespace {
-
-std::string_view WithoutBlanks(std::string_view text)
-{
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-} // namespace
-
 std::optional<uint8_t> MagnetPlaceValueOf(std::string_view gauss)
 {
     const std::optional<int64_t> typed = ParseInt(WithoutBlanks(gauss));

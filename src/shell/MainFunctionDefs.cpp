@@ -5,6 +5,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
+#include "core/Numbers.h"
 #include "core/Win1252.h"
 
 namespace kv {
@@ -205,11 +206,9 @@ void TMainFunctionDefs::SetColorOf(int32_t entry, int32_t color)
 
 std::optional<uint8_t> MainFunctionSizeOf(std::string_view text)
 {
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
+    text = WithoutBlanks(text);
+    if (text.empty())
         return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 255)
