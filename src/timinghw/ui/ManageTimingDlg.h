@@ -180,6 +180,7 @@ private:
     TTimingOptionsLinks m_timingOptions;
     bool m_fillingControls = false;
     bool m_closing = false;
+    bool m_filled = false;
 };
 
 } // namespace kv
