@@ -19,6 +19,7 @@ struct TTimingWizardResult;
 class IClock;
 class ISerialPorts;
 class TRacecontrolConnection;
+class TTrackSystem;
 class TWizardForm;
 
 // Session modes of the timing wizard.
@@ -98,6 +99,9 @@ private:
     void TrackSystemsPage3();
     void FindTrackSystemFiles();
     void ImportChosenFiles();
+    // A system whose name the catalogue holds gets another from the user;
+    // false when the user cancelled.
+    bool SettleSystemName(TTrackSystem& system);
     void RemovalPage();
     void CheckRemovalUse();
     void RemoveCheckedSystems();
