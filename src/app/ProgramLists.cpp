@@ -32,7 +32,6 @@ constexpr TProgramPart kProgramParts[] = {
     {"timing", &ResetTimingLists, &RegisterTimingSections},
     {"results", &ResetResultsLists, &RegisterResultsSections},
     {"shell", &ResetShellLists, &RegisterShellSections},
-    // The planner and the library join here.
 };
 
 } // namespace

@@ -179,8 +179,8 @@ struct TDatSection {
     const TDatLoad* LoaderFor(TDatForm form) const;
 };
 
-// A section whose owner isn't built yet: writes the empty form and accepts
-// only that form back, so a file is never half-understood.
+// A slot no part has registered: writes the empty form and accepts only
+// that form back, so a file is never half-understood.
 TDatSection PlaceholderSection(std::string name, std::vector<uint8_t> emptyForm);
 
 // Which form a file of this version holds the slot's section in.

@@ -71,8 +71,6 @@ TPortAccess& PortAccess();
 void InitPortAccess();
 void DonePortAccess();
 bool PortAccessGranted();
-// Unrestricted port instructions exist only on an old Windows family.
-constexpr bool DirectPortIO() { return false; }
 uint8_t PortIn(uint16_t port);
 void PortOut(uint16_t port, uint8_t value);
 

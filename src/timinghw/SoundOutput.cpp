@@ -48,6 +48,14 @@ void TSoundOutput::PlayTimingSound(const TTimingSound& sound) const
     }
 }
 
+void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int event, int index,
+                      TSoundOutput& output)
+{
+    if (pattern < 1 || pattern > patterns.GetCount())
+        return;
+    output.PlayTimingSound(patterns.Item(pattern).Sound(event, index));
+}
+
 TSoundOutput& SoundOutput()
 {
     static TSoundOutput instance;

@@ -194,8 +194,6 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
     auto trackManager = std::make_shared<TTrackManager>();
     AddTrackLibrariesToProgram(hooks, trackManager);
     WirePlannerAndLibrary(hooks, planner, trackManager);
-    // The library joins here, each with one line that adds its
-    // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;
 }
 

@@ -44,13 +44,12 @@ public:
 constexpr int kMinClientWidth = 565;
 constexpr int kMinClientHeight = 386;
 constexpr int kHelpContextExit = 21020;
-constexpr int kHelpContextMainFunctions = 21080;
 
 // The one main window: the menus, the home screen with its main-function
 // buttons, the main caption and the close query. Its menu items run the
-// commands the parts of the program registered (core/ui/Commands.h); a
-// command whose part is not built yet has its item present but disabled
-// (and its main-function button greyed).
+// commands the parts of the program registered (core/ui/Commands.h); an
+// item whose command has no handler is present but disabled (and its
+// main-function button greyed).
 class TMainForm : public QMainWindow, public IEditedTrack {
     Q_OBJECT
 public:
