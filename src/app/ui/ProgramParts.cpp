@@ -7,7 +7,8 @@
 #include "core/KVGlobals.h"
 #include "core/ui/GuardedCall.h"
 #include "library/ui/LibraryCommands.h"
-#include "library/ui/TrackLibraryCommands.h"
+#include "library/ui/EditTrack.h"
+#include "library/ui/TrackManagerCommands.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/MasterDataCommands.h"
 #include "model/EditedTrack.h"
@@ -120,6 +121,31 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
         championshipRunner->Runner = &MakeChampionshipRaceRunner(main, timing);
         // While switched on, the timing wizard sets up practices and simple races.
         timing->Wizard = &RunSessionTimingWizard;
+    });
+}
+
+// The planner: its commands, the layout editor as a mode of the main
+// window (which hosts it), the tool windows beside it.
+void AddPlannerToProgram(TStartupHooks& hooks, const std::shared_ptr<TPlannerPart>& part)
+{
+    hooks.commands.push_back([part](TCommandTable& commands) { RegisterPlannerCommands(commands, part); });
+    hooks.lateForms.push_back([part](TLongLivedForms& forms, TMainForm& main) {
+        part->Editor = &AttachLayoutEditor(main, *part);
+        MakePlannerToolWindows(forms, main, *part);
+    });
+    hooks.applyStayOnTop = [part] { ApplyPlannerStayOnTop(*part); };
+}
+
+// The track manager's command and long-lived form (made into `manager`),
+// the library commands.
+void AddTrackLibrariesToProgram(TStartupHooks& hooks, const std::shared_ptr<TTrackManager>& manager)
+{
+    hooks.commands.push_back([manager](TCommandTable& commands) { RegisterTrackLibraryCommands(commands, manager); });
+    hooks.lateForms.push_back([manager](TLongLivedForms& forms, TMainForm& main) {
+        auto* dialog = new TEditTrack(&main);
+        dialog->OpenTrackInEditor = [manager](int32_t track) { manager->OpenInEditor(track); };
+        manager->SetDialog(dialog);
+        forms.Register(TFormSlot::EditTrack, dialog, [dialog] { dialog->TranslateCaptions(); }, false);
     });
 }
 

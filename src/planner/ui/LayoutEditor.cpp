@@ -593,10 +593,8 @@ void TLayoutEditor::ShowLayoutEditor()
     EditorPanel->show();
     EditorPanel->raise();
     KeepWindowRoom();
-    for (QMenu* m : m_host.LockedMenus)
-        m->menuAction()->setEnabled(false);
-    if (m_host.TimingMenu)
-        m_host.TimingMenu->menuAction()->setEnabled(true);
+    if (m_host.LockOtherMenus)
+        m_host.LockOtherMenus();
     TLItems->menuAction()->setVisible(true);
     const TLayoutVisibility show = TLayoutVisibility::FromSettings();
     const bool switches[] = {show.Sections, show.Curbs, show.Fences, show.Lanes, show.SectionAnnotations,

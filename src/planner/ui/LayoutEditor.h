@@ -57,11 +57,10 @@ struct TLayoutEditorHost {
     QMainWindow* Window = nullptr;
     // The client area the editor's picture and status panel fill.
     QWidget* Area = nullptr;
-    // The editor's menu (filled here, shown only while editing), the menus
-    // locked while editing and the timing menu (usable while editing).
+    // The editor's menu (filled here, shown only while editing), and the
+    // lock of the other menus while editing (the timing menu stays usable).
     QMenu* EditorMenu = nullptr;
-    std::vector<QMenu*> LockedMenus;
-    QMenu* TimingMenu = nullptr;
+    std::function<void()> LockOtherMenus;
     // The main window's home screen (it hides the editor's controls), its
     // main-function buttons and caption.
     std::function<void()> ShowHomeScreen;
