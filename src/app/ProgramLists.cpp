@@ -40,8 +40,8 @@ void ResetProgramLists()
 {
     for (const TProgramPart& part : kProgramParts)
         part.resetLists();
+    // The core's reset left the section table empty for the parts to fill.
     TDatSections& sections = DatSections();
-    sections = TDatSections();
     for (const TProgramPart& part : kProgramParts)
         if (part.registerSections)
             part.registerSections(sections);

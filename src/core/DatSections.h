@@ -232,9 +232,10 @@ void RegisterListSection(TDatSections& sections, TDatSlot slot, const char* name
     sections.Register(slot, {name, std::move(save), ListLoader<List>(slot, load, install, make)});
 }
 
-// The program's table. It stays in place for the whole run (a TDatFile
-// keeps a reference); ResetProgramLists empties it and lets every part of
-// the program register its sections again.
+// The program's table, one of the core's lists (core/CoreLists.cpp). It
+// stays in place for the whole run (a TDatFile keeps a reference); the
+// core's reset empties it and ResetProgramLists lets every part of the
+// program register its sections again.
 TDatSections& DatSections();
 
 } // namespace kv

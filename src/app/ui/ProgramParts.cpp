@@ -21,6 +21,7 @@
 #include "results/ui/ResultsCommands.h"
 #include "shell/DatFile.h"
 #include "shell/ProgramFolder.h"
+#include "shell/TrackRecords.h"
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/PictureContainerForm.h"
@@ -185,8 +186,10 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
     hooks.usePictures.push_back([pictures](const TPictureContainerForm& form) { pictures->Form = &form; });
     // The master-data forms' fast-lap button opens the results' viewer; the
     // magnet and weight editors show the program's car picture.
+    // The reports name the tracks whose lap record a record holds.
     auto masterDataParts = std::make_shared<TMasterDataFormParts>();
     masterDataParts->FastLaps = &OpenFastLapsViewer;
+    masterDataParts->TrackRecords = std::make_shared<TTrackListRecordLookup>();
     hooks.usePictures.push_back(
         [masterDataParts](const TPictureContainerForm& form) { masterDataParts->Pictures = &form; });
     hooks.commands.push_back(
