@@ -65,7 +65,8 @@ private:
     bool m_granted = false;
 };
 
-// The program's port access.
+// The program's port access is one of the timing hardware's lists
+// (TimingHwLists.h); these act on it.
 TPortAccess& PortAccess();
 
 void InitPortAccess();

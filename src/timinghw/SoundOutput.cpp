@@ -56,10 +56,5 @@ void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int eve
     output.PlayTimingSound(patterns.Item(pattern).Sound(event, index));
 }
 
-TSoundOutput& SoundOutput()
-{
-    static TSoundOutput instance;
-    return instance;
-}
 
 } // namespace kv

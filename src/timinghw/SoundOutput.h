@@ -65,8 +65,6 @@ private:
     std::string m_folder;
 };
 
-TSoundOutput& SoundOutput();
-
 // Plays sound (event 1..17, index 1..8) of pattern 1..Count through the
 // sound output; a pattern outside the list plays nothing.
 void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int event, int index,

@@ -92,17 +92,24 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 // platform; championship races.
 void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner,
                         const std::shared_ptr<TTimingCommandsPlace>& timing,
-                        const std::shared_ptr<const TProgramPictures>& pictures)
+                        const std::shared_ptr<const TProgramPictures>& pictures,
+                        const TSessionDatabaseExport* databaseExport)
 {
+    // Without one from main(), sessions export nowhere.
+    std::shared_ptr<const TSessionDatabaseExport> exportTo(
+        databaseExport, [](const TSessionDatabaseExport*) {});
+    if (!databaseExport)
+        exportTo = std::make_shared<const TSessionDatabaseExport>();
     if (!timing->Platform)
         timing->Platform = [] { return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()}; };
     hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });
-    hooks.lateForms.push_back([championshipRunner, timing, pictures](TLongLivedForms& forms, TMainForm& main) {
+    hooks.lateForms.push_back([championshipRunner, timing, pictures, exportTo](TLongLivedForms& forms,
+                                                                             TMainForm& main) {
         // The lists and pictures are made by now: sessions work on them.
         const IStartingLightPictures& lights = StartingLightsOf(*pictures);
         timing->Sources.emplace(TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(),
                                                        TimingSoundPatterns(), SoundOutput(), MasterData(),
-                                                       KVGlobals(), GMA(), SessionDatabaseExport(), Tracks(),
+                                                       KVGlobals(), GMA(), *exportTo, Tracks(),
                                                        lights});
         const TTimingLaneForms lane = CreateTimingLaneForms(&main);
         forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
@@ -173,14 +180,17 @@ void WirePlannerAndLibrary(TStartupHooks& hooks, const std::shared_ptr<TPlannerP
 
 } // namespace
 
-TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
+TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing, TProgramPlatform platform)
 {
     if (!timing)
         timing = std::make_shared<TTimingCommandsPlace>();
     auto editedTrack = std::make_shared<TEditedTrackPlace>();
     timing->EditedTrack = editedTrack;
     TStartupHooks hooks;
-    hooks.resetLists = &ResetProgramLists;
+    hooks.resetLists = [hw = platform.TimingHw] {
+        ResetProgramLists();
+        ConnectTimingHwLists(hw);
+    };
     AddEditedTrackToProgram(hooks, editedTrack);
     auto pictures = std::make_shared<TProgramPictures>();
     hooks.usePictures.push_back([pictures](const TPictureContainerForm& form) { pictures->Form = &form; });
@@ -216,7 +226,7 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
     // The planner: the track editor and the layout editor in the main window.
     auto planner = std::make_shared<TPlannerPart>();
     AddPlannerToProgram(hooks, planner);
-    AddTimingToProgram(hooks, championshipRunner, timing, pictures);
+    AddTimingToProgram(hooks, championshipRunner, timing, pictures, platform.DatabaseExport);
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
     // The track manager and the track libraries.
