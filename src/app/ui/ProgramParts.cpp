@@ -49,6 +49,9 @@ namespace kv {
 
 namespace {
 
+// What sessions export to when main() hands no export: nothing.
+const TSessionDatabaseExport kNoDatabaseExport;
+
 // The program's built-in pictures, once the start-up made them.
 struct TProgramPictures {
     const TPictureContainerForm* Form = nullptr;
@@ -96,10 +99,7 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
                         const TSessionDatabaseExport* databaseExport)
 {
     // Without one from main(), sessions export nowhere.
-    std::shared_ptr<const TSessionDatabaseExport> exportTo(
-        databaseExport, [](const TSessionDatabaseExport*) {});
-    if (!databaseExport)
-        exportTo = std::make_shared<const TSessionDatabaseExport>();
+    const TSessionDatabaseExport* exportTo = databaseExport ? databaseExport : &kNoDatabaseExport;
     if (!timing->Platform)
         timing->Platform = [] { return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()}; };
     hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });

@@ -1,6 +1,7 @@
 #include "planner/ui/PlannerProgram.h"
 
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 
