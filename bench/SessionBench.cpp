@@ -138,7 +138,8 @@ void SessionEnd()
 #endif
     // The export runs only when the command line names a database.
     const auto exportTo = [&](bool on) {
-        rig.exporter.Install(&database, on ? std::vector<std::string>{"+msdbm", file} : std::vector<std::string>{});
+        rig.exporter = TSessionDatabaseExport(
+            &database, on ? std::vector<std::string>{"+msdbm", file} : std::vector<std::string>{});
     };
 
     TLaneFlagSet all;

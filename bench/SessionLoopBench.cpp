@@ -80,7 +80,8 @@ Figures RunCase(double seconds, bool repaint)
     TTimingSessionDialog window;
     window.show();
     window.setUpdatesEnabled(repaint);
-    const TProgramSessionSources sources = test::ProgramListSessionSources();
+    const TSessionDatabaseExport databaseExport;
+    const TProgramSessionSources sources = test::ProgramListSessionSources(databaseExport);
     TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights}, sources);
     // Timed from the first pass of the loop on (the preparation before it
     // places the window and is no gap between passes).

@@ -26,21 +26,9 @@ std::optional<TExportTarget> ExportTargetOf(const std::vector<std::string>& para
     return TExportTarget{parameters[1], parameters.size() == 3 ? parameters[2] : std::string(kDefaultExportTable)};
 }
 
-void TSessionDatabaseExport::Install(ISessionDatabase* database, std::vector<std::string> parameters)
-{
-    m_database = database;
-    m_parameters = std::move(parameters);
-}
-
 std::optional<TExportTarget> TSessionDatabaseExport::Target() const
 {
     return ExportTargetOf(m_parameters, RegularFileExists);
-}
-
-TSessionDatabaseExport& SessionDatabaseExport()
-{
-    static TSessionDatabaseExport instance;
-    return instance;
 }
 
 namespace {

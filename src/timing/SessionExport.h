@@ -96,11 +96,16 @@ std::optional<TExportTarget> ExportTargetOf(const std::vector<std::string>& para
                                             const std::function<bool(const std::string&)>& fileExists);
 bool RegularFileExists(const std::string& path);
 
-// The program's export: the command line and the database backend, set at
-// start-up. The target is decided anew whenever it is asked for.
+// The program's export: the command line and the database backend, as
+// main() makes them (none: no export). The target is decided anew whenever
+// it is asked for.
 class TSessionDatabaseExport {
 public:
-    void Install(ISessionDatabase* database, std::vector<std::string> parameters);
+    TSessionDatabaseExport() = default;
+    TSessionDatabaseExport(ISessionDatabase* database, std::vector<std::string> parameters)
+        : m_database(database), m_parameters(std::move(parameters))
+    {
+    }
     ISessionDatabase* Database() const { return m_database; }
     std::optional<TExportTarget> Target() const;
 
@@ -108,8 +113,6 @@ private:
     ISessionDatabase* m_database = nullptr;
     std::vector<std::string> m_parameters;
 };
-
-TSessionDatabaseExport& SessionDatabaseExport();
 
 // What the rows of one lane share.
 struct TExportLane {

@@ -14,16 +14,7 @@ namespace {
 // "done" can't hold the poll.
 constexpr int kMaxSendBytes = 256;
 
-ISerialPorts*& InstalledSerialPorts()
-{
-    static ISerialPorts* ports = nullptr;
-    return ports;
-}
-
 } // namespace
-
-ISerialPorts* SerialPorts() { return InstalledSerialPorts(); }
-void SetSerialPorts(ISerialPorts* ports) { InstalledSerialPorts() = ports; }
 
 int32_t RacecontrolTicksToMs(int32_t ticks)
 {

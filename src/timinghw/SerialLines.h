@@ -38,9 +38,8 @@ public:
     virtual std::unique_ptr<ISerialLine> Open(int com) = 0;
 };
 
-// The program's serial ports; nullptr (no port opens) until start-up
-// installs them. The installer keeps ownership.
+// The program's serial ports: those the start-up connected the timing
+// hardware's lists to (TimingHwLists.h); nullptr (no port opens) before.
 ISerialPorts* SerialPorts();
-void SetSerialPorts(ISerialPorts* ports);
 
 } // namespace kv

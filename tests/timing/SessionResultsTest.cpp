@@ -34,7 +34,10 @@ protected:
         }
         rig.session.RebuildLapSums();
     }
-    void ExportTo(std::vector<std::string> parameters) { rig.exporter.Install(&rig.database, std::move(parameters)); }
+    void ExportTo(std::vector<std::string> parameters)
+    {
+        rig.exporter = TSessionDatabaseExport(&rig.database, std::move(parameters));
+    }
     void Finish(std::initializer_list<int> lanes)
     {
         TLaneFlagSet store{};
