@@ -66,7 +66,8 @@ int main(int argc, char* argv[])
     int result = 1;
     try {
         // "Korvane.dat" lives in the folder that is current now.
-        kv::TProgram program(QDir::currentPath().toStdString(), ui, kv::ProgramStartupHooks());
+        kv::TProgram program(QDir::currentPath().toStdString(), ui,
+                             kv::ProgramStartupHooks(nullptr, [&timingHw](bool on) { timingHw.SetTrackPower(on); }));
         if (kv::GuardedCall([&program] { program.Start(); })) {
             QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
             result = QApplication::exec();

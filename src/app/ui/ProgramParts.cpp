@@ -90,10 +90,15 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 // platform; championship races.
 void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner,
                         const std::shared_ptr<TTimingCommandsPlace>& timing,
-                        const std::shared_ptr<const TProgramPictures>& pictures)
+                        const std::shared_ptr<const TProgramPictures>& pictures, std::function<void(bool)> trackPower)
 {
     if (!timing->Platform)
-        timing->Platform = [] { return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()}; };
+        timing->Platform = [trackPower] {
+            TSessionPlatform platform{ProgramTimeBase(), SerialPorts(), PortAccess()};
+            if (trackPower)
+                platform.SignalWatch = TrackPowerWatch(trackPower);
+            return platform;
+        };
     hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });
     hooks.lateForms.push_back([championshipRunner, timing, pictures](TLongLivedForms& forms, TMainForm& main) {
         // The lists and pictures are made by now: sessions work on them.
@@ -146,7 +151,7 @@ void WirePlannerAndLibrary(TStartupHooks& hooks, const std::shared_ptr<TPlannerP
 
 } // namespace
 
-TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
+TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing, std::function<void(bool)> trackPower)
 {
     if (!timing)
         timing = std::make_shared<TTimingCommandsPlace>();
@@ -187,7 +192,7 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
     // The planner: the track editor and the layout editor in the main window.
     auto planner = std::make_shared<TPlannerPart>();
     AddPlannerToProgram(hooks, planner);
-    AddTimingToProgram(hooks, championshipRunner, timing, pictures);
+    AddTimingToProgram(hooks, championshipRunner, timing, pictures, std::move(trackPower));
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
     // The track manager and the track libraries.
