@@ -7,7 +7,8 @@
 // time (goal: at most 10 % of a core: the loop waits for input or the next
 // due time instead of spinning), the passes per second, the worst gap
 // between two passes, and the laps and splits counted against those the box
-// and the bank gave, with the window repainting and without (updates off).
+// and the bank gave, with the window repainting and without (updates off),
+// and with the box alone (no port access: no port reader).
 // Usage: kv_bench_session_loop [seconds per case, default 5] (offscreen or X)
 #include <QApplication>
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "core/Clock.h"
 #include "core/KVGlobals.h"
@@ -85,7 +87,7 @@ int32_t EventsBefore(int lane, double ms)
     return ms <= first ? 0 : static_cast<int32_t>((ms - first) / static_cast<double>(kLapMs[lane])) + 1;
 }
 
-Figures RunCase(double seconds, bool repaint)
+Figures RunCase(double seconds, bool repaint, bool portPins)
 {
     test::ScriptedResponder ui;   // answers "Ready ?"
     TTimeBase time(std::make_unique<SystemClock>());
@@ -103,8 +105,11 @@ Figures RunCase(double seconds, bool repaint)
     TSimulatedSerialPorts serial;
     serial.Attach(1, &box);
     TPortAccess ports;
-    ports.Install(&bank);
-    ports.Init();
+    // Without port access the splits' pins are not watched: no port reader.
+    if (portPins) {
+        ports.Install(&bank);
+        ports.Init();
+    }
     NoLights lights;
 
     TTimingSessionData& session = TimingSessionData();
@@ -127,6 +132,7 @@ Figures RunCase(double seconds, bool repaint)
     auto last = start;
     double worst = 0;
     int64_t passes = 0;
+    std::optional<int64_t> breakAtMs;
     run.Pump().SetPassHook([&] {
         const auto now = std::chrono::steady_clock::now();
         if (passes == 0)
@@ -135,8 +141,10 @@ Figures RunCase(double seconds, bool repaint)
             worst = std::max(worst, std::chrono::duration<double, std::micro>(now - last).count());
         last = now;
         ++passes;
-        if (std::chrono::duration<double>(now - start).count() >= seconds)
+        if (!breakAtMs && std::chrono::duration<double>(now - start).count() >= seconds) {
+            breakAtMs = box.NowMs();
             run.Engine().BreakClick();
+        }
     });
     const double cpuBefore = CpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
@@ -146,7 +154,8 @@ Figures RunCase(double seconds, bool repaint)
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     f.passes = passes;
     f.worstGapUs = worst;
-    const double endMs = static_cast<double>(box.NowMs());
+    // What the box and the bank gave up to the Break.
+    const double endMs = static_cast<double>(breakAtMs.value_or(box.NowMs()));
     // The first event of a lane starts its clock; every later one is a lap.
     for (int lane = 0; lane < 2; ++lane) {
         const TTimingLaneData& data = session.Lanes(lane + 1);
@@ -154,7 +163,7 @@ Figures RunCase(double seconds, bool repaint)
         f.lapsGiven += std::max(0, EventsBefore(lane, endMs) - 1);
         for (int32_t lap = 1; lap <= data.LapCount + 1; ++lap)
             f.splits += data.Splits[0].Times(lap) > 0 ? 1 : 0;
-        f.splitsGiven += EventsBefore(lane, endMs - static_cast<double>(kSplitAfterMs));
+        f.splitsGiven += portPins ? EventsBefore(lane, endMs - static_cast<double>(kSplitAfterMs)) : 0;
     }
     return f;
 }
@@ -196,13 +205,19 @@ int main(int argc, char* argv[])
     std::printf("Session loop on the Qt event loop, practice with a simulated box, %.0f s per case (%s)\n",
                 seconds, qPrintable(QApplication::platformName()));
     bool held = true;
-    for (const bool repaint : {true, false}) {
-        const Figures f = RunCase(seconds, repaint);
+    struct Case {
+        const char* name;
+        bool repaint;
+        bool portPins;
+    };
+    for (const Case c : {Case{"repainting, port pins:", true, true}, Case{"no repaint, port pins:", false, true},
+                         Case{"repainting, box only:", true, false}}) {
+        const Figures f = RunCase(seconds, c.repaint, c.portPins);
         const double share = 100.0 * f.cpuSeconds / f.seconds;
-        std::printf("%-22s CPU %5.1f %% of a core (%.2f s in %.2f s)  %8.0f passes/s  worst gap %8.0f us  "
+        std::printf("%-24s CPU %5.1f %% of a core (%.2f s in %.2f s)  %6.0f passes/s  worst gap %8.0f us  "
                     "laps %d of %d, splits %d of about %d\n",
-                    repaint ? "window repainting:" : "without repainting:", share, f.cpuSeconds, f.seconds,
-                    f.passes / f.seconds, f.worstGapUs, f.laps, f.lapsGiven, f.splits, f.splitsGiven);
+                    c.name, share, f.cpuSeconds, f.seconds, f.passes / f.seconds, f.worstGapUs, f.laps, f.lapsGiven,
+                    f.splits, f.splitsGiven);
         held = held && share <= 10.0 && f.laps == f.lapsGiven;
     }
     std::printf("goal: at most 10 %% of a core, every lap the box gave counted; %s\n", held ? "held" : "NOT held");

@@ -62,8 +62,9 @@ TEST(SessionPump, WaitsNoLongerThanTheIdleWaitTheNextTimerOrTheNextDueInput)
         rig.pump.ProcessMessages();
         EXPECT_EQ(rig.pump.Passes(), 1);
         EXPECT_EQ(rig.pump.Waits(), c.expectedWaitMs > 0 ? 1 : 0);
-        if (c.expectedWaitMs > 0)
+        if (c.expectedWaitMs > 0) {
             EXPECT_EQ(rig.pump.LastWaitMs(), c.expectedWaitMs);
+        }
     }
 }
 

@@ -151,8 +151,9 @@ TProgramSession::TProgramSession(TTimingSessionDialog& window, TTimingSessionDat
         m_pump.SetPassHook(platform.PassHook);
     m_connection = std::make_unique<TRacecontrolConnection>(sources.InputSetups, platform.SerialLines,
                                                             platform.Time.Clock());
-    // The reader rests a tenth of a millisecond between two samples: far
-    // inside the shortest sensor pulse (4 ms), and not a core of its own.
+    // The reader rests half a millisecond between two samples: eight
+    // samples within the shortest sensor pulse (4 ms), and each wake-up of
+    // a thread costs, so a tenth of that took a fifth of a core.
     m_inputs = std::make_unique<TRacecontrolLaneInputs>(
         *m_connection, platform.Ports, platform.Time.Clock(), [raised = false]() mutable {
             if (!raised) {

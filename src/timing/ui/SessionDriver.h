@@ -63,7 +63,7 @@ struct TProgramSessionSources {
 constexpr int32_t kSessionIdleWaitMs = 4;
 
 // How long the port reader of a session rests between two samples.
-constexpr std::chrono::microseconds kPortReaderRest{100};
+constexpr std::chrono::microseconds kPortReaderRest{500};
 // The nice level the port reader asks for where real-time is not allowed.
 constexpr int kPortReaderNice = -10;
 
