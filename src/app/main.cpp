@@ -53,6 +53,7 @@ int main(int argc, char* argv[])
         parameters.push_back(arguments[i].toStdString());
     const kv::TSessionDatabaseExport databaseExport(&sessionDatabase, std::move(parameters));
     platform.DatabaseExport = &databaseExport;
+    platform.TrackPower = [&timingHw](bool on) { timingHw.SetTrackPower(on); };
 
     // Which track system, where several fit: the merge dialog.
     kv::TMergeDialogChooser chooser;

@@ -159,6 +159,16 @@ bool TRacecontrolConnection::IsChannelOpen(int channel) const
     return channel >= 0 && channel < kRacecontrolChannels && m_channels[static_cast<size_t>(channel)].line != nullptr;
 }
 
+std::optional<int64_t> TRacecontrolConnection::MsToNextByte() const
+{
+    std::optional<int64_t> next;
+    for (const TChannel& channel : m_channels)
+        if (channel.line)
+            if (const auto ms = channel.line->MsToNextByte(); ms && (!next || *ms < *next))
+                next = ms;
+    return next;
+}
+
 bool TRacecontrolConnection::AnyEventNew() const
 {
     for (const auto& box : RacecontrolEventNew)

@@ -92,8 +92,9 @@ protected:
         MasterData().Drivers().Add("Anna");
         MasterData().Drivers().Add("Bert");
         Tracks().Items(1).Lanes = 2;
+        // Each pass is a millisecond of the manual clock: no pass waits.
         timing->Platform = [this] {
-            return TSessionPlatform{time.base, &serial, ports, nullptr, [this] { time.clock.Advance(1); }};
+            return TSessionPlatform{time.base, &serial, ports, nullptr, [this] { time.clock.Advance(1); }, {}, 0};
         };
         m_previousRunner = SetModalRunner([this](QDialog& d) { return OnModal(d); });
     }

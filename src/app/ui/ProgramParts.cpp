@@ -96,12 +96,17 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner,
                         const std::shared_ptr<TTimingCommandsPlace>& timing,
                         const std::shared_ptr<const TProgramPictures>& pictures,
-                        const TSessionDatabaseExport* databaseExport)
+                        const TSessionDatabaseExport* databaseExport, std::function<void(bool)> trackPower)
 {
     // Without one from main(), sessions export nowhere.
     const TSessionDatabaseExport* exportTo = databaseExport ? databaseExport : &kNoDatabaseExport;
     if (!timing->Platform)
-        timing->Platform = [] { return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()}; };
+        timing->Platform = [trackPower] {
+            TSessionPlatform platform{ProgramTimeBase(), SerialPorts(), PortAccess()};
+            if (trackPower)
+                platform.SignalWatch = TrackPowerWatch(trackPower);
+            return platform;
+        };
     hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });
     hooks.lateForms.push_back([championshipRunner, timing, pictures, exportTo](TLongLivedForms& forms,
                                                                              TMainForm& main) {
@@ -226,7 +231,8 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing, 
     // The planner: the track editor and the layout editor in the main window.
     auto planner = std::make_shared<TPlannerPart>();
     AddPlannerToProgram(hooks, planner);
-    AddTimingToProgram(hooks, championshipRunner, timing, pictures, platform.DatabaseExport);
+    AddTimingToProgram(hooks, championshipRunner, timing, pictures, platform.DatabaseExport,
+                       std::move(platform.TrackPower));
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
     // The track manager and the track libraries.

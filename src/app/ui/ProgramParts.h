@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "shell/ui/Startup.h"
@@ -16,6 +17,9 @@ struct TTimingCommandsPlace;
 struct TProgramPlatform {
     TTimingHwPlatform TimingHw;
     const TSessionDatabaseExport* DatabaseExport = nullptr;
+    // Told when a session's track call takes the track's power away and
+    // gives it back (the simulated boxes' cars stand meanwhile).
+    std::function<void(bool on)> TrackPower;
 };
 
 // The start-up hooks and commands of every part the program has: the one
