@@ -44,6 +44,15 @@ protected:
         return box.ShowMessage(r);
     }
 
+    // Return; a box that ignored it is closed, answering Cancel, so that
+    // the test fails instead of waiting for ever.
+    void ReturnThenClose()
+    {
+        test::PressKey(&box, Qt::Key_Return);
+        if (box.isVisible())
+            box.close();
+    }
+
     TGlobalMessageDialog box;
 };
 
@@ -111,7 +120,7 @@ TEST_P(ReturnKey, AnswersWithTheDefaultButton)
     const ReturnCase& c = GetParam();
     const char* before = c.answeredBefore;
     Answer(Question(c.buttons), [this, before] { test::ClickAt(box.findChild<QPushButton*>(before)); });
-    EXPECT_EQ(Answer(Question(c.buttons), [this] { test::PressKey(&box, Qt::Key_Return); }), c.result);
+    EXPECT_EQ(Answer(Question(c.buttons), [this] { ReturnThenClose(); }), c.result);
     EXPECT_FALSE(box.isVisible());
 }
 
@@ -128,7 +137,7 @@ TEST_F(GlobalMessageDialogTest, ReturnOnAButtonTabbedToAnswersWithThatButton)
     EXPECT_EQ(Answer(Question(MsgButtons::YesNo),
                      [this] {
                          test::PressKey(&box, Qt::Key_Tab);
-                         test::PressKey(&box, Qt::Key_Return);
+                         ReturnThenClose();
                      }),
               ModalResult::No);
 }
