@@ -63,22 +63,14 @@ void KnockOutHeat(int64_t msPerPass)
                 kLanes, kHeatLaps, static_cast<long long>(msPerPass), static_cast<long long>(rig.pump.passes),
                 static_cast<long long>(laps), seconds, rig.pump.passes / seconds, seconds * 1e6 / rig.pump.passes);
 
-    // The standings of the last pass again, by the running sums and by
-    // adding every lap up afresh as a plain sort would.
+    // The standings of the last pass again: laps and total times, never
+    // the laps added up.
     const int repeats = 100000;
-    const double running = TimeSeconds([&rig] {
+    const double sorting = TimeSeconds([&rig] {
         for (int i = 0; i < repeats; ++i)
             rig.session.SortStandingsByLaps();
     });
-    const double resummed = TimeSeconds([&rig] {
-        for (int i = 0; i < repeats; ++i) {
-            for (int n = 1; n <= kLanes; ++n)
-                rig.Lane(n).LapSum = TTimingSessionData::SumOfLaps(rig.Lane(n));
-            rig.session.SortStandingsByLaps();
-        }
-    });
-    std::printf("  standings of %d lanes with %d laps each: %.3f us with running sums, %.3f us adding up the laps\n",
-                kLanes, kHeatLaps, running * 1e6 / repeats, resummed * 1e6 / repeats);
+    std::printf("  standings of %d lanes with %d laps each: %.3f us\n", kLanes, kHeatLaps, sorting * 1e6 / repeats);
 }
 
 void FillLanes(SessionRig& rig, std::mt19937& rng)
@@ -93,8 +85,8 @@ void FillLanes(SessionRig& rig, std::mt19937& rng)
             lane.Splits[0].Times(j) = t / 3;
             lane.Splits[1].Times(j) = 2 * t / 3;
         }
+        lane.TotalTime = static_cast<int32_t>(TTimingSessionData::SumOfLaps(lane));
     }
-    rig.session.RebuildLapSums();
 }
 
 void FullFastLapTable(SessionRig& rig, std::mt19937& rng)

@@ -32,7 +32,7 @@ protected:
             for (size_t k = 0; k < 3; ++k)
                 lane.Splits[k].Times(static_cast<int32_t>(j + 1)) = j < splits.size() ? splits[j][k] : 0;
         }
-        rig.session.RebuildLapSums();
+        lane.TotalTime = static_cast<int32_t>(lane.StartDelay + TTimingSessionData::SumOfLaps(lane));
     }
     void ExportTo(std::vector<std::string> parameters)
     {

@@ -497,6 +497,65 @@ TEST_F(SessionWindowTest, ANewSessionStartsWithNoLeaderFrameAndFullFuelGauges)
     EXPECT_EQ(leaderAfterLaps, 2);
 }
 
+// Fuel below zero (15 units, 10 a lap at the 4 s standard lap, the second
+// lap at 4 s leaves -5): the gauge shows an empty tank, not the last level.
+TEST_F(SessionWindowTest, AnEmptyTankShowsAnEmptyGauge)
+{
+    TimingAllInputSetups().GetCurrentSetup().FuelOptionFlag = true;
+    KVGlobals().TotalFuel = 15;
+    KVGlobals().FuelConsumption = 10;
+    KVGlobals().LapTimeLimit = 4000;
+    KVGlobals().UseLapTime = true;
+    constexpr uint8_t kRefuelLayout = 5;   // the default layout with fuel gauges
+    SetupPractice([](TSessionSetupRecord& r) {
+        r.WindowLayout = kRefuelLayout;
+        r.SetRaceLimit(10, 1);
+    });
+    TimingSessionData().Mode = kModeSimpleRace;
+    Passes(1, {10000, 14000, 18000});
+    Passes(2, {10100, 14500});
+    int afterOneLap = -1;
+    int afterTwoLaps = -1;
+    float fuelAfterTwoLaps = 0.0f;
+    actions.insert({16000, [&] { afterOneLap = window.FuelGauge(1)->value(); }});
+    actions.insert({19000, [&] {
+        afterTwoLaps = window.FuelGauge(1)->value();
+        fuelAfterTwoLaps = TimingSessionData().Lanes(1).Fuel;
+        PressKey(&window, Qt::Key_Escape);
+    }});
+    Run();
+    EXPECT_EQ(afterOneLap, 5);
+    EXPECT_LT(fuelAfterTwoLaps, 0.0f);
+    EXPECT_EQ(afterTwoLaps, 0);
+    ClickThroughWindow(*window.BreakBtn);
+}
+
+// With the program's own default the live standings stand one under the
+// other.
+TEST_F(SessionWindowTest, WithFreshPreferencesTheStandingsOpenVertical)
+{
+    KVGlobals().StandingsOrientation = TKVGlobals{}.StandingsOrientation;
+    SetupPractice();
+    Passes(1, {10000, 15000});
+    Passes(2, {10100, 15500});
+    bool checked = false;
+    actions.insert({16000, [&] {
+        TTimingSessionResultDialog* standings = window.StandingsWindow();
+        ASSERT_NE(standings, nullptr);
+        ASSERT_TRUE(standings->isVisible());
+        EXPECT_EQ(standings->PositionRadio->ItemIndex(), 0);
+        const QLabel* first = standings->DriverLabel[0];
+        const QLabel* second = standings->DriverLabel[1];
+        EXPECT_EQ(first->x(), second->x());
+        EXPECT_NE(first->y(), second->y());
+        checked = true;
+        PressKey(&window, Qt::Key_Escape);
+    }});
+    Run();
+    EXPECT_TRUE(checked);
+    ClickThroughWindow(*window.BreakBtn);
+}
+
 // A stored place above, left of or beyond the screen (another screen, a
 // dragged window): the standings window opens whole on the screen, its
 // title bar in reach.
