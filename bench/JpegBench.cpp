@@ -1,12 +1,18 @@
 // Reading a 24-megapixel photograph, as a starting-light picture is read at
 // every session start: the program's ReadJpegFile against the floor of
 // libjpeg's own decode of the same file into one buffer, in the same run.
+// Both are timed by the processor time they take (the wall-clock time of a
+// shared machine varies more than the work does), the runs taking turns.
 // Each is also run once in a fresh process of its own, for its peak memory
 // against the bytes the picture itself takes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <algorithm>
+#include <ctime>
 
 #include <sys/resource.h>
 
@@ -23,7 +29,7 @@ namespace {
 
 constexpr int32_t kWidth = 6000;
 constexpr int32_t kHeight = 4000;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr double kGoalRatio = 1.5;
 
 // Something like a photograph: soft gradients with grain, so the
@@ -77,6 +83,25 @@ size_t ProgramDecode(const std::string& path)
     return static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height());
 }
 
+// Processor time of fn and its wall-clock time, in milliseconds.
+template <typename Fn>
+std::pair<double, double> CpuAndWallMs(Fn&& fn)
+{
+    timespec start{}, end{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    const double wall = bench::TimeMs(fn);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    const double cpu = static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 +
+                       static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
+    return {cpu, wall};
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 double PeakMegabytes()
 {
     rusage usage{};
@@ -104,15 +129,25 @@ int main(int argc, char** argv)
     WritePhoto(path);
     std::printf("Reading a JPEG photograph of %d x %d pixels (median of %d)\n", kWidth, kHeight, kRuns);
     size_t pixels = 0;
-    const double programMs = bench::MedianMs(kRuns, [&] { pixels = ProgramDecode(path); });
-    const double floorMs = bench::MedianMs(kRuns, [&] { FloorDecode(path); });
+    std::vector<double> programCpu, programWall, floorCpu, floorWall;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto [pc, pw] = CpuAndWallMs([&] { pixels = ProgramDecode(path); });
+        const auto [fc, fw] = CpuAndWallMs([&] { FloorDecode(path); });
+        programCpu.push_back(pc);
+        programWall.push_back(pw);
+        floorCpu.push_back(fc);
+        floorWall.push_back(fw);
+    }
     if (pixels == 0) {
         std::printf("  the picture could not be read\n");
         std::remove(path.c_str());
         return 1;
     }
-    std::printf("  %-34s %9.1f ms\n", "ReadJpegFile", programMs);
-    std::printf("  %-34s %9.1f ms\n", "floor: libjpeg into one buffer", floorMs);
+    const double programMs = Median(programCpu);
+    const double floorMs = Median(floorCpu);
+    std::printf("  %-34s %9.1f ms processor (%.1f ms wall)\n", "ReadJpegFile", programMs, Median(programWall));
+    std::printf("  %-34s %9.1f ms processor (%.1f ms wall)\n", "floor: libjpeg into one buffer", floorMs,
+                Median(floorWall));
     std::printf("  %-34s %9.2f x (goal at most %.1f x)\n", "ratio", programMs / floorMs, kGoalRatio);
 
     const double pictureMb = static_cast<double>(pixels) * sizeof(TColor) / (1024.0 * 1024.0);
