@@ -76,6 +76,22 @@ TExportRow LapExportRow(const TExportLane& lane, const std::string& lapTimeText,
     return row;
 }
 
+void SetLapExportTimes(TExportRow& row, int32_t lapTime, int32_t split1, int32_t split2, int32_t split3)
+{
+    int32_t s1, s2, s3, s4;
+    SectorTimesFromSplits(split1, split2, split3, lapTime, s1, s2, s3, s4);
+    for (TExportColumn& c : row) {
+        switch (c.Ordinal) {
+        case 4: c.Value.Integer = lapTime; break;
+        case 5: c.Value.Integer = s1; break;
+        case 6: c.Value.Integer = s2; break;
+        case 7: c.Value.Integer = s3; break;
+        case 8: c.Value.Integer = s4; break;
+        default: break;
+        }
+    }
+}
+
 TExportRow AverageExportRow(const TExportLane& lane, const std::string& averageText, int32_t average,
                             int32_t lapCount)
 {

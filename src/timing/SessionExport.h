@@ -125,6 +125,10 @@ struct TExportLane {
 
 TExportRow LapExportRow(const TExportLane& lane, const std::string& lapTimeText, int32_t lapTime,
                         int32_t split1, int32_t split2, int32_t split3);
+// Gives a lap row of LapExportRow the time and sector times of another lap
+// of the same lane: the same row LapExportRow makes for that lap, without
+// copying the lane's texts again.
+void SetLapExportTimes(TExportRow& row, int32_t lapTime, int32_t split1, int32_t split2, int32_t split3);
 TExportRow AverageExportRow(const TExportLane& lane, const std::string& averageText, int32_t average,
                             int32_t lapCount);
 
