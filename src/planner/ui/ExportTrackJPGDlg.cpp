@@ -238,6 +238,14 @@ void TJpgOptionsDialog::OKBtnClick()
         m_height = kDefaultImageHeight;
         ShowSize();
     }
+    if (SizeInUse() && (m_width > kMaxImageSide || m_height > kMaxImageSide)) {
+        // Refused here, so that the dialog stays open with all that was typed.
+        ShowMessage(GMA().GetMessage("Main", "MaxSize"), TMsgDlgType::Error, MsgButtons::OK);
+        TmxFlatEdit* side = m_width > kMaxImageSide ? ImgSizeEditWidth : ImgSizeEditHeight;
+        side->setFocus();
+        side->selectAll();
+        return;
+    }
     CheckOwnControls();
     done(ModalResult::OK);
 }
