@@ -196,6 +196,8 @@ TEST_F(JpgDialogTest, TheFolderOutlineStartsOnTheDataFolderSelected)
         TSaveTrackLibBatchDialog dlg;
         ASSERT_TRUE(ShowActive(&dlg));
         QTreeView* tree = dlg.DirectoryOutline1;
+        // The outline reads the folders in the background: still so once it has.
+        QTest::qWait(1500);
         EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->currentIndex().isValid(); }, 2000));
         EXPECT_EQ(std::filesystem::path(dlg.Folder().toStdString()), std::filesystem::path(folder));
         EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));

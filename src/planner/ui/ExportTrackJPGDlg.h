@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
 
@@ -142,6 +143,7 @@ private:
     void IndexFileCheckClick();
 
     QFileSystemModel* m_folders = nullptr;
+    QString m_startFolder;  // the folder the outline was set to
 };
 
 } // namespace kv
