@@ -164,7 +164,7 @@ TEST_F(JpgDialogTest, ATooLargeSizeKeepsTheDialogOpenWithWhatWasTyped)
         const QString folder = dlg.Folder();
         ClickAt(dlg.OKBtn);
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "MaxSize")}) << width;
-        EXPECT_TRUE(dlg.isVisible());
+        ASSERT_TRUE(dlg.isVisible());
         EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dlg.ImgSizeEditWidth->text(), QString::fromLatin1(width));
         EXPECT_EQ(dlg.ImgSizeEditHeight->text(), QString::fromLatin1(height));
