@@ -73,6 +73,11 @@ public:
     void FillRect(const TRect& r) override { m_page.FillRect(Shifted(r)); }
     void Ellipse(const TRect& r) override { m_page.Ellipse(Shifted(r)); }
     void TextOut(int32_t x, int32_t y, const std::string& utf8) override { m_page.TextOut(x, y + m_dy, utf8); }
+    void ClipTo(const TRect* r) override
+    {
+        const TRect shifted = r ? Shifted(*r) : TRect{};
+        m_page.ClipTo(r ? &shifted : nullptr);
+    }
     int32_t TextWidth(const std::string& utf8) override { return m_page.TextWidth(utf8); }
     int32_t TextHeight(const std::string& utf8) override { return m_page.TextHeight(utf8); }
 
@@ -98,6 +103,12 @@ private:
 void DrawPicture(TLayoutDrawingContext& context, ICanvas& page, const TRect& picture, float xOffset, float xExtent,
                  float yOffset, float yExtent, const TLayoutVisibility& show)
 {
+    // Pieces beyond the page's part of the view stay off the margins.
+    struct TClip {
+        ICanvas& page;
+        explicit TClip(ICanvas& p, const TRect& r) : page(p) { page.ClipTo(&r); }
+        ~TClip() { page.ClipTo(nullptr); }
+    } clip(page, picture);
     TShiftedCanvas shifted(page, picture.top);
     DrawTrackLayout(context, nullptr, picture.left, 0, picture.right, picture.bottom - picture.top, shifted, true,
                     xOffset, xExtent, yOffset, yExtent, show);

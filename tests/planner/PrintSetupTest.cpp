@@ -408,8 +408,8 @@ TEST_F(PrintSetupTest, EveryRasterPageShowsItsPartOfTheLayout)
 }
 
 // Printed to PDF and looked at as a user would: on every page of every mode
-// the grid's vertical and horizontal lines begin and end at the same places
-// and stay inside the margins.
+// the grid's vertical and horizontal lines begin and end at the same places,
+// and they and the layout stay inside the margins.
 TEST_F(PrintSetupTest, PrintedGridLinesMeetInsideTheMargins)
 {
     enum Mode { OnePage, Raster, Parts };
@@ -509,6 +509,18 @@ TEST_F(PrintSetupTest, PrintedGridLinesMeetInsideTheMargins)
             EXPECT_LE(right, page.width() - mx + kPlay);
             EXPECT_GE(top, my - kPlay);
             EXPECT_LE(bottom, page.height() - my + kPlay);
+            // Nothing else runs into the margins either, not even the pieces
+            // that lie beyond a raster page's or a part's share of the view.
+            QRect ink;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (qGray(page.pixel(x, y)) < 250)
+                        ink |= QRect(x, y, 1, 1);
+            EXPECT_TRUE(QRect(QPoint(mx, my), QPoint(page.width() - mx, page.height() - my))
+                            .adjusted(-kPlay, -kPlay, kPlay, kPlay)
+                            .contains(ink))
+                << "ink from (" << ink.left() << ", " << ink.top() << ") to (" << ink.right() << ", " << ink.bottom()
+                << ")";
         }
     }
 }
