@@ -14,6 +14,7 @@
 #include "planner/LayoutDrawing.h"
 #include "planner/LayoutOperations.h"
 #include "planner/LoopCheck.h"
+#include "planner/ViewMath.h"
 #include "planner/WishList.h"
 
 namespace kv {
@@ -751,6 +752,12 @@ bool TLayoutEditSession::BalanceLengths()
         Redraw();
         return false;
     }
+    if (r == TBalanceResult::NoBetterPair) {
+        // The layout is as it was: no undo step, but the user learns why.
+        ShowMessage(GMA().GetMessage("Planner", "NoBetterBalance"), TMsgDlgType::Information, MsgButtons::OK);
+        Redraw();
+        return false;
+    }
     Done("BalanceLengths");
     return true;
 }
@@ -970,17 +977,37 @@ namespace kv {
 
 // ---- the mouse ----------------------------------------------------------------------------
 
-void TLayoutEditSession::QuickRedraw()
+namespace {
+
+TLayoutVisibility QuickVisibility()
 {
-    if (!m_context.Canvas || !m_context.Track)
-        return;
     TLayoutVisibility show = TLayoutVisibility::FromSettings();
     show.Fences = false;
     show.Lanes = false;
     show.SectionAnnotations = false;
+    return show;
+}
+
+} // namespace
+
+void TLayoutEditSession::QuickRedraw()
+{
+    if (!m_context.Canvas || !m_context.Track)
+        return;
     ICanvas& canvas = *m_context.Canvas;
     DrawTrackLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
-                    m_context.XExtent, m_context.YOffset, m_context.YExtent, show);
+                    m_context.XExtent, m_context.YOffset, m_context.YExtent, QuickVisibility());
+}
+
+void TLayoutEditSession::QuickRedrawShowing(const TFloorPlanView& window)
+{
+    if (!m_context.Canvas || !m_context.Track)
+        return;
+    ICanvas& canvas = *m_context.Canvas;
+    PrepareLayoutDrawing(m_context, 0, 0, canvas.Width(), canvas.Height());
+    FractionsShowing(m_context, window).ApplyTo(m_context);
+    DrawPreparedLayout(m_context, nullptr, canvas, true, m_context.XOffset, m_context.XExtent, m_context.YOffset,
+                       m_context.YExtent, QuickVisibility());
 }
 
 void TLayoutEditSession::RestoreStart(int32_t x, int32_t y, float angle)

@@ -175,6 +175,9 @@ public:
     // What a drag shows on every move: sections, curbs and free annotations
     // as the display options set them, fences, lanes and piece labels off.
     void QuickRedraw();
+    // The quick redraw with the view pinned to `window` (mm), whatever the
+    // layout's box became: the view fractions are set so that they show it.
+    void QuickRedrawShowing(const TFloorPlanView& window);
     // Escape after a move or rotation: the start goes back, with the undo
     // step "SetStartSection".
     void RestoreStart(int32_t x, int32_t y, float angle);
