@@ -228,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, ToolWindowsUnderWmTest, ::testing::Values(0,
 
 // Places the user left the tool windows at come back as they were, frame
 // for frame, on the next edit.
-// Still fails under openbox: a window moved while shown (or shown again)
-// lands a frame's margin off; left off the run until that is mended.
+// Passes only now and then under openbox: the place the test moves the
+// palette to does not always come back; left off the run until that is mended.
 TEST_F(WindowManagerTest, DISABLED_ToolWindowsComeBackWhereTheUserLeftThem)
 {
     StartShown(0);
@@ -290,9 +290,7 @@ void CheckBesideItsPreview(QWidget& e)
 
 } // namespace window_manager_test
 
-// Still fails under openbox: a window moved while shown (or shown again)
-// lands a frame's margin off; left off the run until that is mended.
-TEST_F(WindowManagerTest, DISABLED_TheLayoutEditorOpensBesideItsPreviewFromTheTimingOptions)
+TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromTheTimingOptions)
 {
     StartShown(0);
     bool seen = false;
@@ -314,9 +312,7 @@ TEST_F(WindowManagerTest, DISABLED_TheLayoutEditorOpensBesideItsPreviewFromTheTi
     EXPECT_TRUE(seen);
 }
 
-// Still fails under openbox: a window moved while shown (or shown again)
-// lands a frame's margin off; left off the run until that is mended.
-TEST_F(WindowManagerTest, DISABLED_TheLayoutEditorOpensBesideItsPreviewFromThePracticeSetUp)
+TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromThePracticeSetUp)
 {
     StartShown(1);
     KVGlobals().ShowWizard = false;
@@ -337,8 +333,8 @@ TEST_F(WindowManagerTest, DISABLED_TheLayoutEditorOpensBesideItsPreviewFromThePr
 
 // A dialog opened a second time opens where it was (not a title bar's
 // height lower), and so does one that stepped aside for another and came back.
-// Still fails under openbox: a window moved while shown (or shown again)
-// lands a frame's margin off; left off the run until that is mended.
+// Still fails under openbox: a new timing options dialog opens a few pixels
+// off the first one's place; left off the run until that is mended.
 TEST_F(WindowManagerTest, DISABLED_TheTimingOptionsOpenTwiceInTheSamePlace)
 {
     StartShown(0);
@@ -379,8 +375,8 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
 
 // The lane set-up fills the screen's free area with its frame, title bar
 // included, each time it opens.
-// Still fails under openbox: a window moved while shown (or shown again)
-// lands a frame's margin off; left off the run until that is mended.
+// Still fails under openbox: the lane set-up's inside fills the screen and
+// its title bar is above it; left off the run until that is mended.
 TEST_F(WindowManagerTest, DISABLED_TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
 {
     StartShown(0);

@@ -6,9 +6,9 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
-#include <QVariant>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -68,12 +68,11 @@ bool FramedPlatform()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-// On the screen but not framed yet: a move now would put the window's inside
-// where its frame should go, and the title bar above the place.
+// Shown but not framed yet: a move now would put the window's inside where
+// its frame should go, and the title bar above the place.
 bool AwaitsFrame(const QWidget& window)
 {
-    return FramedPlatform() && window.isVisible() && window.testAttribute(Qt::WA_Mapped) &&
-           window.frameGeometry() == window.geometry();
+    return FramedPlatform() && window.isVisible() && window.frameGeometry() == window.geometry();
 }
 
 // How long a move waits for the window manager's frame at most.
@@ -102,6 +101,8 @@ std::optional<QRect> FreeBeside(const QSize& size, const QRect& kept, const QRec
             return c;
     return std::nullopt;
 }
+
+void PlaceBesideNow(QWidget& window, QWidget& other);
 
 } // namespace
 
@@ -176,6 +177,29 @@ void PlaceTopRightAt(QWidget& window, const QPoint& corner)
 
 void PlaceBeside(QWidget& window, QWidget& other)
 {
+    PlaceBesideNow(window, other);
+    if (!AwaitsFrame(window) && !AwaitsFrame(other))
+        return;
+    // Placed on guessed frames: once both are framed, placed again on their real ones.
+    auto* wait = new QTimer(&window);
+    wait->setInterval(kFrameWaitStepMs);
+    auto steps = std::make_shared<int>(0);
+    QPointer<QWidget> kept(&other);
+    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, kept, w = &window] {
+        if (kept && (AwaitsFrame(*w) || AwaitsFrame(*kept)) && ++*steps < kFrameWaitSteps)
+            return;
+        wait->stop();
+        wait->deleteLater();
+        if (kept && w->isVisible() && kept->isVisible())
+            PlaceBesideNow(*w, *kept);
+    });
+    wait->start();
+}
+
+namespace {
+
+void PlaceBesideNow(QWidget& window, QWidget& other)
+{
     const QRect area = AvailableArea(other);
     if (area.isEmpty())
         return;
@@ -195,6 +219,8 @@ void PlaceBeside(QWidget& window, QWidget& other)
     if (spot)
         MoveFrameTo(window, spot->topLeft());
 }
+
+} // namespace
 
 int TitleBarWidth(const QWidget& window)
 {
@@ -244,11 +270,6 @@ void KeepFrameOnScreen(QWidget& window)
 
 namespace {
 
-// Where a hidden window's frame was, and its pos() then (to see whether the
-// program moved it before it is shown again).
-constexpr char kFramePlace[] = "kvFramePlace";
-constexpr char kPlaceWhenHidden[] = "kvPlaceWhenHidden";
-
 bool IsPlacedWindow(const QWidget& w)
 {
     if (!w.isWindow())
@@ -275,19 +296,13 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
         return false;
     GuardedCall([&] {
         if (type == QEvent::Hide) {
-            // Only a window the window manager had framed has a frame place.
-            if (w->frameGeometry() == w->geometry())
-                return;
-            w->setProperty(kFramePlace, w->frameGeometry().topLeft());
-            w->setProperty(kPlaceWhenHidden, w->pos());
-            // A dialog shown again stays where it was instead of being centred anew.
-            w->setAttribute(Qt::WA_Moved);
+            // Shown again, a dialog stays where its frame was instead of being
+            // centred anew (which, with the frame known, lands a title bar lower).
+            if (w->frameGeometry() != w->geometry())
+                w->setAttribute(Qt::WA_Moved);
             return;
         }
-        const QVariant place = w->property(kFramePlace);
-        if (place.isValid() && w->pos() == w->property(kPlaceWhenHidden).toPoint()) {
-            w->move(place.toPoint());
-        } else if (qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved) && w->parentWidget()) {
+        if (qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved) && w->parentWidget()) {
             // Its size as it will be shown.
             if (w->layout())
                 w->layout()->activate();
@@ -297,7 +312,6 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
             const QSize size = ExpectedFrame(*w).size();
             w->move(owner.center() - QPoint(size.width() / 2, size.height() / 2));
         }
-        w->setProperty(kFramePlace, QVariant());
         KeepFrameOnScreen(*w);
     });
     return false;

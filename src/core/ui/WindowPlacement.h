@@ -58,13 +58,12 @@ void FillAvailableArea(QWidget& window);
 void KeepFrameOnScreen(QWidget& window);
 
 // Watches every top-level window of the application it is installed on
-// (QApplication::installEventFilter): a window shown again opens where its
-// frame was when it was hidden, unless the program moved it meanwhile, and
-// every window opens with its frame on the screen. Window positions are
+// (QApplication::installEventFilter): a dialog shown again opens where its
+// frame was, a new one centred on its owner's frame alike at every opening,
+// and every window opens with its frame on the screen. Window positions are
 // frame positions throughout: pos() and move() of a top-level window mean
-// its frame's top left corner, which the window manager draws around the
-// place Qt asks for; where a window is shown again Qt would otherwise ask
-// for its inner place, and the window opens a title bar's height lower.
+// its frame's top left corner, which the window manager draws around what
+// Qt places.
 class TWindowPlaceKeeper : public QObject {
 public:
     using QObject::QObject;
