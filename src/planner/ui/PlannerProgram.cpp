@@ -59,31 +59,24 @@ void StoreWithToolWindows(IEditorHost& host, const TPlannerPart& part)
     host.StoreArrangement(paletteState, partListState);
 }
 
-// The tool windows back where the current arrangement has them.
+// The tool windows back where the current arrangement has them (places of
+// their frames, as stored when the edit ended).
 void ApplyToolWindowPlaces(const TPlannerPart& part)
 {
-    if (WindowSetups().Current() == 0)
+    if (WindowSetups().Current() == 0 || !part.Editor)
         return;
     const QPointer<TProEdDialog>& palette = part.Palette;
     const QPointer<TPartListDialog>& partList = part.PartList;
     const TWindowSetup& setup = WindowSetups().CurrentSetup();
-    if (palette) {
-        if (setup.PaletteVisible) {
-            palette->show();
-            palette->raise();
-        }
-        palette->move(setup.PaletteLeft, setup.PaletteTop);
-    }
-    if (partList) {
-        if (setup.PartListVisible) {
-            partList->show();
-            partList->raise();
-        }
+    if (palette)
+        RestorePalette(*part.Editor, *palette, QPoint(setup.PaletteLeft, setup.PaletteTop), setup.PaletteVisible);
+    if (partList && palette) {
         partList->resize(setup.PartListWidth, setup.PartListHeight);
-        partList->move(setup.PartListLeft, setup.PartListTop);
         partList->TitleCheck->setChecked(setup.PartListTitles);
         partList->CurbsCheck->setChecked(setup.PartListCurbs);
         partList->InitList();
+        RestorePartList(*part.Editor, *palette, *partList, QPoint(setup.PartListLeft, setup.PartListTop),
+                        setup.PartListVisible);
     }
 }
 

@@ -61,6 +61,7 @@ TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHoo
     : m_folder(AbsoluteFolder(folder)), m_ui(std::move(ui)), m_hooks(std::move(hooks)),
       m_forms(std::make_unique<TLongLivedForms>())
 {
+    QCoreApplication::instance()->installEventFilter(&m_placeKeeper);
 }
 
 TProgram::~TProgram()

@@ -95,7 +95,7 @@ void MoveOntoScreen(QWidget& window)
     const QRect frame = ExpectedFrame(window);
     const QRect inside = MovedInside(frame, AvailableArea(window));
     if (inside.topLeft() != frame.topLeft())
-        window.move(inside.topLeft());
+        MoveFrameTo(window, inside.topLeft());
 }
 
 QString Msg(const char* group, const char* key)
@@ -1015,7 +1015,8 @@ void TTimingSessionDialog::PlaceControls()
     // Centred on the screen.
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        const QSize frame = ExpectedFrame(*this).size();
+        MoveFrameTo(*this, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
         // One wider than the screen starts at its left edge, not off it.
         MoveOntoScreen(*this);
     }
