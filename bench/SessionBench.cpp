@@ -257,7 +257,7 @@ void ExportAgainstItsFloor()
     FillLanes(rig, rng);
     const std::string captured = dir.File("captured.sqlite");
     std::fclose(std::fopen(captured.c_str(), "w"));
-    rig.exporter.Install(&rig.database, {"+msdbm", captured});
+    rig.exporter = TSessionDatabaseExport(&rig.database, {"+msdbm", captured});
     TLaneFlagSet all;
     all.fill(true);
     rig.results.FinishSession(all);

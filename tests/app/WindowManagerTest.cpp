@@ -40,6 +40,7 @@
 #include "shell/WindowSetups.h"
 #include "shell/ui/MainForm.h"
 #include "support/FormLayout.h"
+#include "support/MainFormParts.h"
 #include "support/RealInput.h"
 #include "timing/ui/RaceSetupDialogs.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
@@ -131,7 +132,7 @@ protected:
     }
     void FromEditorMenu(const char* name)
     {
-        QMenu* menu = Main().TLItems;
+        QMenu* menu = test::MenuNamed(Main(), "TLItems");
         ClickAt(Main().menuBar(), Main().menuBar()->actionGeometry(menu->menuAction()).center());
         ASSERT_TRUE(WaitShown(menu));
         QAction* a = Editor().FindSubMenuItem(menu, QString::fromLatin1(name));
@@ -169,14 +170,15 @@ protected:
     void OpenEditor()
     {
         // The edited track; ending an edit of an empty one removes it.
-        if (Tracks().Count() < 2)
+        if (Tracks().Count() < 2) {
             ASSERT_NE(Tracks().AddTrack("Oval", 2), nullptr);
+        }
         OnModalOf("kv::TEditTrack", [](QWidget& w) {
             auto& dlg = static_cast<TEditTrack&>(w);
             ClickAt(dlg.TrackList->viewport(), dlg.TrackList->visualItemRect(dlg.TrackList->item(1)).center());
             ClickAt(dlg.EditBtn);
         });
-        ClickMenu(Main().TracksItem, Main().EditTrackItem);
+        ClickMenu(test::MenuNamed(Main(), "TracksItem"), test::ItemNamed(Main(), "EditTrackItem"));
         ASSERT_TRUE(QTest::qWaitFor([this] { return Editor().IsOpen(); }));
     }
     // The editor's menu bar, tool bars and buttons: what the main window
@@ -218,7 +220,7 @@ TEST_P(ToolWindowsUnderWmTest, DISABLED_ThePaletteAndTheSectionListOpenBesideThe
     }
     EXPECT_FALSE(palette->frameGeometry().intersects(partList->frameGeometry()));
     const QRect menu = GlobalRect(Main().menuBar());
-    const QPoint functions = Main().menuBar()->actionGeometry(Main().TLItems->menuAction()).center();
+    const QPoint functions = Main().menuBar()->actionGeometry(test::MenuNamed(Main(), "TLItems")->menuAction()).center();
     EXPECT_EQ(QApplication::widgetAt(Main().menuBar()->mapToGlobal(functions)), Main().menuBar())
         << "the editor functions' menu at " << Text(menu);
     SaveScreenIfAsked(std::string("ToolWindowsUnderWm-") + (GetParam() == 0 ? "de" : "en"));
@@ -307,7 +309,7 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromTheTimingOptio
         ClickAt(options.EditLayoutBtn);
         ClickAt(options.CloseBtn);
     });
-    ClickMenu(Main().FileItem, Main().ManageTimingItem);
+    ClickMenu(test::MenuNamed(Main(), "FileItem"), test::ItemNamed(Main(), "ManageTimingItem"));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(seen);
 }
@@ -326,7 +328,7 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromThePracticeSet
         ClickAt(setup.LayoutConfigBtn);
         ClickAt(setup.CancelBtn);
     });
-    ClickMenu(Main().TimingItem, Main().TimingPracticeItem);
+    ClickMenu(test::MenuNamed(Main(), "TimingItem"), test::ItemNamed(Main(), "TimingPracticeItem"));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(seen);
 }
@@ -346,7 +348,7 @@ TEST_F(WindowManagerTest, DISABLED_TheTimingOptionsOpenTwiceInTheSamePlace)
     };
     for (int i = 0; i < 3; ++i) {
         OnModalOf("kv::TManageTimingDlg", note);
-        ClickMenu(Main().FileItem, Main().ManageTimingItem);
+        ClickMenu(test::MenuNamed(Main(), "FileItem"), test::ItemNamed(Main(), "ManageTimingItem"));
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
     }
     ASSERT_EQ(frames.size(), 3u);
@@ -368,7 +370,7 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
             EXPECT_EQ(OffScreen(w), "") << "opening " << i + 1;
             w.close();
         });
-        ClickMenu(Main().Hilfe1, Main().InfoItem);
+        ClickMenu(test::MenuNamed(Main(), "Hilfe1"), test::ItemNamed(Main(), "InfoItem"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
     }
 }
