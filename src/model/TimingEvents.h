@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ExchangeSort.h"
+#include "core/HeapPages.h"
 #include "core/MasterDataKind.h"
 
 // A track's stored sessions: events 1..Count, oldest first, at most
@@ -104,7 +105,9 @@ public:
     // Competitor 1..CompetitorCount(); ERangeError outside.
     TTimingEventCompetitor& Competitors(int32_t i);
     const TTimingEventCompetitor& Competitors(int32_t i) const;
-    // A new competitor with every field 0, or null when 80 exist.
+    // A new competitor with every field 0, or null when 80 exist. The
+    // competitors lie side by side: adding one may move the others, so a
+    // pointer or reference to one holds until the next AddCompetitor.
     TTimingEventCompetitor* AddCompetitor();
 
     std::string GetDateText() const;
@@ -122,7 +125,9 @@ public:
     bool operator==(const TTimingEvent& other) const;
 
 private:
-    std::vector<std::unique_ptr<TTimingEventCompetitor>> m_competitors;
+    // By value, in one block per event sized from the count read: a full
+    // data file holds millions of them.
+    std::vector<TTimingEventCompetitor, TBulkAllocator<TTimingEventCompetitor>> m_competitors;
 };
 
 class TTimingEvents {
