@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,6 +86,11 @@ public:
     TTimingEvent& operator=(const TTimingEvent& other);
     TTimingEvent(TTimingEvent&&) noexcept = default;
     TTimingEvent& operator=(TTimingEvent&&) noexcept = default;
+
+    // A full data file holds tens of thousands of stored sessions: they sit
+    // with their competitors in the bulk heap's large pages.
+    static void* operator new(std::size_t bytes) { return AllocateBulk(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { FreeBulk(block, bytes); }
 
     uint8_t Kind = kEventPractice;
     int32_t Date = 0;
