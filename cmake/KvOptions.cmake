@@ -7,6 +7,12 @@ target_compile_features(kv_include INTERFACE cxx_std_20)
 function(kv_set_options target)
   set_property(GLOBAL APPEND PROPERTY KV_TARGETS ${target})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # GCC 12 at -O2/-O3 reports -Wrestrict from inside std::string's own
+  # inlined copies (GCC bug 105329); it fires on correct code, so it is off
+  # where it misfires: GCC before 13 in optimised builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  endif()
   if(KV_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)

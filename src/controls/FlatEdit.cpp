@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "controls/Win1252Input.h"
+
 namespace kv {
 
 TmxFlatEdit::TmxFlatEdit(QWidget* parent)
@@ -12,6 +14,8 @@ TmxFlatEdit::TmxFlatEdit(QWidget* parent)
     setFrame(false);
     setTextMargins(3, 2, 3, 2);
     setAttribute(Qt::WA_Hover);
+    // What is typed into a form ends in the data file or an exchanged file.
+    LimitInputToWin1252(this);
 }
 
 void TmxFlatEdit::paintEvent(QPaintEvent* e)

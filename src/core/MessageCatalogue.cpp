@@ -1353,10 +1353,15 @@ constexpr CatalogueMessage kDatFile[] = {
      "Please remove or rename it."},
 };
 
-// MasterData (1)
+// MasterData (2)
 constexpr CatalogueMessage kMasterData[] = {
     {"ControlCharacters", "Namen dürfen keine Steuerzeichen wie Tabulatoren oder Zeilenumbrüche enthalten.",
      "Names may not contain control characters such as tabs or line breaks."},
+    {"NotInCodePage",
+     "Dieses Zeichen kann nicht gespeichert werden: Namen und Texte können nur Zeichen des Zeichensatzes "
+     "Windows-1252 enthalten.",
+     "This character cannot be stored: names and texts can only hold characters of the Windows-1252 character "
+     "set."},
 };
 
 // Session (5)

@@ -195,4 +195,11 @@ std::string RemoveControlCharacters(std::string_view utf8)
     return out;
 }
 
+bool FitsWin1252(std::string_view utf8)
+{
+    // The five unassigned bytes come back as their C1 controls, so the
+    // round trip is exact for everything the code page holds.
+    return FromWin1252(ToWin1252(utf8)) == utf8;
+}
+
 } // namespace kv

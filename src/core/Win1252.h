@@ -28,6 +28,10 @@ std::string CutToCapacity(std::string_view utf8, size_t capacity);
 // was shown.
 std::string LimitToWin1252(std::string_view utf8);
 
+// Whether Windows-1252 holds every character of the text, so that it is
+// stored as it is shown.
+bool FitsWin1252(std::string_view utf8);
+
 // Control characters: C0 (tab, CR, LF, NUL, ...), DEL and C1. Stored texts
 // keep them; a name typed by the user is refused with them, and a name made
 // into a file name loses them.

@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/Win1252.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -286,6 +287,13 @@ void ImportTakenEntries(TBBuffer& b, const std::string& version, bool includeSys
         }
         std::string name = scan.Names[static_cast<size_t>(i)];
         bool take = static_cast<size_t>(i) < selected.size() && selected[static_cast<size_t>(i)];
+        // A name no one could have typed (a tab ends a field of the batch
+        // index) is named again by the user, from the name without them.
+        if (take && HasControlCharacters(name)) {
+            ShowMessage(GMA().GetMessage("MasterData", "ControlCharacters"), TMsgDlgType::Error, MsgButtons::OK);
+            name = RemoveControlCharacters(name);
+            take = user.RenameTrack(name);
+        }
         while (take && !tracks.IsNameFree(name))
             take = user.RenameTrack(name);
 

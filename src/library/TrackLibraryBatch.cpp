@@ -60,7 +60,8 @@ std::string BatchIndexLine(const TTrack& track, const TLayoutMeasure& measure, c
     const int32_t mean = lanes > 0 ? RoundHalfEven(static_cast<double>(sum) / lanes) : 0;
     const std::string best = track.FastLaps.Count() > 0 ? LapTimeToText(track.FastLaps.Records(1).LapTime)
                                                         : g.GetMessage("Main", "NoLaptimes");
-    return track.Name + separator + std::to_string(lanes) + separator
+    // A tab or line break in a stored name would end its field or line.
+    return RemoveControlCharacters(track.Name) + separator + std::to_string(lanes) + separator
            + g.LengthToText(measure.SpaceWidth) + " x " + g.LengthToText(measure.SpaceHeight)
            + separator + g.LengthToText(mean) + separator + best;
 }

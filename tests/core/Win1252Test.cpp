@@ -103,3 +103,23 @@ TEST(Win1252, OrdersByCodePageBytes)
     EXPECT_LT(CompareWin1252("ab", "abc"), 0);
     EXPECT_EQ(CompareWin1252("same", "same"), 0);
 }
+
+TEST(Win1252, FitsOnlyWhatTheCodePageHolds)
+{
+    struct Case {
+        std::string text;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"Bahn/2:*?<>|\"\\", true},
+        {"\xC3\xA4\xE2\x82\xAC\xC2\xB4", true},              // "ä€´"
+        {FromWin1252("\x81\x8D\x8F\x90\x9D"), true},          // the unassigned bytes as read
+        {"Bahn\t1", true},                                     // controls are another check's
+        {"Bahn \xCE\xA9", false},                              // Greek Omega
+        {"\xE4\xB8\xAD", false},                               // CJK
+        {"a?\xF0\x9F\x98\x80", false},                         // emoji beside a real "?"
+        {"\xFF", false},                                       // malformed UTF-8
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitsWin1252(c.text), c.fits) << c.text;
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/BBuffer.h"
@@ -10,6 +11,7 @@
 #include "library/TrackLibrary.h"
 #include "library/TrackReport.h"
 #include "core/GenericReport.h"
+#include "model/LayoutMeasure.h"
 #include "model/ModelFixture.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
@@ -122,6 +124,20 @@ TEST_F(TrackLibraryBatchTest, SeparatorsAndIndexNames)
     EXPECT_EQ(BatchFileName("a/b\\c.d", ".KTL"), "a_b_c.d.KTL");
     for (const char* bad : {"", ".", "..", "/"})
         EXPECT_EQ(BatchFileName(bad, ".KTL"), bad == std::string("/") ? "_.KTL" : "") << bad;
+}
+
+// A tab in a name (read from an older data file or library) would end
+// the name's field and shift the line's columns.
+TEST_F(TrackLibraryBatchTest, AnIndexLineKeepsItsFieldsWhateverTheName)
+{
+    Track("Club\tRing\r\n", 1);
+    const TLayoutMeasure measure = MeasureLayout(tracks.Items(2).Layout, systems);
+    for (int separator : {0, 1}) {
+        const std::string line = BatchIndexLine(tracks.Items(2), measure, IndexSeparator(separator));
+        EXPECT_EQ(line.substr(0, line.find(IndexSeparator(separator))), "ClubRing") << separator;
+        EXPECT_EQ(std::count(line.begin(), line.end(), IndexSeparator(separator)[0]), 4) << separator;
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << separator;
+    }
 }
 
 // ---- the manager's report -------------------------------------------------------

@@ -370,6 +370,42 @@ TEST_F(TrackLibraryTest, TakenNamesPromptUntilFreeAndCancelDropsOnlyThatEntry)
     EXPECT_EQ(tracks.Count(), 6);
 }
 
+// A name that could not have been typed is not taken in as read: the user
+// is told and names the track, starting from the name without its controls.
+TEST_F(TrackLibraryTest, ReadNamesWithControlCharactersAreRenamedBeforeTheyJoin)
+{
+    msgs.Set("MasterData", "ControlCharacters", "ControlCharacters");
+    TTrackSystem* m = System(systems, "M");
+    for (bool withSystems : {true, false}) {
+        AddTrack("Club\tRing", *m, 1);
+        AddTrack("Oval", *m, 1);
+        const std::vector<uint8_t> bytes = Written({2, 3}, withSystems);
+        tracks.Delete(3);
+        tracks.Delete(2);
+        ui.Clear();
+        renames.prompted.clear();
+        renames.answers = {"Club Ring"};
+        if (withSystems) {
+            ui.Choose(0);
+            ui.Choose(0);
+        }
+        const TTrackLibraryImportResult r = Import(bytes, {}, withSystems ? nullptr : m);
+        EXPECT_EQ(r.TracksAdded, 2) << withSystems;
+        EXPECT_EQ(renames.prompted, std::vector<std::string>{"ClubRing"}) << withSystems;
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"ControlCharacters"}) << withSystems;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Default-Track", "Club Ring", "Oval"})) << withSystems;
+        // Cancel leaves that entry out; the rest comes in.
+        tracks.Delete(3);
+        tracks.Delete(2);
+        renames.answers.clear();
+        if (withSystems)
+            ui.Choose(0);
+        EXPECT_EQ(Import(bytes, {}, withSystems ? nullptr : m).TracksAdded, 1) << withSystems;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Default-Track", "Oval"})) << withSystems;
+        tracks.Delete(2);
+    }
+}
+
 TEST_F(TrackLibraryTest, FullListStopsWithNoMoreTracksAndKeepsWhatWasAdded)
 {
     TTrackSystem* m = System(systems, "M");

@@ -405,11 +405,76 @@ TEST_F(ManageTimingDlgTest, SoundEditorStartsOnTheChosenPatternAndItsPatternBeco
     EXPECT_EQ(startedOn, 2);
     EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 3);
     EXPECT_EQ(dlg->SoundCombo->currentIndex(), 2);
-    // Coming back shows the stored values again; Close then keeps them.
-    EXPECT_EQ(dlg->PauseEdit->text(), QStringLiteral("1000"));
+    // Coming back keeps what was typed; Close then stores it.
+    EXPECT_EQ(dlg->PauseEdit->text(), QStringLiteral("250"));
     ClickAt(dlg->CloseBtn);
-    EXPECT_EQ(KVGlobals().MinLapTime, 1000);
+    EXPECT_EQ(KVGlobals().MinLapTime, 250);
     EXPECT_EQ(TimingSoundPatterns().GetCurrentIndex(), 3);
+}
+
+TEST_F(ManageTimingDlgTest, WhatWasTypedSurvivesEveryDialogOpenedFromTheOptions)
+{
+    TimingSoundPatterns().InitDefault();
+    KVGlobals().SignalOutput = true;
+    KVGlobals().TimingInput = 1;   // the set-up button opens the random generator's setting
+    struct Case {
+        const char* opened;
+        std::function<void(TManageTimingDlg&)> openAndClose;
+    };
+    const std::vector<Case> cases{
+        {"layout editor",
+         [](TManageTimingDlg& dlg) {
+             ShowPage(dlg, 4);
+             ClickAt(dlg.EditLayoutBtn);
+         }},
+        {"sound editor",
+         [](TManageTimingDlg& dlg) {
+             ShowPage(dlg, 0);
+             QTimer poll;
+             WhenModalOpens<TTimingSoundDlg>(poll, [](TTimingSoundDlg& editor) { ClickAt(editor.CloseBtn1); });
+             ClickAt(dlg.SoundSetupBtn);
+         }},
+        {"output editor",
+         [](TManageTimingDlg& dlg) {
+             ShowPage(dlg, 0);
+             QTimer poll;
+             WhenModalOpens<TTimingOutputSignalConfigDlg>(poll,
+                                                          [](TTimingOutputSignalConfigDlg& editor) { ClickAt(editor.OKBtn); });
+             ClickAt(dlg.OutputSetupBtn);
+         }},
+        {"random generator",
+         [](TManageTimingDlg& dlg) {
+             ShowPage(dlg, 0);
+             QTimer poll;
+             WhenModalOpens<TTimingRNDSetupDlg>(poll, [](TTimingRNDSetupDlg& rnd) { ClickAt(rnd.CloseBtn); });
+             ClickAt(dlg.InSetup);
+         }},
+    };
+    for (const Case& c : cases) {
+        Tracks().Items(1).Lanes = 2;
+        KVGlobals().MinLapTime = 1000;
+        KVGlobals().FuelWait = 3;
+        KVGlobals().UseFuel = false;
+        auto dlg = Open({[] { return std::vector<std::string>{"Default 4Lanes"}; },
+                         [](QWidget*, int index) { return index; }});
+        ShowPage(*dlg, 0);
+        TypeOver(dlg->PauseEdit, QStringLiteral("250"));
+        ShowPage(*dlg, 2);
+        ClickAt(dlg->UseFuelOptionCheck);
+        TypeOver(dlg->FuelWaitEdit, QStringLiteral("7"));
+        ShowPage(*dlg, 5);
+        ClickAt(dlg->NumLanesGroup->Button(3));
+        c.openAndClose(*dlg);
+        ASSERT_TRUE(dlg->isVisible()) << c.opened;
+        EXPECT_EQ(dlg->PauseEdit->text(), QStringLiteral("250")) << c.opened;
+        EXPECT_EQ(dlg->FuelWaitEdit->text(), QStringLiteral("7")) << c.opened;
+        EXPECT_EQ(dlg->NumLanesGroup->ItemIndex(), 3) << c.opened;
+        EXPECT_TRUE(dlg->LaneEdits[3]->isEnabled()) << c.opened;
+        ClickAt(dlg->CloseBtn);
+        EXPECT_EQ(KVGlobals().MinLapTime, 250) << c.opened;
+        EXPECT_EQ(KVGlobals().FuelWait, 7) << c.opened;
+        EXPECT_EQ(Tracks().Items(1).Lanes, 4) << c.opened;
+    }
 }
 
 } // namespace

@@ -14,10 +14,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
+#include "controls/FlatButton.h"
+#include "controls/FlatEdit.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
@@ -39,6 +43,7 @@
 #include "timinghw/RacecontrolFraming.h"
 #include "timinghw/TimingHwLists.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "wizard/ui/SystemNameDlg.h"
 #include "wizard/ui/WizardForm.h"
 
 namespace kv::test {
@@ -457,6 +462,29 @@ TEST_F(WizardsTest, EmptyDriverAndCarTablesOfferAnEmptyFieldToTypeIn)
     EXPECT_EQ(w->Unit, kWizardMinutes);
 }
 
+// Back on the duration page leads to the page before it, the last lane's.
+TEST_F(WizardsTest, BackOnTheDurationPageReturnsToTheLastLanesPage)
+{
+    ASSERT_EQ(Tracks().Count(), 1);   // the lane pages follow the opening page at once
+    Tracks().Items(1).Lanes = 3;
+    auto w = MakeWizard();
+    TWizardForm& f = w->Form();
+    auto onPage = [&](QString title) {
+        return WaitFor([&f, title] { return f.PageTitle->isVisible() && f.PageTitle->text() == title; });
+    };
+    auto onLane = [&](int lane) { return onPage(M("kvWizards", "DriverOnLane") + " " + QString::number(lane)); };
+    const QString duration = M("kvWizards", "ChooseMode");
+    WizardScript script(f, {
+        Click(f.NextBtn), onLane(1), Click(f.NextBtn), onLane(2), Click(f.NextBtn), onLane(3),
+        Click(f.NextBtn), onPage(duration),
+        Click(f.BackBtn), onLane(3),
+        Click(f.NextBtn), onPage(duration), Click(f.NextBtn),
+        WaitFor([&] { return f.CompleteBtn->isVisible(); }), Click(f.CompleteBtn),
+    });
+    EXPECT_EQ(w->RunTimingWizard(kWizardSimpleRace), ModalResult::OK);
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.StepReached();
+}
+
 TEST_F(WizardsTest, ASessionTakesTheWizardsTrackDurationAndLanesWithNewNamesAdded)
 {
     ASSERT_TRUE(Drivers().Add("Anna"));
@@ -594,6 +622,77 @@ TEST_P(FirstStartTest, ImportsTheGoodFilesOfTheKtsFolderAndRemovesWhatIsUnwanted
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstStartTest, ::testing::Values(kGerman, kEnglish),
                          LanguageName);
+
+// A file bringing a system under a name the catalogue holds: the user
+// names it anew (a taken name is asked again), or Cancel leaves it out, so
+// no list or chooser shows two systems alike.
+TEST_F(FirstStartTest, ASystemWhoseNameIsTakenIsNamedAnewOrLeftOut)
+{
+    ASSERT_GE(TrackSystems().GetCount(), 2);
+    const std::string taken = TrackSystems().GetSystem(0)->Name;
+    const std::string other = TrackSystems().GetSystem(1)->Name;
+    std::filesystem::create_directory(dir.File("KTS"));
+    ASSERT_FALSE(TrackSystems().GetSystem(0)->ExportTrackSystemFile(dir.File("KTS")).empty());
+    const std::string exists = GMA().GetMessage("ManageTrackSystemsDlg", "SystemExists");
+    struct Case {
+        std::vector<QString> answers;   // typed in turn; none left: Cancel
+        std::vector<std::string> told;
+        bool added;
+    };
+    const Case cases[] = {
+        {{QString::fromStdString(other), QStringLiteral("Mine 2")}, {exists, exists}, true},
+        {{}, {exists}, false},
+    };
+    for (const Case& c : cases) {
+        const int before = TrackSystems().GetCount();
+        responder.Clear();
+        std::deque<QString> answers(c.answers.begin(), c.answers.end());
+        auto w = MakeWizard();
+        TWizardForm& f = w->Form();
+        QString offered;
+        QTimer namePoll;
+        QObject::connect(&namePoll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<TSystemNameDlg*>(QApplication::activeModalWidget());
+            if (!d) {
+                // The offscreen platform gives the activation back to no one
+                // when a dialog closes; a window manager gives it to the wizard.
+                if (QApplication::activeModalWidget() == &f && f.isVisible() && !f.isActiveWindow())
+                    f.activateWindow();
+                return;
+            }
+            if (!d->isVisible() || !d->isActiveWindow())
+                return;
+            if (offered.isEmpty())
+                offered = d->Edit1->text();
+            if (answers.empty()) {
+                ClickAt(d->CancelBtn);
+                return;
+            }
+            TypeOver(d->Edit1, answers.front());
+            answers.pop_front();
+            ClickAt(d->OKBtn);
+        });
+        namePoll.start(20);
+        WizardScript script(f, {
+            Click(f.NextBtn), Click(f.NextBtn),
+            WaitFor([&] { return f.PageTitle->text() == M("kvWizards", "ImportOfTrackLibs"); }),
+            Click(f.NextBtn),
+            WaitFor([&] { return f.CompleteBtn->isVisible(); }), Click(f.CompleteBtn),
+        });
+        EXPECT_EQ(w->RunTrackSystemsWizard(kTrackSystemsFromCatalogue), ModalResult::OK);
+        EXPECT_TRUE(script.Finished()) << script.StepReached();
+        EXPECT_EQ(offered.toStdString(), taken);
+        EXPECT_TRUE(answers.empty());
+        EXPECT_EQ(responder.Texts(), c.told);
+        ASSERT_EQ(TrackSystems().GetCount(), before + (c.added ? 1 : 0));
+        if (c.added) {
+            EXPECT_EQ(TrackSystems().GetSystem(before)->Name, "Mine 2");
+        }
+        std::set<std::string> names;
+        for (int i = 0; i < TrackSystems().GetCount(); ++i)
+            EXPECT_TRUE(names.insert(TrackSystems().GetSystem(i)->Name).second) << TrackSystems().GetSystem(i)->Name;
+    }
+}
 
 TEST_F(FirstStartTest, WithoutAKtsFolderNothingCanBeImported)
 {

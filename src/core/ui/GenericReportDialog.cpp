@@ -448,7 +448,7 @@ void TGenericReportDialog::PrintPreviewBtnClick()
 TGenericReportDialog::TCheck TGenericReportDialog::Check() const
 {
     if (m_report && m_report->OutputKind == ReportOutput::File && FileNameEdit->text().trimmed().isEmpty())
-        return {FileNameEdit, "ManageTEStylesDlg", "PleaseEnterName"};
+        return RefuseControl(FileNameEdit, "ManageTEStylesDlg", "PleaseEnterName");
     return {};
 }
 

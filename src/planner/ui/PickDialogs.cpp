@@ -12,6 +12,7 @@
 
 #include "controls/FlatButton.h"
 #include "controls/FlatListBox.h"
+#include "controls/Win1252Input.h"
 #include "core/GMA.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
@@ -319,6 +320,7 @@ TRenameTrackDlg::TRenameTrackDlg(QWidget* parent) : QDialog(parent)
     Label1 = Named(new QLabel(this), "Label1");
     Edit1 = Named(new QLineEdit(this), "Edit1");
     Edit1->setMinimumWidth(kListWidth);
+    LimitInputToWin1252(Edit1);
     Label1->setBuddy(Edit1);
     const TButtonRow b = MakeButtons(this, false);
     OKBtn = b.Confirm;

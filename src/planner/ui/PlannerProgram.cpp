@@ -1,14 +1,13 @@
 #include "planner/ui/PlannerProgram.h"
 
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 
 #include "shell/WindowSetups.h"
+#include "shell/ui/EditorHost.h"
 #include "shell/ui/LongLivedForms.h"
-#include "shell/ui/MainForm.h"
-#include "shell/ui/MainFunctionPanel.h"
-#include "shell/ui/Startup.h"
 #include "core/KVGlobals.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
@@ -42,19 +41,22 @@ void RunDialog(QWidget& owner, Args... args)
     RunModal(dlg);
 }
 
-// The places of the tool windows, stored while the editor is open.
-TMainWindowState WithToolWindows(const TPlannerPart& part, TMainWindowState state)
+// The window arrangement with the places of the tool windows, stored while
+// the editor is open.
+void StoreWithToolWindows(IEditorHost& host, const TPlannerPart& part)
 {
     const QPointer<TProEdDialog>& palette = part.Palette;
     const QPointer<TPartListDialog>& partList = part.PartList;
+    std::optional<TPaletteState> paletteState;
+    std::optional<TPartListState> partListState;
     if (palette)
-        state.Palette = TPaletteState{palette->isVisible(), palette->x(), palette->y()};
+        paletteState = TPaletteState{palette->isVisible(), palette->x(), palette->y()};
     if (partList)
-        state.PartList = TPartListState{partList->isVisible(), partList->x(),
-                                        partList->y(),         partList->width(),
-                                        partList->height(),    partList->TitleCheck->isChecked(),
-                                        partList->CurbsCheck->isChecked()};
-    return state;
+        partListState = TPartListState{partList->isVisible(), partList->x(),
+                                       partList->y(),         partList->width(),
+                                       partList->height(),    partList->TitleCheck->isChecked(),
+                                       partList->CurbsCheck->isChecked()};
+    host.StoreArrangement(paletteState, partListState);
 }
 
 // The tool windows back where the current arrangement has them.
@@ -85,7 +87,9 @@ void ApplyToolWindowPlaces(const TPlannerPart& part)
     }
 }
 
-void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TPlannerPart& part)
+} // namespace
+
+void MakePlannerToolWindows(TLongLivedForms& forms, QWidget& main, TPlannerPart& part)
 {
     TLayoutEditor& editor = *part.Editor;
     auto* palette = new TProEdDialog(editor, &main);
@@ -104,22 +108,12 @@ void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TPlannerPart& part
     });
 }
 
-} // namespace
-
-void AddPlannerToProgram(TStartupHooks& hooks, const std::shared_ptr<TPlannerPart>& part)
+void ApplyPlannerStayOnTop(const TPlannerPart& part)
 {
-    hooks.commands.push_back([part](TCommandTable& commands) { RegisterPlannerCommands(commands, part); });
-    hooks.lateForms.push_back([part](TLongLivedForms& forms, TMainForm& main) {
-        part->Editor = &AttachLayoutEditor(main, *part);
-        MakeToolWindows(forms, main, *part);
-    });
-    // The stored stay-on-top states, once the data file is read.
-    hooks.applyStayOnTop = [part] {
-        if (part->Palette)
-            part->Palette->ApplyStayOnTop(KVGlobals().ProEdStayOnTop);
-        if (part->PartList)
-            part->PartList->ApplyStayOnTop(KVGlobals().PartListStayOnTop);
-    };
+    if (part.Palette)
+        part.Palette->ApplyStayOnTop(KVGlobals().ProEdStayOnTop);
+    if (part.PartList)
+        part.PartList->ApplyStayOnTop(KVGlobals().PartListStayOnTop);
 }
 
 void RegisterPlannerCommands(TCommandTable& commands, const std::shared_ptr<TPlannerPart>& part)
@@ -142,23 +136,19 @@ void RegisterPlannerCommands(TCommandTable& commands, const std::shared_ptr<TPla
                                     [](QWidget& owner) { RunDialog<TManageSectionCountDialog>(owner); }));
 }
 
-TLayoutEditor& AttachLayoutEditor(TMainForm& main, const TPlannerPart& part)
+TLayoutEditor& AttachLayoutEditor(IEditorHost& main, const TPlannerPart& part)
 {
     TLayoutEditorHost host;
-    host.Window = &main;
-    host.Area = main.centralWidget();
-    host.EditorMenu = main.TLItems;
-    host.LockedMenus = {main.FileItem, main.TracksItem, main.ManageItem};
-    host.TimingMenu = main.TimingItem;
+    host.Window = &main.HostWindow();
+    host.Area = &main.EditorArea();
+    host.EditorMenu = &main.EditorMenu();
+    host.LockOtherMenus = [&main] { main.LockOtherMenus(); };
     host.ShowHomeScreen = [&main] { main.ShowHomeScreen(); };
-    host.HideMainFunctions = [&main] { main.HomeScreen->HideAll(); };
-    host.RefreshCaption = [&main] { main.SetMainCaption(); };
-    host.StoreWindowLayout = [&main, &part] {
-        if (WindowSetups().Current() != 0)
-            WindowSetups().StoreMainFormLayout(WithToolWindows(part, main.CurrentWindowState()));
-    };
-    host.RaceStartFlag = [&main] { return main.RaceStartFlag; };
-    return *new TLayoutEditor(std::move(host), &main);
+    host.HideMainFunctions = [&main] { main.HideMainFunctions(); };
+    host.RefreshCaption = [&main] { main.RefreshCaption(); };
+    host.StoreWindowLayout = [&main, &part] { StoreWithToolWindows(main, part); };
+    host.RaceStartFlag = [&main] { return main.RaceStartFlag(); };
+    return *new TLayoutEditor(std::move(host), &main.HostWindow());
 }
 
 void EditTrackClicked(TLayoutEditor& editor, QWidget& owner)

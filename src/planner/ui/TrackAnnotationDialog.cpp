@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "controls/FlatButton.h"
+#include "controls/Win1252Input.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "core/ui/FontNames.h"
@@ -55,6 +56,7 @@ TTrackAnnotationDialog::TTrackAnnotationDialog(QWidget* parent) : QDialog(parent
     TextLabel = Named(new QLabel(this), "TextLabel");
     TextEdit = Named(new QLineEdit(this), "TextEdit");
     TextEdit->setMaxLength(static_cast<int>(kAnnotationTextCapacity));
+    LimitInputToWin1252(TextEdit);
     TextLabel->setBuddy(TextEdit);
     FontLabel = Named(new QLabel(this), "FontLabel");
     FontCombo = Named(new QComboBox(this), "FontCombo");

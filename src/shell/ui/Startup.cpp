@@ -244,8 +244,7 @@ void TProgram::StartupLoad()
     CapGlobalLimits();
     // 7. Port access; without it the about box says so.
     KVGlobals().PortDriverLoaded = m_hooks.initPortAccess ? m_hooks.initPortAccess() : false;
-    // 8.
-    m_main->RaceStartFlag = false;
+    // 8. The race-start flag is clear: the main window is made with it so.
     // 9.
     m_main->BuildMainFunctionPanel();
     // 10.

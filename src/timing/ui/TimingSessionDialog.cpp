@@ -1090,7 +1090,8 @@ void TTimingSessionDialog::FuelChanged(int lane)
 {
     const TTimingLaneData& l = m_session->Lanes(lane);
     QProgressBar* gauge = Panel(lane).Gauge;
-    gauge->setValue(static_cast<int>(RoundHalfEven(l.Fuel)));
+    // A tank below empty shows empty: the bar would keep its last value.
+    gauge->setValue(std::max(gauge->minimum(), static_cast<int>(RoundHalfEven(l.Fuel))));
     gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }")
                              .arg(Colour(FuelGaugeColour(l.Fuel, m_session->FuelWarnLevel1,
                                                          m_session->FuelWarnLevel2))

@@ -439,7 +439,12 @@ void TManageTimingDlg::TranslateCaptions()
 void TManageTimingDlg::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    GuardedCall([this] { FillFromModel(); });
+    // Filled once per opening: showing the options again after the layout
+    // editor must not put the stored values over what the user typed.
+    if (!m_filled) {
+        m_filled = true;
+        GuardedCall([this] { FillFromModel(); });
+    }
 }
 
 void TManageTimingDlg::Fill(QLineEdit* edit, const QString& text)
@@ -567,6 +572,7 @@ void TManageTimingDlg::EditLayoutBtnClick()
     }
     if (shown)
         show();
+    // Only the layout names can have changed.
     FillLayoutCombo();
     if (index >= 1 && index <= LayoutCombo->count())
         LayoutCombo->setCurrentIndex(index - 1);
@@ -665,7 +671,7 @@ void TManageTimingDlg::InSetupClick()
         TTimingRNDSetupDlg dlg(this);
         RunModal(dlg);
     }
-    FillFromModel();
+    // Neither editor changes anything these pages show; what was typed here stays.
 }
 
 void TManageTimingDlg::SoundSetupBtnClick()
@@ -677,7 +683,9 @@ void TManageTimingDlg::SoundSetupBtnClick()
     dlg.SetPatternIndex(std::clamp(SoundCombo->currentIndex() + 1, 1, patterns.GetCount()));
     RunModal(dlg);
     patterns.SetCurrentIndex(std::clamp(dlg.PatternIndex(), 1, patterns.GetCount()));
-    FillFromModel();
+    // Only the pattern names and the choice are refilled: what was typed elsewhere stays.
+    FillSoundCombo();
+    OutputSoundCheckClick();
 }
 
 void TManageTimingDlg::OutputSetupBtnClick(TOutputSheet sheet)
@@ -688,7 +696,9 @@ void TManageTimingDlg::OutputSetupBtnClick(TOutputSheet sheet)
     TTimingOutputSignalConfigDlg dlg(outputs, PortOutputQueue(), SoundOutput().WaveFolder(), this);
     dlg.SetActivePage(sheet);
     RunModal(dlg);
-    FillFromModel();
+    // Only the configuration names and the choice are refilled: what was typed elsewhere stays.
+    FillOutputCombo();
+    OutputCheckClick();
 }
 
 void TManageTimingDlg::StartPreviewBtnClick()
@@ -725,6 +735,7 @@ void TManageTimingDlg::done(int result)
         GuardedCall([this] { Store(); });
         m_closing = false;
     }
+    m_filled = false;
     QDialog::done(result == QDialog::Rejected ? QDialog::Accepted : result);
 }
 

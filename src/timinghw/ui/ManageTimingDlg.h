@@ -34,6 +34,8 @@ struct TTimingOptionsEntry;
 // the Default-Track; it opens the editors of the timing hardware's lists.
 // Check boxes and radio buttons write at once; the edits and combos are
 // read at Close (Esc too), and only where the user changed their text.
+// Coming back from a dialog opened here refills only what that dialog can
+// change (its list's names and choice), so nothing typed here is lost.
 class TManageTimingDlg : public QDialog {
     Q_OBJECT
 public:
@@ -180,6 +182,7 @@ private:
     TTimingOptionsLinks m_timingOptions;
     bool m_fillingControls = false;
     bool m_closing = false;
+    bool m_filled = false;
 };
 
 } // namespace kv

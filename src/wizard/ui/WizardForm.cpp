@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "controls/Win1252Input.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
@@ -125,6 +126,7 @@ TWizardForm::TWizardForm(QWidget* owner) : QDialog(owner)
     RadioGroup1->hide();
     Edit1 = Named(new QLineEdit(this), "Edit1");
     Edit1->resize(kEditWidth, Edit1->sizeHint().height());
+    LimitInputToWin1252(Edit1);
     BackBtn = MakeButton(this, "BackBtn");
     NextBtn = MakeButton(this, "NextBtn");
     SkipBtn = MakeButton(this, "SkipBtn");
@@ -662,8 +664,12 @@ bool TWizardForm::AllLinesChecked() const
 
 void TWizardForm::SetComboStyle(int n, int style)
 {
-    if (QComboBox* c = Combo(n))
+    if (QComboBox* c = Combo(n)) {
         c->setEditable(style == kComboEditable);
+        // Typed names (drivers, cars) are stored.
+        if (c->lineEdit() && !c->lineEdit()->validator())
+            LimitInputToWin1252(c->lineEdit());
+    }
 }
 
 void TWizardForm::SetComboIndex(int n, int index)

@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "controls/FlatEdit.h"
+#include "core/GMA.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/Win1252.h"
 #include "core/ui/GuardedCall.h"
 #include "model/ProedDatas.h"
 #include "model/TrackSystem.h"
@@ -17,6 +21,7 @@
 #include "shell/DatFile.h"
 #include "shell/ProgramFolder.h"
 #include "timinghw/RCFunctions.h"
+#include "wizard/ui/SystemNameDlg.h"
 #include "wizard/ui/WizardForm.h"
 
 namespace kv {
@@ -220,6 +225,8 @@ void TkvWizard::ImportChosenFiles()
         const int id = TrackSystems().NextFreeId();
         if (!system || id < 0)
             continue;
+        if (!SettleSystemName(*system))
+            continue;
         system->SetId(static_cast<uint8_t>(id));
         if (!TrackSystems().AddExisting(std::move(system)))
             break;
@@ -229,6 +236,33 @@ void TkvWizard::ImportChosenFiles()
         RemovalPage();
     else
         TrackSystemsClosingPage();
+}
+
+bool TkvWizard::SettleSystemName(TTrackSystem& system)
+{
+    if (!TrackSystems().FindByName(system.Name))
+        return true;
+    const auto nameTaken = [] {
+        ShowMessage(GMA().GetMessage("ManageTrackSystemsDlg", "SystemExists"), TMsgDlgType::Error, MsgButtons::OK);
+    };
+    nameTaken();
+    TSystemNameDlg dialog(m_form.get());
+    dialog.Edit1->setText(QString::fromStdString(system.Name));
+    // Asked again until the name is free, or cancelled: the file is then left out.
+    for (;;) {
+        dialog.Edit1->selectAll();
+        if (RunModal(dialog) != QDialog::Accepted)
+            return false;
+        const std::string typed = dialog.Edit1->text().toStdString();
+        if (RefuseMissingName(typed) || RefuseControlCharacters(typed))
+            continue;
+        if (TrackSystems().FindByName(typed)) {
+            nameTaken();
+            continue;
+        }
+        system.Name = CutToCapacity(typed, kSystemNameLength);
+        return true;
+    }
 }
 
 void TkvWizard::RemovalPage()

@@ -19,6 +19,7 @@ struct TTimingWizardResult;
 class IClock;
 class ISerialPorts;
 class TRacecontrolConnection;
+class TTrackSystem;
 class TWizardForm;
 
 // Session modes of the timing wizard.
@@ -98,6 +99,9 @@ private:
     void TrackSystemsPage3();
     void FindTrackSystemFiles();
     void ImportChosenFiles();
+    // A system whose name the catalogue holds gets another from the user;
+    // false when the user cancelled.
+    bool SettleSystemName(TTrackSystem& system);
     void RemovalPage();
     void CheckRemovalUse();
     void RemoveCheckedSystems();
@@ -116,7 +120,8 @@ private:
     // Timing.
     void TimingPage1();
     void TimingTrackStep();
-    void TimingStartLanePages();
+    // The lane pages, entered at `lane` (1 going on, the last one going back).
+    void TimingStartLanePages(int32_t lane = 1);
     void TimingLanePage(int32_t lane);
     void TimingDurationPage();
     void TimingClosingPage();

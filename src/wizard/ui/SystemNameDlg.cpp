@@ -1,0 +1,55 @@
+#include "wizard/ui/SystemNameDlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "controls/FlatButton.h"
+#include "controls/FlatEdit.h"
+#include "core/UserInterface.h"
+#include "core/ui/Named.h"
+#include "core/ui/TabOrder.h"
+#include "model/TrackSystem.h"
+#include "wizard/ui/WizardForm.h"
+
+namespace kv {
+
+namespace {
+constexpr int kEditWidth = 260;
+}
+
+TSystemNameDlg::TSystemNameDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SystemNameDlg"));
+    Label1 = Named(new QLabel(this), "Label1");
+    Edit1 = Named(new TmxFlatEdit(this), "Edit1");
+    Edit1->setMinimumWidth(kEditWidth);
+    Edit1->setMaxLength(static_cast<int>(kSystemNameLength));
+    Label1->setBuddy(Edit1);
+    OKBtn = Named(new TmxFlatButton(this), "OKBtn");
+    OKBtn->SetModalResult(ModalResult::OK);
+    OKBtn->setDefault(true);
+    CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
+    CancelBtn->SetModalResult(ModalResult::Cancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(Label1);
+    root->addWidget(Edit1);
+    root->addStretch(1);
+    root->addLayout(buttons);
+    TranslateCaptions();
+    SetTabOrderFromLayout(this);
+}
+
+void TSystemNameDlg::TranslateCaptions()
+{
+    setWindowTitle(WizardMsg("ManageSectionsDlg", "TrackSystem"));
+    Label1->setText(WizardMsg("ChampionshipsDlg", "Name"));
+    OKBtn->setText(WizardMsg("ChampionshipResultDlg", "OK"));
+    CancelBtn->setText(WizardMsg("DeleteEventsDlg", "Cancel"));
+}
+
+} // namespace kv
