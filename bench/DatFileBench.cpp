@@ -1,12 +1,16 @@
 // A data file at the capacities, written by the program's own writer: 250
 // tracks of 1500 fast laps and 250 stored sessions of 80 competitors each,
 // 300 lap tables of 15000 laps (three sector arrays each), master data at
-// its largest, 32 championships of 200 races. Prints, median of 3:
+// its largest, 32 championships of 200 races. Prints:
 //   the start-up read (a fresh process reads the file into the lists) against
-//   a plain read of the same bytes into memory, floor 1.5x;
+//   a plain read of the same bytes into fresh memory, each in a fresh process
+//   of its own, taken in turns for kReadRounds rounds (every round and the
+//   medians), floor 1.5x; and beside it the plain read into memory in 2 MB
+//   pages, as the lists' bulk records take it;
 //   the peak memory while reading (VmHWM) against the memory held once the
 //   lists are in force (VmRSS), floor 1.3x;
-//   the save against a plain write + fsync + rename of the same bytes, floor 1.5x.
+//   the save against a plain write + fsync + rename of the same bytes, floor
+//   1.5x, median of kRounds.
 // Usage: kv_bench_datfile [folder]   (a folder given is kept, with the file)
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +53,7 @@ constexpr int kCompetitors = kMaxEventCompetitors;
 constexpr int kLapTables = kMaxStoredLapTables;
 constexpr int kLapsPerTable = 15000;
 constexpr int kRounds = 3;
+constexpr int kReadRounds = 7;
 
 constexpr double kReadFloor = 1.5;
 constexpr double kPeakFloor = 1.3;
@@ -190,27 +195,30 @@ void PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes)
         std::abort();
 }
 
-std::vector<uint8_t> PlainRead(const std::string& path)
+// Reads the whole file into memory got from `take` (fresh, never touched);
+// the bytes read.
+template <typename Take>
+size_t PlainRead(const std::string& path, Take&& take)
 {
     const int fd = ::open(path.c_str(), O_RDONLY);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0)
         std::abort();
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    const auto size = static_cast<size_t>(st.st_size);
+    uint8_t* bytes = take(size);
     size_t have = 0;
-    while (have < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    while (have < size) {
+        const ssize_t n = ::read(fd, bytes + have, size - have);
         if (n <= 0)
             std::abort();
         have += static_cast<size_t>(n);
     }
     ::close(fd);
-    return bytes;
+    return have;
 }
 
 // A fresh process, as at start-up: reads the file into the lists; prints
-// "read-s plain-s hwm-kB rss-kB". The plain read comes after the memory
-// figures, which it would otherwise raise.
+// "read-s hwm-kB rss-kB".
 int ReadRound(const std::string& folder)
 {
     BuildBuiltInCatalogue(GMA());
@@ -221,22 +229,55 @@ int ReadRound(const std::string& folder)
     const long rss = StatusKb("VmRSS");
     if (Tracks().Count() != kTracks)
         return 1;
+    std::printf("%.6f %ld %ld\n", read, hwm, rss);
+    return 0;
+}
+
+// A fresh process that only reads the file's bytes into fresh memory, the
+// floor for the read above: the first touch of that much memory is most of
+// what either costs, and a process that has touched it once would read
+// faster the second time. `large` takes the memory in large pages, as the
+// lists' bulk records are. Prints "plain-s bytes".
+int PlainRound(const std::string& folder, bool large)
+{
+    TDatFile dat(folder);
     size_t size = 0;
-    const double plain = TimeSeconds([&] { size = PlainRead(dat.DatPath()).size(); });
-    std::printf("%.6f %.6f %ld %ld %zu\n", read, plain, hwm, rss, size);
+    std::vector<uint8_t> small;
+    void* bulk = nullptr;
+    size_t bulkSize = 0;
+    const double plain = TimeSeconds([&] {
+        size = PlainRead(dat.DatPath(), [&](size_t n) {
+            if (!large) {
+                small.resize(n);
+                return small.data();
+            }
+            bulkSize = n;
+            bulk = AllocateBulk(n);
+            return static_cast<uint8_t*>(bulk);
+        });
+    });
+    if (bulk)
+        FreeBulk(bulk, bulkSize);
+    std::printf("%.6f %zu\n", plain, size);
     return 0;
 }
 
 struct Round {
-    double read = 0, plain = 0;
+    double read = 0, plain = 0, plainLarge = 0;
     long hwm = 0, rss = 0;
 };
 
 bool RunReadRound(const std::string& folder, Round& r)
 {
-    const std::optional<std::string> line = kv::bench::RunSelf("kv_bench_datfile", "--read", folder);
+    const std::optional<std::string> plain = kv::bench::RunSelf("kv_bench_datfile", "--plain", folder);
     size_t size = 0;
-    return line && std::sscanf(line->c_str(), "%lf %lf %ld %ld %zu", &r.read, &r.plain, &r.hwm, &r.rss, &size) == 5;
+    if (!plain || std::sscanf(plain->c_str(), "%lf %zu", &r.plain, &size) != 2)
+        return false;
+    const std::optional<std::string> large = kv::bench::RunSelf("kv_bench_datfile", "--plain-large", folder);
+    if (!large || std::sscanf(large->c_str(), "%lf %zu", &r.plainLarge, &size) != 2)
+        return false;
+    const std::optional<std::string> line = kv::bench::RunSelf("kv_bench_datfile", "--read", folder);
+    return line && std::sscanf(line->c_str(), "%lf %ld %ld", &r.read, &r.hwm, &r.rss) == 3;
 }
 
 const char* Verdict(double ratio, double floor)
@@ -248,8 +289,10 @@ const char* Verdict(double ratio, double floor)
 
 int main(int argc, char** argv)
 {
-    // As the program's main() does; the reading rounds inherit the setting.
-    RestartWithLargeHeapPages(argv);
+    if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
+        return PlainRound(argv[2], false);
+    if (argc == 3 && std::strcmp(argv[1], "--plain-large") == 0)
+        return PlainRound(argv[2], true);
     kv::bench::MakeProgramGlobals();
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
         return ReadRound(argv[2]);
@@ -283,28 +326,35 @@ int main(int argc, char** argv)
     const double mb = static_cast<double>(bytes.size()) / 1e6;
     std::remove(plain.c_str());
 
-    std::vector<double> reads, plainReads, peaks, helds;
-    for (int r = 0; r < kRounds; ++r) {
+    std::vector<double> reads, plainReads, plainLargeReads, peaks, helds;
+    for (int r = 0; r < kReadRounds; ++r) {
         Round round;
         if (!RunReadRound(folder, round)) {
             std::fprintf(stderr, "reading round failed\n");
             return 1;
         }
+        std::printf("round %d: plain read %.3f s (in 2 MB pages %.3f s), start-up read %.3f s (%.2fx)\n", r + 1,
+                    round.plain, round.plainLarge, round.read, round.read / round.plain);
+        std::fflush(stdout);
         reads.push_back(round.read);
         plainReads.push_back(round.plain);
+        plainLargeReads.push_back(round.plainLarge);
         peaks.push_back(static_cast<double>(round.hwm) / 1024.0);
         helds.push_back(static_cast<double>(round.rss) / 1024.0);
     }
 
     const double save = Median(saves), plainWrite = Median(plainWrites);
-    const double read = Median(reads), plainRead = Median(plainReads);
+    const double read = Median(reads), plainRead = Median(plainReads), plainLarge = Median(plainLargeReads);
     const double peak = Median(peaks), held = Median(helds);
     std::printf("data file at the capacities: %.1f MB (%d tracks x %d fast laps, %d sessions x %d, %d lap tables "
-                "x %d laps, %d championships x %d races), median of %d\n",
+                "x %d laps, %d championships x %d races); reads: median of %d fresh processes each, "
+                "taken in turns; saves: median of %d\n",
                 mb, kTracks, kFastLaps, kEvents, kCompetitors, kLapTables, kLapsPerTable, kMaxChampionships,
-                kMaxChampionshipRaces, kRounds);
-    std::printf("start-up read %7.3f s   plain read              %7.3f s   ratio %.2f (floor %.1f, %s)\n", read,
+                kMaxChampionshipRaces, kReadRounds, kRounds);
+    std::printf("start-up read %7.3f s   plain read (own process) %6.3f s   ratio %.2f (floor %.1f, %s)\n", read,
                 plainRead, read / plainRead, kReadFloor, Verdict(read / plainRead, kReadFloor));
+    std::printf("start-up read %7.3f s   plain read in 2 MB pages %5.3f s   ratio %.2f (as the lists' records are)\n",
+                read, plainLarge, read / plainLarge);
     std::printf("peak memory   %7.1f MB  held after the read     %7.1f MB  ratio %.2f (floor %.1f, %s)\n", peak,
                 held, peak / held, kPeakFloor, Verdict(peak / held, kPeakFloor));
     std::printf("save          %7.3f s   plain write+fsync+rename %7.3f s  ratio %.2f (floor %.1f, %s)\n", save,

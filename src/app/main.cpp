@@ -6,7 +6,6 @@
 
 #include "app/ui/ProgramParts.h"
 #include "core/GMA.h"
-#include "core/HeapPages.h"
 #include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/QtTranslations.h"
@@ -23,7 +22,6 @@
 
 int main(int argc, char* argv[])
 {
-    kv::RestartWithLargeHeapPages(argv);
     // The last resort reports what escaped every guarded entry.
     kv::TGuardedApplication app(argc, argv);
     // Qt asks the program's translations from its first event on; the

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/HeapPages.h"
+
 namespace kv {
 
 // Value sets for filters: entries 1..Count() in the order added, duplicates
@@ -81,7 +83,9 @@ public:
     void FreeItems();
 
 private:
-    std::vector<TIntObj> m_items;
+    // Lap and sector times are the bulk of a full data file after the
+    // stored sessions' competitors.
+    std::vector<TIntObj, TBulkAllocator<TIntObj>> m_items;
 };
 
 } // namespace kv

@@ -79,9 +79,7 @@ TTimingEvent& TTimingEvent::operator=(const TTimingEvent& other)
     ReservedBytes = other.ReservedBytes;
     ReservedInts = other.ReservedInts;
     ReservedSingles = other.ReservedSingles;
-    m_competitors.clear();
-    for (const auto& c : other.m_competitors)
-        m_competitors.push_back(std::make_unique<TTimingEventCompetitor>(*c));
+    m_competitors = other.m_competitors;
     return *this;
 }
 
@@ -93,17 +91,14 @@ bool TTimingEvent::operator==(const TTimingEvent& o) const
         ReservedBytes != o.ReservedBytes || ReservedInts != o.ReservedInts || ReservedSingles != o.ReservedSingles ||
         m_competitors.size() != o.m_competitors.size())
         return false;
-    for (size_t k = 0; k < m_competitors.size(); ++k)
-        if (!(*m_competitors[k] == *o.m_competitors[k]))
-            return false;
-    return true;
+    return std::equal(m_competitors.begin(), m_competitors.end(), o.m_competitors.begin());
 }
 
 TTimingEventCompetitor& TTimingEvent::Competitors(int32_t i)
 {
     if (i < 1 || i > CompetitorCount())
         throw ERangeError("competitor index");
-    return *m_competitors[static_cast<size_t>(i - 1)];
+    return m_competitors[static_cast<size_t>(i - 1)];
 }
 
 const TTimingEventCompetitor& TTimingEvent::Competitors(int32_t i) const
@@ -115,8 +110,10 @@ TTimingEventCompetitor* TTimingEvent::AddCompetitor()
 {
     if (CompetitorCount() >= kMaxEventCompetitors)
         return nullptr;
-    m_competitors.push_back(std::make_unique<TTimingEventCompetitor>());
-    return m_competitors.back().get();
+    // Room for all at the first, so a session's competitors are placed once.
+    if (m_competitors.capacity() == 0)
+        m_competitors.reserve(kMaxEventCompetitors);
+    return &m_competitors.emplace_back();
 }
 
 std::string TTimingEvent::GetDateText() const
@@ -127,7 +124,7 @@ std::string TTimingEvent::GetDateText() const
 void TTimingEvent::DeleteMaterial(TMasterDataKind kind, int k)
 {
     for (auto& c : m_competitors) {
-        uint8_t& v = c->Material(kind);
+        uint8_t& v = c.Material(kind);
         if (DeleteReference(v, k))
             v = 0;
     }
@@ -136,13 +133,13 @@ void TTimingEvent::DeleteMaterial(TMasterDataKind kind, int k)
 void TTimingEvent::SwapMaterial(TMasterDataKind kind, int a, int b)
 {
     for (auto& c : m_competitors)
-        ExchangeReference(c->Material(kind), a, b);
+        ExchangeReference(c.Material(kind), a, b);
 }
 
 void TTimingEvent::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
 {
     for (auto& c : m_competitors) {
-        uint8_t& v = c->Material(kind);
+        uint8_t& v = c.Material(kind);
         v = newIndexOf[v];
     }
 }
@@ -168,7 +165,7 @@ void TTimingEvent::SaveToBuffer(TBBuffer& b) const
         for (int32_t p = 0; p < n; ++p)
             b.WriteByte((*order)[static_cast<size_t>(p)]);
     for (const auto& c : m_competitors)
-        c->SaveToBuffer(b);
+        c.SaveToBuffer(b);
 }
 
 void TTimingEvent::LoadFromBuffer(TBBuffer& b, bool oldForm)
@@ -199,9 +196,11 @@ void TTimingEvent::LoadFromBuffer(TBBuffer& b, bool oldForm)
                 throw EReadError("order entry " + std::to_string(c));
             (*order)[static_cast<size_t>(p)] = c;
         }
+    // Exactly the count read: the stored sessions of a full file are millions
+    // of competitors, and every spare place would be touched memory.
     fresh.m_competitors.reserve(static_cast<size_t>(n));
     for (int32_t k = 0; k < n; ++k)
-        fresh.AddCompetitor()->LoadFromBuffer(b, oldForm);
+        fresh.m_competitors.emplace_back().LoadFromBuffer(b, oldForm);
     *this = std::move(fresh);
 }
 
@@ -452,6 +451,7 @@ void TTimingEvents::Load(TBBuffer& b, bool oldForm)
     if (count > kMaxTimingEvents)
         throw EReadError("event count " + std::to_string(count));
     std::vector<std::unique_ptr<TTimingEvent>> fresh;
+    fresh.reserve(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         auto e = std::make_unique<TTimingEvent>();
         e->LoadFromBuffer(b, oldForm);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ExchangeSort.h"
+#include "core/HeapPages.h"
 #include "core/MasterDataKind.h"
 
 // A track's stored sessions: events 1..Count, oldest first, at most
@@ -85,6 +87,11 @@ public:
     TTimingEvent(TTimingEvent&&) noexcept = default;
     TTimingEvent& operator=(TTimingEvent&&) noexcept = default;
 
+    // A full data file holds tens of thousands of stored sessions: they sit
+    // with their competitors in the bulk heap's large pages.
+    static void* operator new(std::size_t bytes) { return AllocateBulk(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { FreeBulk(block, bytes); }
+
     uint8_t Kind = kEventPractice;
     int32_t Date = 0;
     bool Limited = false;
@@ -104,7 +111,9 @@ public:
     // Competitor 1..CompetitorCount(); ERangeError outside.
     TTimingEventCompetitor& Competitors(int32_t i);
     const TTimingEventCompetitor& Competitors(int32_t i) const;
-    // A new competitor with every field 0, or null when 80 exist.
+    // A new competitor with every field 0, or null when 80 exist. The
+    // competitors lie side by side: adding one may move the others, so a
+    // pointer or reference to one holds until the next AddCompetitor.
     TTimingEventCompetitor* AddCompetitor();
 
     std::string GetDateText() const;
@@ -122,7 +131,9 @@ public:
     bool operator==(const TTimingEvent& other) const;
 
 private:
-    std::vector<std::unique_ptr<TTimingEventCompetitor>> m_competitors;
+    // By value, in one block per event sized from the count read: a full
+    // data file holds millions of them.
+    std::vector<TTimingEventCompetitor, TBulkAllocator<TTimingEventCompetitor>> m_competitors;
 };
 
 class TTimingEvents {
