@@ -48,6 +48,15 @@ bool IsKind(const TTrackSection* k, uint8_t kind)
     return k && k->Kind == kind;
 }
 
+void FreePointBlocks(const TTrackLayout& layout)
+{
+    for (int t = 1; t <= kMaxLayoutTracks; ++t) {
+        const TTrackLayoutSectionList& chain = layout.GetTrack(t);
+        for (int i = 1; i <= chain.GetCount(); ++i)
+            chain.GetSection(i)->FreePointBlock();
+    }
+}
+
 } // namespace
 
 // ---- the parallel tracks' fit --------------------------------------------------------
@@ -154,9 +163,10 @@ bool TLayoutEditSession::Open(ICanvas& canvas, int32_t n)
         return false;
     }
     SetupLayoutDrawing(m_context, canvas, index);
-    // The copies are taken after the first drawing: what it adds (default
-    // power terminals, curb ends, lane copies) is no change of the user's.
-    Redraw();
+    // The copies are taken after the first measure: what its preparation
+    // adds (default power terminals, curb ends, lane copies) is no change
+    // of the user's.
+    RemeasureAndRedraw();
     m_undo.Init(Layout());
     TakeWorkingCopies();
     m_open = true;
@@ -168,8 +178,36 @@ void TLayoutEditSession::Redraw()
     if (!m_context.Canvas || !m_context.Track)
         return;
     ICanvas& canvas = *m_context.Canvas;
-    DrawTrackLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
-                    m_context.XExtent, m_context.YOffset, m_context.YExtent, TLayoutVisibility::FromSettings());
+    DrawMeasuredLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
+                       m_context.XExtent, m_context.YOffset, m_context.YExtent, TLayoutVisibility::FromSettings());
+}
+
+void TLayoutEditSession::Remeasure()
+{
+    if (!m_context.Track)
+        return;
+    m_measuredWith = MeasureOptionsOf(KVGlobals());
+    const TLayoutMeasure& m = MeasureDrawnLayout(m_context, m_measuredWith);
+    // The data file and the track manager keep the space on the layout.
+    Layout().SpaceWidth = m.SpaceWidth;
+    Layout().SpaceHeight = m.SpaceHeight;
+}
+
+bool TLayoutEditSession::RefreshMeasure()
+{
+    if (!m_open)
+        return false;
+    const TMeasureOptions now = MeasureOptionsOf(KVGlobals());
+    if (now.PlaceCurbEnds == m_measuredWith.PlaceCurbEnds && now.CurveStep == m_measuredWith.CurveStep)
+        return false;
+    Remeasure();
+    return true;
+}
+
+void TLayoutEditSession::RemeasureAndRedraw()
+{
+    Remeasure();
+    Redraw();
 }
 
 void TLayoutEditSession::TakeWorkingCopies()
@@ -214,6 +252,8 @@ void TLayoutEditSession::Close()
 {
     m_open = false;
     m_context.Track = nullptr;
+    m_context.Layout = nullptr;
+    m_context.Measure = TLayoutMeasure{};
     m_context.TrackIndex = 0;
     m_context.CurrentSection = 0;
 }
@@ -230,7 +270,9 @@ bool TLayoutEditSession::EndEditKeep()
         t.FloorPlan.Assign(m_floorPlanCopy);
     }
     FreeWorkingCopies();
+    // The stored track keeps no drawing data.
     t.Layout.ClearParallelTracks();
+    FreePointBlocks(t.Layout);
     m_undo.Free();
     t.Lanes = t.Layout.Lanes;
     const bool removed = RemoveIfEmpty();
@@ -275,7 +317,7 @@ TTrackMove TLayoutEditSession::MoveToTrack(int delta)
     next = std::clamp(next, 2, count);
     MarkSystemsOfLayout(Catalogue(), m_context.TrackList->Items(next).Layout);
     SetupLayoutDrawing(m_context, *canvas, next);
-    Redraw();
+    RemeasureAndRedraw();
     m_undo.Init(Layout());
     TakeWorkingCopies();
     m_open = true;
@@ -313,7 +355,7 @@ bool TLayoutEditSession::GoToLast()
 
 void TLayoutEditSession::Done(const char* undoKey)
 {
-    Redraw();
+    RemeasureAndRedraw();
     m_undo.Push(Layout(), GMA().GetMessage("Main", undoKey), m_context.CurrentSection);
 }
 
@@ -595,7 +637,7 @@ bool TLayoutEditSession::Update(const TPieceChoice& choice)
         // A change the further lanes can't follow is taken back whole.
         layout.CopyFrom(backup);
         Current() = oldCurrent;
-        Redraw();
+        RemeasureAndRedraw();
         ShowError("ErrorCreatingLanes");
         return false;
     }
@@ -682,7 +724,7 @@ bool TLayoutEditSession::Turn(bool left, const TPieceChoice& buttons, bool fromP
     Current() = cur;
     ApplyCurbChecks(buttons.CurbLeft, buttons.CurbRight);
     if (fromPalette)
-        Redraw();
+        RemeasureAndRedraw();
     else
         Done("ChangeDir");
     return true;
@@ -748,7 +790,7 @@ bool TLayoutEditSession::BalanceLengths()
         ShowMessage(GMA().GetMessage("TLEditFunctions",
                                      r == TBalanceResult::NotEnoughSections ? "NotEnoughSections" : "NotEnoughStraights"),
                     TMsgDlgType::Error, MsgButtons::OK);
-        Redraw();
+        RemeasureAndRedraw();
         return false;
     }
     Done("BalanceLengths");
@@ -771,12 +813,12 @@ bool TLayoutEditSession::CopyLayoutFrom(int32_t track)
     return true;
 }
 
-std::vector<std::string> TLayoutEditSession::PartListText(bool useBasicPacks)
+std::vector<std::string> TLayoutEditSession::PartListText(bool useBasicPacks) const
 {
     if (!m_open)
         return {};
-    Redraw();
-    return kv::PartListText(Catalogue(), Track().Name, GetStartEndDistance(Layout()), useBasicPacks);
+    return kv::PartListText(Catalogue(), Measure().Pieces, Track().Name, GetStartEndDistance(Layout()),
+                            useBasicPacks);
 }
 
 float VerticalFlipAngle(float a)
@@ -944,7 +986,7 @@ bool TLayoutEditSession::ChangePriority(int delta)
     if ((delta < 0 && p <= kMinPriority) || (delta > 0 && p >= kMaxPriority))
         return false;
     p = static_cast<uint8_t>(p + delta);
-    Redraw();
+    RemeasureAndRedraw();
     return true;
 }
 
@@ -952,7 +994,7 @@ bool TLayoutEditSession::UndoStep()
 {
     if (!m_open || !m_undo.UndoStep(Layout(), Current()))
         return false;
-    Redraw();
+    RemeasureAndRedraw();
     return true;
 }
 
@@ -960,7 +1002,7 @@ bool TLayoutEditSession::RedoStep()
 {
     if (!m_open || !m_undo.RedoStep(Layout(), Current()))
         return false;
-    Redraw();
+    RemeasureAndRedraw();
     return true;
 }
 
@@ -979,8 +1021,20 @@ void TLayoutEditSession::QuickRedraw()
     show.Lanes = false;
     show.SectionAnnotations = false;
     ICanvas& canvas = *m_context.Canvas;
-    DrawTrackLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
-                    m_context.XExtent, m_context.YOffset, m_context.YExtent, show);
+    DrawMeasuredLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
+                       m_context.XExtent, m_context.YOffset, m_context.YExtent, show);
+}
+
+void TLayoutEditSession::DragStart(int32_t x, int32_t y, float angle)
+{
+    if (!m_open)
+        return;
+    TTrackLayout& layout = Layout();
+    layout.StartX = x;
+    layout.StartY = y;
+    layout.StartAngle = angle;
+    Remeasure();
+    QuickRedraw();
 }
 
 void TLayoutEditSession::RestoreStart(int32_t x, int32_t y, float angle)
@@ -1002,7 +1056,7 @@ bool TLayoutEditSession::SetCurbs(bool left, bool right, bool fromPalette)
         return false;
     ApplyCurbChecks(left, right);
     if (fromPalette)
-        Redraw();
+        RemeasureAndRedraw();
     else
         Done("Border");
     return true;
@@ -1018,7 +1072,7 @@ bool TLayoutEditSession::SetFences(bool left, bool right, bool fromPalette)
     Piece(cur).FenceLeft = left;
     Piece(cur).FenceRight = right;
     if (fromPalette)
-        Redraw();
+        RemeasureAndRedraw();
     else
         Done("Fences");
     return true;
@@ -1107,7 +1161,7 @@ bool TLayoutEditSession::SuggestCurbs()
 void TLayoutEditSession::SetPlaceCurbEnds(bool on)
 {
     KVGlobals().UseAutoCurbEnds = on;
-    Redraw();
+    RemeasureAndRedraw();
 }
 
 // ---- power --------------------------------------------------------------------------------
@@ -1235,7 +1289,7 @@ bool TLayoutEditSession::SuggestAddPower(const TTrackSection& kind, bool byCount
     if (!layout.DistributePowerFeeds(cat, 1, n, kind.SystemId, kind.Id) ||
         !layout.DistributePowerFeeds(cat, 2, n, kind.SystemId, kind.Id)) {
         layout.CopyFrom(backup);
-        Redraw();
+        RemeasureAndRedraw();
         return false;
     }
     Done("SuggestAddPower");

@@ -131,7 +131,7 @@ TEST_F(TrackLibraryBatchTest, SeparatorsAndIndexNames)
 TEST_F(TrackLibraryBatchTest, AnIndexLineKeepsItsFieldsWhateverTheName)
 {
     Track("Club\tRing\r\n", 1);
-    const TLayoutMeasure measure = MeasureLayout(tracks.Items(2).Layout, systems);
+    const TLayoutMeasure measure = MeasureLayout(tracks.Items(2).Layout, systems, TMeasureOptions{});
     for (int separator : {0, 1}) {
         const std::string line = BatchIndexLine(tracks.Items(2), measure, IndexSeparator(separator));
         EXPECT_EQ(line.substr(0, line.find(IndexSeparator(separator))), "ClubRing") << separator;

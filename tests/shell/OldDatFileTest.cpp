@@ -729,7 +729,7 @@ TEST_F(OldDatFileTest, ConvertedLayoutsTakeTheirRoom)
         const TTrackLayout& club = Tracks().Items(2).Layout;
         TTrackLayout copy;
         copy.CopyFrom(club);
-        const TLayoutMeasure fresh = MeasureLayout(copy, TrackSystems());
+        const TLayoutMeasure fresh = MeasureLayout(copy, TrackSystems(), MeasureOptionsOf(KVGlobals()));
         EXPECT_GT(club.SpaceWidth, 20);
         EXPECT_GT(club.SpaceHeight, 20);
         EXPECT_EQ(club.SpaceWidth, fresh.SpaceWidth);
