@@ -128,6 +128,7 @@ void UseEveryKind(TTrackSystems& systems, TPieceTally& tally)
     std::vector<TCurbSection*> curbs;
     systems.CollectAllSectionsAndCurbs(sections, curbs);
     int n = 0;
+    tally = TPieceTally{};
     auto use = [&n, &tally](TPieceKind& k) {
         k.Name = "Kind number " + std::to_string(++n) + " of the club's own long-named track";
         k.OwnedCount = 40;
