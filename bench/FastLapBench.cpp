@@ -2,9 +2,9 @@
 // 1. Every lap of an 8-lane session (8 x 2000 laps) added to a table that is
 //    already full, for several table sizes: each add thins the table and
 //    sorts it, so the cost per lap shows how the work grows with the size.
-// 2. Storing one lap into a table below its maximum: appended, then put in
-//    its place by the sort, against the floor of a plain insert into an
-//    ordered vector (binary search and moving the slower records up).
+// 2. Storing one lap into a table below its maximum as the end of a session
+//    does (AddFastLap, then Sort), against the floor of a plain insert into
+//    an ordered vector (binary search and moving the slower records up).
 // 3. A master-data exchange reaching 250 tracks of 1500 fast laps each: a
 //    driver renamed across a full driver table, fixed up exchange by exchange
 //    and in one pass.
@@ -98,7 +98,7 @@ void SessionIntoFullTable()
 
 void PlacingOneLap()
 {
-    std::printf("Storing one lap in an ordered table (median of 3, each 20000 laps)\n");
+    std::printf("Storing one lap in an ordered table: AddFastLap + Sort (median of 3, each 20000 laps)\n");
     std::printf("%8s %14s %14s %10s\n", "size", "us per lap", "floor us", "ratio");
     constexpr int kLaps = 20000;
     for (int32_t size : {125, 250, 500, 1000, 1499}) {
@@ -113,7 +113,7 @@ void PlacingOneLap()
         // Each lap goes in and the slowest record out, so the size stays.
         const double ms = MedianMs(3, [&] {
             for (const TFastLap& r : laps) {
-                t.Append(r);
+                t.AddFastLap(r, kMaxFastLapRecords);
                 t.Sort();
                 t.Delete(t.Count());
             }

@@ -1,7 +1,9 @@
-// The editor's whole-layout operations on a 500-piece two-lane layout: the
-// start angle of least room (361 recalculations of the whole geometry) and
-// balancing the lane lengths (one recalculation per straight that a
-// changeover could replace; the pairs are searched on those effects).
+// The editor's whole-layout operations on a 500-piece layout: the start
+// angle of least room (361 recalculations of the whole geometry) and
+// balancing the lane lengths on 2, 4 and 8 lanes (one measurement per
+// straight that a changeover could replace; the pairs are searched on those
+// effects). More lanes must cost at most 8 times the two-lane balance of
+// the same run, and every balance less than half a second.
 #include <cstdio>
 
 #include "BenchKinds.h"
@@ -18,7 +20,9 @@ namespace {
 
 constexpr int kPieces = 500;
 // What a club member may wait for a whole-layout operation.
-constexpr double kBalanceFloorMs = 500.0;
+constexpr double kBalanceGoalMs = 500.0;
+// What more lanes may cost against two.
+constexpr double kLanesGoalRatio = 8.0;
 
 // A square spiral: side k has `perSide` x k straights, then three
 // 30-degree curves turn right.
@@ -53,27 +57,49 @@ int main()
     const TTrackSection* straight = AddKind(*sys, 1, 0, 1, 200);
     AddKind(*sys, 5, 0, 1, 200);  // the changeover of the straight's size
     const TTrackSection* curve = AddKind(*sys, 3, 1, 6, 0);
+    // The further chains of 4 and 8 lanes lie outside: curves of the next classes.
+    for (uint8_t r = 2; r <= 4; ++r)
+        AddKind(*sys, 3, r, 6, 0);
     sys->MarkUsed();
 
-    for (const int perSide : {3}) {
-        TTrackLayout layout;
-        BuildLayout(layout, *sys, *straight, *curve, perSide);
-        layout.RecalcLayout(systems);
-        const int straights = CountStraights(layout, straight->Id);
-        std::printf("500 pieces, %d straights (%d pairs)\n", straights, straights * (straights - 1) / 2);
-        std::printf("  %-40s %10.1f ms\n", "optimise space (361 recalculations)",
-                    bench::TimeMs([&] { OptimizeSpaceNeeded(layout, systems); }));
-        TBalanceResult result = TBalanceResult::NoBetterPair;
-        // Each run starts from the same layout: a balanced one has nothing left to do.
+    TTrackLayout layout;
+    BuildLayout(layout, *sys, *straight, *curve, 3);
+    layout.RecalcLayout(systems);
+    const int straights = CountStraights(layout, straight->Id);
+    std::printf("500 pieces, %d straights (%d pairs)\n", straights, straights * (straights - 1) / 2);
+    std::printf("  %-40s %10.1f ms\n", "optimise space (361 recalculations)",
+                bench::TimeMs([&] { OptimizeSpaceNeeded(layout, systems); }));
+
+    double twoLanesMs = 0;
+    for (const uint8_t lanes : {2, 4, 8}) {
         TTrackLayout original;
         original.CopyFrom(layout);
-        const double balanceMs = bench::MedianMs(3, [&] {
-            layout.CopyFrom(original);
-            result = BalanceLaneLengths(layout, systems);
+        original.Lanes = lanes;
+        if (lanes > 2) {
+            const bool side = original.CanConvertLanes(systems, true, lanes);
+            if (!original.ConvertLanes(systems, side)) {
+                std::printf("  %d lanes: the further chains cannot be laid\n", lanes);
+                return 1;
+            }
+        }
+        original.RecalcLayout(systems);
+        TTrackLayout work;
+        TBalanceResult result = TBalanceResult::NoBetterPair;
+        // Each run starts from the same layout: a balanced one has nothing left to do.
+        const double ms = bench::MedianMs(3, [&] {
+            work.CopyFrom(original);
+            result = BalanceLaneLengths(work, systems);
         });
-        std::printf("  %-40s %10.1f ms (median of 3; %.3f x the %.0f ms floor)\n", "balance lane lengths", balanceMs,
-                    balanceMs / kBalanceFloorMs, kBalanceFloorMs);
-        std::printf("  %-40s %10s\n", "balanced", result == TBalanceResult::Balanced ? "yes" : "no");
+        if (lanes == 2)
+            twoLanesMs = ms;
+        char label[64];
+        std::snprintf(label, sizeof label, "balance lane lengths, %d lanes", lanes);
+        std::printf("  %-40s %10.1f ms (median of 3; %.3f x the %.0f ms goal", label, ms, ms / kBalanceGoalMs,
+                    kBalanceGoalMs);
+        if (lanes > 2)
+            std::printf("; %.2f x the 2-lane floor of %.1f ms, goal %.0f x", ms / twoLanesMs, twoLanesMs,
+                        kLanesGoalRatio);
+        std::printf("; %s)\n", result == TBalanceResult::Balanced ? "balanced" : "no better pair");
     }
     return 0;
 }

@@ -218,7 +218,8 @@ int main(int argc, char* argv[])
 
     TTimingSessionDialog window;
     window.show();
-    const TProgramSessionSources sources = test::ProgramListSessionSources();
+    const TSessionDatabaseExport databaseExport;
+    const TProgramSessionSources sources = test::ProgramListSessionSources(databaseExport);
     TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights}, sources);
 
     QTimer repaint;

@@ -5,6 +5,9 @@
 // 2. The end of a session of 8 lanes x 15000 laps into fast-lap tables that
 //    are already full; apart, and then with it, the export of every lap to a
 //    database table, which runs only when the command line asks for it.
+// 3. The export alone: the rows of that session written by the program's
+//    export, against the floor of the same rows inserted with SQLite's own
+//    calls (one transaction, one prepared statement), in the same run.
 // Usage: kv_bench_session [ms per pass of the heat, default 5]
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +25,8 @@
 #ifdef KV_BENCH_WITH_QT
 #include <QCoreApplication>
 
+#include <sqlite3.h>
+
 #include "platform/qt/SqlSessionDatabase.h"
 #include "support/SqliteFixture.h"
 #endif
@@ -37,6 +42,8 @@ constexpr int kHeatLaps = 2000;
 constexpr int32_t kEndLaps = kSessionLapCapacity;
 // What the end of the longest session may take.
 constexpr double kSessionEndFloorSeconds = 0.5;
+// What the export may cost against SQLite's own calls.
+constexpr double kExportGoalRatio = 1.5;
 
 void KnockOutHeat(int64_t msPerPass)
 {
@@ -63,22 +70,14 @@ void KnockOutHeat(int64_t msPerPass)
                 kLanes, kHeatLaps, static_cast<long long>(msPerPass), static_cast<long long>(rig.pump.passes),
                 static_cast<long long>(laps), seconds, rig.pump.passes / seconds, seconds * 1e6 / rig.pump.passes);
 
-    // The standings of the last pass again, by the running sums and by
-    // adding every lap up afresh as a plain sort would.
+    // The standings of the last pass again: laps and total times, never
+    // the laps added up.
     const int repeats = 100000;
-    const double running = TimeSeconds([&rig] {
+    const double sorting = TimeSeconds([&rig] {
         for (int i = 0; i < repeats; ++i)
             rig.session.SortStandingsByLaps();
     });
-    const double resummed = TimeSeconds([&rig] {
-        for (int i = 0; i < repeats; ++i) {
-            for (int n = 1; n <= kLanes; ++n)
-                rig.Lane(n).LapSum = TTimingSessionData::SumOfLaps(rig.Lane(n));
-            rig.session.SortStandingsByLaps();
-        }
-    });
-    std::printf("  standings of %d lanes with %d laps each: %.3f us with running sums, %.3f us adding up the laps\n",
-                kLanes, kHeatLaps, running * 1e6 / repeats, resummed * 1e6 / repeats);
+    std::printf("  standings of %d lanes with %d laps each: %.3f us\n", kLanes, kHeatLaps, sorting * 1e6 / repeats);
 }
 
 void FillLanes(SessionRig& rig, std::mt19937& rng)
@@ -93,8 +92,8 @@ void FillLanes(SessionRig& rig, std::mt19937& rng)
             lane.Splits[0].Times(j) = t / 3;
             lane.Splits[1].Times(j) = 2 * t / 3;
         }
+        lane.TotalTime = static_cast<int32_t>(TTimingSessionData::SumOfLaps(lane));
     }
-    rig.session.RebuildLapSums();
 }
 
 void FullFastLapTable(SessionRig& rig, std::mt19937& rng)
@@ -138,7 +137,8 @@ void SessionEnd()
 #endif
     // The export runs only when the command line names a database.
     const auto exportTo = [&](bool on) {
-        rig.exporter.Install(&database, on ? std::vector<std::string>{"+msdbm", file} : std::vector<std::string>{});
+        rig.exporter = TSessionDatabaseExport(
+            &database, on ? std::vector<std::string>{"+msdbm", file} : std::vector<std::string>{});
     };
 
     TLaneFlagSet all;
@@ -191,6 +191,99 @@ void SessionEnd()
                 fullWithExport, fullWithExport / kSessionEndFloorSeconds, tablesAndExport - tablesOnly);
 }
 
+#ifdef KV_BENCH_WITH_QT
+// The floor: every row into a fresh table through one statement that names
+// every column any row uses; a column a row lacks is bound as NULL.
+double SqliteFloor(const std::string& file, const std::vector<TExportRow>& rows)
+{
+    std::vector<int> ordinals;
+    for (const TExportRow& row : rows)
+        for (const TExportColumn& c : row)
+            if (std::find(ordinals.begin(), ordinals.end(), c.Ordinal) == ordinals.end())
+                ordinals.push_back(c.Ordinal);
+    std::sort(ordinals.begin(), ordinals.end());
+    std::string names, marks;
+    for (const int o : ordinals) {
+        names += (names.empty() ? "c" : ", c") + std::to_string(o);
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    const std::string create = "CREATE TABLE f (" + names + ")";
+    const std::string insertSql = "INSERT INTO f (" + names + ") VALUES (" + marks + ")";
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        return -1;
+    sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    const double seconds = TimeSeconds([&] {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, insertSql.c_str(), -1, &insert, nullptr);
+        const std::string day = "12/30/99";
+        for (const TExportRow& row : rows) {
+            size_t k = 0;
+            for (size_t slot = 0; slot < ordinals.size(); ++slot) {
+                const int at = static_cast<int>(slot) + 1;
+                if (k >= row.size() || row[k].Ordinal != ordinals[slot]) {
+                    sqlite3_bind_null(insert, at);
+                    continue;
+                }
+                const TExportValue& v = row[k++].Value;
+                if (v.Kind == TExportValue::TKind::Integer)
+                    sqlite3_bind_int(insert, at, v.Integer);
+                else if (v.Kind == TExportValue::TKind::Text)
+                    sqlite3_bind_text(insert, at, v.Text.data(), static_cast<int>(v.Text.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_text(insert, at, day.data(), static_cast<int>(day.size()), SQLITE_STATIC);
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    sqlite3_close(db);
+    return seconds;
+}
+
+void ExportAgainstItsFloor()
+{
+    std::mt19937 rng(5);
+    TempDir dir;
+    SessionRig rig;
+    rig.Setup(kModePractice, kLanes);
+    rig.settings.SaveAllLaps = true;
+    rig.settings.MaxNumFastLaps = kMaxFastLapRecords;
+    rig.settings.MinLapsForAvg = 5;
+    rig.settings.SaveLapsMode = 1;
+    FillLanes(rig, rng);
+    const std::string captured = dir.File("captured.sqlite");
+    std::fclose(std::fopen(captured.c_str(), "w"));
+    rig.exporter.Install(&rig.database, {"+msdbm", captured});
+    TLaneFlagSet all;
+    all.fill(true);
+    rig.results.FinishSession(all);
+    const std::vector<TExportRow>& rows = rig.database.rows;
+
+    std::vector<double> program, floor;
+    for (int run = 0; run < 3; ++run) {
+        const std::string mine = dir.File("export" + std::to_string(run) + ".sqlite");
+        SqliteFile(mine).Exec({SqliteFile::ExportTable("Report")});
+        TSqlSessionDatabase database;
+        program.push_back(TimeSeconds([&] {
+            auto table = database.Open(mine, "Report");
+            for (const TExportRow& row : rows)
+                table->Append(row);
+            table->Close();
+        }));
+        floor.push_back(SqliteFloor(dir.File("floor" + std::to_string(run) + ".sqlite"), rows));
+    }
+    std::sort(program.begin(), program.end());
+    std::sort(floor.begin(), floor.end());
+    std::printf("database export of %zu rows, median of 3: %.3f s; floor (SQLite's own calls, one transaction, "
+                "one prepared statement): %.3f s; %.2f x the floor (goal at most %.1f x)\n",
+                rows.size(), program[1], floor[1], program[1] / floor[1], kExportGoalRatio);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,5 +295,8 @@ int main(int argc, char** argv)
     const int64_t msPerPass = argc > 1 ? std::max(1L, std::strtol(argv[1], nullptr, 10)) : 5;
     KnockOutHeat(msPerPass);
     SessionEnd();
+#ifdef KV_BENCH_WITH_QT
+    ExportAgainstItsFloor();
+#endif
     return 0;
 }

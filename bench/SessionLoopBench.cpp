@@ -1,20 +1,25 @@
 // The session loop as the program runs it: a practice in the session
 // window on the real Qt loop (one poll pass, then Qt's event processing),
 // on the system clock, with a simulated Racecontrol box sending a lap of
-// each of two lanes every few seconds. Prints the passes per second and the
-// worst gap between two passes, with the window repainting and without
-// (updates off). A box sends one byte per pass at most; at 4800 baud it
-// sends about 480 bytes a second, so the loop must keep above 480 passes/s;
-// port-pin sensors are timed by the pass that sees them, so the pass rate is
-// the timing resolution there (50,000 passes/s = 20 us).
+// each of two lanes every few seconds and each lane's split sensor on a pin
+// of the simulated port bank pulsing once a lap (the session's port reader
+// latches them). Prints the CPU time the process took against the wall
+// time (goal: at most 10 % of a core: the loop waits for input or the next
+// due time instead of spinning), the passes per second, the worst gap
+// between two passes, and the laps and splits counted against those the box
+// and the bank gave, with the window repainting and without (updates off),
+// and with the box alone (no port access: no port reader).
 // Usage: kv_bench_session_loop [seconds per case, default 5] (offscreen or X)
 #include <QApplication>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "core/Clock.h"
 #include "core/KVGlobals.h"
@@ -23,6 +28,7 @@
 #include "core/ui/GuardedCall.h"
 #include "masterdata/MasterData.h"
 #include "model/Tracks.h"
+#include "platform/SimulatedPortBank.h"
 #include "platform/SimulatedRacecontrolBox.h"
 #include "support/ProgramLists.h"
 #include "support/ProgramSessionSources.h"
@@ -49,23 +55,61 @@ public:
 struct Figures {
     int64_t passes = 0;
     double seconds = 0;
+    double cpuSeconds = 0;
     double worstGapUs = 0;
     int32_t laps = 0;
+    int32_t lapsGiven = 0;
+    int32_t splits = 0;
+    int32_t splitsGiven = 0;
 };
 
-Figures RunCase(double seconds, bool repaint)
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);   // every thread: the loop and the port reader
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Lane 1 every 1.5 s, lane 2 every 1.65 s, from 0.5 s on; each lane's split
+// sensor 700 ms after its start/finish, a 5 ms pulse.
+constexpr int64_t kFirstMs[2] = {500, 600};
+constexpr int64_t kLapMs[2] = {1500, 1650};
+constexpr int64_t kSplitAfterMs = 700;
+constexpr int64_t kSplitPulseMs = 5;
+constexpr uint16_t kSplitPort = 0x379;
+constexpr uint8_t kSplitMask[2] = {0x08, 0x10};
+
+// Events of a lane before `ms` (box ms after it was made).
+int32_t EventsBefore(int lane, double ms)
+{
+    const double first = static_cast<double>(kFirstMs[lane]);
+    return ms <= first ? 0 : static_cast<int32_t>((ms - first) / static_cast<double>(kLapMs[lane])) + 1;
+}
+
+Figures RunCase(double seconds, bool repaint, bool portPins)
 {
     test::ScriptedResponder ui;   // answers "Ready ?"
     TTimeBase time(std::make_unique<SystemClock>());
     TSimulatedRacecontrolBox box(0, time.Clock(), 1000000);
-    // Lane 1 every 1.5 s, lane 2 every 1.65 s, from 0.5 s on.
-    for (int i = 0; i < 1000; ++i) {
-        box.Script(500 + 1500 * i, kRcMessageEvent, 0);
-        box.Script(600 + 1650 * i, kRcMessageEvent, 1);
+    TSimulatedPortBank bank(time.Clock());
+    for (int lane = 0; lane < 2; ++lane) {
+        for (int i = 0; i < 1000; ++i) {
+            // The box withdraws the event once the car has left the sensor.
+            box.Script(kFirstMs[lane] + kLapMs[lane] * i, kRcMessageEvent, lane);
+            box.Script(kFirstMs[lane] + kLapMs[lane] * i + 40, kRcMessageClear, lane);
+        }
+        bank.ScriptPulses(kSplitPort, kSplitMask[lane], kFirstMs[lane] + kSplitAfterMs, kLapMs[lane], kSplitPulseMs,
+                          1000);
     }
     TSimulatedSerialPorts serial;
     serial.Attach(1, &box);
     TPortAccess ports;
+    // Without port access the splits' pins are not watched: no port reader.
+    if (portPins) {
+        ports.Install(&bank);
+        ports.Init();
+    }
     NoLights lights;
 
     TTimingSessionData& session = TimingSessionData();
@@ -80,7 +124,8 @@ Figures RunCase(double seconds, bool repaint)
     TTimingSessionDialog window;
     window.show();
     window.setUpdatesEnabled(repaint);
-    const TProgramSessionSources sources = test::ProgramListSessionSources();
+    const TSessionDatabaseExport databaseExport;
+    const TProgramSessionSources sources = test::ProgramListSessionSources(databaseExport);
     TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights}, sources);
     // Timed from the first pass of the loop on (the preparation before it
     // places the window and is no gap between passes).
@@ -88,6 +133,7 @@ Figures RunCase(double seconds, bool repaint)
     auto last = start;
     double worst = 0;
     int64_t passes = 0;
+    std::optional<int64_t> breakAtMs;
     run.Pump().SetPassHook([&] {
         const auto now = std::chrono::steady_clock::now();
         if (passes == 0)
@@ -96,15 +142,30 @@ Figures RunCase(double seconds, bool repaint)
             worst = std::max(worst, std::chrono::duration<double, std::micro>(now - last).count());
         last = now;
         ++passes;
-        if (std::chrono::duration<double>(now - start).count() >= seconds)
+        if (!breakAtMs && std::chrono::duration<double>(now - start).count() >= seconds) {
+            breakAtMs = box.NowMs();
             run.Engine().BreakClick();
+        }
     });
+    const double cpuBefore = CpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
     run.Run();
     Figures f;
+    f.cpuSeconds = CpuSeconds() - cpuBefore;
+    f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     f.passes = passes;
-    f.seconds = std::chrono::duration<double>(last - start).count();
     f.worstGapUs = worst;
-    f.laps = session.Lanes(1).LapCount + session.Lanes(2).LapCount;
+    // What the box and the bank gave up to the Break.
+    const double endMs = static_cast<double>(breakAtMs.value_or(box.NowMs()));
+    // The first event of a lane starts its clock; every later one is a lap.
+    for (int lane = 0; lane < 2; ++lane) {
+        const TTimingLaneData& data = session.Lanes(lane + 1);
+        f.laps += data.LapCount;
+        f.lapsGiven += std::max(0, EventsBefore(lane, endMs) - 1);
+        for (int32_t lap = 1; lap <= data.LapCount + 1; ++lap)
+            f.splits += data.Splits[0].Times(lap) > 0 ? 1 : 0;
+        f.splitsGiven += portPins ? EventsBefore(lane, endMs - static_cast<double>(kSplitAfterMs)) : 0;
+    }
     return f;
 }
 
@@ -130,6 +191,12 @@ int main(int argc, char* argv[])
     s.LaneBox.fill(0);
     for (int n = 0; n < kSessionLaneCount; ++n)
         s.BoxLaneChannel[0][static_cast<size_t>(n)] = static_cast<uint8_t>(n % 4);
+    for (size_t l = 0; l < 2; ++l) {
+        s.Split(1).Kind[l] = kInputKindParallelPort;
+        s.Split(1).Port[l] = kSplitPort;
+        s.Split(1).Mask[l] = kSplitMask[l];
+        s.Split(1).ActiveHigh[l] = true;
+    }
     TKVGlobals& g = KVGlobals();
     g.TimingInput = kTimingInputHardware;
     g.ShowLapTableAfterSession = false;
@@ -138,12 +205,22 @@ int main(int argc, char* argv[])
 
     std::printf("Session loop on the Qt event loop, practice with a simulated box, %.0f s per case (%s)\n",
                 seconds, qPrintable(QApplication::platformName()));
-    for (const bool repaint : {true, false}) {
-        const Figures f = RunCase(seconds, repaint);
-        std::printf("%-22s %10.0f passes/s  worst gap %8.0f us  (%lld passes, %d laps)\n",
-                    repaint ? "window repainting:" : "without repainting:", f.passes / f.seconds, f.worstGapUs,
-                    static_cast<long long>(f.passes), f.laps);
+    bool held = true;
+    struct Case {
+        const char* name;
+        bool repaint;
+        bool portPins;
+    };
+    for (const Case c : {Case{"repainting, port pins:", true, true}, Case{"no repaint, port pins:", false, true},
+                         Case{"repainting, box only:", true, false}}) {
+        const Figures f = RunCase(seconds, c.repaint, c.portPins);
+        const double share = 100.0 * f.cpuSeconds / f.seconds;
+        std::printf("%-24s CPU %5.1f %% of a core (%.2f s in %.2f s)  %6.0f passes/s  worst gap %8.0f us  "
+                    "laps %d of %d, splits %d of about %d\n",
+                    c.name, share, f.cpuSeconds, f.seconds, f.passes / f.seconds, f.worstGapUs, f.laps, f.lapsGiven,
+                    f.splits, f.splitsGiven);
+        held = held && share <= 10.0 && f.laps == f.lapsGiven;
     }
-    std::printf("floor 480 passes/s (one byte per box per pass at 4800 baud); aim 50000 passes/s (20 us)\n");
-    return 0;
+    std::printf("goal: at most 10 %% of a core, every lap the box gave counted; %s\n", held ? "held" : "NOT held");
+    return held ? 0 : 1;
 }

@@ -32,7 +32,6 @@ constexpr TProgramPart kProgramParts[] = {
     {"timing", &ResetTimingLists, &RegisterTimingSections},
     {"results", &ResetResultsLists, &RegisterResultsSections},
     {"shell", &ResetShellLists, &RegisterShellSections},
-    // The planner and the library join here.
 };
 
 } // namespace
@@ -41,8 +40,8 @@ void ResetProgramLists()
 {
     for (const TProgramPart& part : kProgramParts)
         part.resetLists();
+    // The core's reset left the section table empty for the parts to fill.
     TDatSections& sections = DatSections();
-    sections = TDatSections();
     for (const TProgramPart& part : kProgramParts)
         if (part.registerSections)
             part.registerSections(sections);

@@ -20,9 +20,6 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "timing/SessionExport.h"
-#include "timinghw/PortAccess.h"
-#include "timinghw/SerialLines.h"
-#include "timinghw/SoundOutput.h"
 
 int main(int argc, char* argv[])
 {
@@ -39,21 +36,24 @@ int main(int argc, char* argv[])
     kv::QSettingsPreferenceStore preferences;
     kv::TDBusScreenSaverInhibitor screenSaver;
     kv::THelpStandIn help;
+    kv::TProgramPlatform platform;
     // Ports and serial lines as this machine's preferences choose them.
     kv::TTimingHwBackends timingHw(preferences);
-    kv::PortAccess().Install(timingHw.Ports());
-    kv::SetSerialPorts(&timingHw.SerialLines());
+    platform.TimingHw.Ports = timingHw.Ports();
+    platform.TimingHw.SerialLines = &timingHw.SerialLines();
     // Sounds on the machine's audio device; wave files beside "Korvane.dat".
     kv::TQtAudioOutput audio;
-    kv::SoundOutput().Install(&audio);
-    kv::SoundOutput().SetWaveFolder(QDir::currentPath().toStdString());
+    platform.TimingHw.Audio = &audio;
+    platform.TimingHw.WaveFolder = QDir::currentPath().toStdString();
     // "+msdbm" <database> [<table>]: every session end appends its laps there.
     kv::TSqlSessionDatabase sessionDatabase;
     std::vector<std::string> parameters;
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i)
         parameters.push_back(arguments[i].toStdString());
-    kv::SessionDatabaseExport().Install(&sessionDatabase, std::move(parameters));
+    const kv::TSessionDatabaseExport databaseExport(&sessionDatabase, std::move(parameters));
+    platform.DatabaseExport = &databaseExport;
+    platform.TrackPower = [&timingHw](bool on) { timingHw.SetTrackPower(on); };
 
     // Which track system, where several fit: the merge dialog.
     kv::TMergeDialogChooser chooser;
@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     int result = 1;
     try {
         // "Korvane.dat" lives in the folder that is current now.
-        kv::TProgram program(QDir::currentPath().toStdString(), ui, kv::ProgramStartupHooks());
+        kv::TProgram program(QDir::currentPath().toStdString(), ui, kv::ProgramStartupHooks(nullptr, platform));
         if (kv::GuardedCall([&program] { program.Start(); })) {
             QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
             result = QApplication::exec();
@@ -74,9 +74,5 @@ int main(int argc, char* argv[])
     } catch (...) {
         kv::ReportEscapedException(std::current_exception());
     }
-    kv::SoundOutput().Install(nullptr);
-    kv::SessionDatabaseExport().Install(nullptr, {});
-    kv::SetSerialPorts(nullptr);
-    kv::PortAccess().Install(nullptr);
     return result;
 }

@@ -504,11 +504,6 @@ std::vector<uint8_t> TBBuffer::TakeBytes()
     return std::move(m_memory);
 }
 
-TBBuffer& BBuffer()
-{
-    static TBBuffer instance;
-    return instance;
-}
 
 void SyncFolder(const std::string& folder)
 {

@@ -161,9 +161,6 @@ private:
     std::function<void(int64_t, int64_t)> m_readProgress;
 };
 
-// The program's one stream; load and save routines may also take their own.
-TBBuffer& BBuffer();
-
 // The one temporary name a write of `fileName` goes through.
 std::string TemporaryFileName(const std::string& fileName);
 // Makes renames inside the folder durable; a folder that can't be synced is passed over.

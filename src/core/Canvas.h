@@ -77,6 +77,10 @@ public:
     virtual void FillRect(const TRect& r) = 0;                      // filled with the brush, no outline
     virtual void Ellipse(const TRect& r) = 0;
     virtual void TextOut(int32_t x, int32_t y, const std::string& utf8) = 0;
+    // Drawing is kept inside `r` from now on (a printed picture on its part
+    // of the page); nullptr draws everywhere again. A canvas that cannot
+    // clip draws everywhere.
+    virtual void ClipTo(const TRect* r) { (void)r; }
     virtual int32_t TextWidth(const std::string& utf8) = 0;
     virtual int32_t TextHeight(const std::string& utf8) = 0;
 };

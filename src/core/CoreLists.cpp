@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/DatSections.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/ListHolder.h"
@@ -29,17 +30,31 @@ struct TCoreLists {
 
 TListHolder<TCoreLists> gLists("ResetCoreLists");
 
+// The data file's section table keeps its place across resets (a data file
+// being read holds on to it); each reset empties it for the parts to fill.
+TDatSections gSections;
+bool gSectionsMade = false;
+
 } // namespace
 
 void ResetCoreLists()
 {
     TCoreLists& lists = gLists.Make();
     InitKVGlobals(lists.settings, GMA());
+    gSections = TDatSections();
+    gSectionsMade = true;
 }
 
 TKVGlobals& KVGlobals()
 {
     return gLists.Get().settings;
+}
+
+TDatSections& DatSections()
+{
+    if (!gSectionsMade)
+        detail::ListsNotMade("ResetCoreLists");
+    return gSections;
 }
 
 TTimeBase& ProgramTimeBase()

@@ -7,7 +7,7 @@ class TTimeBase;
 // The core's program-wide lists: the settings (KVGlobals), set to their
 // defaults with the texts of the message table as it is now (so the reset
 // runs after the message table is built), and the time base on the system
-// clock, anchored now. The message table itself is made by the start-up
+// clock, anchored now; the data file's section table is emptied, in place. The message table itself is made by the start-up
 // from the language files (InitMessageTable), and by tests as they need it.
 // The program calls this through ResetProgramLists (app/ProgramLists.h).
 void ResetCoreLists();

@@ -241,10 +241,4 @@ std::vector<std::string> TDatSections::PlaceholderNames() const
     return names;
 }
 
-TDatSections& DatSections()
-{
-    static TDatSections sections;
-    return sections;
-}
-
 } // namespace kv

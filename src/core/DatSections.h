@@ -179,8 +179,8 @@ struct TDatSection {
     const TDatLoad* LoaderFor(TDatForm form) const;
 };
 
-// A section whose owner isn't built yet: writes the empty form and accepts
-// only that form back, so a file is never half-understood.
+// A slot no part has registered: writes the empty form and accepts only
+// that form back, so a file is never half-understood.
 TDatSection PlaceholderSection(std::string name, std::vector<uint8_t> emptyForm);
 
 // Which form a file of this version holds the slot's section in.
@@ -232,9 +232,10 @@ void RegisterListSection(TDatSections& sections, TDatSlot slot, const char* name
     sections.Register(slot, {name, std::move(save), ListLoader<List>(slot, load, install, make)});
 }
 
-// The program's table. It stays in place for the whole run (a TDatFile
-// keeps a reference); ResetProgramLists empties it and lets every part of
-// the program register its sections again.
+// The program's table, one of the core's lists (core/CoreLists.cpp). It
+// stays in place for the whole run (a TDatFile keeps a reference); the
+// core's reset empties it and ResetProgramLists lets every part of the
+// program register its sections again.
 TDatSections& DatSections();
 
 } // namespace kv

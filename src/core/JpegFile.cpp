@@ -1,6 +1,7 @@
 #include "core/JpegFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,9 @@ struct TJpegSource {
 // coefficients) stays within this.
 constexpr long kMaxJpegWorkingMemory = 512L * 1024 * 1024;
 
+// A pixel's colour without the byte libjpeg pads it with.
+constexpr TColor kPixelColorMask = 0x00FFFFFF;
+
 // No object with a destructor lives in this frame across the jump: the
 // pixels go to `out`, which belongs to the caller. Allocating them may throw,
 // but only between the jumps' reach, and then libjpeg is cleaned up first.
@@ -97,30 +101,36 @@ bool Decode(const TJpegSource* source, TDecoded* out)
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_RGB;
+    // libjpeg writes each line straight into the picture's own pixels, four
+    // bytes a pixel laid out as a TColor is in memory; only the fourth byte,
+    // which libjpeg fills, is cleared afterwards.
+    info.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_RGBX : JCS_EXT_XBGR;
     jpeg_start_decompress(&info);
-    const auto width = static_cast<int>(info.output_width);
-    const auto height = static_cast<int>(info.output_height);
-    const auto stride = static_cast<JDIMENSION>(info.output_width * info.output_components);
-    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, stride, 1);
-    out->width = width;
-    out->height = height;
+    const auto width = static_cast<size_t>(info.output_width);
+    const auto height = static_cast<size_t>(info.output_height);
+    out->width = static_cast<int>(width);
+    out->height = static_cast<int>(height);
     // Reserved, not filled: a header may promise far more lines than its
     // bytes hold, and such a picture is refused at its first missing line
-    // without the whole picture ever being touched.
+    // without the whole picture ever being touched. Growing within the
+    // reserve never allocates, so nothing can throw across the jump.
     try {
-        out->pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+        out->pixels.reserve(width * height);
     } catch (const std::bad_alloc&) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        jpeg_read_scanlines(&info, row, 1);
-        for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
-            const JSAMPLE* p = row[0] + x * 3;
-            out->pixels.push_back(static_cast<TColor>(p[0]) | (static_cast<TColor>(p[1]) << 8) |
-                                  (static_cast<TColor>(p[2]) << 16));
+        const size_t line = out->pixels.size();
+        out->pixels.resize(line + width);
+        TColor* const pixels = out->pixels.data() + line;
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels);
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) {
+            jpeg_destroy_decompress(&info);
+            return false;
         }
+        for (size_t x = 0; x < width; ++x)
+            pixels[x] &= kPixelColorMask;
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -143,13 +153,7 @@ bool DecodeInto(const TJpegSource& source, TPixelImage& image, TJpegRefusal* ref
     try {
         if (!Decode(&source, &decoded) || decoded.width <= 0 || decoded.height <= 0)
             return Refuse(refusal, decoded);
-        TPixelImage result(decoded.width, decoded.height);
-        for (int y = 0; y < decoded.height; ++y)
-            for (int x = 0; x < decoded.width; ++x)
-                result.SetPixel(x, y, decoded.pixels[static_cast<size_t>(y) * static_cast<size_t>(decoded.width) +
-                                                     static_cast<size_t>(x)]);
-        decoded.pixels = {};
-        image = std::move(result);
+        image = TPixelImage(decoded.width, decoded.height, std::move(decoded.pixels));
     } catch (const std::bad_alloc&) {
         decoded.tooLarge = false;
         return Refuse(refusal, decoded);

@@ -1391,6 +1391,12 @@ constexpr CatalogueMessage kPictures[] = {
      "The picture \"%1\" is no readable JPEG picture. It is not used."},
 };
 
+// Planner (1)
+constexpr CatalogueMessage kPlanner[] = {
+    {"NoBetterBalance", "Kein Paar von Überleitungen macht die Spurlängen gleicher. Die Strecke bleibt, wie sie ist.",
+     "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
+};
+
 constexpr CatalogueGroup kGroups[] = {
     {"InfoDlg", kInfoDlg},
     {"ChampionshipResultDlg", kChampionshipResultDlg},
@@ -1480,6 +1486,7 @@ constexpr CatalogueGroup kGroups[] = {
     {"Session", kSession},
     {"TrackLibrary", kTrackLibrary},
     {"Pictures", kPictures},
+    {"Planner", kPlanner},
 };
 
 } // namespace

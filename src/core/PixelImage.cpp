@@ -41,6 +41,17 @@ TPixelImage::TPixelImage(int32_t width, int32_t height, TColor fill)
     SetSize(width, height, fill);
 }
 
+TPixelImage::TPixelImage(int32_t width, int32_t height, std::vector<TColor>&& pixels)
+{
+    if (width < 0 || height < 0)
+        throw ERangeError("negative picture size");
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        throw ERangeError("pixel count");
+    m_width = width;
+    m_height = height;
+    m_pixels = std::move(pixels);
+}
+
 void TPixelImage::SetSize(int32_t width, int32_t height, TColor fill)
 {
     if (width < 0 || height < 0)
@@ -48,7 +59,7 @@ void TPixelImage::SetSize(int32_t width, int32_t height, TColor fill)
     m_width = width;
     m_height = height;
     m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill & kColorMask);
-    m_inverted.assign(m_pixels.size(), 0);
+    m_inverted.clear();
     m_invertedList.clear();
     m_texts.clear();
 }
@@ -80,6 +91,8 @@ void TPixelImage::Plot(int32_t x, int32_t y, TColor color)
     if (!Inside(x, y))
         return;
     const size_t i = static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x);
+    if (m_inverted.size() != m_pixels.size())
+        m_inverted.assign(m_pixels.size(), 0);
     if (!m_inverted[i]) {
         m_inverted[i] = 1;
         m_invertedList.push_back(i);

@@ -29,6 +29,9 @@ public:
     };
 
     explicit TPixelImage(int32_t width = 0, int32_t height = 0, TColor fill = kWhite);
+    // A picture that takes these pixels as its own, row after row, colours
+    // without the palette flag; ERangeError unless there are width x height.
+    TPixelImage(int32_t width, int32_t height, std::vector<TColor>&& pixels);
 
     // New size, every pixel set to fill; recorded text is dropped.
     void SetSize(int32_t width, int32_t height, TColor fill = kWhite);
@@ -85,7 +88,9 @@ private:
     TFontSpec m_font;
     TPoint m_penPos;
     TPenMode m_penMode = TPenMode::Copy;
-    std::vector<uint8_t> m_inverted;     // per pixel: collected by the current shape
+    // Per pixel: collected by the current shape. Made at the first shape
+    // drawn in Not mode, so a picture that is only read holds its pixels once.
+    std::vector<uint8_t> m_inverted;
     std::vector<size_t> m_invertedList;  // the collected pixels, in order
     int m_shapeDepth = 0;
     std::vector<TTextItem> m_texts;

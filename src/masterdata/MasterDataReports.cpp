@@ -13,17 +13,6 @@ namespace kv {
 
 namespace {
 
-class TNoTrackRecords final : public ITrackRecordLookup {
-public:
-    std::vector<std::string> TracksWithRecordOf(TMasterDataKind, int) const override { return {}; }
-};
-
-ITrackRecordLookup*& LookupSlot()
-{
-    static ITrackRecordLookup* lookup = nullptr;
-    return lookup;
-}
-
 constexpr int32_t kLongMileageFrom = 10000; // metres; above this the long unit is shown
 constexpr int kLongMileageWidth = 8;
 
@@ -56,19 +45,10 @@ std::string PadLeft(std::string text, size_t width)
 
 } // namespace
 
-ITrackRecordLookup& TrackRecordLookup()
-{
-    static TNoTrackRecords none;
-    ITrackRecordLookup* l = LookupSlot();
-    return l ? *l : none;
-}
-
-void SetTrackRecordLookup(ITrackRecordLookup* lookup) { LookupSlot() = lookup; }
-
-std::string RecordListText(TMasterDataKind kind, int index)
+std::string RecordListText(const ITrackRecordLookup& records, TMasterDataKind kind, int index)
 {
     std::string text;
-    for (const std::string& name : TrackRecordLookup().TracksWithRecordOf(kind, index)) {
+    for (const std::string& name : records.TracksWithRecordOf(kind, index)) {
         if (!text.empty())
             text += ", ";
         text += name;
@@ -76,7 +56,7 @@ std::string RecordListText(TMasterDataKind kind, int index)
     return text;
 }
 
-void BuildDriversReport(TGenericReport& r)
+void BuildDriversReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
     Header(r, Msg("Main", "Drivers"));
     TextColumn(r, Msg("ChampionshipsDlg", "Name"));
@@ -84,11 +64,11 @@ void BuildDriversReport(TGenericReport& r)
     const TDrivers& t = Drivers();
     for (int k = 1; k <= t.Count(); ++k) {
         r.AddStringCell(t.Items(k).Name);
-        r.AddStringCell(RecordListText(TMasterDataKind::Driver, k));
+        r.AddStringCell(RecordListText(records, TMasterDataKind::Driver, k));
     }
 }
 
-void BuildCarsReport(TGenericReport& r)
+void BuildCarsReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
     Header(r, Msg("Main", "Cars"));
     TextColumn(r, Msg("ChampionshipsDlg", "Name"));
@@ -105,7 +85,7 @@ void BuildCarsReport(TGenericReport& r)
         r.AddStringCell(c.Motor);
         r.AddIntegerCell(RoundHalfEven(GMA().DistanceToDisplay(c.Mileage)));
         r.AddStringCell(CarTypes().NameOrUnknown(c.CarType));
-        r.AddStringCell(RecordListText(TMasterDataKind::Car, k));
+        r.AddStringCell(RecordListText(records, TMasterDataKind::Car, k));
     }
 }
 
@@ -129,7 +109,7 @@ void BuildCarTypesReport(TGenericReport& r)
     }
 }
 
-void BuildVoltagesReport(TGenericReport& r)
+void BuildVoltagesReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
     Header(r, Msg("Main", "Voltages"));
     TextColumn(r, Msg("FastLapsDlg", "Voltage") + " [V]", ReportAlign::Right);
@@ -137,11 +117,11 @@ void BuildVoltagesReport(TGenericReport& r)
     const TVoltages& t = Voltages();
     for (int k = 1; k <= t.Count(); ++k) {
         r.AddStringCell(t.Items(k).DisplayText());
-        r.AddStringCell(RecordListText(TMasterDataKind::Voltage, k));
+        r.AddStringCell(RecordListText(records, TMasterDataKind::Voltage, k));
     }
 }
 
-void BuildTyresReport(TGenericReport& r)
+void BuildTyresReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
     Header(r, Msg("FastLapsDlg", "Tyres"));
     TextColumn(r, Msg("ManageTyresDlg", "Manufacturer"));
@@ -156,11 +136,11 @@ void BuildTyresReport(TGenericReport& r)
         r.AddStringCell(y.Material);
         r.AddStringCell(FloatToFixedText(GMA().SmallLengthToDisplay(y.Width), 2));
         r.AddIntegerCell(RoundHalfEven(GMA().DistanceToDisplay(y.Mileage)));
-        r.AddStringCell(RecordListText(TMasterDataKind::Tyre, k));
+        r.AddStringCell(RecordListText(records, TMasterDataKind::Tyre, k));
     }
 }
 
-void BuildControllersReport(TGenericReport& r)
+void BuildControllersReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
     Header(r, Msg("Main", "Controllers"));
     TextColumn(r, Msg("ManageControllersDlg", "Designation"));
@@ -170,11 +150,11 @@ void BuildControllersReport(TGenericReport& r)
     for (int k = 1; k <= t.Count(); ++k) {
         r.AddStringCell(t.Items(k).Designation);
         r.AddIntegerCell(t.Items(k).Resistance);
-        r.AddStringCell(RecordListText(TMasterDataKind::Controller, k));
+        r.AddStringCell(RecordListText(records, TMasterDataKind::Controller, k));
     }
 }
 
-void BuildGearsReport(TGenericReport& r)
+void BuildGearsReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
     Header(r, Msg("Main", "GearRatios"));
     TextColumn(r, Msg("ManageControllersDlg", "Designation"));
@@ -186,11 +166,11 @@ void BuildGearsReport(TGenericReport& r)
         r.AddStringCell(t.Items(k).Designation);
         r.AddIntegerCell(t.Items(k).Primary);
         r.AddIntegerCell(t.Items(k).Secondary);
-        r.AddStringCell(RecordListText(TMasterDataKind::Gear, k));
+        r.AddStringCell(RecordListText(records, TMasterDataKind::Gear, k));
     }
 }
 
-void BuildMagnetsReport(TGenericReport& r)
+void BuildMagnetsReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
     Header(r, Msg("Main", "Magnets"));
     TextColumn(r, Msg("ChampionshipsDlg", "Name"));
@@ -200,11 +180,11 @@ void BuildMagnetsReport(TGenericReport& r)
     for (int k = 1; k <= t.Count(); ++k) {
         r.AddStringCell(t.Items(k).Name);
         r.AddIntegerCell(t.Items(k).TotalStrength());
-        r.AddStringCell(RecordListText(TMasterDataKind::Magnet, k));
+        r.AddStringCell(RecordListText(records, TMasterDataKind::Magnet, k));
     }
 }
 
-void BuildWeightsReport(TGenericReport& r)
+void BuildWeightsReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
     Header(r, Msg("Main", "TrimWeights"));
     TextColumn(r, Msg("ChampionshipsDlg", "Name"));
@@ -214,7 +194,7 @@ void BuildWeightsReport(TGenericReport& r)
     for (int k = 1; k <= t.Count(); ++k) {
         r.AddStringCell(t.Items(k).Name);
         r.AddStringCell(FloatToFixedText(t.Items(k).TotalWeight(), 1));
-        r.AddStringCell(RecordListText(TMasterDataKind::Weight, k));
+        r.AddStringCell(RecordListText(records, TMasterDataKind::Weight, k));
     }
 }
 

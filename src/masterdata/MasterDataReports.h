@@ -9,8 +9,8 @@ namespace kv {
 
 class TGenericReport;
 
-// Which tracks hold their lap record with a record of the master data. The
-// track list installs itself; without it no track holds a record.
+// Which tracks hold their lap record with a record of the master data (the
+// track list answers; the forms are handed it by the program's wiring).
 class ITrackRecordLookup {
 public:
     virtual ~ITrackRecordLookup() = default;
@@ -19,25 +19,28 @@ public:
     virtual std::vector<std::string> TracksWithRecordOf(TMasterDataKind kind, int index) const = 0;
 };
 
-ITrackRecordLookup& TrackRecordLookup();
-// The installer keeps ownership; nullptr removes it.
-void SetTrackRecordLookup(ITrackRecordLookup* lookup);
+// Where no track list is at hand: no track holds a record.
+class TNoTrackRecords final : public ITrackRecordLookup {
+public:
+    std::vector<std::string> TracksWithRecordOf(TMasterDataKind, int) const override { return {}; }
+};
 
 // Those track names joined by ", "; empty when there is none.
-std::string RecordListText(TMasterDataKind kind, int index);
+std::string RecordListText(const ITrackRecordLookup& records, TMasterDataKind kind, int index);
 
 // The reports of the master-data forms, over the program's tables: the
 // form's title in bold, an empty line, italic column titles, one row per
-// record in table order.
-void BuildDriversReport(TGenericReport& report);
-void BuildCarsReport(TGenericReport& report);
+// record in table order; the tables whose records can hold lap records
+// name the tracks `records` gives.
+void BuildDriversReport(TGenericReport& report, const ITrackRecordLookup& records);
+void BuildCarsReport(TGenericReport& report, const ITrackRecordLookup& records);
 void BuildCarTypesReport(TGenericReport& report);
-void BuildVoltagesReport(TGenericReport& report);
-void BuildTyresReport(TGenericReport& report);
-void BuildControllersReport(TGenericReport& report);
-void BuildGearsReport(TGenericReport& report);
-void BuildMagnetsReport(TGenericReport& report);
-void BuildWeightsReport(TGenericReport& report);
+void BuildVoltagesReport(TGenericReport& report, const ITrackRecordLookup& records);
+void BuildTyresReport(TGenericReport& report, const ITrackRecordLookup& records);
+void BuildControllersReport(TGenericReport& report, const ITrackRecordLookup& records);
+void BuildGearsReport(TGenericReport& report, const ITrackRecordLookup& records);
+void BuildMagnetsReport(TGenericReport& report, const ITrackRecordLookup& records);
+void BuildWeightsReport(TGenericReport& report, const ITrackRecordLookup& records);
 void BuildPartsReport(TGenericReport& report);
 
 // The condition texts of spare parts (new, used, defective) in the current

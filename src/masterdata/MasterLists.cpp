@@ -172,6 +172,12 @@ std::string TCarTypes::NameOrUnknown(int index) const
     return Items(index).Name;
 }
 
+// Beside the car types it reads, so that the records stay below the lists.
+std::string TCar::LongDisplayText(const TCarTypes& types) const
+{
+    return Name + " (" + types.NameOrUnknown(CarType) + ")";
+}
+
 void TCarTypes::ReportDeleted(int index)
 {
     if (m_cars)

@@ -5,7 +5,6 @@
 #include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/Win1252.h"
-#include "masterdata/MasterLists.h"
 
 namespace kv {
 
@@ -70,11 +69,6 @@ TCar TCar::Unknown(const std::string& text)
     TCar c;
     c.Name = c.Chassis = c.Motor = FieldText(text, kMasterNameSize);
     return c;
-}
-
-std::string TCar::LongDisplayText(const TCarTypes& types) const
-{
-    return Name + " (" + types.NameOrUnknown(CarType) + ")";
 }
 
 void TCar::SaveToBuffer(TBBuffer& b) const

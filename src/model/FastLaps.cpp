@@ -153,6 +153,24 @@ void TFastLaps::Sort()
     m_sorted = true;
 }
 
+namespace {
+
+// The end of the run of `time` that starts at `head` (whose record may
+// already have been replaced) and goes on at head + 1: doubling steps, then
+// a binary search, so a long run costs its logarithm.
+size_t RunEnd(const std::vector<TFastLap>& records, size_t head, size_t end, int32_t time)
+{
+    size_t step = 2;
+    while (head + step < end && records[head + step].LapTime == time)
+        step *= 2;
+    const auto byTime = [](int32_t t, const TFastLap& r) { return t < r.LapTime; };
+    const auto first = records.begin() + static_cast<std::ptrdiff_t>(head + step / 2 + 1);
+    const auto last = records.begin() + static_cast<std::ptrdiff_t>(std::min(head + step, end));
+    return static_cast<size_t>(std::upper_bound(first, last, time, byTime) - records.begin());
+}
+
+} // namespace
+
 void TFastLaps::PlaceLastRecord()
 {
     // What the exchange sort does with one record out of order at the end:
@@ -162,20 +180,39 @@ void TFastLaps::PlaceLastRecord()
     // times, which changes places only with the next greater time. So the
     // new record goes before the first greater time, and every run of
     // equal times behind it has its first record moved to its end.
-    using TIter = std::vector<TFastLap>::iterator;
-    const auto byTime = [](int32_t t, const TFastLap& r) { return t < r.LapTime; };
-    const TIter end = m_records.end();
-    const TIter place = std::upper_bound(m_records.begin(), end - 1, m_records.back().LapTime, byTime);
-    if (place == end - 1)
+    // Within a run only that first record moves: the new record takes the
+    // place of the first run's head, that head the place of the next run's
+    // head, and so on to the end. A stretch of runs of one record each is
+    // one move up by one place; a longer run costs one move and a search.
+    std::vector<TFastLap>& r = m_records;
+    const size_t last = r.size() - 1;
+    const auto byTime = [](int32_t t, const TFastLap& x) { return t < x.LapTime; };
+    size_t pos = static_cast<size_t>(
+        std::upper_bound(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(last), r[last].LapTime, byTime) -
+        r.begin());
+    if (pos == last)
         return;
-    std::rotate(place, end - 1, end);
-    for (TIter run = place + 1; run != end;) {
-        TIter runEnd = run + 1;
-        while (runEnd != end && runEnd->LapTime == run->LapTime)
-            ++runEnd;
-        if (runEnd - run > 1)
-            std::rotate(run, run + 1, runEnd);
-        run = runEnd;
+    TFastLap carry = r[last];
+    for (;;) {
+        // pos is the head of a run; single records up to the next longer run.
+        size_t head = pos;
+        while (head < last && (head + 1 == last || r[head].LapTime != r[head + 1].LapTime))
+            ++head;
+        const auto at = [&r](size_t i) { return r.begin() + static_cast<std::ptrdiff_t>(i); };
+        if (head == last) {
+            std::move_backward(at(pos), at(last), at(last + 1));
+            r[pos] = carry;
+            return;
+        }
+        TFastLap next = r[head];
+        std::move_backward(at(pos), at(head), at(head + 1));
+        r[pos] = carry;
+        carry = next;
+        pos = RunEnd(r, head, last, carry.LapTime);
+        if (pos == last) {
+            r[last] = carry;
+            return;
+        }
     }
 }
 

@@ -72,6 +72,7 @@ TMouseEffect TEditorMouse::Press(const TMouseInput& in)
     case TMouseMode::MoveFloorPlan:
         m_dragPoint = at;
         m_dragging = true;
+        m_viewBeforeDrag = TViewFractions::Of(Context());
         break;
     case TMouseMode::ZoomIn:
         e.Drawn = e.Commands = ZoomIn();
@@ -153,15 +154,19 @@ TMouseEffect TEditorMouse::Move(const TMouseInput& in)
         return e;
     const TTrackLayout& layout = m_session.Layout();
     if (m_mode == TMouseMode::MoveFloorPlan && m_dragging && in.LeftOnly()) {
-        const TLayoutPos at = PixelToLayout(Context(), in.X, in.Y);
         TLayoutDrawingContext& c = Context();
-        c.Track->FloorPlan.MoveBy(RoundMm(at.X - m_dragPoint.X), RoundMm(at.Y - m_dragPoint.Y));
-        m_session.QuickRedraw();
+        // The view stays still while the room moves (its box widens the
+        // view): the grabbed spot stays under the mouse.
+        const TFloorPlanView window = LayoutWindow(c, c.XOffset, c.XExtent, c.YOffset, c.YExtent);
+        const TLayoutPos at = PixelToLayout(c, in.X, in.Y);
+        const int32_t dx = RoundMm(at.X - m_dragPoint.X);
+        const int32_t dy = RoundMm(at.Y - m_dragPoint.Y);
+        c.Track->FloorPlan.MoveBy(dx, dy);
+        m_dragPoint.X += static_cast<float>(dx);
+        m_dragPoint.Y += static_cast<float>(dy);
+        m_session.QuickRedrawShowing(window);
         c.Track->FloorPlan.Draw(*c.Canvas, kFloorPlanDragColour, false, -1,
                                 LayoutWindow(c, c.XOffset, c.XExtent, c.YOffset, c.YExtent));
-        // The view takes in the floor plan, so the redraw may have refitted
-        // it: the next step measures from the mouse in the new view.
-        m_dragPoint = PixelToLayout(c, in.X, in.Y);
         e.Drawn = true;
         return e;
     }
@@ -213,6 +218,13 @@ TMouseEffect TEditorMouse::Release(const TMouseInput& in)
     case TMouseMode::ZoomOut:
         return e;
     case TMouseMode::MoveFloorPlan:
+        if (dragged) {
+            // The view fits the room where it now lies.
+            m_viewBeforeDrag.ApplyTo(Context());
+            m_session.Redraw();
+            e.Drawn = true;
+        }
+        return e;
     case TMouseMode::Move:
     case TMouseMode::Rotate:
         if (dragged) {

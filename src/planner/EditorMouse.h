@@ -97,6 +97,7 @@ private:
     TLayoutEditSession& m_session;
     TMouseMode m_mode = TMouseMode::Select;
     TLayoutPos m_dragPoint;
+    TViewFractions m_viewBeforeDrag;  // the view a floor-plan drag began with
     int32_t m_dragStartX = 0;
     int32_t m_dragStartY = 0;
     float m_dragStartAngle = 0.0f;

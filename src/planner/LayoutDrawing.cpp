@@ -540,18 +540,25 @@ void TLayoutPainter::DrawGrid()
 {
     const TKVGlobals& g = KVGlobals();
     const TRect& t = m_window.Target;
+    // The rows the picture takes through the flipped mapping. Every line
+    // lies inside the picture and spans it whole, so that on a printed page
+    // the lines meet and none runs into the margins.
+    const int32_t top = Map(m_window.X0, m_window.Y1).y;
+    const int32_t bottom = Map(m_window.X0, m_window.Y0).y;
     m_canvas.SetPen(g.RasterColor, 1);
     ForEachGridLine(g.RasterOffsetX, ClampRasterWidth(g.RasterWidthX), m_window.X0, RoundHalfEven(m_window.X1),
                     t.Width(), [&](float x) {
-                        // The rows the picture takes through the flipped
-                        // mapping, as the horizontal lines do.
-                        const TPoint low = Map(x, m_window.Y0);
-                        m_canvas.MoveTo(low.x, Map(x, m_window.Y1).y);
-                        m_canvas.LineTo(low.x, low.y);
+                        const int32_t px = Map(x, m_window.Y0).x;
+                        if (px < t.left || px > t.right)
+                            return;
+                        m_canvas.MoveTo(px, top);
+                        m_canvas.LineTo(px, bottom);
                     });
     ForEachGridLine(g.RasterOffsetY, ClampRasterWidth(g.RasterWidthY), m_window.Y0, RoundHalfEven(m_window.Y1),
                     t.Height(), [&](float y) {
                         const int32_t py = Map(m_window.X0, y).y;
+                        if (py < top || py > bottom)
+                            return;
                         m_canvas.MoveTo(t.left, py);
                         m_canvas.LineTo(t.right, py);
                     });

@@ -11,9 +11,11 @@
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "planner/LaneLengths.h"
 #include "planner/LayoutDrawing.h"
 #include "planner/LayoutOperations.h"
 #include "planner/LoopCheck.h"
+#include "planner/ViewMath.h"
 #include "planner/WishList.h"
 
 namespace kv {
@@ -793,6 +795,12 @@ bool TLayoutEditSession::BalanceLengths()
         RemeasureAndRedraw();
         return false;
     }
+    if (r == TBalanceResult::NoBetterPair) {
+        // The layout is as it was: no undo step, but the user learns why.
+        ShowMessage(GMA().GetMessage("Planner", "NoBetterBalance"), TMsgDlgType::Information, MsgButtons::OK);
+        RemeasureAndRedraw();
+        return false;
+    }
     Done("BalanceLengths");
     return true;
 }
@@ -1012,17 +1020,26 @@ namespace kv {
 
 // ---- the mouse ----------------------------------------------------------------------------
 
-void TLayoutEditSession::QuickRedraw()
+namespace {
+
+TLayoutVisibility QuickVisibility()
 {
-    if (!m_context.Canvas || !m_context.Track)
-        return;
     TLayoutVisibility show = TLayoutVisibility::FromSettings();
     show.Fences = false;
     show.Lanes = false;
     show.SectionAnnotations = false;
+    return show;
+}
+
+} // namespace
+
+void TLayoutEditSession::QuickRedraw()
+{
+    if (!m_context.Canvas || !m_context.Track)
+        return;
     ICanvas& canvas = *m_context.Canvas;
     DrawMeasuredLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
-                       m_context.XExtent, m_context.YOffset, m_context.YExtent, show);
+                       m_context.XExtent, m_context.YOffset, m_context.YExtent, QuickVisibility());
 }
 
 void TLayoutEditSession::DragStart(int32_t x, int32_t y, float angle)
@@ -1034,6 +1051,22 @@ void TLayoutEditSession::DragStart(int32_t x, int32_t y, float angle)
     layout.StartY = y;
     layout.StartAngle = angle;
     Remeasure();
+    QuickRedraw();
+}
+
+void TLayoutEditSession::QuickRedrawShowing(const TFloorPlanView& window)
+{
+    if (!m_context.Canvas || !m_context.Track)
+        return;
+    ICanvas& canvas = *m_context.Canvas;
+    // The view box of the kept measure on the whole picture (the room may
+    // have widened it), then the fractions that keep `window` in sight.
+    m_context.TargetLeft = 0;
+    m_context.TargetTop = 0;
+    m_context.TargetRight = canvas.Width();
+    m_context.TargetBottom = canvas.Height();
+    ComputeLayoutView(m_context, m_context.Measure);
+    FractionsShowing(m_context, window).ApplyTo(m_context);
     QuickRedraw();
 }
 

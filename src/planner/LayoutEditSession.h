@@ -191,6 +191,9 @@ public:
     // A step of a move or rotation drag: the layout starts at (x, y) with
     // `angle`, is measured again and drawn quickly; no undo step.
     void DragStart(int32_t x, int32_t y, float angle);
+    // The quick redraw with the view pinned to `window` (mm), whatever the
+    // layout's box became: the view fractions are set so that they show it.
+    void QuickRedrawShowing(const TFloorPlanView& window);
     // Escape after a move or rotation: the start goes back, with the undo
     // step "SetStartSection".
     void RestoreStart(int32_t x, int32_t y, float angle);

@@ -105,50 +105,71 @@ bool LaneSumsAreExact(const TTrackLayout& layout, const TTrackSystems& catalogue
     return total < kExactFloatSum;
 }
 
-// Lanes 1 and 2 after a recalculation, as the exact integers they are.
-std::array<int64_t, 2> LanePair(TTrackLayout& layout, const TTrackSystems& catalogue)
+// The lane lengths as the layout's pieces give them. They hang on the
+// kinds and the lane crossings only, not on where the pieces lie, so no
+// recalculation of the geometry is needed to measure them.
+std::array<float, kLaneCount> LanesOf(const TTrackLayout& layout, const TTrackSystems& catalogue)
 {
-    layout.RecalcLayout(catalogue);
-    const TLayoutExtent e = ComputeLaneLengths(layout, catalogue);
-    return {static_cast<int64_t>(e.LaneLengths[0]), static_cast<int64_t>(e.LaneLengths[1])};
+    return ComputeLaneLengths(layout, catalogue).LaneLengths;
 }
 
-// The same search on two lanes, with one recalculation per candidate. A
-// changeover changes the lengths by its own effect (measured alone) and
-// crosses the lanes behind it, so a second changeover further on acts with
-// its lanes exchanged: the pair (p, q) gives lane 1 base + e_p.1 + e_q.2
-// and lane 2 base + e_p.2 + e_q.1. With exact sums that is exactly what
-// the recalculation of the pair gives, so the same pair wins, ties
+// The same search with one measurement per candidate. Only chain 1 holds
+// candidates, and the other chains (lanes 3 and up) keep their lengths
+// whatever chain 1 holds. A changeover changes lanes 1 and 2 by its own
+// effect (measured alone) and crosses them behind it, so a second
+// changeover further on acts with its lanes exchanged: the pair (p, q)
+// gives lane 1 base + e_p.1 + e_q.2 and lane 2 base + e_p.2 + e_q.1. With
+// exact sums these are exactly the single-precision lengths the
+// recalculation of the pair gives, and the spread is taken from them and
+// the other lanes' lengths the same way, so the same pair wins, ties
 // included; the winner is recalculated to make sure. False when the
-// shortcut does not apply (more than two lanes, sums too long to be
-// exact) or its winner does not check out: the caller then tries every pair.
+// shortcut does not apply (sums too long to be exact) or its winner does
+// not check out: the caller then tries every pair.
 bool SearchPairsByEffects(TTrackLayout& layout, const TTrackSystems& catalogue,
                           const std::vector<TCandidate>& candidates, float best, TChosenPair& chosen)
 {
-    if (layout.Lanes > 2 || !LaneSumsAreExact(layout, catalogue, candidates))
+    if (!LaneSumsAreExact(layout, catalogue, candidates))
         return false;
-    const bool twoLanes = layout.Lanes == 2;
-    const std::array<int64_t, 2> base = LanePair(layout, catalogue);
+    const int lanes = std::clamp<int>(layout.Lanes, 1, kLaneCount);
+    const std::array<float, kLaneCount> base = LanesOf(layout, catalogue);
+    const auto exact = [](float v) { return static_cast<int64_t>(v); };
     std::vector<std::array<int64_t, 2>> effect(candidates.size());
     for (size_t k = 0; k < candidates.size(); ++k) {
         MakeChangeover(layout, candidates[k]);
-        const std::array<int64_t, 2> alone = LanePair(layout, catalogue);
+        const std::array<float, kLaneCount> alone = LanesOf(layout, catalogue);
         MakeStraight(layout, candidates[k]);
-        effect[k] = {alone[0] - base[0], alone[1] - base[1]};
+        effect[k] = {exact(alone[0]) - exact(base[0]), exact(alone[1]) - exact(base[1])};
     }
-    // The spread is a whole number below 2^24: comparing it as an integer
-    // is comparing the float.
-    int64_t bestSpread = static_cast<int64_t>(best);
-    if (static_cast<float>(bestSpread) != best)
-        return false;
+    // Lanes 3 and up, fixed for every pair.
+    float othersMin = 0, othersMax = 0;
+    if (lanes > 2) {
+        const auto [lo, hi] = std::minmax_element(base.begin() + 2, base.begin() + lanes);
+        othersMin = *lo;
+        othersMax = *hi;
+    }
+    const auto spreadOf = [&](int64_t lane1, int64_t lane2) {
+        const auto a = static_cast<float>(lane1);
+        const auto b = static_cast<float>(lane2);
+        if (lanes == 1)
+            return a - a;
+        float hi = std::max(a, b);
+        float lo = std::min(a, b);
+        if (lanes > 2) {
+            hi = std::max(hi, othersMax);
+            lo = std::min(lo, othersMin);
+        }
+        return hi - lo;
+    };
+    const int64_t base1 = exact(base[0]);
+    const int64_t base2 = exact(base[1]);
     std::optional<std::pair<size_t, size_t>> winner;
     for (size_t i = 0; i < candidates.size(); ++i) {
-        const int64_t a = base[0] + effect[i][0];
-        const int64_t b = base[1] + effect[i][1];
+        const int64_t a = base1 + effect[i][0];
+        const int64_t b = base2 + effect[i][1];
         for (size_t j = i + 1; j < candidates.size(); ++j) {
-            const int64_t spread = twoLanes ? std::abs((a + effect[j][1]) - (b + effect[j][0])) : 0;
-            if (spread < bestSpread) {
-                bestSpread = spread;
+            const float spread = spreadOf(a + effect[j][1], b + effect[j][0]);
+            if (spread < best) {
+                best = spread;
                 winner = std::make_pair(i, j);
             }
         }
@@ -164,7 +185,7 @@ bool SearchPairsByEffects(TTrackLayout& layout, const TTrackSystems& catalogue,
     const float check = LaneLengthSpread(layout, catalogue);
     MakeStraight(layout, p);
     MakeStraight(layout, q);
-    if (check != static_cast<float>(bestSpread))
+    if (check != best)
         return false;
     chosen = std::make_pair(p, q);
     return true;

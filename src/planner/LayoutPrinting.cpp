@@ -51,15 +51,83 @@ void WriteLabel(ICanvas& canvas, const TPoint& margins, int32_t offset, const st
     canvas.TextOut(margins.x, margins.y + offset, label);
 }
 
-// One job: the layout in the page rectangle with the view fractions, and the label.
+// The page moved down by `dy` rows. The drawing's mapping always puts the
+// top of its picture on row 0 (a target's top only makes it shorter), so a
+// picture that is to begin at the top margin is drawn on a shifted page.
+class TShiftedCanvas final : public ICanvas {
+public:
+    TShiftedCanvas(ICanvas& page, int32_t dy) : m_page(page), m_dy(dy) {}
+
+    int32_t Width() const override { return m_page.Width(); }
+    int32_t Height() const override { return m_page.Height() - m_dy; }
+    TColor Pixel(int32_t x, int32_t y) const override { return m_page.Pixel(x, y + m_dy); }
+    void SetPixel(int32_t x, int32_t y, TColor color) override { m_page.SetPixel(x, y + m_dy, color); }
+    void SetPen(TColor color, int32_t width, TPenStyle style) override { m_page.SetPen(color, width, style); }
+    void SetBrush(TColor color, TBrushStyle style) override { m_page.SetBrush(color, style); }
+    void SetFont(const TFontSpec& font) override { m_page.SetFont(font); }
+    void SetPenMode(TPenMode mode) override { m_page.SetPenMode(mode); }
+    bool CanInvert() const override { return m_page.CanInvert(); }
+    void MoveTo(int32_t x, int32_t y) override { m_page.MoveTo(x, y + m_dy); }
+    void LineTo(int32_t x, int32_t y) override { m_page.LineTo(x, y + m_dy); }
+    void Polyline(const std::vector<TPoint>& points) override { m_page.Polyline(Shifted(points)); }
+    void Polygon(const std::vector<TPoint>& points) override { m_page.Polygon(Shifted(points)); }
+    void Rectangle(const TRect& r) override { m_page.Rectangle(Shifted(r)); }
+    void FillRect(const TRect& r) override { m_page.FillRect(Shifted(r)); }
+    void Ellipse(const TRect& r) override { m_page.Ellipse(Shifted(r)); }
+    void TextOut(int32_t x, int32_t y, const std::string& utf8) override { m_page.TextOut(x, y + m_dy, utf8); }
+    void ClipTo(const TRect* r) override
+    {
+        const TRect shifted = r ? Shifted(*r) : TRect{};
+        m_page.ClipTo(r ? &shifted : nullptr);
+    }
+    int32_t TextWidth(const std::string& utf8) override { return m_page.TextWidth(utf8); }
+    int32_t TextHeight(const std::string& utf8) override { return m_page.TextHeight(utf8); }
+
+private:
+    std::vector<TPoint> Shifted(std::vector<TPoint> points) const
+    {
+        for (TPoint& p : points)
+            p.y += m_dy;
+        return points;
+    }
+    TRect Shifted(TRect r) const
+    {
+        r.top += m_dy;
+        r.bottom += m_dy;
+        return r;
+    }
+
+    ICanvas& m_page;
+    int32_t m_dy;
+};
+
+// The layout drawn into `picture` (page pixels) with the view fractions.
+void DrawPicture(TLayoutDrawingContext& context, ICanvas& page, const TRect& picture, float xOffset, float xExtent,
+                 float yOffset, float yExtent, const TLayoutVisibility& show)
+{
+    // Pieces beyond the page's part of the view stay off the margins.
+    struct TClip {
+        ICanvas& page;
+        explicit TClip(ICanvas& p, const TRect& r) : page(p) { page.ClipTo(&r); }
+        ~TClip() { page.ClipTo(nullptr); }
+    } clip(page, picture);
+    TShiftedCanvas shifted(page, picture.top);
+    DrawMeasuredLayout(context, nullptr, picture.left, 0, picture.right, picture.bottom - picture.top, shifted, true,
+                       xOffset, xExtent, yOffset, yExtent, show);
+}
+
+// The part of the page inside the margins.
+TRect InsideMargins(const ILayoutPrinter& printer, const TPoint& margins)
+{
+    return {margins.x, margins.y, printer.PageWidth() - margins.x, printer.PageHeight() - margins.y};
+}
+
+// One job: the layout inside the margins with the view fractions, and the label.
 void PrintPage(TLayoutDrawingContext& context, ILayoutPrinter& printer, const TPoint& margins, float xOffset,
                float yOffset, float extent, const TLayoutVisibility& show, const std::string& label)
 {
-    const int32_t pw = printer.PageWidth();
-    const int32_t ph = printer.PageHeight();
     ICanvas& canvas = printer.BeginJob();
-    DrawMeasuredLayout(context, nullptr, margins.x, margins.y, pw - margins.x, ph + margins.y, canvas, true, xOffset,
-                       extent, yOffset, extent, show);
+    DrawPicture(context, canvas, InsideMargins(printer, margins), xOffset, extent, yOffset, extent, show);
     WriteLabel(canvas, margins, LabelOffset(printer), label);
     printer.EndJob();
 }
@@ -179,8 +247,8 @@ void PrintLayoutOnePage(TLayoutDrawingContext& context, ILayoutPrinter& printer,
     const int32_t pw = printer.PageWidth();
     const int32_t ph = printer.PageHeight();
     const TPoint m = PrintMargins(printer, border);
-    // The drawing maps its target's height onto the page rows from 0 down.
-    TRect target{m.x, m.y, pw - m.x, ph + m.y};
+    // The picture's place on the page.
+    TRect target = InsideMargins(printer, m);
     // Where the text block may go, in page rows and columns.
     TRect area{m.x, m.y, pw - m.x, ph - m.y};
     const bool below = graphic && text && !printer.Landscape();
@@ -209,12 +277,11 @@ void PrintLayoutOnePage(TLayoutDrawingContext& context, ILayoutPrinter& printer,
         }
         if (below) {
             area.top = std::max(lowestTop, std::min(ph / 2, area.bottom - block.Height()));
-            target.bottom = target.top + area.top - block.LineHeight;
+            target.bottom = area.top - block.LineHeight;
         }
     }
     if (graphic)
-        DrawMeasuredLayout(context, nullptr, target.left, target.top, target.right, target.bottom, canvas, true,
-                           0.0f, 1.0f, 0.0f, 1.0f, show);
+        DrawPicture(context, canvas, target, 0.0f, 1.0f, 0.0f, 1.0f, show);
     if (text) {
         canvas.SetBrush(kPaletteWhite);
         canvas.SetFont(font);

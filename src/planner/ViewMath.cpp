@@ -18,6 +18,22 @@ TLayoutPos PixelToLayout(const TLayoutDrawingContext& c, int32_t px, int32_t py)
     return p;
 }
 
+TViewFractions FractionsShowing(const TLayoutDrawingContext& c, const TFloorPlanView& window)
+{
+    TViewFractions v = TViewFractions::Of(c);
+    const float width = c.ViewMaxX - c.ViewMinX;
+    const float height = c.ViewMaxY - c.ViewMinY;
+    if (width > 0.0f) {
+        v.XOffset = (window.X0 - c.ViewMinX) / width;
+        v.XExtent = (window.X1 - window.X0) / width;
+    }
+    if (height > 0.0f) {
+        v.YOffset = (window.Y0 - c.ViewMinY) / height;
+        v.YExtent = (window.Y1 - window.Y0) / height;
+    }
+    return v;
+}
+
 void CorrectView(TViewFractions& v)
 {
     if (v.XOffset < 0.0f)

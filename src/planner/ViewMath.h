@@ -45,6 +45,10 @@ struct TViewFractions {
 // target, the inverse of its mapping.
 TLayoutPos PixelToLayout(const TLayoutDrawingContext& c, int32_t px, int32_t py);
 
+// The fractions whose window (LayoutWindow) is `window` in the context's
+// view box; the fractions as they are when the box has no size.
+TViewFractions FractionsShowing(const TLayoutDrawingContext& c, const TFloorPlanView& window);
+
 // Keeps the view inside the view box: negative offsets become 0, and an
 // extent reaching past 1 is cut, the other extent shrinking in proportion.
 void CorrectView(TViewFractions& v);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "timinghw/RacecontrolFraming.h"
@@ -17,7 +18,9 @@ class IClock;
 // messages of its script when their time has come on the clock, stamped
 // with its own tick count (4.8 per ms from `firstStamp` when it was made),
 // and records the parameter frames and DTR changes it receives. Script
-// times are milliseconds after the box was made.
+// times are milliseconds of driving after the box was made: while the
+// track's power is off the cars stand, so the script stands too, and
+// everything after it comes that much later (the box's clock runs on).
 class TSimulatedRacecontrolBox {
 public:
     TSimulatedRacecontrolBox(int box, const IClock& clock, uint32_t firstStamp = 0);
@@ -34,6 +37,12 @@ public:
     uint32_t StampAt(int64_t atMs) const;
     int64_t NowMs() const;
 
+    // The track's power: switched off, the cars stop where they are.
+    void SetPower(bool on);
+    bool PowerOn() const { return !m_offSinceMs.has_value(); }
+    // How long the power has been off in all, up to now.
+    int64_t PowerOffMs() const;
+
     // A line was opened to the box: what it said before is gone, and steps
     // whose time has passed are skipped.
     void Connect();
@@ -41,6 +50,9 @@ public:
     std::optional<uint8_t> NextByte();
     // Every byte for the host up to now.
     std::vector<uint8_t> TakeBytes();
+    // Milliseconds until NextByte has a byte (0: now); nullopt when the
+    // script has nothing more to say, or the power is off.
+    std::optional<int64_t> MsToNextByte() const;
 
     // The host's side.
     void Receive(uint8_t byte);
@@ -56,6 +68,9 @@ private:
         int input;
     };
     int64_t StepTime(size_t index, int64_t cycle) const;
+    // Milliseconds driven so far: the time since the box was made less the
+    // time without power.
+    int64_t DrivenMs() const;
     void RunScript();
 
     int m_box;
@@ -66,6 +81,8 @@ private:
     int64_t m_periodMs = 0;
     size_t m_next = 0;
     int64_t m_cycle = 0;
+    int64_t m_pausedMs = 0;                  // power off before now
+    std::optional<int64_t> m_offSinceMs;    // box time the power went off
     std::deque<uint8_t> m_out;
     THostFrameDecoder m_decoder;
     std::vector<uint8_t> m_received;
@@ -87,12 +104,16 @@ private:
     int m_opens = 0;
 };
 
-// Four boxes that keep firing every input of theirs, for trying the
-// program without hardware; each asks for its parameters first.
+// Four boxes for trying the program without hardware; each asks for its
+// parameters first. A car passes every input of theirs once a lap and
+// leaves it again; every few laps each car stops on its sensors for a
+// while (a refuel stop where a refuel sensor is set up). The cars stand
+// while the track's power is off.
 class TDemoRacecontrolBoxes {
 public:
     explicit TDemoRacecontrolBoxes(const IClock& clock);
     ISerialPorts& Ports() { return m_ports; }
+    void SetTrackPower(bool on);
 
 private:
     std::vector<std::unique_ptr<TSimulatedRacecontrolBox>> m_boxes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "core/GMA.h"
 #include "core/GenericReport.h"
@@ -28,9 +29,10 @@ TChampionshipStandings::TChampionshipStandings(const TChampionship& championship
 void TChampionshipStandings::ListDrivers()
 {
     m_drivers.clear();
+    std::unordered_map<std::string_view, size_t> seen;
     for (int r = 1; r <= m_championship.RaceCount(); ++r)
         for (const std::string& name : m_championship.Races(r).DriverNames)
-            if (!name.empty() && std::find(m_drivers.begin(), m_drivers.end(), name) == m_drivers.end())
+            if (!name.empty() && seen.emplace(name, m_drivers.size()).second)
                 m_drivers.push_back(name);
 }
 
@@ -75,18 +77,38 @@ void TChampionshipStandings::Rank()
 {
     struct Entry {
         TStandingsRow row;
-        TPlaceCounts counts;
+        TPlaceCounts counts{};
     };
-    std::vector<Entry> entries;
-    for (const std::string& name : m_drivers) {
-        Entry e;
-        e.row.Driver = name;
-        for (int r = 1; r <= m_championship.RaceCount(); ++r)
-            e.row.RacePoints.push_back(RacePoints(name, r));
-        e.row.Total = std::accumulate(e.row.RacePoints.begin(), e.row.RacePoints.end(), int32_t{0});
-        e.counts = PlaceCounts(name);
-        entries.push_back(std::move(e));
+    const int races = m_championship.RaceCount();
+    std::vector<Entry> entries(m_drivers.size());
+    // Every driver found by name once, then one pass over the races'
+    // places: the same sums as RacePoints and PlaceCounts give per driver.
+    std::unordered_map<std::string_view, size_t> indexOf;
+    indexOf.reserve(m_drivers.size());
+    for (size_t d = 0; d < m_drivers.size(); ++d) {
+        indexOf.emplace(m_drivers[d], d);
+        entries[d].row.Driver = m_drivers[d];
+        entries[d].row.RacePoints.assign(static_cast<size_t>(races), 0);
     }
+    for (int r = 1; r <= races; ++r) {
+        const TChampionshipRace& race = m_championship.Races(r);
+        const auto slot = static_cast<size_t>(r - 1);
+        for (int p = 1; p <= kChampionshipPlaces; ++p) {
+            const std::string& name = race.DriverAt(p);
+            if (name.empty())
+                continue;
+            Entry& e = entries[indexOf.at(name)];
+            e.row.RacePoints[slot] += race.PointsAt(p);
+            ++e.counts[static_cast<size_t>(p - 1)];
+        }
+        if (race.FastestLapPlace != 0) {
+            const std::string& name = race.DriverAt(race.FastestLapPlace);
+            if (!name.empty())
+                entries[indexOf.at(name)].row.RacePoints[slot] += m_championship.FastestLapPoints;
+        }
+    }
+    for (Entry& e : entries)
+        e.row.Total = std::accumulate(e.row.RacePoints.begin(), e.row.RacePoints.end(), int32_t{0});
     // Total first, then the count-back over the places; ties keep the order
     // of first appearance.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -95,6 +117,7 @@ void TChampionshipStandings::Rank()
         return a.counts > b.counts;
     });
     m_rows.clear();
+    m_rows.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         TStandingsRow row = std::move(entries[i].row);
         const bool tied =

@@ -32,6 +32,8 @@ constexpr int32_t kReportLegendLine = 500;
 constexpr int32_t kReportLegendPen = 6;
 constexpr int32_t kReportLegendFont = 64;
 constexpr int32_t kLegendMargin = 5;
+// Half the value range of a chart whose values are all equal (ms).
+constexpr int64_t kEmptyRangeHalfSpan = 2000;
 
 // offset * extent div span, the fraction dropped; the middle of the extent
 // when the span is empty.
@@ -93,6 +95,17 @@ void DrawFrame(ICanvas& canvas, const TChartFrame& frame, const TChartPlot& plot
 }
 
 bool HasLap(const TLapTable& t, int32_t k) { return k <= t.LapCount(); }
+
+// All values equal would label every value line alike: the range is widened
+// to a second a line around them (never below 0), so the lines read apart
+// and the values still sit on the middle line where room allows.
+void WidenEmptyRange(TChartPlot& plot)
+{
+    if (plot.VMin != plot.VMax)
+        return;
+    plot.VMin = std::max<int64_t>(0, plot.VMin - kEmptyRangeHalfSpan);
+    plot.VMax = plot.VMin + 2 * kEmptyRangeHalfSpan;
+}
 
 } // namespace
 
@@ -176,6 +189,9 @@ TChartPlot DiagramPlot(const TLapTableList& tables, const TChartFrame& frame)
     plot.Empty = false;
     plot.VMin = vmin;
     plot.VMax = vmax;
+    WidenEmptyRange(plot);
+    vmin = plot.VMin;
+    vmax = plot.VMax;
     for (size_t i = 0; i < tables.size(); ++i) {
         const TLapTable& t = *tables[i];
         if (t.LapCount() == 0)
@@ -239,6 +255,7 @@ TChartPlot HeadToHeadPlot(const TLapTableList& tables, const TChartFrame& frame)
     plot.LapCount = scale.LapCount;
     plot.VMin = 0;
     plot.VMax = scale.MaxGap;
+    WidenEmptyRange(plot);
     const size_t count = tables.size();
     std::vector<int64_t> running(count);
     for (size_t i = 0; i < count; ++i) {
@@ -258,7 +275,7 @@ TChartPlot HeadToHeadPlot(const TLapTableList& tables, const TChartFrame& frame)
         const int32_t x = ChartLapX(frame, k, scale.LapCount);
         for (size_t i = 0; i < count; ++i)
             if (HasLap(*tables[i], k))
-                plot.Series[i].Points.push_back({x, ChartValueY(frame, running[i] - leader, 0, scale.MaxGap)});
+                plot.Series[i].Points.push_back({x, ChartValueY(frame, running[i] - leader, plot.VMin, plot.VMax)});
     }
     std::erase_if(plot.Series, [](const TChartSeries& s) { return s.Points.empty(); });
     return plot;

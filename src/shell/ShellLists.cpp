@@ -2,7 +2,6 @@
 
 #include "core/ListHolder.h"
 #include "shell/MainFunctionDefs.h"
-#include "shell/TrackRecords.h"
 #include "shell/WindowSetups.h"
 
 namespace kv {
@@ -12,7 +11,6 @@ namespace {
 struct TShellLists {
     TWindowSetups windowSetups;
     TMainFunctionDefs mainFunctions;
-    TTrackListRecordLookup recordLookup;
 };
 
 TListHolder<TShellLists> gLists("ResetShellLists");
@@ -21,12 +19,10 @@ TListHolder<TShellLists> gLists("ResetShellLists");
 
 void ResetShellLists()
 {
-    TShellLists& l = gLists.Make();
-    SetTrackRecordLookup(&l.recordLookup);
+    gLists.Make();
 }
 
 TWindowSetups& WindowSetups() { return gLists.Get().windowSetups; }
 TMainFunctionDefs& MainFunctionDefs() { return gLists.Get().mainFunctions; }
-TTrackListRecordLookup& TrackListRecordLookup() { return gLists.Get().recordLookup; }
 
 } // namespace kv

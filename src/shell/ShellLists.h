@@ -6,9 +6,8 @@ class TDatSections;
 
 // The shell's program-wide lists, made in this order and freed in reverse:
 // the window arrangements (WindowSetups) and the main-function
-// configuration (MainFunctionDefs). The reset also installs the track
-// list's record look-up for the master-data reports. The program calls it
-// through ResetProgramLists (ProgramLists.h).
+// configuration (MainFunctionDefs). The program calls it through
+// ResetProgramLists (ProgramLists.h).
 void ResetShellLists();
 
 // Puts the window arrangements and the main-function buttons in their

@@ -10,7 +10,4 @@ public:
     std::vector<std::string> TracksWithRecordOf(TMasterDataKind kind, int index) const override;
 };
 
-// The program's one look-up, installed by the shell's reset (see ShellLists.h).
-TTrackListRecordLookup& TrackListRecordLookup();
-
 } // namespace kv

@@ -152,7 +152,6 @@ void TLapTimeWork::WriteBack(TTimingSessionData& session) const
         }
         dst.BestLap = best;
         const int64_t lapSum = w.LapSum();
-        dst.LapSum = lapSum;
         // What the session added beyond the start and the laps (fuel and
         // break penalties) stays; the out-of-fuel mark stays as it is.
         const TCopied& was = m_copied[l];

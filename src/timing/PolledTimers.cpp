@@ -75,4 +75,15 @@ void TPolledSessionTimers::FireDue()
     }
 }
 
+std::optional<int64_t> TPolledSessionTimers::MsToNextDue() const
+{
+    std::optional<int64_t> next;
+    for (const auto& [id, e] : m_entries)
+        if (e.Enabled && (!next || e.Due < *next))
+            next = e.Due;
+    if (!next)
+        return std::nullopt;
+    return std::max<int64_t>(0, *next - NowMs());
+}
+
 } // namespace kv

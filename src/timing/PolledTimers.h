@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "timing/SessionServices.h"
 
@@ -25,6 +26,9 @@ public:
     std::unique_ptr<ISessionTimer> Create(int32_t intervalMs, std::function<void()> handler) override;
 
     void FireDue();
+    // Milliseconds until the next enabled timer is due (0 when one is due
+    // now); nullopt without an enabled timer.
+    std::optional<int64_t> MsToNextDue() const;
     // Timers that exist now.
     int Count() const { return static_cast<int>(m_entries.size()); }
 

@@ -57,7 +57,7 @@ void TRacecontrolLaneInputs::WatchPorts(const std::vector<TPortPin>& pins)
     m_latch->Sample(m_clock.MonotonicMs());
     m_latch->Forget();
     if (m_readerPause)
-        m_reader = std::make_unique<TPortReaderThread>(*m_latch, m_clock, m_readerPause);
+        m_reader = std::make_unique<TPortReaderThread>(*m_latch, m_clock, m_readerPause, m_edgeWake);
 }
 
 std::optional<TPinActivity> TRacecontrolLaneInputs::TakePortInput(const TPortPin& pin, int64_t nowMs)

@@ -38,6 +38,9 @@ public:
     void WatchPorts(const std::vector<TPortPin>& pins) override;
     std::optional<TPinActivity> TakePortInput(const TPortPin& pin, int64_t nowMs) override;
 
+    // Called on the port reader's thread whenever it latched a pin's
+    // activation; set before the ports are watched.
+    void SetEdgeWake(std::function<void()> wake) { m_edgeWake = std::move(wake); }
     // Called once for each box line that goes away while open, with its COM port.
     void SetLineLostHandler(std::function<void(int com)> handler) { m_lineLost = std::move(handler); }
 
@@ -54,6 +57,7 @@ private:
     const TPortAccess& m_ports;
     const IClock& m_clock;
     std::function<void()> m_readerPause;
+    std::function<void()> m_edgeWake;
     std::function<void(int)> m_lineLost;
     std::unique_ptr<TPortInputLatch> m_latch;
     std::unique_ptr<TPortReaderThread> m_reader;

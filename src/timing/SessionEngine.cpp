@@ -213,10 +213,8 @@ void TSessionEngine::AfterLoop()
         m_services.Signals.Fire(TSessionSignal::RaceEnd);
     CloseLaneInputs();
     m_services.Signals.FlushPending();
-    if (m_sources.Settings.ShowLapTableAfterSession) {
+    if (m_sources.Settings.ShowLapTableAfterSession)
         m_services.View.ShowLapTimeEditor();
-        m_session.RebuildLapSums();
-    }
 
     m_results.FinishSession(m_session.ActiveFlags());
     m_session.ComputeOrdersAndAverages();
@@ -644,7 +642,6 @@ void TSessionEngine::CountLap(int n, uint32_t stamp, int32_t lapTime)
         lane.BestLap = lapTime;
     lane.Laps.Times(lane.LapCount) = lapTime;
     lane.AddToTotalTime(lapTime);
-    lane.LapSum += lapTime;
 
     // Knock-out heats are sorted by their loop; their gaps change with every
     // lap all the same.

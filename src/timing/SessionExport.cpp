@@ -26,21 +26,9 @@ std::optional<TExportTarget> ExportTargetOf(const std::vector<std::string>& para
     return TExportTarget{parameters[1], parameters.size() == 3 ? parameters[2] : std::string(kDefaultExportTable)};
 }
 
-void TSessionDatabaseExport::Install(ISessionDatabase* database, std::vector<std::string> parameters)
-{
-    m_database = database;
-    m_parameters = std::move(parameters);
-}
-
 std::optional<TExportTarget> TSessionDatabaseExport::Target() const
 {
     return ExportTargetOf(m_parameters, RegularFileExists);
-}
-
-TSessionDatabaseExport& SessionDatabaseExport()
-{
-    static TSessionDatabaseExport instance;
-    return instance;
 }
 
 namespace {
@@ -86,6 +74,22 @@ TExportRow LapExportRow(const TExportLane& lane, const std::string& lapTimeText,
     row.push_back({8, TExportValue::Number(s4)});
     AddLaneTail(row, lane, lapTimeText, std::nullopt);
     return row;
+}
+
+void SetLapExportTimes(TExportRow& row, int32_t lapTime, int32_t split1, int32_t split2, int32_t split3)
+{
+    int32_t s1, s2, s3, s4;
+    SectorTimesFromSplits(split1, split2, split3, lapTime, s1, s2, s3, s4);
+    for (TExportColumn& c : row) {
+        switch (c.Ordinal) {
+        case 4: c.Value.Integer = lapTime; break;
+        case 5: c.Value.Integer = s1; break;
+        case 6: c.Value.Integer = s2; break;
+        case 7: c.Value.Integer = s3; break;
+        case 8: c.Value.Integer = s4; break;
+        default: break;
+        }
+    }
 }
 
 TExportRow AverageExportRow(const TExportLane& lane, const std::string& averageText, int32_t average,

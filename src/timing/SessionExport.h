@@ -96,11 +96,16 @@ std::optional<TExportTarget> ExportTargetOf(const std::vector<std::string>& para
                                             const std::function<bool(const std::string&)>& fileExists);
 bool RegularFileExists(const std::string& path);
 
-// The program's export: the command line and the database backend, set at
-// start-up. The target is decided anew whenever it is asked for.
+// The program's export: the command line and the database backend, as
+// main() makes them (none: no export). The target is decided anew whenever
+// it is asked for.
 class TSessionDatabaseExport {
 public:
-    void Install(ISessionDatabase* database, std::vector<std::string> parameters);
+    TSessionDatabaseExport() = default;
+    TSessionDatabaseExport(ISessionDatabase* database, std::vector<std::string> parameters)
+        : m_database(database), m_parameters(std::move(parameters))
+    {
+    }
     ISessionDatabase* Database() const { return m_database; }
     std::optional<TExportTarget> Target() const;
 
@@ -108,8 +113,6 @@ private:
     ISessionDatabase* m_database = nullptr;
     std::vector<std::string> m_parameters;
 };
-
-TSessionDatabaseExport& SessionDatabaseExport();
 
 // What the rows of one lane share.
 struct TExportLane {
@@ -122,6 +125,10 @@ struct TExportLane {
 
 TExportRow LapExportRow(const TExportLane& lane, const std::string& lapTimeText, int32_t lapTime,
                         int32_t split1, int32_t split2, int32_t split3);
+// Gives a lap row of LapExportRow the time and sector times of another lap
+// of the same lane: the same row LapExportRow makes for that lap, without
+// copying the lane's texts again.
+void SetLapExportTimes(TExportRow& row, int32_t lapTime, int32_t split1, int32_t split2, int32_t split3);
 TExportRow AverageExportRow(const TExportLane& lane, const std::string& averageText, int32_t average,
                             int32_t lapCount);
 

@@ -3,6 +3,7 @@
 #include "core/KVGlobals.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/PortOutputQueue.h"
+#include "timinghw/SoundOutput.h"
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 

@@ -167,6 +167,10 @@ void TSessionResults::FinishSession(const TLaneFlagSet& store)
         }
         if (table)
             table->SetExtraCount(splitCount);
+        // One row for the lane's laps: only the times change from lap to lap.
+        TExportRow lapRow;
+        if (exportRun.On() && lapCount >= 1)
+            lapRow = LapExportRow(rows, lapTimeText, 0, 0, 0, 0);
         for (int32_t j = 1; j <= lapCount; ++j) {
             const int32_t lapTime = lane.Laps.Times(j);
             if (table) {
@@ -174,9 +178,11 @@ void TSessionResults::FinishSession(const TLaneFlagSet& store)
                 for (int k = 1; k <= splitCount; ++k)
                     table->AddExtra(k, lane.Splits[static_cast<size_t>(k - 1)].Times(j));
             }
-            if (exportRun.On())
-                exportRun.Append(LapExportRow(rows, lapTimeText, lapTime, lane.Splits[0].Times(j),
-                                              lane.Splits[1].Times(j), lane.Splits[2].Times(j)));
+            if (exportRun.On()) {
+                SetLapExportTimes(lapRow, lapTime, lane.Splits[0].Times(j), lane.Splits[1].Times(j),
+                                  lane.Splits[2].Times(j));
+                exportRun.Append(lapRow);
+            }
         }
         if (exportRun.On() && lapCount >= m_sources.Settings.MinLapsForAvg)
             exportRun.Append(AverageExportRow(rows, averageText,

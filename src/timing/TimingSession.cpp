@@ -84,7 +84,6 @@ void TTimingLaneData::StartAfresh()
     LapStartStamp = 0;
     LapCount = 0;
     LapTotal = 0;
-    LapSum = 0;
     PitStops = 0;
     TotalTime = 0;
     StartDelay = 0;
@@ -157,12 +156,6 @@ int64_t TTimingSessionData::SumOfLaps(const TTimingLaneData& lane)
     return sum;
 }
 
-void TTimingSessionData::RebuildLapSums()
-{
-    for (TTimingLaneData& lane : m_lanes)
-        lane.LapSum = SumOfLaps(lane);
-}
-
 namespace {
 
 // Places 1.. of the active lanes with laps, in the order left by a sort.
@@ -226,7 +219,8 @@ void TTimingSessionData::SortStandingsByLaps()
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         const TTimingLaneData& l = Lanes(n);
         lane[static_cast<size_t>(n - 1)] = n;
-        total[static_cast<size_t>(n - 1)] = l.LapCount > 0 ? l.StartDelay + l.LapSum : 0;
+        // The total time the gaps show: start delay, laps and any penalty.
+        total[static_cast<size_t>(n - 1)] = l.LapCount > 0 ? l.TotalTime : 0;
     }
     auto laps = [&](int i) { return Lanes(lane[static_cast<size_t>(i - 1)]).LapCount; };
     auto dry = [&](int i) { return Lanes(lane[static_cast<size_t>(i - 1)]).RanDry(); };

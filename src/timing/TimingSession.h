@@ -110,10 +110,6 @@ public:
     int32_t TotalTime = 0;
     bool LowFuelWarningOn = false;
 
-    // The sum of laps 1..LapCount, kept as laps are counted so that the
-    // standings never re-add every lap; RebuildLapSums after editing laps.
-    int64_t LapSum = 0;
-
     // The eight material indices in kind order (driver, car, magnet,
     // weight, voltage, tyre, controller, gear).
     std::array<uint8_t, 8> Materials() const;
@@ -179,8 +175,6 @@ public:
     // is then the lane's fastest.
     void SortLaneLaps(const TLaneFlagSet& lanes);
     void SortLaneLaps();
-    // LapSum of every lane from its laps (after the laps were edited).
-    void RebuildLapSums();
     // Sum of laps 1..LapCount, added up afresh.
     static int64_t SumOfLaps(const TTimingLaneData& lane);
 
@@ -189,8 +183,9 @@ public:
     void ComputeOrdersAndAverages();
     // Practice: by best lap, lanes without laps left out.
     void SortStandingsByBestLap();
-    // Races: most laps first, then the smaller start delay plus lap sum; a
-    // lane that ran dry ranks after every lane that did not.
+    // Races: most laps first, then the smaller TotalTime (start delay, laps
+    // and penalties, as the gaps show it); a lane that ran dry ranks after
+    // every lane that did not.
     void SortStandingsByLaps();
 
     // The fuel model at the start of a race with fuel.

@@ -35,12 +35,6 @@ void TPortAccess::Out(uint16_t port, uint8_t value) const
         m_backend->Out(port, value);
 }
 
-TPortAccess& PortAccess()
-{
-    static TPortAccess instance;
-    return instance;
-}
-
 void InitPortAccess() { PortAccess().Init(); }
 void DonePortAccess() { PortAccess().Done(); }
 bool PortAccessGranted() { return PortAccess().Granted(); }

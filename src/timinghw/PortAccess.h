@@ -65,14 +65,13 @@ private:
     bool m_granted = false;
 };
 
-// The program's port access.
+// The program's port access is one of the timing hardware's lists
+// (TimingHwLists.h); these act on it.
 TPortAccess& PortAccess();
 
 void InitPortAccess();
 void DonePortAccess();
 bool PortAccessGranted();
-// Unrestricted port instructions exist only on an old Windows family.
-constexpr bool DirectPortIO() { return false; }
 uint8_t PortIn(uint16_t port);
 void PortOut(uint16_t port, uint8_t value);
 

@@ -29,7 +29,7 @@ TPortInputLatch::TPortInputLatch(std::vector<TPortPin> pins, TReadPort read)
     m_values.resize(m_ports.size());
 }
 
-void TPortInputLatch::Sample(int64_t nowMs, bool mayDefer)
+bool TPortInputLatch::Sample(int64_t nowMs, bool mayDefer)
 {
     // Read and compared outside the lock: neither a slow read nor a loop
     // holding the lock delays the next sample.
@@ -53,10 +53,11 @@ void TPortInputLatch::Sample(int64_t nowMs, bool mayDefer)
     std::unique_lock lock(m_mutex, std::defer_lock);
     if (mayDefer) {
         if (!lock.try_lock())
-            return;
+            return false;
     } else {
         lock.lock();
     }
+    const bool handedOver = !m_unpublished.empty();
     for (const TActivation& a : m_unpublished) {
         std::deque<int64_t>& pending = m_state[a.pin].pending;
         if (pending.size() >= kMaxPendingActivations)
@@ -68,6 +69,7 @@ void TPortInputLatch::Sample(int64_t nowMs, bool mayDefer)
         m_state[p].active = m_seen[p].active;
         m_state[p].sinceMs = m_seen[p].sinceMs;
     }
+    return handedOver;
 }
 
 std::optional<TPinActivity> TPortInputLatch::Take(const TPortPin& pin)
@@ -101,8 +103,10 @@ int64_t TPortInputLatch::ActivationsTaken() const
     return m_taken;
 }
 
-TPortReaderThread::TPortReaderThread(TPortInputLatch& latch, const IClock& clock, std::function<void()> pause)
-    : m_latch(latch), m_clock(clock), m_pause(std::move(pause)), m_thread([this] { Run(); })
+TPortReaderThread::TPortReaderThread(TPortInputLatch& latch, const IClock& clock, std::function<void()> pause,
+                                     std::function<void()> activated)
+    : m_latch(latch), m_clock(clock), m_pause(std::move(pause)), m_activated(std::move(activated)),
+      m_thread([this] { Run(); })
 {
 }
 
@@ -121,7 +125,8 @@ void TPortReaderThread::Stop()
 void TPortReaderThread::Run()
 {
     while (!m_stop.load(std::memory_order_relaxed)) {
-        m_latch.Sample(m_clock.MonotonicMs(), true);
+        if (m_latch.Sample(m_clock.MonotonicMs(), true) && m_activated)
+            m_activated();
         if (m_pause)
             m_pause();
         else

@@ -50,8 +50,9 @@ public:
 
     // Reads every watched port once and latches what changed, at `nowMs`.
     // With `mayDefer`, what it saw is handed over later when the loop holds
-    // the latch just then: the reader never waits for the loop.
-    void Sample(int64_t nowMs, bool mayDefer = false);
+    // the latch just then: the reader never waits for the loop. True when
+    // it handed over a new activation.
+    bool Sample(int64_t nowMs, bool mayDefer = false);
 
     // The pin's oldest activation not yet taken; without one, the activity
     // still going on (taken again on every call while it lasts); nullopt for
@@ -89,10 +90,13 @@ private:
 
 // Runs Sample on its own thread until stopped: the only work of a session
 // that runs off the GUI thread. `pause` runs between two samples (the
-// wiring decides how long the reader rests; a test can leave it empty).
+// wiring decides how long the reader rests; a test can leave it empty);
+// `activated`, on the reader's thread, after a sample that handed over an
+// activation (the loop waiting for input wakes up).
 class TPortReaderThread {
 public:
-    TPortReaderThread(TPortInputLatch& latch, const IClock& clock, std::function<void()> pause);
+    TPortReaderThread(TPortInputLatch& latch, const IClock& clock, std::function<void()> pause,
+                      std::function<void()> activated = {});
     ~TPortReaderThread();
     TPortReaderThread(const TPortReaderThread&) = delete;
     TPortReaderThread& operator=(const TPortReaderThread&) = delete;
@@ -106,6 +110,7 @@ private:
     TPortInputLatch& m_latch;
     const IClock& m_clock;
     std::function<void()> m_pause;
+    std::function<void()> m_activated;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -6,7 +6,6 @@
 #include "core/MyMath.h"
 #include "core/TimeBase.h"
 #include "timinghw/PortAccess.h"
-#include "timinghw/TimingOutputSetupData.h"
 
 namespace kv {
 
@@ -49,6 +48,15 @@ void TPortOutputQueue::Add(int32_t port, int32_t dueDay, int32_t dueMs, uint8_t 
     m_entries.push_back({port, dueDay, dueMs, dataSet, controlSet, dataClear, controlClear});
 }
 
+void TPortOutputQueue::AddAfter(int32_t ms, int32_t port, uint8_t dataSet, uint8_t controlSet, uint8_t dataClear,
+                                uint8_t controlClear)
+{
+    int32_t day = 0;
+    int32_t msOfDay = 0;
+    DueAfter(*m_time, ms, day, msOfDay);
+    Add(port, day, msOfDay, dataSet, controlSet, dataClear, controlClear);
+}
+
 void TPortOutputQueue::Write(const TPortOutputEntry& e) const
 {
     WritePortMasked(*m_ports, e.Port, e.DataSet, e.ControlSet, e.DataClear, e.ControlClear);
@@ -83,23 +91,9 @@ bool TPortOutputQueue::Take(const TPortOutputEntry& e)
     return true;
 }
 
-void FireOutputSetup(TPortOutputQueue& queue, const TTimingOutputSetup& s, bool on)
+bool OutputsMayWrite(const TPortOutputQueue& queue)
 {
-    if (!MayWrite(queue.Ports()) || !s.Active)
-        return;
-    if (on)
-        WritePortMasked(queue.Ports(), s.Port, s.DataSet, s.ControlSet, s.DataClear, s.ControlClear);
-    else
-        WritePortMasked(queue.Ports(), s.Port, s.DataClear, s.ControlClear, s.DataSet, s.ControlSet);
-    if (s.Duration <= 0)
-        return;
-    int32_t day = 0;
-    int32_t ms = 0;
-    DueAfter(queue.Time(), s.Duration, day, ms);
-    if (on)
-        queue.Add(s.Port, day, ms, s.DataClear, s.ControlClear, s.DataSet, s.ControlSet);
-    else
-        queue.Add(s.Port, day, ms, s.DataSet, s.ControlSet, s.DataClear, s.ControlClear);
+    return MayWrite(queue.Ports());
 }
 
 void WriteOutputNow(const TPortOutputQueue& queue, int32_t port, uint8_t dataSet, uint8_t controlSet,

@@ -8,7 +8,6 @@ namespace kv {
 
 class TPortAccess;
 class TTimeBase;
-struct TTimingOutputSetup;
 
 // Writing output signals to the parallel ports, and the changes that are
 // due later (the opposite change of a signal with a duration).
@@ -16,6 +15,14 @@ struct TTimingOutputSetup;
 // Every output is a read-modify-write of the data register (port) and the
 // control register (port + 2): new = (old | set) & ~clear, so a bit in both
 // masks ends 0 and a bit in neither keeps its value.
+
+// Longer pulses are of no use on a track and would tie up a test for hours.
+constexpr int32_t kMaxOutputDurationMs = 65535;
+
+constexpr int32_t ClampOutputDuration(int32_t ms)
+{
+    return ms < 0 ? 0 : (ms > kMaxOutputDurationMs ? kMaxOutputDurationMs : ms);
+}
 
 // Writes without checking any condition; an address outside 0..0xFFFD is
 // not written.
@@ -53,6 +60,9 @@ public:
     // Appends; the queue grows as needed, so no change is ever dropped.
     void Add(int32_t port, int32_t dueDay, int32_t dueMs, uint8_t dataSet, uint8_t controlSet, uint8_t dataClear,
              uint8_t controlClear);
+    // Appends a change due `ms` from now (kept within 0..kMaxOutputDurationMs).
+    void AddAfter(int32_t ms, int32_t port, uint8_t dataSet, uint8_t controlSet, uint8_t dataClear,
+                  uint8_t controlClear);
     // Writes and removes every entry whose time has come, newest first: of
     // two due entries touching the same bit, the one added first is written
     // last and decides it.
@@ -76,11 +86,9 @@ private:
     std::vector<TPortOutputEntry> m_entries;
 };
 
-// Fires one signal: nothing unless output signals are on (settings),
-// port access is granted and the signal is active. On writes its masks,
-// off writes them with set and clear exchanged; with a duration the
-// opposite change is queued for now + duration (kept within 0..65535 ms).
-void FireOutputSetup(TPortOutputQueue& queue, const TTimingOutputSetup& signal, bool on);
+// Whether outputs reach the pins now: output signals are on (settings)
+// and port access is granted.
+bool OutputsMayWrite(const TPortOutputQueue& queue);
 
 // The editors' live output: writes the masks at once when output signals
 // are on and port access is granted.

@@ -14,16 +14,7 @@ namespace {
 // "done" can't hold the poll.
 constexpr int kMaxSendBytes = 256;
 
-ISerialPorts*& InstalledSerialPorts()
-{
-    static ISerialPorts* ports = nullptr;
-    return ports;
-}
-
 } // namespace
-
-ISerialPorts* SerialPorts() { return InstalledSerialPorts(); }
-void SetSerialPorts(ISerialPorts* ports) { InstalledSerialPorts() = ports; }
 
 int32_t RacecontrolTicksToMs(int32_t ticks)
 {
@@ -166,6 +157,16 @@ void TRacecontrolConnection::FlushRacecontrolInput()
 bool TRacecontrolConnection::IsChannelOpen(int channel) const
 {
     return channel >= 0 && channel < kRacecontrolChannels && m_channels[static_cast<size_t>(channel)].line != nullptr;
+}
+
+std::optional<int64_t> TRacecontrolConnection::MsToNextByte() const
+{
+    std::optional<int64_t> next;
+    for (const TChannel& channel : m_channels)
+        if (channel.line)
+            if (const auto ms = channel.line->MsToNextByte(); ms && (!next || *ms < *next))
+                next = ms;
+    return next;
 }
 
 bool TRacecontrolConnection::AnyEventNew() const

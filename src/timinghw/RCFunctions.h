@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     int32_t RacecontrolTimerTick() { return m_library.RacecontrolTimerTick(); }
 
     bool IsChannelOpen(int channel) const;
+    // The soonest of the open lines' MsToNextByte (ISerialLine).
+    std::optional<int64_t> MsToNextByte() const;
     // The COM ports (1..4) of the lines that went away since the last call,
     // each once; a lost line is closed and polled no more. A port that
     // could not be opened at all never counts as lost.

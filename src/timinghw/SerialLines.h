@@ -26,6 +26,11 @@ public:
     // The line went away while open (a hang-up, an adapter pulled out): it
     // brings nothing from now on.
     virtual bool Lost() const { return false; }
+    // Milliseconds until ReadByte has a byte that no event of the program's
+    // loop announces: 0 for bytes already taken in and waiting, the time
+    // of a simulated box's next word; nullopt when only new input can bring
+    // one (its arrival wakes the loop).
+    virtual std::optional<int64_t> MsToNextByte() const { return std::nullopt; }
 };
 
 class ISerialPorts {
@@ -38,9 +43,8 @@ public:
     virtual std::unique_ptr<ISerialLine> Open(int com) = 0;
 };
 
-// The program's serial ports; nullptr (no port opens) until start-up
-// installs them. The installer keeps ownership.
+// The program's serial ports: those the start-up connected the timing
+// hardware's lists to (TimingHwLists.h); nullptr (no port opens) before.
 ISerialPorts* SerialPorts();
-void SetSerialPorts(ISerialPorts* ports);
 
 } // namespace kv

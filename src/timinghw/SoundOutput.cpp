@@ -48,10 +48,13 @@ void TSoundOutput::PlayTimingSound(const TTimingSound& sound) const
     }
 }
 
-TSoundOutput& SoundOutput()
+void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int event, int index,
+                      TSoundOutput& output)
 {
-    static TSoundOutput instance;
-    return instance;
+    if (pattern < 1 || pattern > patterns.GetCount())
+        return;
+    output.PlayTimingSound(patterns.Item(pattern).Sound(event, index));
 }
+
 
 } // namespace kv

@@ -7,6 +7,7 @@
 namespace kv {
 
 struct TTimingSound;
+class TTimingSoundPatterns;
 
 // Beeps: `Count` tones of `Pitch` Hz and `Duration` ms, with `Pause` ms
 // between two of them (none after the last; a count of 0 plays nothing).
@@ -17,14 +18,6 @@ struct TBeepJob {
     int32_t Pause = 0;
     bool operator==(const TBeepJob&) const = default;
 };
-
-// The ranges a beep is played within (those of the sound editor), so a
-// value from a file never stalls the sound or divides by zero.
-constexpr int32_t kMinBeepPitch = 50;
-constexpr int32_t kMaxBeepPitch = 15000;
-constexpr int32_t kMinBeepMs = 10;
-constexpr int32_t kMaxBeepMs = 1000;
-constexpr int32_t kMaxBeepCount = 5;
 
 // A sound's beeps within those ranges (a count of 0 stays 0).
 TBeepJob BeepJobOf(const TTimingSound& sound);
@@ -72,6 +65,9 @@ private:
     std::string m_folder;
 };
 
-TSoundOutput& SoundOutput();
+// Plays sound (event 1..17, index 1..8) of pattern 1..Count through the
+// sound output; a pattern outside the list plays nothing.
+void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int event, int index,
+                      TSoundOutput& output);
 
 } // namespace kv

@@ -5,6 +5,8 @@
 #include "core/ListHolder.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/PortOutputQueue.h"
+#include "timinghw/SerialLines.h"
+#include "timinghw/SoundOutput.h"
 #include "timinghw/TimingInputSetupData.h"
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
@@ -17,8 +19,11 @@ struct TTimingHwLists {
     std::string defaultName = GMA().GetMessage("ChampionshipsDlg", "Default");
     TTimingAllInputSetups inputSetups{defaultName};
     TAllTimingOutputConfigurations outputConfigs{defaultName};
-    TPortOutputQueue outputQueue{PortAccess(), ProgramTimeBase()};
+    TPortAccess portAccess;
+    TPortOutputQueue outputQueue{portAccess, ProgramTimeBase()};
     TTimingSoundPatterns soundPatterns{defaultName};
+    TSoundOutput soundOutput;
+    ISerialPorts* serialPorts = nullptr;
 };
 
 TListHolder<TTimingHwLists> gLists("ResetTimingHwLists");
@@ -29,6 +34,15 @@ void ResetTimingHwLists()
 {
     TTimingHwLists& l = gLists.Make();
     l.outputConfigs.SetOutputQueue(&l.outputQueue);
+}
+
+void ConnectTimingHwLists(const TTimingHwPlatform& platform)
+{
+    TTimingHwLists& l = gLists.Get();
+    l.portAccess.Install(platform.Ports);
+    l.serialPorts = platform.SerialLines;
+    l.soundOutput.Install(platform.Audio);
+    l.soundOutput.SetWaveFolder(platform.WaveFolder);
 }
 
 TTimingAllInputSetups& TimingAllInputSetups()
@@ -49,6 +63,21 @@ TPortOutputQueue& PortOutputQueue()
 TTimingSoundPatterns& TimingSoundPatterns()
 {
     return gLists.Get().soundPatterns;
+}
+
+TPortAccess& PortAccess()
+{
+    return gLists.Get().portAccess;
+}
+
+TSoundOutput& SoundOutput()
+{
+    return gLists.Get().soundOutput;
+}
+
+ISerialPorts* SerialPorts()
+{
+    return gLists.Get().serialPorts;
 }
 
 } // namespace kv

@@ -322,6 +322,22 @@ void TTimingOutputConfiguration::WriteReport(std::vector<std::string>& list, int
 
 // --- Firing -------------------------------------------------------------------
 
+void FireOutputSetup(TPortOutputQueue& queue, const TTimingOutputSetup& s, bool on)
+{
+    if (!OutputsMayWrite(queue) || !s.Active)
+        return;
+    if (on)
+        WritePortMasked(queue.Ports(), s.Port, s.DataSet, s.ControlSet, s.DataClear, s.ControlClear);
+    else
+        WritePortMasked(queue.Ports(), s.Port, s.DataClear, s.ControlClear, s.DataSet, s.ControlSet);
+    if (s.Duration <= 0)
+        return;
+    if (on)
+        queue.AddAfter(s.Duration, s.Port, s.DataClear, s.ControlClear, s.DataSet, s.ControlSet);
+    else
+        queue.AddAfter(s.Duration, s.Port, s.DataSet, s.ControlSet, s.DataClear, s.ControlClear);
+}
+
 void TTimingOutputConfiguration::FireOne(TPortOutputQueue& queue, TOutputGroup group, int index, bool on) const
 {
     FireOutputSetup(queue, Signal(group, index), on);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "timinghw/NamedItemList.h"
+#include "timinghw/PortOutputQueue.h"
 
 namespace kv {
 
 class TBBuffer;
-class TPortOutputQueue;
 
 // Output signals: for each of 141 slots (one per event, per event and lane,
 // or per event and light) which bits of a parallel port's data register
@@ -30,8 +30,6 @@ constexpr size_t kOutputConfigNameLength = 20;
 constexpr int kStartingLightCount = 5;
 constexpr int kGroupOutputCount = 3;   // outputs of a three-slot group, one per port
 constexpr int kOutputSplitCount = 3;
-// Longer pulses are of no use on a track and would tie up a test for hours.
-constexpr int32_t kMaxOutputDurationMs = 65535;
 constexpr int32_t kDefaultPulseMs = 500;
 
 // The ".koc" file: a version string, then one configuration.
@@ -117,10 +115,11 @@ struct TTimingOutputSetup {
     bool operator==(const TTimingOutputSetup&) const = default;
 };
 
-constexpr int32_t ClampOutputDuration(int32_t ms)
-{
-    return ms < 0 ? 0 : (ms > kMaxOutputDurationMs ? kMaxOutputDurationMs : ms);
-}
+// Fires one signal: nothing unless output signals are on (settings),
+// port access is granted and the signal is active. On writes its masks,
+// off writes them with set and clear exchanged; with a duration the
+// opposite change is queued for now + duration (kept within 0..65535 ms).
+void FireOutputSetup(TPortOutputQueue& queue, const TTimingOutputSetup& signal, bool on);
 
 // A named set of the 141 signals.
 class TTimingOutputConfiguration {

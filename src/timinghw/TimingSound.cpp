@@ -9,7 +9,6 @@
 #include "core/Numbers.h"
 #include "core/Win1252.h"
 #include "timinghw/ExchangeFiles.h"
-#include "timinghw/SoundOutput.h"
 
 namespace kv {
 
@@ -287,14 +286,6 @@ void TTimingSoundPatterns::LoadFromBuffer5(TBBuffer& b)
 void TTimingSoundPatterns::LoadFromBuffer4(TBBuffer& b)
 {
     LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer4(in); });
-}
-
-void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int event, int index,
-                      TSoundOutput& output)
-{
-    if (pattern < 1 || pattern > patterns.GetCount())
-        return;
-    output.PlayTimingSound(patterns.Item(pattern).Sound(event, index));
 }
 
 void StoreSound(TTimingSound& sound, const TTimingSoundEntry& entry)

@@ -11,7 +11,6 @@
 namespace kv {
 
 class TBBuffer;
-class TSoundOutput;
 
 // The sounds that announce timing events: for each of 17 events up to 8
 // sounds (one per lane, or per light for the starting lights), in up to 4
@@ -27,6 +26,14 @@ constexpr int kSoundsPerSetting = 8;
 constexpr int kMaxSoundPatterns = 4;
 constexpr size_t kSoundPatternNameLength = 20;
 constexpr size_t kWaveFileNameLength = 64;
+
+// The ranges a beep is played within (those of the sound editor), so a
+// value from a file never stalls the sound or divides by zero.
+constexpr int32_t kMinBeepPitch = 50;
+constexpr int32_t kMaxBeepPitch = 15000;
+constexpr int32_t kMinBeepMs = 10;
+constexpr int32_t kMaxBeepMs = 1000;
+constexpr int32_t kMaxBeepCount = 5;
 
 // Modes of a sound.
 constexpr uint8_t kSoundModeNone = 0;
@@ -208,13 +215,8 @@ private:
     std::string m_defaultName;
 };
 
-// Plays sound (event 1..17, index 1..8) of pattern 1..Count through the
-// sound output; a pattern outside the list plays nothing.
-void PlayPatternSound(const TTimingSoundPatterns& patterns, int pattern, int event, int index,
-                      TSoundOutput& output);
-
 // Stores the entry into `sound`; a duration or pause outside the beep
-// ranges of SoundOutput.h (10..1000 ms), or a pitch outside 50..15000 Hz,
+// ranges above (10..1000 ms), or a pitch outside 50..15000 Hz,
 // leaves the stored value.
 void StoreSound(TTimingSound& sound, const TTimingSoundEntry& entry);
 

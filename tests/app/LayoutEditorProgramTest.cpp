@@ -37,6 +37,7 @@
 #include "shell/WindowSetups.h"
 #include "shell/ui/MainForm.h"
 #include "support/FormLayout.h"
+#include "support/MainFormParts.h"
 #include "support/RealInput.h"
 #include "timing/ui/TimingWindowLayoutSetupDialog.h"
 #include "timinghw/ui/ManageTimingDlg.h"
@@ -118,7 +119,7 @@ protected:
             ClickAt(dlg->TrackList->viewport(), dlg->TrackList->visualItemRect(dlg->TrackList->item(0)).center());
             ClickAt(dlg->EditBtn);
         });
-        ClickMenu(Main().TracksItem, Main().EditTrackItem);
+        ClickMenu(MenuNamed(Main(), "TracksItem"), ItemNamed(Main(), "EditTrackItem"));
     }
     // Every text of the editor's controls, with the name of its control.
     std::vector<std::pair<std::string, QString>> EditorTexts()
@@ -208,8 +209,8 @@ TEST_F(LayoutEditorProgramTest, AUserBuildsAnOvalUndoesRedoesAndKeepsIt)
     TLayoutEditor& e = Editor();
     ASSERT_TRUE(e.IsOpen());
     EXPECT_TRUE(e.EditorPanel->isVisible());
-    EXPECT_TRUE(Main().TLItems->menuAction()->isVisible());
-    EXPECT_FALSE(Main().FileItem->menuAction()->isEnabled());
+    EXPECT_TRUE(MenuNamed(Main(), "TLItems")->menuAction()->isVisible());
+    EXPECT_FALSE(MenuNamed(Main(), "FileItem")->menuAction()->isEnabled());
     EXPECT_EQ(Main().windowTitle(), QStringLiteral("Brevanta V11.3.1a Oval"));
 
     AddPiece(k.terminal);
@@ -244,9 +245,9 @@ TEST_F(LayoutEditorProgramTest, AUserBuildsAnOvalUndoesRedoesAndKeepsIt)
     Screenshot("editor-en.png");
     ExpectCaptions("English");
     if (std::getenv("KV_SCREENSHOT_DIR")) {
-        ClickAt(Main().menuBar(), Main().menuBar()->actionGeometry(Main().TLItems->menuAction()).center());
+        ClickAt(Main().menuBar(), Main().menuBar()->actionGeometry(MenuNamed(Main(), "TLItems")->menuAction()).center());
         Screenshot("editor-menu-en.png");
-        PressKey(Main().TLItems, Qt::Key_Escape);
+        PressKey(MenuNamed(Main(), "TLItems"), Qt::Key_Escape);
     }
 
     // OK: the loop closes, so only the question to keep the changes comes.
@@ -254,15 +255,15 @@ TEST_F(LayoutEditorProgramTest, AUserBuildsAnOvalUndoesRedoesAndKeepsIt)
     Click("TLOKBtn");
     EXPECT_FALSE(e.IsOpen());
     EXPECT_FALSE(e.EditorPanel->isVisible());
-    EXPECT_TRUE(Main().FileItem->menuAction()->isEnabled());
-    EXPECT_FALSE(Main().TLItems->menuAction()->isVisible());
+    EXPECT_TRUE(MenuNamed(Main(), "FileItem")->menuAction()->isEnabled());
+    EXPECT_FALSE(MenuNamed(Main(), "TLItems")->menuAction()->isVisible());
     for (const MessageRequest& m : responder.messages)
         EXPECT_NE(m.kind, TMsgDlgType::Warning) << m.text;
     EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("Main", "KeepChanges"));
     EXPECT_TRUE(programShowsTrackManager);
     EXPECT_EQ(trackManagerShown, 1) << "OK shows the track manager again";
 
-    ClickMenu(Main().FileItem, Main().SaveDatFileItem);
+    ClickMenu(MenuNamed(Main(), "FileItem"), ItemNamed(Main(), "SaveDatFileItem"));
     EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("Main", "FileSaved"));
     Stop();
     Start();
@@ -287,8 +288,8 @@ TEST_F(LayoutEditorProgramTest, APracticeOrRaceCommandEndsTheEditAndStartsOnTheE
         QAction* item;
         const char* setup;
     };
-    for (const Command& c : {Command{Main().TimingPracticeItem, "kv::TTimingPracticeSetupDlg"},
-                             Command{Main().TimingSimpleRaceItem, "kv::TTimingSimpleRaceDlg"}}) {
+    for (const Command& c : {Command{ItemNamed(Main(), "TimingPracticeItem"), "kv::TTimingPracticeSetupDlg"},
+                             Command{ItemNamed(Main(), "TimingSimpleRaceItem"), "kv::TTimingSimpleRaceDlg"}}) {
         SCOPED_TRACE(c.setup);
         OpenFromTheTracksMenu();
         ASSERT_TRUE(Editor().IsOpen());
@@ -307,7 +308,7 @@ TEST_F(LayoutEditorProgramTest, APracticeOrRaceCommandEndsTheEditAndStartsOnTheE
                 ClickAt(cancel);
         });
         responder.Answer(ModalResult::Yes);
-        ClickMenu(Main().TimingItem, c.item);
+        ClickMenu(MenuNamed(Main(), "TimingItem"), c.item);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }));
         EXPECT_EQ(setupClass, c.setup);
         EXPECT_FALSE(Editor().IsOpen());
@@ -316,8 +317,8 @@ TEST_F(LayoutEditorProgramTest, APracticeOrRaceCommandEndsTheEditAndStartsOnTheE
         ASSERT_EQ(responder.messages.size(), messages + 1);
         EXPECT_EQ(responder.messages.back().text, GMA().GetMessage("Main", "KeepChanges"));
         EXPECT_EQ(trackManagerShown, 0);
-        EXPECT_FALSE(Main().RaceStartFlag);
-        EXPECT_TRUE(Main().FileItem->menuAction()->isEnabled());
+        EXPECT_FALSE(Main().RaceStartFlag());
+        EXPECT_TRUE(MenuNamed(Main(), "FileItem")->menuAction()->isEnabled());
         EXPECT_EQ(Tracks().Items(2).Layout.Track1().GetCount(), pieces + 1) << "the changes are kept";
     }
 }
@@ -346,7 +347,7 @@ TEST_F(LayoutEditorProgramTest, TheTimingOptionsStepAsideForTheTimingWindowLayou
         ClickAt(options->CloseBtn);
         closed = !options->isVisible();
     });
-    ClickMenu(Main().FileItem, Main().ManageTimingItem);
+    ClickMenu(MenuNamed(Main(), "FileItem"), ItemNamed(Main(), "ManageTimingItem"));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(optionsHidden);
     EXPECT_TRUE(optionsBack);

@@ -30,6 +30,7 @@
 #include "shell/ui/MainFunctionDlg.h"
 #include "shell/ui/MainFunctionPanel.h"
 #include "shell/ui/PictureContainerForm.h"
+#include "support/MainFormParts.h"
 #include "support/RealInput.h"
 
 #include <QDialog>
@@ -49,42 +50,42 @@ TEST_F(MainFormTest, DefaultPanelShowsEightButtonsWithCornersAndSpacing)
     TMainForm& f = Start().MainForm();
     const TMainFunctionDefs& defs = MainFunctionDefs();
     ASSERT_EQ(defs.Count(), 10);
-    EXPECT_EQ(f.HomeScreen->ButtonCount(), 8);
-    EXPECT_EQ(f.HomeScreen->Button(3), nullptr);
-    EXPECT_EQ(f.HomeScreen->Button(5), nullptr);
+    EXPECT_EQ(HomeScreenOf(f)->ButtonCount(), 8);
+    EXPECT_EQ(HomeScreenOf(f)->Button(3), nullptr);
+    EXPECT_EQ(HomeScreenOf(f)->Button(5), nullptr);
 
     const int spacing = defs.RowSpacing;
-    const int clientW = f.HomeScreen->width();
-    const int clientH = f.HomeScreen->height();
-    auto rowHeight = [&](int e) { return std::max(f.HomeScreen->Button(e)->height(), f.HomeScreen->Label(e)->height()); };
+    const int clientW = HomeScreenOf(f)->width();
+    const int clientH = HomeScreenOf(f)->height();
+    auto rowHeight = [&](int e) { return std::max(HomeScreenOf(f)->Button(e)->height(), HomeScreenOf(f)->Label(e)->height()); };
     int wMax = 0;
     for (int e = 1; e <= 10; ++e)
-        if (f.HomeScreen->Button(e))
-            wMax = std::max(wMax, f.HomeScreen->Button(e)->width() + f.HomeScreen->Label(e)->width());
+        if (HomeScreenOf(f)->Button(e))
+            wMax = std::max(wMax, HomeScreenOf(f)->Button(e)->width() + HomeScreenOf(f)->Label(e)->width());
 
     // Middle column: one row spacing before every entry, separators included.
     int y = 0;
     for (int e = 1; e <= 8; ++e) {
         y += spacing;
-        THemisphereButton* b = f.HomeScreen->Button(e);
+        THemisphereButton* b = HomeScreenOf(f)->Button(e);
         if (!b)
             continue;
         EXPECT_EQ(b->y(), y) << "entry " << e;
         EXPECT_EQ(b->x(), (clientW - wMax) / 2) << "entry " << e;
-        QLabel* l = f.HomeScreen->Label(e);
+        QLabel* l = HomeScreenOf(f)->Label(e);
         EXPECT_EQ(l->x(), b->x() + b->width() + 8);
         EXPECT_EQ(l->y(), b->y() + (b->height() - l->height()) / 2);
         y += rowHeight(e);
     }
     // Language bottom left, help bottom right.
-    THemisphereButton* lang = f.HomeScreen->Button(9);
-    THemisphereButton* help = f.HomeScreen->Button(10);
+    THemisphereButton* lang = HomeScreenOf(f)->Button(9);
+    THemisphereButton* help = HomeScreenOf(f)->Button(10);
     EXPECT_EQ(lang->x(), 8);
     EXPECT_EQ(lang->y(), clientH - 4 - rowHeight(9));
-    const int helpW = help->width() + 8 + f.HomeScreen->Label(10)->width();
+    const int helpW = help->width() + 8 + HomeScreenOf(f)->Label(10)->width();
     EXPECT_EQ(help->x(), clientW - helpW - 8);
     EXPECT_EQ(help->y(), clientH - 4 - rowHeight(10));
-    EXPECT_EQ(f.HomeScreen->Label(9)->text(), QStringLiteral("Language / Sprache"));
+    EXPECT_EQ(HomeScreenOf(f)->Label(9)->text(), QStringLiteral("Language / Sprache"));
 }
 
 TEST_F(MainFormTest, LayoutFollowsTheWindowSize)
@@ -92,9 +93,9 @@ TEST_F(MainFormTest, LayoutFollowsTheWindowSize)
     TMainForm& f = Start().MainForm();
     f.resize(900, 700);
     QApplication::processEvents();
-    THemisphereButton* help = f.HomeScreen->Button(10);
-    const int helpW = help->width() + 8 + f.HomeScreen->Label(10)->width();
-    EXPECT_EQ(help->x(), f.HomeScreen->width() - helpW - 8);
+    THemisphereButton* help = HomeScreenOf(f)->Button(10);
+    const int helpW = help->width() + 8 + HomeScreenOf(f)->Label(10)->width();
+    EXPECT_EQ(help->x(), HomeScreenOf(f)->width() - helpW - 8);
 }
 
 TEST_F(MainFormTest, WindowDoesNotShrinkBelowTheMinimumClientArea)
@@ -102,8 +103,8 @@ TEST_F(MainFormTest, WindowDoesNotShrinkBelowTheMinimumClientArea)
     TMainForm& f = Start().MainForm();
     f.resize(300, 200);
     QApplication::processEvents();
-    EXPECT_GE(f.HomeScreen->width(), 565);
-    EXPECT_GE(f.HomeScreen->height(), 386);
+    EXPECT_GE(HomeScreenOf(f)->width(), 565);
+    EXPECT_GE(HomeScreenOf(f)->height(), 386);
 }
 
 TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
@@ -112,21 +113,21 @@ TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
     ASSERT_TRUE(ShowActive(&f));
     const TMainFunctionDefs& defs = MainFunctionDefs();
     const int help = defs.Count();
-    QLabel* label = f.HomeScreen->Label(help);
+    QLabel* label = HomeScreenOf(f)->Label(help);
     MoveMouseTo(label);
-    EXPECT_EQ(f.HomeScreen->Highlighted(), help);
-    EXPECT_EQ(f.HomeScreen->Button(help)->FaceColor(), FromBgr(defs.HighlightColor));
+    EXPECT_EQ(HomeScreenOf(f)->Highlighted(), help);
+    EXPECT_EQ(HomeScreenOf(f)->Button(help)->FaceColor(), FromBgr(defs.HighlightColor));
     EXPECT_TRUE(label->font().bold());
     EXPECT_FALSE(label->font().italic());
-    EXPECT_EQ(f.HomeScreen->Button(1)->FaceColor(), FromBgr(defs.ColorOf(1)));
+    EXPECT_EQ(HomeScreenOf(f)->Button(1)->FaceColor(), FromBgr(defs.ColorOf(1)));
 
     // From the label onto its button: the pair stays lit.
-    MoveMouseTo(f.HomeScreen->Button(help));
-    EXPECT_EQ(f.HomeScreen->Highlighted(), help);
+    MoveMouseTo(HomeScreenOf(f)->Button(help));
+    EXPECT_EQ(HomeScreenOf(f)->Highlighted(), help);
 
-    MoveMouseTo(f.HomeScreen, QPoint(1, 1));
-    EXPECT_EQ(f.HomeScreen->Highlighted(), 0);
-    EXPECT_EQ(f.HomeScreen->Button(help)->FaceColor(), FromBgr(defs.ColorOf(help)));
+    MoveMouseTo(HomeScreenOf(f), QPoint(1, 1));
+    EXPECT_EQ(HomeScreenOf(f)->Highlighted(), 0);
+    EXPECT_EQ(HomeScreenOf(f)->Button(help)->FaceColor(), FromBgr(defs.ColorOf(help)));
     EXPECT_FALSE(label->font().bold());
 }
 
@@ -134,7 +135,7 @@ TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
 int GreyedEntry(TMainForm& f, bool greyed)
 {
     for (int e = 1; e <= MainFunctionDefs().Count(); ++e)
-        if (THemisphereButton* b = f.HomeScreen->Button(e); b && b->isEnabled() != greyed)
+        if (THemisphereButton* b = HomeScreenOf(f)->Button(e); b && b->isEnabled() != greyed)
             return e;
     return 0;
 }
@@ -146,7 +147,7 @@ TEST_F(MainFormTest, AGreyedButtonStaysUnlitUnderTheMouse)
     // the track editor's item is greyed here for the test.
     f.FunctionAction(8)->setEnabled(false);
     ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(8, 0));
-    f.HomeScreen->Build();
+    HomeScreenOf(f)->Build();
     ASSERT_TRUE(ShowActive(&f));
     const TMainFunctionDefs& defs = MainFunctionDefs();
     const int greyed = GreyedEntry(f, true);
@@ -154,15 +155,15 @@ TEST_F(MainFormTest, AGreyedButtonStaysUnlitUnderTheMouse)
     ASSERT_NE(greyed, 0);
     ASSERT_NE(usable, 0);
 
-    MoveMouseTo(f.HomeScreen->Button(usable));
-    EXPECT_EQ(f.HomeScreen->Highlighted(), usable);
-    for (QWidget* part : {static_cast<QWidget*>(f.HomeScreen->Button(greyed)),
-                          static_cast<QWidget*>(f.HomeScreen->Label(greyed))}) {
+    MoveMouseTo(HomeScreenOf(f)->Button(usable));
+    EXPECT_EQ(HomeScreenOf(f)->Highlighted(), usable);
+    for (QWidget* part : {static_cast<QWidget*>(HomeScreenOf(f)->Button(greyed)),
+                          static_cast<QWidget*>(HomeScreenOf(f)->Label(greyed))}) {
         MoveMouseTo(part);
-        EXPECT_EQ(f.HomeScreen->Highlighted(), 0) << "the highlight follows the mouse";
-        EXPECT_EQ(f.HomeScreen->Button(greyed)->FaceColor(), FromBgr(defs.ColorOf(greyed)));
-        EXPECT_FALSE(f.HomeScreen->Label(greyed)->font().bold());
-        EXPECT_FALSE(f.HomeScreen->Label(usable)->font().bold());
+        EXPECT_EQ(HomeScreenOf(f)->Highlighted(), 0) << "the highlight follows the mouse";
+        EXPECT_EQ(HomeScreenOf(f)->Button(greyed)->FaceColor(), FromBgr(defs.ColorOf(greyed)));
+        EXPECT_FALSE(HomeScreenOf(f)->Label(greyed)->font().bold());
+        EXPECT_FALSE(HomeScreenOf(f)->Label(usable)->font().bold());
     }
 }
 
@@ -171,11 +172,11 @@ TEST_F(MainFormTest, TheHighlightGoesWhenTheMouseLeavesForTheMenu)
     TMainForm& f = Start().MainForm();
     ASSERT_TRUE(ShowActive(&f));
     const int usable = GreyedEntry(f, false);
-    MoveMouseTo(f.HomeScreen->Label(usable));
-    ASSERT_EQ(f.HomeScreen->Highlighted(), usable);
-    MoveMouseTo(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
-    EXPECT_EQ(f.HomeScreen->Highlighted(), 0);
-    EXPECT_FALSE(f.HomeScreen->Label(usable)->font().bold());
+    MoveMouseTo(HomeScreenOf(f)->Label(usable));
+    ASSERT_EQ(HomeScreenOf(f)->Highlighted(), usable);
+    MoveMouseTo(f.menuBar(), f.menuBar()->actionGeometry(MenuNamed(f, "FileItem")->menuAction()).center());
+    EXPECT_EQ(HomeScreenOf(f)->Highlighted(), 0);
+    EXPECT_FALSE(HomeScreenOf(f)->Label(usable)->font().bold());
 }
 
 // Adds functions in the configuration dialog, opened from the menu, by clicks.
@@ -201,9 +202,9 @@ void AddInConfigurationDialog(TMainForm& f, std::vector<uint8_t> functions)
         ClickAt(dlg->OKBtn);
     });
     poll.start();
-    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
-    ASSERT_TRUE(f.FileItem->isVisible());
-    ClickAt(f.FileItem, f.FileItem->actionGeometry(f.MainFunctionsItem).center());
+    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(MenuNamed(f, "FileItem")->menuAction()).center());
+    ASSERT_TRUE(MenuNamed(f, "FileItem")->isVisible());
+    ClickAt(MenuNamed(f, "FileItem"), MenuNamed(f, "FileItem")->actionGeometry(ItemNamed(f, "MainFunctionsItem")).center());
 }
 
 // Every button and label lies inside the home screen and clear of the others.
@@ -212,11 +213,11 @@ std::vector<std::string> PanelFaults(TMainForm& f)
     std::vector<std::string> faults;
     std::vector<std::pair<int, QRect>> pairs;
     for (int e = 1; e <= MainFunctionDefs().Count(); ++e) {
-        THemisphereButton* b = f.HomeScreen->Button(e);
+        THemisphereButton* b = HomeScreenOf(f)->Button(e);
         if (!b)
             continue;
-        const QRect r = b->geometry().united(f.HomeScreen->Label(e)->geometry());
-        if (!f.HomeScreen->rect().contains(r))
+        const QRect r = b->geometry().united(HomeScreenOf(f)->Label(e)->geometry());
+        if (!HomeScreenOf(f)->rect().contains(r))
             faults.push_back("entry " + std::to_string(e) + " outside the window");
         for (const auto& [other, rect] : pairs)
             if (rect.intersects(r))
@@ -237,7 +238,7 @@ TEST_F(MainFormTest, AddedButtonsGrowTheWindowWithinTheScreen)
     QApplication::processEvents();
 
     ASSERT_EQ(MainFunctionDefs().Count(), count + 2);
-    EXPECT_EQ(f.HomeScreen->ButtonCount(), 10);
+    EXPECT_EQ(HomeScreenOf(f)->ButtonCount(), 10);
     EXPECT_GT(f.height(), before.height());
     EXPECT_TRUE(PanelFaults(f).empty()) << ::testing::PrintToString(PanelFaults(f));
     EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
@@ -260,11 +261,11 @@ TEST_F(MainFormTest, ButtonAndLabelRunTheirFunction)
 {
     TMainForm& f = Start().MainForm();
     responder.Clear();
-    f.HomeScreen->Button(10)->click();  // help
+    HomeScreenOf(f)->Button(10)->click();  // help
     ASSERT_EQ(responder.helpShown.size(), 1u);
     EXPECT_EQ(responder.helpShown[0], 10010);
 
-    QLabel* label = f.HomeScreen->Label(10);
+    QLabel* label = HomeScreenOf(f)->Label(10);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(label, &release);
@@ -274,16 +275,16 @@ TEST_F(MainFormTest, ButtonAndLabelRunTheirFunction)
 TEST_F(MainFormTest, FunctionsAreDispatchedToTheirMenuCommands)
 {
     TMainForm& f = Start().MainForm();
-    EXPECT_EQ(f.FunctionAction(1), f.ChooseLanguageItem);
-    EXPECT_EQ(f.FunctionAction(2), f.HelpItem);
+    EXPECT_EQ(f.FunctionAction(1), ItemNamed(f, "ChooseLanguageItem"));
+    EXPECT_EQ(f.FunctionAction(2), ItemNamed(f, "HelpItem"));
     EXPECT_EQ(f.FunctionAction(3), nullptr);
-    EXPECT_EQ(f.FunctionAction(4), f.SaveDatFileItem);
-    EXPECT_EQ(f.FunctionAction(7), f.ExitItem);
-    EXPECT_EQ(f.FunctionAction(10), f.ManageCarsItem);
-    EXPECT_EQ(f.FunctionAction(20), f.TimingPracticeItem);
-    EXPECT_EQ(f.FunctionAction(21), f.TimingSimpleRaceItem);
-    EXPECT_EQ(f.FunctionAction(22), f.KORaceItem);
-    EXPECT_EQ(f.FunctionAction(27), f.LapTablesItem);
+    EXPECT_EQ(f.FunctionAction(4), ItemNamed(f, "SaveDatFileItem"));
+    EXPECT_EQ(f.FunctionAction(7), ItemNamed(f, "ExitItem"));
+    EXPECT_EQ(f.FunctionAction(10), ItemNamed(f, "ManageCarsItem"));
+    EXPECT_EQ(f.FunctionAction(20), ItemNamed(f, "TimingPracticeItem"));
+    EXPECT_EQ(f.FunctionAction(21), ItemNamed(f, "TimingSimpleRaceItem"));
+    EXPECT_EQ(f.FunctionAction(22), ItemNamed(f, "KORaceItem"));
+    EXPECT_EQ(f.FunctionAction(27), ItemNamed(f, "LapTablesItem"));
     EXPECT_EQ(f.FunctionAction(28), nullptr);
     // Unknown numbers do nothing.
     responder.Clear();
@@ -303,10 +304,10 @@ TEST_F(MainFormTest, MasterDataFormsOpenFromTheMenuAndTheHomeScreen)
     });
     ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(10, 0x808080));
     f.BuildMainFunctionPanel();
-    f.ManageCarsItem->trigger();
-    f.HomeScreen->Button(9)->click();
-    f.ManageMagnetsItem->trigger();
-    f.BasicDataUsageItem->trigger();
+    ItemNamed(f, "ManageCarsItem")->trigger();
+    HomeScreenOf(f)->Button(9)->click();
+    ItemNamed(f, "ManageMagnetsItem")->trigger();
+    ItemNamed(f, "BasicDataUsageItem")->trigger();
     SetModalRunner(previous);
     EXPECT_EQ(opened, (std::vector<std::string>{"kv::TManageCarsDlg", "kv::TManageCarsDlg", "kv::TManageMagnetsDlg",
                                                 "kv::TBasicDataUsageDialog"}));
@@ -327,8 +328,8 @@ TEST_F(MainFormTest, MasterDataFormsGetTheFastLapViewerAndTheProgramsCar)
             car = magnets->Image1->Rendered();
         return 2;
     });
-    p.MainForm().ManageDriversItem->trigger();
-    p.MainForm().ManageMagnetsItem->trigger();
+    ItemNamed(p.MainForm(), "ManageDriversItem")->trigger();
+    ItemNamed(p.MainForm(), "ManageMagnetsItem")->trigger();
     SetModalRunner(previous);
     EXPECT_TRUE(fastLapsUsable);
     const QRect place = p.PictureContainer().PlaceRect(2);
@@ -347,7 +348,7 @@ TEST_F(MainFormTest, ChampionshipsOpenFromTheMenuAndTheirMainFunction)
         opened.push_back(dlg.metaObject()->className());
         return 2;
     });
-    f.ChampionshipsItem->trigger();
+    ItemNamed(f, "ChampionshipsItem")->trigger();
     f.RunMainFunction(24);
     SetModalRunner(previous);
     EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TChampionshipsDialog")));
@@ -364,7 +365,7 @@ TEST_F(MainFormTest, LapTablesOpenFromTheMenuAndTheirMainFunctionOnTrackOne)
             tracks.push_back(viewer->Viewer().Track());
         return 2;
     });
-    f.LapTablesItem->trigger();
+    ItemNamed(f, "LapTablesItem")->trigger();
     f.RunMainFunction(27);
     SetModalRunner(previous);
     EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TLapTableDialog")));
@@ -383,13 +384,13 @@ TEST_F(MainFormTest, TheResultViewersOpenOnTheEditedTrackElseTrackOne)
             opened.emplace_back("results", results->OpenTrack());
         return 2;
     });
-    f.FastLapsItem->trigger();
+    ItemNamed(f, "FastLapsItem")->trigger();
     f.RunMainFunction(26);
     fakeEditor.open = true;
     fakeEditor.trackName = "Club track";
     f.SetHostedEditor(&fakeEditor);
     f.RunMainFunction(25);
-    f.EventsItem->trigger();
+    ItemNamed(f, "EventsItem")->trigger();
     SetModalRunner(previous);
     EXPECT_EQ(opened, (std::vector<std::pair<std::string, int32_t>>{
                           {"fast laps", 1}, {"results", 1}, {"fast laps", 2}, {"results", 2}}));
@@ -424,17 +425,17 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->text().isEmpty()) << name;
     }
-    for (QAction* a : {f.SaveDatFileItem, f.MainFunctionsItem, f.ExitItem, f.InfoItem, f.HelpItem, f.ChampionshipsItem,
-                       f.LapTablesItem, f.FastLapsItem, f.EventsItem})
+    for (QAction* a : {ItemNamed(f, "SaveDatFileItem"), ItemNamed(f, "MainFunctionsItem"), ItemNamed(f, "ExitItem"), ItemNamed(f, "InfoItem"), ItemNamed(f, "HelpItem"), ItemNamed(f, "ChampionshipsItem"),
+                       ItemNamed(f, "LapTablesItem"), ItemNamed(f, "FastLapsItem"), ItemNamed(f, "EventsItem")})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(f.ManageCarsItem->isEnabled());
-    EXPECT_TRUE(f.ManageSectionCountItem->isEnabled());
-    EXPECT_EQ(f.ChooseLanguageItem->text(), QStringLiteral("Language / Sprache..."));
-    EXPECT_EQ(f.ExitItem->data().toInt(), 21020);
-    EXPECT_EQ(f.ManageGearsItem->data().toInt(), 23100);
-    EXPECT_TRUE(f.HomeScreen->Button(7)->isEnabled());   // club race
-    EXPECT_TRUE(f.HomeScreen->Button(6)->isEnabled());   // simple race
-    EXPECT_TRUE(f.HomeScreen->Button(10)->isEnabled());  // help
+    EXPECT_TRUE(ItemNamed(f, "ManageCarsItem")->isEnabled());
+    EXPECT_TRUE(ItemNamed(f, "ManageSectionCountItem")->isEnabled());
+    EXPECT_EQ(ItemNamed(f, "ChooseLanguageItem")->text(), QStringLiteral("Language / Sprache..."));
+    EXPECT_EQ(ItemNamed(f, "ExitItem")->data().toInt(), 21020);
+    EXPECT_EQ(ItemNamed(f, "ManageGearsItem")->data().toInt(), 23100);
+    EXPECT_TRUE(HomeScreenOf(f)->Button(7)->isEnabled());   // club race
+    EXPECT_TRUE(HomeScreenOf(f)->Button(6)->isEnabled());   // simple race
+    EXPECT_TRUE(HomeScreenOf(f)->Button(10)->isEnabled());  // help
 }
 
 TEST_F(MainFormTest, APartsCommandTakesThePlaceOfItsPendingItemAndButton)
@@ -453,38 +454,38 @@ TEST_F(MainFormTest, APartsCommandTakesThePlaceOfItsPendingItemAndButton)
         });
     };
     TMainForm& f = Start().MainForm();
-    EXPECT_TRUE(f.ManageGlobalsItem->isEnabled());
-    EXPECT_EQ(f.ManageGlobalsItem->data().toInt(), 21010);
-    EXPECT_EQ(f.FunctionAction(5), f.ManageGlobalsItem);
-    ASSERT_TRUE(f.HomeScreen->Button(1)->isEnabled());  // track editor options, no longer greyed
-    ClickAt(f.HomeScreen->Button(1));
-    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
-    ASSERT_TRUE(f.FileItem->isVisible());
-    ClickAt(f.FileItem, f.FileItem->actionGeometry(f.ManageGlobalsItem).center());
+    EXPECT_TRUE(ItemNamed(f, "ManageGlobalsItem")->isEnabled());
+    EXPECT_EQ(ItemNamed(f, "ManageGlobalsItem")->data().toInt(), 21010);
+    EXPECT_EQ(f.FunctionAction(5), ItemNamed(f, "ManageGlobalsItem"));
+    ASSERT_TRUE(HomeScreenOf(f)->Button(1)->isEnabled());  // track editor options, no longer greyed
+    ClickAt(HomeScreenOf(f)->Button(1));
+    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(MenuNamed(f, "FileItem")->menuAction()).center());
+    ASSERT_TRUE(MenuNamed(f, "FileItem")->isVisible());
+    ClickAt(MenuNamed(f, "FileItem"), MenuNamed(f, "FileItem")->actionGeometry(ItemNamed(f, "ManageGlobalsItem")).center());
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(owner, &f);
 
     // The rule is asked again when the menu opens and when the buttons are built.
     allowed = false;
     f.BuildMainFunctionPanel();
-    EXPECT_FALSE(f.ManageGlobalsItem->isEnabled());
-    EXPECT_FALSE(f.HomeScreen->Button(1)->isEnabled());
+    EXPECT_FALSE(ItemNamed(f, "ManageGlobalsItem")->isEnabled());
+    EXPECT_FALSE(HomeScreenOf(f)->Button(1)->isEnabled());
     f.RunMainFunction(5);
     EXPECT_EQ(runs, 2);
     allowed = true;
-    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(f.FileItem->menuAction()).center());
-    EXPECT_TRUE(f.ManageGlobalsItem->isEnabled());
-    f.FileItem->hide();
+    ClickAt(f.menuBar(), f.menuBar()->actionGeometry(MenuNamed(f, "FileItem")->menuAction()).center());
+    EXPECT_TRUE(ItemNamed(f, "ManageGlobalsItem")->isEnabled());
+    MenuNamed(f, "FileItem")->hide();
 }
 
 TEST_F(MainFormTest, F1OnAMenuItemShowsItsHelp)
 {
     TMainForm& f = Start().MainForm();
     responder.Clear();
-    f.FileItem->popup(QPoint(0, 0));
-    f.FileItem->setActiveAction(f.ExitItem);
-    QTest::keyClick(f.FileItem, Qt::Key_F1);
-    f.FileItem->hide();
+    MenuNamed(f, "FileItem")->popup(QPoint(0, 0));
+    MenuNamed(f, "FileItem")->setActiveAction(ItemNamed(f, "ExitItem"));
+    QTest::keyClick(MenuNamed(f, "FileItem"), Qt::Key_F1);
+    MenuNamed(f, "FileItem")->hide();
     ASSERT_EQ(responder.helpShown.size(), 1u);
     EXPECT_EQ(responder.helpShown[0], 21020);
 }
@@ -492,16 +493,16 @@ TEST_F(MainFormTest, F1OnAMenuItemShowsItsHelp)
 TEST_F(MainFormTest, CaptionsFollowTheLanguage)
 {
     TMainForm& f = Start().MainForm();
-    EXPECT_EQ(f.FileItem->title(), QString::fromStdString(GMA().GetMessage("GenericReportDlg", "File")));
-    EXPECT_EQ(f.ManageDriversItem->text(), QStringLiteral("Fahrer..."));
-    const QString germanLabel = f.HomeScreen->Label(2)->text();
+    EXPECT_EQ(MenuNamed(f, "FileItem")->title(), QString::fromStdString(GMA().GetMessage("GenericReportDlg", "File")));
+    EXPECT_EQ(ItemNamed(f, "ManageDriversItem")->text(), QStringLiteral("Fahrer..."));
+    const QString germanLabel = HomeScreenOf(f)->Label(2)->text();
 
     GMA().SetCurrentLanguage(1);
     f.RetranslateAll();
-    EXPECT_EQ(f.FileItem->title(), QStringLiteral("File"));
-    EXPECT_EQ(f.ManageDriversItem->text(), QStringLiteral("Drivers..."));
-    EXPECT_EQ(f.HomeScreen->Label(2)->text(), QStringLiteral("Timing Options"));
-    EXPECT_NE(f.HomeScreen->Label(2)->text(), germanLabel);
+    EXPECT_EQ(MenuNamed(f, "FileItem")->title(), QStringLiteral("File"));
+    EXPECT_EQ(ItemNamed(f, "ManageDriversItem")->text(), QStringLiteral("Drivers..."));
+    EXPECT_EQ(HomeScreenOf(f)->Label(2)->text(), QStringLiteral("Timing Options"));
+    EXPECT_NE(HomeScreenOf(f)->Label(2)->text(), germanLabel);
     EXPECT_EQ(program->InfoDlg().PELICORLoadedLabel->text(), QStringLiteral("NOT LOADED"));
 }
 
@@ -515,13 +516,13 @@ TEST_F(MainFormTest, LanguageCommandRetranslatesOnlyOnOk)
     };
     f.SetLanguageDialog(&languageDialog);
     f.RunMainFunction(1);
-    EXPECT_EQ(f.ManageItem->title(), QString::fromStdString(GMA().GetMessageForLanguage(
+    EXPECT_EQ(MenuNamed(f, "ManageItem")->title(), QString::fromStdString(GMA().GetMessageForLanguage(
                                          GMA().GetMessageGroupIndexForName("Main"),
                                          GMA().Group(GMA().GetMessageGroupIndexForName("Main")).GetMessageIndexForName("Manage"),
                                          0)));
     ok = true;
     f.RunMainFunction(1);
-    EXPECT_EQ(f.ManageItem->title(), QStringLiteral("Manage"));
+    EXPECT_EQ(MenuNamed(f, "ManageItem")->title(), QStringLiteral("Manage"));
 }
 
 TEST_F(MainFormTest, LanguageButtonRebuildsThePanelUnderItsOwnClick)
@@ -532,25 +533,25 @@ TEST_F(MainFormTest, LanguageButtonRebuildsThePanelUnderItsOwnClick)
         return true;
     };
     f.SetLanguageDialog(&languageDialog);
-    THemisphereButton* language = f.HomeScreen->Button(9);
+    THemisphereButton* language = HomeScreenOf(f)->Button(9);
     QTest::mouseClick(language, Qt::LeftButton, {}, language->rect().center());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(f.HomeScreen->ButtonCount(), 8);
-    EXPECT_NE(f.HomeScreen->Button(9), nullptr);
-    EXPECT_EQ(f.HomeScreen->Label(10)->text(), QStringLiteral("Help"));
-    EXPECT_EQ(f.HomeScreen->findChildren<THemisphereButton*>().size(), 8);
+    EXPECT_EQ(HomeScreenOf(f)->ButtonCount(), 8);
+    EXPECT_NE(HomeScreenOf(f)->Button(9), nullptr);
+    EXPECT_EQ(HomeScreenOf(f)->Label(10)->text(), QStringLiteral("Help"));
+    EXPECT_EQ(HomeScreenOf(f)->findChildren<THemisphereButton*>().size(), 8);
 }
 
 TEST_F(MainFormTest, ShowsTheHomeScreenWithTheEditorMenuHidden)
 {
     TMainForm& f = Start().MainForm();
-    EXPECT_FALSE(f.TLItems->menuAction()->isVisible());
-    EXPECT_TRUE(f.FileItem->menuAction()->isEnabled());
-    EXPECT_TRUE(f.HomeScreen->Button(1)->isVisible());
-    f.HomeScreen->HideAll();
-    EXPECT_FALSE(f.HomeScreen->Button(1)->isVisible());
+    EXPECT_FALSE(MenuNamed(f, "TLItems")->menuAction()->isVisible());
+    EXPECT_TRUE(MenuNamed(f, "FileItem")->menuAction()->isEnabled());
+    EXPECT_TRUE(HomeScreenOf(f)->Button(1)->isVisible());
+    HomeScreenOf(f)->HideAll();
+    EXPECT_FALSE(HomeScreenOf(f)->Button(1)->isVisible());
     f.ShowHomeScreen();
-    EXPECT_TRUE(f.HomeScreen->Button(1)->isVisible());
+    EXPECT_TRUE(HomeScreenOf(f)->Button(1)->isVisible());
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 #include "results/Championships.h"
 #include "results/ui/ChampionshipsDialog.h"
 #include "shell/ui/MainForm.h"
+#include "support/MainFormParts.h"
 #include "support/ManualClock.h"
 #include "core/ui/WindowPlacement.h"
 #include "support/FormLayout.h"
@@ -91,8 +92,9 @@ protected:
         MasterData().Drivers().Add("Anna");
         MasterData().Drivers().Add("Bert");
         Tracks().Items(1).Lanes = 2;
+        // Each pass is a millisecond of the manual clock: no pass waits.
         timing->Platform = [this] {
-            return TSessionPlatform{time.base, &serial, ports, nullptr, [this] { time.clock.Advance(1); }};
+            return TSessionPlatform{time.base, &serial, ports, nullptr, [this] { time.clock.Advance(1); }, {}, 0};
         };
         m_previousRunner = SetModalRunner([this](QDialog& d) { return OnModal(d); });
     }
@@ -232,7 +234,7 @@ protected:
             });
             return dialog->exec();
         });
-        ClickMenu(Main().TimingItem, Main().ChampionshipsItem);
+        ClickMenu(MenuNamed(Main(), "TimingItem"), ItemNamed(Main(), "ChampionshipsItem"));
         SetModalRunner(scripted);
     }
     // Anna first and Bert second, with the points of those places.
@@ -269,7 +271,7 @@ TEST_F(RaceProgramTest, ASimpleRaceFromTheMenuRunsAgainOnRepeatAndIsStored)
     LaneSetupStep(4);
     // The first race is left with Repeat, the second with Close.
     FinalStandingsStep([this] { return heatsEnded == 1 ? Window().RepeatBtn : Window().BreakBtn; });
-    ClickMenu(Main().TimingItem, Main().TimingSimpleRaceItem);
+    ClickMenu(MenuNamed(Main(), "TimingItem"), ItemNamed(Main(), "TimingSimpleRaceItem"));
 
     EXPECT_EQ(heatsEnded, 2);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "kv::TTimingSimpleRaceDlg"), 2);
@@ -291,7 +293,7 @@ TEST_F(RaceProgramTest, ASimpleRaceFromTheMenuRunsAgainOnRepeatAndIsStored)
 TEST_F(RaceProgramTest, AKnockOutRaceFromTheMenuStoresTheWins)
 {
     KnockOutRaceSteps();
-    ClickMenu(Main().TimingItem, Main().KORaceItem);
+    ClickMenu(MenuNamed(Main(), "TimingItem"), ItemNamed(Main(), "KORaceItem"));
 
     // Two heats decide the race (lane 1 wins both), then the race result.
     EXPECT_EQ(heatsEnded, 2);
@@ -318,7 +320,7 @@ TEST_F(RaceProgramTest, TheLayoutEditorsPreviewIsOnTopAndTheOptionsStepAside)
     SimpleRaceSetupStep("2");
     LaneSetupStep(3);
     FinalStandingsStep([this] { return Window().BreakBtn; });
-    ClickMenu(Main().TimingItem, Main().TimingSimpleRaceItem);
+    ClickMenu(MenuNamed(Main(), "TimingItem"), ItemNamed(Main(), "TimingSimpleRaceItem"));
     ASSERT_EQ(heatsEnded, 1);
     ASSERT_FALSE(Window().isVisible());
     ASSERT_FALSE(Window().TrackLabel->text().isEmpty()) << "the race's header";
@@ -368,7 +370,7 @@ TEST_F(RaceProgramTest, TheLayoutEditorsPreviewIsOnTopAndTheOptionsStepAside)
         SaveScreenIfAsked("LayoutEditorWithPreview");
         ClickAt(editor.CloseBtn);
     };
-    ClickMenu(Main().FileItem, Main().ManageTimingItem);
+    ClickMenu(MenuNamed(Main(), "FileItem"), ItemNamed(Main(), "ManageTimingItem"));
     EXPECT_TRUE(editorSeen);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "kv::TManageTimingDlg"), 1);
 }
@@ -414,7 +416,7 @@ TEST_F(RaceProgramTest, AClubRaceFromTheMenuRunsEveryHeatOfThePlanAndIsStored)
     steps["kv::TTimingClubRaceResultDialog"] = [](QDialog& d) {
         ClickAt(static_cast<TTimingClubRaceResultDialog&>(d).CloseBtn);
     };
-    ClickMenu(Main().TimingItem, Main().ClubRaceItem);
+    ClickMenu(MenuNamed(Main(), "TimingItem"), ItemNamed(Main(), "ClubRaceItem"));
 
     EXPECT_EQ(setups, 2);
     EXPECT_EQ(heatsEnded, 2);
@@ -458,8 +460,8 @@ TEST_F(RaceProgramTest, TheTimingWizardTakesThePlaceOfTheSetUps)
         return TWizardAnswer::Done;
     };
     FinalStandingsStep([this] { return Window().BreakBtn; });
-    ClickMenu(Main().TimingItem, Main().TimingPracticeItem);
-    ClickMenu(Main().TimingItem, Main().TimingSimpleRaceItem);
+    ClickMenu(MenuNamed(Main(), "TimingItem"), ItemNamed(Main(), "TimingPracticeItem"));
+    ClickMenu(MenuNamed(Main(), "TimingItem"), ItemNamed(Main(), "TimingSimpleRaceItem"));
 
     EXPECT_EQ(modes, (std::vector<int>{kWizardModePractice, kWizardModeSimpleRace}));
     EXPECT_EQ(shown, std::vector<std::string>{"kv::TTimingSessionResultDialog"});

@@ -82,6 +82,8 @@ protected:
     // Where the program's timing commands find their sessions' parts: a
     // test may run them on its own platform or wizard.
     std::shared_ptr<TTimingCommandsPlace> timing = std::make_shared<TTimingCommandsPlace>();
+    // The machine main() would hand the program (none: no ports, no sound).
+    TProgramPlatform platform;
     std::unique_ptr<TProgram> program;
     int closeGoesAheadCalls = 0;
 };

@@ -22,6 +22,7 @@
 #include "shell/ui/InfoDlg.h"
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainForm.h"
+#include "support/MainFormParts.h"
 #include "support/RealInput.h"
 #include "timing/ui/RaceUiAdapter.h"
 #include "timinghw/WhenModalOpens.h"
@@ -194,7 +195,7 @@ TEST_F(StartupTest, HooksRunAtTheirStepsAndTheFirstStartPathOnlyOnce)
         h.fireProgramStart = [&calls] { calls.push_back("start signals"); };
         h.lateForms.push_back([&calls](TLongLivedForms&, TMainForm& main) {
             // The captions are set before the late forms are made.
-            calls.push_back(main.FileItem->title().isEmpty() ? "late forms, no captions" : "late forms");
+            calls.push_back(MenuNamed(main, "FileItem")->title().isEmpty() ? "late forms, no captions" : "late forms");
         });
     };
     Start();

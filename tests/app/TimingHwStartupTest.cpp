@@ -39,7 +39,7 @@ protected:
 TEST_F(TimingHwStartupTest, SimulatedBankGrantsAccessUntilTheCloseGoesAhead)
 {
     TSimulatedPortBank bank(clock);
-    PortAccess().Install(&bank);
+    platform.TimingHw.Ports = &bank;
     Start();
     EXPECT_TRUE(PortAccessGranted());
     EXPECT_EQ(PortLine(), Msg("LOADED"));
@@ -61,7 +61,7 @@ TEST_F(TimingHwStartupTest, MachineWithoutParallelPortsStartsWithoutAccess)
     TPpdevPortIo ppdev(proc.Path(), dev.Path());
     TRawPortIo raw(dev.File("port"), false);
     TSystemPortIo machine(ppdev, raw);
-    PortAccess().Install(&machine);
+    platform.TimingHw.Ports = &machine;
     Start();
     EXPECT_TRUE(program->MainForm().isVisible());
     EXPECT_FALSE(PortAccessGranted());
@@ -94,7 +94,7 @@ TEST_F(TimingHwStartupTest, InputSetupsStartFreshAndComeBackFromTheDataFile)
 TEST_F(TimingHwStartupTest, ProgramStartSignalsFireAfterPortAccessAndProgramEndOnlyWhenTheCloseGoesAhead)
 {
     TSimulatedPortBank bank(clock);
-    PortAccess().Install(&bank);
+    platform.TimingHw.Ports = &bank;
     // The program's own end step, in place of the fixture's counter.
     adjustHooks = [](TStartupHooks& hooks) { hooks.fireProgramEnd = ProgramStartupHooks().fireProgramEnd; };
     Start();

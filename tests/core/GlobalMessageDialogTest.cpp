@@ -44,6 +44,15 @@ protected:
         return box.ShowMessage(r);
     }
 
+    // Return; a box that ignored it is closed, answering Cancel, so that
+    // the test fails instead of waiting for ever.
+    void ReturnThenClose()
+    {
+        test::PressKey(&box, Qt::Key_Return);
+        if (box.isVisible())
+            box.close();
+    }
+
     TGlobalMessageDialog box;
 };
 
@@ -94,6 +103,44 @@ INSTANTIATE_TEST_SUITE_P(GlobalMessageDialog, MessageButtons,
                          ::testing::Values(ButtonCase{"YesBtn", 6}, ButtonCase{"NoBtn", 7}, ButtonCase{"OKBtn", 1},
                                            ButtonCase{"CancelBtn", 2}),
                          [](const auto& info) { return std::string(info.param.button); });
+
+// Return answers every message with its default, OK where it shows and Yes
+// in a question, even when the message before was answered otherwise.
+struct ReturnCase {
+    const char* name;
+    uint32_t buttons;
+    const char* answeredBefore;
+    int result;
+};
+
+class ReturnKey : public GlobalMessageDialogTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnKey, AnswersWithTheDefaultButton)
+{
+    const ReturnCase& c = GetParam();
+    const char* before = c.answeredBefore;
+    Answer(Question(c.buttons), [this, before] { test::ClickAt(box.findChild<QPushButton*>(before)); });
+    EXPECT_EQ(Answer(Question(c.buttons), [this] { ReturnThenClose(); }), c.result);
+    EXPECT_FALSE(box.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GlobalMessageDialog, ReturnKey,
+    ::testing::Values(ReturnCase{"OK", MsgButtons::OK, "OKBtn", ModalResult::OK},
+                      ReturnCase{"YesNo", MsgButtons::YesNo, "NoBtn", ModalResult::Yes},
+                      ReturnCase{"OKCancel", MsgButtons::OKCancel, "CancelBtn", ModalResult::OK},
+                      ReturnCase{"YesNoCancelHelp", 0x40B, "CancelBtn", ModalResult::Yes}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GlobalMessageDialogTest, ReturnOnAButtonTabbedToAnswersWithThatButton)
+{
+    EXPECT_EQ(Answer(Question(MsgButtons::YesNo),
+                     [this] {
+                         test::PressKey(&box, Qt::Key_Tab);
+                         ReturnThenClose();
+                     }),
+              ModalResult::No);
+}
 
 TEST_F(GlobalMessageDialogTest, EscapeAndTheCloseBoxAnswerCancel)
 {

@@ -160,6 +160,41 @@ TEST(JpegFile, MemoryPictureReadsAsTheFileDoes)
     EXPECT_EQ(image.Width(), 40);
 }
 
+// libjpeg writes the lines straight into the picture, four bytes a pixel:
+// the fourth must not stay in the colours, also not in a grey picture's.
+TEST(JpegFile, EveryPixelReadHoldsOnlyItsColour)
+{
+    const TJpegRowSource grey = [](int32_t y, uint8_t* rgb) {
+        for (int32_t x = 0; x < 48; ++x)
+            rgb[x * 3] = rgb[x * 3 + 1] = rgb[x * 3 + 2] = static_cast<uint8_t>(y * 8);
+    };
+    for (const bool progressive : {false, true}) {
+        TPixelImage image;
+        const std::vector<uint8_t> halves = EncodeJpeg(48, 30, 95, progressive, HalfAndHalf(48));
+        ASSERT_TRUE(DecodeJpeg(halves.data(), halves.size(), image)) << progressive;
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 48; ++x)
+                ASSERT_EQ(image.Pixel(x, y) >> 24, 0u) << x << "," << y;
+        EXPECT_TRUE(Near(image.Pixel(2, 15), 255, 0, 0));
+        EXPECT_TRUE(Near(image.Pixel(45, 15), 0, 0, 255));
+        const std::vector<uint8_t> ramp = EncodeJpeg(48, 30, 95, progressive, grey);
+        ASSERT_TRUE(DecodeJpeg(ramp.data(), ramp.size(), image)) << progressive;
+        EXPECT_EQ(image.Pixel(10, 0) >> 24, 0u);
+        EXPECT_TRUE(Near(image.Pixel(10, 20), 160, 160, 160));
+        EXPECT_TRUE(Near(image.Pixel(10, 29), 232, 232, 232));
+    }
+    // The picture read is a picture like any other: drawing on it inverts.
+    TPixelImage image;
+    const std::vector<uint8_t> bytes = EncodeJpeg(48, 30, 95, false, HalfAndHalf(48));
+    ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), image));
+    const TColor before = image.Pixel(5, 5);
+    image.SetPenMode(TPenMode::Not);
+    image.SetBrush(0x123456);
+    image.FillRect({0, 0, 10, 10});
+    EXPECT_EQ(image.Pixel(5, 5), ~before & 0x00FFFFFFu);
+    EXPECT_EQ(image.Pixel(20, 20) >> 24, 0u);
+}
+
 TEST(JpegFile, APictureCutShortIsRefused)
 {
     for (const bool progressive : {false, true}) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Errors.h"
 #include "core/MyMath.h"
 
@@ -74,6 +76,15 @@ TEST(TPixelImage, DrawsShapesPixelByPixel)
     poly.SetBrush(0xFF0000);
     poly.Polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
     EXPECT_EQ(CountPixels(poly, 0xFF0000), 16);
+}
+
+TEST(TPixelImage, APictureTakesPixelsOnlyOfItsSize)
+{
+    TPixelImage image(2, 1, std::vector<TColor>{0x010203, 0x040506});
+    EXPECT_EQ(image.Pixel(0, 0), 0x010203u);
+    EXPECT_EQ(image.Pixel(1, 0), 0x040506u);
+    EXPECT_THROW(TPixelImage(2, 2, std::vector<TColor>{1, 2, 3}), ERangeError);
+    EXPECT_THROW(TPixelImage(-1, 0, std::vector<TColor>{}), ERangeError);
 }
 
 TEST(TPixelImage, TheNotModeInvertsEveryPixelOfAShapeOnce)

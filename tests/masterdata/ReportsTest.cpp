@@ -15,8 +15,6 @@ namespace {
 // Tracks "Oval" and "Kurs" hold their records with driver 2, "Berg" with driver 1.
 class FakeTrackRecords final : public ITrackRecordLookup {
 public:
-    FakeTrackRecords() { SetTrackRecordLookup(this); }
-    ~FakeTrackRecords() override { SetTrackRecordLookup(nullptr); }
     std::vector<std::string> TracksWithRecordOf(TMasterDataKind kind, int index) const override
     {
         if (kind != TMasterDataKind::Driver)
@@ -59,7 +57,7 @@ TEST_F(Reports, DriversListTheTracksWhereTheyHoldTheRecord)
 {
     ASSERT_TRUE(Drivers().Change(1, "Anna"));
     ASSERT_TRUE(Drivers().Add("Bert"));
-    BuildDriversReport(report);
+    BuildDriversReport(report, tracks);
     EXPECT_EQ(report.Header, (std::vector<std::string>{"Drivers", ""}));
     EXPECT_EQ(report.HeaderStyles, (std::vector<uint8_t>{ReportStyle::Bold, ReportStyle::Bold}));
     EXPECT_EQ(Titles(report), (std::vector<std::string>{"Name", "Lap Record on Track"}));
@@ -74,7 +72,7 @@ TEST_F(Reports, CarsShowMileageInKilometresAndTheirType)
     ASSERT_TRUE(CarTypes().Add("GT"));
     ASSERT_TRUE(Cars().Change(1, "Alpha", "Chassis", "Motor", true, 12600));
     Cars().Items(1).CarType = 1;
-    BuildCarsReport(report);
+    BuildCarsReport(report, tracks);
     EXPECT_EQ(Titles(report), (std::vector<std::string>{"Name", "Chassis", "Motor", "Mileage [km]", "Car Type",
                                                         "Lap Record on Track"}));
     EXPECT_EQ(report.Column(4).Kind, ReportColumnKind::Integer);
@@ -96,24 +94,24 @@ TEST_F(Reports, CarTypesListTheirCars)
 
 TEST_F(Reports, TyresVoltagesControllersGearsMagnetsWeights)
 {
-    BuildTyresReport(report);
+    BuildTyresReport(report, tracks);
     EXPECT_EQ(Titles(report)[2], "Width [mm]");
     EXPECT_EQ(Row(report, 1)[2], "10.00");
     TGenericReport volts(ReportOutput::Printer, "");
-    BuildVoltagesReport(volts);
+    BuildVoltagesReport(volts, tracks);
     EXPECT_EQ(Row(volts, 1)[0], "14.80 V");
     EXPECT_EQ(volts.Column(1).Alignment, ReportAlign::Right);
     TGenericReport gears(ReportOutput::Printer, "");
-    BuildGearsReport(gears);
+    BuildGearsReport(gears, tracks);
     EXPECT_EQ(Row(gears, 1)[1], "11");
     EXPECT_EQ(Row(gears, 1)[2], "45");
     Magnets().Items(1).Values[0] = 12;
     TGenericReport magnets(ReportOutput::Printer, "");
-    BuildMagnetsReport(magnets);
+    BuildMagnetsReport(magnets, tracks);
     EXPECT_EQ(Row(magnets, 1)[1], "1200");
     Weights().Items(1).Values[0] = 25;
     TGenericReport weights(ReportOutput::Printer, "");
-    BuildWeightsReport(weights);
+    BuildWeightsReport(weights, tracks);
     EXPECT_EQ(Row(weights, 1)[1], "2.5");
 }
 

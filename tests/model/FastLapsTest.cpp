@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"fewAppended", 80, 70, 4}, SortCase{"allTies", 30, 0, 1},
                       SortCase{"orderedFrontManyTies", 50, 49, 2}, SortCase{"empty", 0, 0, 3},
                       SortCase{"single", 1, 0, 3}, SortCase{"oneAppendedAmongFewTimes", 300, 299, 3},
-                      SortCase{"oneAppendedAllTies", 40, 39, 1}, SortCase{"twoRecords", 2, 1, 2}),
+                      SortCase{"oneAppendedAllTies", 40, 39, 1}, SortCase{"twoRecords", 2, 1, 2},
+                      SortCase{"oneAppendedMostlyDistinct", 400, 399, 300},
+                      SortCase{"oneAppendedLongRuns", 400, 399, 7}),
     [](const auto& info) { return info.param.name; });
 
 // Laps stored one by one into a sorted table, as the end of a session

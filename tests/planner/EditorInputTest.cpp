@@ -104,6 +104,65 @@ TEST_F(EditorInputTest, TheZoomModesAndScrollBarsChangeTheView)
     EXPECT_FALSE(editor->TLScrollVert->isVisible());
 }
 
+namespace {
+
+// Dragging the room (false: a room beside the layout, true: a room around it).
+class RoomDragTest : public EditorInputTest, public ::testing::WithParamInterface<bool> {
+protected:
+    std::pair<int32_t, int32_t> RoomCorner()
+    {
+        int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+        oval->FloorPlan.GetBounds(minX, minY, maxX, maxY);
+        return {minX, minY};
+    }
+};
+
+} // namespace
+
+// The room widens the view box, yet the view stays still while it is
+// dragged: the track keeps its place on the screen and the spot grabbed
+// stays under the mouse. After the release the view fits the room again.
+TEST_P(RoomDragTest, TheViewStaysStillAndTheGrabbedSpotFollowsTheMouse)
+{
+    BuildOval();
+    TFloorPlanPolygon& room = oval->FloorPlan.AddPolygon(kFloorPlanRect);
+    if (GetParam()) {
+        TFloorPlanPolygon around;
+        for (const auto& [x, y] : {std::pair{-20000, -20000}, {-20000, 20000}, {20000, 20000}, {20000, -20000}})
+            around.AddPoint(x, y);
+        room.Assign(around);
+    } else {
+        room.MoveBy(3000, 1000);
+    }
+    OpenOval();
+    Click("MoveFloorplanBtn");
+    const TViewFractions before = TViewFractions::Of(View());
+    QWidget* picture = editor->TLLayoutImg;
+    const QPoint from(picture->width() / 2 - 125, picture->height() / 2);
+    const TLayoutPos grabbed = PixelToLayout(View(), from.x(), from.y());
+    const auto corner = RoomCorner();
+    const QPoint track = PixelOf(static_cast<float>(O().StartX), static_cast<float>(O().StartY));
+    PressAt(picture, from, Qt::LeftButton);
+    QPoint at = from;
+    for (int step = 1; step <= 10; ++step) {
+        at += QPoint(25, 0);
+        MoveHeldTo(picture, at);
+        const QPoint trackNow = PixelOf(static_cast<float>(O().StartX), static_cast<float>(O().StartY));
+        EXPECT_LE((trackNow - track).manhattanLength(), 1) << "step " << step;
+        const auto moved = RoomCorner();
+        const QPoint spot = PixelOf(grabbed.X + static_cast<float>(moved.first - corner.first),
+                                    grabbed.Y + static_cast<float>(moved.second - corner.second));
+        EXPECT_LE((spot - at).manhattanLength(), 1) << "step " << step;
+        EXPECT_EQ(moved.second, corner.second) << "step " << step;
+    }
+    ReleaseAt(picture, at, Qt::LeftButton);
+    EXPECT_GT(RoomCorner().first, corner.first);
+    EXPECT_EQ(TViewFractions::Of(View()), before);
+    SaveScreenshotIfAsked(window, std::string("EditorRoomDragged-") + (GetParam() ? "around" : "beside"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomDragTest, ::testing::Values(false, true));
+
 TEST_F(EditorInputTest, DraggingMovesTheLayoutAndEscapePutsItBack)
 {
     BuildOval();
@@ -257,6 +316,34 @@ TEST_F(EditorInputTest, TheBalanceButtonMakesAPairOfStraightsChangeovers)
     EXPECT_EQ(P(8).SectionId, x200->Id);
     EXPECT_EQ(P(9).SectionId, straight->Id);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A second balance finds no pair better than the one placed: the user is
+// told so, and the layout and the undo steps stay as they are.
+TEST_F(EditorInputTest, BalancingWithNoBetterPairSaysSoAndChangesNothing)
+{
+    Kind(SectionKind::StraightChangeover, 0, 1, 200, "X200");
+    PutO(straight);
+    PutON(r1, 6);
+    PutON(straight, 2);
+    PutON(r1, 6);
+    PutO(straight);
+    OpenOval();
+    Click("EvenBtn");
+    ASSERT_TRUE(ui.messages.empty());
+    const std::vector<std::string> balanced = Chain();
+    const int undoSteps = editor->Session().UndoRing().Last();
+    for (int language : {1, 0}) {
+        GMA().SetCurrentLanguage(language);
+        ui.messages.clear();
+        Click("EvenBtn");
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Planner", "NoBetterBalance")});
+        EXPECT_EQ(Chain(), balanced);
+        EXPECT_EQ(editor->Session().UndoRing().Last(), undoSteps);
+    }
+    GMA().SetCurrentLanguage(1);
+    EXPECT_EQ(GMA().GetMessage("Planner", "NoBetterBalance"),
+              "No pair of changeovers makes the lane lengths more equal. The layout stays as it is.");
 }
 
 TEST_F(EditorInputTest, BalancingTooFewPiecesFromTheMenuSaysSoAndChangesNothing)

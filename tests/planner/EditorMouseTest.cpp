@@ -117,17 +117,18 @@ TEST_F(EditorMouseTest, DraggingTheFloorPlanMovesItByTheMousesDistance)
     const auto start = roomLeft();
     int32_t x = 300;
     const int32_t y = 300;
+    const TLayoutPos grabbed = PixelToLayout(session->Context(), x, y);
+    const TViewFractions view = TViewFractions::Of(session->Context());
     m.Press(At(x, y, true));
-    // Each step moves the room by what the mouse covered in the view the
-    // step began in, however the redraw refits the view around the room.
-    double expectedX = start.first;
+    // The view stays as it is while the room moves (the picture's pixels
+    // keep their places), and the room moves by what the mouse covered
+    // since the press.
     for (int step = 0; step < 10; ++step) {
-        const TLayoutPos from = PixelToLayout(session->Context(), x, y);
-        const TLayoutPos to = PixelToLayout(session->Context(), x + 25, y);
-        expectedX += RoundHalfEven(to.X - from.X);
         x += 25;
         EXPECT_TRUE(m.Move(At(x, y, true)).Drawn);
-        EXPECT_EQ(roomLeft().first, expectedX) << "step " << step;
+        const TLayoutPos at = PixelToLayout(session->Context(), x, y);
+        EXPECT_NEAR(PixelToLayout(session->Context(), 300, y).X, grabbed.X, 0.5f) << "step " << step;
+        EXPECT_NEAR(roomLeft().first, start.first + RoundHalfEven(at.X - grabbed.X), 1) << "step " << step;
         EXPECT_EQ(roomLeft().second, start.second) << "step " << step;
     }
     // Holding still moves nothing more.
@@ -137,6 +138,8 @@ TEST_F(EditorMouseTest, DraggingTheFloorPlanMovesItByTheMousesDistance)
     EXPECT_EQ(roomLeft(), moved);
     m.Release(At(x, y));
     EXPECT_EQ(roomLeft(), moved);
+    // After the release the view fits the room where it now lies.
+    EXPECT_EQ(TViewFractions::Of(session->Context()), view);
 }
 
 TEST_F(EditorMouseTest, EscapeWithoutADragKeepsWhereTheModeBegan)

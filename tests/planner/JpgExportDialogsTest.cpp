@@ -1,8 +1,10 @@
 // The JPG export: its size dialog and the batch-export options driven by
 // real input, and the editor's command writing a picture that libjpeg
 // reads back with the layout's size and colours.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QTest>
 #include <QLabel>
 #include <QSlider>
 #include <QTreeView>
@@ -140,6 +142,70 @@ TEST_F(JpgDialogTest, BatchOptionsAreStoredWhenTheDialogCloses)
     EXPECT_EQ(again.result(), ModalResult::Cancel);
     EXPECT_FALSE(KVGlobals().BatchIndexFile) << "Cancel stores the settings too";
     EXPECT_EQ(again.IndexFileName(), QString());
+}
+
+// A picture size above the largest one is refused while the dialog stays
+// open with everything that was typed; a size that fits then goes through.
+TEST_F(JpgDialogTest, ATooLargeSizeKeepsTheDialogOpenWithWhatWasTyped)
+{
+    for (const auto& [width, height] : {std::pair{"99999", "300"}, std::pair{"600", "10001"}}) {
+        TSaveTrackLibBatchDialog dlg;
+        ASSERT_TRUE(ShowActive(&dlg));
+        if (!dlg.SaveJPGsCheck->isChecked())
+            Tick(dlg.SaveJPGsCheck);
+        if (!dlg.IndexFileCheck->isChecked())
+            Tick(dlg.IndexFileCheck);
+        TypeOver(dlg.IndexFileNameEdit, QStringLiteral("tracks.txt"));
+        Pick(dlg.SeparatorRadio, TSaveTrackLibBatchDialog::Space);
+        Tick(dlg.IncludeTrackSystemCheck);
+        TypeOver(dlg.ImgQualityEdit, QStringLiteral("70"));
+        TypeOver(dlg.ImgSizeEditWidth, QString::fromLatin1(width));
+        TypeOver(dlg.ImgSizeEditHeight, QString::fromLatin1(height));
+        const QString folder = dlg.Folder();
+        ClickAt(dlg.OKBtn);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "MaxSize")}) << width;
+        ASSERT_TRUE(dlg.isVisible());
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.ImgSizeEditWidth->text(), QString::fromLatin1(width));
+        EXPECT_EQ(dlg.ImgSizeEditHeight->text(), QString::fromLatin1(height));
+        EXPECT_EQ(dlg.IndexFileNameEdit->text(), QStringLiteral("tracks.txt"));
+        EXPECT_EQ(dlg.Separator(), TSaveTrackLibBatchDialog::Space);
+        EXPECT_TRUE(dlg.IncludeTrackSystemCheck->isChecked());
+        EXPECT_EQ(dlg.ImgQualityBar->value(), 70);
+        EXPECT_EQ(dlg.Folder(), folder);
+        ui.Clear();
+        // The side to mend has the focus; typed over, OK goes through.
+        TypeOver(QApplication::focusWidget(), QStringLiteral("800"));
+        ClickAt(dlg.OKBtn);
+        EXPECT_TRUE(ui.Texts().empty());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_LE(std::max(dlg.Options().Width, dlg.Options().Height), kMaxImageSide);
+        EXPECT_EQ(dlg.IndexFileName(), QStringLiteral("tracks.txt"));
+    }
+}
+
+// The folder outline opens on the program's data folder, selected and in sight.
+TEST_F(JpgDialogTest, TheFolderOutlineStartsOnTheDataFolderSelected)
+{
+    const TempDir data;
+    const std::string nested = data.Path() + "/club data/tracks";
+    std::filesystem::create_directories(nested);
+    const std::string before = ProgramFolder();
+    for (const std::string& folder : {nested, data.Path()}) {
+        SetProgramFolder(folder);
+        TSaveTrackLibBatchDialog dlg;
+        ASSERT_TRUE(ShowActive(&dlg));
+        QTreeView* tree = dlg.DirectoryOutline1;
+        // The outline reads the folders in the background: still so once it has.
+        QTest::qWait(1500);
+        EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->currentIndex().isValid(); }, 2000));
+        EXPECT_EQ(std::filesystem::path(dlg.Folder().toStdString()), std::filesystem::path(folder));
+        EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [tree] { return tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())); }, 2000));
+        ClickAt(dlg.CancelBtn);
+    }
+    SetProgramFolder(before);
 }
 
 class JpgExportTest : public LayoutEditorTest {

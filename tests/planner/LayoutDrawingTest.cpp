@@ -500,8 +500,8 @@ TEST_F(DrawingTest, GridBehindOrInFrontAndAlwaysEnding)
         else
             EXPECT_GT(grid.front(), body);
         // A view of x -240..40, y -105..105: a line per step (at least
-        // 10 mm) from the one just below the view.
-        EXPECT_EQ(grid.size(), k.step == 100 ? 4u + 4u : 30u + 22u) << k.step;
+        // 10 mm) inside the view, none beyond its edges.
+        EXPECT_EQ(grid.size(), k.step == 100 ? 3u + 3u : 29u + 21u) << k.step;
     }
 }
 
@@ -525,8 +525,8 @@ TEST_F(DrawingTest, GridLinesSitOnTheStepsFromTheOrigin)
             EXPECT_EQ(s.points[0].y, 0);
             EXPECT_EQ(s.points[1].y, 600);
         }
-    // x = -270 (the one just left of the view), -170, -70, 30.
-    EXPECT_EQ(xs, (std::vector<int32_t>{-86, 200, 486, 771}));
+    // x = -170, -70, 30; the one at -270 lies left of the view and is not drawn.
+    EXPECT_EQ(xs, (std::vector<int32_t>{200, 486, 771}));
 }
 
 // A printed page's target begins below the page's top: the vertical lines

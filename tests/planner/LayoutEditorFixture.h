@@ -32,7 +32,7 @@ protected:
         host.Window = &window;
         host.Area = window.centralWidget();
         host.EditorMenu = items;
-        host.LockedMenus = {file};
+        host.LockOtherMenus = [this] { file->menuAction()->setEnabled(false); };
         host.RaceStartFlag = [this] { return raceStart; };
         host.ShowHomeScreen = [this] {
             ++homeScreens;

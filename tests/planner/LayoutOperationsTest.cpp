@@ -335,3 +335,62 @@ TEST_F(LayoutOperationsTest, TheQuickBalanceChoosesWhatEveryPairRecalculatedChoo
     // The table must exercise the choice itself, not only the refusals.
     EXPECT_GT(balanced, 20);
 }
+
+// Four, six and eight lanes with the further chains laid beside chain 1:
+// only chain 1 is tried, the other lanes keep their lengths and may decide
+// the spread. Changeovers in every chain cross their lanes; those of chain
+// 1 are taken back to straights first, those of the further chains stay.
+TEST_F(LayoutOperationsTest, TheQuickBalanceOfManyLanesChoosesWhatEveryPairRecalculatedChooses)
+{
+    TTrackSystem* wide = systems.AddSystem({"Wide", 100, 50, 20, 600, 30.0f, 0, 1, 0, 24});
+    const TTrackSection* wideStraight = Kind(SectionKind::Straight, 0, 1, 200, "WS", wide);
+    const TTrackSection* wideChangeover = Kind(SectionKind::StraightChangeover, 0, 1, 200, "WX", wide);
+    // Classes 1 to 5: a curve of class 3 finds its neighbours two classes
+    // inwards and outwards, whichever way it turns; eight lanes need curves
+    // of class 1 that all turn away from the further chains.
+    std::array<const TTrackSection*, 6> curve{};
+    for (uint8_t r = 1; r <= 5; ++r)
+        curve[r] = Kind(SectionKind::Curve, r, 6, 0, "WC" + std::to_string(r), wide);
+    wide->MarkUsed();
+
+    std::mt19937 rng(8);
+    int balanced = 0;
+    int refused = 0;
+    for (int n = 0; n < 48; ++n) {
+        const auto lanes = static_cast<uint8_t>(4 + 2 * (n % 3));
+        const TTrackSection* bend = lanes == 8 ? curve[1] : curve[3];
+        const bool oneWay = lanes == 8;
+        const bool way = rng() % 2 == 0;
+        const std::vector<const TTrackSection*> pool{wideStraight, wideStraight, wideStraight, bend, bend,
+                                                     wideChangeover};
+        const int count = 8 + static_cast<int>(rng() % 30);
+        TTrackLayout quick;
+        quick.Lanes = lanes;
+        for (int i = 0; i < count; ++i) {
+            const TTrackSection* kind = pool[rng() % pool.size()];
+            // Mostly one way round, so that the lanes differ.
+            const bool left = oneWay ? way : kind == bend && rng() % 4 == 0;
+            quick.AddSectionToTrack(1, kind->SystemId, 3, left, false, false, false, false, kind->Id);
+        }
+        bool side = (n / 3) % 2 == 1;
+        if (!quick.CanConvertLanes(systems, side, lanes))
+            side = !side;
+        SCOPED_TRACE("layout #" + std::to_string(n) + ", " + std::to_string(lanes) + " lanes, side " +
+                     std::to_string(side));
+        ASSERT_TRUE(quick.ConvertLanes(systems, side));
+        ASSERT_EQ(quick.TrackCount(), lanes / 2);
+        quick.RecalcLayout(systems);
+        TTrackLayout reference;
+        reference.CopyFrom(quick);
+        const TBalanceResult expected = BalanceEveryPair(reference, systems);
+        EXPECT_EQ(BalanceLaneLengths(quick, systems), expected);
+        EXPECT_EQ(Pieces(quick), Pieces(reference));
+        EXPECT_EQ(LaneLengthSpread(quick, systems), LaneLengthSpread(reference, systems));
+        balanced += expected == TBalanceResult::Balanced ? 1 : 0;
+        refused += expected == TBalanceResult::NoBetterPair ? 1 : 0;
+    }
+    // Both outcomes must come up: pairs that help, and outer lanes that no
+    // pair of chain 1 can bring closer.
+    EXPECT_GT(balanced, 10);
+    EXPECT_GT(refused, 0);
+}

@@ -177,12 +177,12 @@ TEST_F(LayoutPrintingTest, OnePagePrintKeepsEveryLineOnThePaper)
             EXPECT_EQ(page.target->top, m.y) << name;
         }
         if (c.content == GraphicsOnly) {
-            EXPECT_EQ(page.target, (TRect{m.x, m.y, pw - m.x, ph + m.y})) << name;
+            // The picture fills the page inside the margins.
+            EXPECT_EQ(page.target, (TRect{m.x, m.y, pw - m.x, ph - m.y})) << name;
             EXPECT_TRUE(page.texts.empty()) << name;
             continue;
         }
-        // Every text inside the margins, and beside or below the picture
-        // (whose rows run from 0 to its target's height).
+        // Every text inside the margins, and beside or below the picture.
         std::string printed;
         for (const RecordingPage::TText& t : page.texts) {
             EXPECT_GE(t.x, m.x) << name << " " << t.text;
@@ -193,7 +193,7 @@ TEST_F(LayoutPrintingTest, OnePagePrintKeepsEveryLineOnThePaper)
                 EXPECT_GE(t.x, page.target->right) << name;
             }
             if (c.content == GraphicsAndPartList && !c.landscape) {
-                EXPECT_GE(t.y, page.target->bottom - page.target->top) << name;
+                EXPECT_GE(t.y, page.target->bottom) << name;
             }
             printed += t.text + "\n";
         }
@@ -264,7 +264,7 @@ TEST_F(LayoutPrintingTest, RasterPrintsOneJobPerPageLabelledByColumnAndRowFromTh
     ASSERT_EQ(printer.jobs, 6);
     std::vector<std::string> labels;
     for (const RecordingPage& page : printer.pages) {
-        EXPECT_EQ(page.target, (TRect{kMx, kMy, 2100 - kMx, 2970 + kMy}));
+        EXPECT_EQ(page.target, (TRect{kMx, kMy, 2100 - kMx, 2970 - kMy}));
         ASSERT_FALSE(page.texts.empty());
         labels.push_back(page.texts.back().text);
         EXPECT_EQ(page.texts.back().x, kMx);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QComboBox>
 #include <QMenuBar>
@@ -164,6 +165,52 @@ TEST_P(ToolWindowsLayoutTest, PaletteAndPartsListShowTheirCaptionsInFull)
     }
     SaveScreenshotIfAsked(window, std::string("EditorWithToolWindows") + (GetParam() == 0 ? "-de" : "-en"));
     EXPECT_EQ(ui.plainErrors, std::vector<std::string>{});
+}
+
+// Kinds whose names differ only after a long system name: opened from the
+// editor, the parts list shows every name, title and count whole, the
+// widest title ("Additionally needed") taking no room the names need.
+TEST_P(ToolWindowsLayoutTest, EveryPartsListCellShowsItsTextWhole)
+{
+    GMA().SetCurrentLanguage(GetParam());
+    palette->SetTexts();
+    partList->TranslateCaptions();
+    editor->TranslateCaptions();
+    sys->Name = "Grand Prix Digital 1:32";
+    std::vector<TTrackSection*> sections;
+    std::vector<TCurbSection*> curbs;
+    systems.CollectAllSectionsAndCurbs(sections, curbs);
+    int n = 0;
+    for (TTrackSection* k : sections)
+        k->Name = "Kurve " + std::to_string(++n) + " mit Randstreifen";
+    for (TCurbSection* k : curbs)
+        k->Name = "Randstreifen " + std::to_string(++n) + " außen";
+    BuildOval();
+    OpenOval();
+    FromMenu("PartListItem");
+    ASSERT_TRUE(partList->isVisible());
+    ASSERT_TRUE(ShowActive(partList));
+    QApplication::processEvents();
+    QTreeWidget* list = partList->ListView1;
+    ASSERT_GT(list->topLevelItemCount(), 7);
+    const QFontMetrics cells(list->font());
+    const QFontMetrics titles(list->header()->font());
+    const int textMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int titleMargins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list);
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const int width = list->columnWidth(c);
+        EXPECT_LE(list->header()->sectionViewportPosition(c) + width, list->viewport()->width()) << "column " << c;
+        const QString title = list->headerItem()->text(c);
+        EXPECT_LE(titles.horizontalAdvance(title) + titleMargins, width) << title.toStdString();
+        const int icon = c == 0 ? list->iconSize().width() + 4 : 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QString text = list->topLevelItem(i)->text(c);
+            EXPECT_LE(cells.horizontalAdvance(text) + icon + textMargins, width)
+                << "row " << i << " column " << c << ": " << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(AvailableArea(*partList).contains(partList->geometry()));
+    SaveScreenshotIfAsked(*partList, std::string("PartListLongNames") + (GetParam() == 0 ? "-de" : "-en"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ToolWindowsLayoutTest, ::testing::Values(0, 1));

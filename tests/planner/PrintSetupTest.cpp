@@ -14,7 +14,13 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +103,68 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<TPainterCanvas> m_canvas;
 };
+
+// The pages of a PDF file rendered as a user sees them (pdftoppm, without
+// smoothing) at `dpi`; none when it cannot be rendered.
+std::vector<QImage> RenderPdf(const std::string& pdf, int dpi, const std::string& folder)
+{
+    const QString prefix = QString::fromStdString(folder + "/page");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                                         QStringLiteral("no"), QString::fromStdString(pdf), prefix});
+    std::vector<QImage> pages;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return pages;
+    for (int n = 1;; ++n) {
+        QImage page(prefix + QStringLiteral("-%1.png").arg(n));
+        if (page.isNull())
+            break;
+        pages.push_back(page.convertToFormat(QImage::Format_RGB32));
+    }
+    return pages;
+}
+
+// The grid's lines on a rendered page, in its own colour (magenta): each
+// vertical line's first and last row, each horizontal line's first and last
+// column, and the box of every grid pixel.
+struct GridLines {
+    std::map<int, std::pair<int, int>> vertical;
+    std::map<int, std::pair<int, int>> horizontal;
+    QRect all;
+};
+
+GridLines FindGridLines(const QImage& page)
+{
+    auto grid = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 90 && qBlue(p) > 200; };
+    const int w = page.width();
+    const int h = page.height();
+    std::vector<int> columnCount(static_cast<size_t>(w)), rowCount(static_cast<size_t>(h));
+    std::vector<std::pair<int, int>> columnSpan(static_cast<size_t>(w), {h, -1});
+    std::vector<std::pair<int, int>> rowSpan(static_cast<size_t>(h), {w, -1});
+    GridLines lines;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!grid(page.pixel(x, y)))
+                continue;
+            lines.all |= QRect(x, y, 1, 1);
+            ++columnCount[static_cast<size_t>(x)];
+            ++rowCount[static_cast<size_t>(y)];
+            auto& c = columnSpan[static_cast<size_t>(x)];
+            c = {std::min(c.first, y), std::max(c.second, y)};
+            auto& r = rowSpan[static_cast<size_t>(y)];
+            r = {std::min(r.first, x), std::max(r.second, x)};
+        }
+    // A line is a column or row that the grid's colour fills for a good part
+    // of the page; the crossing lines add only single pixels.
+    for (int x = 0; x < w; ++x)
+        if (columnCount[static_cast<size_t>(x)] > h / 6)
+            lines.vertical[x] = columnSpan[static_cast<size_t>(x)];
+    for (int y = 0; y < h; ++y)
+        if (rowCount[static_cast<size_t>(y)] > w / 8)
+            lines.horizontal[y] = rowSpan[static_cast<size_t>(y)];
+    return lines;
+}
 
 int DarkPixels(const QImage& image)
 {
@@ -339,6 +407,163 @@ TEST_F(PrintSetupTest, EveryRasterPageShowsItsPartOfTheLayout)
         if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
             printer.pages[i].save(QString::fromLatin1(folder) + QStringLiteral("/raster-%1.png").arg(i + 1));
     }
+}
+
+// Printed to PDF and looked at as a user would: on every page of every mode
+// the grid's vertical and horizontal lines begin and end at the same places,
+// and they and the layout stay inside the margins.
+TEST_F(PrintSetupTest, PrintedGridLinesMeetInsideTheMargins)
+{
+    enum Mode { OnePage, Raster, Parts };
+    struct Case {
+        const char* name;
+        Mode mode;
+        int value;  // the content, the columns or the parts
+        QPageLayout::Orientation orientation;
+        int dpi;
+        int32_t stepX;
+        int32_t stepY;
+    };
+    const Case cases[] = {
+        {"one page", OnePage, GraphicsOnly, QPageLayout::Landscape, 150, 1000, 500},
+        {"one page, fine grid", OnePage, GraphicsOnly, QPageLayout::Landscape, 80, 100, 50},
+        {"one page with list", OnePage, GraphicsAndPartList, QPageLayout::Landscape, 80, 100, 50},
+        {"one page with list, portrait", OnePage, GraphicsAndPartList, QPageLayout::Portrait, 80, 100, 50},
+        {"raster 3 x 1", Raster, 3, QPageLayout::Landscape, 80, 100, 50},
+        {"parts 3", Parts, 3, QPageLayout::Landscape, 80, 100, 50},
+    };
+    KVGlobals().UseRaster = true;
+    KVGlobals().RasterPriority = 0;   // in front, so that no piece hides a line's end
+    KVGlobals().RasterColor = 0x00FF00FF;
+    KVGlobals().PrintBorder = 0.10f;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        KVGlobals().RasterWidthX = k.stepX;
+        KVGlobals().RasterWidthY = k.stepY;
+        const TempDir pages;
+        const std::string pdf = dir.File("grid.pdf");
+        ToPdf(pdf);
+        Dlg().Printer().setResolution(k.dpi);
+        Dlg().Printer().setPageOrientation(k.orientation);
+        Answer([&k](TPrintSetupDialog& dlg) {
+            switch (k.mode) {
+            case OnePage:
+                ClickAt(dlg.OnePageRadio);
+                Tick(dlg.OnePageGroup->Button(k.value));
+                break;
+            case Raster:
+                ClickAt(dlg.RasterRadio);
+                Slide(dlg.HorCountBar, k.value);
+                Slide(dlg.VerCountBar, 1);
+                break;
+            case Parts:
+                ClickAt(dlg.PartRadio);
+                Slide(dlg.PartCountBar, k.value);
+                break;
+            }
+            EXPECT_EQ(dlg.BorderBar->value(), 10);
+            ClickAt(dlg.OKBtn);
+        });
+        ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+        ASSERT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+        const std::vector<QImage> rendered = RenderPdf(pdf, k.dpi, pages.Path());
+        ASSERT_EQ(rendered.size(), static_cast<size_t>(k.mode == OnePage ? 1 : k.value))
+            << "pdftoppm (scripts/setup-deps installs it)";
+        for (size_t n = 0; n < rendered.size(); ++n) {
+            SCOPED_TRACE("page " + std::to_string(n + 1));
+            const QImage& page = rendered[n];
+            if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+                page.save(QString::fromLatin1(folder) +
+                          QStringLiteral("/grid-%1-%2.png").arg(QString::fromLatin1(k.name).replace(' ', '_')).arg(n + 1));
+            const GridLines lines = FindGridLines(page);
+            ASSERT_FALSE(lines.vertical.empty());
+            ASSERT_FALSE(lines.horizontal.empty());
+            int top = page.height(), bottom = 0, left = page.width(), right = 0;
+            for (const auto& [x, rows] : lines.vertical) {
+                top = std::min(top, rows.first);
+                bottom = std::max(bottom, rows.second);
+            }
+            for (const auto& [y, columns] : lines.horizontal) {
+                left = std::min(left, columns.first);
+                right = std::max(right, columns.second);
+            }
+            // One pixel of play for where a line's edge falls on the pixels.
+            constexpr int kPlay = 1;
+            for (const auto& [x, rows] : lines.vertical) {
+                EXPECT_LE(rows.first, top + kPlay) << "vertical at " << x;
+                EXPECT_GE(rows.second, bottom - kPlay) << "vertical at " << x;
+                EXPECT_GE(x, left - kPlay) << "vertical outside the horizontals";
+                EXPECT_LE(x, right + kPlay) << "vertical outside the horizontals";
+            }
+            for (const auto& [y, columns] : lines.horizontal) {
+                EXPECT_LE(columns.first, left + kPlay) << "horizontal at " << y;
+                EXPECT_GE(columns.second, right - kPlay) << "horizontal at " << y;
+                EXPECT_GE(y, top - kPlay) << "horizontal outside the verticals";
+                EXPECT_LE(y, bottom + kPlay) << "horizontal outside the verticals";
+            }
+            EXPECT_TRUE(QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kPlay, -kPlay, kPlay, kPlay)
+                            .contains(lines.all))
+                << "grid pixels from (" << lines.all.left() << ", " << lines.all.top() << ") to ("
+                << lines.all.right() << ", " << lines.all.bottom() << ")";
+            const int mx = qRound(page.width() * 0.1);
+            const int my = qRound(page.height() * 0.1);
+            EXPECT_GE(left, mx - kPlay);
+            EXPECT_LE(right, page.width() - mx + kPlay);
+            EXPECT_GE(top, my - kPlay);
+            EXPECT_LE(bottom, page.height() - my + kPlay);
+            // Nothing else runs into the margins either, not even the pieces
+            // that lie beyond a raster page's or a part's share of the view.
+            QRect ink;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (qGray(page.pixel(x, y)) < 250)
+                        ink |= QRect(x, y, 1, 1);
+            EXPECT_TRUE(QRect(QPoint(mx, my), QPoint(page.width() - mx, page.height() - my))
+                            .adjusted(-kPlay, -kPlay, kPlay, kPlay)
+                            .contains(ink))
+                << "ink from (" << ink.left() << ", " << ink.top() << ") to (" << ink.right() << ", " << ink.bottom()
+                << ")";
+        }
+    }
+}
+
+// A print killed half-way leaves "<name>.pdf.tmp" beside the user's files.
+// The next print into that folder removes such leftovers, but not a file
+// another print still writes (it holds it locked) nor any other file.
+TEST_F(PrintSetupTest, APrintRemovesTheTemporaryFilesOfKilledPrints)
+{
+    auto write = [this](const std::string& name) {
+        QFile f(QString::fromStdString(dir.File(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 cut off");
+    };
+    const std::vector<std::string> leftovers = {"layout.pdf.tmp", "Other Track.pdf.tmp", ".hidden.pdf.tmp"};
+    const std::vector<std::string> others = {"notes.tmp", "layout.pdf", "plan.pdf.tmp.txt", "held.pdf.tmp",
+                                             "Korvane.dat.tmp"};
+    for (const std::string& name : leftovers)
+        write(name);
+    for (const std::string& name : others)
+        write(name);
+    // Another print is still writing this one.
+    const int held = ::open(dir.File("held.pdf.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const std::string pdf = dir.File("new.pdf");
+    ToPdf(pdf);
+    Answer([](TPrintSetupDialog& dlg) {
+        ClickAt(dlg.OnePageRadio);
+        ClickAt(dlg.OKBtn);
+    });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    ::close(held);
+    EXPECT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_FALSE(std::filesystem::exists(pdf + ".tmp"));
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+    for (const std::string& name : others)
+        EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
 }
 
 } // namespace

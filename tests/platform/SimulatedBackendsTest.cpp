@@ -162,6 +162,97 @@ TEST_F(SimulatedBoxTest, NoiseOnTheLineCostsNoEvent)
     EXPECT_EQ(rc.RacecontrolEventNew[0][2], 1);
 }
 
+// Without power the cars stand: nothing is said, nothing is due, and what
+// the script holds comes that much later, stamped with the box's own
+// clock, which ran on.
+TEST_F(SimulatedBoxTest, WithoutPowerTheScriptStandsAndGoesOnLater)
+{
+    ports.Attach(1, &box0);
+    box0.Script(1000, kRcMessageEvent, 0);
+    box0.Script(2000, kRcMessageEvent, 1);
+    rc.OpenRacecontrolPorts();
+    clock.Advance(1000);
+    Poll(8);
+    EXPECT_EQ(rc.RacecontrolEventValue[0][0], static_cast<int32_t>(box0.StampAt(1000)));
+    EXPECT_EQ(box0.MsToNextByte(), 1000);
+
+    clock.Advance(500);
+    box0.SetPower(false);
+    clock.Advance(3000);
+    Poll(8);
+    EXPECT_EQ(rc.RacecontrolEventNew[0][1], 0);
+    EXPECT_EQ(box0.MsToNextByte(), std::nullopt);
+    EXPECT_EQ(box0.PowerOffMs(), 3000);
+
+    box0.SetPower(true);
+    clock.Advance(499);
+    Poll(8);
+    EXPECT_EQ(rc.RacecontrolEventNew[0][1], 0);
+    EXPECT_EQ(box0.MsToNextByte(), 1);
+    clock.Advance(1);
+    EXPECT_EQ(box0.MsToNextByte(), 0);
+    Poll(8);
+    EXPECT_EQ(rc.RacecontrolEventNew[0][1], 1);
+    EXPECT_EQ(rc.RacecontrolEventValue[0][1], static_cast<int32_t>(box0.StampAt(5000)));
+}
+
+// Each event of the demonstration boxes is withdrawn once the car has left
+// the sensor; on the last lap of a round the car stops on it, long enough
+// to refuel, and its next lap is that much longer. Without track power no
+// event comes.
+TEST(DemoRacecontrolBoxes, ASensorIsSetThenClearedAndHeldThroughAStop)
+{
+    ManualClock clock;
+    TDemoRacecontrolBoxes demo(clock);
+    TTimingAllInputSetups setups("Default");
+    TRacecontrolConnection rc(setups, &demo.Ports(), clock);
+    rc.OpenRacecontrolPorts();
+    std::vector<int64_t> held;      // how long box 1's input 2 stayed new
+    std::vector<int32_t> stamps;    // its events' stamps
+    int64_t since = -1;
+    for (int64_t t = 0; t < 2 * 27000 + 6000; t += 10) {
+        clock.Advance(10);
+        for (int i = 0; i < 16; ++i)
+            rc.PollRacecontrolPorts();
+        const bool set = rc.RacecontrolEventNew[1][2] != 0;
+        if (set && since < 0) {
+            since = t;
+            stamps.push_back(rc.RacecontrolEventValue[1][2]);
+        } else if (!set && since >= 0) {
+            held.push_back(t - since);
+            since = -1;
+        }
+    }
+    ASSERT_GE(held.size(), 6u);
+    const std::vector<int64_t> expected{40, 40, 40, 3000, 40, 40};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(held[i], expected[i], 10) << "event " << i;
+    ASSERT_GE(stamps.size(), 6u);
+    const std::vector<int32_t> laps{6000, 6000, 6000, 9000, 6000};
+    for (size_t i = 0; i < laps.size(); ++i)
+        EXPECT_EQ(RacecontrolTicksToMs(stamps[i + 1] - stamps[i]), laps[i]) << "lap " << i + 1;
+
+    // What was on the wire when the power went is read first.
+    demo.SetTrackPower(false);
+    for (int i = 0; i < 200; ++i)
+        rc.PollRacecontrolPorts();
+    for (auto& box : rc.RacecontrolEventNew)
+        box.fill(0);
+    const auto eventWithin = [&](int64_t ms) {
+        bool seen = false;
+        for (int64_t t = 0; t < ms; t += 10) {
+            clock.Advance(10);
+            for (int i = 0; i < 16; ++i)
+                rc.PollRacecontrolPorts();
+            seen = seen || rc.AnyEventNew();
+        }
+        return seen;
+    };
+    EXPECT_FALSE(eventWithin(30000));
+    demo.SetTrackPower(true);
+    EXPECT_TRUE(eventWithin(7000));
+}
+
 TEST(DemoRacecontrolBoxes, EveryInputOfEveryBoxFiresAgainAndAgain)
 {
     ManualClock clock;

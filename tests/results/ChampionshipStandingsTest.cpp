@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "ResultsFixture.h"
 #include "core/GenericReport.h"
 
@@ -128,6 +131,54 @@ TEST_F(Standings, EveryDriverOfTwoHundredFullRacesStands)
     const TChampionshipStandings s(cup);
     EXPECT_EQ(s.Rows().size(), static_cast<size_t>(kMaxChampionshipRaces * kChampionshipPlaces));
     EXPECT_EQ(s.PlaceCount("D3000", 15), 1);
+}
+
+// Random races drawn from few names (so names repeat within a race, totals
+// tie and places count back), fastest laps included: every ranked row holds
+// what the per-driver queries give, in the order they decide.
+TEST_F(Standings, RankedRowsAgreeWithThePerDriverQueries)
+{
+    std::mt19937 rng(31);
+    cup.FastestLapPoints = 3;
+    for (int r = 0; r < 60; ++r) {
+        ASSERT_TRUE(cup.AddRace("R" + std::to_string(r), 1, "T", kRaceKindSimple));
+        TChampionshipRace& race = cup.Races(cup.RaceCount());
+        const int places = static_cast<int>(rng() % (kChampionshipPlaces + 1));
+        for (int p = 1; p <= places; ++p)
+            if (rng() % 5 != 0)   // now and then a place left empty
+                race.SetPlace(p, "D" + std::to_string(rng() % 9), static_cast<uint8_t>(rng() % 4));
+        race.FastestLapPlace = static_cast<uint8_t>(rng() % (kChampionshipPlaces + 1));
+    }
+    const TChampionshipStandings s(cup);
+    ASSERT_EQ(s.Rows().size(), s.DriverNames().size());
+    const auto counts = [&s](const std::string& name) {
+        std::vector<int> c;
+        for (int p = 1; p <= kChampionshipPlaces; ++p)
+            c.push_back(s.PlaceCount(name, p));
+        return c;
+    };
+    for (size_t i = 0; i < s.Rows().size(); ++i) {
+        const TStandingsRow& row = s.Rows()[i];
+        SCOPED_TRACE(row.Driver);
+        int32_t total = 0;
+        for (int r = 1; r <= cup.RaceCount(); ++r) {
+            EXPECT_EQ(row.RacePoints[static_cast<size_t>(r - 1)], s.RacePoints(row.Driver, r)) << r;
+            total += s.RacePoints(row.Driver, r);
+        }
+        EXPECT_EQ(row.Total, total);
+        if (i == 0)
+            continue;
+        const TStandingsRow& above = s.Rows()[i - 1];
+        const bool tied = above.Total == row.Total && s.SamePlaces(above.Driver, row.Driver);
+        EXPECT_EQ(row.Position, tied ? "-" : std::to_string(i + 1));
+        EXPECT_TRUE(above.Total > row.Total ||
+                    (above.Total == row.Total && counts(above.Driver) >= counts(row.Driver)));
+        if (tied) {   // ties keep the order of first appearance
+            const auto& names = s.DriverNames();
+            EXPECT_LT(std::find(names.begin(), names.end(), above.Driver),
+                      std::find(names.begin(), names.end(), row.Driver));
+        }
+    }
 }
 
 TEST_F(Standings, RaceColumnsAreNumberedOrNamed)

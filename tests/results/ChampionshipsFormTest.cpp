@@ -1,5 +1,7 @@
 // The championships dialog and the standings window, driven by mouse and
 // keyboard; every check is on the championships they change.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -305,10 +307,15 @@ TEST_F(ChampionshipsForm, StandingsShowRankedDriversAndRememberShowNames)
     AddChampionship("Cup", 2, 2);
     Championships().Items(1).Races(2).SetPlace(1, "Ben", 10);
     Championships().Items(1).Races(2).SetPlace(2, "Cleo", 8);
+    Championships().Items(1).Races(2).SetPlace(3, "Maximiliane Wolkenstein-Trostburg", 6);
     KVGlobals().ChampionshipShowNames = false;
     Open();
     std::vector<QString> headers;
     std::vector<QString> firstRow;
+    // Each column as wide as its header and widest item need, neither less
+    // (cut texts) nor more: what sizing the columns to their contents gives.
+    std::vector<int> widths;
+    std::vector<int> contentWidths;
     modal.Then([&](QDialog& d) {
         auto& standings = dynamic_cast<TChampionshipResultDialog&>(d);
         EXPECT_TRUE(ShowActive(&standings));
@@ -319,12 +326,20 @@ TEST_F(ChampionshipsForm, StandingsShowRankedDriversAndRememberShowNames)
             headers.push_back(list->horizontalHeaderItem(c)->text());
         for (int c = 0; c < list->columnCount(); ++c)
             firstRow.push_back(list->item(0, c)->text());
+        const QAbstractItemView* view = list;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            widths.push_back(list->columnWidth(c));
+            contentWidths.push_back(std::max(view->sizeHintForColumn(c), list->horizontalHeader()->sectionSizeHint(c)));
+        }
         return 1;
     });
     ClickAt(dlg.ResultBtn);
     ASSERT_EQ(modal.shown, (std::vector<std::string>{"kv::TChampionshipResultDialog"}));
     EXPECT_EQ(headers, (std::vector<QString>{"Position", "Driver", "Cup 1", "Cup 2", "Total"}));
     EXPECT_EQ(firstRow, (std::vector<QString>{"1", "Ben", "8", "10", "18"}));
+    EXPECT_EQ(widths, contentWidths);
+    ASSERT_EQ(widths.size(), 5u);
+    EXPECT_GT(widths[1], widths[2]) << "the long name widens its column";
     EXPECT_TRUE(KVGlobals().ChampionshipShowNames) << "written back when the window goes";
 }
 

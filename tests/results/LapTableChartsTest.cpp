@@ -88,13 +88,32 @@ TEST_F(LapTableCharts, EmptyRangesPutThePointsInTheMiddleInsteadOfDividingByZero
     const TChartPlot one = DiagramPlot(Add({{5000}}), kFrame);
     EXPECT_EQ(PointsOf(one, 1), (Points{{145, 60}}));
     EXPECT_EQ(ChartValueLines(kFrame, 5000, 5000).front(), (TValueLine{110, 5000, true}));
+}
+
+// Values all alike get a range of a second a line, so that the value lines
+// read apart: equal laps on the middle line, a gap of 0 on the lowest.
+TEST_F(LapTableCharts, EqualValuesGetAnAxisWhoseLinesDiffer)
+{
+    const TChartPlot equal = DiagramPlot(Add({{6000, 6000, 6000}, {6000}}), kFrame);
+    EXPECT_EQ(PointsOf(equal, 1), (Points{{50, 60}, {145, 60}, {240, 60}}));
+    EXPECT_EQ(ChartValueLines(kFrame, equal.VMin, equal.VMax),
+              (std::vector<TValueLine>{{110, 4000, true}, {85, 5000, false}, {60, 6000, false}, {35, 7000, false},
+                                       {10, 8000, true}}));
+    // Laps shorter than the widening: the axis starts at 0, never below.
+    TLapTables quick;
+    AddShownTable(quick, "Q", 1, {1500});
+    const TChartPlot fast = DiagramPlot(ShownTables(quick), kFrame);
+    EXPECT_EQ(fast.VMin, 0);
+    EXPECT_EQ(fast.VMax, 4000);
+    EXPECT_EQ(PointsOf(fast, 1), (Points{{145, 73}}));
     // Two tables neck and neck: the largest gap is 0.
     TLapTables level;
     AddShownTable(level, "A", 1, {5000, 5000});
     AddShownTable(level, "B", 2, {5000, 5000});
     const TChartPlot h2h = HeadToHeadPlot(ShownTables(level), kFrame);
-    EXPECT_EQ(h2h.VMax, 0);
-    EXPECT_EQ(PointsOf(h2h, 1), (Points{{50, 60}, {240, 60}}));
+    EXPECT_EQ(h2h.VMin, 0);
+    EXPECT_EQ(h2h.VMax, 4000);
+    EXPECT_EQ(PointsOf(h2h, 1), (Points{{50, 110}, {240, 110}}));
 }
 
 TEST_F(LapTableCharts, TablesWithoutLapsAreLeftOutOfTheDiagram)

@@ -26,10 +26,9 @@ TEST(TrackRecords, NamesTheTracksWhoseRecordHolderIsTheRecord)
     club->FastLaps.Append(slower);
     home->FastLaps.Append(slower);
 
-    SetTrackRecordLookup(&TrackListRecordLookup());
-    EXPECT_EQ(TrackListRecordLookup().TracksWithRecordOf(TMasterDataKind::Driver, 2), std::vector<std::string>{"Club"});
-    EXPECT_EQ(RecordListText(TMasterDataKind::Driver, 3), "Home");
-    EXPECT_EQ(RecordListText(TMasterDataKind::Car, 1), "");
-    SetTrackRecordLookup(nullptr);
+    const TTrackListRecordLookup records;
+    EXPECT_EQ(records.TracksWithRecordOf(TMasterDataKind::Driver, 2), std::vector<std::string>{"Club"});
+    EXPECT_EQ(RecordListText(records, TMasterDataKind::Driver, 3), "Home");
+    EXPECT_EQ(RecordListText(records, TMasterDataKind::Car, 1), "");
     Tracks().Clear();
 }

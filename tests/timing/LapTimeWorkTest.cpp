@@ -65,7 +65,6 @@ TEST_F(LapTimeWork, DeletingLapThreeOfTenMovesTheLaterLapsDownWithTheirSplits)
     const TTimingLaneData& lane = session->Lanes(2);
     EXPECT_EQ(lane.LapCount, 9);
     EXPECT_EQ(lane.TotalTime, 1200 + (5001 + 5002 + 5004 + 5005 + 5006 + 5007 + 5008 + 5009 + 5010));
-    EXPECT_EQ(lane.LapSum, lane.TotalTime - 1200);
     EXPECT_EQ(lane.Splits[1].Times(3), 40);
 }
 

@@ -615,6 +615,30 @@ TEST(SessionFuel, OutOfFuelActions)
     }
 }
 
+// Tank 15, 5 units a lap at the 6 s standard lap, 10 s a lap once empty:
+// a faster lane empties sooner and pays more, and its place follows the
+// total time its gap is shown from.
+TEST(SessionFuel, ATimePenaltyCountsForThePlace)
+{
+    FuelRig rig;
+    rig.settings.TotalFuel = 15;
+    rig.settings.FuelConsumption = 5;
+    rig.settings.LapTimeLimit = 6000;
+    rig.settings.EmptyAction = kOutOfFuelTimePenalty;
+    rig.settings.EmptyPenaltyTime = 10;
+    rig.Setup(kModeSimpleRace, 3, [](TSessionSetupRecord& r) { r.SetRaceLimit(20, 1); });
+    rig.Laps(1, 100, {6000, 6000, 6000, 6000, 6000});   // empty from lap 3: three penalties
+    rig.Laps(2, 100, {6100, 6100, 6100, 6100, 6100});   // empty from lap 4: two
+    rig.Laps(3, 100, {6200, 6200, 6200, 6200, 6200});   // empty from lap 4: two
+    BreakAt(rig, 40000);
+    rig.Run();
+    EXPECT_EQ(rig.Lane(1).TotalTime, 100 + 5 * 6000 + 3 * 10000);
+    EXPECT_EQ(rig.Lane(2).TotalTime, 100 + 5 * 6100 + 2 * 10000);
+    EXPECT_EQ(rig.Lane(3).TotalTime, 100 + 5 * 6200 + 2 * 10000);
+    EXPECT_EQ(std::vector<uint8_t>(rig.session.Standings.begin(), rig.session.Standings.begin() + 3),
+              (std::vector<uint8_t>{2, 3, 1}));
+}
+
 TEST(SessionFuel, LowFuelWarningOnceBelowTheLowerLevel)
 {
     // 60 units, the lower level 10: with 10 a lap, 10 left after lap 5 is

@@ -30,7 +30,7 @@ protected:
 TEST_F(SessionExportSql, ASessionEndWritesExactlyItsLapAndAverageRows)
 {
     ASSERT_TRUE(file.Exec({SqliteFile::ExportTable("Laps")}));
-    rig.exporter.Install(&database, {"+msdbm", file.Path(), "Laps"});
+    rig.exporter = TSessionDatabaseExport(&database, {"+msdbm", file.Path(), "Laps"});
     rig.Run();
     const auto rows = file.Rows(
         "SELECT Driver, LapTime, Sector1, Sector4, Lane, Kind, RowKind, Laps, Car, Track, Stamp, Note FROM Laps "
@@ -79,7 +79,7 @@ TEST_F(SessionExportSql, ASessionEndWritesExactlyItsLapAndAverageRows)
 
 TEST_F(SessionExportSql, AMissingDatabaseFileIsNeitherMadeNorMissed)
 {
-    rig.exporter.Install(&database, {"+msdbm", file.Path()});
+    rig.exporter = TSessionDatabaseExport(&database, {"+msdbm", file.Path()});
     rig.Run();
     EXPECT_FALSE(std::filesystem::exists(file.Path()));
     EXPECT_EQ(rig.ui.messages.size(), 1u);   // "Ready ?" only
@@ -91,7 +91,7 @@ TEST_F(SessionExportSql, AMissingDatabaseFileIsNeitherMadeNorMissed)
 TEST_F(SessionExportSql, ADatabaseErrorIsReportedOnceAndTheSessionIsStored)
 {
     ASSERT_TRUE(file.Exec({SqliteFile::ExportTable("Report", ", CHECK (Lane <> '2')")}));
-    rig.exporter.Install(&database, {"+msdbm", file.Path(), "Report", "ignored"});
+    rig.exporter = TSessionDatabaseExport(&database, {"+msdbm", file.Path(), "Report", "ignored"});
     rig.Run();
     EXPECT_EQ(file.Rows("SELECT Id FROM Report").size(), 4u);   // lane 1's rows were kept
     ASSERT_EQ(rig.ui.messages.size(), 2u);

@@ -32,9 +32,12 @@ protected:
             for (size_t k = 0; k < 3; ++k)
                 lane.Splits[k].Times(static_cast<int32_t>(j + 1)) = j < splits.size() ? splits[j][k] : 0;
         }
-        rig.session.RebuildLapSums();
+        lane.TotalTime = static_cast<int32_t>(lane.StartDelay + TTimingSessionData::SumOfLaps(lane));
     }
-    void ExportTo(std::vector<std::string> parameters) { rig.exporter.Install(&rig.database, std::move(parameters)); }
+    void ExportTo(std::vector<std::string> parameters)
+    {
+        rig.exporter = TSessionDatabaseExport(&rig.database, std::move(parameters));
+    }
     void Finish(std::initializer_list<int> lanes)
     {
         TLaneFlagSet store{};
@@ -332,6 +335,31 @@ TEST(ExportTargetOf, TheCommandLineAsksForAnExistingFileAndNamesTheTable)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExportTargetOf(c.parameters, exists), c.target) << c.parameters.size();
+}
+
+// The end of a session makes one lap row per lane and gives it each lap's
+// times: every row must be the one made afresh for that lap.
+TEST(LapExportRow, ALaneRowGivenALapsTimesIsTheRowOfThatLap)
+{
+    TExportLane lane;
+    lane.Driver = "A driver with a name too long for a short string";
+    lane.Car = "Car";
+    lane.Voltage = "12.0";
+    lane.Lane = 3;
+    lane.ModeText = "Practice";
+    lane.TrackName = "Club track";
+    lane.Today = 739000;
+    struct Case {
+        int32_t lap, split1, split2, split3;
+    };
+    const Case cases[] = {
+        {5000, 0, 0, 0}, {5000, 1700, 0, 0}, {5000, 1700, 3400, 0}, {6100, 2000, 3900, 5100}, {4000, 4500, 0, 0},
+    };
+    TExportRow row = LapExportRow(lane, "0:05:000", 0, 0, 0, 0);
+    for (const Case& c : cases) {
+        SetLapExportTimes(row, c.lap, c.split1, c.split2, c.split3);
+        EXPECT_EQ(row, LapExportRow(lane, "0:05:000", c.lap, c.split1, c.split2, c.split3)) << c.lap << " " << c.split1;
+    }
 }
 
 } // namespace

@@ -113,7 +113,9 @@ protected:
     // made) reaches their time.
     void Run(const TProgramSessionSources* handed = nullptr)
     {
-        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &serial, ports},
+        // Each pass is a millisecond of the manual clock: no pass waits.
+        TProgramSession run(window, TimingSessionData(),
+                            TSessionPlatform{time.base, &serial, ports, nullptr, {}, signalWatch, 0},
                             handed ? *handed : sources);
         engine = &run.Engine();
         const int64_t origin = time.clock.MonotonicMs();
@@ -156,12 +158,15 @@ protected:
     TSimulatedSerialPorts serial;
     TPortAccess ports;   // no port access: box input only
     TTimingSessionDialog window;
-    // The program's lists, as its wiring hands them.
-    TProgramSessionSources sources = ProgramListSessionSources();
+    // The program's lists, as its wiring hands them; no database export.
+    TSessionDatabaseExport databaseExport;
+    TProgramSessionSources sources = ProgramListSessionSources(databaseExport);
     TSessionEngine* engine = nullptr;
     std::multimap<int64_t, std::function<void()>> actions;
     std::vector<std::string> modals;
     int64_t passes = 0;
+    // Handed to the session as its platform's signal watch.
+    std::function<void(const TSignalFiring&)> signalWatch;
 
 private:
     TModalRunner m_savedRunner;
@@ -492,6 +497,65 @@ TEST_F(SessionWindowTest, ANewSessionStartsWithNoLeaderFrameAndFullFuelGauges)
     EXPECT_EQ(leaderAfterLaps, 2);
 }
 
+// Fuel below zero (15 units, 10 a lap at the 4 s standard lap, the second
+// lap at 4 s leaves -5): the gauge shows an empty tank, not the last level.
+TEST_F(SessionWindowTest, AnEmptyTankShowsAnEmptyGauge)
+{
+    TimingAllInputSetups().GetCurrentSetup().FuelOptionFlag = true;
+    KVGlobals().TotalFuel = 15;
+    KVGlobals().FuelConsumption = 10;
+    KVGlobals().LapTimeLimit = 4000;
+    KVGlobals().UseLapTime = true;
+    constexpr uint8_t kRefuelLayout = 5;   // the default layout with fuel gauges
+    SetupPractice([](TSessionSetupRecord& r) {
+        r.WindowLayout = kRefuelLayout;
+        r.SetRaceLimit(10, 1);
+    });
+    TimingSessionData().Mode = kModeSimpleRace;
+    Passes(1, {10000, 14000, 18000});
+    Passes(2, {10100, 14500});
+    int afterOneLap = -1;
+    int afterTwoLaps = -1;
+    float fuelAfterTwoLaps = 0.0f;
+    actions.insert({16000, [&] { afterOneLap = window.FuelGauge(1)->value(); }});
+    actions.insert({19000, [&] {
+        afterTwoLaps = window.FuelGauge(1)->value();
+        fuelAfterTwoLaps = TimingSessionData().Lanes(1).Fuel;
+        PressKey(&window, Qt::Key_Escape);
+    }});
+    Run();
+    EXPECT_EQ(afterOneLap, 5);
+    EXPECT_LT(fuelAfterTwoLaps, 0.0f);
+    EXPECT_EQ(afterTwoLaps, 0);
+    ClickThroughWindow(*window.BreakBtn);
+}
+
+// With the program's own default the live standings stand one under the
+// other.
+TEST_F(SessionWindowTest, WithFreshPreferencesTheStandingsOpenVertical)
+{
+    KVGlobals().StandingsOrientation = TKVGlobals{}.StandingsOrientation;
+    SetupPractice();
+    Passes(1, {10000, 15000});
+    Passes(2, {10100, 15500});
+    bool checked = false;
+    actions.insert({16000, [&] {
+        TTimingSessionResultDialog* standings = window.StandingsWindow();
+        ASSERT_NE(standings, nullptr);
+        ASSERT_TRUE(standings->isVisible());
+        EXPECT_EQ(standings->PositionRadio->ItemIndex(), 0);
+        const QLabel* first = standings->DriverLabel[0];
+        const QLabel* second = standings->DriverLabel[1];
+        EXPECT_EQ(first->x(), second->x());
+        EXPECT_NE(first->y(), second->y());
+        checked = true;
+        PressKey(&window, Qt::Key_Escape);
+    }});
+    Run();
+    EXPECT_TRUE(checked);
+    ClickThroughWindow(*window.BreakBtn);
+}
+
 // A stored place above, left of or beyond the screen (another screen, a
 // dragged window): the standings window opens whole on the screen, its
 // title bar in reach.
@@ -551,6 +615,32 @@ TEST_F(SessionWindowTest, FunctionKeysInTheStandingsWindowReachTheSession)
     EXPECT_TRUE(called);
     // The pause came off the next lap: 15000 to 30000 less the call's time.
     EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 3);
+}
+
+// The box's car stands while the track call has the power off, as the
+// program's wiring has the simulated boxes do: the lap across the call is
+// the lap the car drove, not the wall-clock lap less the pause.
+TEST_F(SessionWindowTest, ACarThatStandsThroughATrackCallDrivesItsLapAfterIt)
+{
+    KVGlobals().ExtraTime = 2;
+    SetupPractice();
+    signalWatch = TrackPowerWatch([this](bool on) { box.SetPower(on); });
+    Passes(1, {10000, 15000, 20000, 25000, 30000});
+    actions.insert({16000, [this] { PressKey(&window, Qt::Key_F5); }});
+    actions.insert({18500, [this] {
+        auto* ready = window.findChild<QMessageBox*>(QStringLiteral("ReadyBox"));
+        ASSERT_NE(ready, nullptr);
+        EXPECT_FALSE(box.PowerOn());
+        ClickAt(ready->button(QMessageBox::Ok));
+    }});
+    actions.insert({45000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run();
+    EXPECT_TRUE(box.PowerOn());
+    const TTimingLaneData& lane = TimingSessionData().Lanes(1);
+    ASSERT_EQ(lane.LapCount, 4);
+    for (int32_t lap = 1; lap <= 4; ++lap)
+        EXPECT_EQ(lane.Laps.Times(lap), 5000) << "lap " << lap;
+    EXPECT_EQ(lane.BestLap, 5000);
 }
 
 TEST_F(SessionWindowTest, PlacingThePanelsDuringTheSessionLeavesAFinishedLaneOff)
@@ -810,9 +900,53 @@ TEST_F(SessionWindowTest, ColorAssignmentOpensTheDisplayConfigurationsAndRecolou
     window.hide();
 }
 
-// The box's line is a pseudo-terminal whose far end hangs up mid-session:
-// the window says so once, without waiting for an answer, and the session
-// runs on to its Break with the laps counted before.
+// On the system clock the loop waits between passes for the box's next word
+// instead of spinning, and still counts every lap with the box's times.
+TEST_F(SessionWindowTest, ALoopThatWaitsForInputCountsEveryLapWithItsTime)
+{
+    class NoLights final : public IStartingLights {
+    public:
+        void Run(const std::function<int32_t(int32_t)>&) override {}
+    };
+    NoLights lights;
+    TTimeBase realTime;
+    TSimulatedRacecontrolBox realBox(0, realTime.Clock(), kFirstStamp);
+    TSimulatedSerialPorts realSerial;
+    realSerial.Attach(1, &realBox);
+    KVGlobals().MinLapTime = 100;   // short laps keep the test short
+    SetupPractice();
+    TProgramSession run(window, TimingSessionData(), TSessionPlatform{realTime, &realSerial, ports, &lights},
+                        sources);
+    bool broke = false;
+    std::optional<int64_t> first;
+    run.Pump().SetPassHook([&] {
+        // The passes come once the session runs, however long its start took.
+        if (!first) {
+            first = realBox.NowMs();
+            for (const int64_t t : {200, 500, 800, 1100}) {
+                realBox.Script(*first + t, kRcMessageEvent, 0);
+                realBox.Script(*first + t + 40, kRcMessageClear, 0);
+            }
+        }
+        if (!broke && realBox.NowMs() >= *first + 1300) {
+            broke = true;
+            run.Engine().BreakClick();
+        }
+    });
+    EXPECT_TRUE(run.Run());
+    const TTimingLaneData& lane = TimingSessionData().Lanes(1);
+    ASSERT_EQ(lane.LapCount, 3);
+    for (int32_t lap = 1; lap <= 3; ++lap)
+        EXPECT_EQ(lane.Laps.Times(lap), 300) << "lap " << lap;
+    // Passes waited, and some waits ran their time with nothing to do.
+    EXPECT_GT(run.Pump().Waits(), 0);
+    EXPECT_GT(run.Pump().WaitsRunOut(), 0);
+}
+
+// The box's line is a pseudo-terminal whose far end hangs up mid-session,
+// from another process that held it and exits: the window says so once,
+// without waiting for an answer, and the session runs on to its Break with
+// the laps counted before.
 TEST_F(SessionWindowTest, ABoxLineLostMidSessionIsToldOnceAndTheSessionGoesOn)
 {
     for (const int language : {0, 1}) {
@@ -830,13 +964,18 @@ TEST_F(SessionWindowTest, ABoxLineLostMidSessionIsToldOnceAndTheSessionGoesOn)
         SetupPractice();
         std::vector<QMessageBox*> shownWhileRunning;
         bool broke = false;
-        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &lines, ports}, sources);
+        bool handedOver = false;
+        bool childEnded = false;
+        TProgramSession run(window, TimingSessionData(), TSessionPlatform{time.base, &lines, ports, nullptr, {}, {}, 0},
+                            sources);
         run.Pump().SetPassHook([&] {
             time.clock.Advance(1);
             const int64_t now = time.clock.MonotonicMs() - origin;
             pty.Exchange(lineBox);
-            if (now == 16000)
-                pty.HangUp();
+            if (now == 16000) {
+                handedOver = pty.HandToChild({});
+                childEnded = pty.EndChild();
+            }
             if (now == 20000) {
                 for (QMessageBox* box : window.findChildren<QMessageBox*>(QStringLiteral("BoxLineLost")))
                     if (box->isVisible())
@@ -848,6 +987,8 @@ TEST_F(SessionWindowTest, ABoxLineLostMidSessionIsToldOnceAndTheSessionGoesOn)
             }
         });
         EXPECT_TRUE(run.Run());
+        EXPECT_TRUE(handedOver);
+        EXPECT_TRUE(childEnded);
         ASSERT_EQ(shownWhileRunning.size(), 1u);
         QMessageBox* box = shownWhileRunning.front();
         EXPECT_FALSE(box->isModal());

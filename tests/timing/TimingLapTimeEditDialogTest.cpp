@@ -234,6 +234,42 @@ TEST_F(LapTimeEditDialogTest, OKKeepsAPenaltyAndCancelKeepsEverything)
     EXPECT_EQ(TimingSessionData().Lanes(4).TotalTime, 17800);
 }
 
+// Eight lanes of more laps than the grid shows at once (a horizontal scroll
+// bar too): Ctrl+End brings the last lap of the last lane into view whole,
+// not half under the bottom edge, at the dialog's first height and at
+// heights that are no whole number of rows.
+TEST_F(LapTimeEditDialogTest, CtrlEndShowsTheLastRowWhole)
+{
+    const char* names[] = {"Anna Schmidt", "Bernd Hoffmann", "Carla Wagner", "Dieter Zimmermann",
+                           "Emil Schneider", "Frieda Becker", "Gustav Schulze", "Hanna Kruger"};
+    for (const char* name : names)
+        ASSERT_TRUE(MasterData().Drivers().Add(name));
+    for (int lane = 1; lane <= 8; ++lane) {
+        TTimingLaneData& l = TimingSessionData().Lanes(lane);
+        l.Active = true;
+        l.Driver = static_cast<uint8_t>(MasterData().Drivers().FindByName(names[lane - 1]));
+        l.LapCount = 80;
+        for (int n = 1; n <= 80; ++n)
+            l.Laps.Times(n) = 5000 + n;
+    }
+    ASSERT_TRUE(ShowActive(editor.get()));
+    QTableView* grid = editor->EditGrid;
+    const int lastRow = grid->model()->rowCount() - 1;
+    ASSERT_EQ(lastRow, 80);
+    for (const int extra : {0, 7, 11}) {
+        SCOPED_TRACE(extra);
+        editor->resize(editor->width(), editor->minimumHeight() + extra);
+        ClickGridCell(0, 0);
+        PressKey(editor.get(), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->currentIndex().row() == lastRow; }))
+            << "current row " << grid->currentIndex().row();
+        const QRect last = CellRect(lastRow, 7);
+        EXPECT_GE(last.top(), 0);
+        EXPECT_LE(last.bottom(), grid->viewport()->height() - 1)
+            << "last row " << last.top() << ".." << last.bottom() << " in a viewport of " << grid->viewport()->height();
+    }
+}
+
 TEST_F(LapTimeEditDialogTest, DontShowSwitchesTheSettingOff)
 {
     ASSERT_TRUE(ShowActive(editor.get()));

@@ -85,6 +85,7 @@ struct RaceLane {
     int32_t startDelay;
     int32_t lapSum;
     bool dry;
+    int32_t penalty = 0;   // out-of-fuel or break penalty in the total time
 };
 
 struct StandingsCase {
@@ -104,8 +105,8 @@ TEST_P(SortStandingsByLaps, RanksByLapsThenTotalWithDryLanesLast)
         lane.Active = true;
         lane.LapCount = c.lanes[i].laps;
         lane.StartDelay = c.lanes[i].startDelay;
-        lane.LapSum = c.lanes[i].lapSum;
-        lane.TotalTime = c.lanes[i].dry ? kOutOfFuelTotal : c.lanes[i].startDelay + c.lanes[i].lapSum;
+        lane.TotalTime =
+            c.lanes[i].dry ? kOutOfFuelTotal : c.lanes[i].startDelay + c.lanes[i].lapSum + c.lanes[i].penalty;
     }
     rig.session.SortStandingsByLaps();
     std::vector<uint8_t> expected = c.standings;
@@ -129,7 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, 3, 1}},
         StandingsCase{"DryLanesRankAmongThemselvesByLaps",
                       {{5, 0, 25000, true}, {8, 0, 40000, true}, {1, 0, 5000, false}},
-                      {3, 2, 1}}),
+                      {3, 2, 1}},
+        // The gaps shown are TotalTime minus the leader's, so the order
+        // follows TotalTime, penalties included.
+        StandingsCase{"APenaltyCountsAmongEqualLaps",
+                      {{10, 0, 60000, false, 20000}, {10, 0, 60500, false, 10000}, {10, 0, 61000, false}},
+                      {3, 2, 1}},
+        StandingsCase{"APenaltyNeverOutweighsALap",
+                      {{11, 0, 66000, false, 90000}, {10, 0, 60000, false}},
+                      {1, 2}}),
     [](const ::testing::TestParamInfo<StandingsCase>& info) { return info.param.name; });
 
 TEST(SortStandingsByBestLap, PlacesActiveLanesWithLapsByBestLap)

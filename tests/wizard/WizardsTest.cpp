@@ -462,6 +462,29 @@ TEST_F(WizardsTest, EmptyDriverAndCarTablesOfferAnEmptyFieldToTypeIn)
     EXPECT_EQ(w->Unit, kWizardMinutes);
 }
 
+// Back on the duration page leads to the page before it, the last lane's.
+TEST_F(WizardsTest, BackOnTheDurationPageReturnsToTheLastLanesPage)
+{
+    ASSERT_EQ(Tracks().Count(), 1);   // the lane pages follow the opening page at once
+    Tracks().Items(1).Lanes = 3;
+    auto w = MakeWizard();
+    TWizardForm& f = w->Form();
+    auto onPage = [&](QString title) {
+        return WaitFor([&f, title] { return f.PageTitle->isVisible() && f.PageTitle->text() == title; });
+    };
+    auto onLane = [&](int lane) { return onPage(M("kvWizards", "DriverOnLane") + " " + QString::number(lane)); };
+    const QString duration = M("kvWizards", "ChooseMode");
+    WizardScript script(f, {
+        Click(f.NextBtn), onLane(1), Click(f.NextBtn), onLane(2), Click(f.NextBtn), onLane(3),
+        Click(f.NextBtn), onPage(duration),
+        Click(f.BackBtn), onLane(3),
+        Click(f.NextBtn), onPage(duration), Click(f.NextBtn),
+        WaitFor([&] { return f.CompleteBtn->isVisible(); }), Click(f.CompleteBtn),
+    });
+    EXPECT_EQ(w->RunTimingWizard(kWizardSimpleRace), ModalResult::OK);
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.StepReached();
+}
+
 TEST_F(WizardsTest, ASessionTakesTheWizardsTrackDurationAndLanesWithNewNamesAdded)
 {
     ASSERT_TRUE(Drivers().Add("Anna"));

@@ -7,7 +7,8 @@
 #include "core/KVGlobals.h"
 #include "core/ui/GuardedCall.h"
 #include "library/ui/LibraryCommands.h"
-#include "library/ui/TrackLibraryCommands.h"
+#include "library/ui/EditTrack.h"
+#include "library/ui/TrackManagerCommands.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/MasterDataCommands.h"
 #include "model/EditedTrack.h"
@@ -20,6 +21,7 @@
 #include "results/ui/ResultsCommands.h"
 #include "shell/DatFile.h"
 #include "shell/ProgramFolder.h"
+#include "shell/TrackRecords.h"
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/PictureContainerForm.h"
@@ -46,6 +48,9 @@
 namespace kv {
 
 namespace {
+
+// What sessions export to when main() hands no export: nothing.
+const TSessionDatabaseExport kNoDatabaseExport;
 
 // The program's built-in pictures, once the start-up made them.
 struct TProgramPictures {
@@ -90,17 +95,26 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 // platform; championship races.
 void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner,
                         const std::shared_ptr<TTimingCommandsPlace>& timing,
-                        const std::shared_ptr<const TProgramPictures>& pictures)
+                        const std::shared_ptr<const TProgramPictures>& pictures,
+                        const TSessionDatabaseExport* databaseExport, std::function<void(bool)> trackPower)
 {
+    // Without one from main(), sessions export nowhere.
+    const TSessionDatabaseExport* exportTo = databaseExport ? databaseExport : &kNoDatabaseExport;
     if (!timing->Platform)
-        timing->Platform = [] { return TSessionPlatform{ProgramTimeBase(), SerialPorts(), PortAccess()}; };
+        timing->Platform = [trackPower] {
+            TSessionPlatform platform{ProgramTimeBase(), SerialPorts(), PortAccess()};
+            if (trackPower)
+                platform.SignalWatch = TrackPowerWatch(trackPower);
+            return platform;
+        };
     hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });
-    hooks.lateForms.push_back([championshipRunner, timing, pictures](TLongLivedForms& forms, TMainForm& main) {
+    hooks.lateForms.push_back([championshipRunner, timing, pictures, exportTo](TLongLivedForms& forms,
+                                                                             TMainForm& main) {
         // The lists and pictures are made by now: sessions work on them.
         const IStartingLightPictures& lights = StartingLightsOf(*pictures);
         timing->Sources.emplace(TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(),
                                                        TimingSoundPatterns(), SoundOutput(), MasterData(),
-                                                       KVGlobals(), GMA(), SessionDatabaseExport(), Tracks(),
+                                                       KVGlobals(), GMA(), *exportTo, Tracks(),
                                                        lights});
         const TTimingLaneForms lane = CreateTimingLaneForms(&main);
         forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
@@ -120,6 +134,31 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
         championshipRunner->Runner = &MakeChampionshipRaceRunner(main, timing);
         // While switched on, the timing wizard sets up practices and simple races.
         timing->Wizard = &RunSessionTimingWizard;
+    });
+}
+
+// The planner: its commands, the layout editor as a mode of the main
+// window (which hosts it), the tool windows beside it.
+void AddPlannerToProgram(TStartupHooks& hooks, const std::shared_ptr<TPlannerPart>& part)
+{
+    hooks.commands.push_back([part](TCommandTable& commands) { RegisterPlannerCommands(commands, part); });
+    hooks.lateForms.push_back([part](TLongLivedForms& forms, TMainForm& main) {
+        part->Editor = &AttachLayoutEditor(main, *part);
+        MakePlannerToolWindows(forms, main, *part);
+    });
+    hooks.applyStayOnTop = [part] { ApplyPlannerStayOnTop(*part); };
+}
+
+// The track manager's command and long-lived form (made into `manager`),
+// the library commands.
+void AddTrackLibrariesToProgram(TStartupHooks& hooks, const std::shared_ptr<TTrackManager>& manager)
+{
+    hooks.commands.push_back([manager](TCommandTable& commands) { RegisterTrackLibraryCommands(commands, manager); });
+    hooks.lateForms.push_back([manager](TLongLivedForms& forms, TMainForm& main) {
+        auto* dialog = new TEditTrack(&main);
+        dialog->OpenTrackInEditor = [manager](int32_t track) { manager->OpenInEditor(track); };
+        manager->SetDialog(dialog);
+        forms.Register(TFormSlot::EditTrack, dialog, [dialog] { dialog->TranslateCaptions(); }, false);
     });
 }
 
@@ -146,21 +185,26 @@ void WirePlannerAndLibrary(TStartupHooks& hooks, const std::shared_ptr<TPlannerP
 
 } // namespace
 
-TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
+TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing, TProgramPlatform platform)
 {
     if (!timing)
         timing = std::make_shared<TTimingCommandsPlace>();
     auto editedTrack = std::make_shared<TEditedTrackPlace>();
     timing->EditedTrack = editedTrack;
     TStartupHooks hooks;
-    hooks.resetLists = &ResetProgramLists;
+    hooks.resetLists = [hw = platform.TimingHw] {
+        ResetProgramLists();
+        ConnectTimingHwLists(hw);
+    };
     AddEditedTrackToProgram(hooks, editedTrack);
     auto pictures = std::make_shared<TProgramPictures>();
     hooks.usePictures.push_back([pictures](const TPictureContainerForm& form) { pictures->Form = &form; });
     // The master-data forms' fast-lap button opens the results' viewer; the
     // magnet and weight editors show the program's car picture.
+    // The reports name the tracks whose lap record a record holds.
     auto masterDataParts = std::make_shared<TMasterDataFormParts>();
     masterDataParts->FastLaps = &OpenFastLapsViewer;
+    masterDataParts->TrackRecords = std::make_shared<TTrackListRecordLookup>();
     hooks.usePictures.push_back(
         [masterDataParts](const TPictureContainerForm& form) { masterDataParts->Pictures = &form; });
     hooks.commands.push_back(
@@ -187,15 +231,14 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing)
     // The planner: the track editor and the layout editor in the main window.
     auto planner = std::make_shared<TPlannerPart>();
     AddPlannerToProgram(hooks, planner);
-    AddTimingToProgram(hooks, championshipRunner, timing, pictures);
+    AddTimingToProgram(hooks, championshipRunner, timing, pictures, platform.DatabaseExport,
+                       std::move(platform.TrackPower));
     // The track-system catalogue editor.
     hooks.commands.push_back(&RegisterLibraryCommands);
     // The track manager and the track libraries.
     auto trackManager = std::make_shared<TTrackManager>();
     AddTrackLibrariesToProgram(hooks, trackManager);
     WirePlannerAndLibrary(hooks, planner, trackManager);
-    // The library joins here, each with one line that adds its
-    // commands, long-lived forms and start-up and exit steps to `hooks`.
     return hooks;
 }
 

@@ -22,16 +22,16 @@ struct TCommand {
     uint8_t Function = 0;      // the main function that runs the command; 0 none
     // Whether the command can run now; empty: always, once it has a handler.
     std::function<bool()> Enabled;
-    // What it does, with the main window as the owner of its dialogs; empty
-    // while its part of the program is not built (the item is disabled).
+    // What it does, with the main window as the owner of its dialogs; empty:
+    // the item is disabled.
     std::function<void(QWidget& owner)> Run;
 };
 
 // The commands of the program, in the order registered.
 class TCommandTable {
 public:
-    // Puts the command in; one of the same name is replaced, so a part
-    // that is built takes the place of its pending entry.
+    // Puts the command in; one of the same name is replaced, so a later
+    // part can take over a command an earlier one registered.
     void Register(TCommand command);
     const TCommand* Find(const std::string& name) const;
     const std::vector<TCommand>& Commands() const { return m_commands; }
@@ -44,7 +44,7 @@ private:
 };
 
 // The usual command: its caption is the message with "..." appended, and
-// `run` opens its dialog (empty while its part is not built).
+// `run` opens its dialog (empty: disabled).
 TCommand DialogCommand(std::string name, std::string group, std::string key, int helpContext, uint8_t function,
                        std::function<void(QWidget& owner)> run = {});
 

@@ -49,10 +49,11 @@ TGlobalMessageDialog::TGlobalMessageDialog(QWidget* parent)
     MsgLabel->setTextFormat(Qt::PlainText);
     auto makeButton = [this](const char* name) {
         // The handlers below set the modal result; the button's own stays 0.
+        // Return answers with the focused button, as Space does.
         auto* b = new TmxFlatButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setFixedSize(kMsgButtonWidth, kMsgButtonHeight);
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
         return b;
     };
     YesBtn = makeButton("YesBtn");
@@ -60,7 +61,6 @@ TGlobalMessageDialog::TGlobalMessageDialog(QWidget* parent)
     OKBtn = makeButton("OKBtn");
     CancelBtn = makeButton("CancelBtn");
     HelpBtn = makeButton("HelpBtn");
-    OKBtn->setDefault(true);
     DontShowCheck = new TmxFlatCheckBox(this);
     DontShowCheck->setObjectName(QStringLiteral("DontShowCheck"));
     DontShowCheck->setGeometry(kMsgLabelLeft, kMsgCheckTop, kMsgCheckWidth, kMsgCheckHeight);
@@ -110,6 +110,13 @@ void TGlobalMessageDialog::Setup(const std::string& text, int kind, uint32_t but
         buttonsInOrder[i]->setVisible(p.visible);
         buttonsInOrder[i]->move(p.left, p.top);
     }
+    // Every message takes Return: OK where it shows, else Yes. Each one
+    // opens with its default focused, whatever the last one's answer was.
+    TmxFlatButton* defaultButton = (buttons & MsgButtons::OK) ? OKBtn : (buttons & MsgButtons::Yes) ? YesBtn : nullptr;
+    for (TmxFlatButton* b : buttonsInOrder)
+        b->setDefault(b == defaultButton);
+    if (defaultButton)
+        defaultButton->setFocus(Qt::OtherFocusReason);
     DontShowCheck->setVisible(l.checkVisible);
     DontShowCheck->move(kMsgLabelLeft, l.checkTop);
     setFixedSize(l.clientWidth, l.clientHeight);

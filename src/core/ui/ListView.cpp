@@ -3,8 +3,13 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
@@ -13,6 +18,7 @@
 #include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace kv {
 
@@ -72,6 +78,31 @@ void TListViewDlg::SetLines(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text << QText(line);
     Memo1->setPlainText(text.join(QLatin1Char('\n')));
+    FitToLines(text);
+}
+
+void TListViewDlg::FitToLines(const QStringList& text)
+{
+    // The window widens until its longest line is whole (counts and prices
+    // stand at the lines' ends), as far as the screen allows.
+    const QFontMetrics metrics(Memo1->font());
+    int widest = 0;
+    for (const QString& line : text)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margin = static_cast<int>(std::ceil(Memo1->document()->documentMargin()));
+    const int needed = widest + 2 * margin + metrics.horizontalAdvance(QLatin1Char(' ')) + 2 * Memo1->frameWidth() +
+                       Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Memo1);
+    // A window not shown yet takes its layout's size first, as showing would.
+    if (!isVisible() && !testAttribute(Qt::WA_Resized))
+        adjustSize();
+    // The memo spans the window inside the layout's margins.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int wanted = std::min(needed + margins.left() + margins.right(), AvailableArea(*this).width());
+    if (width() >= wanted)
+        return;
+    resize(wanted, height());
+    if (isVisible())
+        KeepOnScreen(*this);
 }
 
 std::vector<std::string> TListViewDlg::Lines() const

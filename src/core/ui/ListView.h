@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    void FitToLines(const QStringList& text);
 };
 
 } // namespace kv

@@ -164,6 +164,14 @@ bool TPainterCanvas::CanInvert() const
     return engine && engine->type() == QPaintEngine::Raster;
 }
 
+void TPainterCanvas::ClipTo(const TRect* r)
+{
+    if (r)
+        m_painter.setClipRect(QRect(QPoint(r->left, r->top), QPoint(r->right, r->bottom)));
+    else
+        m_painter.setClipping(false);
+}
+
 void TPainterCanvas::MoveTo(int32_t x, int32_t y) { m_pos = {x, y}; }
 
 void TPainterCanvas::LineTo(int32_t x, int32_t y)

@@ -35,6 +35,7 @@ public:
     void FillRect(const TRect& r) override;
     void Ellipse(const TRect& r) override;
     void TextOut(int32_t x, int32_t y, const std::string& utf8) override;
+    void ClipTo(const TRect* r) override;
     int32_t TextWidth(const std::string& utf8) override;
     int32_t TextHeight(const std::string& utf8) override;
 

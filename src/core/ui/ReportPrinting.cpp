@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <QDir>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -81,6 +84,31 @@ private:
     std::unique_ptr<TPainterCanvas> m_canvas;
 };
 
+// The temporary name of a PDF file being printed ends so; a print killed
+// half-way leaves such a file behind.
+constexpr const char* kPrintTempSuffix = ".pdf.tmp";
+
+// Removes the leftovers of killed prints in `folder`: files named
+// "<name>.pdf.tmp" that no running print holds locked. Nothing else is
+// touched.
+void RemoveLeftoverPrints(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*") + QLatin1String(kPrintTempSuffix)},
+                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (const QString& name : names) {
+        if (!name.endsWith(QLatin1String(kPrintTempSuffix), Qt::CaseInsensitive))
+            continue;
+        const std::string path = QFile::encodeName(dir.filePath(name)).toStdString();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 TPrintJob::TPrintJob(QPrinter& printer) : m_printer(printer) {}
@@ -102,11 +130,15 @@ QPainter& TPrintJob::Begin()
     m_painter = std::make_unique<QPainter>();
     const QString file = m_printer.outputFileName();
     if (!file.isEmpty()) {
+        RemoveLeftoverPrints(QFileInfo(file).absolutePath());
         m_target = file;
         m_printer.setOutputFileName(QString::fromStdString(TemporaryFileName(file.toStdString())));
     }
-    if (m_painter->begin(&m_printer))
+    if (m_painter->begin(&m_printer)) {
+        if (!m_target.isEmpty())
+            LockTemporaryFile();
         return *m_painter;
+    }
     Abandon();
     if (!file.isEmpty())
         ThrowPrintingError("CannotStartFile", file);
@@ -135,6 +167,8 @@ void TPrintJob::End()
     const std::string target = m_target.toStdString();
     m_printer.setOutputFileName(m_target);
     m_target.clear();
+    // Unlocked only once it has its place (or is gone).
+    const TUnlockOnExit unlock{*this};
     // On the disk before it takes the old file's place.
     const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
@@ -155,8 +189,28 @@ void TPrintJob::Abandon()
     if (m_target.isEmpty())
         return;
     QFile::remove(m_printer.outputFileName());
+    UnlockTemporaryFile();
     m_printer.setOutputFileName(m_target);
     m_target.clear();
+}
+
+void TPrintJob::LockTemporaryFile()
+{
+    // Another print's clean-up leaves a locked file alone; the lock goes
+    // with the process, so a killed print's file is free to be removed.
+    const std::string path = QFile::encodeName(m_printer.outputFileName()).toStdString();
+    m_lock = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
+}
+
+void TPrintJob::UnlockTemporaryFile()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
 }
 
 namespace {

@@ -15,7 +15,9 @@ class TGenericReport;
 // One printing job on a printer. Printed to a file, the pages go into a
 // temporary file in the same folder, which replaces the file only when the
 // job ended well: a failed or abandoned print leaves an old file as it was
-// and no partial one. Errors are EKorvaneError (group "ReportPrinting").
+// and no partial one. A print killed half-way leaves its temporary file
+// ("<name>.pdf.tmp"); the next print into that folder removes it.
+// Errors are EKorvaneError (group "ReportPrinting").
 class TPrintJob {
 public:
     explicit TPrintJob(QPrinter& printer);
@@ -38,9 +40,17 @@ public:
     void Abandon();
 
 private:
+    void LockTemporaryFile();
+    void UnlockTemporaryFile();
+    struct TUnlockOnExit {
+        TPrintJob& job;
+        ~TUnlockOnExit() { job.UnlockTemporaryFile(); }
+    };
+
     QPrinter& m_printer;
     std::unique_ptr<QPainter> m_painter;
     QString m_target;  // the file printed to, while its temporary file is written
+    int m_lock = -1;   // holds the temporary file locked while it is written
 };
 
 // Prints every page of the report on the printer as one job (with the wait

@@ -1,13 +1,21 @@
 #include "core/ui/WindowPlacement.h"
 
+#include "core/ui/GuardedCall.h"
+
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace kv {
@@ -30,15 +38,46 @@ QScreen* ScreenOf(const QWidget& window)
     return QGuiApplication::primaryScreen();
 }
 
-QMargins Decoration(const QWidget& window)
+std::optional<QMargins> FrameMargins(const QWidget& window)
 {
     const QRect inner = window.geometry();
     const QRect frame = window.frameGeometry();
-    if (window.isVisible() && frame != inner)
-        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                frame.bottom() - inner.bottom()};
+    if (!window.isVisible() || frame == inner)
+        return std::nullopt;
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// The window's frame margins; before it is framed, those of a framed window
+// beside it (the window manager frames its windows alike), else usual ones.
+QMargins Decoration(const QWidget& window)
+{
+    if (const std::optional<QMargins> own = FrameMargins(window))
+        return *own;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog))
+            if (const std::optional<QMargins> seen = FrameMargins(*other))
+                return *seen;
     return {kAssumedBorder, kAssumedTitleBar, kAssumedBorder, kAssumedBorder};
 }
+
+// A platform whose windows a window manager frames (not offscreen or minimal).
+bool FramedPlatform()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// Shown but not framed yet: a move now would put the window's inside where
+// its frame should go, and the title bar above the place.
+bool AwaitsFrame(const QWidget& window)
+{
+    return FramedPlatform() && window.isVisible() && window.frameGeometry() == window.geometry();
+}
+
+// How long a move waits for the window manager's frame at most.
+constexpr int kFrameWaitStepMs = 10;
+constexpr int kFrameWaitSteps = 100;
 
 // A place for a frame of `size` beside `kept` (not over it) inside the area.
 std::optional<QRect> FreeBeside(const QSize& size, const QRect& kept, const QRect& area)
@@ -63,7 +102,28 @@ std::optional<QRect> FreeBeside(const QSize& size, const QRect& kept, const QRec
     return std::nullopt;
 }
 
+void PlaceBesideNow(QWidget& window, QWidget& other);
+
 } // namespace
+
+void MoveFrameTo(QWidget& window, const QPoint& place)
+{
+    if (!AwaitsFrame(window)) {
+        window.move(place);
+        return;
+    }
+    auto* wait = new QTimer(&window);
+    wait->setInterval(kFrameWaitStepMs);
+    auto steps = std::make_shared<int>(0);
+    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, place, w = &window] {
+        if (AwaitsFrame(*w) && ++*steps < kFrameWaitSteps)
+            return;
+        wait->stop();
+        wait->deleteLater();
+        w->move(place);
+    });
+    wait->start();
+}
 
 QRect AvailableArea(const QWidget& window)
 {
@@ -104,17 +164,41 @@ void KeepOnScreen(QWidget& window, const QScreen* screen)
     const QPoint topLeft = MovedInside(frame, area).topLeft();
     // move() places the frame's top left corner of a top-level window.
     if (topLeft != frame.topLeft())
-        window.move(topLeft);
+        MoveFrameTo(window, topLeft);
 }
 
 void PlaceTopRightAt(QWidget& window, const QPoint& corner)
 {
+    KeepOnScreen(window);  // shrunk to the free area where larger
     const QRect frame = ExpectedFrame(window);
-    window.move(corner.x() - frame.width() + 1, corner.y());
-    KeepOnScreen(window);
+    const QRect placed(QPoint(corner.x() - frame.width() + 1, corner.y()), frame.size());
+    MoveFrameTo(window, MovedInside(placed, AvailableArea(window)).topLeft());
 }
 
 void PlaceBeside(QWidget& window, QWidget& other)
+{
+    PlaceBesideNow(window, other);
+    if (!AwaitsFrame(window) && !AwaitsFrame(other))
+        return;
+    // Placed on guessed frames: once both are framed, placed again on their real ones.
+    auto* wait = new QTimer(&window);
+    wait->setInterval(kFrameWaitStepMs);
+    auto steps = std::make_shared<int>(0);
+    QPointer<QWidget> kept(&other);
+    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, kept, w = &window] {
+        if (kept && (AwaitsFrame(*w) || AwaitsFrame(*kept)) && ++*steps < kFrameWaitSteps)
+            return;
+        wait->stop();
+        wait->deleteLater();
+        if (kept && w->isVisible() && kept->isVisible())
+            PlaceBesideNow(*w, *kept);
+    });
+    wait->start();
+}
+
+namespace {
+
+void PlaceBesideNow(QWidget& window, QWidget& other)
 {
     const QRect area = AvailableArea(other);
     if (area.isEmpty())
@@ -127,14 +211,16 @@ void PlaceBeside(QWidget& window, QWidget& other)
             const QRect moved = MovedInside(QRect(corner, kept.size()), area);
             spot = FreeBeside(size, moved, area);
             if (spot) {
-                other.move(moved.topLeft());
+                MoveFrameTo(other, moved.topLeft());
                 break;
             }
         }
     }
     if (spot)
-        window.move(spot->topLeft());
+        MoveFrameTo(window, spot->topLeft());
 }
+
+} // namespace
 
 int TitleBarWidth(const QWidget& window)
 {
@@ -145,10 +231,90 @@ int TitleBarWidth(const QWidget& window)
 void WidenForTitle(QWidget& window)
 {
     const int wanted = std::min(TitleBarWidth(window), AvailableArea(window).width() - 2 * kAssumedBorder);
+    // A layout of fixed size sets the window's size itself: it takes the width as a strut.
+    if (auto* box = qobject_cast<QBoxLayout*>(window.layout());
+        box && box->sizeConstraint() == QLayout::SetFixedSize && box->direction() == QBoxLayout::TopToBottom) {
+        box->addStrut(wanted);
+        box->activate();
+        return;
+    }
     if (window.minimumWidth() < wanted)
         window.setMinimumWidth(wanted);
     if (window.width() < wanted)
         window.resize(wanted, window.height());
+}
+
+void FillAvailableArea(QWidget& window)
+{
+    const QRect area = AvailableArea(window);
+    if (area.isEmpty())
+        return;
+    const QMargins decoration = Decoration(window);
+    const QSize inner = area.size().shrunkBy(decoration).expandedTo(window.minimumSize());
+    if (window.size() != inner)
+        window.resize(inner);
+    if (ExpectedFrame(window).topLeft() != area.topLeft())
+        MoveFrameTo(window, area.topLeft());
+}
+
+void KeepFrameOnScreen(QWidget& window)
+{
+    const QRect area = AvailableArea(window);
+    if (area.isEmpty())
+        return;
+    const QRect frame = ExpectedFrame(window);
+    const QPoint inside = MovedInside(frame, area).topLeft();
+    if (inside != frame.topLeft())
+        MoveFrameTo(window, inside);
+}
+
+namespace {
+
+bool IsPlacedWindow(const QWidget& w)
+{
+    if (!w.isWindow())
+        return false;
+    switch (w.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Hide && type != QEvent::Show) || event->spontaneous() || !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!IsPlacedWindow(*w))
+        return false;
+    GuardedCall([&] {
+        if (type == QEvent::Hide) {
+            // Shown again, a dialog stays where its frame was instead of being
+            // centred anew (which, with the frame known, lands a title bar lower).
+            if (w->frameGeometry() != w->geometry())
+                w->setAttribute(Qt::WA_Moved);
+            return;
+        }
+        if (qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved) && w->parentWidget()) {
+            // Its size as it will be shown.
+            if (w->layout())
+                w->layout()->activate();
+            // Centred on its owner's frame, the same way at every opening (the
+            // toolkit's own centring guesses the frames from whichever windows are up).
+            const QRect owner = ExpectedFrame(*w->parentWidget()->window());
+            const QSize size = ExpectedFrame(*w).size();
+            w->move(owner.center() - QPoint(size.width() / 2, size.height() / 2));
+        }
+        KeepFrameOnScreen(*w);
+    });
+    return false;
 }
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRect>
 
 class QScreen;
@@ -11,6 +12,10 @@ namespace kv {
 // screen without its panels), and tool windows beside what they must not
 // cover. Before a window is first shown the window manager's frame is not
 // known yet; a usual one is assumed then.
+
+// Moves the window's frame (its top left corner) to `place`. A window on the
+// screen that the window manager has not framed yet is moved once it is.
+void MoveFrameTo(QWidget& window, const QPoint& place);
 
 // The free area of the screen the window is on (or, not shown yet, of the
 // screen its parent is on, else the primary screen).
@@ -43,5 +48,26 @@ int TitleBarWidth(const QWidget& window);
 
 // Makes the window at least wide enough for its title, within the free area.
 void WidenForTitle(QWidget& window);
+
+// Sizes and moves the window so that its frame, title bar included, fills
+// the free area of its screen.
+void FillAvailableArea(QWidget& window);
+
+// Moves the window (not resized) as little as needed to bring its frame,
+// title bar first, inside the free area of its screen.
+void KeepFrameOnScreen(QWidget& window);
+
+// Watches every top-level window of the application it is installed on
+// (QApplication::installEventFilter): a dialog shown again opens where its
+// frame was, a new one centred on its owner's frame alike at every opening,
+// and every window opens with its frame on the screen. Window positions are
+// frame positions throughout: pos() and move() of a top-level window mean
+// its frame's top left corner, which the window manager draws around what
+// Qt places.
+class TWindowPlaceKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 } // namespace kv

@@ -8,9 +8,6 @@
 
 #include <filesystem>
 
-#include "shell/ui/LongLivedForms.h"
-#include "shell/ui/MainForm.h"
-#include "shell/ui/Startup.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatListBox.h"
 #include "core/BBuffer.h"
@@ -20,12 +17,10 @@
 #include "core/GMA.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
-#include "core/ui/Commands.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "library/TrackLibrary.h"
 #include "library/TrackLibraryBatch.h"
-#include "library/ui/EditTrack.h"
 #include "masterdata/ui/ManageListDialog.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
@@ -33,7 +28,6 @@
 #include "planner/JpgExport.h"
 #include "planner/LayoutDrawingContext.h"
 #include "planner/ui/ExportTrackJPGDlg.h"
-#include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PickDialogs.h"
 #include "planner/ui/TrackPicture.h"
 
@@ -41,8 +35,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kHelpContextSaveTrackLib = 22030;
-constexpr int kHelpContextSaveTrackLibBatch = 24060;
 constexpr int32_t kFirstLibraryTrack = 2;
 
 void Show(const char* group, const char* key, TMsgDlgType kind)
@@ -110,21 +102,6 @@ const TTrackSystem* ChooseTargetSystem(TTrackSystems& catalogue)
 }
 
 } // namespace
-
-void TTrackManager::ShowModal()
-{
-    if (!m_dialog)
-        return;
-    RunModal(*m_dialog);
-    if (m_dialog->Tag() != 0)
-        OpenInEditor(m_dialog->Tag());
-}
-
-void TTrackManager::OpenInEditor(int32_t track)
-{
-    if (m_editor)
-        m_editor->OpenTrackInEditor(track);
-}
 
 QString TrackLibraryFileFilter()
 {
@@ -298,35 +275,4 @@ void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catal
     }
     Show("Main", "TrackLibSaved", TMsgDlgType::Information);
 }
-
-void RegisterTrackLibraryCommands(TCommandTable& commands, const std::shared_ptr<TTrackManager>& manager)
-{
-    commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", kHelpContextSaveTrackLibBatch,
-                                    0, [](QWidget& owner) {
-                                        SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles());
-                                    }));
-    commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", kHelpContextSaveTrackLib, 0,
-                                    [](QWidget& owner) {
-                                        SaveTrackLibrary(owner, Tracks(), TrackSystems(), [](QWidget& o) {
-                                            return StdText(QFileDialog::getSaveFileName(&o, QString(), QString(),
-                                                                                        TrackLibraryFileFilter()));
-                                        });
-                                    }));
-    // The track manager takes the place of the plain track list.
-    TCommand edit = DialogCommand("EditTrackItem", "Main", "TrackEditor", TEditTrack::kHelpContext, 8,
-                                  [manager](QWidget&) { manager->ShowModal(); });
-    commands.Register(std::move(edit));
-}
-
-void AddTrackLibrariesToProgram(TStartupHooks& hooks, const std::shared_ptr<TTrackManager>& manager)
-{
-    hooks.commands.push_back([manager](TCommandTable& commands) { RegisterTrackLibraryCommands(commands, manager); });
-    hooks.lateForms.push_back([manager](TLongLivedForms& forms, TMainForm& main) {
-        auto* dialog = new TEditTrack(&main);
-        dialog->OpenTrackInEditor = [manager](int32_t track) { manager->OpenInEditor(track); };
-        manager->SetDialog(dialog);
-        forms.Register(TFormSlot::EditTrack, dialog, [dialog] { dialog->TranslateCaptions(); }, false);
-    });
-}
-
 } // namespace kv

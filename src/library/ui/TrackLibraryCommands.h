@@ -4,22 +4,15 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 class QWidget;
 
-#include "planner/ui/TrackManager.h"
-
 namespace kv {
 
-class TCommandTable;
-class TEditTrack;
-class TLayoutEditor;
 class TTEStyles;
 class TTracks;
 class TTrackSystems;
-struct TStartupHooks;
 
 // The file dialogs' filter for track libraries.
 QString TrackLibraryFileFilter();
@@ -44,25 +37,5 @@ void SaveTrackLibrary(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue,
 // `startFolder` ("" for the dialog's own) is where the folder choice starts.
 void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles,
                            const std::string& startFolder = {});
-
-// The track manager as the program has it: its long-lived dialog, run
-// modally; the track it leaves chosen (or the part matrix chose) opens in
-// the layout editor. The wiring place gives it the editor.
-class TTrackManager final : public ITrackManager {
-public:
-    void SetDialog(TEditTrack* dialog) { m_dialog = dialog; }
-    void SetEditor(TLayoutEditor* editor) { m_editor = editor; }
-    void ShowModal() override;
-    void OpenInEditor(int32_t track);
-
-private:
-    TEditTrack* m_dialog = nullptr;
-    TLayoutEditor* m_editor = nullptr;
-};
-
-// The track manager's command and long-lived form (made into `manager`),
-// the library commands.
-void AddTrackLibrariesToProgram(TStartupHooks& hooks, const std::shared_ptr<TTrackManager>& manager);
-void RegisterTrackLibraryCommands(TCommandTable& commands, const std::shared_ptr<TTrackManager>& manager);
 
 } // namespace kv

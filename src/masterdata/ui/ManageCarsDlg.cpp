@@ -117,7 +117,7 @@ void TManageCarsDlg::AddFromFields()
 }
 
 int TManageCarsDlg::FindEnteredRecord() const { return Cars().FindByName(Name20(NameEdit)); }
-void TManageCarsDlg::BuildReport(TGenericReport& report) const { BuildCarsReport(report); }
+void TManageCarsDlg::BuildReport(TGenericReport& report) const { BuildCarsReport(report, TrackRecords()); }
 
 void TManageCarsDlg::CarTypeBtnClick()
 {

@@ -21,10 +21,12 @@ void RunDialog(QWidget& owner, const TMasterDataFormParts& parts)
     if constexpr (std::is_base_of_v<TPlaceEditorDlg, TDialog>) {
         TDialog dlg(&owner, parts.Pictures ? *parts.Pictures : NoPlacePictures());
         dlg.SetFastLapsOpener(parts.FastLaps);
+        dlg.SetTrackRecords(parts.TrackRecords.get());
         RunModal(dlg);
     } else if constexpr (std::is_base_of_v<TMasterDataDialog, TDialog>) {
         TDialog dlg(&owner);
         dlg.SetFastLapsOpener(parts.FastLaps);
+        dlg.SetTrackRecords(parts.TrackRecords.get());
         RunModal(dlg);
     } else {
         TDialog dlg(&owner);

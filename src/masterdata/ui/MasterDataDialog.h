@@ -9,6 +9,7 @@
 
 #include "core/MasterDataKind.h"
 #include "core/ui/FormCheck.h"
+#include "masterdata/MasterDataReports.h"
 #include "model/FastLapsPreselection.h"
 
 class QGridLayout;
@@ -55,6 +56,10 @@ public:
     // The fast-lap viewer's opener (the cars form hands its own on to the
     // car types).
     void SetFastLapsOpener(TFastLapsOpener opener);
+    // Which tracks hold their lap record with a record, for the report
+    // (none: no track holds one).
+    void SetTrackRecords(const ITrackRecordLookup* records) { m_records = records; }
+    const ITrackRecordLookup& TrackRecords() const { return m_records ? *m_records : m_noRecords; }
     const TFastLapsOpener& FastLapsOpener() const { return m_fastLaps; }
 
     // Activation: shows the record, then asks to show the kind again when it
@@ -167,6 +172,8 @@ private:
     QVBoxLayout* m_side;
     TmxFlatBevel* m_bevel;
     TFastLapsOpener m_fastLaps;
+    const ITrackRecordLookup* m_records = nullptr;
+    TNoTrackRecords m_noRecords;
 };
 
 } // namespace kv

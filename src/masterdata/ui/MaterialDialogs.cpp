@@ -81,7 +81,7 @@ void TManageDriversDlg::ShowFields() { NameEdit->setText(QText(Drivers().Items(m
 bool TManageDriversDlg::CommitFields() { return Drivers().Change(m_index, Name20(NameEdit)); }
 void TManageDriversDlg::AddFromFields() { Drivers().Add(Name20(NameEdit)); }
 int TManageDriversDlg::FindEnteredRecord() const { return Drivers().FindByName(Name20(NameEdit)); }
-void TManageDriversDlg::BuildReport(TGenericReport& report) const { BuildDriversReport(report); }
+void TManageDriversDlg::BuildReport(TGenericReport& report) const { BuildDriversReport(report, TrackRecords()); }
 
 // Voltages.
 
@@ -134,7 +134,7 @@ bool TManageVoltageDlg::CommitFields()
 
 void TManageVoltageDlg::AddFromFields() { Voltages().Add(EnteredVolts(), CheckBox1->isChecked()); }
 int TManageVoltageDlg::FindEnteredRecord() const { return Voltages().FindByValue(EnteredVolts()); }
-void TManageVoltageDlg::BuildReport(TGenericReport& report) const { BuildVoltagesReport(report); }
+void TManageVoltageDlg::BuildReport(TGenericReport& report) const { BuildVoltagesReport(report, TrackRecords()); }
 
 // Tyres.
 
@@ -237,7 +237,7 @@ int TManageTyresDlg::FindEnteredRecord() const
     return Tyres().FindByName(Name20(BrandEdit), Name20(MaterialEdit), *EnteredWidth());
 }
 
-void TManageTyresDlg::BuildReport(TGenericReport& report) const { BuildTyresReport(report); }
+void TManageTyresDlg::BuildReport(TGenericReport& report) const { BuildTyresReport(report, TrackRecords()); }
 
 // Controllers.
 
@@ -297,7 +297,7 @@ int TManageControllersDlg::FindEnteredRecord() const
     return Controllers().FindByName(Name20(NameEdit), ByteOf(OhmEdit));
 }
 
-void TManageControllersDlg::BuildReport(TGenericReport& report) const { BuildControllersReport(report); }
+void TManageControllersDlg::BuildReport(TGenericReport& report) const { BuildControllersReport(report, TrackRecords()); }
 
 // Gears.
 
@@ -360,6 +360,6 @@ void TManageGearsDlg::AddFromFields()
 }
 
 int TManageGearsDlg::FindEnteredRecord() const { return Gears().FindByName(Name20(NameEdit)); }
-void TManageGearsDlg::BuildReport(TGenericReport& report) const { BuildGearsReport(report); }
+void TManageGearsDlg::BuildReport(TGenericReport& report) const { BuildGearsReport(report, TrackRecords()); }
 
 } // namespace kv

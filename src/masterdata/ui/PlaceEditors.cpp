@@ -328,7 +328,7 @@ void TManageMagnetsDlg::TranslateCaptions()
     MaxGaussLabel->setText(QStringLiteral("5000 Gauss"));
 }
 
-void TManageMagnetsDlg::BuildReport(TGenericReport& report) const { BuildMagnetsReport(report); }
+void TManageMagnetsDlg::BuildReport(TGenericReport& report) const { BuildMagnetsReport(report, TrackRecords()); }
 QString TManageMagnetsDlg::ValueText(uint8_t value) const { return QText(MagnetPlaceText(value)); }
 
 std::optional<uint8_t> TManageMagnetsDlg::ParseValue(const QString& text) const
@@ -369,7 +369,7 @@ void TManageWeightsDlg::TranslateCaptions()
     MaxGramsLabel->setText(QStringLiteral("25 ") + grams);
 }
 
-void TManageWeightsDlg::BuildReport(TGenericReport& report) const { BuildWeightsReport(report); }
+void TManageWeightsDlg::BuildReport(TGenericReport& report) const { BuildWeightsReport(report, TrackRecords()); }
 
 QString TManageWeightsDlg::ValueText(uint8_t value) const { return QText(WeightPlaceText(value)); }
 

@@ -238,6 +238,14 @@ void TJpgOptionsDialog::OKBtnClick()
         m_height = kDefaultImageHeight;
         ShowSize();
     }
+    if (SizeInUse() && (m_width > kMaxImageSide || m_height > kMaxImageSide)) {
+        // Refused here, so that the dialog stays open with all that was typed.
+        ShowMessage(GMA().GetMessage("Main", "MaxSize"), TMsgDlgType::Error, MsgButtons::OK);
+        TmxFlatEdit* side = m_width > kMaxImageSide ? ImgSizeEditWidth : ImgSizeEditHeight;
+        side->setFocus();
+        side->selectAll();
+        return;
+    }
     CheckOwnControls();
     done(ModalResult::OK);
 }
@@ -275,6 +283,17 @@ TSaveTrackLibBatchDialog::TSaveTrackLibBatchDialog(QWidget* parent) : TJpgOption
     DirectoryOutline1->header()->hide();
     DirectoryOutline1->setFixedSize(kFolderTreeWidth, kFolderTreeHeight);
     FolderLabel->setBuddy(DirectoryOutline1);
+    // The folders are read in the background, and each one read moves the
+    // rows below it: the chosen folder is brought into sight again as the
+    // folders on its path come in.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        GuardedCall([this, &path] {
+            const QModelIndex current = DirectoryOutline1->currentIndex();
+            if (current.isValid() && m_folders->filePath(current) == m_startFolder &&
+                (m_startFolder == path || m_startFolder.startsWith(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'))))
+                DirectoryOutline1->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        });
+    });
     root->addWidget(FolderLabel);
     root->addWidget(DirectoryOutline1);
     SaveJPGsCheck = Named(new QCheckBox(this), "SaveJPGsCheck");
@@ -332,8 +351,9 @@ void TSaveTrackLibBatchDialog::TranslateCaptions()
 void TSaveTrackLibBatchDialog::SetFolder(const QString& folder)
 {
     const QModelIndex index = m_folders->index(folder);
+    m_startFolder = m_folders->filePath(index);
     DirectoryOutline1->setCurrentIndex(index);
-    DirectoryOutline1->scrollTo(index);
+    DirectoryOutline1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 QString TSaveTrackLibBatchDialog::Folder() const

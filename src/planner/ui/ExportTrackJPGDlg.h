@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
 
@@ -25,7 +26,8 @@ class TmxFlatRadioGroup;
 // picture's width and height (kept to the chosen aspect ratio as either is
 // typed), the quality and the progressive-encoding setting, OK, Cancel and
 // Help. OK replaces a size of 10 pixels or fewer, or one that does not read,
-// by 400 x 200 after "ImageSizeTooSmall".
+// by 400 x 200 after "ImageSizeTooSmall"; a side above kMaxImageSide is
+// refused with "MaxSize" and the dialog stays open as it was typed.
 class TJpgOptionsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -141,6 +143,7 @@ private:
     void IndexFileCheckClick();
 
     QFileSystemModel* m_folders = nullptr;
+    QString m_startFolder;  // the folder the outline was set to
 };
 
 } // namespace kv

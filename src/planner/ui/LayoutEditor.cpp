@@ -128,14 +128,12 @@ bool Holds(TRule rule, const TSectionCommandState& s)
 
 // Flags of a command.
 constexpr unsigned kSeparator = 1;  // a separator before it
-constexpr unsigned kToggle = 2;     // a check button, usable before its own command is built
 constexpr unsigned kCheckable = 4;  // shows a check mark
 
 } // namespace
 
 // One control of the editor: its name, where it is, its caption (menus) or
-// hint (buttons), the rule that enables it and its handler (none while its
-// part of the planner is not built: the control is then disabled).
+// hint (buttons), the rule that enables it and its handler.
 struct TLayoutEditor::TCommand {
     const char* Name;
     int Place;
@@ -171,10 +169,10 @@ const std::vector<TLayoutEditor::TCommand>& TLayoutEditor::CommandTable()
         {"TLHelpBtn", FunctionsBar, "ChampionshipsDlg", "Help", false, R::Always, &E::TLHelpBtnClick, kSeparator},
         {"TLOKBtn", FunctionsBar, "Main", "SaveLayout", false, R::Always, &E::TLOKBtnClicked, kSeparator},
         {"TLCancelBtn", FunctionsBar, "DeleteEventsDlg", "Cancel", false, R::Always, &E::TLCancelBtnClicked, 0},
-        {"TLFLCheck", FenceBar, "Main", "FenceLeft", false, R::Always, &E::TLFenceClicked, kToggle | kCheckable},
-        {"TLFRCheck", FenceBar, "Main", "FenceRight", false, R::Always, &E::TLFenceClicked, kToggle | kCheckable},
-        {"TLCLCheck", CurbBar, "Main", "BorderLeft", false, R::HasCurbKinds, &E::TLCurbClicked, kToggle | kCheckable},
-        {"TLCRCheck", CurbBar, "Main", "BorderRight", false, R::HasCurbKinds, &E::TLCurbClicked, kToggle | kCheckable},
+        {"TLFLCheck", FenceBar, "Main", "FenceLeft", false, R::Always, &E::TLFenceClicked, kCheckable},
+        {"TLFRCheck", FenceBar, "Main", "FenceRight", false, R::Always, &E::TLFenceClicked, kCheckable},
+        {"TLCLCheck", CurbBar, "Main", "BorderLeft", false, R::HasCurbKinds, &E::TLCurbClicked, kCheckable},
+        {"TLCRCheck", CurbBar, "Main", "BorderRight", false, R::HasCurbKinds, &E::TLCurbClicked, kCheckable},
         {"SetEndCurbsBtn", CurbBar, "Main", "placeends", false, R::HasCurbKinds, &E::SetEndCurbsItemClick, kCheckable},
         {"SetCurbsBtn", CurbBar, "Main", "Suggest", false, R::HasCurbKinds, &E::SetCurbsItemClick, 0},
         {"TLLanesLeftCheck", NumLanesBar, "Main", "4LanesLeft", false, R::MoreThanTwoLanes, &E::TLLanesLeftClicked,
@@ -595,10 +593,8 @@ void TLayoutEditor::ShowLayoutEditor()
     EditorPanel->show();
     EditorPanel->raise();
     KeepWindowRoom();
-    for (QMenu* m : m_host.LockedMenus)
-        m->menuAction()->setEnabled(false);
-    if (m_host.TimingMenu)
-        m_host.TimingMenu->menuAction()->setEnabled(true);
+    if (m_host.LockOtherMenus)
+        m_host.LockOtherMenus();
     TLItems->menuAction()->setVisible(true);
     const TLayoutVisibility show = TLayoutVisibility::FromSettings();
     const bool switches[] = {show.Sections, show.Curbs, show.Fences, show.Lanes, show.SectionAnnotations,
@@ -740,8 +736,7 @@ void TLayoutEditor::UpdateSectionCommands()
     if (s.HasPiece)
         c.CurrentSection = s.CurrentSection;
     for (const auto& [cmd, a] : m_commands) {
-        const bool usable = cmd->Handler || (cmd->Flags & kToggle);
-        a->setEnabled(usable && Holds(cmd->Rule, s));
+        a->setEnabled(Holds(cmd->Rule, s));
     }
     CurbToolbar->setEnabled(s.HasCurbKinds);
     for (const char* name : {"SetEndCurbsBtn", "SetCurbsBtn", "TLCLCheck", "TLCRCheck"})

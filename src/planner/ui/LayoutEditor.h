@@ -57,11 +57,10 @@ struct TLayoutEditorHost {
     QMainWindow* Window = nullptr;
     // The client area the editor's picture and status panel fill.
     QWidget* Area = nullptr;
-    // The editor's menu (filled here, shown only while editing), the menus
-    // locked while editing and the timing menu (usable while editing).
+    // The editor's menu (filled here, shown only while editing), and the
+    // lock of the other menus while editing (the timing menu stays usable).
     QMenu* EditorMenu = nullptr;
-    std::vector<QMenu*> LockedMenus;
-    QMenu* TimingMenu = nullptr;
+    std::function<void()> LockOtherMenus;
     // The main window's home screen (it hides the editor's controls), its
     // main-function buttons and caption.
     std::function<void()> ShowHomeScreen;
@@ -79,12 +78,11 @@ struct TLayoutEditorHost {
 // drawn on with its scroll bars and the status panel (parts light, lane
 // lengths, start-end gap, space needed); it fills the window's editor menu
 // and has the picture's popup menu, and runs the commands of the editing
-// session on them. Every command's control is enabled by its rule; a command whose
-// part of the planner is not built yet is present but disabled.
+// session on them. Every command's control is enabled by its rule.
 //
-// The controls keep the names the planner's description gives them
-// (TLAddBtn, TLItems, TLPopupReplaceItem, ...); tool-bar buttons show a
-// glyph and have their text as hint.
+// The controls carry their names as object names (TLAddBtn, TLItems,
+// TLPopupReplaceItem, ...), by which the lookups below find them; tool-bar
+// buttons show a glyph and have their text as hint.
 class TLayoutEditor final : public QObject, public IHostedEditor {
     Q_OBJECT
 public:

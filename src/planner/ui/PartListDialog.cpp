@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
@@ -133,6 +135,10 @@ void TPartListDialog::TranslateCaptions()
     LegendLabelYellow->setText(plannerui::Msg("PartListDialog", "AllSectionsUsed"));
     LegendLabelRed->setText(plannerui::Msg("PartListDialog", "MoreSectionsNeeded"));
     TitleCheckClick();
+    // The titles of the other language may be wider.
+    FitColumns();
+    if (isVisible())
+        WidenForNames();
 }
 
 void TPartListDialog::showEvent(QShowEvent* e)
@@ -177,24 +183,27 @@ void TPartListDialog::InitList()
     UpdateList();
     TitleCheckClick();
     FitColumns();
+    // Another track's kinds, or the other language's titles, may need more
+    // room than the window had when it was placed.
+    if (isVisible())
+        WidenForNames();
 }
 
 void TPartListDialog::FitColumns()
 {
     const QFontMetrics rows(ListView1->font());
-    const QFontMetrics titles(ListView1->header()->font());
-    // Room a cell needs beside its text (margins, the sort arrow of a title).
+    QHeaderView* header = ListView1->header();
+    // The view's own measure of its cells (public through the base class).
+    const QAbstractItemView* view = ListView1;
+    // What the columns take as Qt sizes them (a title with its margins and
+    // sort arrow, a cell with its margins and icon), so that the sum is the
+    // width the list really needs; the counts keep room for five digits.
     const int padding = 4 * ListView1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, ListView1) + 16;
     int counts = 0;
-    for (int c = 1; c < kColumns; ++c) {
-        int widest = rows.horizontalAdvance(QStringLiteral("-00000"));
-        widest = std::max(widest, titles.horizontalAdvance(ListView1->headerItem()->text(c)));
-        counts += widest + padding;
-    }
-    int names = titles.horizontalAdvance(ListView1->headerItem()->text(0));
-    for (const TPartListRow& r : m_rows)
-        names = std::max(names, rows.horizontalAdvance(QString::fromStdString(r.Text)));
-    names += kIconSize + padding;
+    for (int c = 1; c < kColumns; ++c)
+        counts += std::max({header->sectionSizeHint(c), view->sizeHintForColumn(c),
+                            rows.horizontalAdvance(QStringLiteral("-00000")) + padding});
+    const int names = std::max(header->sectionSizeHint(0), view->sizeHintForColumn(0));
     const int around = 2 * ListView1->frameWidth() +
                        ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
     // The counts are never cut; the names may be, in the middle, below this.
@@ -211,8 +220,11 @@ void TPartListDialog::WidenForNames()
     const int chrome = width() - ListView1->width();
     const int most = AvailableArea(*this).width() - 2 * chrome;
     const int listWidth = std::min(wanted, std::max(most, ListView1->minimumWidth()));
-    if (ListView1->width() < listWidth)
+    if (ListView1->width() < listWidth) {
         resize(listWidth + chrome, height());
+        if (isVisible())
+            KeepOnScreen(*this);
+    }
 }
 
 void TPartListDialog::UpdateList()
@@ -266,6 +278,9 @@ void TPartListDialog::TitleCheckClick()
         ListView1->setHeaderLabels(QStringList(kColumns, QString()));
     for (int c = 1; c < kColumns; ++c)
         ListView1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    // The names take the room the counts leave; the last count column is
+    // as wide as its title and no wider.
+    ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < kColumns; ++c)
         ListView1->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);

@@ -1,14 +1,13 @@
 #include "planner/ui/PlannerProgram.h"
 
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 
 #include "shell/WindowSetups.h"
+#include "shell/ui/EditorHost.h"
 #include "shell/ui/LongLivedForms.h"
-#include "shell/ui/MainForm.h"
-#include "shell/ui/MainFunctionPanel.h"
-#include "shell/ui/Startup.h"
 #include "core/KVGlobals.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
@@ -42,50 +41,48 @@ void RunDialog(QWidget& owner, Args... args)
     RunModal(dlg);
 }
 
-// The places of the tool windows, stored while the editor is open.
-TMainWindowState WithToolWindows(const TPlannerPart& part, TMainWindowState state)
+// The window arrangement with the places of the tool windows, stored while
+// the editor is open.
+void StoreWithToolWindows(IEditorHost& host, const TPlannerPart& part)
 {
     const QPointer<TProEdDialog>& palette = part.Palette;
     const QPointer<TPartListDialog>& partList = part.PartList;
+    std::optional<TPaletteState> paletteState;
+    std::optional<TPartListState> partListState;
     if (palette)
-        state.Palette = TPaletteState{palette->isVisible(), palette->x(), palette->y()};
+        paletteState = TPaletteState{palette->isVisible(), palette->x(), palette->y()};
     if (partList)
-        state.PartList = TPartListState{partList->isVisible(), partList->x(),
-                                        partList->y(),         partList->width(),
-                                        partList->height(),    partList->TitleCheck->isChecked(),
-                                        partList->CurbsCheck->isChecked()};
-    return state;
+        partListState = TPartListState{partList->isVisible(), partList->x(),
+                                       partList->y(),         partList->width(),
+                                       partList->height(),    partList->TitleCheck->isChecked(),
+                                       partList->CurbsCheck->isChecked()};
+    host.StoreArrangement(paletteState, partListState);
 }
 
-// The tool windows back where the current arrangement has them.
+// The tool windows back where the current arrangement has them (places of
+// their frames, as stored when the edit ended).
 void ApplyToolWindowPlaces(const TPlannerPart& part)
 {
-    if (WindowSetups().Current() == 0)
+    if (WindowSetups().Current() == 0 || !part.Editor)
         return;
     const QPointer<TProEdDialog>& palette = part.Palette;
     const QPointer<TPartListDialog>& partList = part.PartList;
     const TWindowSetup& setup = WindowSetups().CurrentSetup();
-    if (palette) {
-        if (setup.PaletteVisible) {
-            palette->show();
-            palette->raise();
-        }
-        palette->move(setup.PaletteLeft, setup.PaletteTop);
-    }
-    if (partList) {
-        if (setup.PartListVisible) {
-            partList->show();
-            partList->raise();
-        }
+    if (palette)
+        RestorePalette(*part.Editor, *palette, QPoint(setup.PaletteLeft, setup.PaletteTop), setup.PaletteVisible);
+    if (partList && palette) {
         partList->resize(setup.PartListWidth, setup.PartListHeight);
-        partList->move(setup.PartListLeft, setup.PartListTop);
         partList->TitleCheck->setChecked(setup.PartListTitles);
         partList->CurbsCheck->setChecked(setup.PartListCurbs);
         partList->InitList();
+        RestorePartList(*part.Editor, *palette, *partList, QPoint(setup.PartListLeft, setup.PartListTop),
+                        setup.PartListVisible);
     }
 }
 
-void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TPlannerPart& part)
+} // namespace
+
+void MakePlannerToolWindows(TLongLivedForms& forms, QWidget& main, TPlannerPart& part)
 {
     TLayoutEditor& editor = *part.Editor;
     auto* palette = new TProEdDialog(editor, &main);
@@ -104,22 +101,12 @@ void MakeToolWindows(TLongLivedForms& forms, TMainForm& main, TPlannerPart& part
     });
 }
 
-} // namespace
-
-void AddPlannerToProgram(TStartupHooks& hooks, const std::shared_ptr<TPlannerPart>& part)
+void ApplyPlannerStayOnTop(const TPlannerPart& part)
 {
-    hooks.commands.push_back([part](TCommandTable& commands) { RegisterPlannerCommands(commands, part); });
-    hooks.lateForms.push_back([part](TLongLivedForms& forms, TMainForm& main) {
-        part->Editor = &AttachLayoutEditor(main, *part);
-        MakeToolWindows(forms, main, *part);
-    });
-    // The stored stay-on-top states, once the data file is read.
-    hooks.applyStayOnTop = [part] {
-        if (part->Palette)
-            part->Palette->ApplyStayOnTop(KVGlobals().ProEdStayOnTop);
-        if (part->PartList)
-            part->PartList->ApplyStayOnTop(KVGlobals().PartListStayOnTop);
-    };
+    if (part.Palette)
+        part.Palette->ApplyStayOnTop(KVGlobals().ProEdStayOnTop);
+    if (part.PartList)
+        part.PartList->ApplyStayOnTop(KVGlobals().PartListStayOnTop);
 }
 
 void RegisterPlannerCommands(TCommandTable& commands, const std::shared_ptr<TPlannerPart>& part)
@@ -142,23 +129,19 @@ void RegisterPlannerCommands(TCommandTable& commands, const std::shared_ptr<TPla
                                     [](QWidget& owner) { RunDialog<TManageSectionCountDialog>(owner); }));
 }
 
-TLayoutEditor& AttachLayoutEditor(TMainForm& main, const TPlannerPart& part)
+TLayoutEditor& AttachLayoutEditor(IEditorHost& main, const TPlannerPart& part)
 {
     TLayoutEditorHost host;
-    host.Window = &main;
-    host.Area = main.centralWidget();
-    host.EditorMenu = main.TLItems;
-    host.LockedMenus = {main.FileItem, main.TracksItem, main.ManageItem};
-    host.TimingMenu = main.TimingItem;
+    host.Window = &main.HostWindow();
+    host.Area = &main.EditorArea();
+    host.EditorMenu = &main.EditorMenu();
+    host.LockOtherMenus = [&main] { main.LockOtherMenus(); };
     host.ShowHomeScreen = [&main] { main.ShowHomeScreen(); };
-    host.HideMainFunctions = [&main] { main.HomeScreen->HideAll(); };
-    host.RefreshCaption = [&main] { main.SetMainCaption(); };
-    host.StoreWindowLayout = [&main, &part] {
-        if (WindowSetups().Current() != 0)
-            WindowSetups().StoreMainFormLayout(WithToolWindows(part, main.CurrentWindowState()));
-    };
-    host.RaceStartFlag = [&main] { return main.RaceStartFlag; };
-    return *new TLayoutEditor(std::move(host), &main);
+    host.HideMainFunctions = [&main] { main.HideMainFunctions(); };
+    host.RefreshCaption = [&main] { main.RefreshCaption(); };
+    host.StoreWindowLayout = [&main, &part] { StoreWithToolWindows(main, part); };
+    host.RaceStartFlag = [&main] { return main.RaceStartFlag(); };
+    return *new TLayoutEditor(std::move(host), &main.HostWindow());
 }
 
 void EditTrackClicked(TLayoutEditor& editor, QWidget& owner)

@@ -8,12 +8,12 @@ class QWidget;
 
 namespace kv {
 
+class IEditorHost;
 class TCommandTable;
 class TLayoutEditor;
-class TMainForm;
+class TLongLivedForms;
 class TPartListDialog;
 class TProEdDialog;
-struct TStartupHooks;
 
 // The planner's long-lived forms, as the start-up made them (empty before).
 struct TPlannerPart {
@@ -22,15 +22,22 @@ struct TPlannerPart {
     QPointer<TPartListDialog> PartList;
 };
 
-// The planner's part of the program: the Tracks > Track Editor command and
-// the layout editor as a mode of the main window, made into `part`.
-void AddPlannerToProgram(TStartupHooks& hooks, const std::shared_ptr<TPlannerPart>& part);
+// The planner's commands: Tracks > Track Editor (on the editor in `part`,
+// once made), the colours, the options, the piece styles and counts.
 void RegisterPlannerCommands(TCommandTable& commands, const std::shared_ptr<TPlannerPart>& part);
 
 // Makes the layout editor a mode of the main window: its control bar,
 // picture, status panel and menus join the window. The editor belongs to
 // the window; the wiring place makes it the window's hosted editor.
-TLayoutEditor& AttachLayoutEditor(TMainForm& main, const TPlannerPart& part);
+TLayoutEditor& AttachLayoutEditor(IEditorHost& main, const TPlannerPart& part);
+
+// The palette, the part list and the print set-up as long-lived forms of
+// `main`, beside the editor made into `part`; the tool windows go back to
+// their stored places whenever a track opens.
+void MakePlannerToolWindows(TLongLivedForms& forms, QWidget& main, TPlannerPart& part);
+
+// The stored stay-on-top states of the tool windows, once the data file is read.
+void ApplyPlannerStayOnTop(const TPlannerPart& part);
 
 // Tracks > Track Editor: the track picker (standing in for the track
 // manager), then the chosen track in the editor.

@@ -1,6 +1,7 @@
 #include "planner/ui/PlannerToolWindows.h"
 
 #include <QLayout>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,15 @@ QRect PictureArea(const TLayoutEditor& editor)
 {
     const QWidget* picture = editor.TLLayoutImg;
     return QRect(picture->mapToGlobal(QPoint(0, 0)), picture->size());
+}
+
+// Over the main window's menu, tool bars, buttons or title bar: over the
+// main window but not inside its picture.
+bool OverEditorControls(const TLayoutEditor& editor, const QRect& frame)
+{
+    const QWidget& main = *editor.TLLayoutImg->window();
+    const QRegion controls = QRegion(ExpectedFrame(main)).subtracted(QRegion(PictureArea(editor)));
+    return controls.intersects(frame);
 }
 
 // Room left between the two tool windows, so that a window manager's frame a
@@ -59,6 +69,33 @@ void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partL
         chosen = below;
     partList.move(chosen.topLeft());
     KeepOnScreen(partList);
+    // A picture too small for both: beside the editor's window instead of over its menu.
+    if (OverEditorControls(editor, QRect(chosen.topLeft(), frame.size())))
+        PlaceBeside(partList, *editor.TLLayoutImg->window());
+}
+
+void PlacePalette(const TLayoutEditor& editor, QWidget& palette)
+{
+    PlaceTopRightAt(palette, PictureArea(editor).topRight());
+}
+
+// Moves the tool to `place`, or where `beside` puts it when that place
+// would cover the editor's controls or leave the screen; then shows it
+// where asked.
+void RestoreTool(const TLayoutEditor& editor, QWidget& tool, const QPoint& place, bool show,
+                 const std::function<void(QWidget&)>& beside)
+{
+    if (tool.layout())
+        tool.layout()->activate();
+    const QRect frame(place, ExpectedFrame(tool).size());
+    if (OverEditorControls(editor, frame) || !AvailableArea(tool).contains(frame))
+        beside(tool);
+    else
+        tool.move(place);
+    if (show) {
+        tool.show();
+        tool.raise();
+    }
 }
 
 // A window never placed (by the user or a stored arrangement) is placed;
@@ -85,7 +122,7 @@ void AttachToolWindows(TLayoutEditor& editor, TProEdDialog& palette, TPartListDi
         return editor.IsOpen() ? &editor.Session().Measure().Pieces : nullptr;
     });
     ConnectGuarded(&editor, &TLayoutEditor::paletteRequested, &palette, [&editor, &palette] {
-        ShowTool(palette, [&editor](QWidget& w) { PlaceTopRightAt(w, PictureArea(editor).topRight()); });
+        ShowTool(palette, [&editor](QWidget& w) { PlacePalette(editor, w); });
     });
     ConnectGuarded(&editor, &TLayoutEditor::partListRequested, &partList, [&editor, &palette, &partList] {
         partList.InitList();
@@ -103,6 +140,18 @@ void AttachToolWindows(TLayoutEditor& editor, TProEdDialog& palette, TPartListDi
         palette.hide();
         partList.hide();
     });
+}
+
+void RestorePalette(TLayoutEditor& editor, TProEdDialog& palette, const QPoint& place, bool show)
+{
+    RestoreTool(editor, palette, place, show, [&editor](QWidget& w) { PlacePalette(editor, w); });
+}
+
+void RestorePartList(TLayoutEditor& editor, TProEdDialog& palette, TPartListDialog& partList, const QPoint& place,
+                     bool show)
+{
+    RestoreTool(editor, partList, place, show,
+                [&editor, &palette](QWidget& w) { PlacePartList(editor, palette, w); });
 }
 
 } // namespace kv

@@ -65,6 +65,9 @@ void SetBar(QSlider* bar, int value)
 TPrintSetupDialog::TPrintSetupDialog(QWidget* parent) : QDialog(parent, PlannerDialogFlags())
 {
     setObjectName(QStringLiteral("PrintSetupDialog"));
+    // Pages are measured on the whole sheet: the border of the set-up is
+    // the only margin, counted from the paper's edges.
+    m_printer.setFullPage(true);
     PrintSettingsGroup = Named(new QGroupBox(this), "PrintSettingsGroup");
     OnePageRadio = Named(new QRadioButton(PrintSettingsGroup), "OnePageRadio");
     RasterRadio = Named(new QRadioButton(PrintSettingsGroup), "RasterRadio");

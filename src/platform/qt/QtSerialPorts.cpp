@@ -2,6 +2,8 @@
 
 #include <QSerialPort>
 
+#include <poll.h>
+
 namespace kv {
 
 namespace {
@@ -31,15 +33,24 @@ public:
             m_port.waitForReadyRead(0);
         char c = 0;
         if (!m_port.getChar(&c)) {
-            // After a hang-up the port reports a resource error and closes
-            // itself; reading on would only ever bring "no byte".
             NoteLoss();
+            if (!m_lost && HungUp()) {
+                m_lost = true;
+                m_port.close();
+            }
             return std::nullopt;
         }
         return static_cast<uint8_t>(c);
     }
 
     bool Lost() const override { return m_lost; }
+
+    std::optional<int64_t> MsToNextByte() const override
+    {
+        if (!m_lost && m_port.bytesAvailable() > 0)
+            return 0;
+        return std::nullopt;
+    }
 
     void Write(uint8_t byte) override
     {
@@ -71,6 +82,17 @@ private:
             m_port.close();
         }
         m_port.clearError();
+    }
+
+    // A terminal whose far end has gone (a pseudo-terminal's server exited,
+    // a modem hung up) reads as end of file for ever, which the port takes
+    // for an ordinary read error; the descriptor itself says so.
+    bool HungUp()
+    {
+        pollfd p{m_port.handle(), POLLIN, 0};
+        if (p.fd < 0)
+            return false;
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 
     QSerialPort m_port;

@@ -10,10 +10,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 namespace kv {
 
@@ -31,16 +34,26 @@ std::string ErrorText(const QSqlError& error)
     return (text.isEmpty() ? QStringLiteral("unknown database error") : text).toStdString();
 }
 
-QVariant ValueOf(const TExportValue& v)
+// The day as the system's short date, UTF-8.
+std::string ShortDateText(int32_t day)
 {
-    switch (v.Kind) {
-    case TExportValue::TKind::Integer: return QVariant(static_cast<int>(v.Integer));
-    case TExportValue::TKind::Text: return QVariant(QString::fromStdString(v.Text));
-    case TExportValue::TKind::ShortDate:
-        return QVariant(QLocale::system().toString(QDate(1899, 12, 30).addDays(v.Integer), QLocale::ShortFormat));
-    }
-    return {};
+    return QLocale::system().toString(QDate(1899, 12, 30).addDays(day), QLocale::ShortFormat).toStdString();
 }
+
+// The SQLite connection under Qt's, or null when the driver is another.
+sqlite3* SqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// A prepared statement, finalized when it goes.
+struct TStatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using TStatement = std::unique_ptr<sqlite3_stmt, TStatementDeleter>;
 
 class TSqlExportTable final : public ISessionExportTable {
 public:
@@ -57,16 +70,21 @@ private:
     void Prepare(QSqlQuery& query, const QString& sql) const;
     // Runs a statement without parameters, or fails likewise.
     void Exec(const QString& sql) const;
-    QSqlQuery& InsertFor(const TExportRow& row);
+    sqlite3_stmt* InsertFor(const TExportRow& row);
+    [[noreturn]] void FailWithSqlite() const { Fail(sqlite3_errmsg(m_sqlite)); }
     void Release();
 
     QString m_connection;
     QString m_table;                 // the stored name, quoted
     std::vector<QString> m_columns;  // quoted, by position
-    std::map<std::vector<int>, QSqlQuery> m_inserts;
+    // Rows are bound and inserted with SQLite's own calls on the handle of
+    // the Qt connection, one prepared statement per set of columns.
+    sqlite3* m_sqlite = nullptr;
+    std::map<std::vector<int>, TStatement> m_inserts;
+    std::vector<int> m_ordinals;   // of the row at hand, kept to spare an allocation per row
     bool m_open = false;
     // Every row of a session carries the same day: written out once.
-    std::optional<std::pair<int32_t, QVariant>> m_lastDay;
+    std::optional<std::pair<int32_t, std::string>> m_lastDay;
 };
 
 QString NextConnectionName()
@@ -121,6 +139,9 @@ TSqlExportTable::TSqlExportTable(const std::string& file, const std::string& tab
         // rather than wait while holding a read lock.
         find.finish();
         columns.finish();
+        m_sqlite = SqliteHandle(db);
+        if (!m_sqlite)
+            Fail("The SQLite driver of Qt gives no SQLite connection.");
         Exec(QStringLiteral("BEGIN IMMEDIATE"));
         m_open = true;
     } catch (...) {
@@ -153,45 +174,66 @@ void TSqlExportTable::Exec(const QString& sql) const
         Fail(ErrorText(query.lastError()));
 }
 
-QSqlQuery& TSqlExportTable::InsertFor(const TExportRow& row)
+sqlite3_stmt* TSqlExportTable::InsertFor(const TExportRow& row)
 {
-    std::vector<int> ordinals;
+    m_ordinals.clear();
     for (const TExportColumn& c : row) {
         if (c.Ordinal < 0 || static_cast<size_t>(c.Ordinal) >= m_columns.size())
             Fail("column " + std::to_string(c.Ordinal) + " is not in the table");
-        ordinals.push_back(c.Ordinal);
+        m_ordinals.push_back(c.Ordinal);
     }
-    auto found = m_inserts.find(ordinals);
+    auto found = m_inserts.find(m_ordinals);
     if (found != m_inserts.end())
-        return found->second;
+        return found->second.get();
     QStringList names, marks;
-    for (const int ordinal : ordinals) {
+    for (const int ordinal : m_ordinals) {
         names << m_columns[static_cast<size_t>(ordinal)];
         marks << QStringLiteral("?");
     }
-    QSqlQuery insert(Database());
-    Prepare(insert, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-    return m_inserts.emplace(ordinals, std::move(insert)).first->second;
+    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                               .toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(m_sqlite, sql.constData(), static_cast<int>(sql.size()), &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        FailWithSqlite();
+    }
+    return m_inserts.emplace(m_ordinals, TStatement(prepared)).first->second.get();
 }
 
 void TSqlExportTable::Append(const TExportRow& row)
 {
     if (!m_open)
         Fail("the export is closed");
-    QSqlQuery& insert = InsertFor(row);
-    for (size_t i = 0; i < row.size(); ++i) {
+    sqlite3_stmt* insert = InsertFor(row);
+    // Values bound, never spliced; the texts stay in `row` until the step.
+    int rc = SQLITE_OK;
+    for (size_t i = 0; i < row.size() && rc == SQLITE_OK; ++i) {
         const TExportValue& v = row[i].Value;
-        if (v.Kind == TExportValue::TKind::ShortDate) {
+        const int at = static_cast<int>(i) + 1;
+        switch (v.Kind) {
+        case TExportValue::TKind::Integer: rc = sqlite3_bind_int(insert, at, v.Integer); break;
+        case TExportValue::TKind::Text:
+            rc = sqlite3_bind_text(insert, at, v.Text.data(), static_cast<int>(v.Text.size()), SQLITE_STATIC);
+            break;
+        case TExportValue::TKind::ShortDate:
             if (!m_lastDay || m_lastDay->first != v.Integer)
-                m_lastDay.emplace(v.Integer, ValueOf(v));
-            insert.bindValue(static_cast<int>(i), m_lastDay->second);
-        } else {
-            insert.bindValue(static_cast<int>(i), ValueOf(v));
+                m_lastDay.emplace(v.Integer, ShortDateText(v.Integer));
+            rc = sqlite3_bind_text(insert, at, m_lastDay->second.data(), static_cast<int>(m_lastDay->second.size()),
+                                   SQLITE_STATIC);
+            break;
         }
     }
-    if (!insert.exec())
-        Fail(ErrorText(insert.lastError()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(insert);
+    // The message first: resetting keeps it, but clearing the bindings must
+    // come after it is read.
+    const bool failed = rc != SQLITE_DONE;
+    const std::string message = failed ? sqlite3_errmsg(m_sqlite) : std::string();
+    sqlite3_reset(insert);
+    sqlite3_clear_bindings(insert);
+    if (failed)
+        Fail(message);
 }
 
 void TSqlExportTable::Close()
@@ -214,6 +256,7 @@ void TSqlExportTable::Close()
 void TSqlExportTable::Release()
 {
     m_inserts.clear();
+    m_sqlite = nullptr;
     if (m_connection.isEmpty())
         return;
     {

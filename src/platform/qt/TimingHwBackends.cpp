@@ -54,6 +54,12 @@ void TTimingHwBackends::Make(QSettingsPreferenceStore& prefs, const IClock& cloc
     }
 }
 
+void TTimingHwBackends::SetTrackPower(bool on)
+{
+    if (m_demoBoxes)
+        m_demoBoxes->SetTrackPower(on);
+}
+
 TTimingHwBackends::~TTimingHwBackends() = default;
 
 } // namespace kv

@@ -43,6 +43,9 @@ public:
     // nullptr with the choice "none".
     IPortIo* Ports() const { return m_ports; }
     ISerialPorts& SerialLines() const { return *m_serial; }
+    // The track's power as the simulated boxes' cars feel it (they stand
+    // while it is off); nothing with boxes on serial devices.
+    void SetTrackPower(bool on);
 
 private:
     void Make(QSettingsPreferenceStore& prefs, const IClock& clock);

@@ -23,6 +23,7 @@
 #include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/WindowPlacement.h"
 #include "core/ui/PainterCanvas.h"
 #include "core/ui/TabOrder.h"
 #include "model/Tracks.h"
@@ -77,16 +78,7 @@ TPictureSize ReportPictureSize(const QPrinter& printer)
 
 void FitFormToWorkArea(QWidget& form)
 {
-    const QScreen* screen = form.screen();
-    if (!screen)
-        return;
-    const QRect frame = form.frameGeometry();
-    const QRect inner = form.geometry();
-    const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                              frame.bottom() - inner.bottom());
-    const QRect wanted = screen->availableGeometry().marginsRemoved(decoration);
-    if (form.geometry() != wanted)
-        form.setGeometry(wanted);
+    FillAvailableArea(form);
 }
 
 TLapTableDialog::TLapTableDialog(QWidget* parent)

@@ -76,7 +76,7 @@ void TMainForm::EndEditForSession()
         bool& flag;
         explicit TFlag(bool& f) : flag(f) { flag = true; }
         ~TFlag() { flag = false; }
-    } raceStart(RaceStartFlag);
+    } raceStart(m_raceStartFlag);
     m_editor->ConfirmEdit();
 }
 
@@ -104,12 +104,9 @@ void TMainForm::RegisterShellCommands()
         &TMainForm::HepItemClicked);
 }
 
-namespace {
-
-// Where a menu item is kept and in which menu it sits. Its command,
-// registered under the item's name, gives the caption, help, main function
-// and handler.
-struct TMenuSlot {
+// Its command, registered under the item's name, gives the caption, help,
+// main function and handler.
+struct TMainForm::TMenuSlot {
     QAction* TMainForm::*action;
     QMenu* TMainForm::*menu;
     const char* name;
@@ -117,7 +114,7 @@ struct TMenuSlot {
 };
 
 // The menus in their order; a separator sits before the marked items.
-const std::vector<TMenuSlot>& MenuLayout()
+const std::vector<TMainForm::TMenuSlot>& TMainForm::MenuLayout()
 {
     static const std::vector<TMenuSlot> layout{
         {&TMainForm::SaveDatFileItem, &TMainForm::FileItem, "SaveDatFileItem", false},
@@ -157,8 +154,6 @@ const std::vector<TMenuSlot>& MenuLayout()
     };
     return layout;
 }
-
-} // namespace
 
 void TMainForm::BuildMenus()
 {
@@ -265,6 +260,35 @@ void TMainForm::ShowHomeScreen()
     TLItems->menuAction()->setVisible(false);
     HomeScreen->ShowAll();
     SetMainCaption();
+}
+
+QWidget& TMainForm::EditorArea()
+{
+    return *centralWidget();
+}
+
+void TMainForm::LockOtherMenus()
+{
+    FileItem->menuAction()->setEnabled(false);
+    TracksItem->menuAction()->setEnabled(false);
+    ManageItem->menuAction()->setEnabled(false);
+    TimingItem->menuAction()->setEnabled(true);
+}
+
+void TMainForm::HideMainFunctions()
+{
+    HomeScreen->HideAll();
+}
+
+void TMainForm::StoreArrangement(const std::optional<TPaletteState>& palette,
+                                 const std::optional<TPartListState>& partList)
+{
+    if (WindowSetups().Current() == 0)
+        return;
+    TMainWindowState state = CurrentWindowState();
+    state.Palette = palette;
+    state.PartList = partList;
+    WindowSetups().StoreMainFormLayout(state);
 }
 
 void TMainForm::RetranslateAll()
@@ -379,7 +403,7 @@ TMainWindowState TMainForm::CurrentWindowState() const
     s.Top = frame.top();
     s.Width = frame.width();
     s.Height = frame.height();
-    // No editor toolbars yet: their stored places stay as they are.
+    // The editor's tool bars keep their stored places.
     if (WindowSetups().Current() != 0)
         s.Toolbars = WindowSetups().CurrentSetup().Toolbars;
     return s;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/ui/Commands.h"
 #include "model/EditedTrack.h"
 #include "shell/MainFunctionDefs.h"
+#include "shell/ui/EditorHost.h"
 
 class QAction;
 class QMenu;
@@ -44,14 +46,13 @@ public:
 constexpr int kMinClientWidth = 565;
 constexpr int kMinClientHeight = 386;
 constexpr int kHelpContextExit = 21020;
-constexpr int kHelpContextMainFunctions = 21080;
 
 // The one main window: the menus, the home screen with its main-function
 // buttons, the main caption and the close query. Its menu items run the
-// commands the parts of the program registered (core/ui/Commands.h); a
-// command whose part is not built yet has its item present but disabled
-// (and its main-function button greyed).
-class TMainForm : public QMainWindow, public IEditedTrack {
+// commands the parts of the program registered (core/ui/Commands.h); an
+// item whose command has no handler is present but disabled (and its
+// main-function button greyed).
+class TMainForm : public QMainWindow, public IEditedTrack, public IEditorHost {
     Q_OBJECT
 public:
     // The window adds its own commands (save, main-function configuration,
@@ -75,8 +76,20 @@ public:
     // Replaces the language dialog (tests).
     void SetLanguageDialog(ILanguageDialog* dialog) { m_languageDialog = dialog; }
 
-    void ShowHomeScreen();
+    void ShowHomeScreen() override;
     void SetMainCaption();
+
+    // IEditorHost: the window as the home of the layout editor.
+    QMainWindow& HostWindow() override { return *this; }
+    QWidget& EditorArea() override;
+    QMenu& EditorMenu() override { return *TLItems; }
+    void LockOtherMenus() override;
+    void HideMainFunctions() override;
+    void RefreshCaption() override { SetMainCaption(); }
+    void StoreArrangement(const std::optional<TPaletteState>& palette,
+                          const std::optional<TPartListState>& partList) override;
+    bool RaceStartFlag() const override { return m_raceStartFlag; }
+
     // Every caption and hint of the main window from the message table.
     void TranslateCaptions();
     // After the language dialog's OK: every long-lived form in its order,
@@ -103,9 +116,6 @@ public:
     // The close query: false keeps the program running.
     bool ExitKorvane();
 
-    // Set while a race command ends an open layout edit.
-    bool RaceStartFlag = false;
-
     // The window's own commands.
     void SaveDatFileItemClick();
     void MainFunctionsItemClick();
@@ -114,6 +124,29 @@ public:
     void InfoItemClicked();
     void HepItemClicked();
 
+signals:
+    // The close query let the window close.
+    void closedForGood();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Where a menu item is kept and in which menu it sits.
+    struct TMenuSlot;
+    static const std::vector<TMenuSlot>& MenuLayout();
+
+    void RegisterShellCommands();
+    void BuildMenus();
+    void RunCommand(const std::string& name);
+    // Grows the home screen (and the window, within the screen) to the room
+    // the main-function buttons need.
+    void MakeRoomForMainFunctions(QSize needed);
+    // The command of each menu item, in menu order.
+    std::vector<std::pair<QAction*, const TCommand*>> Items() const;
+
+    // The menus and items carry these names as object names too.
     QMenu* FileItem = nullptr;
     QMenu* TracksItem = nullptr;
     QMenu* ManageItem = nullptr;
@@ -157,24 +190,6 @@ public:
 
     TMainFunctionPanel* HomeScreen = nullptr;
 
-signals:
-    // The close query let the window close.
-    void closedForGood();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    void RegisterShellCommands();
-    void BuildMenus();
-    void RunCommand(const std::string& name);
-    // Grows the home screen (and the window, within the screen) to the room
-    // the main-function buttons need.
-    void MakeRoomForMainFunctions(QSize needed);
-    // The command of each menu item, in menu order.
-    std::vector<std::pair<QAction*, const TCommand*>> Items() const;
-
     TLongLivedForms* m_forms = nullptr;
     IMainFormOwner* m_owner = nullptr;
     IHostedEditor* m_editor = nullptr;
@@ -182,6 +197,8 @@ private:
     TCommandTable m_commands;
     std::array<QAction*, kMainFunctionCount + 1> m_functionActions{};
     QSize m_appliedOuter;
+    // Set while a race command ends an open layout edit.
+    bool m_raceStartFlag = false;
 };
 
 } // namespace kv

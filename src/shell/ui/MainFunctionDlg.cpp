@@ -18,7 +18,6 @@
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "shell/MainFunctionDefs.h"
-#include "shell/ui/MainForm.h"
 
 namespace kv {
 

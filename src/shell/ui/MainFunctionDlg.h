@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace kv {
 
+constexpr int kHelpContextMainFunctions = 21080;
+
 // Configuration of the home screen's main-function buttons. Adding,
 // removing, moving and colouring entries act on the configuration at once;
 // OK stores the look (font, sizes, highlight). The last two entries are

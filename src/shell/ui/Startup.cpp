@@ -61,6 +61,7 @@ TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHoo
     : m_folder(AbsoluteFolder(folder)), m_ui(std::move(ui)), m_hooks(std::move(hooks)),
       m_forms(std::make_unique<TLongLivedForms>())
 {
+    QCoreApplication::instance()->installEventFilter(&m_placeKeeper);
 }
 
 TProgram::~TProgram()
@@ -244,8 +245,7 @@ void TProgram::StartupLoad()
     CapGlobalLimits();
     // 7. Port access; without it the about box says so.
     KVGlobals().PortDriverLoaded = m_hooks.initPortAccess ? m_hooks.initPortAccess() : false;
-    // 8.
-    m_main->RaceStartFlag = false;
+    // 8. The race-start flag is clear: the main window is made with it so.
     // 9.
     m_main->BuildMainFunctionPanel();
     // 10.

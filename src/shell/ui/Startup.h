@@ -10,6 +10,7 @@ class QWidget;
 #include <vector>
 
 #include "core/ui/Commands.h"
+#include "core/ui/WindowPlacement.h"
 #include "shell/ui/MainForm.h"
 
 namespace kv {
@@ -116,6 +117,8 @@ private:
     std::string m_folder;
     TStartupInterfaces m_ui;
     TStartupHooks m_hooks;
+    // Every window reopens where it was, its frame on the screen.
+    TWindowPlaceKeeper m_placeKeeper;
     std::unique_ptr<TLongLivedForms> m_forms;
     TMainForm* m_main = nullptr;
     TInfoDlgDlg* m_info = nullptr;

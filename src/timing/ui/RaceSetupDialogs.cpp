@@ -19,6 +19,7 @@
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowPlacement.h"
 #include "model/Tracks.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/TimingCommands.h"
@@ -154,6 +155,8 @@ void TRaceSetupDialog::TranslateCommonCaptions(const char* raceKindKey)
     CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
     ExtraTimeLitLabel->setText(MsgColon("TimingSimpleRaceDlg", "ExtraTimeSec"));
+    // A narrow set-up would cut its title in the window manager's title bar.
+    WidenForTitle(*this);
 }
 
 void TRaceSetupDialog::FormActivate()

@@ -1,17 +1,22 @@
 #include "timing/ui/SessionDriver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QThread>
+#include <QTimer>
 
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "core/ErrorText.h"
 #include "core/GMA.h"
+#include "core/KVGlobals.h"
 #include "core/TimeBase.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
@@ -44,10 +49,83 @@ void RaiseReaderPriority()
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPortReaderNice);
 }
 
+// The configured output signals, and whoever watches them.
+class TWatchedSessionSignals final : public ISessionSignals {
+public:
+    TWatchedSessionSignals(std::unique_ptr<ISessionSignals> outputs, std::function<void(const TSignalFiring&)> watch)
+        : m_signals(std::move(outputs)), m_watch(std::move(watch))
+    {
+    }
+
+    void Fire(const TSignalFiring& firing) override
+    {
+        m_signals->Fire(firing);
+        if (m_watch)
+            m_watch(firing);
+    }
+    bool OutputsWritten() const override { return m_signals->OutputsWritten(); }
+    void ClearPending() override { m_signals->ClearPending(); }
+    void ProcessDue() override { m_signals->ProcessDue(); }
+    void FlushPending() override { m_signals->FlushPending(); }
+    using ISessionSignals::Fire;
+
+private:
+    std::unique_ptr<ISessionSignals> m_signals;
+    std::function<void(const TSignalFiring&)> m_watch;
+};
+
 } // namespace
+
+std::function<void(const TSignalFiring&)> TrackPowerWatch(std::function<void(bool)> power)
+{
+    return [power = std::move(power)](const TSignalFiring& firing) {
+        if (firing.Lane == 0 && power)
+            power(firing.Signal != TSessionSignal::TrackCallBegin);
+    };
+}
+
+TQtSessionPump::TQtSessionPump(TPolledSessionTimers& timers)
+    : m_timers(timers), m_dispatcher(QAbstractEventDispatcher::instance(QThread::currentThread()))
+{
+}
+
+std::function<void()> TQtSessionPump::Waker() const
+{
+    // The dispatcher of the loop's thread lives as long as that thread.
+    return [dispatcher = m_dispatcher] {
+        if (dispatcher)
+            dispatcher->wakeUp();
+    };
+}
+
+void TQtSessionPump::WaitForInput()
+{
+    int64_t ms = m_idleWaitMs;
+    if (ms <= 0 || !m_dispatcher)
+        return;
+    if (const auto due = m_timers.MsToNextDue())
+        ms = std::min(ms, *due);
+    if (m_inputDue)
+        if (const auto due = m_inputDue())
+            ms = std::min(ms, *due);
+    if (ms <= 0)
+        return;
+    m_lastWaitMs = ms;
+    bool ranOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&ranOut] { ranOut = true; });
+    timer.start(static_cast<int>(ms));
+    // Returns once something was delivered: the timer, an event, a wake-up.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ++m_waits;
+    m_waitsRunOut += ranOut ? 1 : 0;
+}
 
 void TQtSessionPump::ProcessMessages()
 {
+    WaitForInput();
     QCoreApplication::processEvents();
     m_timers.FireDue();
     ++m_passes;
@@ -66,14 +144,16 @@ void TWindowStartingLights::Run(const std::function<int32_t(int32_t ms)>& wait)
 
 TProgramSession::TProgramSession(TTimingSessionDialog& window, TTimingSessionData& session,
                                  const TSessionPlatform& platform, const TProgramSessionSources& sources)
-    : m_window(window), m_session(session), m_sources(sources), m_timers(platform.Time), m_pump(m_timers)
+    : m_window(window), m_session(session), m_sources(sources), m_timers(platform.Time), m_pump(m_timers),
+      m_idleWaitMs(platform.IdleWaitMs)
 {
     if (platform.PassHook)
         m_pump.SetPassHook(platform.PassHook);
     m_connection = std::make_unique<TRacecontrolConnection>(sources.InputSetups, platform.SerialLines,
                                                             platform.Time.Clock());
-    // The reader rests a tenth of a millisecond between two samples: far
-    // inside the shortest sensor pulse (4 ms), and not a core of its own.
+    // The reader rests half a millisecond between two samples: eight
+    // samples within the shortest sensor pulse (4 ms), and each wake-up of
+    // a thread costs, so a tenth of that took a fifth of a core.
     m_inputs = std::make_unique<TRacecontrolLaneInputs>(
         *m_connection, platform.Ports, platform.Time.Clock(), [raised = false]() mutable {
             if (!raised) {
@@ -83,7 +163,12 @@ TProgramSession::TProgramSession(TTimingSessionDialog& window, TTimingSessionDat
             std::this_thread::sleep_for(kPortReaderRest);
         });
     m_inputs->SetLineLostHandler([this](int com) { ShowLineLost(com); });
-    m_signals = std::make_unique<TConfiguredSessionSignals>(sources.OutputConfigurations);
+    // A latched port edge ends the loop's wait, so the pass that takes it
+    // comes at once; box bytes arrive as Qt's events or are due by the box.
+    m_inputs->SetEdgeWake(m_pump.Waker());
+    m_pump.SetInputDue([connection = m_connection.get()] { return connection->MsToNextByte(); });
+    m_signals = std::make_unique<TWatchedSessionSignals>(
+        std::make_unique<TConfiguredSessionSignals>(sources.OutputConfigurations), platform.SignalWatch);
     m_sounds = std::make_unique<TPatternSessionSounds>(sources.SoundPatterns, sources.Sound);
     IStartingLights* lights = platform.Lights;
     if (!lights) {
@@ -122,6 +207,9 @@ void TProgramSession::ShowLineLost(int com)
 
 bool TProgramSession::Run()
 {
+    // The random test input draws once per pass: its laps come as often as
+    // the loop runs, so that loop does not wait.
+    m_pump.SetIdleWait(m_sources.Settings.TimingInput == kTimingInputRandom ? 0 : m_idleWaitMs);
     m_window.ClearCloseMode();
     m_window.Attach(&m_session, m_engine.get());
     m_window.SetSignals(m_signals.get());

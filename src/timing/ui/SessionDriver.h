@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "timing/PolledTimers.h"
 #include "timing/SessionServices.h"
 
+class QAbstractEventDispatcher;
 class QWidget;
 
 namespace kv {
@@ -22,7 +24,6 @@ class TMasterData;
 class TPortAccess;
 class TRacecontrolConnection;
 class TRacecontrolLaneInputs;
-class TConfiguredSessionSignals;
 class TPatternSessionSounds;
 class TSessionEngine;
 class TSaveLaptimesWindow;
@@ -55,31 +56,60 @@ struct TProgramSessionSources {
     const IStartingLightPictures& LightPictures;
 };
 
+// The longest a pass of the session loop waits for input or for the next
+// due time before it runs again: far below a lap, and the output signals'
+// resets and the timers are that late at most. Box words and port edges
+// carry the time they happened, so a wait changes no lap time.
+constexpr int32_t kSessionIdleWaitMs = 4;
+
 // How long the port reader of a session rests between two samples.
-constexpr std::chrono::microseconds kPortReaderRest{100};
+constexpr std::chrono::microseconds kPortReaderRest{500};
 // The nice level the port reader asks for where real-time is not allowed.
 constexpr int kPortReaderNice = -10;
 
 // The message pump of a running session on the GUI thread: each pass of
 // the session loop lets Qt deliver what came in (clicks, keys, repaints)
 // and then runs the session timers that are due, so every handler acts
-// between two passes and none while a pass runs. Nothing here sleeps: the
-// loop spins as fast as it can; port-pin sensors are latched by the
-// session's port reader with the time they fired.
+// between two passes and none while a pass runs. Before that it waits, at
+// most the idle wait, until something comes in (a box's bytes, a click, a
+// port edge the session's port reader latched and woke it for) or a timer
+// or input is due, so a session leaves the machine's cores alone.
 class TQtSessionPump final : public IMessagePump {
 public:
-    explicit TQtSessionPump(TPolledSessionTimers& timers) : m_timers(timers) {}
+    explicit TQtSessionPump(TPolledSessionTimers& timers);
 
     void ProcessMessages() override;
+
+    // The longest wait in ms; 0: the loop never waits.
+    void SetIdleWait(int32_t ms) { m_idleWaitMs = ms; }
+    int32_t IdleWait() const { return m_idleWaitMs; }
+    // Milliseconds until input is due that no event announces (bytes
+    // already taken in, a simulated box's next word); nullopt: none.
+    void SetInputDue(std::function<std::optional<int64_t>()> due) { m_inputDue = std::move(due); }
+    // Ends a wait going on, or the next one; may be called from any thread.
+    std::function<void()> Waker() const;
 
     // Run after every pass (a test's or benchmark's manual clock moves here).
     void SetPassHook(std::function<void()> hook) { m_passHook = std::move(hook); }
     int64_t Passes() const { return m_passes; }
+    // Passes that waited, and of those the ones whose wait ran out.
+    int64_t Waits() const { return m_waits; }
+    int64_t WaitsRunOut() const { return m_waitsRunOut; }
+    // How long the last pass that waited meant to wait at most, in ms.
+    int64_t LastWaitMs() const { return m_lastWaitMs; }
 
 private:
+    void WaitForInput();
+
     TPolledSessionTimers& m_timers;
+    QAbstractEventDispatcher* m_dispatcher;
+    int32_t m_idleWaitMs = kSessionIdleWaitMs;
+    std::function<std::optional<int64_t>()> m_inputDue;
     std::function<void()> m_passHook;
     int64_t m_passes = 0;
+    int64_t m_waits = 0;
+    int64_t m_waitsRunOut = 0;
+    int64_t m_lastWaitMs = 0;
 };
 
 // The starting lights of a real start: the starting-lights window runs
@@ -110,7 +140,17 @@ struct TSessionPlatform {
     IStartingLights* Lights = nullptr;
     // Run after every pass of the session loop (a test's manual clock moves here).
     std::function<void()> PassHook{};
+    // Told of every output signal the session fires, after it went out.
+    std::function<void(const TSignalFiring&)> SignalWatch{};
+    // The longest a pass waits for input (TQtSessionPump); 0 where a
+    // manual clock moves by passes and waiting would only take real time.
+    int32_t IdleWaitMs = kSessionIdleWaitMs;
 };
+
+// A signal watch for TSessionPlatform that tells `power` when a track call
+// takes the track's power away (TrackCallBegin) and when it is back (every
+// other session-wide signal: the call's end, a session's start and end).
+std::function<void(const TSignalFiring&)> TrackPowerWatch(std::function<void(bool on)> power);
 
 // Everything one session of the program needs around its engine: the
 // Racecontrol connection on the current input set-up, the configured
@@ -143,10 +183,11 @@ private:
     const TProgramSessionSources& m_sources;
     std::unique_ptr<TRacecontrolConnection> m_connection;
     std::unique_ptr<TRacecontrolLaneInputs> m_inputs;
-    std::unique_ptr<TConfiguredSessionSignals> m_signals;
+    std::unique_ptr<ISessionSignals> m_signals;
     std::unique_ptr<TPatternSessionSounds> m_sounds;
     TPolledSessionTimers m_timers;
     TQtSessionPump m_pump;
+    int32_t m_idleWaitMs;
     std::unique_ptr<IStartingLights> m_ownLights;
     std::unique_ptr<TSaveLaptimesWindow> m_saving;
     std::unique_ptr<TSessionResults> m_results;

@@ -95,7 +95,7 @@ void MoveOntoScreen(QWidget& window)
     const QRect frame = ExpectedFrame(window);
     const QRect inside = MovedInside(frame, AvailableArea(window));
     if (inside.topLeft() != frame.topLeft())
-        window.move(inside.topLeft());
+        MoveFrameTo(window, inside.topLeft());
 }
 
 QString Msg(const char* group, const char* key)
@@ -1015,7 +1015,8 @@ void TTimingSessionDialog::PlaceControls()
     // Centred on the screen.
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        const QSize frame = ExpectedFrame(*this).size();
+        MoveFrameTo(*this, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
         // One wider than the screen starts at its left edge, not off it.
         MoveOntoScreen(*this);
     }
@@ -1090,7 +1091,8 @@ void TTimingSessionDialog::FuelChanged(int lane)
 {
     const TTimingLaneData& l = m_session->Lanes(lane);
     QProgressBar* gauge = Panel(lane).Gauge;
-    gauge->setValue(static_cast<int>(RoundHalfEven(l.Fuel)));
+    // A tank below empty shows empty: the bar would keep its last value.
+    gauge->setValue(std::max(gauge->minimum(), static_cast<int>(RoundHalfEven(l.Fuel))));
     gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }")
                              .arg(Colour(FuelGaugeColour(l.Fuel, m_session->FuelWarnLevel1,
                                                          m_session->FuelWarnLevel2))

@@ -25,6 +25,7 @@
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "timinghw/SoundOutput.h"
 #include "timinghw/ui/ExchangeFileExport.h"
 #include "timinghw/ui/HwTexts.h"
 

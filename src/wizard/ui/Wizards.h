@@ -120,7 +120,8 @@ private:
     // Timing.
     void TimingPage1();
     void TimingTrackStep();
-    void TimingStartLanePages();
+    // The lane pages, entered at `lane` (1 going on, the last one going back).
+    void TimingStartLanePages(int32_t lane = 1);
     void TimingLanePage(int32_t lane);
     void TimingDurationPage();
     void TimingClosingPage();

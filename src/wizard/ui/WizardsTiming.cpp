@@ -313,11 +313,11 @@ void TkvWizard::TimingTrackStep()
     });
 }
 
-void TkvWizard::TimingStartLanePages()
+void TkvWizard::TimingStartLanePages(int32_t lane)
 {
     m_form->SetComboStyle(1, TWizardForm::kComboEditable);
     m_form->SetComboStyle(2, TWizardForm::kComboEditable);
-    TimingLanePage(1);
+    TimingLanePage(lane);
 }
 
 void TkvWizard::TimingLanePage(int32_t lane)
@@ -395,7 +395,8 @@ void TkvWizard::TimingDurationPage()
     m_form->SetDescriptiveTextVisible(2, true);
     m_form->OnBackClick([this] {
         m_form->OnEditChange({});
-        TimingStartLanePages();
+        // Back to the page before: the last lane's.
+        TimingStartLanePages(std::clamp<int32_t>(TimingLaneCount, 1, kLanes));
     });
     m_form->OnNextClick([this] {
         // The number and unit are read even with "unlimited" ticked.

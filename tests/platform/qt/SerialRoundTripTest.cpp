@@ -118,5 +118,34 @@ TEST_F(SerialRoundTrip, ALineThatGoesAwayIsReportedOnceAndAPortThatNeverOpenedIs
     EXPECT_TRUE(rc.TakeLostLines().empty());
 }
 
+// The line is served by another process that sends an event and exits:
+// the terminal then reads end of file for ever. The loss is reported once,
+// the event stays, and the dead line is read no more.
+TEST_F(SerialRoundTrip, ALineWhoseServingProcessExitsIsLostOnce)
+{
+    TSimulatedRacecontrolBox box(0, clock, 5000);
+    box.Script(0, kRcMessageEvent, 2);
+    rc.OpenRacecontrolPorts();
+    ASSERT_TRUE(rc.IsChannelOpen(0));
+    ASSERT_TRUE(pty.HandToChild(box.TakeBytes()));
+    ASSERT_TRUE(RunUntil(box, [&] { return rc.RacecontrolEventNew[0][2] == 1; }));
+    EXPECT_EQ(rc.RacecontrolEventValue[0][2], 5000);
+    EXPECT_TRUE(rc.TakeLostLines().empty());
+
+    ASSERT_TRUE(pty.EndChild());
+    std::vector<int> lost;
+    RunUntil(box, [&] {
+        for (const int com : rc.TakeLostLines())
+            lost.push_back(com);
+        return !lost.empty();
+    });
+    EXPECT_EQ(lost, std::vector<int>{1});
+    EXPECT_FALSE(rc.IsChannelOpen(0));
+    EXPECT_EQ(rc.RacecontrolEventNew[0][2], 1);
+    for (int pass = 0; pass < 50; ++pass)
+        rc.PollRacecontrolPorts();
+    EXPECT_TRUE(rc.TakeLostLines().empty());
+}
+
 } // namespace
 } // namespace kv::test
