@@ -127,6 +127,7 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
             RunModal(dialog);
         });
         window->SetPracticeLaneSetup(lane.LaneSetup);
+        timing->LaneSetup = lane.LaneSetup;
         window->SetStartingLightPictures(&lights);
         timing->Window = window;
         forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });

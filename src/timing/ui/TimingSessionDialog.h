@@ -13,6 +13,7 @@
 #include "timing/LanePanelPlacement.h"
 #include "timing/SessionServices.h"
 #include "timing/TimingSession.h"
+#include "timing/ui/LayoutPreview.h"
 
 class QFrame;
 class QLabel;
@@ -20,10 +21,8 @@ class QProgressBar;
 
 namespace kv {
 
-class ILayoutPreviewWindow;
 class ISessionSignals;
 class IStartingLightPictures;
-class IStandingsPreview;
 class TLaneLight;
 class TSessionEngine;
 class TTimingLaneSetupDlg;
@@ -47,7 +46,7 @@ constexpr int kCloseModeClose = 2;
 // engine's view) and the user closes it after the session with Close or
 // Repeat. Break and Esc stop a running session; F5..F12 call a track call
 // for lanes 1..8, Shift+F5..F12 clear a lane's bests in practice.
-class TTimingSessionDialog : public QDialog, public ISessionView {
+class TTimingSessionDialog : public QDialog, public ISessionView, public ILiveLayoutPreview {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 26020;
@@ -89,11 +88,11 @@ public:
     // While the layout editor works on the window, a resize by the user
     // becomes the edited layout's size, the panels are placed again and
     // this runs (the editor shows the new size).
-    void SetLayoutResizedHook(std::function<void()> hook) { m_layoutResized = std::move(hook); }
+    void SetLayoutResizedHook(std::function<void()> hook) override { m_layoutResized = std::move(hook); }
     // The window as the layout editor's live preview, and the standings
     // window as the standings-font dialog's.
-    ILayoutPreviewWindow& LayoutPreview();
-    std::unique_ptr<IStandingsPreview> MakeStandingsPreview();
+    ILayoutPreviewWindow& LayoutPreview() override;
+    std::unique_ptr<IStandingsPreview> MakeStandingsPreview() override;
 
     // Places and fills the lane panels of the shown lanes by `layout`;
     // lanes whose reset flag is set get their initial texts.
