@@ -14,6 +14,8 @@
 #include "timing/SessionServices.h"
 #include "timing/TimingSession.h"
 #include "timing/ui/LayoutPreview.h"
+#include "timing/ui/SessionSources.h"
+#include "timing/ui/LiveStandings.h"
 
 class QFrame;
 class QLabel;
@@ -51,7 +53,10 @@ class TTimingSessionDialog : public QDialog, public ISessionView, public ILiveLa
 public:
     static constexpr int kHelpContext = 26020;
 
-    explicit TTimingSessionDialog(QWidget* parent = nullptr);
+    // The window shows and keeps its settings in the lists of `sources`
+    // (the settings, the master data, the tracks, the output signals),
+    // which outlive it.
+    explicit TTimingSessionDialog(const TProgramSessionSources& sources, QWidget* parent = nullptr);
     ~TTimingSessionDialog() override;
 
     // SetTexts: the captions in the current language.
@@ -63,6 +68,8 @@ public:
     TTimingSessionData* Session() const { return m_session; }
     // How the user ended the window's use: 0 not yet, 1 Repeat, 2 Close.
     int CloseMode() const { return m_closeMode; }
+    // The settings it shows and keeps its standings' place in.
+    TKVGlobals& Settings() const { return m_sources.Settings; }
     void ClearCloseMode() { m_closeMode = kCloseModeNone; }
     // The session failed: it stopped where it stood and the window can be closed.
     void SessionAborted();
@@ -128,7 +135,7 @@ public:
     void EnableSessionButtons();
 
     // The live standings window, nullptr while closed.
-    TTimingSessionResultDialog* StandingsWindow() const { return m_standings.get(); }
+    TTimingSessionResultDialog* StandingsWindow() const { return m_standings.Window(); }
     void OpenStandingsWindow();
     void CloseStandingsWindow();
     void ShowFinalStandings();
@@ -241,6 +248,8 @@ private:
     void CloseSessionWindow();
     int32_t TrackNumber() const;
 
+    const TProgramSessionSources m_sources;
+    TLiveStandings m_standings;
     std::array<TLanePanel, kSessionLaneCount> m_panels;
     // The last placement, for re-aligning values whose text changed.
     TPanelPlacement m_placement;
@@ -249,7 +258,6 @@ private:
     TSessionEngine* m_engine = nullptr;
     const TTimingWindowLayout* m_layout = nullptr;
     std::optional<TLaneFlagSet> m_previewLanes;
-    std::unique_ptr<TTimingSessionResultDialog> m_standings;
     std::function<void()> m_writeDataFile;
     const IStartingLightPictures* m_lightPictures = nullptr;
     std::function<void(QWidget&)> m_openDisplayConfig;
