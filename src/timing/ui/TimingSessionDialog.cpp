@@ -41,6 +41,7 @@
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingLapTimeEditDialog.h"
 #include "timing/ui/LiveStandings.h"
+#include "timing/ui/SessionWindowPreviews.h"
 #include "timing/ui/TimingSessionResultDialog.h"
 #include "timing/ui/WindowLayoutAccess.h"
 #include "timinghw/TimingHwLists.h"
@@ -691,99 +692,29 @@ void TTimingSessionDialog::resizeEvent(QResizeEvent* e)
 
 // --- Previews for the layout editor and the standings-font dialog -------------------
 
-namespace {
-
-class TSessionWindowPreview final : public ILayoutPreviewWindow {
-public:
-    explicit TSessionWindowPreview(TTimingSessionDialog& window) : m_window(window) {}
-    bool IsShown() const override { return m_window.isVisible(); }
-    void ShowWindow() override
-    {
-        // A pure preview: nothing of the last session in its header.
-        m_window.ClearHeader();
-        m_window.show();
-        MoveOntoScreen(m_window);
-        m_window.raise();
-    }
-    void HideWindow() override { m_window.hide(); }
-    QWidget* Window() override { return &m_window; }
-    void SetLayoutEditorClosed(bool closed) override
-    {
-        if (closed) {
-            m_window.EndLayoutEditing();
-        } else if (!m_window.LayoutEditorOpen()) {
-            m_window.SetPreviewLanes(TLaneFlagSet{});
-        }
-        m_window.KeepOnTop(!closed);
-    }
-    void DisableSessionButtons() override { m_window.DisableSessionButtons(); }
-    void EnableSessionButtons() override { m_window.EnableSessionButtons(); }
-    void PreviewLayout(TTimingWindowLayout& layout, const TLaneFlagSet& lanes) override;
-
-private:
-    TTimingSessionDialog& m_window;
-};
-
-class TStandingsWindowPreview final : public IStandingsPreview {
-public:
-    explicit TStandingsWindowPreview(TTimingSessionDialog& window) : m_window(window) {}
-    ~TStandingsWindowPreview() override { Close(); }
-    void Open() override
-    {
-        m_dialog = std::make_unique<TTimingSessionResultDialog>(&m_window);
-        PlaceStandings(*m_dialog, m_window.Settings());
-        m_dialog->SetRefill([this] {
-            if (m_layout)
-                Fill(*m_layout, m_lanes);
-        });
-        m_dialog->show();
-        KeepOnScreen(*m_dialog);
-    }
-    void Fill(const TTimingWindowLayout& layout, const TLaneFlagSet& lanes) override
-    {
-        m_layout = &layout;
-        m_lanes = lanes;
-        if (m_dialog) {
-            m_window.FillStandingsWindow(*m_dialog, false, true, layout, lanes);
-            KeepOnScreen(*m_dialog);
-        }
-    }
-    void Close() override
-    {
-        if (!m_dialog)
-            return;
-        StoreStandingsPlace(*m_dialog, m_window.Settings());
-        m_dialog.reset();
-    }
-
-private:
-    TTimingSessionDialog& m_window;
-    std::unique_ptr<TTimingSessionResultDialog> m_dialog;
-    const TTimingWindowLayout* m_layout = nullptr;
-    TLaneFlagSet m_lanes{};
-};
-
-} // namespace
-
-void TSessionWindowPreview::PreviewLayout(TTimingWindowLayout& layout, const TLaneFlagSet& lanes)
+QWidget& TTimingSessionDialog::PreviewWidget()
 {
-    m_window.SetPreviewLanes(lanes);
-    m_window.SetEditedLayout(&layout);
-    TLaneFlagSet all;
-    all.fill(true);
-    m_window.PlaceSessionControls(layout, true, all);
+    return *this;
+}
+
+void TTimingSessionDialog::ShowAsPreview()
+{
+    ClearHeader();
+    show();
+    MoveOntoScreen(*this);
+    raise();
 }
 
 ILayoutPreviewWindow& TTimingSessionDialog::LayoutPreview()
 {
     if (!m_preview)
-        m_preview = std::make_unique<TSessionWindowPreview>(*this);
+        m_preview = MakeSessionWindowPreview(*this);
     return *m_preview;
 }
 
 std::unique_ptr<IStandingsPreview> TTimingSessionDialog::MakeStandingsPreview()
 {
-    return std::make_unique<TStandingsWindowPreview>(*this);
+    return MakeStandingsWindowPreview(*this);
 }
 
 // --- Texts -------------------------------------------------------------------------
