@@ -9,12 +9,13 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
+#include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "model/LayoutMeasure.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
-#include "model/LayoutMeasure.h"
 
 namespace kv {
 
@@ -314,8 +315,10 @@ void ImportTakenEntries(TBBuffer& b, const std::string& version, bool includeSys
         }
         if (added) {
             ++result.TracksAdded;
-            // Its geometry and space, as a drawing would leave them.
-            MeasureLayout(added->Layout, catalogue);
+            // The space it needs, as the track manager shows it.
+            const TLayoutMeasure m = MeasureLayout(added->Layout, catalogue, MeasureOptionsOf(KVGlobals()));
+            added->Layout.SpaceWidth = m.SpaceWidth;
+            added->Layout.SpaceHeight = m.SpaceHeight;
         }
     }
 }

@@ -6,12 +6,13 @@
 #include "core/BBuffer.h"
 #include "core/FileNames.h"
 #include "core/GMA.h"
+#include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/Win1252.h"
 #include "library/TrackLibrary.h"
-#include "model/Tracks.h"
 #include "model/LayoutMeasure.h"
+#include "model/Tracks.h"
 
 namespace kv {
 
@@ -85,7 +86,7 @@ TBatchExportResult ExportTrackLibraries(const TBatchExportOptions& options, TTra
             if (options.SavePictures && writePicture)
                 writePicture(i, InFolder(options.Folder, BatchFileName(track.Name, ".jpg")));
             if (options.WriteIndex) {
-                index += BatchIndexLine(track, MeasureLayout(track.Layout, catalogue), separator)
+                index += BatchIndexLine(track, MeasureLayout(track.Layout, catalogue, MeasureOptionsOf(KVGlobals())), separator)
                          + std::string(kLineEnd);
             }
             ++result.TracksWritten;

@@ -44,11 +44,16 @@ void FillTrackReport(TGenericReport& report, TTracks& tracks, const TTrackSystem
         const TTrack& t = tracks.Items(i);
         report.AddStringCell(t.Name);
         report.AddStringCell(std::to_string(t.Layout.Lanes));
-        // Measuring also stores the space the row shows.
-        TLaneLengths lengths = TrackLaneLengths(tracks, catalogue, i);
-        if (i != 1)
+        // Track 1 runs on the timing options' lengths; every other row
+        // shows its layout as measured now, lengths and space alike.
+        TLaneLengths lengths = KVGlobals().LaneLengths;
+        TLayoutMeasure measure;
+        if (i != 1) {
+            measure = MeasureLayout(t.Layout, catalogue, MeasureOptionsOf(KVGlobals()));
+            lengths = RoundedLaneLengths(measure.Extent.LaneLengths);
             for (int k = t.Layout.Lanes; k < kLaneCount; ++k)
                 lengths[static_cast<size_t>(k)] = 0;
+        }
         for (int32_t length : lengths)
             report.AddStringCell(g.LengthToText(length));
         report.AddIntegerCell(t.FastLaps.GetBestLapTime());
@@ -57,7 +62,7 @@ void FillTrackReport(TGenericReport& report, TTracks& tracks, const TTrackSystem
         report.AddIntegerCell(t.LapTables.StoredCount());
         report.AddIntegerCell(t.Events.Count());
         report.AddStringCell(i == 1 ? g.GetMessage("FastLapsDlg", "Unknown")
-                                    : g.LengthToText(t.Layout.SpaceWidth) + " x " + g.LengthToText(t.Layout.SpaceHeight));
+                                    : g.LengthToText(measure.SpaceWidth) + " x " + g.LengthToText(measure.SpaceHeight));
         report.AddStringCell(t.Category);
         report.AddStringCell(t.Remark);
     }

@@ -7,7 +7,6 @@
 #include "model/TrackLayout.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystems.h"
-#include "model/Tracks.h"
 
 namespace kv {
 
@@ -15,23 +14,6 @@ namespace {
 
 // Where the box starts before any piece widens it.
 constexpr float kBoxStart = 1000000.0f;
-
-bool HoldsParallelChains(const TTrackLayout& layout)
-{
-    for (int t = 2; t <= kMaxLayoutTracks; ++t)
-        if (!layout.GetTrack(t).IsEmpty())
-            return true;
-    return false;
-}
-
-void FreePointBlocks(TTrackLayout& layout)
-{
-    for (int t = 1; t <= kMaxLayoutTracks; ++t) {
-        const TTrackLayoutSectionList& chain = layout.GetTrack(t);
-        for (int i = 1; i <= chain.GetCount(); ++i)
-            chain.GetSection(i)->FreePointBlock();
-    }
-}
 
 } // namespace
 
@@ -83,28 +65,38 @@ TLayoutExtent ComputeLaneLengths(const TTrackLayout& layout, const TTrackSystems
     return e;
 }
 
-TLayoutMeasure MeasurePreparedLayout(TTrackLayout& layout, const TTrackSystems& catalogue)
+TMeasureOptions MeasureOptionsOf(const TKVGlobals& settings)
+{
+    return {settings.UseAutoCurbEnds, settings.CurveStep};
+}
+
+TLayoutMeasure MeasurePreparedLayout(const TTrackLayout& layout, const TTrackSystems& catalogue)
 {
     TLayoutMeasure m;
     m.Extent = ComputeLaneLengths(layout, catalogue);
     m.SpaceWidth = RoundHalfEven(static_cast<double>(m.Extent.MaxX) - m.Extent.MinX);
     m.SpaceHeight = RoundHalfEven(static_cast<double>(m.Extent.MaxY) - m.Extent.MinY);
     m.CurbCount = CountLayoutPieces(layout, catalogue, m.Pieces);
-    layout.SpaceWidth = m.SpaceWidth;
-    layout.SpaceHeight = m.SpaceHeight;
     return m;
 }
 
-TLayoutMeasure MeasureLayout(TTrackLayout& layout, const TTrackSystems& catalogue)
+void CopyStoredLayout(const TTrackLayout& from, TTrackLayout& to)
 {
-    const bool heldParallelChains = HoldsParallelChains(layout);
-    const TKVGlobals& g = KVGlobals();
-    layout.PrepareForDrawing(catalogue, g.UseAutoCurbEnds, g.CurveStep);
-    TLayoutMeasure m = MeasurePreparedLayout(layout, catalogue);
-    FreePointBlocks(layout);
-    if (!heldParallelChains)
-        layout.ClearParallelTracks();
-    return m;
+    to.CopyFrom(from);
+    // The box takes only the visible pieces.
+    for (int i = 1; i <= from.Track1().GetCount(); ++i)
+        to.Track1().GetSection(i)->Visible = from.Track1().GetSection(i)->Visible;
+    to.SpaceWidth = from.SpaceWidth;
+    to.SpaceHeight = from.SpaceHeight;
+}
+
+TLayoutMeasure MeasureLayout(const TTrackLayout& layout, const TTrackSystems& catalogue,
+                             const TMeasureOptions& options)
+{
+    TTrackLayout work;
+    CopyStoredLayout(layout, work);
+    work.PrepareForDrawing(catalogue, options.PlaceCurbEnds, options.CurveStep);
+    return MeasurePreparedLayout(work, catalogue);
 }
 
 TLaneLengths RoundedLaneLengths(const std::array<float, kLaneCount>& lengths)
@@ -121,13 +113,6 @@ TLaneLengths LaneLengthsOfTrack(int32_t track, const TLaneLengths& defaultTrack,
     if (track == 1)
         return defaultTrack;
     return RoundedLaneLengths(measured ? measured() : std::array<float, kLaneCount>{});
-}
-
-TLaneLengths TrackLaneLengths(TTracks& tracks, const TTrackSystems& catalogue, int32_t track)
-{
-    return LaneLengthsOfTrack(track, KVGlobals().LaneLengths, [&] {
-        return MeasureLayout(tracks.Items(track).Layout, catalogue).Extent.LaneLengths;
-    });
 }
 
 } // namespace kv

@@ -6,6 +6,7 @@
 
 #include "core/KVGlobals.h"
 #include "model/PieceCounting.h"
+#include "model/SectionGeometry.h"
 
 // Measuring a layout without drawing it: the lane lengths, the box of its
 // pieces, the space it needs and the pieces it uses of every kind.
@@ -14,7 +15,6 @@ namespace kv {
 
 class TTrackLayout;
 class TTrackSystems;
-class TTracks;
 
 // The bounding box an empty layout is drawn in: -500..500 both ways.
 constexpr float kEmptyLayoutHalfSize = 500.0f;
@@ -52,18 +52,29 @@ struct TLayoutMeasure {
     int32_t CurbCount = 0;
 };
 
-// Measures a layout prepared for drawing (TTrackLayout::PrepareForDrawing)
-// and stores the space in its SpaceWidth and SpaceHeight, where the data
-// file and the track manager keep it. Changes nothing else.
-TLayoutMeasure MeasurePreparedLayout(TTrackLayout& layout, const TTrackSystems& catalogue);
+// What shapes a layout as a drawing prepares it: the display options'
+// place-ends switch and detail (degrees between points of curved lines).
+struct TMeasureOptions {
+    bool PlaceCurbEnds = true;
+    int32_t CurveStep = kFineCurveStep;
+};
 
-// Prepares the layout as a drawing would, with the display options' curb
-// ends and detail, and measures it. The catalogue's working counts are not
-// touched. The layout keeps what a drawing leaves on the stored track
-// (power terminals, numbering, curb ends, geometry, the space) and only
-// that: parallel chains it did not hold before are emptied again and no
-// point block is left.
-TLayoutMeasure MeasureLayout(TTrackLayout& layout, const TTrackSystems& catalogue);
+// The options a program's settings give.
+TMeasureOptions MeasureOptionsOf(const TKVGlobals& settings);
+
+// Measures a layout prepared for drawing (TTrackLayout::PrepareForDrawing).
+// Changes nothing: whoever keeps the space stores the measure's.
+TLayoutMeasure MeasurePreparedLayout(const TTrackLayout& layout, const TTrackSystems& catalogue);
+
+// Measures a layout as a drawing with `options` would prepare it, on a
+// working copy: the layout and the catalogue's working counts stay as they
+// were.
+TLayoutMeasure MeasureLayout(const TTrackLayout& layout, const TTrackSystems& catalogue,
+                             const TMeasureOptions& options);
+
+// A copy of what the data file stores of a layout (chain 1 with every
+// piece's visibility, lanes, side, start and space), without geometry.
+void CopyStoredLayout(const TTrackLayout& from, TTrackLayout& to);
 
 // Lane lengths in whole millimetres, lanes 1..8.
 using TLaneLengths = std::array<int32_t, kLaneCount>;
@@ -75,9 +86,5 @@ TLaneLengths RoundedLaneLengths(const std::array<float, kLaneCount>& lengths);
 // the timing options' lengths; any other track's are `measured()` rounded.
 TLaneLengths LaneLengthsOfTrack(int32_t track, const TLaneLengths& defaultTrack,
                                 const std::function<std::array<float, kLaneCount>()>& measured);
-
-// The same with the layout of `track` measured and the timing options'
-// lengths for the Default-Track. ERangeError for a track not in the list.
-TLaneLengths TrackLaneLengths(TTracks& tracks, const TTrackSystems& catalogue, int32_t track);
 
 } // namespace kv

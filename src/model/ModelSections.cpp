@@ -64,7 +64,7 @@ TDatLoad TracksLoader(void (TTracks::*load)(TBBuffer&), bool oldPieces)
         auto fresh = std::make_shared<TTracks>();
         ((*fresh).*load)(b);
         if (oldPieces)
-            fresh->ConvertOldLayouts(StagedCatalogue(ctx));
+            fresh->ConvertOldLayouts(StagedCatalogue(ctx), MeasureOptionsOf(KVGlobals()));
         ctx.Stage(TDatSlot::Tracks, fresh);
         return [fresh] { Tracks().SwapTracks(*fresh); };
     };

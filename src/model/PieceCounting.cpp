@@ -36,7 +36,7 @@ bool CurbEndFlag(const TTrackLayoutSection& s, int flag)
 
 } // namespace
 
-TDrawingOrder::TDrawingOrder(TTrackLayout& layout, const TTrackSystems& catalogue) : m_layout(layout)
+TDrawingOrder::TDrawingOrder(const TTrackLayout& layout, const TTrackSystems& catalogue) : m_layout(layout)
 {
     const int chains = layout.TrackCount();
     m_chains.resize(static_cast<size_t>(chains));
@@ -139,6 +139,29 @@ void TPieceTally::ApplyTo(TTrackSystems& catalogue) const
         kind->Remaining = remaining;
 }
 
+std::vector<std::string> CountedPieceLines(const TTrackSystems& catalogue, const TPieceTally& tally)
+{
+    std::vector<std::string> lines;
+    for (int n = 0; n < catalogue.GetCount(); ++n) {
+        const TTrackSystem& system = *catalogue.GetSystem(n);
+        auto add = [&](const TPieceKind& kind) {
+            const float used = static_cast<float>(kind.OwnedCount) - tally.Remaining(kind);
+            if (used > 0)
+                lines.push_back(PartsListLine(kind.GetDescription(system.Name), used));
+        };
+        // Piece kinds first, then the curbs, as the catalogue lists them.
+        std::vector<TTrackSection*> sections;
+        system.GetAllSections(sections);
+        for (const TTrackSection* kind : sections)
+            add(*kind);
+        std::vector<TCurbSection*> curbs;
+        system.GetAllCurbs(curbs);
+        for (const TCurbSection* kind : curbs)
+            add(*kind);
+    }
+    return lines;
+}
+
 int CountPiece(const TDrawnPiece& p, const TPieceParts& parts, TPieceTally& tally)
 {
     tally.Take(*p.Kind, 1.0f);
@@ -154,7 +177,7 @@ int CountPiece(const TDrawnPiece& p, const TPieceParts& parts, TPieceTally& tall
     return curbs;
 }
 
-int CountLayoutPieces(TTrackLayout& layout, const TTrackSystems& catalogue, TPieceTally& tally)
+int CountLayoutPieces(const TTrackLayout& layout, const TTrackSystems& catalogue, TPieceTally& tally)
 {
     const TDrawingOrder order(layout, catalogue);
     int curbs = 0;
@@ -166,7 +189,7 @@ int CountLayoutPieces(TTrackLayout& layout, const TTrackSystems& catalogue, TPie
     return curbs;
 }
 
-int CountLayoutPieces(TTrackLayout& layout, TTrackSystems& catalogue)
+int CountLayoutPieces(const TTrackLayout& layout, TTrackSystems& catalogue)
 {
     TPieceTally tally;
     const int curbs = CountLayoutPieces(layout, catalogue, tally);

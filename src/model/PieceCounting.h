@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -37,9 +38,9 @@ struct TDrawnPiece {
 // Lanes; chain 1 at least), with their kinds looked up once.
 class TDrawingOrder {
 public:
-    TDrawingOrder(TTrackLayout& layout, const TTrackSystems& catalogue);
+    TDrawingOrder(const TTrackLayout& layout, const TTrackSystems& catalogue);
 
-    TTrackLayout& Layout() const { return m_layout; }
+    const TTrackLayout& Layout() const { return m_layout; }
     int ChainCount() const { return static_cast<int>(m_chains.size()); }
     const std::vector<TDrawnPiece>& Chain(int t) const { return m_chains[static_cast<size_t>(t - 1)]; }
 
@@ -63,7 +64,7 @@ public:
     static int PriorityOf(const TDrawnPiece& piece);
 
 private:
-    TTrackLayout& m_layout;
+    const TTrackLayout& m_layout;
     std::vector<std::vector<TDrawnPiece>> m_chains;
     int m_longest = 0;
 };
@@ -116,16 +117,21 @@ private:
     std::unordered_map<TPieceKind*, float> m_remaining;
 };
 
+// The part-list lines of what `tally` took, for every system and every
+// piece and curb kind of `catalogue` that it used: the kind's description
+// padded and the number used, as the catalogue lists its working counts.
+std::vector<std::string> CountedPieceLines(const TTrackSystems& catalogue, const TPieceTally& tally);
+
 // Takes one piece from the stock: its kind by 1, each curb's by its border
 // ratio, each curb end's by 1. Returns the curbs it placed.
 int CountPiece(const TDrawnPiece& piece, const TPieceParts& parts, TPieceTally& tally);
 // Every piece of priority 1..7 counted in drawing order, so that the pieces
 // drawn after the stock ran out are the unavailable ones. Needs the layout
 // prepared (TTrackLayout::PrepareForDrawing). Returns the curbs counted.
-int CountLayoutPieces(TTrackLayout& layout, const TTrackSystems& catalogue, TPieceTally& tally);
+int CountLayoutPieces(const TTrackLayout& layout, const TTrackSystems& catalogue, TPieceTally& tally);
 // The same on the catalogue's own working counts, as the editor's drawing
 // leaves them: every kind's Remaining back to its owned count, then the
 // count.
-int CountLayoutPieces(TTrackLayout& layout, TTrackSystems& catalogue);
+int CountLayoutPieces(const TTrackLayout& layout, TTrackSystems& catalogue);
 
 } // namespace kv

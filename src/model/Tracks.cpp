@@ -384,17 +384,14 @@ void TTracks::ChangeAllFastLaps(int32_t car, int32_t driver, int32_t magnet, int
         t->FastLaps.ChangeAll(car, driver, magnet, weight, voltage, tyres, controller, gear, lane);
 }
 
-void TTracks::ConvertOldLayouts()
+void TTracks::ConvertOldLayouts(const TTrackSystems& catalogue, const TMeasureOptions& options)
 {
-    ConvertOldLayouts(Catalogue());
-}
-
-void TTracks::ConvertOldLayouts(const TTrackSystems& catalogue)
-{
-    // The geometry and the space a drawing would compute, without drawing.
+    // The space a drawing would compute, without drawing.
     for (auto& t : m_tracks) {
         t->RemapSectionIds(catalogue);
-        MeasureLayout(t->Layout, catalogue);
+        const TLayoutMeasure m = MeasureLayout(t->Layout, catalogue, options);
+        t->Layout.SpaceWidth = m.SpaceWidth;
+        t->Layout.SpaceHeight = m.SpaceHeight;
     }
 }
 
@@ -549,6 +546,19 @@ void TTracks::ClearTrackResults(const std::vector<int>& tracks)
         Items(i).FastLaps.Clear();
         Items(i).Events.Clear();
     }
+}
+
+TLaneLengths TrackLaneLengths(const TTracks& tracks, const TTrackSystems& catalogue, int32_t track,
+                              const TKVGlobals& settings)
+{
+    return LaneLengthsOfTrack(track, settings.LaneLengths, [&] {
+        return MeasureLayout(tracks.Items(track).Layout, catalogue, MeasureOptionsOf(settings)).Extent.LaneLengths;
+    });
+}
+
+TLaneLengths TrackLaneLengths(const TTracks& tracks, const TTrackSystems& catalogue, int32_t track)
+{
+    return TrackLaneLengths(tracks, catalogue, track, KVGlobals());
 }
 
 } // namespace kv

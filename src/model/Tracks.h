@@ -9,6 +9,7 @@
 #include "model/FastLaps.h"
 #include "model/FloorPlans.h"
 #include "model/LapTables.h"
+#include "model/LayoutMeasure.h"
 #include "model/MasterDataIndexRouter.h"
 #include "model/TimingEvents.h"
 #include "model/TrackAnnotations.h"
@@ -145,11 +146,9 @@ public:
     void ChangeAllFastLaps(int32_t car, int32_t driver, int32_t magnet, int32_t weight, int32_t voltage,
                            int32_t tyres, int32_t controller, int32_t gear, int32_t lane);
     // After an old data file: remaps the old piece ids of every track and
-    // measures its layout (MeasureLayout: geometry and the space it needs),
-    // in this list's catalogue or the one given (the catalogue read from
-    // the same file).
-    void ConvertOldLayouts();
-    void ConvertOldLayouts(const TTrackSystems& catalogue);
+    // stores the space its layout needs (MeasureLayout with `options`), in
+    // the catalogue given (the one read from the same file).
+    void ConvertOldLayouts(const TTrackSystems& catalogue, const TMeasureOptions& options);
 
     void Save(TBBuffer& b) const;
     // Each reads into fresh tracks and takes their place only when the whole
@@ -197,5 +196,14 @@ private:
 // to the master-data index routers and the catalogue observers; see
 // ModelLists.h).
 TTracks& Tracks();
+
+// The lane lengths timing and results take for track `track` of `tracks`:
+// the timing options' lengths for the Default-Track, the measured layout's
+// (with the display options' curb ends and detail) for any other.
+// ERangeError for a track not in the list.
+TLaneLengths TrackLaneLengths(const TTracks& tracks, const TTrackSystems& catalogue, int32_t track,
+                              const TKVGlobals& settings);
+// The same with the program's settings.
+TLaneLengths TrackLaneLengths(const TTracks& tracks, const TTrackSystems& catalogue, int32_t track);
 
 } // namespace kv

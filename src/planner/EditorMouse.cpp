@@ -152,7 +152,7 @@ TMouseEffect TEditorMouse::Move(const TMouseInput& in)
     TMouseEffect e;
     if (!m_session.IsOpen())
         return e;
-    TTrackLayout& layout = m_session.Layout();
+    const TTrackLayout& layout = m_session.Layout();
     if (m_mode == TMouseMode::MoveFloorPlan && m_dragging && in.LeftOnly()) {
         TLayoutDrawingContext& c = Context();
         // The view stays still while the room moves (its box widens the
@@ -172,9 +172,8 @@ TMouseEffect TEditorMouse::Move(const TMouseInput& in)
     }
     if (m_mode == TMouseMode::Move && m_dragging && in.LeftOnly()) {
         const TLayoutPos at = PixelToLayout(Context(), in.X, in.Y);
-        layout.StartX += RoundMm(at.X - m_dragPoint.X);
-        layout.StartY += RoundMm(at.Y - m_dragPoint.Y);
-        m_session.QuickRedraw();
+        m_session.DragStart(layout.StartX + RoundMm(at.X - m_dragPoint.X), layout.StartY + RoundMm(at.Y - m_dragPoint.Y),
+                            layout.StartAngle);
         // The picture moved with the layout, so the next step measures anew.
         m_dragPoint = PixelToLayout(Context(), in.X, in.Y);
         e.Drawn = true;
@@ -187,9 +186,8 @@ TMouseEffect TEditorMouse::Move(const TMouseInput& in)
         return e;
     }
     if (m_mode == TMouseMode::Rotate && m_dragging && in.RightOnly()) {
-        layout.StartAngle =
-            RotatedStartAngle(m_dragStartAngle, m_rotateFromY, in.Y, Context().TargetHeight());
-        m_session.QuickRedraw();
+        m_session.DragStart(layout.StartX, layout.StartY,
+                            RotatedStartAngle(m_dragStartAngle, m_rotateFromY, in.Y, Context().TargetHeight()));
         e.Drawn = true;
         return e;
     }

@@ -86,23 +86,38 @@ TSectionCommandState SectionCommandState(const TLayoutDrawingContext& c, const T
     return s;
 }
 
-TColor PartsLight(const TTrackSystems& catalogue)
+namespace {
+
+template <typename Remaining>
+TColor PartsLightOf(const TTrackSystems& catalogue, Remaining remaining)
 {
     std::vector<TTrackSection*> kinds;
     catalogue.CollectSections(kinds, true);
-    if (std::any_of(kinds.begin(), kinds.end(), [](const TTrackSection* k) { return k->Remaining < 0; }))
+    if (std::any_of(kinds.begin(), kinds.end(), [&](const TTrackSection* k) { return remaining(*k) < 0; }))
         return kLightRed;
-    if (std::all_of(kinds.begin(), kinds.end(), [](const TTrackSection* k) { return k->Remaining == 0; }))
+    if (std::all_of(kinds.begin(), kinds.end(), [&](const TTrackSection* k) { return remaining(*k) == 0; }))
         return kLightYellow;
     return kLightGreen;
+}
+
+} // namespace
+
+TColor PartsLight(const TTrackSystems& catalogue)
+{
+    return PartsLightOf(catalogue, [](const TTrackSection& k) { return k.Remaining; });
+}
+
+TColor PartsLight(const TTrackSystems& catalogue, const TPieceTally& tally)
+{
+    return PartsLightOf(catalogue, [&tally](const TTrackSection& k) { return tally.Remaining(k); });
 }
 
 std::string SpaceNeededText(const TLayoutDrawingContext& c)
 {
     const TGMA& gma = GMA();
-    const TTrackLayout* layout = c.Track ? &c.Track->Layout : nullptr;
-    const bool empty = !layout || layout->Track1().IsEmpty();
-    return gma.LengthToText(empty ? 0 : layout->SpaceWidth) + " x " + gma.LengthToText(empty ? 0 : layout->SpaceHeight);
+    const bool empty = !c.Track || c.Track->Layout.Track1().IsEmpty();
+    return gma.LengthToText(empty ? 0 : c.Measure.SpaceWidth) + " x " +
+           gma.LengthToText(empty ? 0 : c.Measure.SpaceHeight);
 }
 
 TEditorStatus EditorStatus(const TLayoutDrawingContext& c)
@@ -112,9 +127,10 @@ TEditorStatus EditorStatus(const TLayoutDrawingContext& c)
     const TTrackLayout* layout = c.Track ? &c.Track->Layout : nullptr;
     s.Space = SpaceNeededText(c);
     for (int k = 0; k < kLaneCount; ++k)
-        s.LaneLengths[static_cast<size_t>(k)] = gma.LengthToText(RoundHalfEven(c.LaneLengths[static_cast<size_t>(k)]));
+        s.LaneLengths[static_cast<size_t>(k)] =
+            gma.LengthToText(RoundHalfEven(c.Measure.Extent.LaneLengths[static_cast<size_t>(k)]));
     s.StartEndGap = gma.SmallLengthToText(layout ? RoundHalfEven(GetStartEndDistance(*layout)) : 0);
-    s.Light = PartsLight(*c.Catalogue);
+    s.Light = PartsLight(*c.Catalogue, c.Measure.Pieces);
     return s;
 }
 

@@ -18,6 +18,7 @@ namespace kv {
 class TLayoutDrawingContext;
 class TTrackLayout;
 class TTrackSection;
+class TPieceTally;
 class TTrackSystems;
 class TUndoRing;
 
@@ -95,12 +96,14 @@ constexpr TColor kLightRed = 0x0000FF;
 constexpr TColor kLightYellow = 0x00FFFF;
 constexpr TColor kLightGreen = 0x008000;
 TColor PartsLight(const TTrackSystems& catalogue);
+// The same from the counts of a measure (TLayoutMeasure::Pieces).
+TColor PartsLight(const TTrackSystems& catalogue, const TPieceTally& tally);
 
 TEditorStatus EditorStatus(const TLayoutDrawingContext& context);
 
 // "width x height" of the space the drawn track's layout itself needs, as
-// its last measure stored it: the status panel's figure, which the
-// printout repeats; 0 x 0 while there is no piece.
+// its kept measure has it: the status panel's figure, which the printout
+// repeats; 0 x 0 while there is no piece.
 std::string SpaceNeededText(const TLayoutDrawingContext& context);
 
 // The piece list: every kind of every used system in list order, with its

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "core/Errors.h"
 #include "core/MyMath.h"
@@ -53,7 +54,7 @@ class TLayoutPainter {
 public:
     TLayoutPainter(TLayoutDrawingContext& context, ICanvas& canvas, const TFloorPlanView& window, float xExtent,
                    bool draw, const TLayoutVisibility& show, std::vector<std::string>* lines)
-        : m_c(context), m_canvas(canvas), m_layout(context.Track->Layout), m_catalogue(*context.Catalogue),
+        : m_c(context), m_canvas(canvas), m_layout(*context.Layout), m_catalogue(*context.Catalogue),
           m_window(window), m_xExtent(xExtent), m_graphics(context.HasTargetArea()), m_draw(draw), m_show(show),
           m_lines(lines), m_config(KVGlobals().CurrentDisplayConfig), m_step(ClampCurveStep(KVGlobals().CurveStep))
     {
@@ -105,7 +106,7 @@ private:
 
     TLayoutDrawingContext& m_c;
     ICanvas& m_canvas;
-    TTrackLayout& m_layout;
+    const TTrackLayout& m_layout;
     TTrackSystems& m_catalogue;
     TFloorPlanView m_window;
     float m_xExtent;
@@ -191,12 +192,6 @@ void TLayoutPainter::DrawAllSections()
             });
     if (grid && g.RasterPriority == 0)
         DrawGrid();
-
-    for (int t = 1; t <= kMaxLayoutTracks; ++t) {
-        const TTrackLayoutSectionList& chain = m_layout.GetTrack(t);
-        for (int i = 1; i <= chain.GetCount(); ++i)
-            chain.GetSection(i)->FreePointBlock();
-    }
 }
 
 void TLayoutPainter::DrawLayoutSection(const TDrawnPiece& p, bool countIt, bool drawIt,
@@ -574,9 +569,10 @@ bool MoveCurrentSection(TLayoutDrawingContext& c, int32_t to)
     if (to == c.CurrentSection)
         return false;
     c.CurrentSection = to;
-    if (c.Canvas)
-        DrawTrackLayout(c, nullptr, 0, 0, c.Canvas->Width(), c.Canvas->Height(), *c.Canvas, true, c.XOffset,
-                        c.XExtent, c.YOffset, c.YExtent, TLayoutVisibility::FromSettings());
+    // The layout is as it was measured: only the highlight moves.
+    if (c.Canvas && c.Layout)
+        DrawMeasuredLayout(c, nullptr, 0, 0, c.Canvas->Width(), c.Canvas->Height(), *c.Canvas, true, c.XOffset,
+                           c.XExtent, c.YOffset, c.YExtent, TLayoutVisibility::FromSettings());
     return true;
 }
 
@@ -595,6 +591,9 @@ void SetupLayoutDrawing(TLayoutDrawingContext& c, ICanvas& canvas, int32_t track
     c.Canvas = &canvas;
     c.TrackIndex = trackNumber;
     c.Track = &track;
+    c.Layout = &track.Layout;
+    c.DrawnCopy.reset();
+    c.Measure = TLayoutMeasure{};
     c.TargetLeft = 0;
     c.TargetTop = 0;
     c.TargetRight = canvas.Width();
@@ -609,32 +608,40 @@ void SetupLayoutDrawing(TLayoutDrawingContext& c, ICanvas& canvas, int32_t track
     track.Layout.SetSectionsVisible(1, count, 1);
 }
 
-TLayoutMeasure PrepareLayoutDrawing(TLayoutDrawingContext& c, int32_t left, int32_t top, int32_t right,
-                                    int32_t bottom)
+const TLayoutMeasure& MeasureDrawnLayout(TLayoutDrawingContext& c, const TMeasureOptions& options)
+{
+    if (!c.Track || !c.Layout)
+        throw ERangeError("no drawn track");
+    c.Layout->PrepareForDrawing(*c.Catalogue, options.PlaceCurbEnds, options.CurveStep);
+    c.Measure = MeasurePreparedLayout(*c.Layout, *c.Catalogue);
+    c.CurbCount = c.Measure.CurbCount;
+    return c.Measure;
+}
+
+const TLayoutMeasure& MeasureDrawnCopy(TLayoutDrawingContext& c, const TMeasureOptions& options)
 {
     if (!c.Track)
+        throw ERangeError("no drawn track");
+    auto copy = std::make_shared<TTrackLayout>();
+    CopyStoredLayout(c.Track->Layout, *copy);
+    c.DrawnCopy = copy;
+    c.Layout = copy.get();
+    return MeasureDrawnLayout(c, options);
+}
+
+void DrawMeasuredLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, int32_t left, int32_t top,
+                        int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
+                        float yOffset, float yExtent, const TLayoutVisibility& show)
+{
+    if (!c.Track || !c.Layout)
         throw ERangeError("no drawn track");
     const TKVGlobals& g = KVGlobals();
     c.TargetLeft = left;
     c.TargetTop = top;
     c.TargetRight = right;
     c.TargetBottom = bottom;
-    TTrackLayout& layout = c.Track->Layout;
-    layout.PrepareForDrawing(*c.Catalogue, g.UseAutoCurbEnds, g.CurveStep);
-    TLayoutMeasure measure = MeasurePreparedLayout(layout, *c.Catalogue);
-    ComputeLayoutView(c, measure);
-    // The working counts the editor's part lists read are those of its last drawing.
-    measure.Pieces.ApplyTo(*c.Catalogue);
-    c.CurbCount = measure.CurbCount;
-    return measure;
-}
-
-void DrawPreparedLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, ICanvas& canvas, bool draw,
-                        float xOffset, float xExtent, float yOffset, float yExtent, const TLayoutVisibility& show)
-{
-    if (!c.Track)
-        throw ERangeError("no drawn track");
-    const TKVGlobals& g = KVGlobals();
+    ComputeLayoutView(c, c.Measure);
+    c.CurbCount = c.Measure.CurbCount;
     const bool graphics = c.HasTargetArea();
     if (graphics) {
         canvas.SetBrush(kWhite, TBrushStyle::Solid);
@@ -655,8 +662,11 @@ void DrawTrackLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, 
                      int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
                      float yOffset, float yExtent, const TLayoutVisibility& show)
 {
-    PrepareLayoutDrawing(c, left, top, right, bottom);
-    DrawPreparedLayout(c, lines, canvas, draw, xOffset, xExtent, yOffset, yExtent, show);
+    const TLayoutMeasure& measure = MeasureDrawnLayout(c, MeasureOptionsOf(KVGlobals()));
+    c.Layout->SpaceWidth = measure.SpaceWidth;
+    c.Layout->SpaceHeight = measure.SpaceHeight;
+    measure.Pieces.ApplyTo(*c.Catalogue);
+    DrawMeasuredLayout(c, lines, left, top, right, bottom, canvas, draw, xOffset, xExtent, yOffset, yExtent, show);
 }
 
 bool GoToFirstSection(TLayoutDrawingContext& c)

@@ -31,48 +31,53 @@ constexpr int32_t kPlusSignWidth = 3;
 // Makes track `trackNumber` (1..Count; else ERangeError) the drawn track of
 // `context`, on `canvas` (the editor's image, already sized): the target
 // becomes the whole canvas, the last piece of chain 1 the current one, the
-// view the full view box, and every piece of chain 1 visible.
+// view the full view box, and every piece of chain 1 visible. The drawn
+// layout is the track's own, not measured yet.
 void SetupLayoutDrawing(TLayoutDrawingContext& context, ICanvas& canvas, int32_t trackNumber);
 
-// What a drawing does before it draws: the target rectangle
-// left..right x top..bottom stored in the context; the drawn track's layout
-// prepared (default power terminals, numbering, curb ends, parallel chains,
-// geometry) and measured (MeasurePreparedLayout: lane lengths, box, the
-// layout's SpaceWidth and SpaceHeight, the pieces used); the context's
-// lane lengths, box, view and Scale (ComputeLayoutView) and CurbCount; the
-// catalogue's working counts set to what the layout uses, as the editor's
-// part lists read them. Returns the measure.
-TLayoutMeasure PrepareLayoutDrawing(TLayoutDrawingContext& context, int32_t left, int32_t top, int32_t right,
-                                    int32_t bottom);
+// Prepares the drawn layout in place as a drawing needs it (default power
+// terminals, numbering, curb ends with `options`, parallel chains, the
+// geometry of every chain) and keeps its measure (MeasurePreparedLayout:
+// lane lengths, box, space, the pieces used) in the context, with its
+// CurbCount. The catalogue is not touched. The editor does this once per
+// command on the edited layout. Returns the measure.
+const TLayoutMeasure& MeasureDrawnLayout(TLayoutDrawingContext& context, const TMeasureOptions& options);
 
-// Draws the drawn track, prepared by PrepareLayoutDrawing, into the
-// context's target rectangle of `canvas`, showing the part of the view box
-// that the four fractions select. In this order: the target filled white;
-// the pieces in priority passes 1..7, each piece unavailable once its kind
-// ran out in drawing order (with `draw` off nothing is painted); the free
-// annotations; the floor plan on top. `lines`, when given, receives the
-// text listing of all pieces. The drawing frees the pieces' point blocks at
-// its end, so each preparation serves one drawing.
+// The same on a working copy of the drawn track's layout, which the
+// context then draws: the stored track stays as it was.
+const TLayoutMeasure& MeasureDrawnCopy(TLayoutDrawingContext& context, const TMeasureOptions& options);
+
+// Draws the context's measured layout into the target rectangle
+// left..right x top..bottom of `canvas` (stored in the context), showing
+// the part of the view box that the four fractions select: first the view
+// from the kept measure (ComputeLayoutView), then in this order the target
+// filled white; the pieces in priority passes 1..7, each piece unavailable
+// once its kind ran out in drawing order (with `draw` off nothing is
+// painted); the free annotations; the floor plan on top. `lines`, when
+// given, receives the text listing of all pieces. Neither the layout nor
+// the catalogue changes, so a redraw may come as often as the picture
+// needs one.
 //
 // A target without pixels paints nothing. The start mark and the shunt
 // diagonals invert what lies under them; on a canvas that cannot invert
 // (printer, PDF) they are black.
-void DrawPreparedLayout(TLayoutDrawingContext& context, std::vector<std::string>* lines, ICanvas& canvas,
-                        bool draw, float xOffset, float xExtent, float yOffset, float yExtent,
-                        const TLayoutVisibility& show);
+void DrawMeasuredLayout(TLayoutDrawingContext& context, std::vector<std::string>* lines, int32_t left,
+                        int32_t top, int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset,
+                        float xExtent, float yOffset, float yExtent, const TLayoutVisibility& show);
 
-// PrepareLayoutDrawing, then DrawPreparedLayout: a whole drawing. Callers
-// that want only lane lengths, space or counts measure the layout instead
-// (MeasureLayout in the model), which draws nothing and leaves the
-// catalogue alone.
+// A whole drawing in one call, for a caller that keeps no measure: the
+// drawn layout prepared and measured in place with the display options
+// (MeasureDrawnLayout), its space stored on it and the catalogue's working
+// counts set to what it uses, then DrawMeasuredLayout. The editor and the
+// pictures of stored tracks do not draw this way.
 void DrawTrackLayout(TLayoutDrawingContext& context, std::vector<std::string>* lines, int32_t left, int32_t top,
                      int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
                      float yOffset, float yExtent, const TLayoutVisibility& show);
 
 // The editor's navigation along chain 1: first, previous, next, last. Each
-// moves CurrentSection within 1..count and, only when it moved, redraws the
-// whole context canvas with the current view and the display options'
-// switches. Returns whether it moved.
+// moves CurrentSection within 1..count and, only when it moved, draws the
+// measured layout again on the whole context canvas with the current view
+// and the display options' switches. Returns whether it moved.
 bool GoToFirstSection(TLayoutDrawingContext& context);
 bool GoToPreviousSection(TLayoutDrawingContext& context);
 bool GoToNextSection(TLayoutDrawingContext& context);

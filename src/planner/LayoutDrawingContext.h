@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "core/Canvas.h"
 #include "core/KVGlobals.h"
 #include "model/FloorPlans.h"
+#include "model/LayoutMeasure.h"
 
 // The state of a layout drawing and the mapping from layout millimetres
 // (y up) to the pixels of its target rectangle (y down).
@@ -14,6 +16,7 @@ namespace kv {
 
 class TTEStyles;
 class TTrack;
+class TTrackLayout;
 class TTracks;
 class TTrackSystems;
 
@@ -33,10 +36,11 @@ struct TLayoutVisibility {
 };
 
 // One drawing context: which track is drawn where, the visible part of its
-// view, and what the last drawing computed. The editor keeps one for its
-// image (printing, export and the parts dialogs use that one); a caller
-// that only wants lane lengths, space or part counts measures the layout
-// (MeasureLayout) and needs no context at all.
+// view, the measure of its prepared layout and what the last drawing
+// computed from it. The editor keeps one for its image (printing and the
+// parts dialogs use that one) and measures it once per command; a drawing
+// only draws that measure. A caller that only wants lane lengths, space or
+// part counts measures the layout (MeasureLayout) and needs no context.
 //
 // Field names follow the drawing's description: the target rectangle and
 // view fractions as the editor writes them, the results as the drawing
@@ -71,7 +75,15 @@ public:
     // Off while a print runs, so that the current piece prints in its own colours.
     bool HighlightCurrentSection = true;
 
-    // ---- stored by DrawTrackLayout
+    // ---- set by MeasureDrawnLayout or MeasureDrawnCopy
+    // The layout drawn: the drawn track's own, or a working copy of it
+    // (held in DrawnCopy) for a picture that leaves the track alone.
+    TTrackLayout* Layout = nullptr;
+    std::shared_ptr<TTrackLayout> DrawnCopy;
+    // The measure of that layout as last prepared: what every drawing draws.
+    TLayoutMeasure Measure;
+
+    // ---- stored by every drawing
     int32_t TargetLeft = 0;
     int32_t TargetTop = 0;
     int32_t TargetRight = 0;
@@ -90,7 +102,7 @@ public:
     // Pixels per mm at full view; 0 after a drawing on an empty target.
     float Scale = 0.0f;
     // Curb pieces placed along the layout (one per side of a piece), as
-    // the last drawing counted them.
+    // the last measure counted them.
     int32_t CurbCount = 0;
 
     int32_t TargetWidth() const { return TargetRight - TargetLeft; }

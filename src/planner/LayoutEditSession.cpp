@@ -11,6 +11,7 @@
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "planner/LaneLengths.h"
 #include "planner/LayoutDrawing.h"
 #include "planner/LayoutOperations.h"
 #include "planner/LoopCheck.h"
@@ -47,6 +48,15 @@ bool IsConcave(const TTrackSection* k)
 bool IsKind(const TTrackSection* k, uint8_t kind)
 {
     return k && k->Kind == kind;
+}
+
+void FreePointBlocks(const TTrackLayout& layout)
+{
+    for (int t = 1; t <= kMaxLayoutTracks; ++t) {
+        const TTrackLayoutSectionList& chain = layout.GetTrack(t);
+        for (int i = 1; i <= chain.GetCount(); ++i)
+            chain.GetSection(i)->FreePointBlock();
+    }
 }
 
 } // namespace
@@ -155,9 +165,10 @@ bool TLayoutEditSession::Open(ICanvas& canvas, int32_t n)
         return false;
     }
     SetupLayoutDrawing(m_context, canvas, index);
-    // The copies are taken after the first drawing: what it adds (default
-    // power terminals, curb ends, lane copies) is no change of the user's.
-    Redraw();
+    // The copies are taken after the first measure: what its preparation
+    // adds (default power terminals, curb ends, lane copies) is no change
+    // of the user's.
+    RemeasureAndRedraw();
     m_undo.Init(Layout());
     TakeWorkingCopies();
     m_open = true;
@@ -169,8 +180,36 @@ void TLayoutEditSession::Redraw()
     if (!m_context.Canvas || !m_context.Track)
         return;
     ICanvas& canvas = *m_context.Canvas;
-    DrawTrackLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
-                    m_context.XExtent, m_context.YOffset, m_context.YExtent, TLayoutVisibility::FromSettings());
+    DrawMeasuredLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
+                       m_context.XExtent, m_context.YOffset, m_context.YExtent, TLayoutVisibility::FromSettings());
+}
+
+void TLayoutEditSession::Remeasure()
+{
+    if (!m_context.Track)
+        return;
+    m_measuredWith = MeasureOptionsOf(KVGlobals());
+    const TLayoutMeasure& m = MeasureDrawnLayout(m_context, m_measuredWith);
+    // The data file and the track manager keep the space on the layout.
+    Layout().SpaceWidth = m.SpaceWidth;
+    Layout().SpaceHeight = m.SpaceHeight;
+}
+
+bool TLayoutEditSession::RefreshMeasure()
+{
+    if (!m_open)
+        return false;
+    const TMeasureOptions now = MeasureOptionsOf(KVGlobals());
+    if (now.PlaceCurbEnds == m_measuredWith.PlaceCurbEnds && now.CurveStep == m_measuredWith.CurveStep)
+        return false;
+    Remeasure();
+    return true;
+}
+
+void TLayoutEditSession::RemeasureAndRedraw()
+{
+    Remeasure();
+    Redraw();
 }
 
 void TLayoutEditSession::TakeWorkingCopies()
@@ -215,6 +254,8 @@ void TLayoutEditSession::Close()
 {
     m_open = false;
     m_context.Track = nullptr;
+    m_context.Layout = nullptr;
+    m_context.Measure = TLayoutMeasure{};
     m_context.TrackIndex = 0;
     m_context.CurrentSection = 0;
 }
@@ -231,7 +272,9 @@ bool TLayoutEditSession::EndEditKeep()
         t.FloorPlan.Assign(m_floorPlanCopy);
     }
     FreeWorkingCopies();
+    // The stored track keeps no drawing data.
     t.Layout.ClearParallelTracks();
+    FreePointBlocks(t.Layout);
     m_undo.Free();
     t.Lanes = t.Layout.Lanes;
     const bool removed = RemoveIfEmpty();
@@ -276,7 +319,7 @@ TTrackMove TLayoutEditSession::MoveToTrack(int delta)
     next = std::clamp(next, 2, count);
     MarkSystemsOfLayout(Catalogue(), m_context.TrackList->Items(next).Layout);
     SetupLayoutDrawing(m_context, *canvas, next);
-    Redraw();
+    RemeasureAndRedraw();
     m_undo.Init(Layout());
     TakeWorkingCopies();
     m_open = true;
@@ -314,7 +357,7 @@ bool TLayoutEditSession::GoToLast()
 
 void TLayoutEditSession::Done(const char* undoKey)
 {
-    Redraw();
+    RemeasureAndRedraw();
     m_undo.Push(Layout(), GMA().GetMessage("Main", undoKey), m_context.CurrentSection);
 }
 
@@ -596,7 +639,7 @@ bool TLayoutEditSession::Update(const TPieceChoice& choice)
         // A change the further lanes can't follow is taken back whole.
         layout.CopyFrom(backup);
         Current() = oldCurrent;
-        Redraw();
+        RemeasureAndRedraw();
         ShowError("ErrorCreatingLanes");
         return false;
     }
@@ -683,7 +726,7 @@ bool TLayoutEditSession::Turn(bool left, const TPieceChoice& buttons, bool fromP
     Current() = cur;
     ApplyCurbChecks(buttons.CurbLeft, buttons.CurbRight);
     if (fromPalette)
-        Redraw();
+        RemeasureAndRedraw();
     else
         Done("ChangeDir");
     return true;
@@ -749,13 +792,13 @@ bool TLayoutEditSession::BalanceLengths()
         ShowMessage(GMA().GetMessage("TLEditFunctions",
                                      r == TBalanceResult::NotEnoughSections ? "NotEnoughSections" : "NotEnoughStraights"),
                     TMsgDlgType::Error, MsgButtons::OK);
-        Redraw();
+        RemeasureAndRedraw();
         return false;
     }
     if (r == TBalanceResult::NoBetterPair) {
         // The layout is as it was: no undo step, but the user learns why.
         ShowMessage(GMA().GetMessage("Planner", "NoBetterBalance"), TMsgDlgType::Information, MsgButtons::OK);
-        Redraw();
+        RemeasureAndRedraw();
         return false;
     }
     Done("BalanceLengths");
@@ -778,12 +821,12 @@ bool TLayoutEditSession::CopyLayoutFrom(int32_t track)
     return true;
 }
 
-std::vector<std::string> TLayoutEditSession::PartListText(bool useBasicPacks)
+std::vector<std::string> TLayoutEditSession::PartListText(bool useBasicPacks) const
 {
     if (!m_open)
         return {};
-    Redraw();
-    return kv::PartListText(Catalogue(), Track().Name, GetStartEndDistance(Layout()), useBasicPacks);
+    return kv::PartListText(Catalogue(), Measure().Pieces, Track().Name, GetStartEndDistance(Layout()),
+                            useBasicPacks);
 }
 
 float VerticalFlipAngle(float a)
@@ -951,7 +994,7 @@ bool TLayoutEditSession::ChangePriority(int delta)
     if ((delta < 0 && p <= kMinPriority) || (delta > 0 && p >= kMaxPriority))
         return false;
     p = static_cast<uint8_t>(p + delta);
-    Redraw();
+    RemeasureAndRedraw();
     return true;
 }
 
@@ -959,7 +1002,7 @@ bool TLayoutEditSession::UndoStep()
 {
     if (!m_open || !m_undo.UndoStep(Layout(), Current()))
         return false;
-    Redraw();
+    RemeasureAndRedraw();
     return true;
 }
 
@@ -967,7 +1010,7 @@ bool TLayoutEditSession::RedoStep()
 {
     if (!m_open || !m_undo.RedoStep(Layout(), Current()))
         return false;
-    Redraw();
+    RemeasureAndRedraw();
     return true;
 }
 
@@ -995,8 +1038,20 @@ void TLayoutEditSession::QuickRedraw()
     if (!m_context.Canvas || !m_context.Track)
         return;
     ICanvas& canvas = *m_context.Canvas;
-    DrawTrackLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
-                    m_context.XExtent, m_context.YOffset, m_context.YExtent, QuickVisibility());
+    DrawMeasuredLayout(m_context, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, m_context.XOffset,
+                       m_context.XExtent, m_context.YOffset, m_context.YExtent, QuickVisibility());
+}
+
+void TLayoutEditSession::DragStart(int32_t x, int32_t y, float angle)
+{
+    if (!m_open)
+        return;
+    TTrackLayout& layout = Layout();
+    layout.StartX = x;
+    layout.StartY = y;
+    layout.StartAngle = angle;
+    Remeasure();
+    QuickRedraw();
 }
 
 void TLayoutEditSession::QuickRedrawShowing(const TFloorPlanView& window)
@@ -1004,10 +1059,15 @@ void TLayoutEditSession::QuickRedrawShowing(const TFloorPlanView& window)
     if (!m_context.Canvas || !m_context.Track)
         return;
     ICanvas& canvas = *m_context.Canvas;
-    PrepareLayoutDrawing(m_context, 0, 0, canvas.Width(), canvas.Height());
+    // The view box of the kept measure on the whole picture (the room may
+    // have widened it), then the fractions that keep `window` in sight.
+    m_context.TargetLeft = 0;
+    m_context.TargetTop = 0;
+    m_context.TargetRight = canvas.Width();
+    m_context.TargetBottom = canvas.Height();
+    ComputeLayoutView(m_context, m_context.Measure);
     FractionsShowing(m_context, window).ApplyTo(m_context);
-    DrawPreparedLayout(m_context, nullptr, canvas, true, m_context.XOffset, m_context.XExtent, m_context.YOffset,
-                       m_context.YExtent, QuickVisibility());
+    QuickRedraw();
 }
 
 void TLayoutEditSession::RestoreStart(int32_t x, int32_t y, float angle)
@@ -1029,7 +1089,7 @@ bool TLayoutEditSession::SetCurbs(bool left, bool right, bool fromPalette)
         return false;
     ApplyCurbChecks(left, right);
     if (fromPalette)
-        Redraw();
+        RemeasureAndRedraw();
     else
         Done("Border");
     return true;
@@ -1045,7 +1105,7 @@ bool TLayoutEditSession::SetFences(bool left, bool right, bool fromPalette)
     Piece(cur).FenceLeft = left;
     Piece(cur).FenceRight = right;
     if (fromPalette)
-        Redraw();
+        RemeasureAndRedraw();
     else
         Done("Fences");
     return true;
@@ -1134,7 +1194,7 @@ bool TLayoutEditSession::SuggestCurbs()
 void TLayoutEditSession::SetPlaceCurbEnds(bool on)
 {
     KVGlobals().UseAutoCurbEnds = on;
-    Redraw();
+    RemeasureAndRedraw();
 }
 
 // ---- power --------------------------------------------------------------------------------
@@ -1262,7 +1322,7 @@ bool TLayoutEditSession::SuggestAddPower(const TTrackSection& kind, bool byCount
     if (!layout.DistributePowerFeeds(cat, 1, n, kind.SystemId, kind.Id) ||
         !layout.DistributePowerFeeds(cat, 2, n, kind.SystemId, kind.Id)) {
         layout.CopyFrom(backup);
-        Redraw();
+        RemeasureAndRedraw();
         return false;
     }
     Done("SuggestAddPower");

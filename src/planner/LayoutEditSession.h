@@ -60,13 +60,15 @@ void AdjustParallelPieces(const TTrackLayout& layout, const TTrackSystems& catal
                           uint8_t& sectionId);
 
 // One edit of one track's layout in the editor: the drawing context of the
-// editor's picture, the copies of layout, annotations and floor plan that
-// Cancel goes back to, and the undo ring. Every command works on chain 1
-// and the context's current piece and follows one pattern: its checks (a
-// refusal shows its message and changes nothing), the change, a redraw of
-// the whole picture, an undo step with the change's label. A command
-// returns true when it changed the layout; the form then refreshes the
-// status panel and the command states.
+// editor's picture with the measure of the edited layout, the copies of
+// layout, annotations and floor plan that Cancel goes back to, and the undo
+// ring. Every command works on chain 1 and the context's current piece and
+// follows one pattern: its checks (a refusal shows its message and changes
+// nothing), the change, one recalculation and measure of the layout (kept
+// in the context until the next change), a redraw of the whole picture, an
+// undo step with the change's label. A redraw only draws the kept measure.
+// A command returns true when it changed the layout; the form then
+// refreshes the status panel and the command states.
 //
 // The commands ask and tell the user through the program's message sink.
 class TLayoutEditSession {
@@ -98,9 +100,20 @@ public:
     // `canvas`, the editor's picture. "NoSections" and false when no used
     // track system has a piece kind; false for a track that does not exist.
     bool Open(ICanvas& canvas, int32_t n);
-    // The standard redraw: the whole picture, the current view, the display
-    // options' visibility switches.
+    // The standard redraw: the kept measure drawn on the whole picture, with
+    // the current view and the display options' visibility switches. The
+    // layout is not recalculated and the catalogue not touched.
     void Redraw();
+    // The measure of the edited layout from its last change: lane lengths,
+    // space, the pieces used (the part lists read these).
+    const TLayoutMeasure& Measure() const { return m_context.Measure; }
+    // Recalculates and measures the edited layout once, with the display
+    // options' curb ends and detail, and keeps the space on the layout
+    // where the data file stores it. Every change of the layout ends so.
+    void Remeasure();
+    // Remeasure, when the display options that shape the layout (curb ends,
+    // detail) are no longer those of the kept measure; true when it did.
+    bool RefreshMeasure();
     // Layout, annotations or floor plan differ from the copies.
     bool HasChanges() const;
     // Ends the edit keeping its changes (asking "KeepChanges" when there
@@ -167,14 +180,17 @@ public:
     // the whole layout is shown (undo "CopyingTrack"). False for the edited
     // track itself or one that does not exist.
     bool CopyLayoutFrom(int32_t track);
-    // The part list and wish list of the edited layout, after a redraw
-    // that counts its pieces.
-    std::vector<std::string> PartListText(bool useBasicPacks);
+    // The part list and wish list of the edited layout, from the kept measure.
+    std::vector<std::string> PartListText(bool useBasicPacks) const;
 
     // ---- the mouse
     // What a drag shows on every move: sections, curbs and free annotations
     // as the display options set them, fences, lanes and piece labels off.
+    // Draws the kept measure, as Redraw does.
     void QuickRedraw();
+    // A step of a move or rotation drag: the layout starts at (x, y) with
+    // `angle`, is measured again and drawn quickly; no undo step.
+    void DragStart(int32_t x, int32_t y, float angle);
     // The quick redraw with the view pinned to `window` (mm), whatever the
     // layout's box became: the view fractions are set so that they show it.
     void QuickRedrawShowing(const TFloorPlanView& window);
@@ -246,6 +262,8 @@ private:
     void Close();
     // The end of a command that changed the layout.
     void Done(const char* undoKey);
+    // A change without an undo step: Remeasure, then Redraw.
+    void RemeasureAndRedraw();
     bool FitChecks(const TTrackSection& kind, int joinIndex, bool& turn) const;
     bool HasRoomFor(int pieces) const;
     bool RefuseNoRoom(int pieces) const;
@@ -268,6 +286,8 @@ private:
     int MirrorPosition(int i, bool adjustBehind) const;
 
     TLayoutDrawingContext m_context;
+    // The options the kept measure was taken with.
+    TMeasureOptions m_measuredWith;
     TUndoRing m_undo;
     bool m_open = false;
     std::unique_ptr<TTrackLayout> m_layoutCopy;

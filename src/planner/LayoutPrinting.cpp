@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "core/GMA.h"
+#include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/Win1252.h"
+#include "model/PieceCounting.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -110,8 +112,8 @@ void DrawPicture(TLayoutDrawingContext& context, ICanvas& page, const TRect& pic
         ~TClip() { page.ClipTo(nullptr); }
     } clip(page, picture);
     TShiftedCanvas shifted(page, picture.top);
-    DrawTrackLayout(context, nullptr, picture.left, 0, picture.right, picture.bottom - picture.top, shifted, true,
-                    xOffset, xExtent, yOffset, yExtent, show);
+    DrawMeasuredLayout(context, nullptr, picture.left, 0, picture.right, picture.bottom - picture.top, shifted, true,
+                       xOffset, xExtent, yOffset, yExtent, show);
 }
 
 // The part of the page inside the margins.
@@ -223,16 +225,16 @@ std::vector<std::string> PrintedPartList(const TLayoutDrawingContext& context)
     // The layout's own space, as the editor shows it: the picture's box
     // also holds the annotations and the floor plan.
     lines.push_back(gma.GetMessage("Main", "SpaceNeeded") + " " + SpaceNeededText(context));
+    const auto& lengths = context.Measure.Extent.LaneLengths;
     std::string slots;
-    for (size_t lane = 0; lane < context.LaneLengths.size(); ++lane) {
+    for (size_t lane = 0; lane < lengths.size(); ++lane) {
         if (lane > 0)
             slots += " / ";
-        slots += "Slot " + std::to_string(lane + 1) + ":" + gma.LengthToText(RoundHalfEven(context.LaneLengths[lane]));
+        slots += "Slot " + std::to_string(lane + 1) + ":" + gma.LengthToText(RoundHalfEven(lengths[lane]));
     }
     lines.push_back(slots);
     lines.emplace_back();
-    std::vector<std::string> pieces;
-    context.Catalogue->ListCountedPieces(pieces);
+    const std::vector<std::string> pieces = CountedPieceLines(*context.Catalogue, context.Measure.Pieces);
     lines.insert(lines.end(), pieces.begin(), pieces.end());
     return lines;
 }
@@ -258,7 +260,7 @@ void PrintLayoutOnePage(TLayoutDrawingContext& context, ILayoutPrinter& printer,
     TTextBlock block;
     TFontSpec font = PrintFont();
     if (text) {
-        // The counts and lengths are those of the last drawing of the layout.
+        // The counts and lengths are those of the layout's kept measure.
         std::vector<std::string> lines = PrintedPartList(context);
         CompactPieceLines(lines);
         // Below the picture the text takes the lower half, or as much more
@@ -345,21 +347,33 @@ std::vector<std::pair<int32_t, int32_t>> PrintPartRanges(int32_t count, int part
 bool PrintLayoutSections(TLayoutDrawingContext& context, ILayoutPrinter& printer, int parts, float border,
                          const TLayoutVisibility& show)
 {
-    TTrackLayout& layout = context.Track->Layout;
+    if (!context.Layout)
+        return false;
+    TTrackLayout& layout = *context.Layout;
     const int32_t count = layout.Track1().GetCount();
     const auto ranges = PrintPartRanges(count, parts);
     if (ranges.empty())
         return false;
     const TPoint m = PrintMargins(printer, border);
-    // Every piece shows again also when a page fails.
+    const TMeasureOptions options = MeasureOptionsOf(KVGlobals());
+    // Each page shows its part as a layout of its own, so the part is
+    // measured (the parallel chains take its visibility); afterwards every
+    // piece shows again and the whole layout is measured as before, also
+    // when a page fails.
     struct TAllVisible {
-        TTrackLayout& layout;
+        TLayoutDrawingContext& context;
         int32_t count;
-        ~TAllVisible() { layout.SetSectionsVisible(1, count, 1); }
-    } restore{layout, count};
+        TMeasureOptions options;
+        ~TAllVisible()
+        {
+            context.Layout->SetSectionsVisible(1, count, 1);
+            MeasureDrawnLayout(context, options);
+        }
+    } restore{context, count, options};
     for (size_t k = 0; k < ranges.size(); ++k) {
         layout.SetSectionsVisible(1, count, 0);
         layout.SetSectionsVisible(ranges[k].first, ranges[k].second, 1);
+        MeasureDrawnLayout(context, options);
         PrintPage(context, printer, m, 0.0f, 0.0f, 1.0f, show, std::to_string(k + 1));
     }
     return true;

@@ -53,7 +53,7 @@ TPoint PrintMargins(const ILayoutPrinter& printer, float border);
 // piece lines are padded only to their longest name, below a portrait
 // picture the block takes the room it needs (down to a quarter of the page
 // for the picture), and the font shrinks when that is not enough. The
-// block uses the counts and lengths of the last drawing. One print job.
+// block uses the counts and lengths of the kept measure. One print job.
 void PrintLayoutOnePage(TLayoutDrawingContext& context, ILayoutPrinter& printer, int content, float border,
                         const TLayoutVisibility& show);
 // The text block's lines, as the one-page print writes them.
@@ -78,7 +78,8 @@ TRasterPage RasterPageView(const TLayoutDrawingContext& context, const ILayoutPr
 std::string RasterPageLabel(int column, int row, int rows);
 
 // The layout in `parts` parts of consecutive pieces of chain 1, one page
-// (and job) each, labelled with the part number; every piece visible again
+// (and job) each, labelled with the part number, each part measured as
+// it shows; every piece visible and the whole layout measured again
 // afterwards. Nothing is printed when chain 1 has fewer pieces than parts;
 // returns whether it printed.
 bool PrintLayoutSections(TLayoutDrawingContext& context, ILayoutPrinter& printer, int parts, float border,

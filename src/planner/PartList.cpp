@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/PieceCounting.h"
 #include "model/TrackSection.h"
 #include "model/TrackSystem.h"
 #include "model/TrackSystems.h"
@@ -51,13 +52,30 @@ TPartNumbers PartNumbers(float remaining, int32_t owned)
     return n;
 }
 
+namespace {
+
+const TPieceKind* KindOf(const TTrackSystems& catalogue, const TPartListRow& row)
+{
+    return row.Section ? static_cast<const TPieceKind*>(catalogue.GetSection(row.SystemId, row.KindId))
+                       : catalogue.GetCurbSection(row.SystemId, row.KindId);
+}
+
+} // namespace
+
 TPartNumbers PartNumbersOf(const TTrackSystems& catalogue, const TPartListRow& row)
 {
-    const TPieceKind* kind = row.Section ? static_cast<const TPieceKind*>(catalogue.GetSection(row.SystemId, row.KindId))
-                                         : catalogue.GetCurbSection(row.SystemId, row.KindId);
+    const TPieceKind* kind = KindOf(catalogue, row);
     if (!kind)
         return {};
     return PartNumbers(kind->Remaining, kind->OwnedCount);
+}
+
+TPartNumbers PartNumbersOf(const TTrackSystems& catalogue, const TPieceTally& tally, const TPartListRow& row)
+{
+    const TPieceKind* kind = KindOf(catalogue, row);
+    if (!kind)
+        return {};
+    return PartNumbers(tally.Remaining(*kind), kind->OwnedCount);
 }
 
 } // namespace kv

@@ -15,6 +15,7 @@ namespace kv {
 class TTrackSystems;
 class TTrackSystem;
 class TPieceKind;
+class TPieceTally;
 
 // Rows the list holds at most.
 constexpr size_t kMaxPartListRows = 4000;
@@ -55,5 +56,7 @@ TPartNumbers PartNumbers(float remaining, int32_t owned);
 // The numbers of a row from the catalogue's current counts; a row whose
 // kind is gone shows zeros.
 TPartNumbers PartNumbersOf(const TTrackSystems& catalogue, const TPartListRow& row);
+// The same from the counts of a measure (TLayoutMeasure::Pieces).
+TPartNumbers PartNumbersOf(const TTrackSystems& catalogue, const TPieceTally& tally, const TPartListRow& row);
 
 } // namespace kv

@@ -29,13 +29,14 @@ std::vector<int32_t> UsedKindCounts(const TTrackSystems& catalogue, const TPiece
     return used;
 }
 
-TPartMatrix BuildPartMatrix(TTracks& tracks, const TTrackSystems& catalogue, const std::function<void()>& step)
+TPartMatrix BuildPartMatrix(TTracks& tracks, const TTrackSystems& catalogue, const std::function<void()>& step,
+                            const TMeasureOptions& options)
 {
     TPartMatrix m;
     catalogue.AddPieceColumns(m.Columns);
     for (int32_t t = 2; t <= tracks.Count(); ++t) {
         TTrack& track = tracks.Items(t);
-        const TLayoutMeasure measure = MeasureLayout(track.Layout, catalogue);
+        const TLayoutMeasure measure = MeasureLayout(track.Layout, catalogue, options);
         m.Rows.push_back({t, track.Name, UsedKindCounts(catalogue, measure.Pieces)});
         if (step)
             step();

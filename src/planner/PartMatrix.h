@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "model/LayoutMeasure.h"
+
 // The parts matrix: for every stored track, how many pieces of every kind
 // of the catalogue its layout uses, and the order the user sorts it in.
 
 namespace kv {
 
 class TGenericReport;
-class TPieceTally;
 class TTracks;
 class TTrackSystems;
 
@@ -28,10 +29,11 @@ struct TPartMatrix {
     std::vector<TPartMatrixRow> Rows;
 };
 
-// Measures every track from number 2 on and takes what each layout uses;
-// `step` is called after each track. The catalogue's working counts are
-// not touched.
-TPartMatrix BuildPartMatrix(TTracks& tracks, const TTrackSystems& catalogue, const std::function<void()>& step = {});
+// Measures every track from number 2 on with `options` and takes what each
+// layout uses; `step` is called after each track. Tracks and catalogue
+// stay as they were.
+TPartMatrix BuildPartMatrix(TTracks& tracks, const TTrackSystems& catalogue, const std::function<void()>& step = {},
+                            const TMeasureOptions& options = {});
 
 // How many pieces of every kind column a count used: owned minus
 // remaining, rounded.

@@ -1,11 +1,14 @@
 #include "planner/WishList.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "core/GMA.h"
 #include "core/Numbers.h"
 #include "core/Win1252.h"
+#include "model/PieceCounting.h"
 #include "model/TrackSystems.h"
 #include "planner/LoopCheck.h"
 #include "planner/PartList.h"
@@ -73,8 +76,8 @@ std::string MissingLine(const TTrackSystems& catalogue, const TNeedEntry& e)
 
 class TPackChooser {
 public:
-    TPackChooser(const TTrackSystems& catalogue, bool useBasicPacks, TWishList& out)
-        : m_catalogue(catalogue), m_basic(useBasicPacks), m_out(out), m_need(NeedTable(catalogue))
+    TPackChooser(const TTrackSystems& catalogue, std::vector<TNeedEntry> need, bool useBasicPacks, TWishList& out)
+        : m_catalogue(catalogue), m_basic(useBasicPacks), m_out(out), m_need(std::move(need))
     {
     }
 
@@ -218,25 +221,22 @@ private:
 
 } // namespace
 
-std::vector<TNeedEntry> NeedTable(const TTrackSystems& catalogue)
+namespace {
+
+std::vector<TNeedEntry> NeedTableOf(const TTrackSystems& catalogue,
+                                    const std::function<float(const TPieceKind&)>& remaining)
 {
     std::vector<TNeedEntry> need;
-    ForEachUsedKind(catalogue, true, [&need](const TTrackSystem& system, const TPieceKind& kind, bool section) {
+    ForEachUsedKind(catalogue, true, [&](const TTrackSystem& system, const TPieceKind& kind, bool section) {
         if (need.size() < kMaxNeedEntries)
-            need.push_back({kind.Id, system.Id, section, -RoundHalfEven(kind.Remaining)});
+            need.push_back({kind.Id, system.Id, section, -RoundHalfEven(remaining(kind))});
     });
     return need;
 }
 
-TWishList BuildWishList(const TTrackSystems& catalogue, bool useBasicPacks)
-{
-    TWishList list;
-    TPackChooser(catalogue, useBasicPacks, list).Run();
-    return list;
-}
-
-std::vector<std::string> PartListText(const TTrackSystems& catalogue, const std::string& trackName,
-                                      float startEndDistance, bool useBasicPacks)
+std::vector<std::string> PartListTextOf(const TTrackSystems& catalogue, const std::vector<std::string>& counted,
+                                        std::vector<TNeedEntry> need, const std::string& trackName,
+                                        float startEndDistance, bool useBasicPacks)
 {
     const TGMA& g = GMA();
     std::vector<std::string> lines;
@@ -248,19 +248,59 @@ std::vector<std::string> PartListText(const TTrackSystems& catalogue, const std:
                     g.SmallLengthToText(RoundHalfEven(startEndDistance)));
     lines.emplace_back();
     lines.push_back(g.GetMessage("ListView", "PartList") + ":");
-    std::vector<std::string> counted;
-    catalogue.ListCountedPieces(counted);
     lines.insert(lines.end(), counted.begin(), counted.end());
     lines.emplace_back();
     lines.emplace_back();
     lines.push_back(g.GetMessage("ListView", "WishList") + ":");
-    const TWishList wish = BuildWishList(catalogue, useBasicPacks);
+    TWishList wish;
+    TPackChooser(catalogue, std::move(need), useBasicPacks, wish).Run();
     lines.insert(lines.end(), wish.Lines.begin(), wish.Lines.end());
     lines.emplace_back();
     std::string sum = g.GetMessage("ListView", "Sum") + ":";
     PadTo(sum, kLineWidth);
     lines.push_back(sum + " " + PriceText(wish.Sum));
     return lines;
+}
+
+} // namespace
+
+std::vector<TNeedEntry> NeedTable(const TTrackSystems& catalogue)
+{
+    return NeedTableOf(catalogue, [](const TPieceKind& kind) { return kind.Remaining; });
+}
+
+std::vector<TNeedEntry> NeedTable(const TTrackSystems& catalogue, const TPieceTally& tally)
+{
+    return NeedTableOf(catalogue, [&tally](const TPieceKind& kind) { return tally.Remaining(kind); });
+}
+
+TWishList BuildWishList(const TTrackSystems& catalogue, bool useBasicPacks)
+{
+    TWishList list;
+    TPackChooser(catalogue, NeedTable(catalogue), useBasicPacks, list).Run();
+    return list;
+}
+
+TWishList BuildWishList(const TTrackSystems& catalogue, const TPieceTally& tally, bool useBasicPacks)
+{
+    TWishList list;
+    TPackChooser(catalogue, NeedTable(catalogue, tally), useBasicPacks, list).Run();
+    return list;
+}
+
+std::vector<std::string> PartListText(const TTrackSystems& catalogue, const std::string& trackName,
+                                      float startEndDistance, bool useBasicPacks)
+{
+    std::vector<std::string> counted;
+    catalogue.ListCountedPieces(counted);
+    return PartListTextOf(catalogue, counted, NeedTable(catalogue), trackName, startEndDistance, useBasicPacks);
+}
+
+std::vector<std::string> PartListText(const TTrackSystems& catalogue, const TPieceTally& tally,
+                                      const std::string& trackName, float startEndDistance, bool useBasicPacks)
+{
+    return PartListTextOf(catalogue, CountedPieceLines(catalogue, tally), NeedTable(catalogue, tally), trackName,
+                          startEndDistance, useBasicPacks);
 }
 
 } // namespace kv

@@ -11,6 +11,8 @@
 
 namespace kv {
 
+class TPieceKind;
+class TPieceTally;
 class TTrackSystems;
 
 // Entries the working tables hold at most.
@@ -40,16 +42,22 @@ struct TWishList {
 // the last counting drawing): -(Remaining rounded), in catalogue and kind
 // order, at most kMaxNeedEntries entries.
 std::vector<TNeedEntry> NeedTable(const TTrackSystems& catalogue);
+// The same from the counts of a measure (TLayoutMeasure::Pieces).
+std::vector<TNeedEntry> NeedTable(const TTrackSystems& catalogue, const TPieceTally& tally);
 
 // The wish list from the catalogue's current counts. A set entry of
 // quantity 0 supplies nothing: a kind only such entries list is reported
 // as supplied by no set. When the chosen-set table is full, the kinds
 // still missing are listed by themselves as well.
 TWishList BuildWishList(const TTrackSystems& catalogue, bool useBasicPacks);
+TWishList BuildWishList(const TTrackSystems& catalogue, const TPieceTally& tally, bool useBasicPacks);
 
 // The whole text for a track whose layout was just drawn with counting
 // on: title, start-end distance, part list, wish list and sum.
 std::vector<std::string> PartListText(const TTrackSystems& catalogue, const std::string& trackName,
                                       float startEndDistance, bool useBasicPacks);
+// The same for the pieces a measure of the layout counted.
+std::vector<std::string> PartListText(const TTrackSystems& catalogue, const TPieceTally& tally,
+                                      const std::string& trackName, float startEndDistance, bool useBasicPacks);
 
 } // namespace kv

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/Errors.h"
+#include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "model/FastLaps.h"
-#include "model/Tracks.h"
 #include "model/LayoutMeasure.h"
+#include "model/Tracks.h"
 
 namespace kv {
 
@@ -58,7 +59,8 @@ int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const
 TLayoutLaneLengths MeasuredLaneLengths(TTracks& tracks, const TTrackSystems& catalogue)
 {
     return [&tracks, &catalogue](int32_t trackIndex) {
-        return MeasureLayout(tracks.Items(trackIndex).Layout, catalogue).Extent.LaneLengths;
+        return MeasureLayout(tracks.Items(trackIndex).Layout, catalogue, MeasureOptionsOf(KVGlobals()))
+            .Extent.LaneLengths;
     };
 }
 

@@ -110,10 +110,11 @@ TEST_F(TrackLibraryBatchTest, TheIndexGivesTheSpaceTheTrackManagerShowsNotThePic
     ExportTrackLibraries(o, tracks, systems, {});
     const std::vector<uint8_t> index = ReadFileBytes(dir.Path() + "/index.txt");
     const std::string text(index.begin(), index.end());
-    // Two 345 mm straights on a 198 mm wide track, as the track manager shows it.
-    EXPECT_EQ(oval.Layout.SpaceWidth, 690);
-    EXPECT_EQ(oval.Layout.SpaceHeight, 198);
+    // Two 345 mm straights on a 198 mm wide track, as the track manager
+    // shows it; the export measures and leaves the track as it was.
     EXPECT_NE(text.find("\r\nOval\t2\t0.69m x 0.20m\t"), std::string::npos) << text;
+    EXPECT_EQ(oval.Layout.SpaceWidth, 0);
+    EXPECT_EQ(oval.Layout.SpaceHeight, 0);
 }
 
 TEST_F(TrackLibraryBatchTest, SeparatorsAndIndexNames)
@@ -131,7 +132,7 @@ TEST_F(TrackLibraryBatchTest, SeparatorsAndIndexNames)
 TEST_F(TrackLibraryBatchTest, AnIndexLineKeepsItsFieldsWhateverTheName)
 {
     Track("Club\tRing\r\n", 1);
-    const TLayoutMeasure measure = MeasureLayout(tracks.Items(2).Layout, systems);
+    const TLayoutMeasure measure = MeasureLayout(tracks.Items(2).Layout, systems, TMeasureOptions{});
     for (int separator : {0, 1}) {
         const std::string line = BatchIndexLine(tracks.Items(2), measure, IndexSeparator(separator));
         EXPECT_EQ(line.substr(0, line.find(IndexSeparator(separator))), "ClubRing") << separator;

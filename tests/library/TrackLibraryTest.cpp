@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -424,7 +425,7 @@ TEST_F(TrackLibraryTest, FullListStopsWithNoMoreTracksAndKeepsWhatWasAdded)
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"NoMoreTracks"});
 }
 
-TEST_F(TrackLibraryTest, ImportComputesTheNewTracksGeometry)
+TEST_F(TrackLibraryTest, ImportStoresTheSpaceTheNewTrackNeeds)
 {
     TTrackSystem* m = System(systems, "M");
     AddTrack("Oval", *m, 2);
@@ -432,10 +433,12 @@ TEST_F(TrackLibraryTest, ImportComputesTheNewTracksGeometry)
     renames.answers = {"Copy"};
     ui.Choose(0);
     ASSERT_EQ(Import(bytes).TracksAdded, 1);
-    // Two straights of 345 in a row: the pieces end 690 from the start.
-    const TTrackLayoutSectionList& l = tracks.Items(3).Layout.Track1();
-    EXPECT_NEAR(std::hypot(l.GetSection(2)->EndX - l.GetSection(1)->StartX,
-                           l.GetSection(2)->EndY - l.GetSection(1)->StartY), 690.0, 0.5);
+    // Two straights of 345 in a row: 690 long, as the track manager shows it.
+    const TTrackLayout& l = tracks.Items(3).Layout;
+    const TLayoutMeasure measure = MeasureLayout(l, systems, MeasureOptionsOf(KVGlobals()));
+    EXPECT_EQ(std::max(measure.SpaceWidth, measure.SpaceHeight), 690);
+    EXPECT_EQ(l.SpaceWidth, measure.SpaceWidth);
+    EXPECT_EQ(l.SpaceHeight, measure.SpaceHeight);
     // The track it came from was not touched.
     EXPECT_FLOAT_EQ(tracks.Items(2).Layout.Track1().GetSection(2)->EndX, 0.0f);
 }

@@ -2,14 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "LayoutFixture.h"
+#include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "model/Tracks.h"
 
 namespace kv::test {
+namespace LayoutMeasureTestHelpers {
+
+std::vector<uint8_t> LayoutBytes(const TTrackLayout& layout)
+{
+    TBBuffer b;
+    b.OpenWriteMemory();
+    layout.SaveToFile(b);
+    return b.TakeBytes();
+}
+
+} // namespace LayoutMeasureTestHelpers
+
 namespace {
+
+using LayoutMeasureTestHelpers::LayoutBytes;
 
 class LayoutMeasureTest : public LayoutTest {
 protected:
@@ -35,7 +53,8 @@ TEST_F(LayoutMeasureTest, AFourLaneLayoutIsMeasuredWithoutTouchingTheCatalogueOr
     straight->Remaining = 7.0f;
     straight500->Remaining = -2.0f;
 
-    const TLayoutMeasure m = MeasureLayout(layout, systems);
+    const std::vector<uint8_t> before = LayoutBytes(layout);
+    const TLayoutMeasure m = MeasureLayout(layout, systems, TMeasureOptions{});
 
     // Both chains count: two straights and a long one each.
     EXPECT_EQ(m.Pieces.Used(*straight), 4);
@@ -52,15 +71,15 @@ TEST_F(LayoutMeasureTest, AFourLaneLayoutIsMeasuredWithoutTouchingTheCatalogueOr
     for (size_t lane = 4; lane < kLaneCount; ++lane)
         EXPECT_EQ(m.Extent.LaneLengths[lane], 0.0f) << lane;
 
-    // The space is the pieces' box, rounded, and the layout keeps it.
+    // The space is the pieces' box, rounded.
     EXPECT_EQ(m.SpaceWidth, RoundHalfEven(static_cast<double>(m.Extent.MaxX) - m.Extent.MinX));
     EXPECT_EQ(m.SpaceHeight, RoundHalfEven(static_cast<double>(m.Extent.MaxY) - m.Extent.MinY));
     EXPECT_GT(m.SpaceWidth, 0);
-    EXPECT_EQ(layout.SpaceWidth, m.SpaceWidth);
-    EXPECT_EQ(layout.SpaceHeight, m.SpaceHeight);
 
-    // The geometry stays, the parallel chain and the point blocks do not.
-    EXPECT_NE(S(3).StartX, S(1).StartX);
+    // The layout is as it was: its stored bytes, no geometry, no parallel
+    // chain, no point blocks.
+    EXPECT_EQ(LayoutBytes(layout), before);
+    EXPECT_EQ(S(3).StartX, S(1).StartX);
     EXPECT_TRUE(layout.GetTrack(2).IsEmpty());
     for (int i = 1; i <= layout.Track1().GetCount(); ++i)
         EXPECT_EQ(S(i).PointBlock, nullptr) << i;
@@ -70,11 +89,11 @@ TEST_F(LayoutMeasureTest, AnEmptyLayoutNeedsOneMetreEachWay)
 {
     layout.SpaceWidth = 0;
     layout.SpaceHeight = 0;
-    const TLayoutMeasure m = MeasureLayout(layout, systems);
+    const TLayoutMeasure m = MeasureLayout(layout, systems, TMeasureOptions{});
     EXPECT_EQ(m.SpaceWidth, 1000);
     EXPECT_EQ(m.SpaceHeight, 1000);
-    EXPECT_EQ(layout.SpaceWidth, 1000);
-    EXPECT_EQ(layout.SpaceHeight, 1000);
+    EXPECT_EQ(layout.SpaceWidth, 0);
+    EXPECT_EQ(layout.SpaceHeight, 0);
     EXPECT_EQ(m.Extent.LaneLengths, (std::array<float, kLaneCount>{}));
     EXPECT_EQ(m.CurbCount, 0);
 }
@@ -86,7 +105,7 @@ TEST_F(LayoutMeasureTest, ParallelChainsALayoutAlreadyHeldStay)
     ASSERT_TRUE(layout.ConvertLanes(systems, layout.Side));
     const int pieces = layout.GetTrack(2).GetCount();
     ASSERT_GT(pieces, 0);
-    MeasureLayout(layout, systems);
+    MeasureLayout(layout, systems, TMeasureOptions{});
     EXPECT_EQ(layout.GetTrack(2).GetCount(), pieces);
 }
 
@@ -103,7 +122,7 @@ TEST_F(LayoutMeasureTest, TheDefaultTrackRunsOnTheTimingOptionsAndEveryOtherOnIt
 
     EXPECT_EQ(TrackLaneLengths(tracks, systems, 1), KVGlobals().LaneLengths);
     EXPECT_EQ(TrackLaneLengths(tracks, systems, 2), (TLaneLengths{600, 600, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(oval->Layout.SpaceWidth, 600);   // measuring stored the space too
+    EXPECT_EQ(oval->Layout.SpaceWidth, 0);   // measuring leaves the layout as it was
     EXPECT_THROW(TrackLaneLengths(tracks, systems, 3), ERangeError);
 
     // Halves round to even, as every shown length does.

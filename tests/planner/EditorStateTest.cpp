@@ -221,7 +221,8 @@ TEST_F(EditorStateTest, TheStatusAfterADrawingOfTheOval)
     systems.CollectSections(kinds, true);
     for (TTrackSection* k : kinds)
         k->OwnedCount = k == r1 ? 12 : (k == terminal || k == straight ? 1 : 0);
-    s.Redraw();
+    // Owned counts changed outside a command: measured anew.
+    s.Remeasure();
     const TEditorStatus st = EditorStatus(s.Context());
     EXPECT_EQ(st.Light, kLightYellow);
     EXPECT_EQ(st.StartEndGap, "0 mm");
@@ -230,7 +231,7 @@ TEST_F(EditorStateTest, TheStatusAfterADrawingOfTheOval)
     EXPECT_EQ(st.LaneLengths[0], GMA().LengthToText(RoundHalfEven(s.Context().LaneLengths[0])));
     EXPECT_NE(st.LaneLengths[0], GMA().LengthToText(0));
     r1->OwnedCount = 11;
-    s.Redraw();
+    s.Remeasure();
     EXPECT_EQ(EditorStatus(s.Context()).Light, kLightRed);
 }
 

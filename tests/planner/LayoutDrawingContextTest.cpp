@@ -146,9 +146,10 @@ TEST_F(ContextTest, MeasuringAnotherTrackLeavesTheEditorsContextAlone)
     const TLayoutDrawingContext before = editor;
     image.shapes.clear();
 
-    const TLayoutMeasure measured = MeasureLayout(other->Layout, systems);
+    const TLayoutMeasure measured = MeasureLayout(other->Layout, systems, TMeasureOptions{});
     EXPECT_FLOAT_EQ(measured.Extent.LaneLengths[0], 500.0f);
-    EXPECT_EQ(other->Layout.SpaceWidth, 500);
+    EXPECT_EQ(measured.SpaceWidth, 500);
+    EXPECT_EQ(other->Layout.SpaceWidth, 0);   // measuring leaves the layout as it was
     EXPECT_EQ(measured.Pieces.Used(*straight500), 1);
     // The working counts the editor's part lists read stay those of its drawing.
     EXPECT_FLOAT_EQ(straight500->Remaining, 100.0f);

@@ -122,16 +122,17 @@ protected:
 // Every kind of the catalogue used a few times, with long names: more
 // piece lines, wider, than a page beside or below the picture holds at the
 // print font's size.
-void UseEveryKind(TTrackSystems& systems)
+void UseEveryKind(TTrackSystems& systems, TPieceTally& tally)
 {
     std::vector<TTrackSection*> sections;
     std::vector<TCurbSection*> curbs;
     systems.CollectAllSectionsAndCurbs(sections, curbs);
     int n = 0;
-    auto use = [&n](TPieceKind& k) {
+    tally = TPieceTally{};
+    auto use = [&n, &tally](TPieceKind& k) {
         k.Name = "Kind number " + std::to_string(++n) + " of the club's own long-named track";
         k.OwnedCount = 40;
-        k.Remaining = static_cast<float>(40 - n);
+        tally.Take(k, static_cast<float>(n));
     };
     for (TTrackSection* k : sections)
         use(*k);
@@ -152,11 +153,12 @@ TEST_F(LayoutPrintingTest, OnePagePrintKeepsEveryLineOnThePaper)
                          Case{false, GraphicsAndPartList, 0.2f}, Case{true, GraphicsAndPartList, 0.2f}}) {
         const std::string name = std::to_string(c.landscape) + "/" + std::to_string(c.content) + "/" +
                                  std::to_string(c.border);
-        // The counts and lengths of the last drawing.
-        session->Redraw();
-        UseEveryKind(systems);
-        for (size_t lane = 0; lane < C().LaneLengths.size(); ++lane)
-            C().LaneLengths[lane] = 1000.0f * static_cast<float>(lane + 1) + 234.0f;
+        // The counts and lengths of the kept measure.
+        session->Remeasure();
+        UseEveryKind(systems, C().Measure.Pieces);
+        auto& lengths = C().Measure.Extent.LaneLengths;
+        for (size_t lane = 0; lane < lengths.size(); ++lane)
+            lengths[lane] = 1000.0f * static_cast<float>(lane + 1) + 234.0f;
         const std::vector<std::string> lines = PrintedPartList(C());
         ASSERT_GE(lines.size(), 15u);
         FakePrinter p;

@@ -343,23 +343,25 @@ TEST_F(PrintSetupTest, OnePagePdfHoldsEveryPieceLineAndLaneLength)
                 EXPECT_EQ(dlg.BorderPercentLabel->text(), QString::number(dlg.BorderBar->value()));
                 ClickAt(dlg.OKBtn);
             });
-            // Many kinds used, with long names: the counts of the last drawing.
+            // Many kinds used, with long names: the counts of the kept measure.
             TLayoutDrawingContext& c = editor->Session().Context();
             std::vector<TTrackSection*> sections;
             std::vector<TCurbSection*> curbs;
             systems.CollectAllSectionsAndCurbs(sections, curbs);
             int n = 0;
-            auto use = [&n](TPieceKind& k) {
+            c.Measure.Pieces = TPieceTally{};
+            auto use = [&n, &c](TPieceKind& k) {
                 k.Name = "Kind " + std::to_string(++n) + " of the club's long-named track";
                 k.OwnedCount = 40;
-                k.Remaining = static_cast<float>(40 - n);
+                c.Measure.Pieces.Take(k, static_cast<float>(n));
             };
             for (TTrackSection* k : sections)
                 use(*k);
             for (TCurbSection* k : curbs)
                 use(*k);
-            for (size_t lane = 0; lane < c.LaneLengths.size(); ++lane)
-                c.LaneLengths[lane] = 1000.0f * static_cast<float>(lane + 1) + 234.0f;
+            auto& lengths = c.Measure.Extent.LaneLengths;
+            for (size_t lane = 0; lane < lengths.size(); ++lane)
+                lengths[lane] = 1000.0f * static_cast<float>(lane + 1) + 234.0f;
             lines = PrintedPartList(c);
             ASSERT_GE(lines.size(), 15u);
             ClickAt(editor->Button(QStringLiteral("PrintBtn")));

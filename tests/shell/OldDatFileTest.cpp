@@ -628,8 +628,10 @@ TEST_F(OldDatFileTest, EveryVersionLoadsWithItsValues)
             EXPECT_EQ(pieces.GetSection(2)->SectionId, 1);
             EXPECT_EQ(pieces.GetSection(3)->SystemId, 0);
             EXPECT_EQ(pieces.GetSection(3)->SectionId, 1);
-            // The geometry was computed: the curve turns the layout.
-            EXPECT_NE(pieces.GetSection(3)->EndAngle, pieces.GetSection(3)->StartAngle);
+            // Measured for its space (checked below) on a copy: the stored
+            // track carries no drawing data.
+            EXPECT_EQ(pieces.GetSection(3)->PointBlock, nullptr);
+            EXPECT_TRUE(club.Layout.GetTrack(2).IsEmpty());
         } else {
             EXPECT_EQ(pieces.GetCount(), 2);
         }
@@ -729,7 +731,7 @@ TEST_F(OldDatFileTest, ConvertedLayoutsTakeTheirRoom)
         const TTrackLayout& club = Tracks().Items(2).Layout;
         TTrackLayout copy;
         copy.CopyFrom(club);
-        const TLayoutMeasure fresh = MeasureLayout(copy, TrackSystems());
+        const TLayoutMeasure fresh = MeasureLayout(copy, TrackSystems(), MeasureOptionsOf(KVGlobals()));
         EXPECT_GT(club.SpaceWidth, 20);
         EXPECT_GT(club.SpaceHeight, 20);
         EXPECT_EQ(club.SpaceWidth, fresh.SpaceWidth);

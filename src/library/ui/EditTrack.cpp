@@ -15,6 +15,7 @@
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
+#include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "core/ui/FormTexts.h"
@@ -397,7 +398,7 @@ int32_t TEditTrack::SelectedTrack() const
     return selected.isEmpty() ? 0 : TrackOfRow(TrackList->row(selected.first()));
 }
 
-void TEditTrack::DrawPreview(int32_t track)
+TLayoutMeasure TEditTrack::DrawPreview(int32_t track)
 {
     MarkCheckedSystemsUsed();
     PreviewImage->show();
@@ -405,13 +406,14 @@ void TEditTrack::DrawPreview(int32_t track)
     canvas.Resize(PreviewImage->width(), PreviewImage->height());
     TLayoutDrawingContext c(m_tracks, m_catalogue, m_styles);
     SetupLayoutDrawing(c, canvas, track);
-    DrawTrackLayout(c, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, 0.0f, 1.0f, 0.0f, 1.0f,
-                    TLayoutVisibility::FromSettings());
+    // A copy is measured and drawn: the stored track and the catalogue stay as they were.
+    MeasureDrawnCopy(c, MeasureOptionsOf(KVGlobals()));
+    DrawMeasuredLayout(c, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, 0.0f, 1.0f, 0.0f, 1.0f,
+                       TLayoutVisibility::FromSettings());
     c.Canvas = nullptr;
     PreviewImage->Present();
     LengthLabel->setText(QText(GMA().LengthToText(GetAverageLaneLength(c))));
-    // The preview needs the parallel tracks only while it draws.
-    m_tracks.Items(track).Layout.ClearParallelTracks();
+    return c.Measure;
 }
 
 void TEditTrack::TrackListClick()
@@ -420,7 +422,7 @@ void TEditTrack::TrackListClick()
     if (track == 0)
         return;
     EnableTrackControls(true);
-    DrawPreview(track);
+    const TLayoutMeasure shown = DrawPreview(track);
     const TTrack& t = m_tracks.Items(track);
     bool anyUsed = false;
     for (int row = 0; row < TrackSystemsList->count(); ++row) {
@@ -435,7 +437,8 @@ void TEditTrack::TrackListClick()
     AddTrackNameEdit->setText(QText(t.Name));
     RemarkEdit->setText(QText(t.Remark));
     const TGMA& g = GMA();
-    SpaceLabel->setText(QText(g.LengthToText(t.Layout.SpaceWidth) + " x " + g.LengthToText(t.Layout.SpaceHeight)));
+    // The space of the layout as the preview measured it.
+    SpaceLabel->setText(QText(g.LengthToText(shown.SpaceWidth) + " x " + g.LengthToText(shown.SpaceHeight)));
     const QSignalBlocker block(CategoriesCombo);
     CategoriesCombo->setCurrentIndex(Categories().IndexOfName(t.Category));
 }

@@ -11,6 +11,8 @@ class QLabel;
 
 namespace kv {
 
+struct TLayoutMeasure;
+
 class TLayoutImage;
 class TmxFlatButton;
 class TmxFlatCheckBox;
@@ -124,7 +126,8 @@ private:
     void EnableFilterControls();
     void UpdateAddButton();
     void MarkCheckedSystemsUsed();
-    void DrawPreview(int32_t track);
+    // Draws a measured copy of the track's layout; returns that measure.
+    TLayoutMeasure DrawPreview(int32_t track);
     TTrackFilter CurrentFilter() const;
     int32_t SelectedTrack() const;
     // Whether a track other than `except` has exactly that name.

@@ -716,7 +716,7 @@ void TLayoutEditor::UpdateStatusPanel()
 
 void TLayoutEditor::TLPaintPartButtons()
 {
-    const TColor light = PartsLight(*m_session->Context().Catalogue);
+    const TColor light = PartsLight(*m_session->Context().Catalogue, m_session->Measure().Pieces);
     QPixmap pixmap(LightImage->size());
     pixmap.fill(LightImage->palette().color(QPalette::Button));
     QPainter p(&pixmap);

@@ -60,6 +60,8 @@ void TLayoutEditor::TLPrintBtnClick()
         }
     } after{*this, c, restoreConfiguration, c.CurrentSection};
     c.HighlightCurrentSection = false;
+    // The set-up's styles dialog may have changed the detail.
+    m_session->RefreshMeasure();
     const TLayoutVisibility show = TLayoutVisibility::FromSettings();
     const float border = dlg.Border();
     TQtLayoutPrinter printer(dlg.Printer());

@@ -124,6 +124,9 @@ void TLayoutEditor::RedrawAll()
 {
     if (!IsOpen())
         return;
+    // A dialog may have changed the detail or the place-ends switch, which
+    // shape the layout; anything else needs no new measure.
+    m_session->RefreshMeasure();
     Redrawn();
     UpdateSectionCommands();
 }

@@ -21,6 +21,7 @@
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
 #include "core/ui/WindowPlacement.h"
+#include "model/PieceCounting.h"
 #include "model/TrackSystems.h"
 #include "planner/ui/PlannerForms.h"
 #include "planner/ui/PlannerTexts.h"
@@ -233,11 +234,19 @@ void TPartListDialog::UpdateList()
     const QColor window = ListView1->palette().color(QPalette::Base);
     const QColor first = colorize ? QColor::fromRgb(QRgbFromColor(KVGlobals().TableColor1)) : window;
     const QColor second = colorize ? QColor::fromRgb(QRgbFromColor(KVGlobals().TableColor2)) : window;
+    const TPieceTally nothingUsed;
+    const TPieceTally* counts = nullptr;
+    if (m_counts) {
+        counts = m_counts();
+        if (!counts)
+            counts = &nothingUsed;
+    }
     for (size_t i = 0; i < m_rows.size(); ++i) {
         QTreeWidgetItem* item = ListView1->topLevelItem(static_cast<int>(i));
         if (!item)
             break;
-        const TPartNumbers n = PartNumbersOf(m_catalogue, m_rows[i]);
+        const TPartNumbers n =
+            counts ? PartNumbersOf(m_catalogue, *counts, m_rows[i]) : PartNumbersOf(m_catalogue, m_rows[i]);
         // An odd row (from 0) in the first colour, the others in the second.
         const QColor back = i % 2 == 1 ? first : second;
         const int light = static_cast<int>(n.Light);

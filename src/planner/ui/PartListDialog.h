@@ -3,6 +3,8 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "planner/PartList.h"
@@ -14,6 +16,7 @@ class QTreeWidget;
 namespace kv {
 
 class TmxFlatButton;
+class TPieceTally;
 class TTrackSystems;
 
 // The editor's live parts list: a tool window with one row per kind of the
@@ -33,6 +36,11 @@ public:
     void InitList();
     // The numbers of every row from the current counts.
     void UpdateList();
+    // Where the current counts come from: the kept measure of the edited
+    // layout (none: nothing is used). Without a source the catalogue's
+    // working counts.
+    using TCountsSource = std::function<const TPieceTally*()>;
+    void ReadCountsFrom(TCountsSource source) { m_counts = std::move(source); }
     // As wide as the rows' names need, as far as the screen allows (a first
     // showing; a stored arrangement keeps its size).
     void WidenForNames();
@@ -65,6 +73,7 @@ private:
     void BuildImages();
 
     TTrackSystems& m_catalogue;
+    TCountsSource m_counts;
     std::vector<TPartListRow> m_rows;
     // The numbers each row shows (unused, used, total), -9999 after a rebuild.
     std::vector<std::array<int32_t, 3>> m_shown;

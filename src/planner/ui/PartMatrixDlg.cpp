@@ -114,7 +114,9 @@ void TPartMatrixDialog::Init()
     ProgressBar1->setRange(0, std::max(0, m_tracks.Count() - 1));
     ProgressBar1->setValue(0);
     m_sort.Forget();
-    m_matrix = BuildPartMatrix(m_tracks, m_catalogue, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
+    m_matrix = BuildPartMatrix(
+        m_tracks, m_catalogue, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); },
+        MeasureOptionsOf(KVGlobals()));
     QStringList titles{plannerui::Msg("ChampionshipsDlg", "Track")};
     for (const std::string& c : m_matrix.Columns)
         titles << QString::fromStdString(c);

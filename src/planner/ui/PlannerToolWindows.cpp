@@ -8,6 +8,7 @@
 
 #include "core/ui/GuardedCall.h"
 #include "core/ui/WindowPlacement.h"
+#include "planner/LayoutEditSession.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/LayoutImage.h"
 #include "planner/ui/PartListDialog.h"
@@ -116,6 +117,10 @@ void ShowTool(QWidget& tool, const std::function<void(QWidget&)>& place)
 
 void AttachToolWindows(TLayoutEditor& editor, TProEdDialog& palette, TPartListDialog& partList)
 {
+    // The list counts what the edited layout's last measure counted.
+    partList.ReadCountsFrom([&editor]() -> const TPieceTally* {
+        return editor.IsOpen() ? &editor.Session().Measure().Pieces : nullptr;
+    });
     ConnectGuarded(&editor, &TLayoutEditor::paletteRequested, &palette, [&editor, &palette] {
         ShowTool(palette, [&editor](QWidget& w) { PlacePalette(editor, w); });
     });

@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/JpegFile.h"
+#include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"
@@ -25,9 +26,11 @@ QImage DrawTrackPicture(const TLayoutDrawingContext& lists, int32_t trackNumber,
     TPainterCanvas canvas(painter, width, height, image.logicalDpiY());
     SetupLayoutDrawing(context, canvas, trackNumber);
     context.HighlightCurrentSection = false;
+    // A copy is measured and drawn: the track and the catalogue stay as they were.
+    MeasureDrawnCopy(context, MeasureOptionsOf(KVGlobals()));
     // Section annotations hidden, everything else shown.
-    DrawTrackLayout(context, nullptr, 0, 0, width, height, canvas, true, 0.0f, 1.0f, 0.0f, 1.0f,
-                    TLayoutVisibility{});
+    DrawMeasuredLayout(context, nullptr, 0, 0, width, height, canvas, true, 0.0f, 1.0f, 0.0f, 1.0f,
+                       TLayoutVisibility{});
     painter.end();
     return image;
 }
