@@ -216,10 +216,10 @@ int main(int argc, char* argv[])
     session.SetModeAndDate(kModePractice, time.TodayDayNumber());
     SetupSessionFromForm(session, record, TSessionSetupSources{Tracks(), KVGlobals(), {}});
 
-    TTimingSessionDialog window;
-    window.show();
     const TSessionDatabaseExport databaseExport;
     const TProgramSessionSources sources = test::ProgramListSessionSources(databaseExport);
+    TTimingSessionDialog window(sources);
+    window.show();
     TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights}, sources);
 
     QTimer repaint;

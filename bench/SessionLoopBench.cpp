@@ -121,11 +121,11 @@ Figures RunCase(double seconds, bool repaint, bool portPins)
     session.SetModeAndDate(kModePractice, time.TodayDayNumber());
     SetupSessionFromForm(session, record, TSessionSetupSources{Tracks(), KVGlobals(), {}});
 
-    TTimingSessionDialog window;
-    window.show();
-    window.setUpdatesEnabled(repaint);
     const TSessionDatabaseExport databaseExport;
     const TProgramSessionSources sources = test::ProgramListSessionSources(databaseExport);
+    TTimingSessionDialog window(sources);
+    window.show();
+    window.setUpdatesEnabled(repaint);
     TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights}, sources);
     // Timed from the first pass of the loop on (the preparation before it
     // places the window and is no gap between passes).

@@ -173,7 +173,7 @@ protected:
         steps["kv::TTimingSessionResultDialog"] = [this, button](QDialog& d) {
             ++heatsEnded;
             EXPECT_FALSE(Main().menuBar()->isEnabled()) << "the main window is off during the heat";
-            EXPECT_TRUE(TimingLaneSetupDlg().isEnabled()) << "its lane set-up is not";
+            EXPECT_TRUE(LaneSetup().isEnabled()) << "its lane set-up is not";
             SkipRestOfHeat();
             ClickAt(static_cast<TTimingSessionResultDialog&>(d).OKBtn);
             QTimer::singleShot(0, &Window(), [this, button] {
@@ -432,8 +432,8 @@ TEST_F(RaceProgramTest, AClubRaceFromTheMenuRunsEveryHeatOfThePlanAndIsStored)
     EXPECT_EQ(KVGlobals().RaceDuration, 2);
     EXPECT_TRUE(Main().findChildren<TTimingClubRaceSetupDlg*>().isEmpty());
     // The lane set-up is usable for other sessions again.
-    EXPECT_TRUE(TimingLaneSetupDlg().Block(1).Combos[0]->isEnabled());
-    EXPECT_TRUE(TimingLaneSetupDlg().CloseBtn->isEnabled());
+    EXPECT_TRUE(LaneSetup().Block(1).Combos[0]->isEnabled());
+    EXPECT_TRUE(LaneSetup().CloseBtn->isEnabled());
 }
 
 // The timing wizard, when the program has one, takes the place of the

@@ -14,6 +14,7 @@
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 #include "timing/ui/TimingCommands.h"
+#include "timing/ui/TimingLaneSetupDlg.h"
 
 namespace kv::test {
 
@@ -82,6 +83,8 @@ protected:
     // Where the program's timing commands find their sessions' parts: a
     // test may run them on its own platform or wizard.
     std::shared_ptr<TTimingCommandsPlace> timing = std::make_shared<TTimingCommandsPlace>();
+    // The program's lane set-up, as the wiring handed it to the commands.
+    TTimingLaneSetupDlg& LaneSetup() const { return *timing->LaneSetup; }
     // The machine main() would hand the program (none: no ports, no sound).
     TProgramPlatform platform;
     std::unique_ptr<TProgram> program;

@@ -382,7 +382,7 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
 TEST_F(WindowManagerTest, DISABLED_TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
 {
     StartShown(0);
-    TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+    TTimingLaneSetupDlg& lanes = LaneSetup();
     for (int i = 0; i < 2; ++i) {
         bool seen = false;
         OnModalOf("kv::TTimingLaneSetupDlg", [&](QWidget&) {

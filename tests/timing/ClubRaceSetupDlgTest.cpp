@@ -43,7 +43,7 @@ protected:
         TTrack* club = Tracks().AddTrack("Club", 4);
         club->Layout.Lanes = 4;
         KVGlobals().LastUsedTrack = "Club";
-        form = std::make_unique<TTimingClubRaceSetupDlg>(Counting());
+        form = std::make_unique<TTimingClubRaceSetupDlg>(Counting(), *setup);
         form->Init();
     }
     ~ClubSetupDlg() override
@@ -324,7 +324,7 @@ TEST_F(ClubSetupDlg, TheDurationItsUnitAndTheStartOptionsAreRememberedWhenTheFor
     EXPECT_FALSE(KVGlobals().ClubRaceAlwaysStartAtStartFinish);
     EXPECT_TRUE(KVGlobals().ClubRaceLPTSignalBeforeTiming);
 
-    form = std::make_unique<TTimingClubRaceSetupDlg>(Counting());
+    form = std::make_unique<TTimingClubRaceSetupDlg>(Counting(), *setup);
     Open();
     TypeOver(form->DurEdit, QStringLiteral("ten"));
     form.reset();
@@ -357,7 +357,7 @@ class ClubSetupLayout : public ClubSetupDlg, public ::testing::WithParamInterfac
 TEST_P(ClubSetupLayout, EveryPageOpensWithItsTextsWholeAndNothingOverlapping)
 {
     UseLanguage(GetParam());
-    form = std::make_unique<TTimingClubRaceSetupDlg>(Counting());
+    form = std::make_unique<TTimingClubRaceSetupDlg>(Counting(), *setup);
     form->Init();
     Open();
     AddAll();

@@ -157,10 +157,10 @@ protected:
     TSimulatedRacecontrolBox box;
     TSimulatedSerialPorts serial;
     TPortAccess ports;   // no port access: box input only
-    TTimingSessionDialog window;
     // The program's lists, as its wiring hands them; no database export.
     TSessionDatabaseExport databaseExport;
     TProgramSessionSources sources = ProgramListSessionSources(databaseExport);
+    TTimingSessionDialog window{sources};
     TSessionEngine* engine = nullptr;
     std::multimap<int64_t, std::function<void()>> actions;
     std::vector<std::string> modals;

@@ -120,13 +120,14 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
         forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
                        [d = lane.ConfigDialog] { d->TranslateCaptions(); });
         forms.Register(TFormSlot::TimingLaneSetupDlg, lane.LaneSetup, [d = lane.LaneSetup] { d->TranslateCaptions(); });
-        auto* window = new TTimingSessionDialog(nullptr);
+        auto* window = new TTimingSessionDialog(*timing->Sources, nullptr);
         window->SetDataFileWriter([] { WriteDatFile(ProgramFolder()); });
         window->SetDisplayConfigDialog([](QWidget& parent) {
             TManageTEStylesDlg dialog(&parent);
             RunModal(dialog);
         });
         window->SetPracticeLaneSetup(lane.LaneSetup);
+        timing->LaneSetup = lane.LaneSetup;
         window->SetStartingLightPictures(&lights);
         timing->Window = window;
         forms.Register(TFormSlot::TimingSessionDialog, window, [window] { window->TranslateCaptions(); });

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "timing/TimingSession.h"
 
 class QWidget;
@@ -38,6 +41,17 @@ public:
     virtual void Fill(const TTimingWindowLayout& layout, const TLaneFlagSet& lanes) = 0;
     // Its place and orientation back to the settings; hidden and freed.
     virtual void Close() = 0;
+};
+
+// What the layout editor previews on: the session window, with its
+// standings window. Implemented by a QObject, whose going ends the preview.
+class ILiveLayoutPreview {
+public:
+    virtual ~ILiveLayoutPreview() = default;
+    virtual ILayoutPreviewWindow& LayoutPreview() = 0;
+    virtual std::unique_ptr<IStandingsPreview> MakeStandingsPreview() = 0;
+    // While the editor works on the window, a resize by the user runs this.
+    virtual void SetLayoutResizedHook(std::function<void()> hook) = 0;
 };
 
 } // namespace kv

@@ -22,7 +22,6 @@
 #include "core/ui/WindowPlacement.h"
 #include "model/Tracks.h"
 #include "timing/TimingWindowLayouts.h"
-#include "timing/ui/TimingCommands.h"
 #include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv {

@@ -28,7 +28,6 @@
 #include "timing/ui/RaceResultDialogs.h"
 #include "timing/ui/RaceSetupDialogs.h"
 #include "timing/ui/TimingClubRaceSetupDlg.h"
-#include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
 #include "timing/ui/WindowLayoutAccess.h"
@@ -111,9 +110,10 @@ private:
 
 } // namespace
 
-TRaceUiAdapter::TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TSessionPlatform platform,
-                               const TProgramSessionSources& sources, TTimingWizardRun wizard)
-    : m_owner(owner), m_window(window), m_platform(std::move(platform)), m_sources(sources),
+TRaceUiAdapter::TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TTimingLaneSetupDlg& lanes,
+                               TSessionPlatform platform, const TProgramSessionSources& sources,
+                               TTimingWizardRun wizard)
+    : m_owner(owner), m_window(window), m_lanes(lanes), m_platform(std::move(platform)), m_sources(sources),
       m_wizard(std::move(wizard)), m_ownerControls(owner)
 {
 }
@@ -174,7 +174,7 @@ bool TRaceUiAdapter::KORaceSetup(int32_t preselectTrack, TKORaceSetupValues& val
 
 bool TRaceUiAdapter::LaneSetup(int tag, TLaneSetupValues& lanes)
 {
-    TTimingLaneSetupDlg& dialog = TimingLaneSetupDlg();
+    TTimingLaneSetupDlg& dialog = m_lanes;
     dialog.SetMode(LaneSetupMode(tag));
     // A club heat's lanes come from the heat plan: shown for confirmation,
     // not for changes.
@@ -268,9 +268,10 @@ void RunRaceFromMainWindow(QWidget& owner, const TTimingCommandsPlace& place,
                            const std::function<bool(const TRaceRunnerContext&)>& run)
 {
     TTimingSessionDialog* window = place.Window.data();
-    if (!window || !place.Sources || !place.Platform)
+    TTimingLaneSetupDlg* lanes = place.LaneSetup.data();
+    if (!window || !lanes || !place.Sources || !place.Platform)
         return;
-    TRaceUiAdapter ui(owner, *window, place.Platform(), *place.Sources, place.Wizard);
+    TRaceUiAdapter ui(owner, *window, *lanes, place.Platform(), *place.Sources, place.Wizard);
     run(ProgramRaceContext(ui, SessionTrack(*place.EditedTrack)));
 }
 
@@ -287,7 +288,8 @@ void RegisterRaceCommands(TCommandTable& commands, const std::shared_ptr<TTiming
         [place](QWidget& owner) {
             RunRaceFromMainWindow(owner, *place, [&owner, &place](const TRaceRunnerContext& race) {
                 return RunClubRaceWithForm(
-                    owner, race, TimingOptionsLinks(place->Window.data(), &place->Sources->LightPictures));
+                    owner, *place->LaneSetup, race,
+                    TimingOptionsLinks(place->Window.data(), &place->Sources->LightPictures));
             });
         }));
 }
@@ -306,8 +308,11 @@ public:
               return ProgramRaceContext(*m_ui, 1);
           },
                    [this](const TRaceRunnerContext& race) {
+                       if (!m_ui)
+                           return false;
                        return RunClubRaceWithForm(
-                           m_owner, race, TimingOptionsLinks(m_place->Window.data(), &m_place->Sources->LightPictures));
+                           m_owner, m_ui->Lanes(), race,
+                           TimingOptionsLinks(m_place->Window.data(), &m_place->Sources->LightPictures));
                    })
     {
     }
@@ -317,9 +322,10 @@ public:
     TRaceRunOutcome Run(uint8_t kind, int32_t preselectedTrack) override
     {
         TTimingSessionDialog* window = m_place->Window.data();
-        if (!window || !m_place->Sources || !m_place->Platform)
+        TTimingLaneSetupDlg* lanes = m_place->LaneSetup.data();
+        if (!window || !lanes || !m_place->Sources || !m_place->Platform)
             return {};
-        TRaceUiAdapter ui(m_owner, *window, m_place->Platform(), *m_place->Sources, m_place->Wizard);
+        TRaceUiAdapter ui(m_owner, *window, *lanes, m_place->Platform(), *m_place->Sources, m_place->Wizard);
         m_ui = &ui;
         struct TReset {
             TRaceUiAdapter*& ui;

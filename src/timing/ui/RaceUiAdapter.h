@@ -8,7 +8,7 @@
 #include "timing/RaceRunners.h"
 #include "timing/RaceUi.h"
 #include "timing/ui/SessionDriver.h"
-#include "timing/ui/TimingCommands.h"
+#include "timing/ui/SessionWindowUse.h"
 
 class QWidget;
 
@@ -25,6 +25,7 @@ class TCommandTable;
 class TTimingClubRaceFractionDialog;
 class TTimingKORaceDlg;
 class TTimingKORaceResultDlg;
+class TTimingLaneSetupDlg;
 class TTimingSessionDialog;
 class TTimingSimpleRaceDlg;
 
@@ -32,10 +33,10 @@ class TRaceUiAdapter : public IRaceUi {
 public:
     // `owner` is the main window: its own controls are disabled while a
     // heat runs; the race's dialogs are its children and stay usable. The
-    // heats run on `platform` and `sources`; `wizard`, when set, takes the
-    // place of a simple race's set-ups.
-    TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TSessionPlatform platform,
-                   const TProgramSessionSources& sources, TTimingWizardRun wizard);
+    // heats run on `platform` and `sources`, their lanes set in `lanes`;
+    // `wizard`, when set, takes the place of a simple race's set-ups.
+    TRaceUiAdapter(QWidget& owner, TTimingSessionDialog& window, TTimingLaneSetupDlg& lanes,
+                   TSessionPlatform platform, const TProgramSessionSources& sources, TTimingWizardRun wizard);
     ~TRaceUiAdapter() override;
     TRaceUiAdapter(const TRaceUiAdapter&) = delete;
     TRaceUiAdapter& operator=(const TRaceUiAdapter&) = delete;
@@ -52,6 +53,7 @@ public:
     void EndFractions(TEndFractionRows& rows) override;
 
     QWidget& Owner() const { return m_owner; }
+    TTimingLaneSetupDlg& Lanes() const { return m_lanes; }
     const TSessionPlatform& Platform() const { return m_platform; }
     const TProgramSessionSources& Sources() const { return m_sources; }
 
@@ -60,6 +62,7 @@ private:
 
     QWidget& m_owner;
     TTimingSessionDialog& m_window;
+    TTimingLaneSetupDlg& m_lanes;
     TSessionPlatform m_platform;
     const TProgramSessionSources& m_sources;
     TTimingWizardRun m_wizard;

@@ -9,6 +9,7 @@
 
 #include "timing/PolledTimers.h"
 #include "timing/SessionServices.h"
+#include "timing/ui/SessionSources.h"
 
 class QAbstractEventDispatcher;
 class QWidget;
@@ -36,25 +37,6 @@ class TTimingSessionData;
 class TTimingSessionDialog;
 class TTimingSoundPatterns;
 class TTracks;
-
-// The lists and services a program session works with: the input set-ups,
-// output signals and sound patterns of the timing hardware, the sound
-// output, the master data, the settings, the message table, the database
-// export, the tracks and the built-in starting-light pictures. The
-// program's wiring fills it once from its own; tests and benchmarks fill
-// it from theirs.
-struct TProgramSessionSources {
-    TTimingAllInputSetups& InputSetups;
-    TAllTimingOutputConfigurations& OutputConfigurations;
-    TTimingSoundPatterns& SoundPatterns;
-    TSoundOutput& Sound;
-    TMasterData& MasterData;
-    TKVGlobals& Settings;
-    const TGMA& Gma;
-    const TSessionDatabaseExport& DatabaseExport;
-    TTracks& Tracks;
-    const IStartingLightPictures& LightPictures;
-};
 
 // The longest a pass of the session loop waits for input or for the next
 // due time before it runs again: far below a lap, and the output signals'

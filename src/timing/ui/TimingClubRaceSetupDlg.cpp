@@ -40,7 +40,6 @@
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/ClubRaceConfigTarget.h"
 #include "timing/ui/RaceSetupDialogs.h"
-#include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingLaneConfigDialog.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timinghw/ui/ManageTimingDlg.h"
@@ -104,8 +103,9 @@ std::string Text(const char* group, const char* key)
 
 } // namespace
 
-TTimingClubRaceSetupDlg::TTimingClubRaceSetupDlg(TClubRaceDraw draw, QWidget* parent)
+TTimingClubRaceSetupDlg::TTimingClubRaceSetupDlg(TClubRaceDraw draw, TTimingLaneSetupDlg& lanes, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_lanes(lanes),
       m_setup(std::move(draw))
 {
     setObjectName(QStringLiteral("TimingClubRaceSetupDlg"));
@@ -471,7 +471,7 @@ void TTimingClubRaceSetupDlg::FillFromModel()
     ExtraTimeLabel->setText(QString::number(KVGlobals().ExtraTime));
     RepeatsLabel->setText(QString::number(m_setup.Repeats()));
 
-    TimingLaneSetupDlg().RestoreLaneSelections();
+    m_lanes.RestoreLaneSelections();
     HandLaneEquipment();
     // Enables the lane checks for the track and builds the plan anew.
     TrackComboChange();
@@ -508,7 +508,7 @@ void TTimingClubRaceSetupDlg::RefillHeats()
 
 void TTimingClubRaceSetupDlg::RestoreLaneSetupRows()
 {
-    TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+    TTimingLaneSetupDlg& lanes = m_lanes;
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         lanes.SetLaneEnabled(n, true);
         lanes.SetLaneVisible(n, true);
@@ -538,7 +538,7 @@ void TTimingClubRaceSetupDlg::done(int result)
             ModalResult::Yes)
         return;
     // The lane set-up may have hidden lanes for the equipment set-up.
-    TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+    TTimingLaneSetupDlg& lanes = m_lanes;
     for (int n = 1; n <= kSessionLaneCount; ++n)
         lanes.SetLaneVisible(n, true);
     QDialog::done(result);
@@ -666,7 +666,7 @@ void TTimingClubRaceSetupDlg::UpdateLaneSetupBtn()
 
 void TTimingClubRaceSetupDlg::NonStaticLaneSetupBtnClick()
 {
-    TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+    TTimingLaneSetupDlg& lanes = m_lanes;
     // Only the blocks of the lanes in use, whatever their numbers, with the
     // rows of the equipment that stays with the lanes.
     const std::array<TClubLaneRows, kSessionLaneCount> rows = m_setup.LaneSetupRows();
@@ -698,7 +698,7 @@ void TTimingClubRaceSetupDlg::NonStaticLaneSetupBtnClick()
 
 void TTimingClubRaceSetupDlg::HandLaneEquipment()
 {
-    const TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
+    const TTimingLaneSetupDlg& lanes = m_lanes;
     TClubRaceLaneEquipment e;
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         const size_t l = static_cast<size_t>(n - 1);
@@ -839,7 +839,7 @@ void TTimingClubRaceSetupDlg::EditConfigBtnClick()
 {
     if (m_selected == 0)
         return;
-    TTimingLaneConfigDialog& dialog = TimingLaneConfigDialog();
+    TTimingLaneConfigDialog& dialog = m_lanes.ConfigDialog();
     TClubParticipantConfigTarget target(m_setup, m_selected);
     dialog.SetTag(kLaneConfigClubRaceTag);
     dialog.SetClubRaceTarget(&target);
@@ -1002,10 +1002,11 @@ void TTimingClubRaceSetupDlg::StoreTrackAndLayout()
     KVGlobals().ClubRaceLayoutName = CutToCapacity(StdText(LayoutCombo->currentText()), kLayoutNameCapacity);
 }
 
-bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race, const TTimingOptionsLinks& links)
+bool RunClubRaceWithForm(QWidget& owner, TTimingLaneSetupDlg& lanes, const TRaceRunnerContext& race,
+                         const TTimingOptionsLinks& links)
 {
     const auto seed = static_cast<uint64_t>(std::llround(race.Time.WallNow() * kMsPerDay));
-    TTimingClubRaceSetupDlg form(SeededClubRaceDraw(seed), &owner);
+    TTimingClubRaceSetupDlg form(SeededClubRaceDraw(seed), lanes, &owner);
     form.SetTimingOptionsLinks(links);
     return RunClubRaceOn(race, form);
 }

@@ -28,6 +28,7 @@ class QTableWidget;
 namespace kv {
 
 class TmxFlatButton;
+class TTimingLaneSetupDlg;
 class TmxFlatCheckBox;
 class TmxFlatComboBox;
 class TmxFlatEdit;
@@ -42,8 +43,10 @@ public:
     static constexpr int kHelpContext = 25070;
     static constexpr int kEquipmentKinds = 7;   // car .. gear, the driver left out
 
-    // `draw` is the heat plan's random source (the program seeds it from the clock).
-    explicit TTimingClubRaceSetupDlg(TClubRaceDraw draw, QWidget* parent = nullptr);
+    // `draw` is the heat plan's random source (the program seeds it from the
+    // clock); `lanes` is the program's lane set-up, whose lanes the race
+    // uses and whose configuration dialog edits a participant's equipment.
+    TTimingClubRaceSetupDlg(TClubRaceDraw draw, TTimingLaneSetupDlg& lanes, QWidget* parent = nullptr);
     ~TTimingClubRaceSetupDlg() override;
 
     void TranslateCaptions();  // SetTexts
@@ -187,6 +190,7 @@ private:
     void StoreTrackAndLayout();
     void ShowPlanChange();
 
+    TTimingLaneSetupDlg& m_lanes;
     TClubRaceSetup m_setup;
     TClubRaceRunChoice m_choice;
     int32_t m_tag = 1;
@@ -200,9 +204,10 @@ private:
 };
 
 // A club race on a set-up form made for it (a child of `owner`, the main
-// window) and freed after it, the heat plan drawn from the clock, `links`
-// for its layout button and timing options: the menu command's and the
-// championships' way to run one.
-bool RunClubRaceWithForm(QWidget& owner, const TRaceRunnerContext& race, const TTimingOptionsLinks& links);
+// window) and freed after it, the heat plan drawn from the clock, on the
+// lane set-up `lanes`, `links` for its layout button and timing options:
+// the menu command's and the championships' way to run one.
+bool RunClubRaceWithForm(QWidget& owner, TTimingLaneSetupDlg& lanes, const TRaceRunnerContext& race,
+                         const TTimingOptionsLinks& links);
 
 } // namespace kv

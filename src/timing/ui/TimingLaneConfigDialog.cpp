@@ -7,8 +7,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
@@ -25,13 +23,10 @@
 #include "timing/LaneSetupSelections.h"
 #include "timing/TimingSession.h"
 #include "timing/ui/LaneTexts.h"
-#include "timing/ui/TimingLaneSetupDlg.h"
 
 namespace kv {
 
 namespace {
-
-TTimingLaneConfigDialog* gConfigDialog = nullptr;
 
 constexpr int kComboRows = 24;
 constexpr int kComboWidth = 220;
@@ -126,14 +121,9 @@ TTimingLaneConfigDialog::TTimingLaneConfigDialog(QWidget* parent)
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, &TTimingLaneConfigDialog::HelpBtnClick);
 
     TranslateCaptions();
-    gConfigDialog = this;
 }
 
-TTimingLaneConfigDialog::~TTimingLaneConfigDialog()
-{
-    if (gConfigDialog == this)
-        gConfigDialog = nullptr;
-}
+TTimingLaneConfigDialog::~TTimingLaneConfigDialog() = default;
 
 void TTimingLaneConfigDialog::TranslateCaptions()
 {
@@ -385,13 +375,6 @@ void TTimingLaneConfigDialog::LeaveSessionMode()
 {
     m_sessionMode = false;
     FastLapsBtn->setEnabled(true);
-}
-
-TTimingLaneConfigDialog& TimingLaneConfigDialog()
-{
-    if (!gConfigDialog)
-        throw std::logic_error("the lane configuration dialog has not been made");
-    return *gConfigDialog;
 }
 
 } // namespace kv

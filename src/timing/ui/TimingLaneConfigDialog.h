@@ -15,7 +15,17 @@ class TmxFlatButton;
 class TmxFlatCheckBox;
 class TmxFlatComboBox;
 class TmxFlatEdit;
-class TTimingLaneSetupDlg;
+
+// The lanes that Tags 1..8 edit (the lane set-up): each lane's material as
+// its 1-based entry index, 0 for none.
+class ILaneConfigLanes {
+public:
+    virtual ~ILaneConfigLanes() = default;
+    virtual int Material(int lane, TMasterDataKind kind) const = 0;
+    virtual void SetLaneMaterial(int lane, TMasterDataKind kind, int index) = 0;
+    // After an Accept: the lanes' hints show the new material.
+    virtual void SetupHints() = 0;
+};
 
 // What the configuration dialog was opened for, besides a lane of the lane
 // set-up: the club-race set-up's selected participant. Positions are the
@@ -46,8 +56,8 @@ public:
 
     void SetTag(int tag) { m_tag = tag; }
     int Tag() const { return m_tag; }
-    // The lane set-up whose lanes Tags 1..8 edit (the lane set-up sets itself).
-    void SetLaneSetup(TTimingLaneSetupDlg* laneSetup) { m_laneSetup = laneSetup; }
+    // The lanes Tags 1..8 edit (the lane set-up hands itself).
+    void SetLanes(ILaneConfigLanes* lanes) { m_laneSetup = lanes; }
     // The club-race participant edited with Tag 11; the caller keeps it alive
     // while the dialog is open.
     void SetClubRaceTarget(ILaneConfigTarget* target) { m_clubTarget = target; }
@@ -115,16 +125,12 @@ private:
     std::array<QLabel*, kMasterDataKindCount> m_labels{};
     std::array<TmxFlatComboBox*, kMasterDataKindCount> m_combos{};
     std::array<TmxFlatCheckBox*, kMasterDataKindCount> m_checks{};
-    TTimingLaneSetupDlg* m_laneSetup = nullptr;
+    ILaneConfigLanes* m_laneSetup = nullptr;
     ILaneConfigTarget* m_clubTarget = nullptr;
     int m_tag = 1;
     int m_current = 0;
     bool m_prepared = false;
     bool m_sessionMode = false;
 };
-
-// The program's configuration dialog (made at start-up with the lane
-// set-up). std::logic_error when there is none.
-TTimingLaneConfigDialog& TimingLaneConfigDialog();
 
 } // namespace kv

@@ -35,8 +35,6 @@ namespace kv {
 
 namespace {
 
-TTimingLaneSetupDlg* gLaneSetup = nullptr;
-
 constexpr int kTitleFontSize = 16;
 constexpr int kCheckWidth = 17;
 constexpr int kEditButtonWidth = 23;
@@ -122,15 +120,12 @@ TTimingLaneSetupDlg::TTimingLaneSetupDlg(TTimingLaneConfigDialog& configDialog, 
     ConnectGuarded(DownBtn, &QToolButton::clicked, this, &TTimingLaneSetupDlg::DownBtnClick);
 
     TranslateCaptions();
-    m_configDialog.SetLaneSetup(this);
-    gLaneSetup = this;
+    m_configDialog.SetLanes(this);
 }
 
 TTimingLaneSetupDlg::~TTimingLaneSetupDlg()
 {
-    if (gLaneSetup == this)
-        gLaneSetup = nullptr;
-    m_configDialog.SetLaneSetup(nullptr);
+    m_configDialog.SetLanes(nullptr);
 }
 
 void TTimingLaneSetupDlg::BuildLane(int n)
@@ -801,13 +796,6 @@ bool TTimingLaneSetupDlg::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-TTimingLaneSetupDlg& TimingLaneSetupDlg()
-{
-    if (!gLaneSetup)
-        throw std::logic_error("the lane set-up has not been made");
-    return *gLaneSetup;
 }
 
 } // namespace kv

@@ -10,6 +10,7 @@
 #include "core/MasterDataKind.h"
 #include "timing/SessionServices.h"
 #include "timing/SessionSetup.h"
+#include "timing/ui/TimingLaneConfigDialog.h"
 
 class QLabel;
 class QToolButton;
@@ -20,14 +21,13 @@ class TmxFlatBevel;
 class TmxFlatButton;
 class TmxFlatCheckBox;
 class TmxFlatComboBox;
-class TTimingLaneConfigDialog;
 
 // Who drives on which lane with what material. Long-lived: made once at
-// start-up (see TimingLaneSetupDlg()) and shown either modally before a
+// start-up, handed by the wiring to what shows it, and shown either modally before a
 // session (RunModal; OK 1 starts, Cancel 2 does not) or, during a practice,
 // without a modal loop in session mode. It never writes the session data;
 // the caller reads LaneSetups() after OK.
-class TTimingLaneSetupDlg : public QDialog {
+class TTimingLaneSetupDlg : public QDialog, public ILaneConfigLanes {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 26010;
@@ -36,6 +36,8 @@ public:
     // The configuration dialog that the lanes' edit buttons open.
     explicit TTimingLaneSetupDlg(TTimingLaneConfigDialog& configDialog, QWidget* parent = nullptr);
     ~TTimingLaneSetupDlg() override;
+    // The configuration dialog its lanes' edit buttons open.
+    TTimingLaneConfigDialog& ConfigDialog() const { return m_configDialog; }
 
     void SetMode(TLaneSetupMode mode);
     TLaneSetupMode Mode() const { return m_mode; }
@@ -58,7 +60,7 @@ public:
 
     // Lane 1..8; indices are 1-based master-data entries in kind order.
     void SetLaneMaterials(int lane, const std::array<uint8_t, 8>& indices);
-    void SetLaneMaterial(int lane, TMasterDataKind kind, int index);
+    void SetLaneMaterial(int lane, TMasterDataKind kind, int index) override;
     void SetLaneEnabled(int lane, bool enabled);
     void SetLaneVisible(int lane, bool visible);
     // One kind's caption and combo of a lane (the club-race equipment
@@ -77,13 +79,13 @@ public:
     void ApplyLaneConfig(int lane, int config);
     void SwapLanes(int a, int b);
     void SwapLaneItem(TMasterDataKind kind, int a, int b);
-    void SetupHints();
+    void SetupHints() override;
 
     // What the caller reads: each lane's valid check and its eight combo
     // positions + 1 (0 when a list is empty).
     bool LaneValid(int lane) const;
     void SetLaneValid(int lane, bool valid);
-    int Material(int lane, TMasterDataKind kind) const;
+    int Material(int lane, TMasterDataKind kind) const override;
     std::array<TSessionLaneSetup, kLanes> LaneSetups() const;
     TLaneMaterials LaneMaterials() const;
 
@@ -166,9 +168,5 @@ private:
     QObject* m_dragSource = nullptr;
     bool m_dragging = false;
 };
-
-// The program's lane set-up (the one made at start-up, or the last one a
-// test made that still exists). std::logic_error when there is none.
-TTimingLaneSetupDlg& TimingLaneSetupDlg();
 
 } // namespace kv

@@ -25,7 +25,6 @@
 #include "model/Tracks.h"
 #include "timing/SessionSetup.h"
 #include "timing/TimingWindowLayouts.h"
-#include "timing/ui/TimingCommands.h"
 #include "timing/ui/TimingSessionDialog.h"
 #include "timinghw/ui/ManageTimingDlg.h"
 

@@ -40,6 +40,8 @@
 #include "timing/ui/LayoutPreview.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingLapTimeEditDialog.h"
+#include "timing/ui/LiveStandings.h"
+#include "timing/ui/SessionWindowPreviews.h"
 #include "timing/ui/TimingSessionResultDialog.h"
 #include "timing/ui/WindowLayoutAccess.h"
 #include "timinghw/TimingHwLists.h"
@@ -187,25 +189,6 @@ private:
     int m_width = 1;
 };
 
-// A live or preview standings window at its stored place and orientation.
-void PlaceStandings(TTimingSessionResultDialog& standings)
-{
-    const TKVGlobals& g = KVGlobals();
-    standings.setWindowTitle(QString::fromStdString(GMA().GetMessage("TimingClubRaceResultDialog", "Standings")));
-    standings.move(g.StandingsLeft, g.StandingsTop);
-    standings.PositionRadio->SetItemIndex(g.StandingsOrientation == 0 ? 0 : 1);
-    KeepOnScreen(standings);
-}
-
-// Its place and orientation kept for the next one.
-void StoreStandingsPlace(const TTimingSessionResultDialog& standings)
-{
-    TKVGlobals& g = KVGlobals();
-    g.StandingsTop = standings.y();
-    g.StandingsLeft = standings.x();
-    g.StandingsOrientation = static_cast<uint8_t>(standings.PositionRadio->ItemIndex() == 0 ? 0 : 1);
-}
-
 template <typename List>
 QString TextOf(const List& list, int index)
 {
@@ -221,9 +204,11 @@ int SplitElement(int base, int split)
 
 // --- Creation ------------------------------------------------------------------
 
-TTimingSessionDialog::TTimingSessionDialog(QWidget* parent)
+TTimingSessionDialog::TTimingSessionDialog(const TProgramSessionSources& sources, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint),
+      m_sources(sources),
+      m_standings(*this, sources, [this] { return m_session; }, [this] { return m_layout; })
 {
     setObjectName(QStringLiteral("TimingSessionDialog"));
     setModal(false);
@@ -353,8 +338,7 @@ void TTimingSessionDialog::TranslateCaptions()
     StandingsBtn->setText(Msg("TimingClubRaceResultDialog", "Standings"));
     TimingSetupBtn->setText(Msg("TimingOutputSignalConfigDlg", "Timing"));
     ConfigStylesBtn->setText(Msg("ManageTEStylesDlg", "ColAssignment"));
-    if (m_standings)
-        m_standings->TranslateCaptions();
+    m_standings.TranslateCaptions();
     PlaceHeaderAndBar();
 }
 
@@ -568,7 +552,7 @@ void TTimingSessionDialog::PlaceSessionControls(const TTimingWindowLayout& layou
             }
             heading->setVisible(e.HasHeading && e.Visible);
             if (e.IsGauge) {
-                p.Gauge->setRange(0, KVGlobals().TotalFuel);
+                p.Gauge->setRange(0, m_sources.Settings.TotalFuel);
                 p.Gauge->setGeometry(e.Gauge.left - left, e.Gauge.top - top, e.Gauge.Width(), e.Gauge.Height());
                 // A lane starts with a full tank (and shows one when fuel is off),
                 // not with the level the last session left.
@@ -708,99 +692,29 @@ void TTimingSessionDialog::resizeEvent(QResizeEvent* e)
 
 // --- Previews for the layout editor and the standings-font dialog -------------------
 
-namespace {
-
-class TSessionWindowPreview final : public ILayoutPreviewWindow {
-public:
-    explicit TSessionWindowPreview(TTimingSessionDialog& window) : m_window(window) {}
-    bool IsShown() const override { return m_window.isVisible(); }
-    void ShowWindow() override
-    {
-        // A pure preview: nothing of the last session in its header.
-        m_window.ClearHeader();
-        m_window.show();
-        MoveOntoScreen(m_window);
-        m_window.raise();
-    }
-    void HideWindow() override { m_window.hide(); }
-    QWidget* Window() override { return &m_window; }
-    void SetLayoutEditorClosed(bool closed) override
-    {
-        if (closed) {
-            m_window.EndLayoutEditing();
-        } else if (!m_window.LayoutEditorOpen()) {
-            m_window.SetPreviewLanes(TLaneFlagSet{});
-        }
-        m_window.KeepOnTop(!closed);
-    }
-    void DisableSessionButtons() override { m_window.DisableSessionButtons(); }
-    void EnableSessionButtons() override { m_window.EnableSessionButtons(); }
-    void PreviewLayout(TTimingWindowLayout& layout, const TLaneFlagSet& lanes) override;
-
-private:
-    TTimingSessionDialog& m_window;
-};
-
-class TStandingsWindowPreview final : public IStandingsPreview {
-public:
-    explicit TStandingsWindowPreview(TTimingSessionDialog& window) : m_window(window) {}
-    ~TStandingsWindowPreview() override { Close(); }
-    void Open() override
-    {
-        m_dialog = std::make_unique<TTimingSessionResultDialog>(&m_window);
-        PlaceStandings(*m_dialog);
-        m_dialog->SetRefill([this] {
-            if (m_layout)
-                Fill(*m_layout, m_lanes);
-        });
-        m_dialog->show();
-        KeepOnScreen(*m_dialog);
-    }
-    void Fill(const TTimingWindowLayout& layout, const TLaneFlagSet& lanes) override
-    {
-        m_layout = &layout;
-        m_lanes = lanes;
-        if (m_dialog) {
-            m_window.FillStandingsWindow(*m_dialog, false, true, layout, lanes);
-            KeepOnScreen(*m_dialog);
-        }
-    }
-    void Close() override
-    {
-        if (!m_dialog)
-            return;
-        StoreStandingsPlace(*m_dialog);
-        m_dialog.reset();
-    }
-
-private:
-    TTimingSessionDialog& m_window;
-    std::unique_ptr<TTimingSessionResultDialog> m_dialog;
-    const TTimingWindowLayout* m_layout = nullptr;
-    TLaneFlagSet m_lanes{};
-};
-
-} // namespace
-
-void TSessionWindowPreview::PreviewLayout(TTimingWindowLayout& layout, const TLaneFlagSet& lanes)
+QWidget& TTimingSessionDialog::PreviewWidget()
 {
-    m_window.SetPreviewLanes(lanes);
-    m_window.SetEditedLayout(&layout);
-    TLaneFlagSet all;
-    all.fill(true);
-    m_window.PlaceSessionControls(layout, true, all);
+    return *this;
+}
+
+void TTimingSessionDialog::ShowAsPreview()
+{
+    ClearHeader();
+    show();
+    MoveOntoScreen(*this);
+    raise();
 }
 
 ILayoutPreviewWindow& TTimingSessionDialog::LayoutPreview()
 {
     if (!m_preview)
-        m_preview = std::make_unique<TSessionWindowPreview>(*this);
+        m_preview = MakeSessionWindowPreview(*this);
     return *m_preview;
 }
 
 std::unique_ptr<IStandingsPreview> TTimingSessionDialog::MakeStandingsPreview()
 {
-    return std::make_unique<TStandingsWindowPreview>(*this);
+    return MakeStandingsWindowPreview(*this);
 }
 
 // --- Texts -------------------------------------------------------------------------
@@ -821,7 +735,7 @@ QString TTimingSessionDialog::SpeedText(float kmh) const
 
 QString TTimingSessionDialog::MaterialText(int lane, int element) const
 {
-    TMasterData& md = MasterData();
+    TMasterData& md = m_sources.MasterData;
     // The layout editor's preview shows each table's first entry.
     if (m_previewLanes || !m_session) {
         switch (element) {
@@ -1044,7 +958,7 @@ void TTimingSessionDialog::SessionStarting()
 
 void TTimingSessionDialog::SessionStarted()
 {
-    const bool show = KVGlobals().StandingsMode != 0;
+    const bool show = m_sources.Settings.StandingsMode != 0;
     StandingsBtn->setChecked(show);
     if (show)
         OpenStandingsWindow();
@@ -1064,7 +978,7 @@ void TTimingSessionDialog::ClockStarted(int lane)
 void TTimingSessionDialog::LapCounted(int lane)
 {
     const TTimingLaneData& l = m_session->Lanes(lane);
-    if (l.LapCount % LapDisplayInterval(KVGlobals()) == 0)
+    if (l.LapCount % LapDisplayInterval(m_sources.Settings) == 0)
         ShowLapCount(lane);
     SetValue(lane, kElementLastLap, QString::fromStdString(LapTimeToText(l.LastLap)));
     SetValue(lane, kElementLastSpeed, SpeedText(l.Speed));
@@ -1104,14 +1018,7 @@ void TTimingSessionDialog::StandingsChanged()
     FrameLeader();
     // An open standings window follows; one still hidden for want of a
     // leader shows once there is one.
-    if (!m_standings || !m_layout)
-        return;
-    FillStandingsWindow(*m_standings, false, false, *m_layout, {});
-    if (m_standings->isHidden() && m_session && m_session->Standings[0] != 0)
-        m_standings->show();
-    // Grown with the new texts: still whole on the screen.
-    if (m_standings->isVisible())
-        KeepOnScreen(*m_standings);
+    m_standings.Changed();
 }
 
 void TTimingSessionDialog::LaneBestsReset(int lane)
@@ -1204,12 +1111,7 @@ std::optional<TLaneMaterials> TTimingSessionDialog::TakePracticeLaneChanges()
 
 void TTimingSessionDialog::SetStandingsOnTop(bool onTop)
 {
-    if (!m_standings)
-        return;
-    const bool shown = m_standings->isVisible();
-    m_standings->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown)
-        m_standings->show();
+    m_standings.SetOnTop(onTop);
 }
 
 void TTimingSessionDialog::SessionStopping()
@@ -1261,72 +1163,28 @@ void TTimingSessionDialog::SessionAborted()
 void TTimingSessionDialog::FillStandingsWindow(TTimingSessionResultDialog& window, bool final, bool preview,
                                                const TTimingWindowLayout& layout, const TLaneFlagSet& previewLanes)
 {
-    const TGMA& gma = GMA();
-    TMasterData& md = MasterData();
-    static const TTimingSessionData none;
-    const TTimingSessionData& session = m_session ? *m_session : none;
-    const auto entries = StandingsEntries(session, preview, previewLanes, gma.GetMessage("EditTrackDlg", "Lane"),
-                                          gma.GetMessage("FastLapsDlg", "Laps"),
-                                          [&md](int driver) { return TextOf(md.Drivers(), driver).toStdString(); });
-    window.FillStandings(entries, layout, final);
+    m_standings.Fill(window, final, preview, layout, previewLanes);
 }
 
 void TTimingSessionDialog::OpenStandingsWindow()
 {
     if (!m_session || !m_layout)
         return;
-    if (!m_standings) {
-        m_standings = std::make_unique<TTimingSessionResultDialog>(this);
-        m_standings->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        m_standings->SetKeyHandler([this](int key, Qt::KeyboardModifiers m) { HandleKey(key, m); });
-        m_standings->SetRefill([this] {
-            if (m_standings && m_layout)
-                FillStandingsWindow(*m_standings, false, false, *m_layout, {});
-        });
-        PlaceStandings(*m_standings);
-    }
     if (m_session->Mode == kModePractice)
         m_session->SortStandingsByBestLap();
     else if (m_session->Mode != kModeElimination)
         m_session->SortStandingsByLaps();
-    FillStandingsWindow(*m_standings, false, false, *m_layout, {});
-    const bool anyVisible = std::any_of(m_standings->DriverLabel.begin(), m_standings->DriverLabel.end(),
-                                        [](const QLabel* l) { return !l->isHidden(); });
-    KeepOnScreen(*m_standings, screen());
-    if (anyVisible) {
-        m_standings->show();
-        KeepOnScreen(*m_standings);
-        activateWindow();
-    }
+    m_standings.Open([this](int key, Qt::KeyboardModifiers m) { HandleKey(key, m); });
 }
 
 void TTimingSessionDialog::CloseStandingsWindow()
 {
-    if (!m_standings)
-        return;
-    StoreStandingsPlace(*m_standings);
-    m_standings->hide();
-    m_standings.reset();
+    m_standings.Close();
 }
 
 void TTimingSessionDialog::ShowFinalStandings()
 {
-    if (!m_layout)
-        return;
-    CloseStandingsWindow();
-    TTimingSessionResultDialog final(this);
-    FillStandingsWindow(final, true, false, *m_layout, {});
-    final.setWindowTitle(Msg("TimingEventFunctions", "FinStandings"));
-    final.PositionRadio->hide();
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        final.move(area.center() - QPoint(final.width() / 2, final.height() / 2));
-        KeepOnScreen(final, screen);
-    }
-    const bool anyVisible = std::any_of(final.DriverLabel.begin(), final.DriverLabel.end(),
-                                        [](const QLabel* l) { return !l->isHidden(); });
-    if (anyVisible)
-        RunModal(final);
+    m_standings.ShowFinal();
 }
 
 // --- Buttons and keys --------------------------------------------------------------
@@ -1409,11 +1267,11 @@ void TTimingSessionDialog::CloseSessionWindow()
     if (m_signals)
         m_signals->Fire(TSessionSignal::AfterTiming);
     else
-        TConfiguredSessionSignals(AllTimingOutputConfigurations()).Fire(TSessionSignal::AfterTiming);
-    TTracks& tracks = Tracks();
+        TConfiguredSessionSignals(m_sources.OutputConfigurations).Fire(TSessionSignal::AfterTiming);
+    TTracks& tracks = m_sources.Tracks;
     for (int32_t t = 1; t <= tracks.Count(); ++t)
         tracks.Items(t).LapTables.ClearShown();
-    if (KVGlobals().SaveDatAfterSession && m_writeDataFile)
+    if (m_sources.Settings.SaveDatAfterSession && m_writeDataFile)
         m_writeDataFile();
     CloseStandingsWindow();
     const bool mayClose = m_mayClose;
@@ -1464,7 +1322,7 @@ void TTimingSessionDialog::ConfigStylesBtnClick()
 
 void TTimingSessionDialog::StandingsBtnClick()
 {
-    KVGlobals().StandingsMode = StandingsBtn->isChecked() ? 1 : 0;
+    m_sources.Settings.StandingsMode = StandingsBtn->isChecked() ? 1 : 0;
     if (StandingsBtn->isChecked())
         OpenStandingsWindow();
     else

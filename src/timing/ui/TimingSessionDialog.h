@@ -13,6 +13,10 @@
 #include "timing/LanePanelPlacement.h"
 #include "timing/SessionServices.h"
 #include "timing/TimingSession.h"
+#include "timing/ui/LayoutPreview.h"
+#include "timing/ui/SessionSources.h"
+#include "timing/ui/LiveStandings.h"
+#include "timing/ui/SessionWindowPreviews.h"
 
 class QFrame;
 class QLabel;
@@ -20,10 +24,8 @@ class QProgressBar;
 
 namespace kv {
 
-class ILayoutPreviewWindow;
 class ISessionSignals;
 class IStartingLightPictures;
-class IStandingsPreview;
 class TLaneLight;
 class TSessionEngine;
 class TTimingLaneSetupDlg;
@@ -47,12 +49,18 @@ constexpr int kCloseModeClose = 2;
 // engine's view) and the user closes it after the session with Close or
 // Repeat. Break and Esc stop a running session; F5..F12 call a track call
 // for lanes 1..8, Shift+F5..F12 clear a lane's bests in practice.
-class TTimingSessionDialog : public QDialog, public ISessionView {
+class TTimingSessionDialog : public QDialog,
+                             public ISessionView,
+                             public ILiveLayoutPreview,
+                             public ISessionWindowForPreview {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 26020;
 
-    explicit TTimingSessionDialog(QWidget* parent = nullptr);
+    // The window shows and keeps its settings in the lists of `sources`
+    // (the settings, the master data, the tracks, the output signals),
+    // which outlive it.
+    explicit TTimingSessionDialog(const TProgramSessionSources& sources, QWidget* parent = nullptr);
     ~TTimingSessionDialog() override;
 
     // SetTexts: the captions in the current language.
@@ -64,6 +72,8 @@ public:
     TTimingSessionData* Session() const { return m_session; }
     // How the user ended the window's use: 0 not yet, 1 Repeat, 2 Close.
     int CloseMode() const { return m_closeMode; }
+    // The settings it shows and keeps its standings' place in.
+    TKVGlobals& Settings() const override { return m_sources.Settings; }
     void ClearCloseMode() { m_closeMode = kCloseModeNone; }
     // The session failed: it stopped where it stood and the window can be closed.
     void SessionAborted();
@@ -89,29 +99,32 @@ public:
     // While the layout editor works on the window, a resize by the user
     // becomes the edited layout's size, the panels are placed again and
     // this runs (the editor shows the new size).
-    void SetLayoutResizedHook(std::function<void()> hook) { m_layoutResized = std::move(hook); }
+    void SetLayoutResizedHook(std::function<void()> hook) override { m_layoutResized = std::move(hook); }
     // The window as the layout editor's live preview, and the standings
     // window as the standings-font dialog's.
-    ILayoutPreviewWindow& LayoutPreview();
-    std::unique_ptr<IStandingsPreview> MakeStandingsPreview();
+    ILayoutPreviewWindow& LayoutPreview() override;
+    std::unique_ptr<IStandingsPreview> MakeStandingsPreview() override;
 
     // Places and fills the lane panels of the shown lanes by `layout`;
     // lanes whose reset flag is set get their initial texts.
-    void PlaceSessionControls(const TTimingWindowLayout& layout, bool hideFirst, const TLaneFlagSet& reset);
+    void PlaceSessionControls(const TTimingWindowLayout& layout, bool hideFirst, const TLaneFlagSet& reset) override;
     // The layout of the last placement; nullptr before the first.
     const TTimingWindowLayout* CurrentLayout() const { return m_layout; }
     // The lanes the layout editor's preview shows; empty: the active lanes.
-    void SetPreviewLanes(const std::optional<TLaneFlagSet>& lanes) { m_previewLanes = lanes; }
-    bool LayoutEditorOpen() const { return m_previewLanes.has_value(); }
+    void SetPreviewLanes(const std::optional<TLaneFlagSet>& lanes) override { m_previewLanes = lanes; }
+    bool LayoutEditorOpen() const override { return m_previewLanes.has_value(); }
     // The layout the editor works on (its size follows the window's).
-    void SetEditedLayout(TTimingWindowLayout* layout);
+    void SetEditedLayout(TTimingWindowLayout* layout) override;
     // The editor is done: the window is the session's again.
-    void EndLayoutEditing();
+    void EndLayoutEditing() override;
     // While the layout editor works on it, the window stays above the
     // program's other windows (it is the editor's live preview).
-    void KeepOnTop(bool onTop);
+    void KeepOnTop(bool onTop) override;
     // Mode, track, lap record and limit blank: a preview shows no session.
     void ClearHeader();
+    // Itself as the layout editor's previews see it.
+    QWidget& PreviewWidget() override;
+    void ShowAsPreview() override;
 
     QLabel* GetItemHeadingLabel(int element, int lane) const;
     QLabel* GetItemValueLabel(int element, int lane) const;
@@ -125,16 +138,16 @@ public:
 
     void ShowLaneControls(bool visible);
     void ShowButtons(bool visible);
-    void DisableSessionButtons();
-    void EnableSessionButtons();
+    void DisableSessionButtons() override;
+    void EnableSessionButtons() override;
 
     // The live standings window, nullptr while closed.
-    TTimingSessionResultDialog* StandingsWindow() const { return m_standings.get(); }
+    TTimingSessionResultDialog* StandingsWindow() const { return m_standings.Window(); }
     void OpenStandingsWindow();
     void CloseStandingsWindow();
     void ShowFinalStandings();
     void FillStandingsWindow(TTimingSessionResultDialog& window, bool final, bool preview,
-                             const TTimingWindowLayout& layout, const TLaneFlagSet& previewLanes);
+                             const TTimingWindowLayout& layout, const TLaneFlagSet& previewLanes) override;
 
     // FormKeyDown: also what a key pressed in the standings window does.
     void HandleKey(int key, Qt::KeyboardModifiers modifiers);
@@ -242,6 +255,8 @@ private:
     void CloseSessionWindow();
     int32_t TrackNumber() const;
 
+    const TProgramSessionSources m_sources;
+    TLiveStandings m_standings;
     std::array<TLanePanel, kSessionLaneCount> m_panels;
     // The last placement, for re-aligning values whose text changed.
     TPanelPlacement m_placement;
@@ -250,7 +265,6 @@ private:
     TSessionEngine* m_engine = nullptr;
     const TTimingWindowLayout* m_layout = nullptr;
     std::optional<TLaneFlagSet> m_previewLanes;
-    std::unique_ptr<TTimingSessionResultDialog> m_standings;
     std::function<void()> m_writeDataFile;
     const IStartingLightPictures* m_lightPictures = nullptr;
     std::function<void(QWidget&)> m_openDisplayConfig;

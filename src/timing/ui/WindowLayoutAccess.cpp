@@ -10,12 +10,11 @@
 #include "core/ui/GuardedCall.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
-#include "timing/ui/TimingSessionDialog.h"
 #include "timing/ui/TimingWindowLayoutSetupDialog.h"
 
 namespace kv {
 
-int EditTimingWindowLayout(TTimingSessionDialog* window, QWidget* parent, int layoutIndex)
+int EditTimingWindowLayout(ILiveLayoutPreview* window, QWidget* parent, int layoutIndex)
 {
     TTimingWindowLayoutSetupDialog editor(
         window ? &window->LayoutPreview() : nullptr,
@@ -32,16 +31,17 @@ int EditTimingWindowLayout(TTimingSessionDialog* window, QWidget* parent, int la
     return editor.LayoutIndex();
 }
 
-TTimingOptionsLinks TimingOptionsLinks(TTimingSessionDialog* window, const IStartingLightPictures* lights)
+TTimingOptionsLinks TimingOptionsLinks(ILiveLayoutPreview* window, const IStartingLightPictures* lights)
 {
-    QPointer<TTimingSessionDialog> preview(window);
+    // The links may outlive the window: they watch the QObject behind it.
+    QPointer<QObject> alive(dynamic_cast<QObject*>(window));
     return {[] {
                 std::vector<std::string> names;
                 TimingWindowLayouts().GetNames(names);
                 return names;
             },
-            [preview](QWidget* parent, int layoutIndex) {
-                return EditTimingWindowLayout(preview.data(), parent, layoutIndex);
+            [alive, window](QWidget* parent, int layoutIndex) {
+                return EditTimingWindowLayout(alive ? window : nullptr, parent, layoutIndex);
             },
             lights};
 }
