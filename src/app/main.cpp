@@ -16,6 +16,7 @@
 #include "platform/qt/ScreenSaverInhibitor.h"
 #include "platform/qt/SqlSessionDatabase.h"
 #include "platform/qt/TimingHwBackends.h"
+#include "shell/ProgramFolder.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/Startup.h"
 #include "timing/SessionExport.h"
@@ -34,6 +35,9 @@ int main(int argc, char* argv[])
     kv::QSettingsPreferenceStore preferences;
     kv::TDBusScreenSaverInhibitor screenSaver;
     kv::THelpStandIn help;
+    // "Korvane.dat" lives in the folder that is current now; every part
+    // that needs the folder is handed it.
+    const std::string folder = kv::AbsoluteProgramFolder(QDir::currentPath().toStdString());
     kv::TProgramPlatform platform;
     // Ports and serial lines as this machine's preferences choose them.
     kv::TTimingHwBackends timingHw(preferences);
@@ -42,7 +46,7 @@ int main(int argc, char* argv[])
     // Sounds on the machine's audio device; wave files beside "Korvane.dat".
     kv::TQtAudioOutput audio;
     platform.TimingHw.Audio = &audio;
-    platform.TimingHw.WaveFolder = QDir::currentPath().toStdString();
+    platform.TimingHw.WaveFolder = folder;
     // "+msdbm" <database> [<table>]: every session end appends its laps there.
     kv::TSqlSessionDatabase sessionDatabase;
     std::vector<std::string> parameters;
@@ -63,8 +67,7 @@ int main(int argc, char* argv[])
 
     int result = 1;
     try {
-        // "Korvane.dat" lives in the folder that is current now.
-        kv::TProgram program(QDir::currentPath().toStdString(), ui, kv::ProgramStartupHooks(nullptr, platform));
+        kv::TProgram program(folder, ui, kv::ProgramStartupHooks(folder, nullptr, platform));
         if (kv::GuardedCall([&program] { program.Start(); })) {
             QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
             result = QApplication::exec();

@@ -4,29 +4,16 @@
 
 namespace kv {
 
-namespace {
-std::string& Folder()
+std::string AbsoluteProgramFolder(const std::string& folder)
 {
-    static std::string folder;
-    return folder;
-}
-} // namespace
-
-const std::string& ProgramFolder()
-{
-    return Folder();
-}
-
-void SetProgramFolder(std::string folder)
-{
-    Folder() = std::move(folder);
-}
-
-std::string TrackSystemFolder()
-{
-    std::filesystem::path kts = std::filesystem::path(ProgramFolder()) / "KTS";
-    std::error_code error;
-    return std::filesystem::is_directory(kts, error) ? kts.string() : ProgramFolder();
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(folder.empty() ? "." : folder, ec);
+    if (ec)
+        return folder;
+    p = p.lexically_normal();
+    if (!p.has_filename() && p != p.root_path())
+        p = p.parent_path();  // no trailing separator
+    return p.string();
 }
 
 } // namespace kv

@@ -31,7 +31,7 @@ TProgram& ShellFixture::Start(QSize screen)
     ui.screenSize = [screen] { return screen; };
     ui.showSplash = showSplash;
     ui.screenSaver = &screenSaver;
-    TStartupHooks hooks = ProgramStartupHooks(timing, platform);
+    TStartupHooks hooks = ProgramStartupHooks(dir.Path(), timing, platform);
     hooks.fireProgramEnd = [this] { ++closeGoesAheadCalls; };
     // Most tests start afresh in an empty folder: the wizard would wait
     // for the user there.

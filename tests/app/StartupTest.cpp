@@ -17,7 +17,6 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "shell/DatFile.h"
-#include "shell/ProgramFolder.h"
 #include "shell/WindowSetups.h"
 #include "shell/ui/InfoDlg.h"
 #include "shell/ui/LongLivedForms.h"
@@ -136,10 +135,10 @@ TEST_F(StartupTest, FileWrittenAtCloseIsReadBackSorted)
 TEST_F(StartupTest, ProgramFolderIsAbsoluteAndTheWorkingFolderStays)
 {
     const auto before = std::filesystem::current_path();
-    Start();
+    const TProgram& program = Start();
     EXPECT_EQ(std::filesystem::current_path(), before);
-    EXPECT_EQ(ProgramFolder(), std::filesystem::path(dir.Path()).lexically_normal().string());
-    EXPECT_TRUE(std::filesystem::path(ProgramFolder()).is_absolute());
+    EXPECT_EQ(program.Folder(), std::filesystem::path(dir.Path()).lexically_normal().string());
+    EXPECT_TRUE(std::filesystem::path(program.Folder()).is_absolute());
 }
 
 TEST_F(StartupTest, DamagedFileIsKeptAndNotWrittenOver)

@@ -96,7 +96,9 @@ TEST_F(TimingHwStartupTest, ProgramStartSignalsFireAfterPortAccessAndProgramEndO
     TSimulatedPortBank bank(clock);
     platform.TimingHw.Ports = &bank;
     // The program's own end step, in place of the fixture's counter.
-    adjustHooks = [](TStartupHooks& hooks) { hooks.fireProgramEnd = ProgramStartupHooks().fireProgramEnd; };
+    adjustHooks = [this](TStartupHooks& hooks) {
+        hooks.fireProgramEnd = ProgramStartupHooks(dir.Path()).fireProgramEnd;
+    };
     Start();
     // The default program-start signals: every data bit cleared, control
     // bits 1 and 3 set, on each of the three ports.

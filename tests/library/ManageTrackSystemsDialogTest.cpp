@@ -18,7 +18,6 @@
 
 #include "../timinghw/CaptionWalk.h"
 #include "../timinghw/WhenModalOpens.h"
-#include "shell/ProgramFolder.h"
 #include "wizard/ui/WizardForm.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatCheckBox.h"
@@ -51,7 +50,7 @@ protected:
 
     std::unique_ptr<TManageTrackSystemsDialog> Open()
     {
-        auto dlg = std::make_unique<TManageTrackSystemsDialog>();
+        auto dlg = std::make_unique<TManageTrackSystemsDialog>(folder.Path());
         EXPECT_TRUE(ShowActive(dlg.get()));
         return dlg;
     }
@@ -79,6 +78,8 @@ protected:
     }
 
     TTrackSystem* club = nullptr;
+    // The program folder the dialog is handed.
+    TempDir folder;
 };
 
 class CatalogueDialogLayout : public CatalogueDialogTest, public ::testing::WithParamInterface<int> {};
@@ -139,12 +140,10 @@ TEST_F(CatalogueDialogTest, OpensOnTheFirstSystemWithOnlyItsPageReachable)
 
 TEST_F(CatalogueDialogTest, TheWizardImportsFromTheKtsFolderAndTheListsShowIt)
 {
-    TempDir dir;
-    SetProgramFolder(dir.Path());
-    std::filesystem::create_directory(dir.File("KTS"));
+    std::filesystem::create_directory(folder.File("KTS"));
     const std::string name = club->Name;
     club->Name = "Imported";
-    ASSERT_FALSE(club->ExportTrackSystemFile(dir.File("KTS")).empty());
+    ASSERT_FALSE(club->ExportTrackSystemFile(folder.File("KTS")).empty());
     club->Name = name;
     auto dlg = Open();
     QStringList pages;
@@ -161,7 +160,6 @@ TEST_F(CatalogueDialogTest, TheWizardImportsFromTheKtsFolderAndTheListsShowIt)
         ClickAt(wizard.CompleteBtn);
     });
     ClickAt(dlg->WizardBtn);
-    SetProgramFolder({});
     ASSERT_EQ(pages.size(), 4);
     EXPECT_EQ(pages[2], QMsg("kvWizards", "ImportOfTrackLibs"));
     EXPECT_EQ(pages[3], QMsg("kvWizards", "TrackSystemConfigDone"));
@@ -170,7 +168,7 @@ TEST_F(CatalogueDialogTest, TheWizardImportsFromTheKtsFolderAndTheListsShowIt)
     EXPECT_NE(TrackSystems().GetSystem(2)->Id, club->Id);
     EXPECT_NE(dlg->TSysCombo->findText(QStringLiteral("Imported")), -1);
     // "Save changes ?" unticked: no data file.
-    EXPECT_FALSE(std::filesystem::exists(dir.File("Korvane.dat")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("Korvane.dat")));
 }
 
 TEST_F(CatalogueDialogTest, TypedFieldsAreStoredRoundedOnUpdate)
@@ -247,12 +245,15 @@ TEST_F(CatalogueDialogTest, ImportAddsTheChosenFileAndKeepsTheSystemShown)
     const std::string file =
         other.AddSystem({"Imported", 170, 85, 10, 600, 0.0f, 0, 139, 1, 32})->ExportTrackSystemFile(dir.Path());
     auto dlg = Open();
+    QString folderSeen;
     QString filterSeen;
-    dlg->SetFileChooser([&](const QString&, const QString& filter) {
+    dlg->SetFileChooser([&](const QString& start, const QString& filter) {
+        folderSeen = start;
         filterSeen = filter;
         return QString::fromStdString(file);
     });
     ClickAt(dlg->TSysImportBtn);
+    EXPECT_EQ(folderSeen.toStdString(), folder.Path()) << "the choice starts in the program folder";
     EXPECT_EQ(filterSeen, QMsg("ManageSectionsDlg", "TrackSystem") + QStringLiteral(" (*.kts *.KTS)"));
     ASSERT_EQ(TrackSystems().GetCount(), 3);
     EXPECT_EQ(dlg->TSysCombo->count(), 3);

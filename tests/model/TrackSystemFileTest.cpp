@@ -193,6 +193,9 @@ TEST_F(TrackSystemFileTest, ExportGoesToTheKtsFolderWhenItExists)
     TTrackSystem sys;
     BuildMini(sys);
     EXPECT_EQ(TrackSystemFolder(dir.Path()), std::filesystem::absolute(dir.Path()).string());
+    std::filesystem::create_directory(dir.File("kts"));
+    EXPECT_EQ(TrackSystemFolder(dir.Path()), std::filesystem::absolute(dir.Path()).string())
+        << "the folder's name is matched exactly";
     std::filesystem::create_directory(dir.File("KTS"));
     const std::string folder = TrackSystemFolder(dir.Path());
     EXPECT_EQ(folder, std::filesystem::absolute(dir.File("KTS")).string());

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "LayoutEditorFixture.h"
-#include "shell/ProgramFolder.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"
@@ -48,6 +47,8 @@ protected:
         EditorTest::TearDown();
     }
     ScriptedResponder ui;
+    // The program folder the batch dialog's folder outline opens on.
+    TempDir programFolder;
 
 private:
     TKVGlobals m_settings;
@@ -59,7 +60,7 @@ TEST_F(JpgDialogTest, BothDialogsShowTheirCaptionsInFullInGermanAndEnglish)
         GMA().SetCurrentLanguage(language);
         TExportTrackJPGDlg single;
         CheckFormLayout(single, "ExportTrackJPGDlg", language);
-        TSaveTrackLibBatchDialog batch;
+        TSaveTrackLibBatchDialog batch(programFolder.Path());
         CheckFormLayout(batch, "SaveTrackLibBatchDialog", language);
     }
 }
@@ -112,7 +113,7 @@ TEST_F(JpgDialogTest, BatchOptionsAreStoredWhenTheDialogCloses)
     KVGlobals().BatchIndexFile = true;
     KVGlobals().BatchIndexSeparator = 0;
     KVGlobals().JPGProgressiveEncoding = false;
-    TSaveTrackLibBatchDialog dlg;
+    TSaveTrackLibBatchDialog dlg(programFolder.Path());
     ASSERT_TRUE(ShowActive(&dlg));
     EXPECT_EQ(dlg.IndexFileNameEdit->text(), QStringLiteral("index.txt"));
     Tick(dlg.ProgEncodingCheck);
@@ -132,7 +133,7 @@ TEST_F(JpgDialogTest, BatchOptionsAreStoredWhenTheDialogCloses)
     EXPECT_TRUE(KVGlobals().BatchIndexFile);
     EXPECT_EQ(KVGlobals().BatchIndexSeparator, 1);
 
-    TSaveTrackLibBatchDialog again;
+    TSaveTrackLibBatchDialog again(programFolder.Path());
     ASSERT_TRUE(ShowActive(&again));
     EXPECT_FALSE(again.SaveJPGsCheck->isChecked());
     Tick(again.IndexFileCheck);
@@ -149,7 +150,7 @@ TEST_F(JpgDialogTest, BatchOptionsAreStoredWhenTheDialogCloses)
 TEST_F(JpgDialogTest, ATooLargeSizeKeepsTheDialogOpenWithWhatWasTyped)
 {
     for (const auto& [width, height] : {std::pair{"99999", "300"}, std::pair{"600", "10001"}}) {
-        TSaveTrackLibBatchDialog dlg;
+        TSaveTrackLibBatchDialog dlg(programFolder.Path());
         ASSERT_TRUE(ShowActive(&dlg));
         if (!dlg.SaveJPGsCheck->isChecked())
             Tick(dlg.SaveJPGsCheck);
@@ -190,10 +191,8 @@ TEST_F(JpgDialogTest, TheFolderOutlineStartsOnTheDataFolderSelected)
     const TempDir data;
     const std::string nested = data.Path() + "/club data/tracks";
     std::filesystem::create_directories(nested);
-    const std::string before = ProgramFolder();
     for (const std::string& folder : {nested, data.Path()}) {
-        SetProgramFolder(folder);
-        TSaveTrackLibBatchDialog dlg;
+        TSaveTrackLibBatchDialog dlg(folder);
         ASSERT_TRUE(ShowActive(&dlg));
         QTreeView* tree = dlg.DirectoryOutline1;
         // The outline reads the folders in the background: still so once it has.
@@ -205,16 +204,14 @@ TEST_F(JpgDialogTest, TheFolderOutlineStartsOnTheDataFolderSelected)
             [tree] { return tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())); }, 2000));
         ClickAt(dlg.CancelBtn);
     }
-    SetProgramFolder(before);
 }
 
 class JpgExportTest : public LayoutEditorTest {
 protected:
     void SetUp() override
     {
+        programFolder = dir.Path();
         LayoutEditorTest::SetUp();
-        m_folder = ProgramFolder();
-        SetProgramFolder(dir.Path());
         oval->Name = "Oval 1.5";
         BuildOval();
         OpenOval();
@@ -222,7 +219,6 @@ protected:
     void TearDown() override
     {
         SetModalRunner(m_runner);
-        SetProgramFolder(m_folder);
         LayoutEditorTest::TearDown();
     }
     // The next size dialog gets these sides typed and OK clicked.
@@ -243,7 +239,6 @@ protected:
     ScriptedResponder ui;
 
 private:
-    std::string m_folder;
     TModalRunner m_runner;
 };
 

@@ -34,6 +34,7 @@ protected:
         host.EditorMenu = items;
         host.LockOtherMenus = [this] { file->menuAction()->setEnabled(false); };
         host.RaceStartFlag = [this] { return raceStart; };
+        host.Folder = programFolder;
         host.ShowHomeScreen = [this] {
             ++homeScreens;
             editor->HideControls();
@@ -100,6 +101,8 @@ protected:
     };
     CountingTrackManager trackManager{trackManagers};
     bool raceStart = false;
+    // The program folder the editor is handed (set before SetUp).
+    std::string programFolder;
 };
 
 } // namespace kv::test

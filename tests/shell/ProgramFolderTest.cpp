@@ -9,17 +9,16 @@
 namespace kv {
 namespace {
 
-TEST(ProgramFolder, TrackSystemFilesLiveInTheKtsFolderWhenItExists)
+TEST(ProgramFolder, IsAbsoluteAndNormalWithoutATrailingSeparator)
 {
     test::TempDir dir;
-    const std::string saved = ProgramFolder();
-    SetProgramFolder(dir.Path());
-    EXPECT_EQ(TrackSystemFolder(), dir.Path());
-    std::filesystem::create_directory(dir.File("kts"));
-    EXPECT_EQ(TrackSystemFolder(), dir.Path()) << "the folder's name is matched exactly";
-    std::filesystem::create_directory(dir.File("KTS"));
-    EXPECT_EQ(TrackSystemFolder(), dir.File("KTS"));
-    SetProgramFolder(saved);
+    const std::string expected = std::filesystem::path(dir.Path()).lexically_normal().string();
+    for (const std::string& given : {dir.Path(), dir.Path() + "/", dir.Path() + "/./", dir.Path() + "/sub/.."})
+        EXPECT_EQ(AbsoluteProgramFolder(given), expected) << given;
+    const std::string current = std::filesystem::current_path().lexically_normal().string();
+    EXPECT_EQ(AbsoluteProgramFolder(""), current) << "no folder: the current one";
+    EXPECT_EQ(AbsoluteProgramFolder("."), current);
+    EXPECT_EQ(AbsoluteProgramFolder("/"), "/") << "the root keeps its separator";
 }
 
 } // namespace

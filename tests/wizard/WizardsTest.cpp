@@ -32,7 +32,6 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "platform/SimulatedRacecontrolBox.h"
-#include "shell/ProgramFolder.h"
 #include "support/FormLayout.h"
 #include "support/ManualClock.h"
 #include "support/ProgramLists.h"
@@ -135,7 +134,6 @@ class WizardsTest : public ::testing::Test {
 protected:
     WizardsTest()
     {
-        SetProgramFolder(dir.Path());
         // What a first start holds: the built-in track systems and the
         // default track.
         BuildDefaultTrackSystems(TrackSystems());
@@ -146,7 +144,6 @@ protected:
     ~WizardsTest() override
     {
         GMA().SetCurrentLanguage(kEnglish);
-        SetProgramFolder({});
     }
     static void UseLanguage(int language)
     {
@@ -155,7 +152,7 @@ protected:
     }
     std::unique_ptr<TkvWizard> MakeWizard()
     {
-        return std::make_unique<TkvWizard>(nullptr, TWizardHardware{&ports, &clock});
+        return std::make_unique<TkvWizard>(nullptr, dir.Path(), TWizardHardware{&ports, &clock});
     }
     // A step that records the page's layout faults and goes on.
     WizardScript::Step Look(TkvWizard& w, const std::string& page)
@@ -512,7 +509,7 @@ TEST_F(WizardsTest, ASessionTakesTheWizardsTrackDurationAndLanesWithNewNamesAdde
         }
     });
     poll.start(kTickMs);
-    EXPECT_EQ(RunSessionTimingWizard(owner, kWizardPractice, result), TWizardAnswer::Done);
+    EXPECT_EQ(RunSessionTimingWizard(owner, dir.Path(), kWizardPractice, result), TWizardAnswer::Done);
     EXPECT_EQ(result.TrackIndex, 1);
     EXPECT_EQ(result.Duration, 30);
     EXPECT_EQ(result.DurationKind, 2);

@@ -20,7 +20,6 @@
 #include "results/ui/FastLapsDialog.h"
 #include "results/ui/ResultsCommands.h"
 #include "shell/DatFile.h"
-#include "shell/ProgramFolder.h"
 #include "shell/TrackRecords.h"
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainForm.h"
@@ -96,7 +95,8 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner,
                         const std::shared_ptr<TTimingCommandsPlace>& timing,
                         const std::shared_ptr<const TProgramPictures>& pictures,
-                        const TSessionDatabaseExport* databaseExport, std::function<void(bool)> trackPower)
+                        const TSessionDatabaseExport* databaseExport, std::function<void(bool)> trackPower,
+                        const std::string& folder)
 {
     // Without one from main(), sessions export nowhere.
     const TSessionDatabaseExport* exportTo = databaseExport ? databaseExport : &kNoDatabaseExport;
@@ -108,8 +108,8 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
             return platform;
         };
     hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });
-    hooks.lateForms.push_back([championshipRunner, timing, pictures, exportTo](TLongLivedForms& forms,
-                                                                             TMainForm& main) {
+    hooks.lateForms.push_back([championshipRunner, timing, pictures, exportTo, folder](TLongLivedForms& forms,
+                                                                                     TMainForm& main) {
         // The lists and pictures are made by now: sessions work on them.
         const IStartingLightPictures& lights = StartingLightsOf(*pictures);
         timing->Sources.emplace(TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(),
@@ -121,7 +121,7 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
                        [d = lane.ConfigDialog] { d->TranslateCaptions(); });
         forms.Register(TFormSlot::TimingLaneSetupDlg, lane.LaneSetup, [d = lane.LaneSetup] { d->TranslateCaptions(); });
         auto* window = new TTimingSessionDialog(*timing->Sources, nullptr);
-        window->SetDataFileWriter([] { WriteDatFile(ProgramFolder()); });
+        window->SetDataFileWriter([folder] { WriteDatFile(folder); });
         window->SetDisplayConfigDialog([](QWidget& parent) {
             TManageTEStylesDlg dialog(&parent);
             RunModal(dialog);
@@ -134,7 +134,9 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
         // Championship races run through the race runners on that window.
         championshipRunner->Runner = &MakeChampionshipRaceRunner(main, timing);
         // While switched on, the timing wizard sets up practices and simple races.
-        timing->Wizard = &RunSessionTimingWizard;
+        timing->Wizard = [folder](QWidget& owner, int mode, TTimingWizardResult& result) {
+            return RunSessionTimingWizard(owner, folder, mode, result);
+        };
     });
 }
 
@@ -152,9 +154,11 @@ void AddPlannerToProgram(TStartupHooks& hooks, const std::shared_ptr<TPlannerPar
 
 // The track manager's command and long-lived form (made into `manager`),
 // the library commands.
-void AddTrackLibrariesToProgram(TStartupHooks& hooks, const std::shared_ptr<TTrackManager>& manager)
+void AddTrackLibrariesToProgram(TStartupHooks& hooks, const std::shared_ptr<TTrackManager>& manager,
+                                const std::string& folder)
 {
-    hooks.commands.push_back([manager](TCommandTable& commands) { RegisterTrackLibraryCommands(commands, manager); });
+    hooks.commands.push_back(
+        [manager, folder](TCommandTable& commands) { RegisterTrackLibraryCommands(commands, manager, folder); });
     hooks.lateForms.push_back([manager](TLongLivedForms& forms, TMainForm& main) {
         auto* dialog = new TEditTrack(&main);
         dialog->OpenTrackInEditor = [manager](int32_t track) { manager->OpenInEditor(track); };
@@ -186,7 +190,8 @@ void WirePlannerAndLibrary(TStartupHooks& hooks, const std::shared_ptr<TPlannerP
 
 } // namespace
 
-TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing, TProgramPlatform platform)
+TStartupHooks ProgramStartupHooks(const std::string& folder, std::shared_ptr<TTimingCommandsPlace> timing,
+                                  TProgramPlatform platform)
 {
     if (!timing)
         timing = std::make_shared<TTimingCommandsPlace>();
@@ -224,21 +229,22 @@ TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing, 
         });
     });
     // A first start guides through the track systems and the Racecontrol box.
-    hooks.firstStartWizard = [](QWidget& owner) {
-        TkvWizard wizard(&owner);
+    hooks.firstStartWizard = [folder](QWidget& owner) {
+        TkvWizard wizard(&owner, folder);
         wizard.RunFirstStartWizard();
     };
     AddTimingHwToProgram(hooks);
     // The planner: the track editor and the layout editor in the main window.
     auto planner = std::make_shared<TPlannerPart>();
+    planner->Folder = folder;
     AddPlannerToProgram(hooks, planner);
     AddTimingToProgram(hooks, championshipRunner, timing, pictures, platform.DatabaseExport,
-                       std::move(platform.TrackPower));
+                       std::move(platform.TrackPower), folder);
     // The track-system catalogue editor.
-    hooks.commands.push_back(&RegisterLibraryCommands);
+    hooks.commands.push_back([folder](TCommandTable& commands) { RegisterLibraryCommands(commands, folder); });
     // The track manager and the track libraries.
     auto trackManager = std::make_shared<TTrackManager>();
-    AddTrackLibrariesToProgram(hooks, trackManager);
+    AddTrackLibrariesToProgram(hooks, trackManager, folder);
     WirePlannerAndLibrary(hooks, planner, trackManager);
     return hooks;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "shell/ui/Startup.h"
 #include "timinghw/TimingHwLists.h"
@@ -24,11 +25,13 @@ struct TProgramPlatform {
 
 // The start-up hooks and commands of every part the program has: the one
 // place where the parts' forms, commands and start-up and exit steps are
-// joined (ProgramParts.cpp, one line per part). `timing` is where the
+// joined (ProgramParts.cpp, one line per part). `folder` is the program
+// folder, as the start-up is handed it: the parts that save the data file
+// or exchange files beside it get it from here. `timing` is where the
 // timing commands find their sessions' parts; a test hands its own to
 // reach them (its platform, when set, is kept). The lists are connected to
 // `platform` whenever they are made.
-TStartupHooks ProgramStartupHooks(std::shared_ptr<TTimingCommandsPlace> timing = nullptr,
+TStartupHooks ProgramStartupHooks(const std::string& folder, std::shared_ptr<TTimingCommandsPlace> timing = nullptr,
                                   TProgramPlatform platform = {});
 
 } // namespace kv

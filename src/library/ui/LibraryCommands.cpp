@@ -10,11 +10,11 @@ namespace {
 constexpr uint8_t kManageSystemsFunction = 9;
 } // namespace
 
-void RegisterLibraryCommands(TCommandTable& commands)
+void RegisterLibraryCommands(TCommandTable& commands, const std::string& folder)
 {
     commands.Register(DialogCommand("ManageSystemsItem", "Main", "TrackSystems", TManageTrackSystemsDialog::kHelpContext,
-                                    kManageSystemsFunction, [](QWidget& owner) {
-                                        TManageTrackSystemsDialog dlg(&owner);
+                                    kManageSystemsFunction, [folder](QWidget& owner) {
+                                        TManageTrackSystemsDialog dlg(folder, &owner);
                                         RunModal(dlg);
                                     }));
 }

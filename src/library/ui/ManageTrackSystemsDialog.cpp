@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "shell/DatFile.h"
-#include "shell/ProgramFolder.h"
 #include "wizard/ui/WizardForm.h"
 #include "wizard/ui/Wizards.h"
 #include "controls/FlatButton.h"
@@ -157,8 +156,8 @@ void SetCombo(TmxFlatComboBox* combo, const std::vector<std::string>& names, int
 
 } // namespace
 
-TManageTrackSystemsDialog::TManageTrackSystemsDialog(QWidget* parent)
-    : QDialog(parent), m_editor(TrackSystems(), Tracks(), ProedDatas())
+TManageTrackSystemsDialog::TManageTrackSystemsDialog(std::string folder, QWidget* parent)
+    : QDialog(parent), m_folder(std::move(folder)), m_editor(TrackSystems(), Tracks(), ProedDatas())
 {
     setObjectName(QStringLiteral("ManageTrackSystemsDialog"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -675,7 +674,7 @@ void TManageTrackSystemsDialog::TSysDeleteBtnClick()
 void TManageTrackSystemsDialog::TSysImportBtnClick()
 {
     const QString filter = Msg("ManageSectionsDlg", "TrackSystem") + QStringLiteral(" (*.kts *.KTS)");
-    const QString folder = QText(TrackSystemFolder());
+    const QString folder = QText(TrackSystemFolder(m_folder));
     const QString file = m_chooseFile ? m_chooseFile(folder, filter)
                                       : QFileDialog::getOpenFileName(this, TSysImportBtn->text(), folder, filter);
     if (file.isEmpty())
@@ -687,7 +686,7 @@ void TManageTrackSystemsDialog::TSysImportBtnClick()
 void TManageTrackSystemsDialog::TSysExportBtnClick()
 {
     if (const TTrackSystem* s = CurrentSystem())
-        m_editor.ExportSystem(*s, TrackSystemFolder());
+        m_editor.ExportSystem(*s, TrackSystemFolder(m_folder));
 }
 
 void TManageTrackSystemsDialog::TSysReportBtnClick()
@@ -1099,10 +1098,10 @@ void TManageTrackSystemsDialog::PacksRemoveClick(bool all)
 
 void TManageTrackSystemsDialog::WizardBtnClick()
 {
-    TkvWizard wizard(this);
+    TkvWizard wizard(this, m_folder);
     const int result = wizard.RunTrackSystemsWizard(kTrackSystemsFromCatalogue);
     if (result == ModalResult::OK && wizard.Form().GetCheckBoxState(1, false))
-        WriteDatFile(ProgramFolder());
+        WriteDatFile(m_folder);
     // Systems imported before the window was closed stay: the lists show them.
     TakeSystemsAfresh();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "library/TrackSystemEditor.h"
@@ -32,7 +33,9 @@ class TManageTrackSystemsDialog final : public QDialog {
 public:
     static constexpr int kHelpContext = 23010;
 
-    explicit TManageTrackSystemsDialog(QWidget* parent = nullptr);
+    // `folder` is the program folder: track-system files are exchanged in
+    // its "KTS" folder, and the wizard saves the data file there.
+    explicit TManageTrackSystemsDialog(std::string folder, QWidget* parent = nullptr);
 
     void TranslateCaptions();
     // The system combo refilled and the current system's fields shown.
@@ -193,6 +196,7 @@ private:
     void PacksAddKindClick(bool curb);
     void PacksRemoveClick(bool all);
 
+    std::string m_folder;
     TTrackSystemEditor m_editor;
     TFileChooser m_chooseFile;
     int m_systemIndex = 0;

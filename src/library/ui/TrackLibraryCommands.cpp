@@ -227,9 +227,7 @@ void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catal
         Show("Main", "NoTracks", TMsgDlgType::Error);
         return;
     }
-    TSaveTrackLibBatchDialog dialog(&owner);
-    if (!startFolder.empty())
-        dialog.SetFolder(QText(startFolder));
+    TSaveTrackLibBatchDialog dialog(startFolder, &owner);
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     const TJpgOptions picture = dialog.Options();

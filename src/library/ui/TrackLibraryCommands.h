@@ -34,8 +34,8 @@ void SaveTrackLibrary(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue,
 
 // The batch export: the options dialog, then every track into a file of
 // its own, with pictures and the index file as chosen.
-// `startFolder` ("" for the dialog's own) is where the folder choice starts.
+// `startFolder` (the program folder) is where the folder choice starts.
 void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catalogue, TTEStyles& styles,
-                           const std::string& startFolder = {});
+                           const std::string& startFolder);
 
 } // namespace kv

@@ -36,11 +36,12 @@ void TTrackManager::OpenInEditor(int32_t track)
         m_editor->OpenTrackInEditor(track);
 }
 
-void RegisterTrackLibraryCommands(TCommandTable& commands, const std::shared_ptr<TTrackManager>& manager)
+void RegisterTrackLibraryCommands(TCommandTable& commands, const std::shared_ptr<TTrackManager>& manager,
+                                  const std::string& folder)
 {
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", kHelpContextSaveTrackLibBatch,
-                                    0, [](QWidget& owner) {
-                                        SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles());
+                                    0, [folder](QWidget& owner) {
+                                        SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles(), folder);
                                     }));
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", kHelpContextSaveTrackLib, 0,
                                     [](QWidget& owner) {

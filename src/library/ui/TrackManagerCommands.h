@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "planner/ui/TrackManager.h"
 
@@ -26,7 +27,9 @@ private:
     TLayoutEditor* m_editor = nullptr;
 };
 
-// The track-library commands and the track manager's command, on `manager`.
-void RegisterTrackLibraryCommands(TCommandTable& commands, const std::shared_ptr<TTrackManager>& manager);
+// The track-library commands and the track manager's command, on `manager`;
+// the batch export's folder choice starts on the program folder `folder`.
+void RegisterTrackLibraryCommands(TCommandTable& commands, const std::shared_ptr<TTrackManager>& manager,
+                                  const std::string& folder);
 
 } // namespace kv

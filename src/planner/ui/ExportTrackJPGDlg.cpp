@@ -17,7 +17,6 @@
 
 #include <algorithm>
 
-#include "shell/ProgramFolder.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"
@@ -268,7 +267,8 @@ void TExportTrackJPGDlg::TranslateCaptions()
 
 // ---- the batch export's options -------------------------------------------------------------
 
-TSaveTrackLibBatchDialog::TSaveTrackLibBatchDialog(QWidget* parent) : TJpgOptionsDialog(kHelpContext, parent)
+TSaveTrackLibBatchDialog::TSaveTrackLibBatchDialog(const std::string& folder, QWidget* parent)
+    : TJpgOptionsDialog(kHelpContext, parent)
 {
     setObjectName(QStringLiteral("SaveTrackLibBatchDialog"));
     auto* root = new QVBoxLayout(this);
@@ -326,7 +326,7 @@ TSaveTrackLibBatchDialog::TSaveTrackLibBatchDialog(QWidget* parent) : TJpgOption
     ConnectGuarded(SaveJPGsCheck, &QCheckBox::toggled, this, [this] { SaveJPGsCheckClick(); });
     ConnectGuarded(IndexFileCheck, &QCheckBox::toggled, this, [this] { IndexFileCheckClick(); });
     FillFromModel();
-    SetFolder(QString::fromStdString(ProgramFolder()));
+    SetFolder(QString::fromStdString(folder));
 }
 
 void TSaveTrackLibBatchDialog::TranslateCaptions()

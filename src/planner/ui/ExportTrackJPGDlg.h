@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 #include "planner/JpgExport.h"
 
@@ -108,7 +109,8 @@ public:
     // The index file's separator choices, as stored.
     enum TSeparator : uint8_t { Tabulator = 0, Semicolon = 1, Space = 2 };
 
-    explicit TSaveTrackLibBatchDialog(QWidget* parent = nullptr);
+    // The folder outline opens on `folder` (the program folder).
+    explicit TSaveTrackLibBatchDialog(const std::string& folder, QWidget* parent = nullptr);
     void TranslateCaptions() override;
     void FillFromModel() override;
     void Store() override;

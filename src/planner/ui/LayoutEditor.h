@@ -70,6 +70,8 @@ struct TLayoutEditorHost {
     std::function<void()> StoreWindowLayout;
     // Set while a race command ends the edit: no loop check, no track manager.
     std::function<bool()> RaceStartFlag;
+    // The program folder: the JPG export writes its picture there.
+    std::string Folder;
 };
 
 // The layout editor: a mode of the main window in which one track's layout

@@ -1,5 +1,4 @@
 // The layout editor's print command and JPG export.
-#include "shell/ProgramFolder.h"
 #include "planner/ui/LayoutEditor.h"
 
 #include <QMainWindow>
@@ -77,7 +76,7 @@ void TLayoutEditor::TLPrintBtnClick()
 void TLayoutEditor::ExportTrackJPGItemClick()
 {
     if (IsOpen())
-        ExportTrackJPG(m_session->Context(), ProgramFolder(), m_host.Window);
+        ExportTrackJPG(m_session->Context(), m_host.Folder, m_host.Window);
 }
 
 } // namespace kv

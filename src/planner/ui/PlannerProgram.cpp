@@ -141,6 +141,7 @@ TLayoutEditor& AttachLayoutEditor(IEditorHost& main, const TPlannerPart& part)
     host.RefreshCaption = [&main] { main.RefreshCaption(); };
     host.StoreWindowLayout = [&main, &part] { StoreWithToolWindows(main, part); };
     host.RaceStartFlag = [&main] { return main.RaceStartFlag(); };
+    host.Folder = part.Folder;
     return *new TLayoutEditor(std::move(host), &main.HostWindow());
 }
 

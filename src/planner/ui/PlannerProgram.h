@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -17,6 +18,8 @@ class TProEdDialog;
 
 // The planner's long-lived forms, as the start-up made them (empty before).
 struct TPlannerPart {
+    // The program folder, where the editor's JPG export writes.
+    std::string Folder;
     TLayoutEditor* Editor = nullptr;
     QPointer<TProEdDialog> Palette;
     QPointer<TPartListDialog> PartList;

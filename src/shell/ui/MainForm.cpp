@@ -19,7 +19,6 @@
 #include "model/EditedTrack.h"
 #include "model/Tracks.h"
 #include "shell/DatFile.h"
-#include "shell/ProgramFolder.h"
 #include "shell/WindowSetups.h"
 #include "shell/ui/HostedEditor.h"
 #include "shell/ui/InfoDlg.h"
@@ -40,7 +39,8 @@ QString Msg(const char* group, const char* key)
 
 } // namespace
 
-TMainForm::TMainForm(TCommandTable commands, QWidget* parent) : QMainWindow(parent), m_commands(std::move(commands))
+TMainForm::TMainForm(TCommandTable commands, std::string folder, QWidget* parent)
+    : QMainWindow(parent), m_commands(std::move(commands)), m_folder(std::move(folder))
 {
     setObjectName(QStringLiteral("MainForm"));
     HomeScreen = new TMainFunctionPanel(this);
@@ -423,7 +423,7 @@ bool TMainForm::ExitKorvane()
                                    kSaveQuestionButtons, kHelpContextExit);
     if (answer == ModalResult::Yes) {
         // A failed save keeps the program open, so nothing is lost.
-        if (!WriteDatFile(ProgramFolder()))
+        if (!WriteDatFile(m_folder))
             return false;
     } else if (answer != ModalResult::No) {
         return false;
@@ -449,7 +449,7 @@ void TMainForm::closeEvent(QCloseEvent* e)
 
 void TMainForm::SaveDatFileItemClick()
 {
-    if (WriteDatFile(ProgramFolder()))
+    if (WriteDatFile(m_folder))
         ShowMessage(GMA().GetMessage("Main", "FileSaved"), TMsgDlgType::Information, MsgButtons::OK);
 }
 
@@ -468,7 +468,7 @@ void TMainForm::ChooseLanguageItemClick()
     if (m_languageDialog) {
         applied = m_languageDialog->Run(*this);
     } else {
-        TGlobalizationDialog dlg(ProgramFolder(), this);
+        TGlobalizationDialog dlg(m_folder, this);
         applied = RunModal(dlg) == QDialog::Accepted;
     }
     if (applied)

@@ -56,8 +56,9 @@ class TMainForm : public QMainWindow, public IEditedTrack, public IEditorHost {
     Q_OBJECT
 public:
     // The window adds its own commands (save, main-function configuration,
-    // language, quit, about, help) to those given.
-    explicit TMainForm(TCommandTable commands = {}, QWidget* parent = nullptr);
+    // language, quit, about, help) to those given. `folder` is the program
+    // folder: the data file is saved there, the language files read there.
+    TMainForm(TCommandTable commands, std::string folder, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Wiring done by the start-up.
@@ -195,6 +196,7 @@ private:
     IHostedEditor* m_editor = nullptr;
     ILanguageDialog* m_languageDialog = nullptr;
     TCommandTable m_commands;
+    std::string m_folder;
     std::array<QAction*, kMainFunctionCount + 1> m_functionActions{};
     QSize m_appliedOuter;
     // Set while a race command ends an open layout edit.

@@ -43,22 +43,10 @@ constexpr const char* kLoadingSuffix = " KORVANE.DAT...";
 constexpr int kFrameSettleMs = 300;
 constexpr int64_t kProgressStepMs = 100;
 
-std::string AbsoluteFolder(const std::string& folder)
-{
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(folder.empty() ? "." : folder, ec);
-    if (ec)
-        return folder;
-    p = p.lexically_normal();
-    if (!p.has_filename() && p != p.root_path())
-        p = p.parent_path();  // no trailing separator
-    return p.string();
-}
-
 } // namespace
 
 TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHooks hooks)
-    : m_folder(AbsoluteFolder(folder)), m_ui(std::move(ui)), m_hooks(std::move(hooks)),
+    : m_folder(AbsoluteProgramFolder(folder)), m_ui(std::move(ui)), m_hooks(std::move(hooks)),
       m_forms(std::make_unique<TLongLivedForms>())
 {
     QCoreApplication::instance()->installEventFilter(&m_placeKeeper);
@@ -143,7 +131,6 @@ void TProgram::CreateSingletons()
         SetChooser(m_ui.chooser);
     if (m_ui.help)
         SetHelp(m_ui.help);
-    SetProgramFolder(m_folder);
     InitMessageTable(m_folder);
     // Every list starts empty or with its defaults; the data file or the
     // defaults of a first start fill them.
@@ -156,7 +143,7 @@ void TProgram::CreateForms()
     TCommandTable commands;
     for (const TCommandRegistration& add : m_hooks.commands)
         add(commands);
-    m_main = new TMainForm(std::move(commands));
+    m_main = new TMainForm(std::move(commands), m_folder);
     m_main->SetLongLivedForms(m_forms.get());
     m_main->SetOwner(this);
     m_forms->Register(TFormSlot::MainForm, m_main, [this] { m_main->TranslateCaptions(); });

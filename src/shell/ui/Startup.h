@@ -99,6 +99,8 @@ public:
     TPictureContainerForm& PictureContainer() const { return *m_pictures; }
     TLongLivedForms& Forms() const { return *m_forms; }
     TStartupData Data() const { return m_data; }
+    // The program folder, absolute: where "Korvane.dat" lives.
+    const std::string& Folder() const { return m_folder; }
     // The splash texts in the order they were shown.
     const std::vector<std::string>& SplashTexts() const { return m_splashTexts; }
     // The percentages the loading text showed while the data file was read.

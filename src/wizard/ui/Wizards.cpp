@@ -19,7 +19,6 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "shell/DatFile.h"
-#include "shell/ProgramFolder.h"
 #include "timinghw/RCFunctions.h"
 #include "wizard/ui/SystemNameDlg.h"
 #include "wizard/ui/WizardForm.h"
@@ -48,8 +47,8 @@ bool IsTrackSystemFile(const std::filesystem::path& path)
 
 } // namespace
 
-TkvWizard::TkvWizard(QWidget* owner, TWizardHardware hardware)
-    : m_owner(owner), m_hardware(hardware), m_form(std::make_unique<TWizardForm>(owner))
+TkvWizard::TkvWizard(QWidget* owner, std::string folder, TWizardHardware hardware)
+    : m_owner(owner), m_folder(std::move(folder)), m_hardware(hardware), m_form(std::make_unique<TWizardForm>(owner))
 {
     m_form->TranslateCaptions();
     m_form->OpeningPage();
@@ -82,7 +81,7 @@ int TkvWizard::RunFirstStartWizard()
     const bool racecontrol = m_form->GetCheckBoxState(2, false);
     if (trackSystems && RunTrackSystemsWizard(kTrackSystemsFirstStart) == ModalResult::OK &&
         m_form->GetCheckBoxState(1, false))
-        WriteDatFile(ProgramFolder());
+        WriteDatFile(m_folder);
     if (racecontrol)
         RunRCConfigWizard(2, false);
     return ModalResult::OK;
@@ -169,8 +168,9 @@ void TkvWizard::FindTrackSystemFiles()
     NameList.clear();
     FileList.clear();
     // Only the "KTS" folder is searched: without it nothing is found.
-    const std::filesystem::path folder = TrackSystemFolder();
-    if (folder == std::filesystem::path(ProgramFolder()))
+    const std::filesystem::path folder = TrackSystemFolder(m_folder);
+    std::error_code absolute;
+    if (folder == std::filesystem::absolute(m_folder, absolute))
         return;
     std::vector<std::filesystem::path> files;
     std::error_code error;

@@ -51,7 +51,9 @@ public:
     static constexpr int kBoxes = 4;
     static constexpr int kLanes = 8;
 
-    explicit TkvWizard(QWidget* owner, TWizardHardware hardware = {});
+    // `folder` is the program folder: the data file is saved there and the
+    // track-system files are looked for in its "KTS" folder.
+    TkvWizard(QWidget* owner, std::string folder, TWizardHardware hardware = {});
     ~TkvWizard();
     TkvWizard(const TkvWizard&) = delete;
     TkvWizard& operator=(const TkvWizard&) = delete;
@@ -129,6 +131,7 @@ private:
     void SetPictures();
 
     QWidget* m_owner;
+    std::string m_folder;
     TWizardHardware m_hardware;
     std::unique_ptr<TWizardForm> m_form;
     // The systems listed on the removal page, by line.
@@ -143,7 +146,9 @@ private:
 // `mode` (0 practice, 1 simple race), keeps the show-wizard setting as its
 // first check box asks (also after Cancel), runs the sensor wizard when its
 // second one asks, adds driver and car names the tables lack, and gives the
-// track, duration and lanes (each other table's default entry).
-TWizardAnswer RunSessionTimingWizard(QWidget& owner, int mode, TTimingWizardResult& result);
+// track, duration and lanes (each other table's default entry). The sensor
+// wizard saves the data file into the program folder `folder`.
+TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, int mode,
+                                     TTimingWizardResult& result);
 
 } // namespace kv

@@ -19,7 +19,6 @@
 #include "masterdata/MasterData.h"
 #include "model/Tracks.h"
 #include "shell/DatFile.h"
-#include "shell/ProgramFolder.h"
 #include "timing/RaceUi.h"
 #include "timinghw/InputLearning.h"
 #include "timinghw/RCFunctions.h"
@@ -130,7 +129,7 @@ int TkvWizard::RunRCConfigWizard(int32_t lanes, bool skipLaneCount)
     for (int lane = 1; lane <= kLanes; ++lane)
         target.SetLaneBox(lane, LaneBox[lane]);
     if (m_form->GetCheckBoxState(1, false))
-        WriteDatFile(ProgramFolder());
+        WriteDatFile(m_folder);
     return result;
 }
 
@@ -423,9 +422,10 @@ void TkvWizard::TimingClosingPage()
 
 // ---- the sessions' timing wizard -------------------------------------------
 
-TWizardAnswer RunSessionTimingWizard(QWidget& owner, int mode, TTimingWizardResult& result)
+TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, int mode,
+                                     TTimingWizardResult& result)
 {
-    TkvWizard wizard(&owner);
+    TkvWizard wizard(&owner, folder);
     const int answer = wizard.RunTimingWizard(mode);
     const bool showNext = !wizard.Form().GetCheckBoxState(1, false);
     if (answer != ModalResult::OK) {
