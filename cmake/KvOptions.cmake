@@ -92,8 +92,9 @@ function(kv_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   if(KV_UNITY_TESTS)
     # Tests share their heavy headers (GoogleTest, Qt): parsed once a batch,
-    # a cold build takes half the time. Helpers of one file's anonymous
-    # namespace must then not share a name with another file's.
+    # a cold build takes half the time. Each file keeps its own names in a
+    # namespace named after it (tests/scripts/file-local-names checks), so
+    # files meet in a batch whatever the batches are.
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # GCC takes a batched file for a header and warns of every fixture kept
     # in its file's anonymous namespace.

@@ -17,7 +17,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace TrackLibraryTest {
 
 using test::ByteBuilder;
 
@@ -496,5 +496,5 @@ TEST_F(TrackLibraryTest, TrackCountOutsideOneTo250IsRefused)
     }
 }
 
-} // namespace
+} // namespace TrackLibraryTest
 } // namespace kv

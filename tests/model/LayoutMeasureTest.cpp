@@ -9,7 +9,7 @@
 #include "model/Tracks.h"
 
 namespace kv::test {
-namespace {
+namespace LayoutMeasureTest {
 
 class LayoutMeasureTest : public LayoutTest {
 protected:
@@ -112,5 +112,5 @@ TEST_F(LayoutMeasureTest, TheDefaultTrackRunsOnTheTimingOptionsAndEveryOtherOnIt
     EXPECT_EQ(LaneLengthsOfTrack(1, {7, 7, 7, 7, 7, 7, 7, 7}, measured), (TLaneLengths{7, 7, 7, 7, 7, 7, 7, 7}));
 }
 
-} // namespace
+} // namespace LayoutMeasureTest
 } // namespace kv::test

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 namespace kv {
-namespace {
+namespace ProgramFolderTest {
 
 TEST(ProgramFolder, TrackSystemFilesLiveInTheKtsFolderWhenItExists)
 {
@@ -22,5 +22,5 @@ TEST(ProgramFolder, TrackSystemFilesLiveInTheKtsFolderWhenItExists)
     SetProgramFolder(saved);
 }
 
-} // namespace
+} // namespace ProgramFolderTest
 } // namespace kv
