@@ -10,10 +10,12 @@ void MakeProgramGlobals()
 {
     // As at the program's start: the message table is filled before the
     // lists take their texts from it, so nothing looks up a text in an
-    // empty table (each lookup would report a missing group).
+    // empty table (each lookup would report a missing group). The tests
+    // then start from an empty table and fill in the texts they need.
     ResetGMA();
     BuildBuiltInCatalogue(GMA());
     ResetCoreLists();
+    ResetGMA();
 }
 
 } // namespace kv::test
