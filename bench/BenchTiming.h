@@ -7,14 +7,16 @@
 
 #include "core/CoreLists.h"
 #include "core/GMA.h"
+#include "core/MessageCatalogue.h"
 
 namespace kv::bench {
 
-// What the program's start-up makes before anything else: the message table
-// and the core's lists.
+// What the program's start-up makes before anything else: the message table,
+// filled with the built-in texts before the core's lists take theirs from it.
 inline void MakeProgramGlobals()
 {
     ResetGMA();
+    BuildBuiltInCatalogue(GMA());
     ResetCoreLists();
 }
 

@@ -221,7 +221,6 @@ size_t PlainRead(const std::string& path, Take&& take)
 // "read-s hwm-kB rss-kB".
 int ReadRound(const std::string& folder)
 {
-    BuildBuiltInCatalogue(GMA());
     ResetProgramLists();
     TDatFile dat(folder);
     const double read = TimeSeconds([&] { dat.ReadFile(dat.DatPath()).Commit(); });
@@ -301,7 +300,6 @@ int main(int argc, char** argv)
     const bool keep = argc > 1;
     const std::string folder = keep ? argv[1] : ::mkdtemp(templ);
 
-    BuildBuiltInCatalogue(GMA());
     ResetProgramLists();
     FillMasterData();
     FillTracks();

@@ -84,7 +84,6 @@ int main(int argc, char** argv)
     (void)argc;
     (void)argv;
 #endif
-    BuildBuiltInCatalogue(GMA());
     GMA().SetCurrentLanguage(1);
     ResetProgramLists();
     MasterData().AddDefaults();

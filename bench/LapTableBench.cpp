@@ -57,7 +57,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ResetModelLists();
-    BuildBuiltInCatalogue(GMA());
     Tracks().Clear();
     Tracks().AddTrack("Bench track", 8);
     FillTables(Tracks().Items(1).LapTables);

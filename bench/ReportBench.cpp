@@ -43,7 +43,6 @@ public:
 int main()
 {
     kv::bench::MakeProgramGlobals();
-    BuildBuiltInCatalogue(GMA());
     TGenericReport report(ReportOutput::Printer, "");
     report.AddHeaderLine("Fast laps", ReportStyle::Bold);
     for (int c = 0; c < kColumns; ++c)

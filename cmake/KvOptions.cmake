@@ -85,15 +85,19 @@ function(kv_qt_free_targets_without_moc)
   endforeach()
 endfunction()
 
-# kv_add_test(NAME <exe> SOURCES ... LIBS ... [UI])
-# UI tests start an offscreen QApplication through tests/support.
+# kv_add_test(NAME <exe> SOURCES ... LIBS ... [UI] [SLOW <filter>...])
+# UI tests start an offscreen QApplication through tests/support. SLOW names
+# GoogleTest filters of tests that take most of the executable's time: with
+# shards, each runs as a process of its own and the shards share the rest,
+# so no shard waits for several slow tests in a row.
 function(kv_add_test)
-  cmake_parse_arguments(T "UI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "UI" "NAME" "SOURCES;LIBS;SLOW" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(KV_UNITY_TESTS)
     # Tests share their heavy headers (GoogleTest, Qt): parsed once a batch,
-    # a cold build takes half the time. Helpers of one file's anonymous
-    # namespace must then not share a name with another file's.
+    # a cold build takes half the time. Each file keeps its own names in a
+    # namespace named after it (tests/scripts/file-local-names checks), so
+    # files meet in a batch whatever the batches are.
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # GCC takes a batched file for a header and warns of every fixture kept
     # in its file's anonymous namespace.
@@ -120,9 +124,19 @@ function(kv_add_test)
     # A few processes per executable instead of one per test: each process
     # start costs Qt and the sanitizers' set-up, which dominates short tests.
     math(EXPR last "${KV_TEST_SHARDS} - 1")
+    set(rest "")
+    if(T_SLOW)
+      list(JOIN T_SLOW ":" slow)
+      set(rest "--gtest_filter=-${slow}")
+      foreach(filter IN LISTS T_SLOW)
+        add_test(NAME ${T_NAME}/${filter} COMMAND ${T_NAME} "--gtest_filter=${filter}")
+        # Started first, even on a first run that has no times yet.
+        set_tests_properties(${T_NAME}/${filter} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" COST 1000)
+      endforeach()
+    endif()
     foreach(i RANGE ${last})
       set(shard_env ${env} "GTEST_TOTAL_SHARDS=${KV_TEST_SHARDS}" "GTEST_SHARD_INDEX=${i}")
-      add_test(NAME ${T_NAME}/${i} COMMAND ${T_NAME})
+      add_test(NAME ${T_NAME}/${i} COMMAND ${T_NAME} ${rest})
       set_tests_properties(${T_NAME}/${i} PROPERTIES ENVIRONMENT "${shard_env}" LABELS "${labels}")
     endforeach()
   elseif(T_UI)

@@ -10,7 +10,7 @@
 #include "support/RealInput.h"
 
 namespace kv::test {
-namespace {
+namespace InfoDlgTest {
 
 class AboutBoxTest : public ShellFixture {};
 
@@ -55,5 +55,5 @@ TEST_F(AboutBoxTest, EveryLineSpeaksTheUsersLanguage)
     EXPECT_EQ(about.Label16->text(), QStringLiteral("Mail:"));
 }
 
-} // namespace
+} // namespace InfoDlgTest
 } // namespace kv::test

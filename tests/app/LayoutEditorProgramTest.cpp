@@ -43,7 +43,7 @@
 #include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv::test {
-namespace {
+namespace LayoutEditorProgramTest {
 
 class LayoutEditorProgramTest : public ShellFixture {
 protected:
@@ -404,5 +404,5 @@ TEST_F(LayoutEditorProgramTest, ThePaletteAndPartsListComeBackWhereTheArrangemen
     EXPECT_FALSE(setup.PartListCurbs);
 }
 
-} // namespace
+} // namespace LayoutEditorProgramTest
 } // namespace kv::test

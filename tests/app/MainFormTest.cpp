@@ -36,7 +36,7 @@
 #include <QDialog>
 
 namespace kv::test {
-namespace {
+namespace MainFormTest {
 
 using MainFormTest = ShellFixture;
 
@@ -554,5 +554,5 @@ TEST_F(MainFormTest, ShowsTheHomeScreenWithTheEditorMenuHidden)
     EXPECT_TRUE(HomeScreenOf(f)->Button(1)->isVisible());
 }
 
-} // namespace
+} // namespace MainFormTest
 } // namespace kv::test

@@ -26,7 +26,7 @@
 #include "timinghw/TimingSound.h"
 
 namespace kv::test {
-namespace {
+namespace ProgramListsTest {
 
 class ProgramListsTest : public ::testing::Test {
 protected:
@@ -112,5 +112,5 @@ TEST_F(ProgramListsTest, AResetStartsEveryListAfreshAndKeepsTheSectionTable)
     EXPECT_TRUE(DatSections().PlaceholderNames().empty());
 }
 
-} // namespace
+} // namespace ProgramListsTest
 } // namespace kv::test

@@ -59,7 +59,7 @@
 #include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv::test {
-namespace {
+namespace RaceProgramTest {
 
 // The page of a tab widget that holds `control`.
 QWidget* PageOf(QWidget* control, QTabWidget* tabs)
@@ -525,5 +525,5 @@ TEST_F(RaceProgramTest, AKnockOutChampionshipRaceTakesItsPlacesFromTheWins)
     ExpectAnnaAheadOfBert(Championships().Items(1).Races(1));
 }
 
-} // namespace
+} // namespace RaceProgramTest
 } // namespace kv::test

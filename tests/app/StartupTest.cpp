@@ -28,7 +28,7 @@
 #include "wizard/ui/WizardForm.h"
 
 namespace kv::test {
-namespace {
+namespace StartupTest {
 
 using StartupTest = ShellFixture;
 
@@ -325,5 +325,5 @@ TEST_F(StartupTest, KnownScreenSizeTakesItsStoredPlace)
     EXPECT_EQ(program->MainForm().frameGeometry().topLeft(), QPoint(40, 30));
 }
 
-} // namespace
+} // namespace StartupTest
 } // namespace kv::test

@@ -20,7 +20,7 @@
 #include "timinghw/TimingSound.h"
 
 namespace kv::test {
-namespace {
+namespace TimingHwStartupTest {
 
 class TimingHwStartupTest : public ShellFixture {
 protected:
@@ -154,5 +154,5 @@ TEST_F(TimingHwStartupTest, SoundPatternsGetTheirDefaultOnlyWithoutADataFile)
     EXPECT_EQ(AllTimingOutputConfigurations().GetCurrentName(), "Ampel");
 }
 
-} // namespace
+} // namespace TimingHwStartupTest
 } // namespace kv::test

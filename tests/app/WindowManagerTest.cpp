@@ -50,7 +50,7 @@
 #include "timinghw/ui/ManageTimingDlg.h"
 
 namespace kv::test {
-namespace window_manager_test {
+namespace WindowManagerTest {
 
 // The screen Xvfb is started with.
 const QSize kScreen(1600, 1000);
@@ -192,9 +192,6 @@ protected:
 
 class ToolWindowsUnderWmTest : public WindowManagerTest, public ::testing::WithParamInterface<int> {};
 
-} // namespace window_manager_test
-
-using namespace window_manager_test;
 
 // A first edit with the arrangement's defaults (palette and section list at
 // 0,0 and 177,0): both open beside the editor's menu and controls, their
@@ -266,8 +263,6 @@ TEST_F(WindowManagerTest, ThePartsListOpensOnTheScreen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }));
 }
 
-namespace window_manager_test {
-
 // The timing-window layout editor beside its preview: both on the screen,
 // neither over the other, so that the editor's controls (its lists,
 // properties and Close) are not under the preview; then closed.
@@ -289,8 +284,6 @@ void CheckBesideItsPreview(QWidget& e)
     }
     ClickAt(editor.CloseBtn);
 }
-
-} // namespace window_manager_test
 
 TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromTheTimingOptions)
 {
@@ -408,4 +401,5 @@ TEST_F(WindowManagerTest, TheSimpleRaceSetUpShowsItsTitleInFull)
     EXPECT_GE(setup.frameGeometry().width(), TitleBarWidth(setup)) << setup.windowTitle().toStdString();
 }
 
+} // namespace WindowManagerTest
 } // namespace kv::test

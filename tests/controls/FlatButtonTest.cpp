@@ -9,7 +9,7 @@
 #include "controls/ControlsTestSupport.h"
 
 namespace kv {
-namespace {
+namespace FlatButtonTest {
 
 struct LayoutCase {
     const char* name;
@@ -177,5 +177,5 @@ TEST(TmxFlatButton, ZeroModalResultLeavesTheDialogOpen)
     EXPECT_TRUE(dlg.isVisible());
 }
 
-} // namespace
+} // namespace FlatButtonTest
 } // namespace kv

@@ -14,7 +14,7 @@
 #include "controls/FlatGroupBox.h"
 
 namespace kv {
-namespace {
+namespace FlatFrameTest {
 
 enum Role { Bg, Border, Ctrl, Button, Dark, Light, Midlight, Shadow };
 
@@ -183,5 +183,5 @@ TEST(TFlatControl, BorderColorDefaultsToTheButtonShadowOfThePalette)
     EXPECT_EQ(edit.BorderColor(), QColor(Qt::red));
 }
 
-} // namespace
+} // namespace FlatFrameTest
 } // namespace kv

@@ -17,7 +17,7 @@
 #include "support/RealInput.h"
 
 namespace kv {
-namespace {
+namespace FlatListAndComboTest {
 
 TEST(TmxFlatListBox, DisabledFlatListTakesTheButtonFace)
 {
@@ -141,12 +141,6 @@ TEST(TmxFlatCheckBox, ButtonAlignmentPutsTheBoxRight)
     EXPECT_EQ(FlatToggleIndicatorRect(&check, look).right(), 99);
 }
 
-} // namespace
-} // namespace kv
-
-namespace kv {
-namespace {
-
 TEST(TmxFlatGroupBox, StaysHotWhileTheCursorIsOverAChild)
 {
     QWidget window;
@@ -168,5 +162,5 @@ TEST(TmxFlatGroupBox, StaysHotWhileTheCursorIsOverAChild)
     EXPECT_FALSE(child->MouseInControl());
 }
 
-} // namespace
+} // namespace FlatListAndComboTest
 } // namespace kv

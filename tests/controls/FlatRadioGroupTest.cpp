@@ -9,7 +9,7 @@
 #include "controls/ControlsTestSupport.h"
 
 namespace kv {
-namespace {
+namespace FlatRadioGroupTest {
 
 int CheckedCount(const TmxFlatRadioGroup& g)
 {
@@ -151,5 +151,5 @@ TEST(TmxFlatRadioGroup, RefusedModificationKeepsTheChoice)
     EXPECT_FALSE(g->Button(1)->isChecked());
 }
 
-} // namespace
+} // namespace FlatRadioGroupTest
 } // namespace kv

@@ -13,7 +13,7 @@
 #include "controls/ControlsTestSupport.h"
 
 namespace kv {
-namespace {
+namespace FlatSpinEditTest {
 
 std::unique_ptr<TmxFlatFloatSpinEdit> MakeEdit(double min = 0, double max = 100, int decimals = 2)
 {
@@ -433,5 +433,5 @@ TEST_F(FocusFixture, UserChangedOnlyForTheUsersEdits)
     EXPECT_EQ(user.count(), 1);
 }
 
-} // namespace
+} // namespace FlatSpinEditTest
 } // namespace kv

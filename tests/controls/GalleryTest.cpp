@@ -22,7 +22,7 @@
 #include "controls/HemisphereButton.h"
 
 namespace kv {
-namespace {
+namespace GalleryTest {
 
 enum State { Normal, Hot, Focused, Disabled, StateCount };
 const char* const kStateNames[] = {"normal", "hot", "focused", "disabled"};
@@ -334,5 +334,5 @@ TEST_F(GalleryFixture, ZzWritesTheSheetWhenAsked)
     EXPECT_TRUE(sheet.save(path));
 }
 
-} // namespace
+} // namespace GalleryTest
 } // namespace kv

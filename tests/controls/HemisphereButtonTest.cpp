@@ -8,7 +8,7 @@
 #include "controls/ControlsTestSupport.h"
 
 namespace kv {
-namespace {
+namespace HemisphereButtonTest {
 
 // The colour swatch of the style dialogs.
 void MakeSwatch(THemisphereButton& b, QColor face)
@@ -222,5 +222,5 @@ TEST(THemisphereButton, GroupedButtonsAreExclusive)
     EXPECT_FALSE(b[1]->Down());
 }
 
-} // namespace
+} // namespace HemisphereButtonTest
 } // namespace kv

@@ -36,6 +36,8 @@ void TypeCharacter(QChar ch)
 
 } // namespace Win1252InputTest
 
+namespace Win1252InputTest {
+
 TEST(Win1252Input, FlatAndPlainEditsStopAtWhatTheCodePageCannotHold)
 {
     ScriptedResponder ui;
@@ -77,5 +79,7 @@ TEST(Win1252Input, AFullEditRefusesSilently)
     QTest::qWait(50);
     EXPECT_TRUE(ui.Texts().empty());
 }
+
+} // namespace Win1252InputTest
 
 } // namespace kv::test

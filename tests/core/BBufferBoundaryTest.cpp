@@ -8,9 +8,9 @@
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
 
-using namespace kv;
+namespace BBufferBoundaryTest {
 
-namespace {
+using namespace kv;
 
 void WriteMix(TBBuffer& w, int lead)
 {
@@ -34,8 +34,6 @@ void ReadMix(TBBuffer& r, int lead)
     EXPECT_EQ(r.ReadString(), "Sl");
     EXPECT_TRUE(r.AtEnd());
 }
-
-} // namespace
 
 TEST(BBuffer, ValuesAtEveryOffsetAroundTheBlockEdge)
 {
@@ -80,3 +78,5 @@ TEST(BBuffer, TruncatedValueAtTheEndRaises)
         EXPECT_THROW(r.ReadDouble(), EReadError);
     }
 }
+
+} // namespace BBufferBoundaryTest

@@ -10,6 +10,8 @@
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
 
+namespace BBufferTest {
+
 using namespace kv;
 using kv::test::Written;
 using Bytes = std::vector<uint8_t>;
@@ -191,8 +193,6 @@ TEST(BBuffer, MissingFileRaises)
     EXPECT_THROW(w.OpenWrite("/nonexistent/korvane/file"), EInOutError);
 }
 
-namespace {
-
 std::vector<std::string> Names(const test::TempDir& dir)
 {
     std::vector<std::string> names;
@@ -201,8 +201,6 @@ std::vector<std::string> Names(const test::TempDir& dir)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-} // namespace
 
 TEST(BBuffer, FifoAndFolderAreRefusedWithoutWaiting)
 {
@@ -276,3 +274,5 @@ TEST(BBuffer, WhatStandsAtTheTemporaryNameIsReplacedNotWrittenThrough)
     EXPECT_EQ(ReadFileBytes(name), Bytes{2});
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.bin", "elsewhere.bin"}));
 }
+
+} // namespace BBufferTest

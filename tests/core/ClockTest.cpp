@@ -4,6 +4,8 @@
 
 #include "support/ManualClock.h"
 
+namespace ClockTest {
+
 using namespace kv;
 
 TEST(Clock, DateValuesAndDayNumbers)
@@ -28,3 +30,5 @@ TEST(Clock, TheTimeBaseReadsTheManualClockItOwns)
     EXPECT_NEAR(time.base.WallNow(), 100.25 + 1500.0 / 86400000.0, 1e-12);
     EXPECT_EQ(&time.base.Clock(), static_cast<const IClock*>(&time.clock));
 }
+
+} // namespace ClockTest

@@ -4,6 +4,8 @@
 
 #include "core/Errors.h"
 
+namespace CollectionsTest {
+
 using namespace kv;
 
 TEST(TSimpleByteCollection, EmptyContainsNothingNotEvenZero)
@@ -82,3 +84,5 @@ TEST(TGenericDynamicArray, IsOneBasedAndChecked)
     EXPECT_EQ(list.Count(), 0);
     EXPECT_THROW(list.Get(1), ERangeError);
 }
+
+} // namespace CollectionsTest

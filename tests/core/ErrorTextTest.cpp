@@ -8,7 +8,7 @@
 #include "support/TestTexts.h"
 
 namespace kv::test {
-namespace {
+namespace ErrorTextTest {
 
 TEST(ErrorText, TheKeysTextInTheCurrentLanguageWithItsArguments)
 {
@@ -34,5 +34,5 @@ TEST(ErrorText, ArgumentMarksWithoutAnArgumentStay)
     EXPECT_EQ(FillArguments("%%1", {"x"}), "%x");
 }
 
-} // namespace
+} // namespace ErrorTextTest
 } // namespace kv::test

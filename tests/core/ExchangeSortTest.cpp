@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace ExchangeSortTest {
+
 using namespace kv;
 
 TEST(ExchangeSort, GivesTheExactSequenceOfExchanges)
@@ -60,8 +62,6 @@ TEST(ExchangeSort, PermutationMatchesExchangesOneByOne)
     }
 }
 
-namespace {
-
 // The exchange sort applied literally: where each entry ends up.
 template <typename Key>
 std::vector<int32_t> LiteralOrder(std::vector<Key> keys)
@@ -84,8 +84,6 @@ std::vector<int32_t> Fast(const std::vector<Key>& keys)
 {
     return FastExchangeSortOrder(keys.data(), static_cast<int32_t>(keys.size()));
 }
-
-} // namespace
 
 // Equal keys come out neither in their first order nor reversed: two laps
 // A, B of 5 s before a 3 s lap end B, A, while A, B, C of 5 s after the
@@ -139,3 +137,5 @@ TEST(FastExchangeSortOrder, EqualsTheLiteralSortOnManyInputsWithManyTies)
         k = (int64_t{1} << 40) * static_cast<int64_t>(rng() % 4);
     EXPECT_EQ(Fast(wide), LiteralOrder(wide));
 }
+
+} // namespace ExchangeSortTest

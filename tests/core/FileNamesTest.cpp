@@ -6,6 +6,8 @@
 
 #include "core/TextLists.h"
 
+namespace FileNamesTest {
+
 using namespace kv;
 
 TEST(FileNames, SlashesBecomeUnderscores)
@@ -61,4 +63,6 @@ TEST(TextLists, IndexOfTextIsExactAndFallsBackToTheFirstEntry)
     EXPECT_EQ(IndexOfText(fonts, "Courier"), 0);
     EXPECT_EQ(IndexOfText({}, "x"), 0);
 }
+
+} // namespace FileNamesTest
 

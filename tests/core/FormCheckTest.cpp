@@ -11,7 +11,7 @@
 #include "support/ScriptedResponder.h"
 
 namespace kv {
-namespace {
+namespace FormCheckTest {
 
 TEST(FormCheck, ARefusalSaysWhyAndPutsTheFocusOnTheControlAPassSaysNothing)
 {
@@ -41,5 +41,5 @@ TEST(FormCheck, ARefusalSaysWhyAndPutsTheFocusOnTheControlAPassSaysNothing)
     QTRY_VERIFY(second->hasFocus());
 }
 
-} // namespace
+} // namespace FormCheckTest
 } // namespace kv

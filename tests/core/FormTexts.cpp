@@ -6,7 +6,7 @@
 
 namespace kv::test {
 
-namespace {
+namespace FormTexts {
 
 constexpr TestText kTexts[] = {
     {"GlobalMessageDialog", "Yes", "Ja", "Yes"},
@@ -55,7 +55,7 @@ void Ensure(TGMA& gma, const TestText& t)
         AddText(gma, t);
 }
 
-} // namespace
+} // namespace FormTexts
 
 void PrepareFormTexts()
 {
@@ -65,8 +65,8 @@ void PrepareFormTexts()
         gma.SetCurrentLanguage(1);
         gma.SetDefaultLanguage(1);
     }
-    for (const TestText& t : kTexts)
-        Ensure(gma, t);
+    for (const TestText& t : FormTexts::kTexts)
+        FormTexts::Ensure(gma, t);
 }
 
 } // namespace kv::test

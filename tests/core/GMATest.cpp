@@ -12,7 +12,7 @@
 #include "support/TestTexts.h"
 
 namespace kv {
-namespace {
+namespace GMATest {
 
 // Two languages and a "Main" group with a key that occurs twice.
 TGMA MakeTable()
@@ -246,5 +246,5 @@ TEST(TGMAUnits, TankOfHundredLitresShowsAsTwentySixGallonsAndBack)
     EXPECT_EQ(RoundHalfEven(gma.VolumeFromDisplay(26.0f)), 98);
 }
 
-} // namespace
+} // namespace GMATest
 } // namespace kv

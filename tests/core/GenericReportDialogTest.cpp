@@ -30,7 +30,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace GenericReportDialogTest {
 
 std::string ReadText(const std::string& name)
 {
@@ -431,5 +431,5 @@ TEST_F(GenericReportDialogTest, LanguageSwitchRecaptionsTheOpenDialog)
     GMA().SetCurrentLanguage(1);
 }
 
-} // namespace
+} // namespace GenericReportDialogTest
 } // namespace kv

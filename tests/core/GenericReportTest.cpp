@@ -12,7 +12,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace GenericReportTest {
 
 // Fixed metrics: every text is `lineHeight` high and 10 pixels per character wide.
 class RecordingCanvas final : public TBlankCanvas {
@@ -470,5 +470,5 @@ TEST_F(GenericReportTest, EmptyReportHasNoPages)
     EXPECT_EQ(r.RenderPages(pages, kPageH, kPageW, kBorder), 0);
 }
 
-} // namespace
+} // namespace GenericReportTest
 } // namespace kv

@@ -17,7 +17,7 @@
 #include "support/RealInput.h"
 
 namespace kv {
-namespace {
+namespace GlobalMessageDialogTest {
 
 // Records help requests instead of opening help.
 class RecordingHelp final : public IHelp {
@@ -244,5 +244,5 @@ TEST_F(GlobalMessageDialogTest, CheckBoxIsShownUncheckedOnRequest)
     EXPECT_EQ(box.height(), 82);
 }
 
-} // namespace
+} // namespace GlobalMessageDialogTest
 } // namespace kv

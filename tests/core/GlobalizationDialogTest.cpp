@@ -22,7 +22,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace GlobalizationDialogTest {
 
 class GlobalizationDialogTest : public ::testing::Test {
 protected:
@@ -164,5 +164,5 @@ TEST_F(GlobalizationDialogTest, TabWalksTheDialogAsItIsDrawn)
     EXPECT_EQ(test::TabWalk(&dlg, expected.size() - 1), expected);
 }
 
-} // namespace
+} // namespace GlobalizationDialogTest
 } // namespace kv

@@ -15,7 +15,7 @@
 #include "support/ScriptedResponder.h"
 
 namespace kv::test {
-namespace {
+namespace GuardedCallTest {
 
 // A dialog with one button whose handler throws the error given.
 struct ThrowingDialog {
@@ -128,5 +128,5 @@ TEST(GuardedEntries, ModalRunsGoThroughTheRunnerInPlace)
     EXPECT_EQ(seen, std::vector<QDialog*>{&dialog});
 }
 
-} // namespace
+} // namespace GuardedCallTest
 } // namespace kv::test

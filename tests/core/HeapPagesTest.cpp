@@ -47,6 +47,8 @@ bool KernelOffersLargePages()
 } // namespace
 } // namespace HeapPagesTest
 
+namespace HeapPagesTest {
+
 TEST(HeapPages, BlocksOfEverySizeAreSeparateWritableAndAligned)
 {
     TBulkHeap heap;
@@ -117,5 +119,7 @@ TEST(HeapPages, ContainersOverTheBulkAllocatorHoldTheirValues)
     for (int32_t i = 0; i < 100000; ++i)
         ASSERT_EQ(copy[static_cast<size_t>(i)], i * 3);
 }
+
+} // namespace HeapPagesTest
 
 } // namespace kv

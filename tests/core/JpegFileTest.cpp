@@ -14,7 +14,7 @@
 #include "support/TestJpeg.h"
 
 namespace kv::test {
-namespace {
+namespace JpegFileTest {
 
 bool Near(TColor c, int r, int g, int b)
 {
@@ -210,5 +210,5 @@ TEST(JpegFile, APictureCutShortIsRefused)
     }
 }
 
-} // namespace
+} // namespace JpegFileTest
 } // namespace kv::test

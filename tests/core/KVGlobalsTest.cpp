@@ -10,7 +10,7 @@
 #include "support/TestTexts.h"
 
 namespace kv {
-namespace {
+namespace KVGlobalsTest {
 
 // Only the messages the settings take their texts from.
 TGMA MakeGlobalsTable()
@@ -218,5 +218,5 @@ TEST(KVGlobals, BuiltInCatalogueHoldsEveryTextTheSettingsUse)
     EXPECT_TRUE(ui.plainErrors.empty());
 }
 
-} // namespace
+} // namespace KVGlobalsTest
 } // namespace kv

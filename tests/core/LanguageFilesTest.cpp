@@ -15,7 +15,7 @@
 #include "support/TestTexts.h"
 
 namespace kv {
-namespace {
+namespace LanguageFilesTest {
 
 // German and English, group "A" with three messages and "B" with two.
 TGMA MakeMessageTable()
@@ -333,5 +333,5 @@ TEST(LanguageFile, BuiltInCatalogueSurvivesExportAndLoad)
     }
 }
 
-} // namespace
+} // namespace LanguageFilesTest
 } // namespace kv

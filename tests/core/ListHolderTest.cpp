@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace kv {
-namespace {
+namespace ListHolderTest {
 
 // Counts the lists alive, to see the old ones go before the new are made.
 struct CountedLists {
@@ -31,5 +31,5 @@ TEST(ListHolderDeathTest, AGetterBeforeTheResetStopsWithTheResetsName)
     EXPECT_DEATH(holder.Get(), "used before ResetCountedLists");
 }
 
-} // namespace
+} // namespace ListHolderTest
 } // namespace kv

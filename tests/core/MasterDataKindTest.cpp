@@ -5,7 +5,7 @@
 #include <array>
 
 namespace kv {
-namespace {
+namespace MasterDataKindTest {
 
 TEST(MasterDataKindTest, MaterialFieldPicksTheFieldOfEachKindAndRefusesOthers)
 {
@@ -20,5 +20,5 @@ TEST(MasterDataKindTest, MaterialFieldPicksTheFieldOfEachKindAndRefusesOthers)
     EXPECT_THROW(pick(static_cast<TMasterDataKind>(kMasterDataKindCount)), ERangeError);
 }
 
-} // namespace
+} // namespace MasterDataKindTest
 } // namespace kv

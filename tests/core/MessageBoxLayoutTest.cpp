@@ -7,7 +7,7 @@
 #include "core/UserInterface.h"
 
 namespace kv {
-namespace {
+namespace MessageBoxLayoutTest {
 
 TEST(MessageBoxLayout, YesNoCancelHelpSitSideBySide)
 {
@@ -78,5 +78,5 @@ TEST(MessageBoxLayout, ButtonsStayBelowATallText)
     }
 }
 
-} // namespace
+} // namespace MessageBoxLayoutTest
 } // namespace kv

@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
-using namespace kv;
+namespace MessageCatalogueTest {
 
-namespace {
+using namespace kv;
 
 constexpr int kGerman = 0;
 constexpr int kEnglish = 1;
@@ -42,8 +42,6 @@ protected:
 
     TGMA gma;
 };
-
-} // namespace
 
 TEST_F(MessageCatalogueTest, HasTwoLanguagesEightyGroupsAnd936Messages)
 {
@@ -293,3 +291,5 @@ TEST_F(MessageCatalogueTest, FetchesNeverReturnAnotherMessagesText)
     }
     EXPECT_TRUE(responder.plainErrors.empty());
 }
+
+} // namespace MessageCatalogueTest

@@ -14,7 +14,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace MessageStartupTest {
 
 void WriteFrenchFile(const test::TempDir& dir)
 {
@@ -81,5 +81,5 @@ TEST(MessageStartup, ProgramTableReportsFilesThatCannotBeLoaded)
         unsetenv("LC_ALL");
 }
 
-} // namespace
+} // namespace MessageStartupTest
 } // namespace kv

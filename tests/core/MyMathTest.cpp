@@ -8,6 +8,8 @@
 
 #include "core/Errors.h"
 
+namespace MyMathTest {
+
 using namespace kv;
 
 TEST(MyMath, MapsRanges)
@@ -313,3 +315,5 @@ TEST(MyMath, FeetAndInchesTexts)
     for (auto [mm, text] : inches)
         EXPECT_EQ(MmToInchesText(mm), text) << mm;
 }
+
+} // namespace MyMathTest

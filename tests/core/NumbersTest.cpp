@@ -5,6 +5,8 @@
 #include <clocale>
 #include <limits>
 
+namespace NumbersTest {
+
 using namespace kv;
 
 TEST(Numbers, RoundsHalfToEven)
@@ -47,3 +49,5 @@ TEST(Numbers, TextIgnoresTheProcessLocale)
     EXPECT_EQ(IntToText(-17), "-17");
     std::setlocale(LC_ALL, saved.c_str());
 }
+
+} // namespace NumbersTest

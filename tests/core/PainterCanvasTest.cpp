@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PainterCanvasTest {
+
 using namespace kv;
 
 TEST(TPainterCanvas, TheNotModeInvertsOnAnImage)
@@ -57,3 +59,5 @@ TEST(TPainterCanvas, AFontCanBeSizedInPixels)
     canvas.SetFont(font);
     EXPECT_EQ(painter.font().pixelSize(), 41);
 }
+
+} // namespace PainterCanvasTest

@@ -7,9 +7,9 @@
 #include "core/Errors.h"
 #include "core/MyMath.h"
 
-using namespace kv;
+namespace PixelImageTest {
 
-namespace {
+using namespace kv;
 
 constexpr TColor kBlack = 0x000000;
 constexpr TColor kWhite = 0xFFFFFF;
@@ -22,8 +22,6 @@ int CountPixels(const TPixelImage& image, TColor color)
             n += image.Pixel(x, y) == color;
     return n;
 }
-
-} // namespace
 
 TEST(TPixelImage, StoresPixelsWithoutThePaletteFlag)
 {
@@ -202,3 +200,5 @@ TEST(PixelRoutines, TintBitmapTurnsGreyIntoBrightness)
     // level 128: red 128 from HSVToRGB, average 42, shifted by Round(86 * 1.5) = 129
     EXPECT_EQ(target.Pixel(2, 0), 0x8181FFu);
 }
+
+} // namespace PixelImageTest

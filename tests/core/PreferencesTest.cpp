@@ -8,7 +8,7 @@
 #include "core/GMA.h"
 
 namespace kv {
-namespace {
+namespace PreferencesTest {
 
 constexpr int kFrench = 12;
 
@@ -174,5 +174,5 @@ TEST(Preferences, SystemLanguageTakesLcAllThenLcMessagesThenLang)
     EXPECT_EQ(SystemLanguageId(), 0);
 }
 
-} // namespace
+} // namespace PreferencesTest
 } // namespace kv

@@ -14,7 +14,7 @@
 #include "core/Preferences.h"
 
 namespace kv {
-namespace {
+namespace QtTranslationsTest {
 
 class QtTranslationsTest : public ::testing::Test {
 protected:
@@ -64,5 +64,5 @@ TEST(QtTranslationCodes, LanguageIdsOfTheLanguageFilesGiveTheirCodes)
     EXPECT_EQ(LanguageCodeOfId(200), "");
 }
 
-} // namespace
+} // namespace QtTranslationsTest
 } // namespace kv

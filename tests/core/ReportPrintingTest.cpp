@@ -20,7 +20,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace ReportPrintingTest {
 
 int PdfPageCount(const QString& fileName)
 {
@@ -260,5 +260,5 @@ TEST(FontNames, InstalledFontsPlusAMissingReportFont)
     }
 }
 
-} // namespace
+} // namespace ReportPrintingTest
 } // namespace kv

@@ -6,9 +6,9 @@
 #include "core/MyMath.h"
 #include "support/ManualClock.h"
 
-using namespace kv;
+namespace TimeBaseTest {
 
-namespace {
+using namespace kv;
 
 constexpr double kMsInDays = 1.0 / 86400000.0;
 
@@ -19,8 +19,6 @@ protected:
     test::ManualClock& m_clock = time.clock;
     TTimeBase& m_base = time.base;
 };
-
-} // namespace
 
 TEST(TimeArithmetic, MsBetween)
 {
@@ -136,3 +134,5 @@ TEST(TimeOfDay, WaitMsOnTheSystemClock)
     TTimeBase base;
     EXPECT_GE(base.WaitMs(3, {}), 3);
 }
+
+} // namespace TimeBaseTest

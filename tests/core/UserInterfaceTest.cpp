@@ -5,7 +5,7 @@
 #include "support/ScriptedResponder.h"
 
 namespace kv {
-namespace {
+namespace UserInterfaceTest {
 
 // The path every domain question takes: the installed sink answers.
 TEST(UserInterface, DomainQuestionsReachTheInstalledSink)
@@ -29,5 +29,5 @@ TEST(UserInterface, WithoutASinkQuestionsAnswerCancel)
     EXPECT_NE(ShowMessage("Delete ?", TMsgDlgType::Confirmation, MsgButtons::YesNo), ModalResult::Yes);
 }
 
-} // namespace
+} // namespace UserInterfaceTest
 } // namespace kv

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Win1252Test {
+
 using namespace kv;
 
 TEST(Win1252, ConvertsBothWays)
@@ -123,3 +125,5 @@ TEST(Win1252, FitsOnlyWhatTheCodePageHolds)
     for (const auto& c : cases)
         EXPECT_EQ(FitsWin1252(c.text), c.fits) << c.text;
 }
+
+} // namespace Win1252Test

@@ -43,10 +43,10 @@
 #include "support/TempDir.h"
 #include "timinghw/WhenModalOpens.h"
 
+namespace EditTrackTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 class EditTrackTest : public ::testing::Test {
 protected:
@@ -98,8 +98,6 @@ protected:
 };
 
 class EditTrackLayoutTest : public EditTrackTest, public ::testing::WithParamInterface<int> {};
-
-} // namespace
 
 TEST_P(EditTrackLayoutTest, CaptionsInFullCollapsedAndExpanded)
 {
@@ -453,3 +451,5 @@ TEST_F(EditTrackTest, BatchExportWritesLibrariesPicturesAndTheIndex)
                                                      + GMA().GetMessage("Main", "Record"));
     EXPECT_NE(text.find("\r\nClub/Home\t2\t"), std::string::npos);
 }
+
+} // namespace EditTrackTest

@@ -34,7 +34,7 @@
 #include "support/TempDir.h"
 
 namespace kv::test {
-namespace {
+namespace ManageTrackSystemsDialogTest {
 
 class CatalogueDialogTest : public FormTest {
 protected:
@@ -408,5 +408,5 @@ TEST_F(CatalogueDialogTest, SectionsAvailableOpensTheOwnedCounts)
     EXPECT_EQ(shown, std::vector<std::string>{"kv::TManageSectionCountDialog"});
 }
 
-} // namespace
+} // namespace ManageTrackSystemsDialogTest
 } // namespace kv::test

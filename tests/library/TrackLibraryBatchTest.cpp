@@ -20,7 +20,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace TrackLibraryBatchTest {
 
 class TrackLibraryBatchTest : public test::ModelTest {
 protected:
@@ -228,5 +228,5 @@ TEST_F(TrackFilterTest, LanesSystemAndCategory)
     EXPECT_EQ(FilterTracks(tracks, f), std::vector<int32_t>{2});
 }
 
-} // namespace
+} // namespace TrackLibraryBatchTest
 } // namespace kv

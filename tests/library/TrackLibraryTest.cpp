@@ -18,7 +18,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace TrackLibraryTest {
 
 using test::ByteBuilder;
 
@@ -499,5 +499,5 @@ TEST_F(TrackLibraryTest, TrackCountOutsideOneTo250IsRefused)
     }
 }
 
-} // namespace
+} // namespace TrackLibraryTest
 } // namespace kv

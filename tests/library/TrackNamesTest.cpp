@@ -10,7 +10,7 @@
 #include "support/ScriptedResponder.h"
 
 namespace kv {
-namespace {
+namespace TrackNamesTest {
 
 // The default track, then "Oval" (2) and "Eight" (3).
 class TrackNamesTest : public ::testing::Test {
@@ -78,5 +78,5 @@ TEST_F(TrackNamesTest, AnAddIsRefusedForAControlCharacterFirstThenForATakenName)
     EXPECT_EQ(tracks.Count(), 4);
 }
 
-} // namespace
+} // namespace TrackNamesTest
 } // namespace kv

@@ -18,7 +18,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace TrackSystemEditorTest {
 
 using test::ScriptedResponder;
 
@@ -746,5 +746,5 @@ TEST_F(EditorTest, ReportHasItsHeaderAndColumnsAndOneRowPerKind)
     EXPECT_EQ(report.Column(13).CellText(2), M("LapTableInfoDlg", "Yes"));
 }
 
-} // namespace
+} // namespace TrackSystemEditorTest
 } // namespace kv

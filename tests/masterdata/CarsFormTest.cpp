@@ -12,7 +12,7 @@
 #include "masterdata/ui/ManageCarsDlg.h"
 
 namespace kv::test {
-namespace {
+namespace CarsFormTest {
 
 class CarsForm : public FormTest {
 protected:
@@ -256,5 +256,5 @@ TEST_F(CarsForm, CarTypesWithoutACloseBoxStoreOnEveryWayOut)
     EXPECT_EQ(CarTypes().FindByName("Grand Touring"), 1);
 }
 
-} // namespace
+} // namespace CarsFormTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "support/RealInput.h"
 
 namespace kv::test {
-namespace {
+namespace CategoriesUsageTest {
 
 class CategoriesForm : public FormTest {
 protected:
@@ -193,5 +193,5 @@ TEST_F(UsageForm, HelpShowsItsTopic)
     EXPECT_EQ(responder.helpShown, (std::vector<int>{21090}));
 }
 
-} // namespace
+} // namespace CategoriesUsageTest
 } // namespace kv::test

@@ -6,9 +6,9 @@
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataTestSupport.h"
 
-using namespace kv;
+namespace FixUpsTest {
 
-namespace {
+using namespace kv;
 
 class FixUpsTest : public ::testing::Test {
 protected:
@@ -56,8 +56,6 @@ std::vector<std::string> Names(TDrivers& d)
     d.FillStrings(v);
     return v;
 }
-
-} // namespace
 
 TEST_F(FixUpsTest, SortReportsEachExchangeToTracksThenLaneConfigsBeforeTheTableChanges)
 {
@@ -222,3 +220,5 @@ TEST_F(FixUpsTest, ARenameThatMovesAReferencedRecordKeepsTheReference)
     EXPECT_EQ(md.TimingLaneConfigs().Items(1).Driver, 3);
     EXPECT_EQ(router.refs[0], (std::vector<uint8_t>{3, 1, 2}));
 }
+
+} // namespace FixUpsTest

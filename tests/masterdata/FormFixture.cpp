@@ -18,7 +18,7 @@
 
 namespace kv::test {
 
-namespace {
+namespace FormFixture {
 
 // Place rectangles (x, y, width, height) on the 178 x 385 car picture.
 constexpr int kPlaceBoxes[18][4] = {
@@ -37,24 +37,24 @@ std::function<std::unique_ptr<QDialog>()> Maker()
         return [] { return std::make_unique<T>(); };
 }
 
-} // namespace
+} // namespace FormFixture
 
 const std::vector<FormCase>& MasterDataForms()
 {
     static const std::vector<FormCase> forms = {
-        {"Drivers", Maker<TManageDriversDlg>(), "Main", "Drivers"},
-        {"Voltages", Maker<TManageVoltageDlg>(), "Main", "Voltages"},
-        {"Tyres", Maker<TManageTyresDlg>(), "FastLapsDlg", "Tyres"},
-        {"Controllers", Maker<TManageControllersDlg>(), "Main", "Controllers"},
-        {"Gears", Maker<TManageGearsDlg>(), "Main", "GearRatios"},
-        {"Cars", Maker<TManageCarsDlg>(), "Main", "Cars"},
-        {"CarTypes", Maker<TManageCarTypesDlg>(), "Main", "CarTypes"},
-        {"Parts", Maker<TManagePartsDlg>(), "Main", "SpareParts"},
-        {"Magnets", Maker<TManageMagnetsDlg>(), "Main", "Magnets"},
-        {"Weights", Maker<TManageWeightsDlg>(), "Main", "TrimWeights"},
-        {"Categories", Maker<TManageCategoriesDialog>(), "ManageCategoriesDialog", "Categories"},
-        {"Usage", Maker<TBasicDataUsageDialog>(), "BasicDataUsageDialog", "BasicDataUsage"},
-        {"List", Maker<TManageListDialog>(), "ManageCarsDlg", "List"},
+        {"Drivers", FormFixture::Maker<TManageDriversDlg>(), "Main", "Drivers"},
+        {"Voltages", FormFixture::Maker<TManageVoltageDlg>(), "Main", "Voltages"},
+        {"Tyres", FormFixture::Maker<TManageTyresDlg>(), "FastLapsDlg", "Tyres"},
+        {"Controllers", FormFixture::Maker<TManageControllersDlg>(), "Main", "Controllers"},
+        {"Gears", FormFixture::Maker<TManageGearsDlg>(), "Main", "GearRatios"},
+        {"Cars", FormFixture::Maker<TManageCarsDlg>(), "Main", "Cars"},
+        {"CarTypes", FormFixture::Maker<TManageCarTypesDlg>(), "Main", "CarTypes"},
+        {"Parts", FormFixture::Maker<TManagePartsDlg>(), "Main", "SpareParts"},
+        {"Magnets", FormFixture::Maker<TManageMagnetsDlg>(), "Main", "Magnets"},
+        {"Weights", FormFixture::Maker<TManageWeightsDlg>(), "Main", "TrimWeights"},
+        {"Categories", FormFixture::Maker<TManageCategoriesDialog>(), "ManageCategoriesDialog", "Categories"},
+        {"Usage", FormFixture::Maker<TBasicDataUsageDialog>(), "BasicDataUsageDialog", "BasicDataUsage"},
+        {"List", FormFixture::Maker<TManageListDialog>(), "ManageCarsDlg", "List"},
     };
     return forms;
 }
@@ -81,7 +81,7 @@ const GreyPlacePictures& GreyCarPictures()
 
 QRect GreyPlacePictures::PlaceRect(int place) const
 {
-    const int* b = kPlaceBoxes[place - 1];
+    const int* b = FormFixture::kPlaceBoxes[place - 1];
     return QRect(b[0], b[1], b[2], b[3]);
 }
 

@@ -30,7 +30,7 @@
 #include "support/RealInput.h"
 
 namespace kv::test {
-namespace {
+namespace FormInputTest {
 
 constexpr int kClickedPlace = 5;
 
@@ -478,5 +478,5 @@ TEST_F(FormInput, ATypedVoltageIsStoredAsTyped)
     EXPECT_NE(Voltages().FindByValue(12.75f), 0);
 }
 
-} // namespace
+} // namespace FormInputTest
 } // namespace kv::test

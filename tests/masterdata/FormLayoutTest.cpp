@@ -17,7 +17,7 @@
 #include "masterdata/ui/ManageCarsDlg.h"
 
 namespace kv::test {
-namespace {
+namespace FormLayoutTest {
 
 struct LayoutCase {
     int language;
@@ -79,5 +79,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormLayout, ::testing::ValuesIn(AllCases()), [](
     return std::string(info.param.form->name) + (info.param.language == kGerman ? "German" : "English");
 });
 
-} // namespace
+} // namespace FormLayoutTest
 } // namespace kv::test

@@ -2,19 +2,19 @@
 
 namespace kv::test {
 
-namespace {
+namespace MasterDataTestSupport {
 std::string KindName(TMasterDataKind kind)
 {
     static const char* names[] = {"Driver", "Car", "Magnet", "Weight", "Voltage", "Tyre", "Controller", "Gear"};
     return names[static_cast<int>(kind)];
 }
-} // namespace
+} // namespace MasterDataTestSupport
 
 void RecordingRouter::DeleteIndex(TMasterDataKind kind, int index)
 {
     if (onCall)
         onCall();
-    log.push_back("delete " + KindName(kind) + " " + std::to_string(index));
+    log.push_back("delete " + MasterDataTestSupport::KindName(kind) + " " + std::to_string(index));
     for (uint8_t& v : refs[static_cast<int>(kind)]) {
         if (v == index)
             v = 0;
@@ -27,7 +27,7 @@ void RecordingRouter::ExchangeIndex(TMasterDataKind kind, int a, int b)
 {
     if (onCall)
         onCall();
-    log.push_back("exchange " + KindName(kind) + " " + std::to_string(a) + " " + std::to_string(b));
+    log.push_back("exchange " + MasterDataTestSupport::KindName(kind) + " " + std::to_string(a) + " " + std::to_string(b));
     for (uint8_t& v : refs[static_cast<int>(kind)]) {
         if (v == a)
             v = static_cast<uint8_t>(b);
@@ -40,7 +40,7 @@ void RecordingRouter::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& n
 {
     if (onCall)
         onCall();
-    log.push_back("map " + KindName(kind));
+    log.push_back("map " + MasterDataTestSupport::KindName(kind));
     for (uint8_t& v : refs[static_cast<int>(kind)])
         v = newIndexOf[v];
 }

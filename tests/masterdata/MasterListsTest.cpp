@@ -7,10 +7,10 @@
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataTestSupport.h"
 
+namespace MasterListsTest {
+
 using namespace kv;
 using kv::test::ScriptedResponder;
-
-namespace {
 
 class MasterListsTest : public ::testing::Test {
 protected:
@@ -43,8 +43,6 @@ protected:
 };
 
 std::string Num(int k) { return "N" + std::to_string(1000 + k); }
-
-} // namespace
 
 TEST_F(MasterListsTest, FullTablesRefuseWithNoAddRecordsBeforeAnyOtherCheck)
 {
@@ -380,3 +378,5 @@ TEST_F(MasterListsTest, FillStringsListsRecordsWithoutEntryZero)
     md.Gears().FillStrings(items);
     EXPECT_EQ(items, (std::vector<std::string>{"keep", "A  10:30", "B  9:27"}));
 }
+
+} // namespace MasterListsTest

@@ -20,7 +20,7 @@
 #include "masterdata/ui/MaterialDialogs.h"
 
 namespace kv::test {
-namespace {
+namespace MaterialFormsTest {
 
 class DriversForm : public FormTest {
 protected:
@@ -570,5 +570,5 @@ TEST_F(FormTest, GearChecksPrimaryThenSecondaryTeeth)
     EXPECT_EQ(g.Secondary, 42);
 }
 
-} // namespace
+} // namespace MaterialFormsTest
 } // namespace kv::test

@@ -3,9 +3,9 @@
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataTestSupport.h"
 
-using namespace kv;
+namespace PartsCategoriesTest {
 
-namespace {
+using namespace kv;
 
 class PartsCategoriesTest : public ::testing::Test {
 protected:
@@ -21,8 +21,6 @@ protected:
     test::RecordingRouter router;
     TMasterData md;
 };
-
-} // namespace
 
 TEST_F(PartsCategoriesTest, PartsAreUnsortedAndMayRepeatAndEmpty)
 {
@@ -117,3 +115,5 @@ TEST_F(PartsCategoriesTest, BasicDataUsage)
     EXPECT_FALSE(u.GetCarsUsed());
     EXPECT_FALSE(u.DriversUsed); // left as it was
 }
+
+} // namespace PartsCategoriesTest

@@ -10,7 +10,7 @@
 #include "masterdata/ui/ManagePartsDlg.h"
 
 namespace kv::test {
-namespace {
+namespace PartsFormTest {
 
 class PartsForm : public FormTest {
 protected:
@@ -177,5 +177,5 @@ TEST_F(PartsForm, EscStoresAndClosesForThereIsNoCloseBox)
     EXPECT_EQ(Parts().Items(1).Designation, "Braids");
 }
 
-} // namespace
+} // namespace PartsFormTest
 } // namespace kv::test

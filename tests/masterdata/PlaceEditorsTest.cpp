@@ -17,7 +17,7 @@
 #include "masterdata/ui/PlaceEditors.h"
 
 namespace kv::test {
-namespace {
+namespace PlaceEditorsTest {
 
 // The colour a grey place of the test picture takes in a hue.
 QRgb TintedGrey(int32_t hue)
@@ -265,5 +265,5 @@ TEST(PlaceHue, RunsFromRedToTheEndOfTheScale)
     EXPECT_EQ(PlaceHue(250, 250), 255);
 }
 
-} // namespace
+} // namespace PlaceEditorsTest
 } // namespace kv::test

@@ -7,7 +7,7 @@
 #include "masterdata/PlaceValues.h"
 
 namespace kv::test {
-namespace {
+namespace PlaceValuesTest {
 
 struct TPlaceValueCase {
     const char* typed;
@@ -70,5 +70,5 @@ TEST(PlaceValues, ASetUpTakesPlacesOnItsScaleOnly)
     EXPECT_EQ(weights.Items(1).Values[0], 0);
 }
 
-} // namespace
+} // namespace PlaceValuesTest
 } // namespace kv::test

@@ -10,7 +10,7 @@
 #include "masterdata/MasterDataTestSupport.h"
 
 namespace kv::test {
-namespace {
+namespace ReportsTest {
 
 // Tracks "Oval" and "Kurs" hold their records with driver 2, "Berg" with driver 1.
 class FakeTrackRecords final : public ITrackRecordLookup {
@@ -163,5 +163,5 @@ TEST(MileageEntry, RefusesNoNumberNegativeAndTooLargeAndKeepsTheValue)
     EXPECT_EQ(metres, 4023);
 }
 
-} // namespace
+} // namespace ReportsTest
 } // namespace kv::test

@@ -6,11 +6,11 @@
 #include "masterdata/MasterDataTestSupport.h"
 #include "support/ByteBuilder.h"
 
+namespace SectionsTest {
+
 using namespace kv;
 using Bytes = std::vector<uint8_t>;
 using kv::test::ByteBuilder;
-
-namespace {
 
 // The 18 place bytes of a magnet or weight, the first ones given.
 std::vector<uint8_t> Places(std::initializer_list<uint8_t> first)
@@ -54,8 +54,6 @@ protected:
     test::RecordingRouter router;
     TMasterData md;
 };
-
-} // namespace
 
 TEST_F(SectionsTest, EverySectionReadsAndWritesItsLayoutByteForByte)
 {
@@ -200,3 +198,5 @@ TEST_F(SectionsTest, AFreshSetLoadedInFileOrderSwapsInWhole)
     EXPECT_EQ(md.TimingLaneConfigs().Items(1).Driver, 1);
     EXPECT_TRUE(md.TimingLaneConfigs().Items(1).UseDriver);
 }
+
+} // namespace SectionsTest

@@ -6,9 +6,9 @@
 #include "core/MessageCatalogue.h"
 #include "model/TrackSystems.h"
 
-using namespace kv;
+namespace DefaultTrackSystemsTest {
 
-namespace {
+using namespace kv;
 
 class DefaultTrackSystemsTest : public test::ModelTest {
 protected:
@@ -25,8 +25,6 @@ protected:
         return static_cast<int>(all.size());
     }
 };
-
-} // namespace
 
 TEST_F(DefaultTrackSystemsTest, ThreeSystemsWithTheirKindsAndSets)
 {
@@ -196,3 +194,5 @@ TEST_F(DefaultTrackSystemsTest, NamesInBothBuiltInLanguages)
     EXPECT_EQ(english.GetSystem(0)->FindSectionById(9)->Name, "Curve 1/30°");
     EXPECT_TRUE(ui.plainErrors.empty());  // every text the build asks for exists
 }
+
+} // namespace DefaultTrackSystemsTest

@@ -7,7 +7,7 @@
 #include "model/ModelBytes.h"
 
 namespace kv {
-namespace {
+namespace FastLapTableSeqTest {
 
 using test::ByteBuilder;
 using test::Written;
@@ -104,5 +104,5 @@ TEST(FastLapTableSeq, DamagedOrderIsRefused)
     }
 }
 
-} // namespace
+} // namespace FastLapTableSeqTest
 } // namespace kv

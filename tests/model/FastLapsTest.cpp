@@ -12,7 +12,7 @@
 #include "model/ModelBytes.h"
 
 namespace kv {
-namespace {
+namespace FastLapsTest {
 
 using test::ByteBuilder;
 using test::Written;
@@ -637,5 +637,5 @@ TEST(FastLapStream, DamagedTablesAreRefusedAndChangeNothing)
     }
 }
 
-} // namespace
+} // namespace FastLapsTest
 } // namespace kv

@@ -8,7 +8,7 @@
 #include "model/ModelBytes.h"
 
 namespace kv {
-namespace {
+namespace FloorPlansTest {
 
 using test::ByteBuilder;
 using test::Written;
@@ -221,5 +221,5 @@ TEST(FloorPlans, LibraryNamesAreExactAndCut)
     EXPECT_EQ(lib.FindByName("Room"), nullptr);
 }
 
-} // namespace
+} // namespace FloorPlansTest
 } // namespace kv

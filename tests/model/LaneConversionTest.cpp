@@ -2,9 +2,9 @@
 
 #include "LayoutFixture.h"
 
-using namespace kv;
+namespace LaneConversionTest {
 
-namespace {
+using namespace kv;
 
 // Conversions with Side 1 and Direction 0: curves find their neighbour one
 // radius class outwards. Each test builds its own system "L" (width 100)
@@ -37,8 +37,6 @@ protected:
         return v;
     }
 };
-
-} // namespace
 
 TEST_F(LaneConversionTest, TwoLanesChangeNothing)
 {
@@ -221,3 +219,5 @@ TEST_F(LaneConversionTest, GroupsHoldAtMost255FurtherPieces)
     EXPECT_FALSE(layout.ConvertLanes(systems, true));
     EXPECT_EQ(layout.Track1().GetCount(), 1);
 }
+
+} // namespace LaneConversionTest

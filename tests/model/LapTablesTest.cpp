@@ -7,7 +7,7 @@
 #include "model/ModelBytes.h"
 
 namespace kv {
-namespace {
+namespace LapTablesTest {
 
 using test::ByteBuilder;
 using test::Written;
@@ -171,5 +171,5 @@ TEST(LapTablesStream, DamagedTablesAreRefusedAndChangeNothing)
     }
 }
 
-} // namespace
+} // namespace LapTablesTest
 } // namespace kv

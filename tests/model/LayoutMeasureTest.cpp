@@ -13,7 +13,7 @@
 #include "model/Tracks.h"
 
 namespace kv::test {
-namespace LayoutMeasureTestHelpers {
+namespace LayoutMeasureTest {
 
 std::vector<uint8_t> LayoutBytes(const TTrackLayout& layout)
 {
@@ -23,11 +23,6 @@ std::vector<uint8_t> LayoutBytes(const TTrackLayout& layout)
     return b.TakeBytes();
 }
 
-} // namespace LayoutMeasureTestHelpers
-
-namespace {
-
-using LayoutMeasureTestHelpers::LayoutBytes;
 
 class LayoutMeasureTest : public LayoutTest {
 protected:
@@ -131,5 +126,5 @@ TEST_F(LayoutMeasureTest, TheDefaultTrackRunsOnTheTimingOptionsAndEveryOtherOnIt
     EXPECT_EQ(LaneLengthsOfTrack(1, {7, 7, 7, 7, 7, 7, 7, 7}, measured), (TLaneLengths{7, 7, 7, 7, 7, 7, 7, 7}));
 }
 
-} // namespace
+} // namespace LayoutMeasureTest
 } // namespace kv::test

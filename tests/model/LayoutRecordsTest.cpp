@@ -8,10 +8,10 @@
 #include "ModelBytes.h"
 #include "core/Errors.h"
 
+namespace LayoutRecordsTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
-
-namespace {
 
 constexpr uint32_t kF90 = 0x42B40000;   // 90.0
 constexpr uint32_t kF180 = 0x43340000;  // 180.0
@@ -69,8 +69,6 @@ protected:
         return v;
     }
 };
-
-} // namespace
 
 // ---- layout records ----------------------------------------------------------
 
@@ -343,3 +341,5 @@ TEST_F(LayoutRecordsTest, TargetScaleOfZeroIsRefused)
     EXPECT_THROW(ReadRuns(ByteBuilder().B(1).I(200).B(0).B(0).B(0).V(), *sys), ERangeError);
     EXPECT_TRUE(layout.Track1().IsEmpty());
 }
+
+} // namespace LayoutRecordsTest

@@ -6,10 +6,10 @@
 #include "model/ProedDatas.h"
 #include "model/TrackSystems.h"
 
+namespace OldDataFileTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
-
-namespace {
 
 constexpr uint32_t kFloat30Bits = 0x41F00000;
 
@@ -56,8 +56,6 @@ protected:
 
     TTrackSystems systems;
 };
-
-} // namespace
 
 TEST_F(OldDataFileTest, HeadersAndPieceLists)
 {
@@ -176,3 +174,5 @@ TEST_F(OldDataFileTest, PrototypesWithoutACounterpartAreUnused)
     for (int i = 1; i <= prototypes.Count; ++i)
         EXPECT_FALSE(prototypes.Slot(i).Used) << i;
 }
+
+} // namespace OldDataFileTest

@@ -7,6 +7,8 @@
 #include "core/Errors.h"
 #include "model/TrackSystem.h"
 
+namespace ProedDatasTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
 
@@ -116,3 +118,5 @@ TEST(TProedDatas, TheProgramsPrototypesFollowTheCatalogue)
     EXPECT_FALSE(ProedDatas().Slot(12).Used);
     ProedDatas().Slot(12) = saved;
 }
+
+} // namespace ProedDatasTest

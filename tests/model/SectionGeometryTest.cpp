@@ -6,9 +6,9 @@
 #include "LayoutFixture.h"
 #include "core/Errors.h"
 
-using namespace kv;
+namespace SectionGeometryTest {
 
-namespace {
+using namespace kv;
 
 class SectionGeometryTest : public test::LayoutTest {
 protected:
@@ -22,8 +22,6 @@ protected:
         return S(1);
     }
 };
-
-} // namespace
 
 // End point and end angle of every kind in both directions. Curves: centre
 // radius Rc = D/2 - W/2, End = Start + Rc sin(theta) t + Rc (1 - cos theta) v
@@ -236,8 +234,6 @@ TEST_F(SectionGeometryTest, TwelveCurvesOfThirtyDegreesClose)
     EXPECT_FALSE(SameAngle(S(1).EndAngle, layout.StartAngle));
 }
 
-namespace {
-
 // A figure eight: two straights of twice the centre radius cross at their
 // middles at right angles (one of them a bridge), joined by 270 degrees
 // turning left and 270 turning right.
@@ -272,8 +268,6 @@ Snapshot Take(const TTrackLayout& l)
     }
     return s;
 }
-
-} // namespace
 
 TEST_F(SectionGeometryTest, FigureEightWithABridgeCloses)
 {
@@ -400,3 +394,5 @@ TEST_F(SectionGeometryTest, LoopingsBeyondTheCoordinateRangeAreRefusedWithoutWra
         }
     EXPECT_GT(refused, 0);
 }
+
+} // namespace SectionGeometryTest

@@ -7,10 +7,10 @@
 #include "core/Errors.h"
 #include "support/ScriptedResponder.h"
 
+namespace SectionStyleTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
-
-namespace {
 
 class RecordingRipple : public IStyleRipple {
 public:
@@ -53,8 +53,6 @@ TTEStyle SampleConfig(const std::string& name)
     s.FenceWidth = 5;
     return s;
 }
-
-} // namespace
 
 TEST(TSectionStyle, RecordMatchesFieldList)
 {
@@ -254,3 +252,5 @@ TEST(TTEStyles, DamagedListChangesNothing)
         EXPECT_EQ(styles.Get(1).Name, "Keep");
     }
 }
+
+} // namespace SectionStyleTest

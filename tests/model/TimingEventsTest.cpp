@@ -9,7 +9,7 @@
 #include "support/TestTexts.h"
 
 namespace kv {
-namespace {
+namespace TimingEventsTest {
 
 using test::ByteBuilder;
 using test::Written;
@@ -297,5 +297,5 @@ TEST(TimingEventReport, PracticeSpeedsAndUnknownDriver)
     EXPECT_FALSE(HasLine(lines, "Pit stops:"));
 }
 
-} // namespace
+} // namespace TimingEventsTest
 } // namespace kv

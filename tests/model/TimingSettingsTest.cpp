@@ -9,7 +9,7 @@
 #include "model/Tracks.h"
 
 namespace kv {
-namespace {
+namespace TimingSettingsTest {
 
 class TimingSettingsTest : public test::ModelTest {
 protected:
@@ -109,5 +109,5 @@ TEST_F(TimingSettingsTest, ChangedLaneLengthsDropThatLanesDefaultTrackLapsAfterO
     EXPECT_EQ(club.FastLaps.Count(), 6);
 }
 
-} // namespace
+} // namespace TimingSettingsTest
 } // namespace kv

@@ -10,7 +10,7 @@
 #include "model/ModelBytes.h"
 
 namespace kv {
-namespace {
+namespace TrackAnnotationsTest {
 
 using test::ByteBuilder;
 using test::Written;
@@ -95,5 +95,5 @@ TEST(TrackAnnotationsStream, CountAboveTwentyIsRefused)
     EXPECT_TRUE(list.Equals(before));
 }
 
-} // namespace
+} // namespace TrackAnnotationsTest
 } // namespace kv

@@ -4,14 +4,12 @@
 #include "ModelBytes.h"
 #include "core/Errors.h"
 
+namespace TrackLayoutSectionTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
 
-namespace {
-
 class TrackLayoutSectionTest : public test::LayoutTest {};
-
-} // namespace
 
 TEST_F(TrackLayoutSectionTest, AddedSectionHasTheDefaults)
 {
@@ -140,3 +138,5 @@ TEST_F(TrackLayoutSectionTest, SameAsComparesDirectionOnlyForTurningKinds)
     b.CurbEndLeftAtEnd = true;
     EXPECT_FALSE(a.SameAs(b, systems));
 }
+
+} // namespace TrackLayoutSectionTest

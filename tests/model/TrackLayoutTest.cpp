@@ -3,9 +3,9 @@
 #include "LayoutFixture.h"
 #include "core/Errors.h"
 
-using namespace kv;
+namespace TrackLayoutTest {
 
-namespace {
+using namespace kv;
 
 class TrackLayoutTest : public test::LayoutTest {
 protected:
@@ -35,8 +35,6 @@ protected:
             S(i).FenceRight = true;
     }
 };
-
-} // namespace
 
 TEST_F(TrackLayoutTest, NewLayoutDefaults)
 {
@@ -372,3 +370,5 @@ TEST_F(TrackLayoutTest, RemapOldSectionIds)
         EXPECT_EQ(S(i).SectionId, straight->Id);
     }
 }
+
+} // namespace TrackLayoutTest

@@ -5,6 +5,8 @@
 #include "ModelBytes.h"
 #include "core/Errors.h"
 
+namespace TrackPackTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
 
@@ -127,3 +129,5 @@ TEST(TTrackPack, DamagedRecordChangesNothing)
         EXPECT_EQ(p.SectionCount(), 1);
     }
 }
+
+} // namespace TrackPackTest

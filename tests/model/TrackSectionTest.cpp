@@ -5,10 +5,10 @@
 #include "ModelBytes.h"
 #include "core/Errors.h"
 
+namespace TrackSectionTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
-
-namespace {
 
 TTrackSection Kind(uint8_t kind)
 {
@@ -49,8 +49,6 @@ ByteBuilder SampleCurveFields()
         .I(198).I(198).I(99).I(99)
         .I(4).Bool(true);
 }
-
-} // namespace
 
 TEST(TTrackSection, KindTests)
 {
@@ -355,3 +353,5 @@ TEST(TCurbSection, RecordMatchesFieldList)
     EXPECT_THROW(keep.LoadFromBuffer(cut, false, 1), EReadError);
     EXPECT_EQ(keep.Name, "Keep");
 }
+
+} // namespace TrackSectionTest

@@ -10,10 +10,10 @@
 #include "support/Fifo.h"
 #include "support/TempDir.h"
 
+namespace TrackSystemFileTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
-
-namespace {
 
 constexpr uint32_t kBits30 = 0x41F00000;  // 30.0f
 constexpr uint32_t kBits15 = 0x41700000;  // 15.0f
@@ -90,8 +90,6 @@ protected:
         return b;
     }
 };
-
-} // namespace
 
 TEST_F(TrackSystemFileTest, RecordWithFirstStyleMatchesFieldList)
 {
@@ -461,3 +459,5 @@ TEST_F(TrackSystemFileTest, SameDimensions)
     b.Banking = 30.5f;
     EXPECT_FALSE(a.SameDimensions(b));
 }
+
+} // namespace TrackSystemFileTest

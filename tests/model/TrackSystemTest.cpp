@@ -6,9 +6,9 @@
 #include "model/CatalogueObserver.h"
 #include "ModelFixture.h"
 
-using namespace kv;
+namespace TrackSystemTest {
 
-namespace {
+using namespace kv;
 
 class TrackSystemTest : public test::ModelTest {
 protected:
@@ -54,8 +54,6 @@ public:
     bool piecesLeft = true;
     std::vector<std::string> log;
 };
-
-} // namespace
 
 TEST_F(TrackSystemTest, CurveLaneLengthsFromSystemDimensions)
 {
@@ -429,3 +427,5 @@ TEST_F(TrackSystemTest, StyleChangesReachEveryKindAndTheCurbEnds)
     EXPECT_EQ(sections[0]->GetStyle(1).MoreText, "");
     EXPECT_EQ(sections[0]->GetStyle(2).MoreText, "first");
 }
+
+} // namespace TrackSystemTest

@@ -7,10 +7,10 @@
 #include "core/Errors.h"
 #include "model/DefaultTrackSystems.h"
 
+namespace TrackSystemsTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
-
-namespace {
 
 class TrackSystemsTest : public test::ModelTest {
 protected:
@@ -21,8 +21,6 @@ protected:
 
     TTrackSystems systems;
 };
-
-} // namespace
 
 // ---- catalogue -------------------------------------------------------------
 
@@ -415,3 +413,5 @@ TEST_F(TrackSystemsTest, BordersOfParallelSections)
     EXPECT_EQ(systems.GetOuterBorderForSection(0, r1->Id).Border, nullptr);
     EXPECT_EQ(systems.GetOuterBorderForSection(5, r1->Id).Border, nullptr);
 }
+
+} // namespace TrackSystemsTest

@@ -10,7 +10,7 @@
 #include "model/TrackSystems.h"
 
 namespace kv {
-namespace {
+namespace TracksTest {
 
 using test::ByteBuilder;
 using test::Written;
@@ -467,12 +467,6 @@ TEST_F(TracksTest, ADamagedLibraryEntryAddsNoTrack)
     }
 }
 
-} // namespace
-} // namespace kv
-
-namespace kv {
-namespace {
-
 TEST(TrackList, TheProgramListFollowsMasterDataAndTheCatalogue)
 {
     ResetModelLists();
@@ -481,5 +475,5 @@ TEST(TrackList, TheProgramListFollowsMasterDataAndTheCatalogue)
     EXPECT_TRUE(CatalogueObservers().Contains(&list));
 }
 
-} // namespace
+} // namespace TracksTest
 } // namespace kv

@@ -10,10 +10,10 @@
 #include "core/Numbers.h"
 #include "planner/EditorState.h"
 
+namespace EditSessionTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 using Texts = std::vector<std::string>;
 
@@ -39,8 +39,6 @@ protected:
     TTrackSystem* l = nullptr;
     TTrackSection *ls = nullptr, *lc1 = nullptr, *lc2 = nullptr, *lc3 = nullptr, *lb = nullptr;
 };
-
-} // namespace
 
 // ---- opening --------------------------------------------------------------------------
 
@@ -856,3 +854,5 @@ TEST_F(TrackMoveTest, TheUsedSystemsBecomeThoseOfTheNewTrack)
     EXPECT_FALSE(sys->UsedByLayout);
     EXPECT_TRUE(l->UsedByLayout);
 }
+
+} // namespace EditSessionTest

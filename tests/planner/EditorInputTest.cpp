@@ -15,10 +15,10 @@
 #include "planner/ui/PickDialogs.h"
 #include "planner/ui/TrackAnnotationDialog.h"
 
+namespace EditorInputTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 class EditorInputTest : public LayoutEditorTest {
 protected:
@@ -53,8 +53,6 @@ protected:
 private:
     TModalRunner m_previous;
 };
-
-} // namespace
 
 TEST_F(EditorInputTest, AClickOnThePictureSelectsTheNearestPiece)
 {
@@ -104,8 +102,6 @@ TEST_F(EditorInputTest, TheZoomModesAndScrollBarsChangeTheView)
     EXPECT_FALSE(editor->TLScrollVert->isVisible());
 }
 
-namespace {
-
 // Dragging the room (false: a room beside the layout, true: a room around it).
 class RoomDragTest : public EditorInputTest, public ::testing::WithParamInterface<bool> {
 protected:
@@ -116,8 +112,6 @@ protected:
         return {minX, minY};
     }
 };
-
-} // namespace
 
 // The room widens the view box, yet the view stays still while it is
 // dragged: the track keeps its place on the screen and the spot grabbed
@@ -390,3 +384,5 @@ TEST_F(EditorInputTest, ThePartListButtonAsksForTheTextOfTheEditedLayout)
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text[0], GMA().GetMessage("ListView", "PartListForTrack") + " Oval");
 }
+
+} // namespace EditorInputTest

@@ -8,10 +8,10 @@
 #include "EditorFixture.h"
 #include "core/Numbers.h"
 
+namespace EditorMouseTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 TMouseInput At(int32_t x, int32_t y, bool left = false, bool right = false)
 {
@@ -54,8 +54,6 @@ protected:
 
     std::unique_ptr<TEditorMouse> mouse;
 };
-
-} // namespace
 
 TEST_F(EditorMouseTest, AClickSelectsTheNearestPieceAndKeepsWhereItWas)
 {
@@ -207,8 +205,6 @@ TEST_F(EditorMouseTest, ZoomModesZoomAboutTheLastMousePosition)
     EXPECT_FLOAT_EQ(c.YExtent, 1.0f);
 }
 
-namespace {
-
 struct DragKeys {
     const char* name;
     bool alt;
@@ -217,8 +213,6 @@ struct DragKeys {
 };
 
 class AnnotationDragTest : public EditorMouseTest, public ::testing::WithParamInterface<DragKeys> {};
-
-} // namespace
 
 TEST_P(AnnotationDragTest, TheDragKeysMoveTheNearestAnnotation)
 {
@@ -256,3 +250,5 @@ INSTANTIATE_TEST_SUITE_P(Keys, AnnotationDragTest,
                                            DragKeys{"Plain", false, false, false},
                                            DragKeys{"CtrlOnly", false, true, false}),
                          [](const ::testing::TestParamInfo<DragKeys>& i) { return std::string(i.param.name); });
+
+} // namespace EditorMouseTest

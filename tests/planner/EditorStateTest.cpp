@@ -9,10 +9,10 @@
 #include "EditorFixture.h"
 #include "core/Numbers.h"
 
+namespace EditorStateTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 // The rules that follow the piece, as letters: U update/remove, D
 // direction, F not first, L not last, N swap next, P swap previous, A add,
@@ -122,8 +122,6 @@ protected:
 };
 
 class EditorStateRules : public EditorStateTest, public ::testing::WithParamInterface<StateCase> {};
-
-} // namespace
 
 TEST_P(EditorStateRules, FollowThePiece)
 {
@@ -281,3 +279,5 @@ TEST_F(EditorStateTest, ReplacementCurvesLeaveOutKindsWithoutAnAngle)
     EXPECT_EQ(std::count(after.begin(), after.end(), broken), 0);
     EXPECT_EQ(std::count(after.begin(), after.end(), banked), 1);
 }
+
+} // namespace EditorStateTest

@@ -9,10 +9,10 @@
 #include "core/BBuffer.h"
 #include "support/StreamBytes.h"
 
+namespace GridSettingTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 constexpr int kGridPlaceField = 45;
 constexpr TColor kGridColour = 0x0000D0;
@@ -42,8 +42,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(GridSettingTest, FieldFortyFiveTrueMeansBehindByDefaultAndAfterARoundTrip)
 {
     Put(straight);
@@ -68,3 +66,5 @@ TEST_F(GridSettingTest, FieldFortyFiveTrueMeansBehindByDefaultAndAfterARoundTrip
             << int(k.stored);
     }
 }
+
+} // namespace GridSettingTest

@@ -27,7 +27,7 @@
 #include "support/TempDir.h"
 
 namespace kv::test {
-namespace {
+namespace JpgExportDialogsTest {
 
 void Pick(TmxFlatRadioGroup* group, int index)
 {
@@ -277,5 +277,5 @@ TEST_F(JpgExportTest, AboveTenThousandPixelsNothingIsWritten)
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
-} // namespace
+} // namespace JpgExportDialogsTest
 } // namespace kv::test

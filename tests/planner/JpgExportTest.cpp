@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace kv {
-namespace {
+namespace JpgExportTest {
 
 TEST(JpgExport, TypedSideReadsAsAWholeNumberWithinRangeElseTheFallback)
 {
@@ -70,5 +70,5 @@ TEST(JpgExport, FileNameKeepsTheWholeTrackName)
     EXPECT_EQ(TrackJpgFileName(""), "");
 }
 
-} // namespace
+} // namespace JpgExportTest
 } // namespace kv

@@ -4,10 +4,10 @@
 
 #include "PlannerFixture.h"
 
+namespace LaneLengthsTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 class LaneLengthsTest : public PlannerTest {
 protected:
@@ -27,8 +27,6 @@ struct Piece {
     bool direction = false;
     bool visible = true;
 };
-
-} // namespace
 
 TEST_F(LaneLengthsTest, SumsByTurnAndCrossing)
 {
@@ -201,3 +199,5 @@ TEST_F(LaneLengthsTest, AverageLaneLengthRoundsHalvesToEven)
     c.LaneLengths = {100, 100, 100, 102, 7, 7, 7, 7};
     EXPECT_EQ(GetAverageLaneLength(c), 100);
 }
+
+} // namespace LaneLengthsTest

@@ -5,10 +5,10 @@
 #include "PlannerFixture.h"
 #include "planner/LaneLengths.h"
 
+namespace LayoutDrawingContextTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 TLayoutDrawingContext WithView(TTracks& tracks, TTrackSystems& systems, TRect target)
 {
@@ -25,8 +25,6 @@ TLayoutDrawingContext WithView(TTracks& tracks, TTrackSystems& systems, TRect ta
 }
 
 class ContextTest : public PlannerTest {};
-
-} // namespace
 
 TEST_F(ContextTest, TheWindowCornersMapToTheTargetCorners)
 {
@@ -180,3 +178,5 @@ TEST_F(ContextTest, DrawingOnAnotherCanvasKeepsTheImage)
     EXPECT_EQ(c.TargetBottom, 2800);
     EXPECT_FALSE(page.shapes.empty());
 }
+
+} // namespace LayoutDrawingContextTest

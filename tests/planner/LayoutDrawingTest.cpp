@@ -9,10 +9,10 @@
 #include "core/Numbers.h"
 #include "planner/PieceCounting.h"
 
+namespace LayoutDrawingTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 using Op = RecordingCanvas::Op;
 
@@ -114,8 +114,6 @@ protected:
         return c;
     }
 };
-
-} // namespace
 
 TEST_F(DrawingTest, DrawsElementsPiecesAndPassesInOrderWithTheFloorPlanLast)
 {
@@ -565,3 +563,5 @@ TEST_F(DrawingTest, GridLinesOfAPageTargetMeetInTheDrawnRows)
     EXPECT_GT(vertical, 2);
     EXPECT_GT(horizontal, 2);
 }
+
+} // namespace LayoutDrawingTest

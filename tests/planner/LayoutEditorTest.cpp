@@ -23,6 +23,8 @@
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 
+namespace LayoutEditorTest {
+
 using namespace kv;
 using namespace kv::test;
 
@@ -187,3 +189,5 @@ TEST_F(EditorTest, WithoutATrackToEditThePickerCannotConfirm)
     EXPECT_FALSE(dlg.OKBtn->isEnabled());
     EXPECT_EQ(dlg.SelectedTrack(), 0);
 }
+
+} // namespace LayoutEditorTest

@@ -12,10 +12,10 @@
 #include "planner/LaneLengths.h"
 #include "planner/LayoutEditSession.h"
 
+namespace LayoutOperationsTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 using Texts = std::vector<std::string>;
 
@@ -119,8 +119,6 @@ protected:
 
     TTrackSection* changeover200 = nullptr;
 };
-
-} // namespace
 
 TEST_F(LayoutOperationsTest, ALayoutThatNeedsTheLeastRoomAtAngleZeroKeepsZero)
 {
@@ -394,3 +392,5 @@ TEST_F(LayoutOperationsTest, TheQuickBalanceOfManyLanesChoosesWhatEveryPairRecal
     EXPECT_GT(balanced, 10);
     EXPECT_GT(refused, 0);
 }
+
+} // namespace LayoutOperationsTest

@@ -10,10 +10,10 @@
 #include "core/MyMath.h"
 #include "core/ui/PainterCanvas.h"
 
+namespace LayoutPixelTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 400;
@@ -50,8 +50,6 @@ protected:
         return ColorFromQRgb(image.pixel(p.x, p.y));
     }
 };
-
-} // namespace
 
 TEST_F(LayoutPixelTest, BackgroundAndAPiecesFillAtItsCentre)
 {
@@ -98,3 +96,5 @@ TEST_F(LayoutPixelTest, APrinterPageCannotInvertAndTakesTheDrawing)
     EXPECT_FLOAT_EQ(c.LaneLengths[0], 700.0f);
     EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
 }
+
+} // namespace LayoutPixelTest

@@ -14,7 +14,7 @@
 #include "planner/EditorState.h"
 
 namespace kv::test {
-namespace {
+namespace LayoutPrintingTest {
 
 constexpr int32_t kPixelsPerInch = 300;
 
@@ -342,5 +342,5 @@ TEST_F(LayoutPrintingTest, ThePrintedSpaceIsTheStatusPanelsNotThePicturesBox)
     }
 }
 
-} // namespace
+} // namespace LayoutPrintingTest
 } // namespace kv::test

@@ -6,10 +6,10 @@
 
 #include "EditorFixture.h"
 
+namespace LoopCheckTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 class LoopCheckTest : public EditorTest {};
 
@@ -44,8 +44,6 @@ const EndsCase kEndsCases[] = {
 };
 
 class LoopCheckEnds : public LoopCheckTest, public ::testing::WithParamInterface<EndsCase> {};
-
-} // namespace
 
 TEST_P(LoopCheckEnds, ShowsWhatKeepsTheLoopOpen)
 {
@@ -96,3 +94,5 @@ TEST_F(LoopCheckTest, AnEmptyLayoutClosesAndIsZeroApart)
     EXPECT_EQ(LoopCheckText(O(), systems), "");
     EXPECT_TRUE(CheckLayoutClosed(O(), systems));
 }
+
+} // namespace LoopCheckTest

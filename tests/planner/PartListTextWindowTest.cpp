@@ -14,10 +14,10 @@
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 
+namespace PartListTextWindowTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 class PartListTextWindowTest : public EditorTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -30,8 +30,6 @@ protected:
         };
     }
 };
-
-} // namespace
 
 TEST_P(PartListTextWindowTest, ShowsTheTextAndTheBasicPacksChoiceInFull)
 {
@@ -86,3 +84,5 @@ TEST_F(PartListTextWindowTest, TickingBasicPacksBuildsTheTextAgain)
     EXPECT_EQ(asked, (std::vector<bool>{false, true}));
     EXPECT_EQ(window.Memo1->toPlainText(), QStringLiteral("with basic packs\nSum: 1.00"));
 }
+
+} // namespace PartListTextWindowTest

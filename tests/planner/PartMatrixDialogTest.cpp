@@ -18,10 +18,10 @@
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 
+namespace PartMatrixDialogTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 class PartMatrixDialogTest : public EditorTest {
 protected:
@@ -92,8 +92,6 @@ private:
 };
 
 class PartMatrixLayoutTest : public PartMatrixDialogTest, public ::testing::WithParamInterface<int> {};
-
-} // namespace
 
 TEST_P(PartMatrixLayoutTest, BothDialogsShowTheirCaptionsInFull)
 {
@@ -206,3 +204,5 @@ TEST_F(PartMatrixDialogTest, TheSectionCountButtonEditsTheOwnedCountsAndTheMatri
     EXPECT_GT(ColumnOf(dlg, "S200 (3)"), 0);
     EXPECT_TRUE(dlg.isVisible());
 }
+
+} // namespace PartMatrixDialogTest

@@ -5,7 +5,7 @@
 #include "planner/PartMatrix.h"
 
 namespace kv::test {
-namespace {
+namespace PartMatrixTest {
 
 class PartMatrixTest : public PlannerTest {
 protected:
@@ -174,5 +174,5 @@ TEST_F(PartMatrixTest, TheCountGridEndsAt511Kinds)
     EXPECT_EQ(OwnedCountRows(big).size(), kMaxOwnedCountRows - 1);
 }
 
-} // namespace
+} // namespace PartMatrixTest
 } // namespace kv::test

@@ -23,14 +23,12 @@
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 
+namespace PickDialogsTest {
+
 using namespace kv;
 using namespace kv::test;
 
-namespace {
-
 class PickDialogsLayoutTest : public EditorTest, public ::testing::WithParamInterface<int> {};
-
-} // namespace
 
 TEST_P(PickDialogsLayoutTest, EveryDialogShowsItsCaptionsInFull)
 {
@@ -74,11 +72,7 @@ TEST_P(PickDialogsLayoutTest, EveryDialogShowsItsCaptionsInFull)
 
 INSTANTIATE_TEST_SUITE_P(Languages, PickDialogsLayoutTest, ::testing::Values(0, 1));
 
-namespace {
-
 class PickDialogsTest : public EditorTest {};
-
-} // namespace
 
 TEST_F(PickDialogsTest, TheFeedDialogReadsUnreadableNumbersAsTheirDefaults)
 {
@@ -173,3 +167,5 @@ TEST_F(PickDialogsTest, CancelPutsTheAnnotationColoursBack)
     EXPECT_EQ(dlg.Annotation.FontColor, 0x445566u);
     EXPECT_TRUE(dlg.Annotation.Text.empty());
 }
+
+} // namespace PickDialogsTest

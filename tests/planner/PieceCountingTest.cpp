@@ -5,10 +5,10 @@
 #include "PlannerFixture.h"
 #include "planner/SlotPaths.h"
 
+namespace PieceCountingTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 class PieceCountingTest : public PlannerTest {};
 
@@ -24,8 +24,6 @@ TDrawnPiece PieceOnChain(TTrackLayoutSection& s, TTrackSection* kind, TTrackSyst
     p.System = system;
     return p;
 }
-
-} // namespace
 
 TEST_F(PieceCountingTest, CurbsCurbEndsAndFencesGoOnTheOuterChainsBySide)
 {
@@ -110,8 +108,6 @@ TEST_F(PieceCountingTest, CountingTakesKindsCurbsAndEndsFromTheStock)
     EXPECT_FLOAT_EQ(sys->RightCurbEnd->Remaining, 98.0f);
 }
 
-namespace {
-
 std::string Padded(const std::string& name)
 {
     std::string text = name;
@@ -120,8 +116,6 @@ std::string Padded(const std::string& name)
 }
 
 const std::string kNone = "          ";
-
-} // namespace
 
 TEST_F(PieceCountingTest, TheListingOfAFourLaneLayoutInterleavesTheChains)
 {
@@ -219,3 +213,5 @@ TEST_F(PieceCountingTest, LoopingSlotsRunThroughTheirLaneLines)
         }
     }
 }
+
+} // namespace PieceCountingTest

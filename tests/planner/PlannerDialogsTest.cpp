@@ -31,10 +31,10 @@
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 
+namespace PlannerDialogsTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 constexpr TColor kChosen = 0x123456;
 
@@ -66,8 +66,6 @@ private:
 };
 
 class DialogLayoutTest : public DialogTest, public ::testing::WithParamInterface<int> {};
-
-} // namespace
 
 TEST_P(DialogLayoutTest, EveryDialogShowsItsCaptionsInFull)
 {
@@ -491,3 +489,5 @@ TEST_F(DialogTest, WithoutLibraryPlansTheLoadDialogCannotConfirm)
     EXPECT_TRUE(dlg.OKBtn->isEnabled());
     EXPECT_EQ(dlg.Chosen(), 0);
 }
+
+} // namespace PlannerDialogsTest

@@ -7,7 +7,7 @@
 #include "planner/PlannerSettings.h"
 
 namespace kv::test {
-namespace {
+namespace PlannerSettingsTest {
 
 using PlannerSettingsTest = PlannerTest;
 
@@ -142,5 +142,5 @@ TEST_F(PlannerSettingsTest, PlannerLengthsOfZeroOrMoreAreTaken)
     }
 }
 
-} // namespace
+} // namespace PlannerSettingsTest
 } // namespace kv::test

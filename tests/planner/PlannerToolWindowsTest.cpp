@@ -32,10 +32,10 @@
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 
+namespace PlannerToolWindowsTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 // The frame a window manager draws around the editor's window, as the
 // placement assumes it.
@@ -107,8 +107,6 @@ private:
 };
 
 class ToolWindowsLayoutTest : public ToolWindowsTest, public ::testing::WithParamInterface<int> {};
-
-} // namespace
 
 TEST_P(ToolWindowsLayoutTest, PaletteAndPartsListShowTheirCaptionsInFull)
 {
@@ -215,8 +213,6 @@ TEST_P(ToolWindowsLayoutTest, EveryPartsListCellShowsItsTextWhole)
 
 INSTANTIATE_TEST_SUITE_P(Languages, ToolWindowsLayoutTest, ::testing::Values(0, 1));
 
-namespace {
-
 struct EditorSize {
     const char* name;
     int width;   // of the editor's window, as parts of the free area
@@ -225,8 +221,6 @@ struct EditorSize {
 
 class ToolWindowsPlacementTest : public ToolWindowsTest,
                                  public ::testing::WithParamInterface<std::tuple<EditorSize, int>> {};
-
-} // namespace
 
 // At their first opening, in either order, both windows show at the size
 // they were made with, inside the screen and the picture's right side,
@@ -526,3 +520,5 @@ TEST_F(ToolWindowsTest, TheStylesOfThePieceAtTheCursorAreEdited)
     FromPopup("TLPopupSectionStyles");
     EXPECT_EQ(shown, r2);
 }
+
+} // namespace PlannerToolWindowsTest

@@ -12,10 +12,10 @@
 #include "planner/PartList.h"
 #include "planner/PrototypeGlyph.h"
 
+namespace PlannerToolsTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 struct NumbersCase {
     float remaining;
@@ -244,4 +244,4 @@ TEST_F(FloorPlanEntryTest, ARenameNeedsANameNoPlanOfTheLibraryHas)
     }
 }
 
-} // namespace
+} // namespace PlannerToolsTest

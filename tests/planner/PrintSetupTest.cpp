@@ -38,7 +38,7 @@
 #include "support/TempDir.h"
 
 namespace kv::test {
-namespace {
+namespace PrintSetupTest {
 
 // Moves a slider to `value` with the keys, after a click that gives it the focus.
 void Slide(QSlider* bar, int value)
@@ -566,5 +566,5 @@ TEST_F(PrintSetupTest, APrintRemovesTheTemporaryFilesOfKilledPrints)
         EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
 }
 
-} // namespace
+} // namespace PrintSetupTest
 } // namespace kv::test

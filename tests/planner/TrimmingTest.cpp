@@ -5,10 +5,10 @@
 #include "EditorFixture.h"
 #include "model/TrackSystem.h"
 
+namespace TrimmingTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 class TrimmingTest : public EditorTest {
 protected:
@@ -49,8 +49,6 @@ struct CurbCase {
 };
 
 class CurbSuggestionTest : public TrimmingTest, public ::testing::WithParamInterface<CurbCase> {};
-
-} // namespace
 
 TEST_P(CurbSuggestionTest, CurbsGoOutsideTheCurvesAndAlongTheStretchesAround)
 {
@@ -174,8 +172,6 @@ TEST_F(TrimmingTest, AnAdditionalFeedIsRefusedOnTheLanesTerminal)
     EXPECT_TRUE(Feeds(2).empty());
 }
 
-namespace {
-
 struct FeedCase {
     const char* name;
     bool separateTerminals;
@@ -187,8 +183,6 @@ struct FeedCase {
 };
 
 class FeedSuggestionTest : public TrimmingTest, public ::testing::WithParamInterface<FeedCase> {};
-
-} // namespace
 
 TEST_P(FeedSuggestionTest, FeedsAreSpreadPerTerminal)
 {
@@ -321,3 +315,5 @@ TEST_F(TrimmingTest, EmptyingAnAnnotationAsksAndOnlyYesRemovesIt)
     EXPECT_FALSE(s.RemoveAnnotation());  // nothing selected: no question
     EXPECT_EQ(ui.Texts().size(), 1u);
 }
+
+} // namespace TrimmingTest

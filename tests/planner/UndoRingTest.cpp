@@ -9,10 +9,10 @@
 
 #include "EditorFixture.h"
 
+namespace UndoRingTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 class UndoRingTest : public EditorTest {
 protected:
@@ -77,8 +77,6 @@ const RingCase kRingCases[] = {
 };
 
 class UndoRingScript : public UndoRingTest, public ::testing::WithParamInterface<RingCase> {};
-
-} // namespace
 
 TEST_P(UndoRingScript, EndsInItsStateWithItsMessages)
 {
@@ -152,3 +150,5 @@ TEST_F(UndoRingTest, AFreedRingHasNothingToUndoOrRedo)
     EXPECT_FALSE(ring.UndoStep(layout, current));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"There are no changes to undo."});
 }
+
+} // namespace UndoRingTest

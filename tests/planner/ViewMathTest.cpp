@@ -8,10 +8,10 @@
 #include "EditorFixture.h"
 #include "planner/EditorState.h"
 
+namespace ViewMathTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 struct ZoomCase {
     const char* name;
@@ -31,8 +31,6 @@ void ExpectView(const TViewFractions& got, const TViewFractions& want)
     EXPECT_FLOAT_EQ(got.YOffset, want.YOffset);
     EXPECT_FLOAT_EQ(got.YExtent, want.YExtent);
 }
-
-} // namespace
 
 TEST_P(ZoomTest, HalvesOrDoublesAboutTheMouse)
 {
@@ -139,3 +137,5 @@ TEST(ViewMathTest, TheNearestAnnotationWinsOnlyWhenStrictlyNearer)
     EXPECT_EQ(NearestAnnotation(a, -60.0f, 0.0f), 2);
     EXPECT_EQ(NearestAnnotation(a, 0.0f, 400.0f), 3);
 }
+
+} // namespace ViewMathTest

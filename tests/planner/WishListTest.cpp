@@ -5,7 +5,7 @@
 #include "planner/WishList.h"
 
 namespace kv::test {
-namespace {
+namespace WishListTest {
 
 // The system's kinds with stock to spare, except those a test makes
 // missing; packs of piece kinds with their prices.
@@ -143,5 +143,5 @@ TEST_F(WishListTest, TheTextHasTitleDistancePartListWishListAndSum)
     EXPECT_EQ(text, expected);
 }
 
-} // namespace
+} // namespace WishListTest
 } // namespace kv::test

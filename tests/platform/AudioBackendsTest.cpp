@@ -11,7 +11,7 @@
 #include "support/ManualClock.h"
 
 namespace kv::test {
-namespace {
+namespace AudioBackendsTest {
 
 constexpr int kRate = 8000;   // 8 samples per ms
 
@@ -89,5 +89,5 @@ TEST(RecordingAudioOutput, RecordsRequestsWithTheirTimes)
     EXPECT_EQ(audio.Beeps(), (std::vector<S>{{50, 10, 440}, {60, 20, 0}, {80, 10, 440}}));
 }
 
-} // namespace
+} // namespace AudioBackendsTest
 } // namespace kv::test

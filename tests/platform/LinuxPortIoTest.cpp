@@ -11,7 +11,7 @@
 #include "support/TempDir.h"
 
 namespace kv::test {
-namespace {
+namespace LinuxPortIoTest {
 
 namespace fs = std::filesystem;
 
@@ -105,5 +105,5 @@ TEST(SystemPortIo, GamePortAloneGrantsNoAccessAndIsReleased)
     EXPECT_EQ(access.Read(kGamePort), std::nullopt);
 }
 
-} // namespace
+} // namespace LinuxPortIoTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
-namespace {
+namespace SimulatedBackendsTest {
 
 TEST(SimulatedPortBank, ScriptedEdgesAppearAtTheirTimes)
 {
@@ -279,5 +279,5 @@ TEST(DemoRacecontrolBoxes, EveryInputOfEveryBoxFiresAgainAndAgain)
     }
 }
 
-} // namespace
+} // namespace SimulatedBackendsTest
 } // namespace kv::test

@@ -9,7 +9,7 @@
 #include "support/ManualClock.h"
 
 namespace kv::test {
-namespace {
+namespace ChampionshipEditorTest {
 
 TPointsInput Typed(std::string fastest, std::vector<std::string> places)
 {
@@ -332,5 +332,5 @@ TEST_F(Editor, MergeOfTooManyCompletedRacesIsRefusedWithOK)
     EXPECT_EQ(Championships().Count(), 2);
 }
 
-} // namespace
+} // namespace ChampionshipEditorTest
 } // namespace kv::test

@@ -11,7 +11,7 @@
 #include "model/Tracks.h"
 
 namespace kv::test {
-namespace {
+namespace ChampionshipRacesTest {
 
 constexpr int32_t kToday = 738000;
 
@@ -305,5 +305,5 @@ TEST_F(RaceResults, ResultTextListsPlacesPointsAndTheFastestLap)
     EXPECT_EQ(RaceResultLines(race).size(), expected.size() - 2) << "no fastest lap for a club race";
 }
 
-} // namespace
+} // namespace ChampionshipRacesTest
 } // namespace kv::test

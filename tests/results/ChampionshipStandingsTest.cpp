@@ -10,7 +10,7 @@
 #include "core/GenericReport.h"
 
 namespace kv::test {
-namespace {
+namespace ChampionshipStandingsTest {
 
 struct Place {
     int place;
@@ -212,5 +212,5 @@ TEST_F(Standings, ReportHoldsTheRowsAsListed)
     EXPECT_EQ(report.Column(5).CellText(2), "18");
 }
 
-} // namespace
+} // namespace ChampionshipStandingsTest
 } // namespace kv::test

@@ -28,7 +28,7 @@
 #include "support/RealInput.h"
 
 namespace kv::test {
-namespace {
+namespace ChampionshipsFormTest {
 
 // Hands back a club race's event stored on the chosen track.
 class ClubRunner final : public IChampionshipRaceRunner {
@@ -350,5 +350,5 @@ TEST_F(ChampionshipsForm, HelpShowsTheChampionshipsContext)
     EXPECT_EQ(responder.helpShown, (std::vector<int>{25060}));
 }
 
-} // namespace
+} // namespace ChampionshipsFormTest
 } // namespace kv::test

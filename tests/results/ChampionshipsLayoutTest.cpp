@@ -19,7 +19,7 @@
 #include "results/ui/ChampionshipsDialog.h"
 
 namespace kv::test {
-namespace {
+namespace ChampionshipsLayoutTest {
 
 // A runner that is never asked to run: it only makes the run buttons show.
 class IdleRunner final : public IChampionshipRaceRunner {
@@ -87,5 +87,5 @@ TEST_P(ChampionshipLayout, OpensWithItsTextsWholeAndNothingOverlapping)
 
 INSTANTIATE_TEST_SUITE_P(Forms, ChampionshipLayout, ::testing::ValuesIn(LayoutCases(kChampionshipForms)), LayoutCaseName);
 
-} // namespace
+} // namespace ChampionshipsLayoutTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "support/StreamBytes.h"
 
 namespace kv::test {
-namespace {
+namespace ChampionshipsTest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -297,5 +297,5 @@ TEST_F(Championship, TodayIsADayNumberFromTheFirstOfJanuaryOfYearOne)
     EXPECT_EQ(TodayRaceDate(time.base), 1);
 }
 
-} // namespace
+} // namespace ChampionshipsTest
 } // namespace kv::test

@@ -6,7 +6,7 @@
 #include "ResultsFixture.h"
 
 namespace kv::test {
-namespace {
+namespace FastLapColumnChooserTest {
 
 class ColumnChooserTest : public ResultsTest {
 protected:
@@ -89,5 +89,5 @@ TEST_F(ColumnChooserTest, AddOneAppendsAndRemoveOneKeepsASelection)
     EXPECT_EQ(chooser.RemoveOne(5), -1);
 }
 
-} // namespace
+} // namespace FastLapColumnChooserTest
 } // namespace kv::test

@@ -17,7 +17,7 @@
 #include "ResultsFixture.h"
 
 namespace kv::test {
-namespace {
+namespace FastLapsViewTest {
 
 constexpr int32_t kDay = 739000;
 
@@ -795,5 +795,5 @@ TEST_F(FastLapsLaidOut, AFullTableFillsEveryColumnWithSpeedsOnTheLayout)
     EXPECT_EQ(full.NumberText(), "1500 " + GMA().GetMessage("FastLapsDlg", "Records"));
 }
 
-} // namespace
+} // namespace FastLapsViewTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "support/ProgramLists.h"
 
 namespace kv::test {
-namespace {
+namespace LapTableChartsTest {
 
 using Points = std::vector<TPoint>;
 
@@ -313,5 +313,5 @@ TEST_F(LapTableCharts, UnsavedTablesTakeTheirLaneColourAndSavedOnesTheirPosition
     EXPECT_EQ(LapTableColor(*shown[0], 1), KVGlobals().LapTableLaneColors[0]);
 }
 
-} // namespace
+} // namespace LapTableChartsTest
 } // namespace kv::test

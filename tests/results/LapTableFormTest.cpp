@@ -31,7 +31,7 @@
 #include "support/TempDir.h"
 
 namespace kv::test {
-namespace {
+namespace LapTableFormTest {
 
 constexpr int kWaitMs = 2000;
 
@@ -433,5 +433,5 @@ TEST_F(LapTableForm, EveryControlTakesItsClick)
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
-} // namespace
+} // namespace LapTableFormTest
 } // namespace kv::test

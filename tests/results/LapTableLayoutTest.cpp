@@ -14,7 +14,7 @@
 #include "results/ui/LapTableDialogs.h"
 
 namespace kv::test {
-namespace {
+namespace LapTableLayoutTest {
 
 TLapTables& Tables() { return Tracks().Items(1).LapTables; }
 
@@ -69,5 +69,5 @@ TEST_P(LapTableLayout, OpensWithItsTextsWholeAndNothingOverlapping)
 
 INSTANTIATE_TEST_SUITE_P(Forms, LapTableLayout, ::testing::ValuesIn(LayoutCases(kLapTableForms)), LayoutCaseName);
 
-} // namespace
+} // namespace LapTableLayoutTest
 } // namespace kv::test

@@ -14,7 +14,7 @@
 #include "results/ResultsFixture.h"
 
 namespace kv::test {
-namespace {
+namespace LapTableViewerTest {
 
 class LapTableViewer : public ResultsTest {
 protected:
@@ -305,5 +305,5 @@ TEST_F(LapTableViewer, ReportPicturesArePageSizedLessTheBorderAndAlwaysLandscape
             << c.width << " x " << c.height;
 }
 
-} // namespace
+} // namespace LapTableViewerTest
 } // namespace kv::test

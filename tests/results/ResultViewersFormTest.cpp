@@ -28,7 +28,7 @@
 #include "support/RealInput.h"
 
 namespace kv::test {
-namespace {
+namespace ResultViewersFormTest {
 
 constexpr int32_t kDay = 739000;
 
@@ -572,5 +572,5 @@ TEST_F(ResultViewerForm, EveryControlTakesItsClick)
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
-} // namespace
+} // namespace ResultViewersFormTest
 } // namespace kv::test

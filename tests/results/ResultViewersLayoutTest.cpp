@@ -17,7 +17,7 @@
 #include "StoredEvents.h"
 
 namespace kv::test {
-namespace {
+namespace ResultViewersLayoutTest {
 
 struct ViewerCase {
     const char* name;
@@ -127,5 +127,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, ViewerLayout, ::testing::ValuesIn(Cases()),
                                     (info.param.language == kGerman ? "German" : "English");
                          });
 
-} // namespace
+} // namespace ResultViewersLayoutTest
 } // namespace kv::test

@@ -9,7 +9,7 @@
 #include "ResultsFixture.h"
 
 namespace kv::test {
-namespace {
+namespace TimingResultViewerTest {
 
 class ResultViewerTest : public ResultsTest {
 protected:
@@ -193,5 +193,5 @@ TEST_F(ResultViewerTest, TheFullestEventFitsInAReport)
     EXPECT_EQ(report.Header.size(), viewer.ReportLines().size() + 2);
 }
 
-} // namespace
+} // namespace TimingResultViewerTest
 } // namespace kv::test

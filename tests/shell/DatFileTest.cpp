@@ -38,12 +38,12 @@
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 
+namespace DatFileTest {
+
 using namespace kv;
 using namespace kv::test;
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-namespace {
 
 void FillModel(int id)
 {
@@ -190,8 +190,6 @@ protected:
     TempDir dir;
     ScriptedResponder ui;
 };
-
-} // namespace
 
 TEST_F(DatFileTest, HeaderIsTheVersionString)
 {
@@ -651,8 +649,6 @@ TEST_F(DatFileTest, FileCopiedWithAnUpperCaseNameIsRead)
 
 // Saves killed for real, leftovers of earlier versions, odd files.
 
-namespace {
-
 // Runs a save in a child process that `arm` has set up to die by SIGKILL
 // at some point: no destructor and no clean-up run, as in a real crash.
 void SaveKilled(TDatFile& dat, const std::function<void(TDatFile&)>& arm)
@@ -678,8 +674,6 @@ bool IsTemporaryName(const std::string& name)
     // The fixed temporary names, and those an earlier version made at random.
     return name.ends_with(".tmp") || (name.find(".tmp.") != std::string::npos && !name.ends_with(".kept"));
 }
-
-} // namespace
 
 TEST_F(DatFileTest, SavesKilledAtEachStepOrByteLeaveNoTemporaryFileAfterTheNextStartAndSave)
 {
@@ -807,8 +801,6 @@ TEST_F(DatFileTest, FifoNamedLikeTheDataFileIsRefusedAtOnce)
 
 // Kept copies of saves that did not finish, and newer states left behind.
 
-namespace {
-
 void SetAge(const std::string& path, int secondsAgo)
 {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
@@ -818,8 +810,6 @@ std::string Kept(int n)
 {
     return n == 1 ? "Korvane.dat.tmp.kept" : "Korvane.dat.tmp.kept-" + std::to_string(n);
 }
-
-} // namespace
 
 TEST_F(DatFileTest, KeptCopiesOfUnfinishedSavesComeDownToTheNewestCompleteOne)
 {
@@ -1009,3 +999,5 @@ TEST_F(DatFileTest, ReadingTellsItsProgressUpToTheWholeFile)
     }
     EXPECT_EQ(seen.back().first, size);
 }
+
+} // namespace DatFileTest

@@ -10,10 +10,10 @@
 #include "support/ProgramLists.h"
 #include "support/StreamBytes.h"
 
+namespace DatSettingsTest {
+
 using namespace kv;
 using namespace kv::test;
-
-namespace {
 
 std::vector<uint8_t> SlotBytes(TDatSlot slot)
 {
@@ -26,8 +26,6 @@ protected:
 
     ProgramListsReset lists;
 };
-
-} // namespace
 
 TEST_F(DatSettingsTest, FormatLayoutHas279FixedBytes)
 {
@@ -94,3 +92,5 @@ TEST_F(DatSettingsTest, FieldsReadBackTheirSentinels)
     }
     EXPECT_TRUE(r.AtEnd());
 }
+
+} // namespace DatSettingsTest

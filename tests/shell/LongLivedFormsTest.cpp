@@ -9,7 +9,7 @@
 #include "shell/ui/LongLivedForms.h"
 
 namespace kv::test {
-namespace {
+namespace LongLivedFormsTest {
 
 TEST(LongLivedForms, LanguageChangeRunsInSlotOrderWhateverTheRegistrationOrder)
 {
@@ -43,5 +43,5 @@ TEST(LongLivedForms, OwnedFormsAreFreedWithTheRegistry)
     EXPECT_TRUE(owned.isNull());
 }
 
-} // namespace
+} // namespace LongLivedFormsTest
 } // namespace kv::test

@@ -7,10 +7,10 @@
 #include "support/ByteBuilder.h"
 #include "support/StreamBytes.h"
 
+namespace MainFunctionDefsTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
-
-namespace {
 
 std::vector<uint8_t> Saved(const TMainFunctionDefs& d)
 {
@@ -35,8 +35,6 @@ ByteBuilder Section(const std::vector<std::pair<uint8_t, int32_t>>& entries, int
     g.B(25).B(12).S("MS Sans Serif").Bool(true).Bool(false).Bool(false).I(32768).B(24);
     return g;
 }
-
-} // namespace
 
 TEST(MainFunctionDefs, DefaultSectionBytes)
 {
@@ -129,3 +127,5 @@ TEST(MainFunctionDefs, UsedLooksOnlyAtTheEditableEntries)
     EXPECT_FALSE(d.IsUsed(4));
     EXPECT_THROW(d.FunctionOf(11), ERangeError);
 }
+
+} // namespace MainFunctionDefsTest

@@ -19,7 +19,7 @@
 #include "support/ScriptedResponder.h"
 
 namespace kv::test {
-namespace {
+namespace MainFunctionDlgTest {
 
 class MainFunctionDlgTest : public ::testing::Test {
 protected:
@@ -166,5 +166,5 @@ TEST_P(MainFunctionDlgLayout, ShowsItsCaptionsInFull)
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainFunctionDlgLayout, ::testing::Values(0, 1));
 
-} // namespace
+} // namespace MainFunctionDlgTest
 } // namespace kv::test

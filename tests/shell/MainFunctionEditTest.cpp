@@ -7,7 +7,7 @@
 #include "shell/MainFunctionDefs.h"
 
 namespace kv::test {
-namespace {
+namespace MainFunctionEditTest {
 
 std::vector<uint8_t> Functions(const TMainFunctionDefs& d)
 {
@@ -85,5 +85,5 @@ TEST(MainFunctionEdit, SetLookKeepsASizeThatIsNoNumber)
     EXPECT_EQ(d.RowSpacing, kMainFunctionDefaultRowSpacing);
 }
 
-} // namespace
+} // namespace MainFunctionEditTest
 } // namespace kv::test

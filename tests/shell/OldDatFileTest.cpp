@@ -48,13 +48,13 @@
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
 
+namespace OldDatFileTest {
+
 using namespace kv;
 using namespace kv::test;
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using V = TDatVersion;
-
-namespace {
 
 constexpr V kOldVersions[] = {V::V010012, V::V010013, V::V010014, V::V010015, V::V010016,
                               V::V010017, V::V010018, V::V010020, V::V010021, V::V010022};
@@ -372,7 +372,7 @@ const std::vector<Piece> kOldPieces = {
     {4, 1},   // no old system 4
 };
 
-ByteBuilder Tracks(V v, bool lap)
+ByteBuilder TracksBytes(V v, bool lap)
 {
     const TrackForm form = TrackFormOf(v);
     const std::vector<Piece> pieces = Oldest(v) ? kOldPieces : std::vector<Piece>{{0, 0}, {0, 0}};
@@ -462,7 +462,7 @@ Bytes BuildFile(V v, const Contents& c, Expected& e)
         g.Add(OldestCatalogue());
     else
         g.Add(CurrentCatalogue()).Add(master.categories).I(0);  // no floor plans
-    g.Add(Tracks(v, c.fastLap)).Add(master.parts).Add(Palette(v)).Add(WindowLayouts(v));
+    g.Add(TracksBytes(v, c.fastLap)).Add(master.parts).Add(Palette(v)).Add(WindowLayouts(v));
     g.Add(ChampionshipsBytes(c.championship)).Add(Sounds(v));
     if (v >= V::V010014)
         g.Add(master.laneConfigs);
@@ -514,8 +514,6 @@ protected:
     ProgramListsReset lists;
     ScriptedResponder ui;
 };
-
-} // namespace
 
 TEST_F(OldDatFileTest, EveryVersionLoadsWithItsValues)
 {
@@ -923,15 +921,11 @@ TEST_F(OldDatFileTest, EventsOfTheOldestVersionsReadInEitherForm)
 
 // ---- the data file on disk ----------------------------------------------------------
 
-namespace {
-
 void WriteBytes(const std::string& path, const Bytes& bytes)
 {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-
-} // namespace
 
 TEST_F(OldDatFileTest, TheOldestVersionsTellTheUserAndNewerOnesDoNot)
 {
@@ -1014,3 +1008,5 @@ TEST_F(OldDatFileTest, ADamagedOldFileIsRefusedAndKept)
     EXPECT_EQ(ReadFileBytes(dir.File("Korvane.dat.damaged")), old);
     EXPECT_EQ(Tracks().Count(), 0);
 }
+
+} // namespace OldDatFileTest

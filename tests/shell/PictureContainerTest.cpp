@@ -4,7 +4,7 @@
 #include "shell/ui/PictureContainerForm.h"
 
 namespace kv::test {
-namespace {
+namespace PictureContainerTest {
 
 TEST(PictureContainer, CarPictureAndPlacesHaveTheirSizes)
 {
@@ -54,5 +54,5 @@ TEST(AboutBoxLinks, OnlyWebAndMailAddressesAreOpened)
     EXPECT_FALSE(OpenLinkAddress(QStringLiteral("file:///etc/passwd")));
 }
 
-} // namespace
+} // namespace PictureContainerTest
 } // namespace kv::test

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 namespace kv {
-namespace {
+namespace ProgramFolderTest {
 
 TEST(ProgramFolder, IsAbsoluteAndNormalWithoutATrailingSeparator)
 {
@@ -21,5 +21,5 @@ TEST(ProgramFolder, IsAbsoluteAndNormalWithoutATrailingSeparator)
     EXPECT_EQ(AbsoluteProgramFolder("/"), "/") << "the root keeps its separator";
 }
 
-} // namespace
+} // namespace ProgramFolderTest
 } // namespace kv

@@ -6,7 +6,7 @@
 
 namespace kv::test {
 
-namespace {
+namespace SettingsSentinels {
 
 struct Range {
     int first, last;
@@ -57,13 +57,13 @@ std::string StringSentinelInFile(int n, size_t capacity, int salt)
     return ("F" + std::to_string(n + salt) + " Stra\xDF" "e " + Filler(capacity)).substr(0, capacity);
 }
 
-} // namespace
+} // namespace SettingsSentinels
 
 const std::vector<FieldKind>& FileSettingsLayout()
 {
     static const std::vector<FieldKind> fields = [] {
         std::vector<FieldKind> f;
-        for (const auto& r : kLayout)
+        for (const auto& r : SettingsSentinels::kLayout)
             for (int n = r.first; n <= r.last; ++n)
                 f.push_back({n, r.kind, r.capacity});
         return f;
@@ -81,15 +81,15 @@ void SetSettingsSentinels(int salt)
         const int n = k.number;
         TSettingValue v;
         switch (k.kind) {
-        case 'i': v = IntSentinel(n, salt); break;
-        case 'b': v = BoolSentinel(n, salt); break;
-        case 'B': v = ByteSentinel(n, salt); break;
-        case 'f': v = SingleSentinel(n, salt); break;
-        case 's': v = StringSentinel(n, k.capacity, salt); break;
+        case 'i': v = SettingsSentinels::IntSentinel(n, salt); break;
+        case 'b': v = SettingsSentinels::BoolSentinel(n, salt); break;
+        case 'B': v = SettingsSentinels::ByteSentinel(n, salt); break;
+        case 'f': v = SettingsSentinels::SingleSentinel(n, salt); break;
+        case 's': v = SettingsSentinels::StringSentinel(n, k.capacity, salt); break;
         case 'I': {
             std::array<int32_t, 8> a{};
             for (int j = 0; j < 8; ++j)
-                a[static_cast<size_t>(j)] = LaneSentinel(n, j, salt);
+                a[static_cast<size_t>(j)] = SettingsSentinels::LaneSentinel(n, j, salt);
             v = a;
             break;
         }
@@ -111,14 +111,14 @@ void AppendSentinelBytes(ByteBuilder& g, const FieldKind& k, int salt)
 {
     const int n = k.number;
     switch (k.kind) {
-    case 'i': g.I(IntSentinel(n, salt)); break;
-    case 'b': g.Bool(BoolSentinel(n, salt)); break;
-    case 'B': g.B(ByteSentinel(n, salt)); break;
-    case 'f': g.Single(SingleSentinel(n, salt)); break;
-    case 's': g.S(StringSentinelInFile(n, k.capacity, salt)); break;
+    case 'i': g.I(SettingsSentinels::IntSentinel(n, salt)); break;
+    case 'b': g.Bool(SettingsSentinels::BoolSentinel(n, salt)); break;
+    case 'B': g.B(SettingsSentinels::ByteSentinel(n, salt)); break;
+    case 'f': g.Single(SettingsSentinels::SingleSentinel(n, salt)); break;
+    case 's': g.S(SettingsSentinels::StringSentinelInFile(n, k.capacity, salt)); break;
     case 'I':
         for (int j = 0; j < 8; ++j)
-            g.I(LaneSentinel(n, j, salt));
+            g.I(SettingsSentinels::LaneSentinel(n, j, salt));
         break;
     case 'Y':
         for (int j = 0; j < 8; ++j)

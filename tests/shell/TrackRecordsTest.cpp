@@ -5,6 +5,8 @@
 #include "model/Tracks.h"
 #include "support/ProgramLists.h"
 
+namespace TrackRecordsTest {
+
 using namespace kv;
 
 TEST(TrackRecords, NamesTheTracksWhoseRecordHolderIsTheRecord)
@@ -32,3 +34,5 @@ TEST(TrackRecords, NamesTheTracksWhoseRecordHolderIsTheRecord)
     EXPECT_EQ(RecordListText(records, TMasterDataKind::Car, 1), "");
     Tracks().Clear();
 }
+
+} // namespace TrackRecordsTest

@@ -7,10 +7,10 @@
 #include "support/ByteBuilder.h"
 #include "support/StreamBytes.h"
 
+namespace WindowSetupsTest {
+
 using namespace kv;
 using kv::test::ByteBuilder;
-
-namespace {
 
 TScreenState Screen(int32_t w, int32_t h, std::optional<int32_t> paletteWidth = std::nullopt)
 {
@@ -27,8 +27,6 @@ std::vector<uint8_t> Saved(const TWindowSetups& list)
 {
     return test::Written([&](TBBuffer& b) { list.SaveToBuffer(b); });
 }
-
-} // namespace
 
 TEST(WindowSetups, NewArrangementHasTheDefaultsCentredOnTheScreen)
 {
@@ -206,3 +204,5 @@ TEST(WindowSetups, ItemOutsideTheListIsARangeError)
     EXPECT_THROW(list.Item(2), ERangeError);
     EXPECT_THROW(list.Item(0), ERangeError);
 }
+
+} // namespace WindowSetupsTest

@@ -5,7 +5,7 @@
 #include "timing/ChampionshipRaceRunner.h"
 
 namespace kv::test {
-namespace {
+namespace ChampionshipRaceRunnerTest {
 
 class ChampionshipRace : public testing::Test {
 protected:
@@ -110,5 +110,5 @@ TEST_F(ChampionshipClubRace, AClosedSetUpTakesNothingAndStillResetsTheHeatsView)
     EXPECT_EQ(rig.clubUi.Count("ResetHeats"), 1);
 }
 
-} // namespace
+} // namespace ChampionshipRaceRunnerTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "timinghw/RCFunctions.h"
 
 namespace kv::test {
-namespace {
+namespace ClubRaceRunnerTest {
 
 std::vector<int32_t> Repeated(int count, int32_t ms)
 {
@@ -352,5 +352,5 @@ TEST_F(ClubRaces, TheHeatLanesCarryThePlansDriversAndEquipment)
     EXPECT_EQ(rig.session.Lanes(4).Controller, 2);
 }
 
-} // namespace
+} // namespace ClubRaceRunnerTest
 } // namespace kv::test

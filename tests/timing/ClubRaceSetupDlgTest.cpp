@@ -30,7 +30,7 @@
 #include "timinghw/CaptionWalk.h"
 
 namespace kv::test {
-namespace {
+namespace ClubRaceSetupDlgTest {
 
 constexpr TMasterDataKind kCar = TMasterDataKind::Car;
 
@@ -383,5 +383,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, ClubSetupLayout, ::testing::Values(kGerman, 
                              return info.param == kGerman ? std::string("German") : std::string("English");
                          });
 
-} // namespace
+} // namespace ClubRaceSetupDlgTest
 } // namespace kv::test

@@ -5,7 +5,7 @@
 #include <memory>
 
 namespace kv {
-namespace {
+namespace ClubRaceSetupTest {
 
 TClubRaceDraw Counting()
 {
@@ -152,5 +152,5 @@ TEST(ClubRaceSetup, OneKindChangedReachesThePlanAndTheDriverKindChangesNothing)
             }
 }
 
-} // namespace
+} // namespace ClubRaceSetupTest
 } // namespace kv

@@ -5,7 +5,7 @@
 #include "timing/KnockOutScoring.h"
 
 namespace kv {
-namespace {
+namespace KnockOutScoringTest {
 
 TLaneFlagSet Active(const std::vector<int>& lanes)
 {
@@ -87,5 +87,5 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"ThreeLanesDecidedWhenOutOfReach", {4, 0, 4}, {1, 2, 3}, 2, kDefaultPoints, 0, true, 2}),
     [](const testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.name); });
 
-} // namespace
+} // namespace KnockOutScoringTest
 } // namespace kv

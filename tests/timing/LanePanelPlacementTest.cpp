@@ -6,7 +6,7 @@
 #include "timing/TimingWindowLayouts.h"
 
 namespace kv::test {
-namespace {
+namespace LanePanelPlacementTest {
 
 // Labels as tall as their font size plus 4; titles 60 x 20.
 TPanelMetrics Metrics()
@@ -165,5 +165,5 @@ TEST(LanePanelPlacement, PlaceLaneItemAlignsLeftCentreRight)
     EXPECT_EQ(PlaceLaneItem(panel, kAlignRight, 20), 87);
 }
 
-} // namespace
+} // namespace LanePanelPlacementTest
 } // namespace kv::test

@@ -11,7 +11,7 @@
 #include "support/ByteBuilder.h"
 
 namespace kv::test {
-namespace {
+namespace LaneSetupTest {
 
 constexpr TMasterDataKind kKinds[] = {TMasterDataKind::Driver,     TMasterDataKind::Car,     TMasterDataKind::Magnet,
                                       TMasterDataKind::Weight,     TMasterDataKind::Voltage, TMasterDataKind::Tyre,
@@ -271,5 +271,5 @@ TEST(LaneSetupGrid, TitleAndCheckAreCentredTogether)
     EXPECT_EQ(p.Check.Top, p.Title.Top + 4);
 }
 
-} // namespace
+} // namespace LaneSetupTest
 } // namespace kv::test

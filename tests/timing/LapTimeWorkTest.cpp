@@ -5,7 +5,7 @@
 #include <memory>
 
 namespace kv::test {
-namespace {
+namespace LapTimeWorkTest {
 
 // A session with lanes 2 and 4 active: lane 2 with ten laps of 5000 + n ms
 // and split times n, 10n, 100n; lane 4 with one lap.
@@ -151,5 +151,5 @@ TEST_F(LapTimeWork, TimesOfTenMinutesOrMoreAreKept)
     EXPECT_EQ(session->Lanes(4).Laps.Times(1), 654321);
 }
 
-} // namespace
+} // namespace LapTimeWorkTest
 } // namespace kv::test

@@ -32,7 +32,7 @@
 #include "timing/ui/TimingWindowResultLayoutSetupDialog.h"
 
 namespace kv::test {
-namespace {
+namespace LayoutEditorTest {
 
 // The session window as the editor sees it: records what it was asked.
 class FakeSessionWindow : public ILayoutPreviewWindow {
@@ -421,5 +421,5 @@ TEST_F(LayoutEditorTest, StandingsFontsAreTakenAndPreviewed)
     EXPECT_EQ(standings.closed, 1);
 }
 
-} // namespace
+} // namespace LayoutEditorTest
 } // namespace kv::test

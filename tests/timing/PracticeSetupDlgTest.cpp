@@ -24,7 +24,7 @@
 #include "timing/TimingWindowLayouts.h"
 
 namespace kv::test {
-namespace {
+namespace PracticeSetupDlgTest {
 
 class PracticeSetupDlgTest : public ::testing::Test {
 protected:
@@ -164,5 +164,5 @@ TEST_F(PracticeSetupDlgTest, HelpOpensItsTopic)
     EXPECT_EQ(ui.helpShown, std::vector<int>{25010});
 }
 
-} // namespace
+} // namespace PracticeSetupDlgTest
 } // namespace kv::test

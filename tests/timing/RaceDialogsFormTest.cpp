@@ -19,7 +19,7 @@
 #include "timing/ui/RaceSetupDialogs.h"
 
 namespace kv::test {
-namespace {
+namespace RaceDialogsFormTest {
 
 using RaceDialogs = FormTest;
 
@@ -221,5 +221,5 @@ TEST_P(RaceFormLayout, OpensWithItsTextsWholeAndNothingOverlapping)
 
 INSTANTIATE_TEST_SUITE_P(Forms, RaceFormLayout, ::testing::ValuesIn(LayoutCases(kForms)), LayoutCaseName);
 
-} // namespace
+} // namespace RaceDialogsFormTest
 } // namespace kv::test

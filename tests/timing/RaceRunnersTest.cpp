@@ -4,7 +4,7 @@
 #include "model/TimingEvents.h"
 
 namespace kv::test {
-namespace {
+namespace RaceRunnersTest {
 
 TSimpleRaceSetupValues LapRace(int32_t laps)
 {
@@ -318,5 +318,5 @@ TEST_F(Races, KnockOutCancelledInTheLaneSetUpReturnsFalse)
     EXPECT_TRUE(ui.mainEnabled);
 }
 
-} // namespace
+} // namespace RaceRunnersTest
 } // namespace kv::test

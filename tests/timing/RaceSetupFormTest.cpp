@@ -15,7 +15,7 @@
 #include "timing/ui/TimingWindowLayoutSetupDialog.h"
 
 namespace kv::test {
-namespace {
+namespace RaceSetupFormTest {
 
 class RaceSetups : public FormTest {
 protected:
@@ -178,5 +178,5 @@ TEST_F(RaceSetups, AnUnknownLayoutNameShowsTheFirstLayoutAndOKStoresIt)
     EXPECT_EQ(d.LayoutCombo->currentText(), QStringLiteral("Narrow"));
 }
 
-} // namespace
+} // namespace RaceSetupFormTest
 } // namespace kv::test

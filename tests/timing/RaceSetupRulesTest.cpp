@@ -7,7 +7,7 @@
 #include "timing/RaceSetupRules.h"
 
 namespace kv {
-namespace {
+namespace RaceSetupRulesTest {
 
 TEST(RaceSetupRules, ASimpleRaceDurationOutside1To15000BecomesTen)
 {
@@ -99,5 +99,5 @@ TEST(RaceSetupRules, CorrectedTextsGiveTheRunnersValues)
     EXPECT_EQ(v.Points[7], 10);
 }
 
-} // namespace
+} // namespace RaceSetupRulesTest
 } // namespace kv

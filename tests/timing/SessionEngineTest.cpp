@@ -10,7 +10,7 @@
 #include "SessionRig.h"
 
 namespace kv::test {
-namespace {
+namespace SessionEngineTest {
 
 std::vector<int32_t> LapsOf(const TTimingLaneData& lane)
 {
@@ -930,5 +930,5 @@ TEST(SessionEngine, ATrackCallButtonPressedDuringThePauseCallsNoSecondOne)
     EXPECT_EQ(rig.outputs.Count(TSessionSignal::TrackCallEnd), 1);
 }
 
-} // namespace
+} // namespace SessionEngineTest
 } // namespace kv::test

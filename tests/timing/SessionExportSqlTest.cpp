@@ -8,7 +8,7 @@
 #include "SessionRig.h"
 
 namespace kv::test {
-namespace {
+namespace SessionExportSqlTest {
 
 class SessionExportSql : public ::testing::Test {
 protected:
@@ -103,5 +103,5 @@ TEST_F(SessionExportSql, ADatabaseErrorIsReportedOnceAndTheSessionIsStored)
     EXPECT_GT(rig.master.Cars().Items(1).Mileage, 0);
 }
 
-} // namespace
+} // namespace SessionExportSqlTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "SessionRig.h"
 
 namespace kv::test {
-namespace {
+namespace SessionOutputsTest {
 
 constexpr uint16_t kData = 0x378;
 
@@ -118,5 +118,5 @@ TEST(SessionSounds, TheCurrentPatternsSoundsPlay)
     EXPECT_EQ(audio.beeps, std::vector<int>{2});
 }
 
-} // namespace
+} // namespace SessionOutputsTest
 } // namespace kv::test

@@ -10,7 +10,7 @@
 #include "SessionRig.h"
 
 namespace kv::test {
-namespace {
+namespace SessionResultsTest {
 
 class FinishSessionTest : public ::testing::Test {
 protected:
@@ -362,5 +362,5 @@ TEST(LapExportRow, ALaneRowGivenALapsTimesIsTheRowOfThatLap)
     }
 }
 
-} // namespace
+} // namespace SessionResultsTest
 } // namespace kv::test

@@ -196,7 +196,7 @@ void RecordingView::WaitForReady(const std::function<void()>& poll)
 
 // --- MemoryDatabase --------------------------------------------------------------
 
-namespace {
+namespace SessionRigLocal {
 
 class MemoryTable final : public ISessionExportTable {
 public:
@@ -219,14 +219,14 @@ private:
     std::vector<TExportRow> m_pending;
 };
 
-} // namespace
+} // namespace SessionRigLocal
 
 std::unique_ptr<ISessionExportTable> MemoryDatabase::Open(const std::string& file, const std::string& table)
 {
     if (failOpen)
         throw ESessionExportError("no such table: " + table);
     opened.push_back({file, table});
-    return std::make_unique<MemoryTable>(*this);
+    return std::make_unique<SessionRigLocal::MemoryTable>(*this);
 }
 
 // --- EnglishMessages, SessionRig ---------------------------------------------------

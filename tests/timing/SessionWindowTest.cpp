@@ -59,7 +59,7 @@
 #include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
-namespace {
+namespace SessionWindowTest {
 
 constexpr uint32_t kFirstStamp = 1000000;
 
@@ -1005,5 +1005,5 @@ TEST_F(SessionWindowTest, ABoxLineLostMidSessionIsToldOnceAndTheSessionGoesOn)
     }
 }
 
-} // namespace
+} // namespace SessionWindowTest
 } // namespace kv::test

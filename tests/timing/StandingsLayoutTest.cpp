@@ -7,7 +7,7 @@
 #include "core/MyMath.h"
 
 namespace kv::test {
-namespace {
+namespace StandingsLayoutTest {
 
 std::string Driver(int d)
 {
@@ -162,5 +162,5 @@ TEST(ArrangeStandings, NoSeparatorAfterTheEighthPosition)
     EXPECT_EQ(ArrangeStandings(Input(true, true, 8)).Separators.size(), 7u);
 }
 
-} // namespace
+} // namespace StandingsLayoutTest
 } // namespace kv::test

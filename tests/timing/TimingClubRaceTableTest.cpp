@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace kv {
-namespace {
+namespace TimingClubRaceTableTest {
 
 // Draws from a fixed list; the last value repeats once the list is used up.
 TClubRaceDraw Scripted(std::vector<int32_t> values)
@@ -338,5 +338,5 @@ TEST(ClubRaceTable, RunsOutsideThePlanAreRangeErrors)
     EXPECT_THROW(plan.SwapRuns(0, 1), ERangeError);
 }
 
-} // namespace
+} // namespace TimingClubRaceTableTest
 } // namespace kv

@@ -17,7 +17,7 @@
 #include "support/ScriptedResponder.h"
 
 namespace kv::test {
-namespace {
+namespace TimingLaneConfigDialogTest {
 
 constexpr TMasterDataKind kDriver = TMasterDataKind::Driver;
 constexpr TMasterDataKind kCar = TMasterDataKind::Car;
@@ -200,5 +200,5 @@ TEST_F(LaneConfigDialogTest, TheFastLapsButtonIsOffInSessionMode)
     EXPECT_TRUE(config->FastLapsBtn->isEnabled());
 }
 
-} // namespace
+} // namespace TimingLaneConfigDialogTest
 } // namespace kv::test

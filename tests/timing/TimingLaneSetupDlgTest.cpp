@@ -19,7 +19,7 @@
 #include "timing/ui/LaneTexts.h"
 
 namespace kv::test {
-namespace {
+namespace TimingLaneSetupDlgTest {
 
 size_t K(TMasterDataKind kind)
 {
@@ -285,5 +285,5 @@ TEST_F(LaneSetupDlgTest, CancelInSessionModeLeavesItWithCancel)
     EXPECT_FALSE(dlg().isVisible());
 }
 
-} // namespace
+} // namespace TimingLaneSetupDlgTest
 } // namespace kv::test

@@ -24,7 +24,7 @@
 #include "timinghw/WhenModalOpens.h"
 
 namespace kv::test {
-namespace {
+namespace TimingLapTimeEditDialogTest {
 
 // Lanes 2 and 4 active: lane 2 ("B Driver") with ten laps of 5000 + n ms
 // and split times, lane 4 ("A Driver") with one lap and a 10 s penalty.
@@ -280,5 +280,5 @@ TEST_F(LapTimeEditDialogTest, DontShowSwitchesTheSettingOff)
     EXPECT_TRUE(KVGlobals().ShowLapTableAfterSession);
 }
 
-} // namespace
+} // namespace TimingLapTimeEditDialogTest
 } // namespace kv::test

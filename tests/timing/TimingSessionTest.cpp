@@ -9,7 +9,7 @@
 #include "SessionRig.h"
 
 namespace kv::test {
-namespace {
+namespace TimingSessionTest {
 
 // The exchange sort as written: for i, for j from n down to i + 1.
 std::vector<int32_t> LiteralOrder(std::vector<int32_t> keys)
@@ -346,12 +346,6 @@ TEST(CompareLaneMaterials, FlagsActiveLanesWithAnyChangedMaterial)
         EXPECT_EQ(changed[static_cast<size_t>(n - 1)], n == 2) << n;
 }
 
-} // namespace
-} // namespace kv::test
-
-namespace kv::test {
-namespace {
-
 TEST(SetupSessionFromForm, APlannedTrackTakesItsMeasuredLaneLengthsAndLaneCount)
 {
     SessionRig rig;
@@ -386,5 +380,5 @@ TEST(SetupSessionFromForm, APlannedTrackTakesItsMeasuredLaneLengthsAndLaneCount)
     EXPECT_FALSE(rig.Lane(3).Active);
 }
 
-} // namespace
+} // namespace TimingSessionTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "timing/TimingLists.h"
 
 namespace kv::test {
-namespace {
+namespace TimingWindowLayoutsTest {
 
 class LayoutsTest : public ::testing::Test {
 protected:
@@ -433,12 +433,6 @@ TEST_F(LayoutsTest, Section18IsRegisteredInEveryForm)
     EXPECT_EQ(TimingWindowLayouts(), saved);
 }
 
-} // namespace
-} // namespace kv::test
-
-namespace kv::test {
-namespace {
-
 TEST_F(LayoutsTest, ElementListMovesKeepEveryElementInOneList)
 {
     TTimingWindowLayout l = LayoutsTest::WithOrders(std::vector<uint8_t>(27, 0));
@@ -465,5 +459,5 @@ TEST_F(LayoutsTest, ElementListMovesKeepEveryElementInOneList)
     EXPECT_TRUE(UsedElementKinds(l).empty());
 }
 
-} // namespace
+} // namespace TimingWindowLayoutsTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
-namespace {
+namespace InputLearningTest {
 
 class InputLearningTest : public TimingHwTest {
 protected:
@@ -164,5 +164,5 @@ TEST_F(InputLearningTest, WithoutPortAccessOnlyBoxesCount)
     EXPECT_FALSE(Run(call, 50));
 }
 
-} // namespace
+} // namespace InputLearningTest
 } // namespace kv::test

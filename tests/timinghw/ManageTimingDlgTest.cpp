@@ -42,7 +42,7 @@
 #include "timinghw/ui/TimingStartingLightsDlg.h"
 
 namespace kv::test {
-namespace {
+namespace ManageTimingDlgTest {
 
 class ManageTimingDlgTest : public TimingHwTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -477,5 +477,5 @@ TEST_F(ManageTimingDlgTest, WhatWasTypedSurvivesEveryDialogOpenedFromTheOptions)
     }
 }
 
-} // namespace
+} // namespace ManageTimingDlgTest
 } // namespace kv::test

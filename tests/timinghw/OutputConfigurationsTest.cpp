@@ -17,7 +17,7 @@
 #include "support/TempDir.h"
 
 namespace kv::test {
-namespace {
+namespace OutputConfigurationsTest {
 
 using Bytes = std::vector<uint8_t>;
 using G = TOutputGroup;
@@ -384,5 +384,5 @@ TEST_F(OutputConfigurationsTest, PinUsageReport)
     EXPECT_EQ(lines, expected);
 }
 
-} // namespace
+} // namespace OutputConfigurationsTest
 } // namespace kv::test

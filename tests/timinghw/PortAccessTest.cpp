@@ -11,7 +11,7 @@
 #include "timinghw/LptPins.h"
 
 namespace kv::test {
-namespace {
+namespace PortAccessTest {
 
 // Serves the parallel port at 0x378 and logs what it is asked.
 class RecordingPorts final : public IPortIo {
@@ -196,5 +196,5 @@ TEST(LptPins, RowTopIsHalfADiameterRoundedToEven)
     EXPECT_EQ(image.Pixel(pin1Centre, 6), 0u);
 }
 
-} // namespace
+} // namespace PortAccessTest
 } // namespace kv::test

@@ -15,7 +15,7 @@
 #include "core/Clock.h"
 
 namespace kv::test {
-namespace {
+namespace PortInputLatchTest {
 
 // Port bytes set by the test; counts the reads per address.
 struct FakePorts {
@@ -177,5 +177,5 @@ TEST(PortReaderThread, LatchesWhatChangesWhileTheLoopIsAwayAndEndsWhenStopped)
     EXPECT_EQ(SinceOf(latch, kHigh), std::nullopt);
 }
 
-} // namespace
+} // namespace PortInputLatchTest
 } // namespace kv::test

@@ -18,7 +18,7 @@
 #include "timinghw/TimingOutputSetupData.h"
 
 namespace kv::test {
-namespace {
+namespace PortOutputQueueTest {
 
 using G = TOutputGroup;
 using TWrites = std::vector<TSimulatedPortBank::TWrite>;
@@ -341,5 +341,5 @@ TEST_F(FireOperationsTest, TheListFiresItsCurrentConfigurationThroughItsQueue)
     EXPECT_EQ(FiredSlots(), (std::set<int>{16, 17, 18, 49}));
 }
 
-} // namespace
+} // namespace PortOutputQueueTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "timinghw/TimingOutputSetupData.h"
 
 namespace kv::test {
-namespace {
+namespace PortOutputQueueTimerTest {
 
 TEST(PortOutputQueueTimer, ResetsAProgramStartSignalWithNoSessionRunning)
 {
@@ -44,5 +44,5 @@ TEST(PortOutputQueueTimer, ResetsAProgramStartSignalWithNoSessionRunning)
     EXPECT_EQ(bank.Register(0x378), 0xFF);
 }
 
-} // namespace
+} // namespace PortOutputQueueTimerTest
 } // namespace kv::test

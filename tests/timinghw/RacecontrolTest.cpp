@@ -15,7 +15,7 @@
 #include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
-namespace {
+namespace RacecontrolTest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -336,5 +336,5 @@ TEST_F(ConnectionTest, BoxTimeFollowsTheBoxsStamps)
     EXPECT_EQ(RacecontrolTicksToMs(TRacecontrolConnection::RacecontrolElapsed(rc.RacecontrolBoxTime(1), stamp)), 100);
 }
 
-} // namespace
+} // namespace RacecontrolTest
 } // namespace kv::test

@@ -32,7 +32,7 @@
 #include "timinghw/ui/StartingLightPictures.h"
 
 namespace kv::test {
-namespace {
+namespace StartingLightsDlgTest {
 
 constexpr uint16_t kData = 0x378;
 
@@ -225,5 +225,5 @@ TEST_F(StartingLightsDlgTest, PreviewWaitLetsTheTimePassOnTheTimeBase)
     EXPECT_GE(time.clock.MonotonicMs() - before, 200);
 }
 
-} // namespace
+} // namespace StartingLightsDlgTest
 } // namespace kv::test

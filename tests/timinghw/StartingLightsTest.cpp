@@ -13,7 +13,7 @@
 #include "timinghw/RandomLapGenerator.h"
 
 namespace kv::test {
-namespace {
+namespace StartingLightsTest {
 
 struct TStep {
     int64_t atMs;
@@ -108,5 +108,5 @@ TEST(RandomLapGenerator, HitsFollowTheRange)
     EXPECT_EQ(gen.Poll(none, 1), none);
 }
 
-} // namespace
+} // namespace StartingLightsTest
 } // namespace kv::test

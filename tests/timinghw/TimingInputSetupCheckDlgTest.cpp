@@ -17,7 +17,7 @@
 #include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
-namespace {
+namespace TimingInputSetupCheckDlgTest {
 
 class CheckDlgTest : public TimingHwTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -76,5 +76,5 @@ TEST_F(CheckDlgTest, CloseEndsTheDialogWithOK)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
-} // namespace
+} // namespace TimingInputSetupCheckDlgTest
 } // namespace kv::test

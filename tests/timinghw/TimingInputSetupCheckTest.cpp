@@ -11,7 +11,7 @@
 #include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
-namespace {
+namespace TimingInputSetupCheckTest {
 
 using Lines = std::vector<std::string>;
 
@@ -164,5 +164,5 @@ TEST_F(ConflictCheckTest, LaneCountOutsideTwoToEightIsARangeError)
     EXPECT_THROW(Check(9), ERangeError);
 }
 
-} // namespace
+} // namespace TimingInputSetupCheckTest
 } // namespace kv::test

@@ -13,7 +13,7 @@
 #include "timinghw/PortAccess.h"
 
 namespace kv::test {
-namespace {
+namespace TimingInputSetupDataTest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -529,5 +529,5 @@ TEST_F(InputSetupsTest, PortInputsAreReadOnlyWithAccess)
     EXPECT_EQ(backend.reads, 5);
 }
 
-} // namespace
+} // namespace TimingInputSetupDataTest
 } // namespace kv::test

@@ -34,7 +34,7 @@
 #include "timinghw/RacecontrolFraming.h"
 
 namespace kv::test {
-namespace {
+namespace TimingInputSetupDlgTest {
 
 class InputSetupDlgTest : public TimingHwTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -303,5 +303,5 @@ TEST_F(InputSetupDlgTest, NewAndChangeNameKeepTwentyCharactersNotTwentyBytes)
     EXPECT_EQ(setups.GetCurrentName(), names[0].toStdString());
 }
 
-} // namespace
+} // namespace TimingInputSetupDlgTest
 } // namespace kv::test

@@ -8,7 +8,7 @@
 #include <limits>
 
 namespace kv::test {
-namespace {
+namespace TimingOptionsTest {
 
 struct TOptionRangeCase {
     const char* name;
@@ -91,5 +91,5 @@ TEST(TimingOptions, FastLapsKeptLieIn15To1500)
         EXPECT_EQ(IsMaxNumFastLaps(typed), ok) << typed;
 }
 
-} // namespace
+} // namespace TimingOptionsTest
 } // namespace kv::test

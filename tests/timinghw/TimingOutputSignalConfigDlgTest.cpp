@@ -39,7 +39,7 @@
 #include "timinghw/ui/TimingSingleOutputSignalConfigDlg.h"
 
 namespace kv::test {
-namespace {
+namespace TimingOutputSignalConfigDlgTest {
 
 using S = TOutputSheet;
 using G = TOutputGroup;
@@ -395,5 +395,5 @@ TEST_F(OutputSignalDlgTest, RefusedImportChangesNoListAndAnUnnamedExportWritesNo
     EXPECT_EQ(responder.Texts(), std::vector<std::string>{GMA().GetMessage("ManageTEStylesDlg", "PleaseEnterName")});
 }
 
-} // namespace
+} // namespace TimingOutputSignalConfigDlgTest
 } // namespace kv::test

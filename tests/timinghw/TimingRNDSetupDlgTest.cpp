@@ -20,7 +20,7 @@
 #include "timinghw/RandomLapGenerator.h"
 
 namespace kv::test {
-namespace {
+namespace TimingRNDSetupDlgTest {
 
 class RNDSetupDlgTest : public TimingHwTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -101,5 +101,5 @@ TEST(HitRangeText, OnlyWholeNumbersOfAtLeastOne)
         EXPECT_EQ(ParseHitRange(bad), std::nullopt) << bad;
 }
 
-} // namespace
+} // namespace TimingRNDSetupDlgTest
 } // namespace kv::test

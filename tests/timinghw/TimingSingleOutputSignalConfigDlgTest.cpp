@@ -21,7 +21,7 @@
 #include "timinghw/PortOutputQueue.h"
 
 namespace kv::test {
-namespace {
+namespace TimingSingleOutputSignalConfigDlgTest {
 
 constexpr uint16_t kDataPort = 0x378;
 constexpr uint16_t kControl = 0x37A;
@@ -163,5 +163,5 @@ TEST_F(SingleSignalDlgTest, LiveModeForcesTheTestOnAndGivesItsStateBack)
     EXPECT_FALSE(KVGlobals().SingleSignalTestOn);
 }
 
-} // namespace
+} // namespace TimingSingleOutputSignalConfigDlgTest
 } // namespace kv::test

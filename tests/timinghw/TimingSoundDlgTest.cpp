@@ -27,7 +27,7 @@
 #include "timinghw/SoundOutput.h"
 
 namespace kv::test {
-namespace {
+namespace TimingSoundDlgTest {
 
 namespace E = SoundEvent;
 
@@ -317,5 +317,5 @@ TEST_F(TimingSoundDlgTest, EventsWithOneSoundEditSoundOne)
     }
 }
 
-} // namespace
+} // namespace TimingSoundDlgTest
 } // namespace kv::test

@@ -20,7 +20,7 @@
 #include "timinghw/SoundOutput.h"
 
 namespace kv::test {
-namespace {
+namespace TimingSoundTest {
 
 using Bytes = std::vector<uint8_t>;
 using TSound = TRecordingAudioOutput::TSound;
@@ -399,5 +399,5 @@ TEST_F(PlayingTest, WaveFilesAreFoundWhateverTheirCase)
     EXPECT_TRUE(audio.Requests().empty());
 }
 
-} // namespace
+} // namespace TimingSoundTest
 } // namespace kv::test

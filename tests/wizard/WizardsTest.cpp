@@ -46,7 +46,7 @@
 #include "wizard/ui/WizardForm.h"
 
 namespace kv::test {
-namespace {
+namespace WizardsTest {
 
 constexpr int kGerman = 0;
 constexpr int kEnglish = 1;
@@ -738,5 +738,5 @@ TEST_P(FirstStartTest, WithoutAKtsFolderTheRacecontrolWizardStillGoesOn)
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
-} // namespace
+} // namespace WizardsTest
 } // namespace kv::test

@@ -15,7 +15,7 @@
 #include "support/RealInput.h"
 
 namespace kv {
-namespace {
+namespace HelpStandInTest {
 
 int VisibleNotices()
 {
@@ -107,5 +107,5 @@ TEST_F(HelpStandInTest, HelpOfAModalQuestionAnswersEveryTimeAndCanBeClosed)
     EXPECT_EQ(answered, std::vector<bool>(4, true));
 }
 
-} // namespace
+} // namespace HelpStandInTest
 } // namespace kv

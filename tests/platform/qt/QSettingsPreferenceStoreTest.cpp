@@ -11,7 +11,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace QSettingsPreferenceStoreTest {
 
 QString Ini(const test::TempDir& dir)
 {
@@ -74,5 +74,5 @@ TEST(QSettingsPreferenceStore, DefaultStoreIsTheUsersKorvaneSettings)
     EXPECT_TRUE(std::filesystem::exists(dir.File("KORVANE/KORVANE.conf")));
 }
 
-} // namespace
+} // namespace QSettingsPreferenceStoreTest
 } // namespace kv

@@ -15,7 +15,7 @@
 #include "support/TempDir.h"
 
 namespace kv::test {
-namespace {
+namespace QtAudioOutputTest {
 
 // A mono 16-bit wave file of `ms` milliseconds of silence at 8000 Hz.
 void WriteWave(const std::string& path, int ms)
@@ -72,5 +72,5 @@ TEST(QtAudioOutput, TakesBeepsAndWavesWithoutWaiting)
     EXPECT_LT(timer.elapsed(), 30000);
 }
 
-} // namespace
+} // namespace QtAudioOutputTest
 } // namespace kv::test

@@ -18,7 +18,7 @@
 #include "timinghw/TimingInputSetupData.h"
 
 namespace kv::test {
-namespace {
+namespace SerialRoundTripTest {
 
 class SerialRoundTrip : public ::testing::Test {
 protected:
@@ -147,5 +147,5 @@ TEST_F(SerialRoundTrip, ALineWhoseServingProcessExitsIsLostOnce)
     EXPECT_TRUE(rc.TakeLostLines().empty());
 }
 
-} // namespace
+} // namespace SerialRoundTripTest
 } // namespace kv::test

@@ -18,7 +18,7 @@
 #include "support/TempDir.h"
 
 namespace kv {
-namespace {
+namespace SqlSessionDatabaseTest {
 
 using test::SqliteFile;
 
@@ -198,5 +198,5 @@ TEST(QuotedIdentifier, DoublesInnerQuotes)
     EXPECT_EQ(QuotedIdentifier("a\"b"), "\"a\"\"b\"");
 }
 
-} // namespace
+} // namespace SqlSessionDatabaseTest
 } // namespace kv

@@ -12,7 +12,7 @@
 #include "timinghw/SerialLines.h"
 
 namespace kv::test {
-namespace {
+namespace TimingHwBackendsTest {
 
 class TimingHwBackendsTest : public ::testing::Test {
 protected:
@@ -52,5 +52,5 @@ TEST_F(TimingHwBackendsTest, NoPortsWhenToldSo)
     EXPECT_EQ(backends.Ports(), nullptr);
 }
 
-} // namespace
+} // namespace TimingHwBackendsTest
 } // namespace kv::test
