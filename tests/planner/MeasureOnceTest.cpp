@@ -15,10 +15,8 @@
 #include "core/KVGlobals.h"
 #include "planner/EditorState.h"
 
-using namespace kv;
-using namespace kv::test;
-
-namespace MeasureOnceTestHelpers {
+namespace kv::test {
+namespace MeasureOnceTest {
 
 std::vector<uint8_t> LayoutBytes(const TTrackLayout& layout)
 {
@@ -63,11 +61,6 @@ protected:
     }
 };
 
-} // namespace MeasureOnceTestHelpers
-
-using MeasureOnceTestHelpers::LayoutBytes;
-using MeasureOnceTestHelpers::Lists;
-using MeasureOnceTestHelpers::MeasureOnceTest;
 
 TEST_F(MeasureOnceTest, RedrawsAndCursorMovesDrawTheKeptMeasureAndChangeNothing)
 {
@@ -188,3 +181,6 @@ TEST_F(MeasureOnceTest, EndingTheEditLeavesNoDrawingDataOnTheTrack)
         EXPECT_EQ(P(i).PointBlock, nullptr) << i;
     EXPECT_EQ(s.Measure().Extent.LaneLengths[0], 0.0f);
 }
+
+} // namespace MeasureOnceTest
+} // namespace kv::test
