@@ -33,6 +33,7 @@
 #include "core/TextLists.h"
 #include "core/UserInterface.h"
 #include "core/ui/FontNames.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/ReportPrinting.h"
 
@@ -51,8 +52,6 @@ constexpr int kEditPadding = 16;
 float& PrintBorderSetting() { return KVGlobals().PrintBorder; }
 uint8_t& RememberedOutputKind() { return KVGlobals().ReportOutputKind; }
 const std::string& TextFileFilterSetting() { return KVGlobals().TextFileFilter; }
-
-QString Msg(const char* group, const char* key) { return QString::fromStdString(GMA().GetMessage(group, key)); }
 
 // "Text files |*.TXT;*.CSV" to Qt's "Text files (*.TXT *.CSV)".
 QString QtFilter(const std::string& filter)

@@ -17,24 +17,23 @@
 
 #include <algorithm>
 
-#include "shell/ProgramFolder.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/GMA.h"
 #include "core/JpegFile.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowPlacement.h"
 #include "planner/ui/PlannerForms.h"
-#include "planner/ui/PlannerTexts.h"
+#include "shell/ProgramFolder.h"
 
 namespace kv {
 
 namespace {
-
-using plannerui::Msg;
 
 constexpr const char* kGroup = "SaveTrackLibBatchDialog";
 constexpr const char* kIndexFileName = "index.txt";

@@ -13,10 +13,10 @@
 #include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "model/TrackSystems.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -83,11 +83,11 @@ void TManageSectionCountDialog::FillFromModel()
 
 void TManageSectionCountDialog::TranslateCaptions()
 {
-    setWindowTitle(plannerui::Msg("SectionCountDialog", "SectionAvailable"));
-    CloseBtn->setText(plannerui::Msg("ChampionshipsDlg", "Close"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    setWindowTitle(Msg("SectionCountDialog", "SectionAvailable"));
+    CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
     EditGrid->setHorizontalHeaderLabels(
-        {plannerui::Msg("PartListDialog", "Section"), plannerui::Msg("ManageGlobalsDlg", "Count")});
+        {Msg("PartListDialog", "Section"), Msg("ManageGlobalsDlg", "Count")});
 }
 
 void TManageSectionCountDialog::TSysComboChange()

@@ -19,19 +19,17 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "planner/LayoutPrinting.h"
 #include "planner/ui/PlannerForms.h"
 #include "planner/ui/PlannerOptionsDlg.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
 namespace {
-
-using plannerui::Msg;
 
 constexpr const char* kGroup = "PrintSetupDialog";
 constexpr int kMinBorderPercent = 1;
@@ -177,9 +175,9 @@ void TPrintSetupDialog::SetTexts()
     const QString print = Msg("Main", "Print");
     setWindowTitle(print);
     PrintSettingsGroup->setTitle(print);
-    PrinterBtn->setText(Msg("GenericReportDlg", "SetupPrinter", true));
+    PrinterBtn->setText(MsgEllipsis("GenericReportDlg", "SetupPrinter"));
     Label2->setText(Msg("ManageGlobalStylesDlg", "DisplayConfig"));
-    StyleBtn->setText(Msg("Main", "Display", true));
+    StyleBtn->setText(MsgEllipsis("Main", "Display"));
     Label1->setText(Msg("GenericReportDlg", "NonPrintableAreaPercent"));
     OnePageRadio->setText(Msg(kGroup, "OnePage"));
     RasterRadio->setText(Msg(kGroup, "Raster"));

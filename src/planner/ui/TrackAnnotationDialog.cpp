@@ -20,11 +20,11 @@
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "core/ui/FontNames.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
 #include "core/ui/TabOrder.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -34,8 +34,6 @@ constexpr int kHelpContextAnnotation = 30220;
 // The defaults of a new annotation: palette white on palette black.
 constexpr TColor kDefaultBrushColour = 0x02FFFFFF;
 constexpr TColor kDefaultFontColour = 0x02000000;
-
-using plannerui::Msg;
 
 } // namespace
 

@@ -7,10 +7,10 @@
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 #include "model/Tracks.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -20,8 +20,6 @@ constexpr int kListWidth = 280;
 constexpr int kListHeight = 300;
 // The first track with a layout; track 1 is the Default-Track.
 constexpr int32_t kFirstLayoutTrack = 2;
-
-using plannerui::Msg;
 
 } // namespace
 

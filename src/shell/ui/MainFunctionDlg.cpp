@@ -16,17 +16,13 @@
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "shell/MainFunctionDefs.h"
 
 namespace kv {
 
 namespace {
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 QColor ToQColor(int32_t c)
 {

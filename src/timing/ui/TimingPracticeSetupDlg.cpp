@@ -20,6 +20,7 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "model/Tracks.h"
@@ -32,11 +33,6 @@
 namespace kv {
 
 namespace {
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 // What the field holds when the duration it held was not usable.
 constexpr const char* kFallbackDuration = "10";

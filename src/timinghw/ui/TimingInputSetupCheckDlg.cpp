@@ -11,6 +11,7 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "timinghw/TimingInputSetupCheck.h"
 #include "timinghw/TimingInputSetupData.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int kLaneChoices = kLaneCount - kCheckMinLanes + 1;
 constexpr int kMemoWidth = 640;
 constexpr int kMemoHeight = 260;
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 } // namespace
 

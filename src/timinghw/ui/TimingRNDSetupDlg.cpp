@@ -10,6 +10,7 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "timinghw/RandomLapGenerator.h"
 
@@ -18,11 +19,6 @@ namespace kv {
 namespace {
 
 constexpr int kEditChars = 10;
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 } // namespace
 
