@@ -32,6 +32,7 @@
 #include "core/Numbers.h"
 #include "core/TextLists.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FontNames.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
@@ -174,18 +175,13 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     OKBtn = new TmxFlatButton(this);
     CancelBtn = new TmxFlatButton(this);
     HelpBtn = new TmxFlatButton(this);
-    OKBtn->setDefault(true);
 
     auto* left = new QVBoxLayout;
     left->addWidget(TypeGroup);
     left->addWidget(FileNameGroup);
     left->addWidget(ColsGroup, 1);
     left->addWidget(GFXGroup, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn);
     auto* main = new QGridLayout(this);
     main->addLayout(left, 0, 0);
     main->addWidget(PrinterGroup, 0, 1);

@@ -24,6 +24,7 @@
 #include "core/JpegFile.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -104,7 +105,7 @@ void TJpgOptionsDialog::BuildControls(QVBoxLayout* root, QWidget* between)
     root->addWidget(ImgQualityGroup);
     if (between)
         root->addWidget(between);
-    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     ImgSizeEditWidth->setText(QString::number(m_width));

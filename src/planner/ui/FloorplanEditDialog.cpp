@@ -21,6 +21,7 @@
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -207,7 +208,7 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& 
     root->addLayout(libraryRow);
     root->addWidget(PolygonGroup);
     root->addWidget(Image1, 1);
-    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     setMinimumSize(kMinClientWidth, kMinClientHeight);
     resize(760, 600);
 
@@ -603,7 +604,7 @@ TFloorplanLoadDialog::TFloorplanLoadDialog(TFloorPlans& library, QWidget* parent
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
     auto* root = new QVBoxLayout(this);
     root->addWidget(FloorplanCombo);
-    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
     ConnectGuarded(FloorplanCombo, &QComboBox::currentIndexChanged, this,
                    [this] { OKBtn->setEnabled(FloorplanCombo->currentIndex() >= 1); });

@@ -13,6 +13,7 @@
 #include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -46,14 +47,10 @@ TManageSectionCountDialog::TManageSectionCountDialog(TTrackSystems& catalogue, Q
     EditGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     CloseBtn = Named(new TmxFlatButton(this), "CloseBtn");
-    CloseBtn->setDefault(true);
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
     HelpBtn->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CloseBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({CloseBtn}, {HelpBtn}, CloseBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(TSysCombo);
     root->addWidget(EditGrid, 1);

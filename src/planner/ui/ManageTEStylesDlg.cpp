@@ -20,6 +20,7 @@
 #include "core/KVGlobals.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -135,7 +136,7 @@ TManageTEStylesDlg::TManageTEStylesDlg(TTEStyles& styles, QWidget* parent)
     root->addWidget(ConfigGroup);
     root->addWidget(ColorGroup);
     root->addWidget(ColorizeTablesGroup);
-    root->addLayout(ButtonRow({OKBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     ConnectGuarded(SelectCombo, &QComboBox::activated, this, [this] { SelectComboChange(); });

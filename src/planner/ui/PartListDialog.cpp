@@ -17,6 +17,7 @@
 #include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -100,10 +101,7 @@ TPartListDialog::TPartListDialog(TTrackSystems& catalogue, QWidget* parent)
     checks->addWidget(CurbsCheck);
     checks->addWidget(StayOnTopCheck);
     checks->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CloseBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({CloseBtn}, {HelpBtn}, nullptr);
     auto* root = new QVBoxLayout(this);
     root->addWidget(ListView1, 1);
     root->addLayout(checks);

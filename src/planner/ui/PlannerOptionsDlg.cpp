@@ -19,6 +19,7 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -57,7 +58,7 @@ QString SmallLengthText(int32_t mm)
 
 void AddOkHelp(QVBoxLayout* root, TmxFlatButton* ok, TmxFlatButton* help)
 {
-    root->addLayout(ButtonRow({ok, help}));
+    root->addLayout(ButtonRow({ok, help}, ok));
     root->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -19,6 +19,7 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
@@ -140,7 +141,7 @@ TPrintSetupDialog::TPrintSetupDialog(QWidget* parent) : QDialog(parent, PlannerD
     root->addWidget(RasterGroup);
     root->addWidget(PartGroup);
     root->addLayout(page);
-    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QRadioButton* r : {OnePageRadio, RasterRadio, PartRadio})

@@ -17,6 +17,7 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FontNames.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
@@ -179,7 +180,7 @@ TStyleDialog::TStyleDialog(TTrackSystems& catalogue, TStyleElement element, QWid
     root->addWidget(ConfigGroup);
     root->addWidget(TrackSectionGroup);
     root->addLayout(middle);
-    root->addLayout(ButtonRow({OKBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     ConnectGuarded(StyleActiveCheckBox, &QCheckBox::clicked, this, [this] { ApplyEnabling(); });

@@ -19,6 +19,7 @@
 #include "controls/Win1252Input.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FontNames.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
@@ -74,7 +75,6 @@ TTrackAnnotationDialog::TTrackAnnotationDialog(QWidget* parent) : QDialog(parent
     colours->addWidget(AnnotationFontColorBtn);
     colours->addStretch(1);
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
 
@@ -91,11 +91,7 @@ TTrackAnnotationDialog::TTrackAnnotationDialog(QWidget* parent) : QDialog(parent
     styles->addWidget(UseItalicCheck);
     styles->addWidget(UseUnderlineCheck);
     styles->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn);
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
     root->addLayout(styles);

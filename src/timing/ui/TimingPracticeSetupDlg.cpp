@@ -20,6 +20,7 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -70,7 +71,6 @@ TTimingPracticeSetupDlg::TTimingPracticeSetupDlg(QWidget* parent)
     HWBtn = Named(new TmxFlatButton(this), "HWBtn");
     HWBtn->setAutoDefault(false);
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
     CancelBtn->setAutoDefault(false);
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
@@ -92,12 +92,7 @@ TTimingPracticeSetupDlg::TTimingPracticeSetupDlg(QWidget* parent)
     grid->addWidget(LayoutGroup, 4, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HWBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({HWBtn}, {OKBtn, CancelBtn, HelpBtn}, OKBtn);
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);

@@ -11,6 +11,7 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "timinghw/TimingInputSetupCheck.h"
@@ -49,11 +50,8 @@ TTimingInputSetupCheckDlg::TTimingInputSetupCheckDlg(const TTimingAllInputSetups
     CloseBtn = new TmxFlatButton(this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     CloseBtn->SetModalResult(ModalResult::OK);
-    CloseBtn->setDefault(true);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CloseBtn);
+    auto* buttons = ButtonRow({CloseBtn}, CloseBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(RadioGroup1);
     root->addWidget(Memo1, 1);

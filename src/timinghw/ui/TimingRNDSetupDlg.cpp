@@ -10,6 +10,7 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "timinghw/RandomLapGenerator.h"
@@ -36,7 +37,6 @@ TTimingRNDSetupDlg::TTimingRNDSetupDlg(QWidget* parent)
     Label1->setBuddy(ProbEdit);
     CloseBtn = new TmxFlatButton(this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    CloseBtn->setDefault(true);
     HelpBtn = new TmxFlatButton(this);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setAutoDefault(false);
@@ -45,10 +45,7 @@ TTimingRNDSetupDlg::TTimingRNDSetupDlg(QWidget* parent)
     value->addWidget(Label1);
     value->addWidget(Label2);
     value->addWidget(ProbEdit, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
-    buttons->addWidget(CloseBtn);
+    auto* buttons = ButtonRow({HelpBtn, CloseBtn}, CloseBtn);
     auto* root = new QVBoxLayout(this);
     root->addLayout(value);
     root->addLayout(buttons);
