@@ -91,18 +91,15 @@ TEST_F(TimingSoundTest, SectionInItsThreeWidths)
 {
     struct Case {
         int sounds;
-        void (TTimingSoundPatterns::*load)(TBBuffer&);
     };
-    const Case cases[] = {{8, &TTimingSoundPatterns::LoadFromBuffer},
-                          {5, &TTimingSoundPatterns::LoadFromBuffer5},
-                          {4, &TTimingSoundPatterns::LoadFromBuffer4}};
+    const Case cases[] = {{8}, {5}, {4}};
     for (const Case& c : cases) {
         ByteBuilder section;
         section.B(2).B(5).Add(PatternBytes("One", 17, c.sounds)).Add(PatternBytes("Two", 17, c.sounds));
         TBBuffer b;
         b.OpenReadMemory(section.V());
         TTimingSoundPatterns list;
-        (list.*c.load)(b);
+        list.LoadFromBuffer(b, c.sounds);
         EXPECT_TRUE(b.AtEnd()) << c.sounds;
         ASSERT_EQ(list.GetCount(), 2);
         // The current index is capped to the count.
