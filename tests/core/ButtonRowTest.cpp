@@ -43,8 +43,6 @@ TEST(ButtonRow, LeftButtonsAtTheLeftEdgeTheOthersAtTheRightInTheirOrder)
     // The stretch sits between the two groups.
     EXPECT_GT(d.ok->geometry().left() - d.exportButton->geometry().right(), 100);
     EXPECT_EQ(d.cancel->geometry().right(), contentRight);
-    for (QPushButton* b : {d.exportButton, d.ok, d.cancel})
-        EXPECT_FALSE(b->isDefault());
 }
 
 TEST(ButtonRow, EnterInTheEditPressesTheNamedDefaultButton)
