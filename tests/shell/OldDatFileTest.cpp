@@ -926,7 +926,7 @@ TEST_F(OldDatFileTest, TheOldestVersionsTellTheUserAndNewerOnesDoNot)
         SCOPED_TRACE(DatVersionText(v));
         TempDir dir;
         Expected e;
-        WriteFileBytes(dir.File(kDatFileName), Build(v, {}, e));
+        WriteFixtureFile(dir.File(kDatFileName), Build(v, {}, e));
         ui.Clear();
         TDatFile dat(dir.Path());
         ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
@@ -948,7 +948,7 @@ TEST_F(OldDatFileTest, TheOldFileIsKeptOnceBeforeTheFirstSaveConvertsIt)
     TempDir dir;
     Expected e;
     const Bytes old = Build(V::V010016, {true, false}, e);
-    WriteFileBytes(dir.File(kDatFileName), old);
+    WriteFixtureFile(dir.File(kDatFileName), old);
     TDatFile dat(dir.Path());
     ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     const std::string kept = dir.File("Korvane.dat.010016");
@@ -980,8 +980,8 @@ TEST_F(OldDatFileTest, AKeptFileOfTheSameNameAndOtherContentsIsNotOverwritten)
     TempDir dir;
     Expected e;
     const Bytes old = Build(V::V010020, {}, e);
-    WriteFileBytes(dir.File(kDatFileName), old);
-    WriteFileBytes(dir.File("Korvane.dat.010020"), Bytes{1, 2, 3});
+    WriteFixtureFile(dir.File(kDatFileName), old);
+    WriteFixtureFile(dir.File("Korvane.dat.010020"), Bytes{1, 2, 3});
     TDatFile dat(dir.Path());
     ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     ASSERT_TRUE(dat.Write());
@@ -995,7 +995,7 @@ TEST_F(OldDatFileTest, ADamagedOldFileIsRefusedAndKept)
     Expected e;
     Bytes old = Build(V::V010014, {}, e);
     old.resize(old.size() - 3);
-    WriteFileBytes(dir.File(kDatFileName), old);
+    WriteFixtureFile(dir.File(kDatFileName), old);
     TDatFile dat(dir.Path());
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
     EXPECT_EQ(ReadFileBytes(dir.File("Korvane.dat.damaged")), old);

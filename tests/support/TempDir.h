@@ -22,6 +22,6 @@ private:
 };
 
 // Writes `bytes` as the whole of the file at `path` (a fixture on disk).
-void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteFixtureFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 } // namespace kv::test

@@ -248,7 +248,7 @@ TEST_F(OutputConfigurationsTest, KocFilesOfBothVersionsAndRefusedOnes)
 
     ByteBuilder old;
     old.S("010000").S("Old").Add(OldSignals());
-    WriteFileBytes(dir.File("old.KOC"), old.V());
+    WriteFixtureFile(dir.File("old.KOC"), old.V());
     ASSERT_TRUE(LoadOutputConfigFile(read, dir.File("old.KOC")));
     EXPECT_EQ(read.Name, "Old");
     for (int lane = 1; lane <= 4; ++lane) {
@@ -261,10 +261,10 @@ TEST_F(OutputConfigurationsTest, KocFilesOfBothVersionsAndRefusedOnes)
     const TTimingOutputConfiguration before = read;
     ByteBuilder foreign;
     foreign.S("010002").S("X").Add(DefaultSignals());
-    WriteFileBytes(dir.File("foreign.koc"), foreign.V());
+    WriteFixtureFile(dir.File("foreign.koc"), foreign.V());
     Bytes cut = file;
     cut.resize(cut.size() - 1);
-    WriteFileBytes(dir.File("short.koc"), cut);
+    WriteFixtureFile(dir.File("short.koc"), cut);
     for (const char* name : {"foreign.koc", "short.koc", "missing.koc"}) {
         ui.Clear();
         EXPECT_FALSE(LoadOutputConfigFile(read, dir.File(name))) << name;

@@ -159,10 +159,10 @@ TEST_F(TimingSoundTest, KspVersionsAndTheirFixUps)
     const Bytes current = PatternBytes("Club", 17, 8);
     const Bytes four = PatternBytes("Club", 17, 4);
     const Bytes sixteen = PatternBytes("Club", 16, 4);
-    WriteFileBytes(dir.File("v3.ksp"), KspFile("010003", current));
-    WriteFileBytes(dir.File("v2.ksp"), KspFile("010002", four));
-    WriteFileBytes(dir.File("v1.ksp"), KspFile("010001", four));
-    WriteFileBytes(dir.File("v0.ksp"), KspFile("010000", sixteen));
+    WriteFixtureFile(dir.File("v3.ksp"), KspFile("010003", current));
+    WriteFixtureFile(dir.File("v2.ksp"), KspFile("010002", four));
+    WriteFixtureFile(dir.File("v1.ksp"), KspFile("010001", four));
+    WriteFixtureFile(dir.File("v0.ksp"), KspFile("010000", sixteen));
 
     TTimingSoundPattern p;
     ASSERT_TRUE(p.ImportFromFile(dir.File("v3.ksp")));
@@ -209,9 +209,9 @@ TEST_F(TimingSoundTest, KspExportAndRefusedFiles)
 
     Bytes cut = KspFile("010003", PatternBytes("Cut", 17, 8));
     cut.resize(cut.size() - 3);
-    WriteFileBytes(dir.File("cut.ksp"), cut);
-    WriteFileBytes(dir.File("foreign.ksp"), KspFile("010004", PatternBytes("X", 17, 8)));
-    WriteFileBytes(dir.File("empty.ksp"), {});
+    WriteFixtureFile(dir.File("cut.ksp"), cut);
+    WriteFixtureFile(dir.File("foreign.ksp"), KspFile("010004", PatternBytes("X", 17, 8)));
+    WriteFixtureFile(dir.File("empty.ksp"), {});
     for (const char* name : {"cut.ksp", "foreign.ksp", "empty.ksp", "missing.ksp"}) {
         ui.Clear();
         EXPECT_FALSE(read.ImportFromFile(dir.File(name))) << name;
@@ -255,7 +255,7 @@ TEST_F(TimingSoundTest, TypedBeepValuesAreStoredWithinTheEditorsRangesOnly)
 
 TEST_F(TimingSoundTest, SoundsOfMissingWaveFilesAreSwitchedOff)
 {
-    WriteFileBytes(dir.File("Here.WAV"), {1});
+    WriteFixtureFile(dir.File("Here.WAV"), {1});
     TTimingSoundPattern p;
     p.InitNew("P");
     const auto wave = [](const char* file) { return TTimingSound{kSoundModeWave, 1, 100, 100, 1500, file}; };
@@ -368,7 +368,7 @@ TEST_F(PlayingTest, BeepsFromAFileArePlayedWithinTheEditorsRanges)
 
 TEST_F(PlayingTest, WaveFilesAreFoundWhateverTheirCase)
 {
-    WriteFileBytes(dir.File("GO.WAV"), {1, 2, 3});
+    WriteFixtureFile(dir.File("GO.WAV"), {1, 2, 3});
     TTimingSound& s = Sound(SoundEvent::LightsOn, 2);
     s.Mode = kSoundModeWave;
     s.WaveFile = "go.wav";
