@@ -34,7 +34,7 @@ bool HasOldLayoutRecord(std::string_view version)
 void ReadLayout(TBBuffer& b, std::string_view version, TTrackLayout& layout)
 {
     if (HasOldLayoutRecord(version))
-        layout.LoadFromFileV2(b);
+        layout.LoadFromFile(b, TLayoutRecordForm::V2);
     else
         layout.LoadFromFile(b);
 }

@@ -17,7 +17,6 @@ namespace kv {
 
 namespace {
 
-enum RecordForm { kFormV1 = 1, kFormV2 = 2, kFormCurrent = 3 };
 
 // Run-list entry types.
 namespace RunType {
@@ -100,7 +99,7 @@ void TTrackLayout::SaveToFile(TBBuffer& b) const
         Track1().GetSection(i)->SaveToFile(b);
 }
 
-void TTrackLayout::ReadHeaderAndSections(TBBuffer& b, int form)
+void TTrackLayout::LoadFromFile(TBBuffer& b, TLayoutRecordForm form)
 {
     TTrackLayout fresh;
     // The oldest form does not hold these; they keep their values.
@@ -117,20 +116,20 @@ void TTrackLayout::ReadHeaderAndSections(TBBuffer& b, int form)
         throw EReadError("layout lanes " + std::to_string(fresh.Lanes));
     if (!std::isfinite(fresh.StartAngle))
         throw EReadError("layout start angle");
-    if (form >= kFormV2) {
+    if (form >= TLayoutRecordForm::V2) {
         fresh.SpaceWidth = b.ReadInteger();
         fresh.SpaceHeight = b.ReadInteger();
     }
-    if (form == kFormCurrent) {
+    if (form == TLayoutRecordForm::Current) {
         fresh.StartX = b.ReadInteger();
         fresh.StartY = b.ReadInteger();
-    } else if (form == kFormV2) {
+    } else if (form == TLayoutRecordForm::V2) {
         fresh.StartX = 0;
         fresh.StartY = 0;
     }
     for (int32_t i = 0; i < count; ++i) {
         TTrackLayoutSection* s = fresh.Track1().AddSection(1, 1, 0, false, false, false, false, false);
-        if (form == kFormV1)
+        if (form == TLayoutRecordForm::V1)
             s->LoadFromFileOld(b);
         else
             s->LoadFromFile(b);
@@ -138,9 +137,6 @@ void TTrackLayout::ReadHeaderAndSections(TBBuffer& b, int form)
     *this = std::move(fresh);
 }
 
-void TTrackLayout::LoadFromFile(TBBuffer& b) { ReadHeaderAndSections(b, kFormCurrent); }
-void TTrackLayout::LoadFromFileV2(TBBuffer& b) { ReadHeaderAndSections(b, kFormV2); }
-void TTrackLayout::LoadFromFileV1(TBBuffer& b) { ReadHeaderAndSections(b, kFormV1); }
 
 // ---- run list: writing -------------------------------------------------------------
 

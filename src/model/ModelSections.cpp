@@ -58,11 +58,11 @@ TDatCommit LoadOldestCatalogue(TBBuffer& b, TDatLoadContext& ctx)
 // Tracks of the older forms; those whose pieces name old systems and old
 // piece numbers (before 010020) get the kinds made for them and their
 // geometry.
-TDatLoad TracksLoader(void (TTracks::*load)(TBBuffer&), bool oldPieces)
+TDatLoad TracksLoader(TTrackForm form, bool oldPieces)
 {
-    return [load, oldPieces](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
+    return [form, oldPieces](TBBuffer& b, TDatLoadContext& ctx) -> TDatCommit {
         auto fresh = std::make_shared<TTracks>();
-        ((*fresh).*load)(b);
+        fresh->Load(b, form);
         if (oldPieces)
             fresh->ConvertOldLayouts(StagedCatalogue(ctx), MeasureOptionsOf(KVGlobals()));
         ctx.Stage(TDatSlot::Tracks, fresh);
@@ -119,11 +119,11 @@ void RegisterModelSections(TDatSections& sections)
 
     // Only the tracks of the fresh list move into the program's list, which
     // keeps its place among the routers and observers.
-    TDatSection tracks{"tracks", [](TBBuffer& b) { Tracks().Save(b); }, TracksLoader(&TTracks::Load, false),
-                       {{TDatForm::V20, TracksLoader(&TTracks::LoadV20, false)},
-                        {TDatForm::V14, TracksLoader(&TTracks::LoadV14, true)},
-                        {TDatForm::V12, TracksLoader(&TTracks::LoadV12, true)},
-                        {TDatForm::V12Events4, TracksLoader(&TTracks::LoadV12Events4, true)}}};
+    TDatSection tracks{"tracks", [](TBBuffer& b) { Tracks().Save(b); }, TracksLoader(TTrackForm::Current, false),
+                       {{TDatForm::V20, TracksLoader(TTrackForm::V20, false)},
+                        {TDatForm::V14, TracksLoader(TTrackForm::V14, true)},
+                        {TDatForm::V12, TracksLoader(TTrackForm::V12, true)},
+                        {TDatForm::V12Events4, TracksLoader(TTrackForm::V12Events4, true)}}};
     tracks.HoldsResults = [](const TDatLoadContext& ctx) {
         const TTracks* read = ctx.Staged<TTracks>(TDatSlot::Tracks);
         return read && read->AnyRecords();

@@ -35,6 +35,10 @@ constexpr int Lane2 = 1;
 constexpr int Both = 2;
 } // namespace LaneChoice
 
+// The stored forms of the layout record, oldest first: V1 (10-byte header,
+// old piece records), V2 (no start point), Current.
+enum class TLayoutRecordForm { V1 = 1, V2 = 2, Current = 3 };
+
 // The plan of one track: up to four parallel two-lane tracks of placed
 // pieces, laid from (StartX, StartY) at StartAngle. Only track 1 (the master)
 // is edited and stored; tracks 2..Lanes/2 are derived by ConvertLanes, and
@@ -174,11 +178,10 @@ public:
 
     // ---- records
     void SaveToFile(TBBuffer& b) const;
-    // The readers fill a fresh layout and take its place only when the whole
-    // record was read; EReadError (layout unchanged) otherwise.
-    void LoadFromFile(TBBuffer& b);
-    void LoadFromFileV2(TBBuffer& b);
-    void LoadFromFileV1(TBBuffer& b);
+    // Reads the record in `form` into a fresh layout, which takes this one's
+    // place only when the whole record was read; EReadError (layout
+    // unchanged) otherwise.
+    void LoadFromFile(TBBuffer& b, TLayoutRecordForm form = TLayoutRecordForm::Current);
 
     // ---- run list
     // Writes track 1 as runs; lengths times `scale` (a scale of 0 or less is
@@ -196,7 +199,6 @@ private:
     TTrackSection* KindAt(const TTrackSystems& catalogue, int i) const;
     uint8_t KindNumberAt(const TTrackSystems& catalogue, int i) const;
     void CheckIndex(int i) const;
-    void ReadHeaderAndSections(TBBuffer& b, int form);
 
     std::array<TTrackLayoutSectionList, kMaxLayoutTracks> m_tracks;
 };

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "core/BBuffer.h"
@@ -47,6 +48,23 @@ uint8_t CountByte(size_t n)
     if (n > static_cast<size_t>(kMaxKindsPerList))
         throw ERangeError("more than 255 kinds in one list");
     return static_cast<uint8_t>(n);
+}
+
+// A copy of a section or curb kind under `id` of the system `systemId`;
+// nothing, after telling the user, when the system has no free id
+// (`id` < 0) or the list is full.
+template <typename Kind>
+std::unique_ptr<Kind> CopyUnderNewId(const Kind& kind, int id, bool listFull, uint8_t systemId)
+{
+    if (id < 0 || listFull) {
+        ShowMessage(GMA().GetMessage("Cars", "NoAddRecords"), TMsgDlgType::Error, MsgButtons::OK);
+        return nullptr;
+    }
+    auto copy = std::make_unique<Kind>();
+    copy->Assign(kind);
+    copy->Id = static_cast<uint8_t>(id);
+    copy->SystemId = systemId;
+    return copy;
 }
 
 } // namespace
@@ -440,14 +458,10 @@ int TTrackSystem::RadiusNumberForDiameter(int32_t diameter) const
 TTrackSection* TTrackSystem::AddSectionCopy(const TTrackSection& kind, int targetList)
 {
     const int id = NextFreeSectionId();
-    if (id < 0 || GetListCount(targetList) >= kMaxKindsPerList) {
-        ShowMessage(GMA().GetMessage("Cars", "NoAddRecords"), TMsgDlgType::Error, MsgButtons::OK);
+    const bool listFull = GetListCount(targetList) >= kMaxKindsPerList;
+    auto s = CopyUnderNewId(kind, id, listFull, Id);
+    if (!s)
         return nullptr;
-    }
-    auto s = std::make_unique<TTrackSection>();
-    s->Assign(kind);
-    s->Id = static_cast<uint8_t>(id);
-    s->SystemId = Id;
     TTrackSection* result = s.get();
     ListRef(targetList).push_back(std::move(s));
     return result;
@@ -456,14 +470,10 @@ TTrackSection* TTrackSystem::AddSectionCopy(const TTrackSection& kind, int targe
 TCurbSection* TTrackSystem::AddCurbCopy(const TCurbSection& kind, int targetList)
 {
     const int id = NextFreeCurbId();
-    if (id < 0 || (targetList >= 0 && GetCurbListCount(targetList) >= kMaxKindsPerList)) {
-        ShowMessage(GMA().GetMessage("Cars", "NoAddRecords"), TMsgDlgType::Error, MsgButtons::OK);
+    const bool listFull = targetList >= 0 && GetCurbListCount(targetList) >= kMaxKindsPerList;
+    auto c = CopyUnderNewId(kind, id, listFull, Id);
+    if (!c)
         return nullptr;
-    }
-    auto c = std::make_unique<TCurbSection>();
-    c->Assign(kind);
-    c->Id = static_cast<uint8_t>(id);
-    c->SystemId = Id;
     TCurbSection* result = c.get();
     m_curbCache.fill(nullptr);
     if (targetList >= 0)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <set>
+#include <type_traits>
+#include <utility>
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
@@ -585,6 +587,19 @@ Kind* ChooseMatch(const Kind& s, const List& list, Match matches)
     return best;
 }
 
+// The first kind with `id` in the lists 0..listCount-1 that `listAt` gives,
+// and the list it is in; null when there is none.
+template <typename ListAt>
+auto FindKindById(int listCount, uint8_t id, ListAt listAt)
+{
+    using Kind = typename std::decay_t<decltype(listAt(0))>::value_type::element_type;
+    for (int list = 0; list < listCount; ++list)
+        for (const auto& k : listAt(list))
+            if (k->Id == id)
+                return std::pair<const Kind*, int>{k.get(), list};
+    return std::pair<const Kind*, int>{nullptr, 0};
+}
+
 } // namespace
 
 TTrackSection* TTrackSystems::FindMatchingSection(const TTrackSystem& source, uint8_t sectionId,
@@ -592,18 +607,16 @@ TTrackSection* TTrackSystems::FindMatchingSection(const TTrackSystem& source, ui
 {
     if (!target)
         return nullptr;
-    for (int list = 0; list < kSectionListCount; ++list)
-        for (const auto& s : source.SectionListAt(list)) {
-            if (s->Id != sectionId)
-                continue;
-            if (TTrackSection* m = ChooseMatch(*s, target->SectionListAt(list),
-                                               [&](const TTrackSection& c) { return SectionMatches(*s, c); }))
-                return m;
-            if (s->Kind == SectionKind::Straight)
-                return ChooseMatch(*s, target->SectionListAt(SectionList::OtherStraight),
-                                   [&](const TTrackSection& c) { return SameStraightDimensions(*s, c); });
-            return nullptr;
-        }
+    const auto [s, list] = FindKindById(kSectionListCount, sectionId,
+                                        [&](int l) -> const auto& { return source.SectionListAt(l); });
+    if (!s)
+        return nullptr;
+    if (TTrackSection* m = ChooseMatch(*s, target->SectionListAt(list),
+                                       [&](const TTrackSection& c) { return SectionMatches(*s, c); }))
+        return m;
+    if (s->Kind == SectionKind::Straight)
+        return ChooseMatch(*s, target->SectionListAt(SectionList::OtherStraight),
+                           [&](const TTrackSection& c) { return SameStraightDimensions(*s, c); });
     return nullptr;
 }
 
@@ -612,17 +625,15 @@ TCurbSection* TTrackSystems::FindMatchingCurb(const TTrackSystem& source, uint8_
 {
     if (!target)
         return nullptr;
-    for (int list = 0; list < kCurbListCount; ++list)
-        for (const auto& s : source.CurbListAt(list)) {
-            if (s->Id != curbId)
-                continue;
-            return ChooseMatch(*s, target->CurbListAt(list), [&](const TCurbSection& c) {
-                if (list == CurbList::StraightBorder)
-                    return c.Length == s->Length;
-                return c.PiecesPer180 == s->PiecesPer180 && c.Inner == s->Inner;
-            });
-        }
-    return nullptr;
+    const auto [s, list] =
+        FindKindById(kCurbListCount, curbId, [&](int l) -> const auto& { return source.CurbListAt(l); });
+    if (!s)
+        return nullptr;
+    return ChooseMatch(*s, target->CurbListAt(list), [&](const TCurbSection& c) {
+        if (list == CurbList::StraightBorder)
+            return c.Length == s->Length;
+        return c.PiecesPer180 == s->PiecesPer180 && c.Inner == s->Inner;
+    });
 }
 
 std::vector<TTrackSystem*> TTrackSystems::FindCompatibleSystems(const TTrackSystem& system) const

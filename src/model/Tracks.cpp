@@ -43,35 +43,10 @@ void TTrack::Save(TBBuffer& b) const
     LapTables.SaveToBuffer(b);
 }
 
-void TTrack::Load(TBBuffer& b)
+void TTrack::Load(TBBuffer& b, TTrackForm form)
 {
-    LoadForm(b, Form::Current);
-}
-
-void TTrack::LoadV20(TBBuffer& b)
-{
-    LoadForm(b, Form::V20);
-}
-
-void TTrack::LoadV14(TBBuffer& b)
-{
-    LoadForm(b, Form::V14);
-}
-
-void TTrack::LoadV12(TBBuffer& b)
-{
-    LoadForm(b, Form::V12);
-}
-
-void TTrack::LoadV12Events4(TBBuffer& b)
-{
-    LoadForm(b, Form::V12Events4);
-}
-
-void TTrack::LoadForm(TBBuffer& b, Form form)
-{
-    const bool v12 = form == Form::V12 || form == Form::V12Events4;
-    const bool old = form == Form::V14 || v12;
+    const bool v12 = form == TTrackForm::V12 || form == TTrackForm::V12Events4;
+    const bool old = form == TTrackForm::V14 || v12;
     Name = b.ReadString(kTrackNameCapacity);
     Lanes = b.ReadByte();
     if (!old) {
@@ -82,18 +57,18 @@ void TTrack::LoadForm(TBBuffer& b, Form form)
         FastLaps.LoadNoSectors(b);
     else
         FastLaps.Load(b);
-    if (form == Form::Current || form == Form::V12)
+    if (form == TTrackForm::Current || form == TTrackForm::V12)
         Events.LoadFromBuffer(b);
     else
         Events.LoadFromBufferOld(b);
     switch (form) {
-    case Form::Current: Layout.LoadFromFile(b); break;
-    case Form::V20: Layout.LoadFromFileV2(b); break;
-    case Form::V14:
-    case Form::V12:
-    case Form::V12Events4: Layout.LoadFromFileV1(b); break;
+    case TTrackForm::Current: Layout.LoadFromFile(b); break;
+    case TTrackForm::V20: Layout.LoadFromFile(b, TLayoutRecordForm::V2); break;
+    case TTrackForm::V14:
+    case TTrackForm::V12:
+    case TTrackForm::V12Events4: Layout.LoadFromFile(b, TLayoutRecordForm::V1); break;
     }
-    if (form != Form::Current)
+    if (form != TTrackForm::Current)
         Lanes = Layout.Lanes;
     Annotations.LoadFromBuffer(b);
     if (!old) {
@@ -402,32 +377,7 @@ void TTracks::Save(TBBuffer& b) const
         t->Save(b);
 }
 
-void TTracks::Load(TBBuffer& b)
-{
-    LoadList(b, Form::Current);
-}
-
-void TTracks::LoadV20(TBBuffer& b)
-{
-    LoadList(b, Form::V20);
-}
-
-void TTracks::LoadV14(TBBuffer& b)
-{
-    LoadList(b, Form::V14);
-}
-
-void TTracks::LoadV12(TBBuffer& b)
-{
-    LoadList(b, Form::V12);
-}
-
-void TTracks::LoadV12Events4(TBBuffer& b)
-{
-    LoadList(b, Form::V12Events4);
-}
-
-void TTracks::LoadList(TBBuffer& b, Form form)
+void TTracks::Load(TBBuffer& b, TTrackForm form)
 {
     const int32_t count = std::max(b.ReadInteger(), 0);
     if (count > kMaxTracks)
@@ -435,16 +385,10 @@ void TTracks::LoadList(TBBuffer& b, Form form)
     std::vector<std::unique_ptr<TTrack>> fresh;
     for (int32_t k = 0; k < count; ++k) {
         auto t = std::make_unique<TTrack>();
-        switch (form) {
-        case Form::Current: t->Load(b); break;
-        case Form::V20: t->LoadV20(b); break;
-        case Form::V14: t->LoadV14(b); break;
-        case Form::V12: t->LoadV12(b); break;
-        case Form::V12Events4: t->LoadV12Events4(b); break;
-        }
+        t->Load(b, form);
         fresh.push_back(std::move(t));
     }
-    if (form != Form::Current && !fresh.empty())
+    if (form != TTrackForm::Current && !fresh.empty())
         fresh.front()->Lanes = kOldDefaultTrackLanes;
     m_tracks = std::move(fresh);
 }

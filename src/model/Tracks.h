@@ -28,8 +28,8 @@
 //   010014-18  no Remark/Category; events 4-lane; layout V1, then Lanes :=
 //              layout lanes; no floor plan, no spare byte
 //   010012/13  as 010014, with fast laps without splits, lap tables in the
-//              old form and events in the 8-lane form (LoadV12) or, as in
-//              010014-21, the 4-lane form (LoadV12Events4): files of these
+//              old form and events in the 8-lane form (V12) or, as in
+//              010014-21, the 4-lane form (V12Events4): files of these
 //              versions are found with either
 // The list section: Count int32, then the tracks.
 
@@ -40,6 +40,10 @@ class TTrackSystem;
 class TTrackSystems;
 
 constexpr int32_t kMaxTracks = 250;
+
+// The stored forms of a track record, named after the first data-file
+// version that wrote them.
+enum class TTrackForm { Current, V20, V14, V12, V12Events4 };
 constexpr size_t kTrackNameCapacity = 40;
 constexpr size_t kTrackRemarkCapacity = 32;
 constexpr size_t kTrackCategoryCapacity = 24;
@@ -70,12 +74,8 @@ public:
     void SetCategory(const std::string& text);
 
     void Save(TBBuffer& b) const;
-    // Readers of a fresh track; EReadError for a damaged record.
-    void Load(TBBuffer& b);
-    void LoadV20(TBBuffer& b);
-    void LoadV14(TBBuffer& b);
-    void LoadV12(TBBuffer& b);
-    void LoadV12Events4(TBBuffer& b);
+    // Reads a fresh track in `form`; EReadError for a damaged record.
+    void Load(TBBuffer& b, TTrackForm form = TTrackForm::Current);
 
     // Master-data fix-ups: the fast laps first, then the events.
     void DeleteMaterial(TMasterDataKind kind, int k);
@@ -93,10 +93,6 @@ public:
     // One track-library entry: name, layout lanes, side, run list (lengths
     // times scale), a 0 byte.
     void SaveTrackToLibrary(TBBuffer& b, int32_t scale, const TTrackSystems& catalogue) const;
-
-private:
-    enum class Form { Current, V20, V14, V12, V12Events4 };
-    void LoadForm(TBBuffer& b, Form form);
 };
 
 class TTracks final : public IMasterDataIndexRouter, public ICatalogueObserver {
@@ -154,11 +150,7 @@ public:
     // Each reads into fresh tracks and takes their place only when the whole
     // section was read: EReadError (list unchanged) for a count above 250
     // or a damaged track.
-    void Load(TBBuffer& b);
-    void LoadV20(TBBuffer& b);
-    void LoadV14(TBBuffer& b);
-    void LoadV12(TBBuffer& b);
-    void LoadV12Events4(TBBuffer& b);
+    void Load(TBBuffer& b, TTrackForm form = TTrackForm::Current);
     // Takes the tracks of a list read elsewhere (the data file reads into a
     // fresh list first); the other list gets this one's.
     void SwapTracks(TTracks& other) { m_tracks.swap(other.m_tracks); }
@@ -184,8 +176,6 @@ public:
     void ClearTrackResults(const std::vector<int>& tracks) override;
 
 private:
-    enum class Form { Current, V20, V14, V12, V12Events4 };
-    void LoadList(TBBuffer& b, Form form);
     TTrackSystems& Catalogue() const;
 
     std::vector<std::unique_ptr<TTrack>> m_tracks;

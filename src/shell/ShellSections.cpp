@@ -11,13 +11,16 @@ namespace kv {
 void RegisterShellSections(TDatSections& sections)
 {
     const auto installWindows = [](TWindowSetups& fresh) { WindowSetups().TakeItemsFrom(std::move(fresh)); };
+    const auto readWindows = [](TWindowSetupForm form) {
+        return [form](TWindowSetups& l, TBBuffer& b) { l.LoadFromBuffer(b, form); };
+    };
     RegisterListSection<TWindowSetups>(sections, TDatSlot::WindowSetups, "window arrangements",
-                                [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); }, &TWindowSetups::LoadFromBuffer,
-                                installWindows);
+                                [](TBBuffer& b) { WindowSetups().SaveToBuffer(b); },
+                                readWindows(TWindowSetupForm::Current), installWindows);
     sections.AddForm(TDatSlot::WindowSetups, TDatForm::V20,
-                     ListLoader<TWindowSetups>(TDatSlot::WindowSetups, &TWindowSetups::LoadFromBufferV20, installWindows));
+                     ListLoader<TWindowSetups>(TDatSlot::WindowSetups, readWindows(TWindowSetupForm::V20), installWindows));
     sections.AddForm(TDatSlot::WindowSetups, TDatForm::V12,
-                     ListLoader<TWindowSetups>(TDatSlot::WindowSetups, &TWindowSetups::LoadFromBufferV12, installWindows));
+                     ListLoader<TWindowSetups>(TDatSlot::WindowSetups, readWindows(TWindowSetupForm::V12), installWindows));
 
     RegisterListSection<TMainFunctionDefs>(sections, TDatSlot::MainFunctions, "main-function buttons",
                                     [](TBBuffer& b) { MainFunctionDefs().SaveToBuffer(b); },

@@ -27,22 +27,7 @@ void TWindowSetup::SaveToBuffer(TBBuffer& b) const
     b.WriteByte(LaneSetupNumCols);
 }
 
-void TWindowSetup::LoadFromBuffer(TBBuffer& b)
-{
-    Load(b, Form::Current);
-}
-
-void TWindowSetup::LoadFromBufferV20(TBBuffer& b)
-{
-    Load(b, Form::V20);
-}
-
-void TWindowSetup::LoadFromBufferV12(TBBuffer& b)
-{
-    Load(b, Form::V12);
-}
-
-void TWindowSetup::Load(TBBuffer& b, Form form)
+void TWindowSetup::LoadFromBuffer(TBBuffer& b, TWindowSetupForm form)
 {
     ScreenWidth = b.ReadInteger();
     ScreenHeight = b.ReadInteger();
@@ -56,12 +41,12 @@ void TWindowSetup::Load(TBBuffer& b, Form form)
     for (int32_t& v : Reserved)
         v = b.ReadInteger();
     Toolbars = {};
-    if (form != Form::V12)
+    if (form != TWindowSetupForm::V12)
         for (auto& t : Toolbars) {
             t.Left = b.ReadInteger();
             t.Top = b.ReadInteger();
         }
-    LaneSetupNumCols = form == Form::Current ? b.ReadByte() : kDefaultLaneSetupNumCols;
+    LaneSetupNumCols = form == TWindowSetupForm::Current ? b.ReadByte() : kDefaultLaneSetupNumCols;
 }
 
 const TWindowSetup& TWindowSetups::Item(int32_t index) const
@@ -149,22 +134,7 @@ void TWindowSetups::SaveToBuffer(TBBuffer& b) const
         m_items[static_cast<size_t>(i)].SaveToBuffer(b);
 }
 
-void TWindowSetups::LoadFromBuffer(TBBuffer& b)
-{
-    LoadItems(b, &TWindowSetup::LoadFromBuffer);
-}
-
-void TWindowSetups::LoadFromBufferV20(TBBuffer& b)
-{
-    LoadItems(b, &TWindowSetup::LoadFromBufferV20);
-}
-
-void TWindowSetups::LoadFromBufferV12(TBBuffer& b)
-{
-    LoadItems(b, &TWindowSetup::LoadFromBufferV12);
-}
-
-void TWindowSetups::LoadItems(TBBuffer& b, void (TWindowSetup::*load)(TBBuffer&))
+void TWindowSetups::LoadFromBuffer(TBBuffer& b, TWindowSetupForm form)
 {
     const int32_t n = b.ReadInteger();
     if (n < 0 || n > kMaxWindowSetups)
@@ -172,7 +142,7 @@ void TWindowSetups::LoadItems(TBBuffer& b, void (TWindowSetup::*load)(TBBuffer&)
                          std::to_string(kMaxWindowSetups));
     std::array<TWindowSetup, kMaxWindowSetups> read{};
     for (int32_t i = 0; i < n; ++i)
-        (read[static_cast<size_t>(i)].*load)(b);
+        read[static_cast<size_t>(i)].LoadFromBuffer(b, form);
     m_items = read;
     m_count = n;
 }

@@ -23,6 +23,10 @@ class TBBuffer;
 // column groups.
 
 constexpr int32_t kMaxWindowSetups = 8;
+
+// The stored forms of an arrangement, named after the first data-file
+// version that wrote them.
+enum class TWindowSetupForm { Current, V20, V12 };
 constexpr int32_t kWindowToolbarCount = 8;
 constexpr int32_t kWindowSetupRecordSize = 133;
 constexpr int32_t kWindowSetupRecordSizeV20 = 132;
@@ -67,15 +71,9 @@ public:
     uint8_t LaneSetupNumCols = kDefaultLaneSetupNumCols;
 
     void SaveToBuffer(TBBuffer& b) const;
-    void LoadFromBuffer(TBBuffer& b);
-    void LoadFromBufferV20(TBBuffer& b);
-    void LoadFromBufferV12(TBBuffer& b);
+    void LoadFromBuffer(TBBuffer& b, TWindowSetupForm form = TWindowSetupForm::Current);
 
     bool operator==(const TWindowSetup&) const = default;
-
-private:
-    enum class Form { Current, V20, V12 };
-    void Load(TBBuffer& b, Form form);
 };
 
 // What the forms report about the screen and windows when an arrangement
@@ -142,9 +140,7 @@ public:
     // Replace the arrangements with the section read, in the record form of
     // their data-file versions; a count outside 0..8 throws EReadError before
     // anything changes. The current index stays.
-    void LoadFromBuffer(TBBuffer& b);
-    void LoadFromBufferV20(TBBuffer& b);
-    void LoadFromBufferV12(TBBuffer& b);
+    void LoadFromBuffer(TBBuffer& b, TWindowSetupForm form = TWindowSetupForm::Current);
 
     // Takes the arrangements of a freshly loaded list; keeps the current
     // index when it still names an arrangement.
@@ -153,7 +149,6 @@ public:
     static TWindowSetup MakeDefault(const TScreenState& screen);
 
 private:
-    void LoadItems(TBBuffer& b, void (TWindowSetup::*load)(TBBuffer&));
 
     int32_t m_count = 0;
     int32_t m_current = 0;

@@ -15,17 +15,17 @@ namespace {
 void RegisterWindowLayouts(TDatSections& sections)
 {
     const auto install = [](TTimingWindowLayouts& fresh) { TimingWindowLayouts() = std::move(fresh); };
-    const auto loader = [&](void (TTimingWindowLayouts::*read)(TBBuffer&, const TGMA&)) {
+    const auto loader = [&](TWindowLayoutForm form) {
         return ListLoader<TTimingWindowLayouts>(
-            TDatSlot::TimingWindowLayouts, [read](TTimingWindowLayouts& l, TBBuffer& b) { (l.*read)(b, GMA()); },
+            TDatSlot::TimingWindowLayouts, [form](TTimingWindowLayouts& l, TBBuffer& b) { l.Load(b, GMA(), form); },
             install);
     };
     sections.Register(TDatSlot::TimingWindowLayouts,
                       {"timing-window layouts", [](TBBuffer& b) { TimingWindowLayouts().Save(b); },
-                       loader(&TTimingWindowLayouts::Load),
-                       {{TDatForm::V18, loader(&TTimingWindowLayouts::LoadV18)},
-                        {TDatForm::V14, loader(&TTimingWindowLayouts::LoadV14)},
-                        {TDatForm::V12, loader(&TTimingWindowLayouts::LoadV12)}}});
+                       loader(TWindowLayoutForm::Current),
+                       {{TDatForm::V18, loader(TWindowLayoutForm::V18)},
+                        {TDatForm::V14, loader(TWindowLayoutForm::V14)},
+                        {TDatForm::V12, loader(TWindowLayoutForm::V12)}}});
 }
 
 } // namespace

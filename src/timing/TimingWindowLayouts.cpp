@@ -256,12 +256,7 @@ void TTimingWindowLayout::Save(TBBuffer& b) const
         e.Save(b);
 }
 
-void TTimingWindowLayout::Load(TBBuffer& b) { LoadForm(b, Form::Current); }
-void TTimingWindowLayout::LoadV18(TBBuffer& b) { LoadForm(b, Form::V18); }
-void TTimingWindowLayout::LoadV14(TBBuffer& b) { LoadForm(b, Form::V14); }
-void TTimingWindowLayout::LoadV12(TBBuffer& b) { LoadForm(b, Form::V12); }
-
-void TTimingWindowLayout::LoadForm(TBBuffer& b, Form form)
+void TTimingWindowLayout::Load(TBBuffer& b, TWindowLayoutForm form)
 {
     TTimingWindowLayout fresh;
     fresh.Name = b.ReadString(kLayoutNameCapacity);
@@ -270,7 +265,7 @@ void TTimingWindowLayout::LoadForm(TBBuffer& b, Form form)
     fresh.FontName = b.ReadString(kLayoutFontNameCapacity);
     fresh.PrefixFontSize = b.ReadByte();
     fresh.UseElementFont = b.ReadBoolean();
-    if (form == Form::Current) {
+    if (form == TWindowLayoutForm::Current) {
         fresh.MaxColumns = ClampColumns(b.ReadByte());
     } else {
         // Before 010022: an unused byte, then a flag for side by side (8) or one column.
@@ -279,7 +274,7 @@ void TTimingWindowLayout::LoadForm(TBBuffer& b, Form form)
     }
     fresh.UseLaneColors = b.ReadBoolean();
     const uint8_t elements = ReadCount(b, kWindowLayoutElementCount, "layout elements");
-    if (form == Form::Current || form == Form::V18) {
+    if (form == TWindowLayoutForm::Current || form == TWindowLayoutForm::V18) {
         fresh.ResultLaneFontName = b.ReadString(kLayoutFontNameCapacity);
         fresh.ResultLaneFontSize = b.ReadByte();
         fresh.ResultBackFontName = b.ReadString(kLayoutFontNameCapacity);
@@ -293,12 +288,12 @@ void TTimingWindowLayout::LoadForm(TBBuffer& b, Form form)
     }
     fresh.m_elements.resize(elements);
     for (TTimingWindowLayoutElement& e : fresh.m_elements) {
-        if (form == Form::Current)
+        if (form == TWindowLayoutForm::Current)
             e.Load(b);
         else
             e.LoadOld(b);
     }
-    if (form == Form::V12) {
+    if (form == TWindowLayoutForm::V12) {
         // Kinds 19 to 27 came later: appended unshown.
         for (int i = 0; i < kWindowLayoutElementCount - 18; ++i)
             fresh.AddElement(TLayoutElementValues{});
@@ -316,24 +311,13 @@ void TTimingWindowLayouts::Save(TBBuffer& b) const
         l.Save(b);
 }
 
-void TTimingWindowLayouts::Load(TBBuffer& b, const TGMA& gma) { LoadForm(b, gma, Form::Current); }
-void TTimingWindowLayouts::LoadV18(TBBuffer& b, const TGMA& gma) { LoadForm(b, gma, Form::V18); }
-void TTimingWindowLayouts::LoadV14(TBBuffer& b, const TGMA& gma) { LoadForm(b, gma, Form::V14); }
-void TTimingWindowLayouts::LoadV12(TBBuffer& b, const TGMA& gma) { LoadForm(b, gma, Form::V12); }
-
-void TTimingWindowLayouts::LoadForm(TBBuffer& b, const TGMA& gma, Form form)
+void TTimingWindowLayouts::Load(TBBuffer& b, const TGMA& gma, TWindowLayoutForm form)
 {
     TTimingWindowLayouts fresh;
     const uint8_t count = ReadCount(b, kMaxWindowLayouts, "timing-window layouts");
     fresh.m_items.resize(count);
-    for (TTimingWindowLayout& l : fresh.m_items) {
-        switch (form) {
-        case Form::Current: l.Load(b); break;
-        case Form::V18: l.LoadV18(b); break;
-        case Form::V14: l.LoadV14(b); break;
-        case Form::V12: l.LoadV12(b); break;
-        }
-    }
+    for (TTimingWindowLayout& l : fresh.m_items)
+        l.Load(b, form);
     // A file written before layouts were kept holds none; the program
     // always needs one.
     if (count == 0)

@@ -21,6 +21,10 @@ class TBasicDataUsage;
 class TGMA;
 
 constexpr int kMaxWindowLayouts = 32;
+
+// The stored forms of the layouts: current from 010022, V18 for 010018 to
+// 010021, V14 for 010014 to 010017, V12 before.
+enum class TWindowLayoutForm { Current, V18, V14, V12 };
 constexpr int kWindowLayoutElementCount = 27;
 constexpr size_t kLayoutPrefixCapacity = 32;
 constexpr size_t kLayoutFontNameCapacity = 25;
@@ -164,17 +168,11 @@ public:
     // loader checks the element count (at most 27) before it stores
     // anything, clamps MaxColumns to 1..8 and ends with NormalizeOrder.
     void Save(TBBuffer& b) const;
-    void Load(TBBuffer& b);
-    void LoadV18(TBBuffer& b);
-    void LoadV14(TBBuffer& b);
-    void LoadV12(TBBuffer& b);
+    void Load(TBBuffer& b, TWindowLayoutForm form = TWindowLayoutForm::Current);
 
     bool operator==(const TTimingWindowLayout&) const = default;
 
 private:
-    enum class Form { Current, V18, V14, V12 };
-    void LoadForm(TBBuffer& b, Form form);
-
     std::vector<TTimingWindowLayoutElement> m_elements;
 };
 
@@ -216,10 +214,7 @@ public:
     // section of no layouts (as written before layouts existed) gives the
     // five default layouts, named from `gma`.
     void Save(TBBuffer& b) const;
-    void Load(TBBuffer& b, const TGMA& gma);
-    void LoadV18(TBBuffer& b, const TGMA& gma);
-    void LoadV14(TBBuffer& b, const TGMA& gma);
-    void LoadV12(TBBuffer& b, const TGMA& gma);
+    void Load(TBBuffer& b, const TGMA& gma, TWindowLayoutForm form = TWindowLayoutForm::Current);
 
     // A new layout with no elements; nullptr when the list holds 32.
     TTimingWindowLayout* AddLayout(const TLayoutValues& v);
@@ -248,9 +243,6 @@ public:
     bool operator==(const TTimingWindowLayouts&) const = default;
 
 private:
-    enum class Form { Current, V18, V14, V12 };
-    void LoadForm(TBBuffer& b, const TGMA& gma, Form form);
-
     std::vector<TTimingWindowLayout> m_items;
 };
 

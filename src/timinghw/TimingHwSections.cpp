@@ -52,15 +52,16 @@ void RegisterSoundPatterns(TDatSections& sections)
 {
     const auto make = [] { return std::make_shared<TTimingSoundPatterns>(TimingSoundPatterns().DefaultName()); };
     const auto install = [](std::shared_ptr<TTimingSoundPatterns> fresh) { TimingSoundPatterns() = std::move(*fresh); };
-    const auto loader = [&](void (TTimingSoundPatterns::*read)(TBBuffer&)) {
+    const auto loader = [&](int storedSounds) {
         return FreshListLoader<TTimingSoundPatterns>(
-            TDatSlot::SoundPatterns, make, [read](TTimingSoundPatterns& s, TBBuffer& b) { (s.*read)(b); }, install);
+            TDatSlot::SoundPatterns, make,
+            [storedSounds](TTimingSoundPatterns& s, TBBuffer& b) { s.LoadFromBuffer(b, storedSounds); }, install);
     };
     sections.Register(TDatSlot::SoundPatterns,
                       {"sound patterns", [](TBBuffer& b) { TimingSoundPatterns().SaveToBuffer(b); },
-                       loader(&TTimingSoundPatterns::LoadFromBuffer),
-                       {{TDatForm::Buffer5, loader(&TTimingSoundPatterns::LoadFromBuffer5)},
-                        {TDatForm::Buffer4, loader(&TTimingSoundPatterns::LoadFromBuffer4)}}});
+                       loader(kSoundsPerSetting),
+                       {{TDatForm::Buffer5, loader(kSoundsPerSetting5)},
+                        {TDatForm::Buffer4, loader(kSoundsPerSetting4)}}});
 }
 
 // The program's list keeps firing through the program's queue.

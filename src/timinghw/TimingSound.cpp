@@ -93,27 +93,13 @@ void TTimingSoundSetting::SaveToBuffer(TBBuffer& b) const
         s.SaveToBuffer(b);
 }
 
-void TTimingSoundSetting::LoadSounds(TBBuffer& b, int count)
+void TTimingSoundSetting::LoadFromBuffer(TBBuffer& b, int storedSounds)
 {
     InitDefaults();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < storedSounds; ++i)
         m_sounds[static_cast<size_t>(i)].LoadFromBuffer(b);
-}
-
-void TTimingSoundSetting::LoadFromBuffer(TBBuffer& b)
-{
-    LoadSounds(b, kSoundsPerSetting);
-}
-
-void TTimingSoundSetting::LoadFromBuffer5(TBBuffer& b)
-{
-    LoadSounds(b, 5);
-}
-
-void TTimingSoundSetting::LoadFromBuffer4(TBBuffer& b)
-{
-    LoadSounds(b, 4);
-    m_sounds[4] = m_sounds[3];
+    if (storedSounds == kSoundsPerSetting4)
+        m_sounds[4] = m_sounds[3];
 }
 
 // --- One pattern --------------------------------------------------------------------
@@ -150,8 +136,7 @@ void TTimingSoundPattern::SaveToBuffer(TBBuffer& b) const
         s.SaveToBuffer(b);
 }
 
-template <typename ReadSetting>
-void TTimingSoundPattern::LoadSettings(TBBuffer& b, ReadSetting read)
+void TTimingSoundPattern::LoadFromBuffer(TBBuffer& b, int storedSounds)
 {
     Name = b.ReadString(kSoundPatternNameLength);
     const int count = b.ReadByte();
@@ -160,30 +145,15 @@ void TTimingSoundPattern::LoadSettings(TBBuffer& b, ReadSetting read)
     for (int i = 0; i < count; ++i) {
         // Settings beyond the 17 events are read past.
         TTimingSoundSetting s;
-        read(s);
+        s.LoadFromBuffer(b, storedSounds);
         if (i < kSoundEventCount)
             m_settings[static_cast<size_t>(i)] = s;
     }
 }
 
-void TTimingSoundPattern::LoadFromBuffer(TBBuffer& b)
-{
-    LoadSettings(b, [&b](TTimingSoundSetting& s) { s.LoadFromBuffer(b); });
-}
-
-void TTimingSoundPattern::LoadFromBuffer5(TBBuffer& b)
-{
-    LoadSettings(b, [&b](TTimingSoundSetting& s) { s.LoadFromBuffer5(b); });
-}
-
-void TTimingSoundPattern::LoadFromBuffer4(TBBuffer& b)
-{
-    LoadSettings(b, [&b](TTimingSoundSetting& s) { s.LoadFromBuffer4(b); });
-}
-
 void TTimingSoundPattern::LoadFromFileV1(TBBuffer& b)
 {
-    LoadFromBuffer4(b);
+    LoadFromBuffer(b, kSoundsPerSetting4);
     TTimingSoundSetting& split = Setting(SoundEvent::SplitTime);
     split.Sound(3) = split.Sound(1);
     split.Sound(4) = split.Sound(2);
@@ -209,7 +179,7 @@ bool TTimingSoundPattern::ImportFromStream(TBBuffer& b)
     if (version == kSoundPatternFileVersion)
         read.LoadFromBuffer(b);
     else if (version == kSoundPatternFileVersion2)
-        read.LoadFromBuffer4(b);
+        read.LoadFromBuffer(b, kSoundsPerSetting4);
     else if (version == kSoundPatternFileVersion1)
         read.LoadFromFileV1(b);
     else if (version == kSoundPatternFileVersion0)
@@ -267,25 +237,11 @@ void TTimingSoundPatterns::SaveToBuffer(TBBuffer& b) const
     m_patterns.SaveSection(b, [](const TTimingSoundPattern& p, TBBuffer& out) { p.SaveToBuffer(out); });
 }
 
-template <typename ReadPattern>
-void TTimingSoundPatterns::LoadSection(TBBuffer& b, ReadPattern read)
+void TTimingSoundPatterns::LoadFromBuffer(TBBuffer& b, int storedSounds)
 {
-    m_patterns.LoadSection(b, read, [this](TTimingSoundPattern& p) { p.InitNew(m_defaultName); });
-}
-
-void TTimingSoundPatterns::LoadFromBuffer(TBBuffer& b)
-{
-    LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer(in); });
-}
-
-void TTimingSoundPatterns::LoadFromBuffer5(TBBuffer& b)
-{
-    LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer5(in); });
-}
-
-void TTimingSoundPatterns::LoadFromBuffer4(TBBuffer& b)
-{
-    LoadSection(b, [](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer4(in); });
+    m_patterns.LoadSection(
+        b, [storedSounds](TTimingSoundPattern& p, TBBuffer& in) { p.LoadFromBuffer(in, storedSounds); },
+        [this](TTimingSoundPattern& p) { p.InitNew(m_defaultName); });
 }
 
 void StoreSound(TTimingSound& sound, const TTimingSoundEntry& entry)

@@ -23,6 +23,9 @@ class TBBuffer;
 
 constexpr int kSoundEventCount = 17;
 constexpr int kSoundsPerSetting = 8;
+// Sounds per setting in the older stored forms.
+constexpr int kSoundsPerSetting5 = 5;
+constexpr int kSoundsPerSetting4 = 4;
 constexpr int kMaxSoundPatterns = 4;
 constexpr size_t kSoundPatternNameLength = 20;
 constexpr size_t kWaveFileNameLength = 64;
@@ -107,16 +110,13 @@ public:
     bool IsActive(int index) const { return Sound(index).IsActive(); }
 
     void SaveToBuffer(TBBuffer& b) const;
-    void LoadFromBuffer(TBBuffer& b);
-    // Sounds 1..5; 6..8 get the defaults.
-    void LoadFromBuffer5(TBBuffer& b);
-    // Sounds 1..4; 5 repeats 4; 6..8 get the defaults.
-    void LoadFromBuffer4(TBBuffer& b);
+    // Reads `storedSounds` sounds (8, 5 or 4); the others get the defaults,
+    // except that sound 5 repeats sound 4 when four are stored.
+    void LoadFromBuffer(TBBuffer& b, int storedSounds = kSoundsPerSetting);
 
     bool operator==(const TTimingSoundSetting&) const = default;
 
 private:
-    void LoadSounds(TBBuffer& b, int count);
 
     std::array<TTimingSound, kSoundsPerSetting> m_sounds{};
 };
@@ -138,9 +138,7 @@ public:
     // The readers keep a pattern whole: settings beyond 17 are read and
     // dropped, settings a pattern lacks keep their defaults.
     void SaveToBuffer(TBBuffer& b) const;
-    void LoadFromBuffer(TBBuffer& b);
-    void LoadFromBuffer5(TBBuffer& b);
-    void LoadFromBuffer4(TBBuffer& b);
+    void LoadFromBuffer(TBBuffer& b, int storedSounds = kSoundsPerSetting);
     // ".ksp" "010001": 4 sounds per setting, then in the split-time event
     // sound 3 := sound 1, sound 4 := sound 2, sound 5 := the new sound 4.
     void LoadFromFileV1(TBBuffer& b);
@@ -162,8 +160,6 @@ public:
     bool operator==(const TTimingSoundPattern&) const = default;
 
 private:
-    template <typename ReadSetting>
-    void LoadSettings(TBBuffer& b, ReadSetting read);
 
     std::array<TTimingSoundSetting, kSoundEventCount> m_settings{};
 };
@@ -201,15 +197,11 @@ public:
     // dropped, none gives the default pattern, Current is kept within
     // 1..Count.
     void SaveToBuffer(TBBuffer& b) const;
-    void LoadFromBuffer(TBBuffer& b);
-    void LoadFromBuffer5(TBBuffer& b);
-    void LoadFromBuffer4(TBBuffer& b);
+    void LoadFromBuffer(TBBuffer& b, int storedSounds = kSoundsPerSetting);
 
     bool operator==(const TTimingSoundPatterns& o) const { return m_patterns == o.m_patterns; }
 
 private:
-    template <typename ReadPattern>
-    void LoadSection(TBBuffer& b, ReadPattern read);
 
     TNamedItemList<TTimingSoundPattern, kMaxSoundPatterns> m_patterns{"sound pattern"};
     std::string m_defaultName;

@@ -34,11 +34,11 @@ protected:
         return ByteBuilder().B(system).I(id).Bool(curbLeft).Bool(false)
             .Bool(false).Bool(true).Bool(direction).B(3).B(3).B(priority);
     }
-    void Read(const std::vector<uint8_t>& bytes, void (TTrackLayout::*reader)(TBBuffer&))
+    void Read(const std::vector<uint8_t>& bytes, TLayoutRecordForm form)
     {
         TBBuffer b;
         b.OpenReadMemory(bytes);
-        (layout.*reader)(b);
+        layout.LoadFromFile(b, form);
     }
     std::vector<uint8_t> RunList(const TTrackLayout& l, int32_t scale)
     {
@@ -77,7 +77,7 @@ TEST_F(LayoutRecordsTest, CurrentFormFromTheFieldList)
     const ByteBuilder golden = ByteBuilder().I(2).B(4).Bool(false).F(kF270).I(1000).I(800).I(-5).I(7)
         .Add(Section(0, 3, true, false, 2))
         .Add(Section(1, 255, false, true, 4));
-    Read(golden.V(), &TTrackLayout::LoadFromFile);
+    Read(golden.V(), TLayoutRecordForm::Current);
     EXPECT_EQ(layout.Lanes, 4);
     EXPECT_FALSE(layout.Side);
     EXPECT_FLOAT_EQ(layout.StartAngle, 270.0f);
@@ -97,7 +97,7 @@ TEST_F(LayoutRecordsTest, SecondFormHasNoStartPoint)
     layout.StartX = 9;
     layout.StartY = 9;
     Read(ByteBuilder().I(1).B(2).Bool(true).F(kF90).I(10).I(20).Add(Section(0, 1, false, false, 0)).V(),
-         &TTrackLayout::LoadFromFileV2);
+         TLayoutRecordForm::V2);
     EXPECT_EQ(layout.StartX, 0);
     EXPECT_EQ(layout.StartY, 0);
     EXPECT_EQ(layout.SpaceHeight, 20);
@@ -112,7 +112,7 @@ TEST_F(LayoutRecordsTest, FirstFormKeepsSpaceAndStart)
     Add(straight);
     Read(ByteBuilder().I(2).B(6).Bool(true).F(kF180)
              .Add(OldSection(0, 47, true, true, 1)).Add(OldSection(2, 1, false, false, 0)).V(),
-         &TTrackLayout::LoadFromFileV1);
+         TLayoutRecordForm::V1);
     EXPECT_EQ(layout.StartX, 9);
     EXPECT_EQ(layout.SpaceWidth, 33);
     EXPECT_EQ(layout.Lanes, 6);
@@ -135,7 +135,7 @@ TEST_F(LayoutRecordsTest, DamagedRecordLeavesTheLayoutAlone)
         ByteBuilder().I(1).B(2).Bool(false).F(kF270).I(1).I(2).I(3).I(4).Add(Section(0, 256, true, false, 2)).V(),
     };
     for (const auto& bytes : damaged) {
-        EXPECT_THROW(Read(bytes, &TTrackLayout::LoadFromFile), EReadError);
+        EXPECT_THROW(Read(bytes, TLayoutRecordForm::Current), EReadError);
         EXPECT_EQ(layout.Track1().GetCount(), 1);
         EXPECT_EQ(layout.StartX, 4);
         EXPECT_EQ(layout.Lanes, 2);

@@ -350,22 +350,22 @@ TEST_F(TracksTest, EveryRecordFormReadsItsGoldenBytes)
     struct Case {
         const char* name;
         Form form;
-        void (TTracks::*load)(TBBuffer&);
+        TTrackForm read;
         uint8_t firstLanes;
         uint8_t secondLanes;
         bool remarkAndPlan;
         int32_t startX;
     };
-    for (const Case& c : {Case{"010023", Form::Current, &TTracks::Load, 8, 8, true, -100},
-                          Case{"010020", Form::V20, &TTracks::LoadV20, 4, 6, true, 0},
-                          Case{"010014", Form::V14, &TTracks::LoadV14, 4, 6, false, 0},
-                          Case{"010012", Form::V12, &TTracks::LoadV12, 4, 6, false, 0}}) {
+    for (const Case& c : {Case{"010023", Form::Current, TTrackForm::Current, 8, 8, true, -100},
+                          Case{"010020", Form::V20, TTrackForm::V20, 4, 6, true, 0},
+                          Case{"010014", Form::V14, TTrackForm::V14, 4, 6, false, 0},
+                          Case{"010012", Form::V12, TTrackForm::V12, 4, 6, false, 0}}) {
         const ByteBuilder bytes = ByteBuilder().I(2).Add(TrackBytes(c.form, "Default", 8)).Add(TrackBytes(c.form, "Oval", 8));
         TTracks list(&systems);
         list.AddTrack("replaced", 2);
         TBBuffer b;
         b.OpenReadMemory(bytes.V());
-        (list.*c.load)(b);
+        list.Load(b, c.read);
         EXPECT_TRUE(b.AtEnd()) << c.name;
         ASSERT_EQ(list.Count(), 2) << c.name;
         const TTrack& t = list.Items(2);

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sys/wait.h>
@@ -159,12 +158,6 @@ Bytes StateBytes(int id)
 {
     SetState(id);
     return WriteAll();
-}
-
-void WriteRaw(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> Listing(const TempDir& dir)
@@ -559,7 +552,7 @@ TEST_F(DatFileTest, DamagedFileIsRefusedKeptAndTheBackupOffered)
     const Bytes b = StateBytes(2);
     ASSERT_TRUE(dat.Write());
     const Bytes damaged(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2));
-    WriteRaw(dat.DatPath(), damaged);
+    WriteFixtureFile(dat.DatPath(), damaged);
 
     const Bytes live = StateBytes(7);
     ui.Answer(ModalResult::No);
@@ -591,9 +584,9 @@ TEST_F(DatFileTest, DamagedFileIsRefusedKeptAndTheBackupOffered)
 TEST_F(DatFileTest, RefusedFilesAreNeverOverwritten)
 {
     TDatFile dat(dir.Path());
-    WriteRaw(dat.DatPath(), Bytes{1, 2, 3});
+    WriteFixtureFile(dat.DatPath(), Bytes{1, 2, 3});
     dat.StartupLoad();
-    WriteRaw(dat.DatPath(), Bytes{4, 5});
+    WriteFixtureFile(dat.DatPath(), Bytes{4, 5});
     dat.StartupLoad();
     EXPECT_EQ(ReadFileBytes(dat.DatPath() + ".damaged"), (Bytes{1, 2, 3}));
     EXPECT_EQ(ReadFileBytes(dat.DatPath() + ".damaged-2"), (Bytes{4, 5}));
@@ -605,7 +598,7 @@ TEST_F(DatFileTest, UnknownVersionIsRefusedKeptAndNothingTouched)
     Bytes file = StateBytes(1);
     file[5] = '1';
     file[6] = '9';  // "010019"
-    WriteRaw(dat.DatPath(), file);
+    WriteFixtureFile(dat.DatPath(), file);
 
     const Bytes live = StateBytes(8);
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
@@ -630,7 +623,7 @@ TEST_F(DatFileTest, CountOverCapacityInAFileIsRefusedAndKept)
                                                },
                                                nullptr});
     const Bytes file = WriteAll(sections);
-    WriteRaw(dat.DatPath(), file);
+    WriteFixtureFile(dat.DatPath(), file);
     const Bytes live = StateBytes(9);
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
     EXPECT_EQ(WriteAll(), live);
@@ -641,7 +634,7 @@ TEST_F(DatFileTest, FileCopiedWithAnUpperCaseNameIsRead)
 {
     TDatFile dat(dir.Path());
     const Bytes a = StateBytes(3);
-    WriteRaw(dir.File("KORVANE.DAT"), a);
+    WriteFixtureFile(dir.File("KORVANE.DAT"), a);
     ResetProgramLists();
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     EXPECT_EQ(WriteAll(), a);
@@ -743,12 +736,12 @@ TEST_F(DatFileTest, LeftoversOfEarlierVersionsGoAtStartUnlessTheyHoldTheOnlyCopy
         std::string ending;
         for (int k = 0; k < 6; ++k)
             ending += letters[std::uniform_int_distribution<size_t>(0, letters.size() - 1)(random)];
-        WriteRaw(dir.File("Korvane.dat.tmp." + ending), half);
+        WriteFixtureFile(dir.File("Korvane.dat.tmp." + ending), half);
     }
-    WriteRaw(dir.File("Korvane.dat.bak.Q7x2Lp"), a);         // the same as "Korvane.dat": not needed
-    WriteRaw(dir.File("Korvane.dat.tmp.Zz9Zz9"), newer);     // complete and found nowhere else
-    WriteRaw(dir.File("Korvane.dat.backup"), half);          // the user's own: not ours to touch
-    WriteRaw(dir.File("notes.txt"), {1});
+    WriteFixtureFile(dir.File("Korvane.dat.bak.Q7x2Lp"), a);         // the same as "Korvane.dat": not needed
+    WriteFixtureFile(dir.File("Korvane.dat.tmp.Zz9Zz9"), newer);     // complete and found nowhere else
+    WriteFixtureFile(dir.File("Korvane.dat.backup"), half);          // the user's own: not ours to touch
+    WriteFixtureFile(dir.File("notes.txt"), {1});
 
     ResetProgramLists();
     ui.Answer(ModalResult::No);  // the newer complete state is offered first
@@ -836,7 +829,7 @@ TEST_F(DatFileTest, KeptCopiesOfUnfinishedSavesComeDownToTheNewestCompleteOne)
         if (n != 7)
             left.push_back({Kept(n), n % 3 == 0 ? a : b, 200 + n});
     for (const Left& l : left) {
-        WriteRaw(dir.File(l.name), l.bytes);
+        WriteFixtureFile(dir.File(l.name), l.bytes);
         SetAge(dir.File(l.name), l.age);
     }
 
@@ -859,7 +852,7 @@ TEST_F(DatFileTest, KeptCopiesOfUnfinishedSavesComeDownToTheNewestCompleteOne)
 
     // A newer complete leftover found nowhere else replaces it.
     const Bytes d = StateBytes(4);
-    WriteRaw(dat.TempPath(), d);
+    WriteFixtureFile(dat.TempPath(), d);
     SetAge(dat.TempPath(), 30);
     SetAge(dat.DatPath(), 20);  // saved after it: no offer
     ResetProgramLists();
@@ -960,7 +953,7 @@ TEST_F(DatFileTest, SomethingAtTheTemporaryNameIsNamedWhenItBlocksSaving)
     StateBytes(1);
     ASSERT_TRUE(dat.Write());
     fs::create_directory(dat.TempPath());
-    WriteRaw(dat.TempPath() + "/note.txt", {1});
+    WriteFixtureFile(dat.TempPath() + "/note.txt", {1});
 
     std::string error;
     EXPECT_FALSE(dat.Write(&error));

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -921,19 +920,13 @@ TEST_F(OldDatFileTest, EventsOfTheOldestVersionsReadInEitherForm)
 
 // ---- the data file on disk ----------------------------------------------------------
 
-void WriteBytes(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 TEST_F(OldDatFileTest, TheOldestVersionsTellTheUserAndNewerOnesDoNot)
 {
     for (V v : kOldVersions) {
         SCOPED_TRACE(DatVersionText(v));
         TempDir dir;
         Expected e;
-        WriteBytes(dir.File(kDatFileName), Build(v, {}, e));
+        WriteFixtureFile(dir.File(kDatFileName), Build(v, {}, e));
         ui.Clear();
         TDatFile dat(dir.Path());
         ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
@@ -955,7 +948,7 @@ TEST_F(OldDatFileTest, TheOldFileIsKeptOnceBeforeTheFirstSaveConvertsIt)
     TempDir dir;
     Expected e;
     const Bytes old = Build(V::V010016, {true, false}, e);
-    WriteBytes(dir.File(kDatFileName), old);
+    WriteFixtureFile(dir.File(kDatFileName), old);
     TDatFile dat(dir.Path());
     ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     const std::string kept = dir.File("Korvane.dat.010016");
@@ -987,8 +980,8 @@ TEST_F(OldDatFileTest, AKeptFileOfTheSameNameAndOtherContentsIsNotOverwritten)
     TempDir dir;
     Expected e;
     const Bytes old = Build(V::V010020, {}, e);
-    WriteBytes(dir.File(kDatFileName), old);
-    WriteBytes(dir.File("Korvane.dat.010020"), Bytes{1, 2, 3});
+    WriteFixtureFile(dir.File(kDatFileName), old);
+    WriteFixtureFile(dir.File("Korvane.dat.010020"), Bytes{1, 2, 3});
     TDatFile dat(dir.Path());
     ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
     ASSERT_TRUE(dat.Write());
@@ -1002,7 +995,7 @@ TEST_F(OldDatFileTest, ADamagedOldFileIsRefusedAndKept)
     Expected e;
     Bytes old = Build(V::V010014, {}, e);
     old.resize(old.size() - 3);
-    WriteBytes(dir.File(kDatFileName), old);
+    WriteFixtureFile(dir.File(kDatFileName), old);
     TDatFile dat(dir.Path());
     EXPECT_EQ(dat.StartupLoad(), TDatStartup::NoFile);
     EXPECT_EQ(ReadFileBytes(dir.File("Korvane.dat.damaged")), old);

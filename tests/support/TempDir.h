@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kv::test {
 
@@ -18,5 +20,8 @@ public:
 private:
     std::string m_path;
 };
+
+// Writes `bytes` as the whole of the file at `path` (a fixture on disk).
+void WriteFixtureFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 } // namespace kv::test

@@ -43,12 +43,12 @@ protected:
         return o;
     }
 
-    TTimingWindowLayouts Read(const std::vector<uint8_t>& bytes, void (TTimingWindowLayouts::*load)(TBBuffer&, const TGMA&))
+    TTimingWindowLayouts Read(const std::vector<uint8_t>& bytes, TWindowLayoutForm form)
     {
         TTimingWindowLayouts l;
         TBBuffer b;
         b.OpenReadMemory(bytes);
-        (l.*load)(b, gma);
+        l.Load(b, gma, form);
         EXPECT_TRUE(b.AtEnd());
         return l;
     }
@@ -259,7 +259,7 @@ TEST_F(LayoutsTest, CurrentFormReadsItsGoldenBytesAndWritesThemBack)
     ByteBuilder g;
     g.B(1).S("Club").I(600).I(450).S("Arial").B(9).Bool(true).B(3).Bool(true).B(2).Add(ResultFonts());
     g.Add(CurrentElement("Who", 12, 2, 2, 5)).Add(CurrentElement("Laps:", 24, 1, 1, 0));
-    const TTimingWindowLayouts list = Read(g.V(), &TTimingWindowLayouts::Load);
+    const TTimingWindowLayouts list = Read(g.V(), TWindowLayoutForm::Current);
     ASSERT_EQ(list.Count(), 1);
     const TTimingWindowLayout& l = list.Items(1);
     EXPECT_EQ(l.Name, "Club");
@@ -290,7 +290,7 @@ TEST_F(LayoutsTest, DefaultLayoutsRoundTrip)
     list.Items(4).Element(20).Order = 9; // any order is normalised on reading
     list.Items(4).NormalizeOrder();
     const auto bytes = Written([&](TBBuffer& b) { list.Save(b); });
-    EXPECT_EQ(Read(bytes, &TTimingWindowLayouts::Load), list);
+    EXPECT_EQ(Read(bytes, TWindowLayoutForm::Current), list);
 }
 
 TEST_F(LayoutsTest, V18ReadsTheColumnFlagAndTheOlderElements)
@@ -303,7 +303,7 @@ TEST_F(LayoutsTest, V18ReadsTheColumnFlagAndTheOlderElements)
         ByteBuilder g;
         g.B(1).S("Old").I(573).I(432).S("Arial").B(8).Bool(false).B(42).B(c.columnByte).Bool(true).B(1).Add(ResultFonts());
         g.Add(OldElement("Laps:", 24, 3, 6));
-        const TTimingWindowLayouts list = Read(g.V(), &TTimingWindowLayouts::LoadV18);
+        const TTimingWindowLayouts list = Read(g.V(), TWindowLayoutForm::V18);
         const TTimingWindowLayout& l = list.Items(1);
         EXPECT_EQ(l.MaxColumns, c.maxColumns);
         EXPECT_TRUE(l.UseLaneColors);
@@ -321,7 +321,7 @@ TEST_F(LayoutsTest, V14HasNoResultFontsAndTakesTheDefaults)
     ByteBuilder g;
     g.B(1).S("Old").I(500).I(400).S("Arial").B(8).Bool(false).B(0).B(0).Bool(false).B(1);
     g.Add(OldElement("x", 10, 0, 0));
-    const TTimingWindowLayouts list = Read(g.V(), &TTimingWindowLayouts::LoadV14);
+    const TTimingWindowLayouts list = Read(g.V(), TWindowLayoutForm::V14);
     const TTimingWindowLayout& l = list.Items(1);
     EXPECT_EQ(l.MaxColumns, 1);
     EXPECT_EQ(l.ResultLaneFontName, "Default");
@@ -342,7 +342,7 @@ TEST_F(LayoutsTest, V12Of18ElementsGainsKinds19To27Unshown)
         for (int e = 1; e <= 18; ++e)
             g.Add(OldElement("h", 12, static_cast<uint8_t>(e), 0));
     }
-    const TTimingWindowLayouts list = Read(g.V(), &TTimingWindowLayouts::LoadV12);
+    const TTimingWindowLayouts list = Read(g.V(), TWindowLayoutForm::V12);
     ASSERT_EQ(list.Count(), 2);
     for (int n = 1; n <= 2; ++n) {
         const TTimingWindowLayout& l = list.Items(n);
@@ -362,16 +362,15 @@ TEST_F(LayoutsTest, ColumnsOutside1To8AreClampedOnLoad)
     for (const auto& [stored, used] : {std::pair<uint8_t, uint8_t>{0, 1}, {9, 8}, {255, 8}, {5, 5}}) {
         ByteBuilder g;
         g.B(1).S("x").I(1).I(1).S("f").B(8).Bool(false).B(stored).Bool(false).B(0).Add(ResultFonts());
-        EXPECT_EQ(Read(g.V(), &TTimingWindowLayouts::Load).Items(1).MaxColumns, used);
+        EXPECT_EQ(Read(g.V(), TWindowLayoutForm::Current).Items(1).MaxColumns, used);
     }
 }
 
 TEST_F(LayoutsTest, NoLayoutsStoredGiveTheFiveDefaults)
 {
-    using Load = void (TTimingWindowLayouts::*)(TBBuffer&, const TGMA&);
-    for (const Load load : {&TTimingWindowLayouts::Load, &TTimingWindowLayouts::LoadV18, &TTimingWindowLayouts::LoadV14,
-                            &TTimingWindowLayouts::LoadV12}) {
-        const TTimingWindowLayouts list = Read({0}, load);
+    for (const TWindowLayoutForm form : {TWindowLayoutForm::Current, TWindowLayoutForm::V18, TWindowLayoutForm::V14,
+                                         TWindowLayoutForm::V12}) {
+        const TTimingWindowLayouts list = Read({0}, form);
         EXPECT_EQ(list.Count(), 5);
         EXPECT_EQ(list.Items(5).Name, "Refuel");
     }

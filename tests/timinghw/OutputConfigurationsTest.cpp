@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "TimingHwFixture.h"
 #include "support/ByteBuilder.h"
@@ -103,12 +102,6 @@ TTimingOutputConfiguration LoadConfig(const Bytes& bytes, bool old = false)
         c.LoadFromBuffer(b);
     EXPECT_TRUE(b.AtEnd());
     return c;
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class OutputConfigurationsTest : public TimingHwTest {};
@@ -255,7 +248,7 @@ TEST_F(OutputConfigurationsTest, KocFilesOfBothVersionsAndRefusedOnes)
 
     ByteBuilder old;
     old.S("010000").S("Old").Add(OldSignals());
-    WriteFile(dir.File("old.KOC"), old.V());
+    WriteFixtureFile(dir.File("old.KOC"), old.V());
     ASSERT_TRUE(LoadOutputConfigFile(read, dir.File("old.KOC")));
     EXPECT_EQ(read.Name, "Old");
     for (int lane = 1; lane <= 4; ++lane) {
@@ -268,10 +261,10 @@ TEST_F(OutputConfigurationsTest, KocFilesOfBothVersionsAndRefusedOnes)
     const TTimingOutputConfiguration before = read;
     ByteBuilder foreign;
     foreign.S("010002").S("X").Add(DefaultSignals());
-    WriteFile(dir.File("foreign.koc"), foreign.V());
+    WriteFixtureFile(dir.File("foreign.koc"), foreign.V());
     Bytes cut = file;
     cut.resize(cut.size() - 1);
-    WriteFile(dir.File("short.koc"), cut);
+    WriteFixtureFile(dir.File("short.koc"), cut);
     for (const char* name : {"foreign.koc", "short.koc", "missing.koc"}) {
         ui.Clear();
         EXPECT_FALSE(LoadOutputConfigFile(read, dir.File(name))) << name;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "TimingHwFixture.h"
 #include "support/ByteBuilder.h"
@@ -56,12 +55,6 @@ Bytes PatternBytes(const std::string& name, int settings, int sounds)
     return b.V();
 }
 
-void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 Bytes KspFile(const std::string& version, const Bytes& pattern)
 {
     ByteBuilder b;
@@ -98,18 +91,15 @@ TEST_F(TimingSoundTest, SectionInItsThreeWidths)
 {
     struct Case {
         int sounds;
-        void (TTimingSoundPatterns::*load)(TBBuffer&);
     };
-    const Case cases[] = {{8, &TTimingSoundPatterns::LoadFromBuffer},
-                          {5, &TTimingSoundPatterns::LoadFromBuffer5},
-                          {4, &TTimingSoundPatterns::LoadFromBuffer4}};
+    const Case cases[] = {{8}, {5}, {4}};
     for (const Case& c : cases) {
         ByteBuilder section;
         section.B(2).B(5).Add(PatternBytes("One", 17, c.sounds)).Add(PatternBytes("Two", 17, c.sounds));
         TBBuffer b;
         b.OpenReadMemory(section.V());
         TTimingSoundPatterns list;
-        (list.*c.load)(b);
+        list.LoadFromBuffer(b, c.sounds);
         EXPECT_TRUE(b.AtEnd()) << c.sounds;
         ASSERT_EQ(list.GetCount(), 2);
         // The current index is capped to the count.
@@ -169,10 +159,10 @@ TEST_F(TimingSoundTest, KspVersionsAndTheirFixUps)
     const Bytes current = PatternBytes("Club", 17, 8);
     const Bytes four = PatternBytes("Club", 17, 4);
     const Bytes sixteen = PatternBytes("Club", 16, 4);
-    WriteFile(dir.File("v3.ksp"), KspFile("010003", current));
-    WriteFile(dir.File("v2.ksp"), KspFile("010002", four));
-    WriteFile(dir.File("v1.ksp"), KspFile("010001", four));
-    WriteFile(dir.File("v0.ksp"), KspFile("010000", sixteen));
+    WriteFixtureFile(dir.File("v3.ksp"), KspFile("010003", current));
+    WriteFixtureFile(dir.File("v2.ksp"), KspFile("010002", four));
+    WriteFixtureFile(dir.File("v1.ksp"), KspFile("010001", four));
+    WriteFixtureFile(dir.File("v0.ksp"), KspFile("010000", sixteen));
 
     TTimingSoundPattern p;
     ASSERT_TRUE(p.ImportFromFile(dir.File("v3.ksp")));
@@ -219,9 +209,9 @@ TEST_F(TimingSoundTest, KspExportAndRefusedFiles)
 
     Bytes cut = KspFile("010003", PatternBytes("Cut", 17, 8));
     cut.resize(cut.size() - 3);
-    WriteFile(dir.File("cut.ksp"), cut);
-    WriteFile(dir.File("foreign.ksp"), KspFile("010004", PatternBytes("X", 17, 8)));
-    WriteFile(dir.File("empty.ksp"), {});
+    WriteFixtureFile(dir.File("cut.ksp"), cut);
+    WriteFixtureFile(dir.File("foreign.ksp"), KspFile("010004", PatternBytes("X", 17, 8)));
+    WriteFixtureFile(dir.File("empty.ksp"), {});
     for (const char* name : {"cut.ksp", "foreign.ksp", "empty.ksp", "missing.ksp"}) {
         ui.Clear();
         EXPECT_FALSE(read.ImportFromFile(dir.File(name))) << name;
@@ -265,7 +255,7 @@ TEST_F(TimingSoundTest, TypedBeepValuesAreStoredWithinTheEditorsRangesOnly)
 
 TEST_F(TimingSoundTest, SoundsOfMissingWaveFilesAreSwitchedOff)
 {
-    WriteFile(dir.File("Here.WAV"), {1});
+    WriteFixtureFile(dir.File("Here.WAV"), {1});
     TTimingSoundPattern p;
     p.InitNew("P");
     const auto wave = [](const char* file) { return TTimingSound{kSoundModeWave, 1, 100, 100, 1500, file}; };
@@ -378,7 +368,7 @@ TEST_F(PlayingTest, BeepsFromAFileArePlayedWithinTheEditorsRanges)
 
 TEST_F(PlayingTest, WaveFilesAreFoundWhateverTheirCase)
 {
-    WriteFile(dir.File("GO.WAV"), {1, 2, 3});
+    WriteFixtureFile(dir.File("GO.WAV"), {1, 2, 3});
     TTimingSound& s = Sound(SoundEvent::LightsOn, 2);
     s.Mode = kSoundModeWave;
     s.WaveFile = "go.wav";

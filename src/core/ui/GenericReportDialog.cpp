@@ -32,7 +32,9 @@
 #include "core/Numbers.h"
 #include "core/TextLists.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FontNames.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/ReportPrinting.h"
 
@@ -51,8 +53,6 @@ constexpr int kEditPadding = 16;
 float& PrintBorderSetting() { return KVGlobals().PrintBorder; }
 uint8_t& RememberedOutputKind() { return KVGlobals().ReportOutputKind; }
 const std::string& TextFileFilterSetting() { return KVGlobals().TextFileFilter; }
-
-QString Msg(const char* group, const char* key) { return QString::fromStdString(GMA().GetMessage(group, key)); }
 
 // "Text files |*.TXT;*.CSV" to Qt's "Text files (*.TXT *.CSV)".
 QString QtFilter(const std::string& filter)
@@ -175,18 +175,13 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     OKBtn = new TmxFlatButton(this);
     CancelBtn = new TmxFlatButton(this);
     HelpBtn = new TmxFlatButton(this);
-    OKBtn->setDefault(true);
 
     auto* left = new QVBoxLayout;
     left->addWidget(TypeGroup);
     left->addWidget(FileNameGroup);
     left->addWidget(ColsGroup, 1);
     left->addWidget(GFXGroup, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn);
     auto* main = new QGridLayout(this);
     main->addLayout(left, 0, 0);
     main->addWidget(PrinterGroup, 0, 1);

@@ -13,6 +13,7 @@
 #include "controls/FlatCheckBox.h"
 #include "core/GMA.h"
 #include "core/MessageBoxLayout.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 
 namespace kv {
@@ -21,11 +22,6 @@ namespace {
 
 constexpr const char* kGroup = "GlobalMessageDialog";
 constexpr std::array<const char*, 4> kKindKeys = {"Warning", "Error", "Information", "Confirmation"};
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 } // namespace
 

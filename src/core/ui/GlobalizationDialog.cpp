@@ -16,6 +16,7 @@
 #include "core/LanguageFiles.h"
 #include "core/Preferences.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 
@@ -43,7 +44,6 @@ TGlobalizationDialog::TGlobalizationDialog(std::string startupDirectory, QWidget
     Button1 = new TmxFlatButton(QStringLiteral("Cancel/Abbrechen"), this);
     Button2 = new TmxFlatButton(QStringLiteral("Help/Hilfe"), this);
     ExportBtn = new TmxFlatButton(QStringLiteral("Export..."), this);
-    OKBtn->setDefault(true);
     Bevel1 = new TmxFlatBevel(this);
     Bevel1->SetShape(bsTopLine);
 
@@ -53,12 +53,7 @@ TGlobalizationDialog::TGlobalizationDialog(std::string startupDirectory, QWidget
     grid->addWidget(DefLangRadio, 1, 0, 1, 2);
     grid->addWidget(UnitRadio, 2, 0, 1, 2);
     grid->addWidget(Bevel1, 3, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ExportBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    auto* buttons = ButtonRow({ExportBtn}, {OKBtn, Button1, Button2}, OKBtn);
     grid->addLayout(buttons, 4, 0, 1, 2);
 
     SetTabOrderFromLayout(this);

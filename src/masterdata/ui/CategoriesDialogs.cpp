@@ -15,6 +15,7 @@
 #include "controls/FlatEdit.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
@@ -223,7 +224,6 @@ TBasicDataUsageDialog::TBasicDataUsageDialog(QWidget* parent) : QDialog(parent)
     UseTyresCheck = new TmxFlatCheckBox(this);
     UseGearsCheck = new TmxFlatCheckBox(this);
     OKBtn = new TmxFlatButton(this);
-    OKBtn->setDefault(true);
     CancelBtn = new TmxFlatButton(this);
     CancelBtn->SetModalResult(ModalResult::Cancel);
     HelpBtn = new TmxFlatButton(this);
@@ -233,11 +233,7 @@ TBasicDataUsageDialog::TBasicDataUsageDialog(QWidget* parent) : QDialog(parent)
     auto* checks = new QVBoxLayout;
     for (const TUsageBox& u : UsageBoxes(*this))
         checks->addWidget(u.box);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HelpBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    auto* buttons = ButtonRow({HelpBtn}, {OKBtn, CancelBtn}, OKBtn);
     auto* root = new QVBoxLayout(this);
     root->addLayout(checks);
     root->addLayout(buttons);

@@ -8,6 +8,7 @@
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatListBox.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
@@ -28,14 +29,10 @@ TManageListDialog::TManageListDialog(QWidget* parent) : QDialog(parent)
     CheckBox1->hide();
     OKBtn = new TmxFlatButton(this);
     OKBtn->SetModalResult(ModalResult::OK);
-    OKBtn->setDefault(true);
     CancelBtn = new TmxFlatButton(this);
     CancelBtn->SetModalResult(ModalResult::Cancel);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    auto* buttons = ButtonRow({OKBtn, CancelBtn}, OKBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(ListBox1, 1);
     root->addWidget(CheckBox1);

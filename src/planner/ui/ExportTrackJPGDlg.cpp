@@ -20,20 +20,21 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/GMA.h"
 #include "core/JpegFile.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowPlacement.h"
 #include "planner/ui/PlannerForms.h"
-#include "planner/ui/PlannerTexts.h"
+#include "shell/ProgramFolder.h"
 
 namespace kv {
 
 namespace {
-
-using plannerui::Msg;
 
 constexpr const char* kGroup = "SaveTrackLibBatchDialog";
 constexpr const char* kIndexFileName = "index.txt";
@@ -104,7 +105,7 @@ void TJpgOptionsDialog::BuildControls(QVBoxLayout* root, QWidget* between)
     root->addWidget(ImgQualityGroup);
     if (between)
         root->addWidget(between);
-    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     ImgSizeEditWidth->setText(QString::number(m_width));

@@ -21,12 +21,13 @@
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
 #include "planner/FloorPlanView.h"
 #include "planner/ui/PlannerForms.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -207,7 +208,7 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& 
     root->addLayout(libraryRow);
     root->addWidget(PolygonGroup);
     root->addWidget(Image1, 1);
-    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     setMinimumSize(kMinClientWidth, kMinClientHeight);
     resize(760, 600);
 
@@ -284,30 +285,30 @@ void TFloorplanEditDialog::FillFromModel()
 
 void TFloorplanEditDialog::TranslateCaptions()
 {
-    const QString plans = plannerui::Msg("SetupFloorplanEditDialog", "Floorplans");
+    const QString plans = Msg("SetupFloorplanEditDialog", "Floorplans");
     setWindowTitle(plans);
     FloorplansLitLabel->setText(plans);
-    FloorplanNameLitLabel->setText(plannerui::Msg("ChampionshipsDlg", "Name"));
-    AddBtn->setText(plannerui::Msg("EditTrackDlg", "Add"));
-    RenameBtn->setText(plannerui::Msg("ChampionshipsDlg", "Rename"));
-    DeleteBtn->setText(plannerui::Msg("ChampionshipsDlg", "Delete"));
-    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
-    CancelBtn->setText(plannerui::Msg("DeleteEventsDlg", "Cancel"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
-    GridLitLabel->setText(plannerui::Msg("ManageGlobalStylesDlg", "GridSize") + QStringLiteral("(") +
+    FloorplanNameLitLabel->setText(Msg("ChampionshipsDlg", "Name"));
+    AddBtn->setText(Msg("EditTrackDlg", "Add"));
+    RenameBtn->setText(Msg("ChampionshipsDlg", "Rename"));
+    DeleteBtn->setText(Msg("ChampionshipsDlg", "Delete"));
+    OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
+    CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
+    GridLitLabel->setText(Msg("ManageGlobalStylesDlg", "GridSize") + QStringLiteral("(") +
                           QString::fromStdString(GMA().LengthUnitText()) + QStringLiteral("):"));
-    PolygonGroup->setTitle(plannerui::Msg("SetupFloorplanEditDialog", "Polygons"));
+    PolygonGroup->setTitle(Msg("SetupFloorplanEditDialog", "Polygons"));
     for (QToolButton* b : {AddRectBtn, AddLBtn, AddTBtn, AddUBtn})
-        b->setToolTip(plannerui::Msg("SetupFloorplanEditDialog", "AddPolygon"));
-    MoveByPointBtn->setToolTip(plannerui::Msg("SetupFloorplanEditDialog", "Move"));
-    SelectNoneBtn->setToolTip(plannerui::Msg("SetupFloorplanEditDialog", "SelectNone"));
+        b->setToolTip(Msg("SetupFloorplanEditDialog", "AddPolygon"));
+    MoveByPointBtn->setToolTip(Msg("SetupFloorplanEditDialog", "Move"));
+    SelectNoneBtn->setToolTip(Msg("SetupFloorplanEditDialog", "SelectNone"));
     for (QToolButton* b : {VFlipBtn, VFlipAllBtn})
-        b->setToolTip(plannerui::Msg("Main", "FlipV"));
+        b->setToolTip(Msg("Main", "FlipV"));
     for (QToolButton* b : {HFlipBtn, HFlipAllBtn})
-        b->setToolTip(plannerui::Msg("Main", "FlipH"));
+        b->setToolTip(Msg("Main", "FlipH"));
     for (QToolButton* b : {RotateBtn, RotateAllBtn})
-        b->setToolTip(plannerui::Msg("SetupFloorplanEditDialog", "Rotate"));
-    DeleteCompBtn->setToolTip(plannerui::Msg("ChampionshipsDlg", "Delete"));
+        b->setToolTip(Msg("SetupFloorplanEditDialog", "Rotate"));
+    DeleteCompBtn->setToolTip(Msg("ChampionshipsDlg", "Delete"));
 }
 
 QString TFloorplanEditDialog::LengthText(int32_t mm) const
@@ -603,7 +604,7 @@ TFloorplanLoadDialog::TFloorplanLoadDialog(TFloorPlans& library, QWidget* parent
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
     auto* root = new QVBoxLayout(this);
     root->addWidget(FloorplanCombo);
-    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
     ConnectGuarded(FloorplanCombo, &QComboBox::currentIndexChanged, this,
                    [this] { OKBtn->setEnabled(FloorplanCombo->currentIndex() >= 1); });
@@ -616,12 +617,12 @@ TFloorplanLoadDialog::TFloorplanLoadDialog(TFloorPlans& library, QWidget* parent
 
 void TFloorplanLoadDialog::TranslateCaptions()
 {
-    setWindowTitle(plannerui::Msg("FloorplanLoadDialog", "InsertFloorplan"));
-    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
-    CancelBtn->setText(plannerui::Msg("DeleteEventsDlg", "Cancel"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    setWindowTitle(Msg("FloorplanLoadDialog", "InsertFloorplan"));
+    OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
+    CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
     FloorplanCombo->clear();
-    FloorplanCombo->addItem(QStringLiteral("[") + plannerui::Msg("Main", "ChooseFloorplan") + QStringLiteral("]"));
+    FloorplanCombo->addItem(QStringLiteral("[") + Msg("Main", "ChooseFloorplan") + QStringLiteral("]"));
     for (int i = 0; i < m_library.Count(); ++i)
         FloorplanCombo->addItem(QString::fromStdString(m_library.Get(i).Name));
     FloorplanCombo->setCurrentIndex(0);

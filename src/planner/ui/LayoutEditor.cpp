@@ -28,6 +28,7 @@
 #include "controls/FlatComboBox.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"
 #include "model/SectionStyle.h"
@@ -38,10 +39,9 @@
 #include "planner/ui/EditorGlyphs.h"
 #include "planner/ui/LayoutImage.h"
 #include "planner/ui/PickDialogs.h"
-#include "planner/ui/PlannerTexts.h"
 #include "planner/ui/ToolbarControl.h"
-#include "planner/ui/TrackManager.h"
 #include "planner/ui/TrackAnnotationDialog.h"
+#include "planner/ui/TrackManager.h"
 
 namespace kv {
 
@@ -54,8 +54,6 @@ constexpr int kLightSize = 14;
 constexpr int kStatusSpacing = 2;
 // Characters of a piece description the piece list is wide enough for.
 constexpr int kPieceListChars = 30;
-
-using plannerui::Msg;
 
 // A literal "&" in a menu text would become an accelerator mark.
 QString MenuText(QString text)
@@ -491,7 +489,7 @@ void TLayoutEditor::TranslateCaptions()
     for (const auto& [c, a] : m_commands) {
         if (!c->Group)
             continue;
-        QString text = Msg(c->Group, c->Key, c->Ellipsis);
+        QString text = c->Ellipsis ? MsgEllipsis(c->Group, c->Key) : Msg(c->Group, c->Key);
         if (c->Place == EditTrackBar && (a->objectName() == QLatin1String("TLLeftBtn") ||
                                          a->objectName() == QLatin1String("TLRightBtn")))
             text = Msg("ManageSectionsDlg", "Curve") + QLatin1Char(' ') + text;

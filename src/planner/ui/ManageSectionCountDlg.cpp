@@ -13,10 +13,11 @@
 #include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "model/TrackSystems.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -46,14 +47,10 @@ TManageSectionCountDialog::TManageSectionCountDialog(TTrackSystems& catalogue, Q
     EditGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     CloseBtn = Named(new TmxFlatButton(this), "CloseBtn");
-    CloseBtn->setDefault(true);
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
     HelpBtn->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CloseBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({CloseBtn}, {HelpBtn}, CloseBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(TSysCombo);
     root->addWidget(EditGrid, 1);
@@ -83,11 +80,11 @@ void TManageSectionCountDialog::FillFromModel()
 
 void TManageSectionCountDialog::TranslateCaptions()
 {
-    setWindowTitle(plannerui::Msg("SectionCountDialog", "SectionAvailable"));
-    CloseBtn->setText(plannerui::Msg("ChampionshipsDlg", "Close"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    setWindowTitle(Msg("SectionCountDialog", "SectionAvailable"));
+    CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
     EditGrid->setHorizontalHeaderLabels(
-        {plannerui::Msg("PartListDialog", "Section"), plannerui::Msg("ManageGlobalsDlg", "Count")});
+        {Msg("PartListDialog", "Section"), Msg("ManageGlobalsDlg", "Count")});
 }
 
 void TManageSectionCountDialog::TSysComboChange()

@@ -20,13 +20,14 @@
 #include "core/KVGlobals.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
 #include "model/SectionStyle.h"
 #include "planner/PlannerSettings.h"
 #include "planner/ui/PlannerForms.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -135,7 +136,7 @@ TManageTEStylesDlg::TManageTEStylesDlg(TTEStyles& styles, QWidget* parent)
     root->addWidget(ConfigGroup);
     root->addWidget(ColorGroup);
     root->addWidget(ColorizeTablesGroup);
-    root->addLayout(ButtonRow({OKBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     ConnectGuarded(SelectCombo, &QComboBox::activated, this, [this] { SelectComboChange(); });
@@ -183,27 +184,27 @@ TColorButton* TManageTEStylesDlg::SlotButton(int lane)
 
 void TManageTEStylesDlg::TranslateCaptions()
 {
-    setWindowTitle(plannerui::Msg("ManageGlobalStylesDlg", "DisplayConfig"));
-    ConfigGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "DisplayConfig"));
-    NewBtn->setText(plannerui::Msg("ChampionshipsDlg", "New"));
-    DelBtn->setText(plannerui::Msg("ChampionshipsDlg", "Delete"));
-    NameLabel->setText(plannerui::Msg("ChampionshipsDlg", "Name"));
-    ChangeNameBtn->setText(plannerui::Msg("ManageTEStylesDlg", "ChangeName"));
-    ColorGroup->setTitle(plannerui::Msg("ManageTEStylesDlg", "ColAssignment"));
-    NormalLitLabel->setText(plannerui::Msg("ManageTEStylesDlg", "Normal"));
-    UnavailLitLabel->setText(plannerui::Msg("ManageTEStylesDlg", "Unavailable"));
-    SelectedLabel->setText(plannerui::Msg("ManageTEStylesDlg", "Selected"));
-    NormalLabel->setText(plannerui::Msg("ManageTEStylesDlg", "Normal"));
-    CurbLabel->setText(plannerui::Msg("Main", "TrackBorders"));
-    FenceLabel->setText(plannerui::Msg("Main", "Fences"));
-    LineWidthLabel->setText(plannerui::Msg("ManageTEStylesDlg", "LineWidth"));
-    FenceWidthLabel->setText(plannerui::Msg("ManageTEStylesDlg", "LineWidth"));
-    LanesLabel->setText(plannerui::Msg("EditTrackDlg", "Lanes"));
-    ColorizeTablesGroup->setTitle(plannerui::Msg("ManageTEStylesDlg", "ColorizeTables"));
-    ColorizeTablesCheck->setText(plannerui::Msg("ManageTEStylesDlg", "ColorizeTables"));
-    PreviewLitLabel->setText(plannerui::Msg("EditTrackDlg", "Preview"));
-    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    setWindowTitle(Msg("ManageGlobalStylesDlg", "DisplayConfig"));
+    ConfigGroup->setTitle(Msg("ManageGlobalStylesDlg", "DisplayConfig"));
+    NewBtn->setText(Msg("ChampionshipsDlg", "New"));
+    DelBtn->setText(Msg("ChampionshipsDlg", "Delete"));
+    NameLabel->setText(Msg("ChampionshipsDlg", "Name"));
+    ChangeNameBtn->setText(Msg("ManageTEStylesDlg", "ChangeName"));
+    ColorGroup->setTitle(Msg("ManageTEStylesDlg", "ColAssignment"));
+    NormalLitLabel->setText(Msg("ManageTEStylesDlg", "Normal"));
+    UnavailLitLabel->setText(Msg("ManageTEStylesDlg", "Unavailable"));
+    SelectedLabel->setText(Msg("ManageTEStylesDlg", "Selected"));
+    NormalLabel->setText(Msg("ManageTEStylesDlg", "Normal"));
+    CurbLabel->setText(Msg("Main", "TrackBorders"));
+    FenceLabel->setText(Msg("Main", "Fences"));
+    LineWidthLabel->setText(Msg("ManageTEStylesDlg", "LineWidth"));
+    FenceWidthLabel->setText(Msg("ManageTEStylesDlg", "LineWidth"));
+    LanesLabel->setText(Msg("EditTrackDlg", "Lanes"));
+    ColorizeTablesGroup->setTitle(Msg("ManageTEStylesDlg", "ColorizeTables"));
+    ColorizeTablesCheck->setText(Msg("ManageTEStylesDlg", "ColorizeTables"));
+    PreviewLitLabel->setText(Msg("EditTrackDlg", "Preview"));
+    OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
 }
 
 void TManageTEStylesDlg::showEvent(QShowEvent* e)
@@ -333,7 +334,7 @@ void TManageTEStylesDlg::ColorizeTablesCheckClick()
 void TManageTEStylesDlg::BuildPreview()
 {
     ListView1->clear();
-    const QString text = plannerui::Msg("StyleDialog", "Text");
+    const QString text = Msg("StyleDialog", "Text");
     ListView1->setHeaderLabels({text, text});
     ListView1->header()->setDefaultAlignment(Qt::AlignCenter);
     for (int r = 0; r < kPreviewRows; ++r) {

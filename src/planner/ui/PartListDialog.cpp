@@ -17,6 +17,8 @@
 #include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
@@ -24,7 +26,6 @@
 #include "model/PieceCounting.h"
 #include "model/TrackSystems.h"
 #include "planner/ui/PlannerForms.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -101,10 +102,7 @@ TPartListDialog::TPartListDialog(TTrackSystems& catalogue, QWidget* parent)
     checks->addWidget(CurbsCheck);
     checks->addWidget(StayOnTopCheck);
     checks->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CloseBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({CloseBtn}, {HelpBtn}, nullptr);
     auto* root = new QVBoxLayout(this);
     root->addWidget(ListView1, 1);
     root->addLayout(checks);
@@ -125,15 +123,15 @@ TPartListDialog::TPartListDialog(TTrackSystems& catalogue, QWidget* parent)
 
 void TPartListDialog::TranslateCaptions()
 {
-    setWindowTitle(plannerui::Msg("Main", "SectionList"));
-    TitleCheck->setText(plannerui::Msg("PartListDialog", "DisplayTitleLines"));
-    CurbsCheck->setText(plannerui::Msg("PartListDialog", "DisplayTrackBorders"));
-    CloseBtn->setText(plannerui::Msg("ChampionshipsDlg", "Close"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
-    StayOnTopCheck->setText(plannerui::Msg("PartListDialog", "AlwaysOnTop"));
-    LegendLabelGreen->setText(plannerui::Msg("PartListDialog", "MoreSectionsAvailable"));
-    LegendLabelYellow->setText(plannerui::Msg("PartListDialog", "AllSectionsUsed"));
-    LegendLabelRed->setText(plannerui::Msg("PartListDialog", "MoreSectionsNeeded"));
+    setWindowTitle(Msg("Main", "SectionList"));
+    TitleCheck->setText(Msg("PartListDialog", "DisplayTitleLines"));
+    CurbsCheck->setText(Msg("PartListDialog", "DisplayTrackBorders"));
+    CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
+    StayOnTopCheck->setText(Msg("PartListDialog", "AlwaysOnTop"));
+    LegendLabelGreen->setText(Msg("PartListDialog", "MoreSectionsAvailable"));
+    LegendLabelYellow->setText(Msg("PartListDialog", "AllSectionsUsed"));
+    LegendLabelRed->setText(Msg("PartListDialog", "MoreSectionsNeeded"));
     TitleCheckClick();
     // The titles of the other language may be wider.
     FitColumns();
@@ -271,9 +269,9 @@ void TPartListDialog::UpdateList()
 void TPartListDialog::TitleCheckClick()
 {
     if (TitleCheck->isChecked())
-        ListView1->setHeaderLabels({plannerui::Msg("PartListDialog", "Section"), plannerui::Msg("PartListDialog", "unused"),
-                                    plannerui::Msg("PartListDialog", "used"), plannerui::Msg("ChampionshipResultDlg", "Total"),
-                                    plannerui::Msg("Main", "AdditionallyNeeded")});
+        ListView1->setHeaderLabels({Msg("PartListDialog", "Section"), Msg("PartListDialog", "unused"),
+                                    Msg("PartListDialog", "used"), Msg("ChampionshipResultDlg", "Total"),
+                                    Msg("Main", "AdditionallyNeeded")});
     else
         ListView1->setHeaderLabels(QStringList(kColumns, QString()));
     for (int c = 1; c < kColumns; ++c)

@@ -16,6 +16,7 @@
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -23,7 +24,6 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "planner/ui/ManageSectionCountDlg.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -86,13 +86,13 @@ TPartMatrixDialog::TPartMatrixDialog(TTracks& tracks, TTrackSystems& catalogue, 
 
 void TPartMatrixDialog::TranslateCaptions()
 {
-    setWindowTitle(plannerui::Msg("Main", "PartMatrix"));
-    Button1->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
-    ReportBtn->setText(plannerui::Msg("ChampionshipResultDlg", "Report", true));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help", true));
-    SectionAvailabilityBtn->setText(plannerui::Msg("SectionCountDialog", "SectionAvailable", true));
+    setWindowTitle(Msg("Main", "PartMatrix"));
+    Button1->setText(Msg("ChampionshipResultDlg", "OK"));
+    ReportBtn->setText(MsgEllipsis("ChampionshipResultDlg", "Report"));
+    HelpBtn->setText(MsgEllipsis("ChampionshipsDlg", "Help"));
+    SectionAvailabilityBtn->setText(MsgEllipsis("SectionCountDialog", "SectionAvailable"));
     if (ListView1->columnCount() > 0)
-        ListView1->headerItem()->setText(0, plannerui::Msg("ChampionshipsDlg", "Track"));
+        ListView1->headerItem()->setText(0, Msg("ChampionshipsDlg", "Track"));
 }
 
 void TPartMatrixDialog::showEvent(QShowEvent* e)
@@ -117,7 +117,7 @@ void TPartMatrixDialog::Init()
     m_matrix = BuildPartMatrix(
         m_tracks, m_catalogue, [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); },
         MeasureOptionsOf(KVGlobals()));
-    QStringList titles{plannerui::Msg("ChampionshipsDlg", "Track")};
+    QStringList titles{Msg("ChampionshipsDlg", "Track")};
     for (const std::string& c : m_matrix.Columns)
         titles << QString::fromStdString(c);
     ListView1->clear();

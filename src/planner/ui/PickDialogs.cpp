@@ -16,6 +16,7 @@
 #include "core/GMA.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/TabOrder.h"
@@ -24,7 +25,6 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "planner/LayoutOperations.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -38,8 +38,6 @@ constexpr int32_t kDefaultFeedDistance = 5;
 constexpr int kListWidth = 280;
 constexpr int kListHeight = 160;
 constexpr int kProgressMax = 100;
-
-using plannerui::Msg;
 
 // OK (or another confirming button), Cancel and, when asked, Help.
 struct TButtonRow {

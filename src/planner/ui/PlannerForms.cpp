@@ -2,8 +2,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -76,20 +74,6 @@ void FillConfigCombo(QComboBox& combo)
     for (const std::string& n : names)
         combo.addItem(QString::fromStdString(n));
     combo.setCurrentIndex(std::min<int>(KVGlobals().CurrentDisplayConfig, combo.count()) - 1);
-}
-
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    bool first = true;
-    for (QPushButton* b : buttons) {
-        b->setDefault(first);
-        b->setAutoDefault(first);
-        first = false;
-        row->addWidget(b);
-    }
-    return row;
 }
 
 void SetStayOnTop(QWidget& window, bool on)

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +11,6 @@
 #include "core/Canvas.h"
 
 class QComboBox;
-class QHBoxLayout;
-class QPushButton;
 class QWidget;
 
 // What the planner's dialogs share: the colour dialog, round
@@ -51,8 +48,6 @@ std::optional<float> ReadNumber(const QString& text);
 Qt::WindowFlags PlannerDialogFlags();
 // The names of the display configurations, the current one chosen.
 void FillConfigCombo(QComboBox& combo);
-// The dialog's buttons at the right of a row; the first is the default.
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 
 // A tool window's stay-on-top state, changed without losing its place.
 void SetStayOnTop(QWidget& window, bool on);

@@ -19,13 +19,14 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "model/SectionStyle.h"
 #include "planner/PlannerSettings.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerForms.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -57,7 +58,7 @@ QString SmallLengthText(int32_t mm)
 
 void AddOkHelp(QVBoxLayout* root, TmxFlatButton* ok, TmxFlatButton* help)
 {
-    root->addLayout(ButtonRow({ok, help}));
+    root->addLayout(ButtonRow({ok, help}, ok));
     root->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -175,33 +176,33 @@ TManageGlobalStylesDlg::TManageGlobalStylesDlg(QWidget* parent) : QDialog(parent
 
 void TManageGlobalStylesDlg::TranslateCaptions()
 {
-    const QString title = plannerui::Msg("ManageGlobalStylesDlg", "TrackDisplay");
+    const QString title = Msg("ManageGlobalStylesDlg", "TrackDisplay");
     setWindowTitle(title);
     StyleGroup->setTitle(title);
-    ManageTEStylesBtn->setText(plannerui::Msg("ManageGlobalStylesDlg", "DisplayConfig", true));
-    BorderLitLabel->setText(plannerui::Msg("ManageGlobalStylesDlg", "BorderWidthPerc"));
-    VisGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "EditorVis"));
-    DrawingSectionsCheck->setText(plannerui::Msg("Main", "TrackSections"));
-    DrawingCurbsCheck->setText(plannerui::Msg("Main", "TrackBorders"));
-    DrawingFencesCheck->setText(plannerui::Msg("Main", "Fences"));
-    DrawingLanesCheck->setText(plannerui::Msg("EditTrackDlg", "Lanes"));
-    AnnotationGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Annotations"));
-    SectionAnnotationCheck->setText(plannerui::Msg("Main", "TrackSections"));
-    FreeAnnotationCheck->setText(plannerui::Msg("Main", "FreeAnnos"));
-    RasterGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Grid"));
-    UseRasterCheck->setText(plannerui::Msg("ManageGlobalStylesDlg", "Grid"));
-    RasterPriorityRadio->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "GridPriority"));
-    RasterAboveRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "above"));
-    RasterBelowRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "below"));
-    RasterColorLabel->setText(plannerui::Msg("ManageGlobalStylesDlg", "Color"));
+    ManageTEStylesBtn->setText(MsgEllipsis("ManageGlobalStylesDlg", "DisplayConfig"));
+    BorderLitLabel->setText(Msg("ManageGlobalStylesDlg", "BorderWidthPerc"));
+    VisGroup->setTitle(Msg("ManageGlobalStylesDlg", "EditorVis"));
+    DrawingSectionsCheck->setText(Msg("Main", "TrackSections"));
+    DrawingCurbsCheck->setText(Msg("Main", "TrackBorders"));
+    DrawingFencesCheck->setText(Msg("Main", "Fences"));
+    DrawingLanesCheck->setText(Msg("EditTrackDlg", "Lanes"));
+    AnnotationGroup->setTitle(Msg("ManageGlobalStylesDlg", "Annotations"));
+    SectionAnnotationCheck->setText(Msg("Main", "TrackSections"));
+    FreeAnnotationCheck->setText(Msg("Main", "FreeAnnos"));
+    RasterGroup->setTitle(Msg("ManageGlobalStylesDlg", "Grid"));
+    UseRasterCheck->setText(Msg("ManageGlobalStylesDlg", "Grid"));
+    RasterPriorityRadio->setTitle(Msg("ManageGlobalStylesDlg", "GridPriority"));
+    RasterAboveRadio->setText(Msg("ManageGlobalStylesDlg", "above"));
+    RasterBelowRadio->setText(Msg("ManageGlobalStylesDlg", "below"));
+    RasterColorLabel->setText(Msg("ManageGlobalStylesDlg", "Color"));
     const std::string unit = GMA().SmallLengthUnitText();
-    RasterSizeLabel->setText(WithUnit(plannerui::Msg("ManageGlobalStylesDlg", "GridSize"), unit));
-    RasterOffsetLabel->setText(WithUnit(plannerui::Msg("ManageGlobalStylesDlg", "GridOffset"), unit));
-    DetailGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "details"));
-    DetailHighRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "high"));
-    DetailLowRadio->setText(plannerui::Msg("ManageGlobalStylesDlg", "low"));
-    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    RasterSizeLabel->setText(WithUnit(Msg("ManageGlobalStylesDlg", "GridSize"), unit));
+    RasterOffsetLabel->setText(WithUnit(Msg("ManageGlobalStylesDlg", "GridOffset"), unit));
+    DetailGroup->setTitle(Msg("ManageGlobalStylesDlg", "details"));
+    DetailHighRadio->setText(Msg("ManageGlobalStylesDlg", "high"));
+    DetailLowRadio->setText(Msg("ManageGlobalStylesDlg", "low"));
+    OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
 }
 
 void TManageGlobalStylesDlg::showEvent(QShowEvent* e)
@@ -328,22 +329,22 @@ TManageGlobalsDlg::TManageGlobalsDlg(QWidget* parent) : QDialog(parent, PlannerD
 
 void TManageGlobalsDlg::TranslateCaptions()
 {
-    setWindowTitle(plannerui::Msg("Main", "GeneralOptions"));
-    ShowOnlyOwnedSectionsCheck->setText(plannerui::Msg("ManageGlobalsDlg", "ShowOnlyUsedSections"));
+    setWindowTitle(Msg("Main", "GeneralOptions"));
+    ShowOnlyOwnedSectionsCheck->setText(Msg("ManageGlobalsDlg", "ShowOnlyUsedSections"));
     const std::string large = GMA().LengthMmUnitText();
-    CurbStartLengthLabel->setText(WithUnit(plannerui::Msg("ManageGlobalsDlg", "BorderBefCorners"), large));
-    CurbEndLengthLabel->setText(WithUnit(plannerui::Msg("ManageGlobalsDlg", "BorderAftCorners"), large));
+    CurbStartLengthLabel->setText(WithUnit(Msg("ManageGlobalsDlg", "BorderBefCorners"), large));
+    CurbEndLengthLabel->setText(WithUnit(Msg("ManageGlobalsDlg", "BorderAftCorners"), large));
     MaxAllowedTrackDistLabel->setText(
-        WithUnit(plannerui::Msg("ManageGlobalsDlg", "MaxGap"), GMA().SmallLengthUnitText()));
-    SelectCurvedSectionsLabel->setText(plannerui::Msg("ManageGlobalsDlg", "SelectCurvedSections"));
+        WithUnit(Msg("ManageGlobalsDlg", "MaxGap"), GMA().SmallLengthUnitText()));
+    SelectCurvedSectionsLabel->setText(Msg("ManageGlobalsDlg", "SelectCurvedSections"));
     const int choice = SelectCurvedSectionsCombo->currentIndex();
     SelectCurvedSectionsCombo->clear();
-    SelectCurvedSectionsCombo->addItem(plannerui::Msg("ManageGlobalsDlg", "ByArc"));
-    SelectCurvedSectionsCombo->addItem(plannerui::Msg("ManageGlobalsDlg", "ByCurbAvailability"));
+    SelectCurvedSectionsCombo->addItem(Msg("ManageGlobalsDlg", "ByArc"));
+    SelectCurvedSectionsCombo->addItem(Msg("ManageGlobalsDlg", "ByCurbAvailability"));
     SelectCurvedSectionsCombo->setCurrentIndex(std::max(choice, 0));
-    ManageStylesBtn->setText(plannerui::Msg("Main", "Display", true));
-    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    ManageStylesBtn->setText(MsgEllipsis("Main", "Display"));
+    OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
 }
 
 void TManageGlobalsDlg::showEvent(QShowEvent* e)

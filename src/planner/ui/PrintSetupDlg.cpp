@@ -19,19 +19,18 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "planner/LayoutPrinting.h"
 #include "planner/ui/PlannerForms.h"
 #include "planner/ui/PlannerOptionsDlg.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
 namespace {
-
-using plannerui::Msg;
 
 constexpr const char* kGroup = "PrintSetupDialog";
 constexpr int kMinBorderPercent = 1;
@@ -142,7 +141,7 @@ TPrintSetupDialog::TPrintSetupDialog(QWidget* parent) : QDialog(parent, PlannerD
     root->addWidget(RasterGroup);
     root->addWidget(PartGroup);
     root->addLayout(page);
-    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QRadioButton* r : {OnePageRadio, RasterRadio, PartRadio})
@@ -177,9 +176,9 @@ void TPrintSetupDialog::SetTexts()
     const QString print = Msg("Main", "Print");
     setWindowTitle(print);
     PrintSettingsGroup->setTitle(print);
-    PrinterBtn->setText(Msg("GenericReportDlg", "SetupPrinter", true));
+    PrinterBtn->setText(MsgEllipsis("GenericReportDlg", "SetupPrinter"));
     Label2->setText(Msg("ManageGlobalStylesDlg", "DisplayConfig"));
-    StyleBtn->setText(Msg("Main", "Display", true));
+    StyleBtn->setText(MsgEllipsis("Main", "Display"));
     Label1->setText(Msg("GenericReportDlg", "NonPrintableAreaPercent"));
     OnePageRadio->setText(Msg(kGroup, "OnePage"));
     RasterRadio->setText(Msg(kGroup, "Raster"));

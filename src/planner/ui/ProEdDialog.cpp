@@ -17,6 +17,7 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
@@ -29,7 +30,6 @@
 #include "planner/PrototypeGlyph.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/PlannerForms.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -148,25 +148,25 @@ TProEdDialog::TProEdDialog(TLayoutEditor& editor, TProedDatas& prototypes, QWidg
 void TProEdDialog::SetTexts()
 {
     m_settingTexts = true;
-    const QString prototypes = plannerui::Msg("ProEdDialog", "Prototypes");
+    const QString prototypes = Msg("ProEdDialog", "Prototypes");
     setWindowTitle(prototypes);
     ProtoUseGroup->setTitle(prototypes);
-    ProtoUseGroup->SetItems({plannerui::Msg("ProEdDialog", "use"), plannerui::Msg("ProEdDialog", "edit")});
-    UseGroup->setTitle(plannerui::Msg("ProEdDialog", "use"));
-    UseGroup->SetItems({plannerui::Msg("ChampionshipsDlg", "Update"), plannerui::Msg("Main", "Insert")});
-    ChangeGroup->setTitle(plannerui::Msg("ProEdDialog", "edit"));
-    ChangeGroup->SetItems({plannerui::Msg("ProEdDialog", "Forward"), plannerui::Msg("ProEdDialog", "Reverse"),
-                           plannerui::Msg("ProEdDialog", "Stay")});
-    GetPrototypeBtn->setText(plannerui::Msg("ProEdDialog", "GetPrototype"));
-    DirGroup->setTitle(plannerui::Msg("ProEdDialog", "Direction"));
-    DirGroup->SetItems({plannerui::Msg("Main", "Left"), plannerui::Msg("Main", "Right"), plannerui::Msg("FastLapsDlg", "Equal")});
-    GroupBox1->setTitle(plannerui::Msg("Main", "TrackBorders"));
-    ProEdCLCheck->setText(plannerui::Msg("Main", "Left"));
-    ProEdCRCheck->setText(plannerui::Msg("Main", "Right"));
-    ProEdSameCheck->setText(plannerui::Msg("FastLapsDlg", "Equal"));
-    CloseBtn->setText(plannerui::Msg("ChampionshipsDlg", "Close"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
-    StayOnTopCheck->setText(plannerui::Msg("PartListDialog", "AlwaysOnTop"));
+    ProtoUseGroup->SetItems({Msg("ProEdDialog", "use"), Msg("ProEdDialog", "edit")});
+    UseGroup->setTitle(Msg("ProEdDialog", "use"));
+    UseGroup->SetItems({Msg("ChampionshipsDlg", "Update"), Msg("Main", "Insert")});
+    ChangeGroup->setTitle(Msg("ProEdDialog", "edit"));
+    ChangeGroup->SetItems({Msg("ProEdDialog", "Forward"), Msg("ProEdDialog", "Reverse"),
+                           Msg("ProEdDialog", "Stay")});
+    GetPrototypeBtn->setText(Msg("ProEdDialog", "GetPrototype"));
+    DirGroup->setTitle(Msg("ProEdDialog", "Direction"));
+    DirGroup->SetItems({Msg("Main", "Left"), Msg("Main", "Right"), Msg("FastLapsDlg", "Equal")});
+    GroupBox1->setTitle(Msg("Main", "TrackBorders"));
+    ProEdCLCheck->setText(Msg("Main", "Left"));
+    ProEdCRCheck->setText(Msg("Main", "Right"));
+    ProEdSameCheck->setText(Msg("FastLapsDlg", "Equal"));
+    CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
+    StayOnTopCheck->setText(Msg("PartListDialog", "AlwaysOnTop"));
     ProtoUseGroup->SetItemIndex(0);
     UseGroup->SetItemIndex(1);
     ChangeGroup->SetItemIndex(2);
@@ -200,7 +200,7 @@ void TProEdDialog::FillSections()
     for (int i = 0; i < pieces->count(); ++i)
         ProEdSectionsCombo->addItem(pieces->itemText(i), pieces->itemData(i));
     // The last entry empties a slot.
-    ProEdSectionsCombo->addItem(plannerui::Msg("ProEdDialog", "Prototypes"));
+    ProEdSectionsCombo->addItem(Msg("ProEdDialog", "Prototypes"));
     UpdateControls();
 }
 
@@ -266,7 +266,7 @@ void TProEdDialog::UpdatePrototypeButton(int n)
         b->setEnabled(true);
         DrawPrototypeGlyph(n, false);
     } else {
-        b->setToolTip(plannerui::Msg("ProEdDialog", "unused"));
+        b->setToolTip(Msg("ProEdDialog", "unused"));
         b->setEnabled(EditMode());
         DrawPrototypeGlyph(n, EditMode() && n == m_current);
     }

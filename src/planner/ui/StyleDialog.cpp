@@ -17,7 +17,9 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FontNames.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
@@ -28,7 +30,6 @@
 #include "planner/PlannerSettings.h"
 #include "planner/ui/ManageTEStylesDlg.h"
 #include "planner/ui/PlannerForms.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -179,7 +180,7 @@ TStyleDialog::TStyleDialog(TTrackSystems& catalogue, TStyleElement element, QWid
     root->addWidget(ConfigGroup);
     root->addWidget(TrackSectionGroup);
     root->addLayout(middle);
-    root->addLayout(ButtonRow({OKBtn, HelpBtn}));
+    root->addLayout(ButtonRow({OKBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     ConnectGuarded(StyleActiveCheckBox, &QCheckBox::clicked, this, [this] { ApplyEnabling(); });
@@ -230,46 +231,46 @@ TColorButton* TStyleDialog::StyleColorButton(QWidget* parent, const char* name, 
 
 void TStyleDialog::TranslateCaptions()
 {
-    setWindowTitle(plannerui::Msg("ManageSectionsDlg", "DisplayStyle"));
-    ConfigGroup->setTitle(plannerui::Msg("ManageTimingDlg", "Config"));
-    EditStylesBtn->setText(plannerui::Msg("ManageGlobalStylesDlg", "DisplayConfig", true));
-    TrackSectionGroup->setTitle(plannerui::Msg("PartListDialog", "Section"));
-    TrackSystemLabel->setText(plannerui::Msg("ManageSectionsDlg", "TrackSystem"));
-    TrackSectionLabel->setText(plannerui::Msg("PartListDialog", "Section"));
-    StyleActiveCheckBox->setText(plannerui::Msg("StyleDialog", "Active"));
-    LineColorGroup->setTitle(plannerui::Msg("StyleDialog", "LineColors"));
-    StylePolygonCheckBox->setText(plannerui::Msg("StyleDialog", "Polygons"));
-    PolygonGroup->setTitle(plannerui::Msg("StyleDialog", "Polygons"));
+    setWindowTitle(Msg("ManageSectionsDlg", "DisplayStyle"));
+    ConfigGroup->setTitle(Msg("ManageTimingDlg", "Config"));
+    EditStylesBtn->setText(MsgEllipsis("ManageGlobalStylesDlg", "DisplayConfig"));
+    TrackSectionGroup->setTitle(Msg("PartListDialog", "Section"));
+    TrackSystemLabel->setText(Msg("ManageSectionsDlg", "TrackSystem"));
+    TrackSectionLabel->setText(Msg("PartListDialog", "Section"));
+    StyleActiveCheckBox->setText(Msg("StyleDialog", "Active"));
+    LineColorGroup->setTitle(Msg("StyleDialog", "LineColors"));
+    StylePolygonCheckBox->setText(Msg("StyleDialog", "Polygons"));
+    PolygonGroup->setTitle(Msg("StyleDialog", "Polygons"));
     for (QLabel* l : {LineNormalLabel, PolyNormalLabel})
-        l->setText(plannerui::Msg("ManageTEStylesDlg", "Normal"));
+        l->setText(Msg("ManageTEStylesDlg", "Normal"));
     for (QLabel* l : {LineUnavailLabel, PolyUnavailLabel})
-        l->setText(plannerui::Msg("ManageTEStylesDlg", "Unavailable"));
+        l->setText(Msg("ManageTEStylesDlg", "Unavailable"));
     const int brush = StyleBrushCombo->currentIndex();
     StyleBrushCombo->clear();
-    const QString diagonal = plannerui::Msg("StyleDialog", "Diagonal");
-    const QString grid = plannerui::Msg("ManageGlobalStylesDlg", "Grid");
-    StyleBrushCombo->addItems({plannerui::Msg("StyleDialog", "Solid"), plannerui::Msg("StyleDialog", "Clear"),
-                               plannerui::Msg("TimingWindowLayoutSetupDialog", "Horizontally"),
-                               plannerui::Msg("TimingWindowLayoutSetupDialog", "Vertically"),
+    const QString diagonal = Msg("StyleDialog", "Diagonal");
+    const QString grid = Msg("ManageGlobalStylesDlg", "Grid");
+    StyleBrushCombo->addItems({Msg("StyleDialog", "Solid"), Msg("StyleDialog", "Clear"),
+                               Msg("TimingWindowLayoutSetupDialog", "Horizontally"),
+                               Msg("TimingWindowLayoutSetupDialog", "Vertically"),
                                diagonal + QStringLiteral(" 1"), diagonal + QStringLiteral(" 2"), grid,
                                grid + diagonal});
     StyleBrushCombo->setCurrentIndex(brush);
-    AnnotationGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Annotations"));
-    AnnotationTextGroup->setTitle(plannerui::Msg("StyleDialog", "Text"));
-    UseSystemNameCheck->setText(plannerui::Msg("ManageSectionsDlg", "TrackSystem"));
-    UseNameCheck->setText(plannerui::Msg("ChampionshipsDlg", "Name"));
-    MoreTextLabel->setText(plannerui::Msg("StyleDialog", "Suffix"));
-    AnnotationColorGroup->setTitle(plannerui::Msg("ManageGlobalStylesDlg", "Color"));
-    BckColorLabel->setText(plannerui::Msg("StyleDialog", "BckColor"));
-    TextColorLabel->setText(plannerui::Msg("StyleDialog", "TextColor"));
-    AnnotationFontGroup->setTitle(plannerui::Msg("GenericReportDlg", "Font"));
-    FontLabel->setText(plannerui::Msg("GenericReportDlg", "Font"));
-    FontHeightLabel->setText(plannerui::Msg("GenericReportDlg", "Size"));
-    UseBoldCheck->setText(plannerui::Msg("StyleDialog", "Bold"));
-    UseItalicCheck->setText(plannerui::Msg("StyleDialog", "Italic"));
-    UseUnderlineCheck->setText(plannerui::Msg("StyleDialog", "Underlined"));
-    OKBtn->setText(plannerui::Msg("ChampionshipResultDlg", "OK"));
-    HelpBtn->setText(plannerui::Msg("ChampionshipsDlg", "Help"));
+    AnnotationGroup->setTitle(Msg("ManageGlobalStylesDlg", "Annotations"));
+    AnnotationTextGroup->setTitle(Msg("StyleDialog", "Text"));
+    UseSystemNameCheck->setText(Msg("ManageSectionsDlg", "TrackSystem"));
+    UseNameCheck->setText(Msg("ChampionshipsDlg", "Name"));
+    MoreTextLabel->setText(Msg("StyleDialog", "Suffix"));
+    AnnotationColorGroup->setTitle(Msg("ManageGlobalStylesDlg", "Color"));
+    BckColorLabel->setText(Msg("StyleDialog", "BckColor"));
+    TextColorLabel->setText(Msg("StyleDialog", "TextColor"));
+    AnnotationFontGroup->setTitle(Msg("GenericReportDlg", "Font"));
+    FontLabel->setText(Msg("GenericReportDlg", "Font"));
+    FontHeightLabel->setText(Msg("GenericReportDlg", "Size"));
+    UseBoldCheck->setText(Msg("StyleDialog", "Bold"));
+    UseItalicCheck->setText(Msg("StyleDialog", "Italic"));
+    UseUnderlineCheck->setText(Msg("StyleDialog", "Underlined"));
+    OKBtn->setText(Msg("ChampionshipResultDlg", "OK"));
+    HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
 }
 
 void TStyleDialog::FillFromModel()

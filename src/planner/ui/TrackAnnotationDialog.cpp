@@ -19,12 +19,13 @@
 #include "controls/Win1252Input.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FontNames.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
 #include "core/ui/TabOrder.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -34,8 +35,6 @@ constexpr int kHelpContextAnnotation = 30220;
 // The defaults of a new annotation: palette white on palette black.
 constexpr TColor kDefaultBrushColour = 0x02FFFFFF;
 constexpr TColor kDefaultFontColour = 0x02000000;
-
-using plannerui::Msg;
 
 } // namespace
 
@@ -76,7 +75,6 @@ TTrackAnnotationDialog::TTrackAnnotationDialog(QWidget* parent) : QDialog(parent
     colours->addWidget(AnnotationFontColorBtn);
     colours->addStretch(1);
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
 
@@ -93,11 +91,7 @@ TTrackAnnotationDialog::TTrackAnnotationDialog(QWidget* parent) : QDialog(parent
     styles->addWidget(UseItalicCheck);
     styles->addWidget(UseUnderlineCheck);
     styles->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn);
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
     root->addLayout(styles);

@@ -7,10 +7,11 @@
 #include "controls/FlatListBox.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
 #include "model/Tracks.h"
-#include "planner/ui/PlannerTexts.h"
 
 namespace kv {
 
@@ -20,8 +21,6 @@ constexpr int kListWidth = 280;
 constexpr int kListHeight = 300;
 // The first track with a layout; track 1 is the Default-Track.
 constexpr int32_t kFirstLayoutTrack = 2;
-
-using plannerui::Msg;
 
 } // namespace
 
@@ -37,15 +36,11 @@ TTrackPickDialog::TTrackPickDialog(TTracks& tracks, QWidget* parent) : QDialog(p
     OKBtn = new TmxFlatButton(this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->SetModalResult(ModalResult::OK);
-    OKBtn->setDefault(true);
     CancelBtn = new TmxFlatButton(this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->SetModalResult(ModalResult::Cancel);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    auto* buttons = ButtonRow({OKBtn, CancelBtn}, OKBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(TrackList, 1);
     root->addLayout(buttons);

@@ -5,12 +5,11 @@
 #include <QMessageBox>
 
 #include "core/GMA.h"
+#include "core/ui/FormTexts.h"
 
 namespace kv {
 
 namespace {
-
-QString Msg(const char* group, const char* key) { return QString::fromStdString(GMA().GetMessage(group, key)); }
 
 // The window that asked: a modal dialog (a message box's Help) takes input
 // alone, so the notice must belong to it to be closable.

@@ -17,6 +17,7 @@
 #include "core/Clock.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormShow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
@@ -174,11 +175,7 @@ void TChampionshipsDialog::BuildPointsGroup()
     F1PointsBtn = NamedButton(PointsGroup, "F1PointsBtn");
     CARTPointsBtn = NamedButton(PointsGroup, "CARTPointsBtn");
     ChangePointsBtn = NamedButton(PointsGroup, "ChangePointsBtn");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(F1PointsBtn);
-    buttons->addWidget(CARTPointsBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(ChangePointsBtn);
+    auto* buttons = ButtonRow({F1PointsBtn, CARTPointsBtn}, {ChangePointsBtn}, nullptr);
     grid->addLayout(buttons, 1 + kChampionshipPlaces / kPointsColumns, 0, 1, 2 * kPointsColumns);
 }
 

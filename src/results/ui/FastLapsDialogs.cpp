@@ -12,6 +12,7 @@
 #include "controls/FlatComboBox.h"
 #include "controls/FlatListBox.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormShow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
@@ -118,10 +119,7 @@ TFastLapsConfigDialog::TFastLapsConfigDialog(QWidget* parent) : QDialog(parent)
     lists->addWidget(UsedColumnsList, 1, 2);
     lists->addLayout(order, 1, 3);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
-    buttons->addWidget(CloseBtn);
+    auto* buttons = ButtonRow({HelpBtn, CloseBtn}, nullptr);
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(lists, 1);

@@ -11,6 +11,7 @@
 #include "controls/FlatCheckBox.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatListBox.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormShow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
@@ -56,7 +57,7 @@ TLapTableSaveDialog::TLapTableSaveDialog(TLapTables& tables, QWidget* parent) : 
     CloseBtn = NamedButton(this, "CloseBtn");
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
-    root->addLayout(ButtonRow({SaveBtn, CloseBtn}));
+    root->addLayout(ButtonRow({SaveBtn, CloseBtn}, nullptr));
     root->setSizeConstraint(QLayout::SetFixedSize);
     ConnectGuarded(SaveBtn, &QPushButton::clicked, this, &TLapTableSaveDialog::SaveBtnClick);
     ConnectGuarded(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -118,7 +119,7 @@ TLapTableAddDialog::TLapTableAddDialog(const TLapTables& tables, QWidget* parent
     CancelBtn = NamedButton(this, "CancelBtn");
     auto* root = new QVBoxLayout(this);
     root->addWidget(ListBox1, 1);
-    root->addLayout(ButtonRow({OKBtn, CancelBtn}));
+    root->addLayout(ButtonRow({OKBtn, CancelBtn}, nullptr));
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     ConnectGuarded(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     TranslateCaptions();
@@ -221,7 +222,7 @@ TLapTableInfoDialog::TLapTableInfoDialog(const TLapTables& tables, int position,
     CloseBtn = NamedButton(this, "CloseBtn");
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
-    root->addLayout(ButtonRow({CloseBtn}));
+    root->addLayout(ButtonRow({CloseBtn}, nullptr));
     // Hidden material rows take no room: the window keeps to its contents.
     root->setSizeConstraint(QLayout::SetFixedSize);
     ConnectGuarded(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -300,7 +301,7 @@ TLapTableLegendDialog::TLapTableLegendDialog(QWidget* parent) : QDialog(parent)
     CloseBtn = NamedButton(this, "CloseBtn");
     auto* root = new QVBoxLayout(this);
     root->addWidget(Img, 0, Qt::AlignHCenter);
-    root->addLayout(ButtonRow({CloseBtn}));
+    root->addLayout(ButtonRow({CloseBtn}, nullptr));
     root->setSizeConstraint(QLayout::SetFixedSize);
     ConnectGuarded(CloseBtn, &QPushButton::clicked, this, &QWidget::hide);
     TranslateCaptions();

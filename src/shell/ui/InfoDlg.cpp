@@ -11,17 +11,13 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "shell/ui/PictureContainerForm.h"
 
 namespace kv {
 
 namespace {
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 constexpr const char* kLinkHome = "https://korvane.example/";
 constexpr const char* kLinkDownloads = "https://korvane.example/downloads";

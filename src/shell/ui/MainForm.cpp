@@ -14,6 +14,7 @@
 
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GlobalizationDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "model/EditedTrack.h"
@@ -31,11 +32,6 @@ namespace kv {
 namespace {
 
 constexpr uint32_t kSaveQuestionButtons = MsgButtons::YesNoCancel | MsgButtons::Help;  // 0x40B
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 } // namespace
 

@@ -16,17 +16,14 @@
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "shell/MainFunctionDefs.h"
 
 namespace kv {
 
 namespace {
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 QColor ToQColor(int32_t c)
 {
@@ -74,7 +71,6 @@ TMainFunctionDlg::TMainFunctionDlg(QWidget* parent)
     ColorBtn = new QPushButton(ColorGroup);
     HelpBtn = new QPushButton(this);
     OKBtn = new QPushButton(this);
-    OKBtn->setDefault(true);
     for (QLineEdit* e : {ButtonsSizeEdit, FontHeightEdit})
         e->setMaximumWidth(60);
     for (QPushButton* b : {ButtonsHLColorBtn, ColorBtn})
@@ -117,10 +113,7 @@ TMainFunctionDlg::TMainFunctionDlg(QWidget* parent)
     groups->addWidget(FontGroup, 1);
     groups->addWidget(ColorGroup);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(HelpBtn);
-    bottom->addWidget(OKBtn);
+    auto* bottom = ButtonRow({HelpBtn, OKBtn}, OKBtn);
 
     auto* all = new QVBoxLayout(this);
     all->addLayout(lists, 1);

@@ -28,6 +28,7 @@
 #include "core/TimeBase.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -119,10 +120,7 @@ TTimingClubRaceSetupDlg::TTimingClubRaceSetupDlg(TClubRaceDraw draw, TTimingLane
 
     OKBtn = Button(this, "OKBtn");
     HelpBtn = Button(this, "HelpBtn");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({OKBtn, HelpBtn}, nullptr);
     auto* root = new QVBoxLayout(this);
     root->addWidget(PageControl1);
     root->addLayout(buttons);

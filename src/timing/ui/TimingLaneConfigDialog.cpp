@@ -13,6 +13,7 @@
 #include "controls/FlatEdit.h"
 #include "controls/FlatGroupBox.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "masterdata/MasterData.h"
@@ -84,7 +85,6 @@ TTimingLaneConfigDialog::TTimingLaneConfigDialog(QWidget* parent)
     Remove = Named(new TmxFlatButton(this), "Remove");
     FastLapsBtn = Named(new TmxFlatButton(this), "FastLapsBtn");
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     CloseBtn = Named(new TmxFlatButton(this), "CloseBtn");
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
     for (TmxFlatButton* b : {ChangeNameBtn, Add, Remove, FastLapsBtn, CloseBtn, HelpBtn})
@@ -99,12 +99,7 @@ TTimingLaneConfigDialog::TTimingLaneConfigDialog(QWidget* parent)
     config->addWidget(ChangeNameBtn, 1, 2);
     config->addWidget(Add, 2, 2);
     config->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(FastLapsBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CloseBtn);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({FastLapsBtn}, {OKBtn, CloseBtn, HelpBtn}, OKBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(Bevel1);
     root->addLayout(config);

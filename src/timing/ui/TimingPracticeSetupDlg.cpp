@@ -20,6 +20,8 @@
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "model/Tracks.h"
@@ -31,11 +33,6 @@
 namespace kv {
 
 namespace {
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 // What the field holds when the duration it held was not usable.
 constexpr const char* kFallbackDuration = "10";
@@ -73,7 +70,6 @@ TTimingPracticeSetupDlg::TTimingPracticeSetupDlg(QWidget* parent)
     HWBtn = Named(new TmxFlatButton(this), "HWBtn");
     HWBtn->setAutoDefault(false);
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
     CancelBtn->setAutoDefault(false);
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
@@ -95,12 +91,7 @@ TTimingPracticeSetupDlg::TTimingPracticeSetupDlg(QWidget* parent)
     grid->addWidget(LayoutGroup, 4, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HWBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({HWBtn}, {OKBtn, CancelBtn, HelpBtn}, OKBtn);
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);

@@ -20,6 +20,7 @@
 #include "core/MyMath.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/PainterCanvas.h"
@@ -98,11 +99,6 @@ void MoveOntoScreen(QWidget& window)
     const QRect inside = MovedInside(frame, AvailableArea(window));
     if (inside.topLeft() != frame.topLeft())
         MoveFrameTo(window, inside.topLeft());
-}
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
 }
 
 // The Break button's two glyphs, drawn on magenta (the transparent colour):

@@ -9,6 +9,7 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "timing/TimingWindowLayouts.h"
@@ -16,15 +17,6 @@
 #include "timing/ui/LayoutFonts.h"
 
 namespace kv {
-
-namespace {
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
-
-} // namespace
 
 TTimingSessionResultDialog::TTimingSessionResultDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

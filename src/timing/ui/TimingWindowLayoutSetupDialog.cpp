@@ -25,6 +25,7 @@
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FontNames.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
@@ -283,11 +284,7 @@ void TTimingWindowLayoutSetupDialog::BuildControls()
     lower->addWidget(PropertiesGroup, 1);
     lower->addWidget(PreviewGroup);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ResBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
-    buttons->addWidget(CloseBtn);
+    auto* buttons = ButtonRow({ResBtn}, {HelpBtn, CloseBtn}, nullptr);
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(layouts);

@@ -19,6 +19,7 @@
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/FontNames.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
@@ -59,9 +60,7 @@ TTimingWindowResultLayoutSetupDialog::TTimingWindowResultLayoutSetupDialog(TTimi
     auto* groups = new QHBoxLayout;
     groups->addWidget(Lane.Group);
     groups->addWidget(Back.Group);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CloseBtn);
+    auto* buttons = ButtonRow({CloseBtn}, nullptr);
     auto* root = new QVBoxLayout(this);
     root->addLayout(groups);
     root->addWidget(PreviewGroup);

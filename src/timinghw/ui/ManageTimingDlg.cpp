@@ -23,6 +23,7 @@
 #include "core/Numbers.h"
 #include "core/TimeBase.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "model/FastLaps.h"
@@ -297,11 +298,7 @@ TManageTimingDlg::TManageTimingDlg(QWidget* parent, TTimingOptionsLinks links)
 
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
     CloseBtn = Named(new TmxFlatButton(this), "CloseBtn");
-    CloseBtn->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
-    buttons->addWidget(CloseBtn);
+    auto* buttons = ButtonRow({HelpBtn, CloseBtn}, CloseBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(PageControl1, 1);
     root->addLayout(buttons);

@@ -11,6 +11,8 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "timinghw/TimingInputSetupCheck.h"
 #include "timinghw/TimingInputSetupData.h"
@@ -22,11 +24,6 @@ namespace {
 constexpr int kLaneChoices = kLaneCount - kCheckMinLanes + 1;
 constexpr int kMemoWidth = 640;
 constexpr int kMemoHeight = 260;
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 } // namespace
 
@@ -53,11 +50,8 @@ TTimingInputSetupCheckDlg::TTimingInputSetupCheckDlg(const TTimingAllInputSetups
     CloseBtn = new TmxFlatButton(this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     CloseBtn->SetModalResult(ModalResult::OK);
-    CloseBtn->setDefault(true);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CloseBtn);
+    auto* buttons = ButtonRow({CloseBtn}, CloseBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(RadioGroup1);
     root->addWidget(Memo1, 1);

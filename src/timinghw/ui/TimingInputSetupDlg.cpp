@@ -21,6 +21,7 @@
 #include "core/Numbers.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "timinghw/RCFunctions.h"
@@ -352,12 +353,7 @@ TTimingInputSetupDlg::TTimingInputSetupDlg(TTimingAllInputSetups& setups, ISeria
     CheckBtn = Named(new TmxFlatButton(this), QStringLiteral("CheckBtn"));
     HelpBtn = Named(new TmxFlatButton(this), QStringLiteral("HelpBtn"));
     CloseBtn = Named(new TmxFlatButton(this), QStringLiteral("CloseBtn"));
-    CloseBtn->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CheckBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
-    buttons->addWidget(CloseBtn);
+    auto* buttons = ButtonRow({CheckBtn}, {HelpBtn, CloseBtn}, CloseBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(PageControl1, 1);
     root->addLayout(buttons);

@@ -10,6 +10,8 @@
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "timinghw/RandomLapGenerator.h"
 
@@ -18,11 +20,6 @@ namespace kv {
 namespace {
 
 constexpr int kEditChars = 10;
-
-QString Msg(const char* group, const char* key)
-{
-    return QString::fromStdString(GMA().GetMessage(group, key));
-}
 
 } // namespace
 
@@ -40,7 +37,6 @@ TTimingRNDSetupDlg::TTimingRNDSetupDlg(QWidget* parent)
     Label1->setBuddy(ProbEdit);
     CloseBtn = new TmxFlatButton(this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    CloseBtn->setDefault(true);
     HelpBtn = new TmxFlatButton(this);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setAutoDefault(false);
@@ -49,10 +45,7 @@ TTimingRNDSetupDlg::TTimingRNDSetupDlg(QWidget* parent)
     value->addWidget(Label1);
     value->addWidget(Label2);
     value->addWidget(ProbEdit, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
-    buttons->addWidget(CloseBtn);
+    auto* buttons = ButtonRow({HelpBtn, CloseBtn}, CloseBtn);
     auto* root = new QVBoxLayout(this);
     root->addLayout(value);
     root->addLayout(buttons);

@@ -11,6 +11,7 @@
 #include "controls/FlatCheckBox.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "timinghw/LptPins.h"
@@ -54,7 +55,6 @@ TTimingSingleOutputSignalConfigDlg::TTimingSingleOutputSignalConfigDlg(const TPo
     UnchangedLabel = Named(new QLabel(this), "UnchangedLabel");
     TestCheck = Named(new TmxFlatCheckBox(this), "TestCheck");
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
     CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
     CancelBtn->setAutoDefault(false);
     HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
@@ -69,11 +69,7 @@ TTimingSingleOutputSignalConfigDlg::TTimingSingleOutputSignalConfigDlg(const TPo
     }
     legend->addStretch(1);
     legend->addWidget(TestCheck);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    auto* buttons = ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(PortImg, 0, Qt::AlignHCenter);
     root->addLayout(legend);

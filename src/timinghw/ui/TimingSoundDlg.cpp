@@ -23,6 +23,7 @@
 #include "core/Numbers.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "timinghw/SoundOutput.h"
@@ -259,10 +260,7 @@ TTimingSoundDlg::TTimingSoundDlg(TTimingSoundPatterns& patterns, TSoundOutput& s
     HelpBtn->setAutoDefault(false);
     CloseBtn1 = Named(new TmxFlatButton(this), QStringLiteral("CloseBtn1"));
     CloseBtn1->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(HelpBtn);
-    buttons->addWidget(CloseBtn1);
+    auto* buttons = ButtonRow({HelpBtn, CloseBtn1}, nullptr);
     auto* root = new QVBoxLayout(this);
     root->addWidget(PageControl1, 1);
     root->addLayout(buttons);

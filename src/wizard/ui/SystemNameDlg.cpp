@@ -7,6 +7,7 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
 #include "core/ui/Named.h"
 #include "core/ui/TabOrder.h"
 #include "model/TrackSystem.h"
@@ -28,13 +29,9 @@ TSystemNameDlg::TSystemNameDlg(QWidget* parent) : QDialog(parent)
     Label1->setBuddy(Edit1);
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
     OKBtn->SetModalResult(ModalResult::OK);
-    OKBtn->setDefault(true);
     CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
     CancelBtn->SetModalResult(ModalResult::Cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    auto* buttons = ButtonRow({OKBtn, CancelBtn}, OKBtn);
     auto* root = new QVBoxLayout(this);
     root->addWidget(Label1);
     root->addWidget(Edit1);
