@@ -13,7 +13,7 @@
 #include "support/RealInput.h"
 
 namespace kv {
-namespace button_row_test {
+namespace ButtonRowTest {
 
 // A dialog with an edit above a row of "Export" at the left and "OK",
 // "Cancel" at the right.
@@ -64,5 +64,5 @@ TEST(ButtonRow, EnterInTheEditPressesTheNamedDefaultButton)
     }
 }
 
-} // namespace button_row_test
+} // namespace ButtonRowTest
 } // namespace kv
