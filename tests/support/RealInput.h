@@ -119,7 +119,7 @@ std::string ClickReaches(QWidget* control, std::optional<QPoint> at = std::nullo
 // Clicks every control of a form, each in a fresh form from `open` (shown and
 // active), and gives one line per control the click did not reach. A
 // disabled control is first handed to `makeUsable` (real input that enables
-// it, or true to pass it over as not built yet); `check` may give its own
+// it, or true to pass it over as out of reach); `check` may give its own
 // test for a control (empty to use the default of ClickReaches).
 struct ClickEveryControlOptions {
     std::function<bool(QWidget*)> extra;

@@ -59,7 +59,7 @@ struct TStartupHooks {
     std::vector<std::function<void(const TPictureContainerForm&)>> usePictures;
     // The defaults of a first start, after those of the master data, the
     // display configurations, the track systems and the default track, and
-    // before the window arrangement (the sound patterns join here).
+    // before the window arrangement (the sound patterns among them).
     std::vector<std::function<void()>> addDefaults;
     // After a successful read: the part list and palette take their
     // stay-on-top states.
