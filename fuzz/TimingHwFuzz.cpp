@@ -103,10 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
     case 3:
     case 4: {
-        void (TPatterns::*loads[])(kv::TBBuffer&) = {&TPatterns::LoadFromBuffer, &TPatterns::LoadFromBuffer5,
-                                                     &TPatterns::LoadFromBuffer4};
-        CheckRoundTrip<TPatterns>(input, Section(loads[data[0] % 7 - 2]), Section(&TPatterns::LoadFromBuffer),
-                                  savePatterns);
+        // The current form and the two older ones, by how many sounds a setting stored.
+        const int stored[] = {kv::kSoundsPerSetting, kv::kSoundsPerSetting5, kv::kSoundsPerSetting4};
+        const int sounds = stored[data[0] % 7 - 2];
+        const auto loadStored = [sounds](TPatterns& l, kv::TBBuffer& b) {
+            l.LoadFromBuffer(b, sounds);
+            return true;
+        };
+        const auto loadCurrent = [](TPatterns& l, kv::TBBuffer& b) {
+            l.LoadFromBuffer(b);
+            return true;
+        };
+        CheckRoundTrip<TPatterns>(input, loadStored, loadCurrent, savePatterns);
         break;
     }
     default: {

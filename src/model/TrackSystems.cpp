@@ -607,8 +607,11 @@ TTrackSection* TTrackSystems::FindMatchingSection(const TTrackSystem& source, ui
 {
     if (!target)
         return nullptr;
-    const auto [s, list] = FindKindById(kSectionListCount, sectionId,
-                                        [&](int l) -> const auto& { return source.SectionListAt(l); });
+    // Plain names rather than a structured binding: lambdas below capture them.
+    const auto found = FindKindById(kSectionListCount, sectionId,
+                                    [&](int l) -> const auto& { return source.SectionListAt(l); });
+    const TTrackSection* s = found.first;
+    const int list = found.second;
     if (!s)
         return nullptr;
     if (TTrackSection* m = ChooseMatch(*s, target->SectionListAt(list),
@@ -625,8 +628,10 @@ TCurbSection* TTrackSystems::FindMatchingCurb(const TTrackSystem& source, uint8_
 {
     if (!target)
         return nullptr;
-    const auto [s, list] =
+    const auto found =
         FindKindById(kCurbListCount, curbId, [&](int l) -> const auto& { return source.CurbListAt(l); });
+    const TCurbSection* s = found.first;
+    const int list = found.second;
     if (!s)
         return nullptr;
     return ChooseMatch(*s, target->CurbListAt(list), [&](const TCurbSection& c) {
