@@ -7,6 +7,7 @@
 
 #include "LayoutFixture.h"
 #include "core/BBuffer.h"
+#include "support/StreamBytes.h"
 #include "core/Errors.h"
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
@@ -17,10 +18,7 @@ namespace LayoutMeasureTest {
 
 std::vector<uint8_t> LayoutBytes(const TTrackLayout& layout)
 {
-    TBBuffer b;
-    b.OpenWriteMemory();
-    layout.SaveToFile(b);
-    return b.TakeBytes();
+    return Written([&](TBBuffer& b) { layout.SaveToFile(b); });
 }
 
 

@@ -12,6 +12,7 @@
 
 #include "EditorFixture.h"
 #include "core/BBuffer.h"
+#include "support/StreamBytes.h"
 #include "core/KVGlobals.h"
 #include "planner/EditorState.h"
 
@@ -20,10 +21,7 @@ namespace MeasureOnceTest {
 
 std::vector<uint8_t> LayoutBytes(const TTrackLayout& layout)
 {
-    TBBuffer b;
-    b.OpenWriteMemory();
-    layout.SaveToFile(b);
-    return b.TakeBytes();
+    return Written([&](TBBuffer& b) { layout.SaveToFile(b); });
 }
 
 bool Lists(const std::vector<std::string>& lines, const std::string& part)
