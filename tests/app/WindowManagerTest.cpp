@@ -122,6 +122,12 @@ protected:
         Main().TranslateCaptions();
         ASSERT_TRUE(ShowActive(&Main()));
         ASSERT_TRUE(WaitFramed(Main()));
+        // Once framed, the main window takes the stored size with its frame.
+        const TWindowSetup& setup = WindowSetups().CurrentSetup();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Main().frameGeometry().size() == QSize(setup.MainWidth, setup.MainHeight); }))
+            << Text(Main().frameGeometry());
+        ASSERT_TRUE(WaitFramed(Main()));
     }
     void ClickMenu(QMenu* menu, QAction* item)
     {
@@ -230,9 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ToolWindowsUnderWmTest, ::testing::Values(0,
 
 // Places the user left the tool windows at come back as they were, frame
 // for frame, on the next edit.
-// Passes only now and then under openbox: the place the test moves the
-// palette to does not always come back; left off the run until that is mended.
-TEST_F(WindowManagerTest, DISABLED_ToolWindowsComeBackWhereTheUserLeftThem)
+TEST_F(WindowManagerTest, ToolWindowsComeBackWhereTheUserLeftThem)
 {
     StartShown(0);
     OpenEditor();
@@ -335,9 +339,7 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromThePracticeSet
 
 // A dialog opened a second time opens where it was (not a title bar's
 // height lower), and so does one that stepped aside for another and came back.
-// Still fails under openbox: a new timing options dialog opens a few pixels
-// off the first one's place; left off the run until that is mended.
-TEST_F(WindowManagerTest, DISABLED_TheTimingOptionsOpenTwiceInTheSamePlace)
+TEST_F(WindowManagerTest, TheTimingOptionsOpenTwiceInTheSamePlace)
 {
     StartShown(0);
     std::vector<QRect> frames;
@@ -377,9 +379,7 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
 
 // The lane set-up fills the screen's free area with its frame, title bar
 // included, each time it opens.
-// Still fails under openbox: the lane set-up's inside fills the screen and
-// its title bar is above it; left off the run until that is mended.
-TEST_F(WindowManagerTest, DISABLED_TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
+TEST_F(WindowManagerTest, TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
 {
     StartShown(0);
     TTimingLaneSetupDlg& lanes = TimingLaneSetupDlg();
