@@ -205,10 +205,7 @@ using namespace window_manager_test;
 // A first edit with the arrangement's defaults (palette and section list at
 // 0,0 and 177,0): both open beside the editor's menu and controls, their
 // title bars on the screen, and a click on the editor's menu reaches it.
-// Still fails under openbox: the section list, placed beside a palette that
-// fills the small editor's picture, reaches over the editor; left off the
-// run until that is mended.
-TEST_P(ToolWindowsUnderWmTest, DISABLED_ThePaletteAndTheSectionListOpenBesideTheEditorsControls)
+TEST_P(ToolWindowsUnderWmTest, ThePaletteAndTheSectionListOpenBesideTheEditorsControls)
 {
     StartShown(GetParam());
     OpenEditor();
