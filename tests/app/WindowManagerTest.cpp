@@ -38,6 +38,7 @@
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/ProEdDialog.h"
 #include "shell/WindowSetups.h"
+#include "shell/ui/InfoDlg.h"
 #include "shell/ui/MainForm.h"
 #include "support/FormLayout.h"
 #include "support/MainFormParts.h"
@@ -362,6 +363,51 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
     showSplash = true;
     StartShown(0);
     StartShown(0);
+    for (int i = 0; i < 2; ++i) {
+        bool seen = false;
+        OnModalOf("kv::TInfoDlgDlg", [&](QWidget& w) {
+            seen = true;
+            EXPECT_EQ(OffScreen(w), "") << "opening " << i + 1;
+            w.close();
+        });
+        ClickMenu(test::MenuNamed(Main(), "Hilfe1"), test::ItemNamed(Main(), "InfoItem"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
+    }
+}
+
+namespace window_manager_test {
+
+TInfoDlgDlg* AboutBox()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* about = qobject_cast<TInfoDlgDlg*>(top))
+            return about;
+    return nullptr;
+}
+
+} // namespace window_manager_test
+
+// A second start, with the arrangement the first one stored (its main
+// window moved up to the screen's top edge): the splash, which becomes the
+// about box, and the about box from the Help menu open with their title
+// bars on the screen.
+TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
+{
+    StartShown(1);
+    Main().move(0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(0, 0); }));
+    // Ended as the user ends it: the arrangement goes into the data file.
+    Main().close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return FileExists("Korvane.dat"); }));
+    Stop();
+    showSplash = true;
+    StartShown(1);
+    TInfoDlgDlg* about = AboutBox();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(WaitFramed(*about));
+    EXPECT_EQ(OffScreen(*about), "") << "the splash";
+    ClickAt(about->OKBtn);
+    ASSERT_TRUE(QTest::qWaitFor([about] { return !about->isVisible(); }));
     for (int i = 0; i < 2; ++i) {
         bool seen = false;
         OnModalOf("kv::TInfoDlgDlg", [&](QWidget& w) {
