@@ -430,8 +430,12 @@ TEST_F(WindowManagerTest, TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
         bool seen = false;
         OnModalOf("kv::TTimingLaneSetupDlg", [&](QWidget&) {
             seen = true;
+            // The window manager maximises it once it manages it.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return lanes.frameGeometry().width() >= lanes.screen()->availableGeometry().width() - 8;
+            })) << Text(lanes.frameGeometry());
+            ASSERT_TRUE(WaitFramed(lanes));
             EXPECT_EQ(OffScreen(lanes), "") << "opening " << i + 1;
-            EXPECT_GE(lanes.frameGeometry().width(), lanes.screen()->availableGeometry().width() - 8);
             lanes.close();
         });
         RunModal(lanes);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kv {
 
@@ -158,6 +159,14 @@ public:
         pending->m_unlessMoved = unlessMoved;
     }
 
+    static bool Pending(const QWidget& window)
+    {
+        for (QObject* child : window.children())
+            if (dynamic_cast<TFramePlace*>(child))
+                return true;
+        return false;
+    }
+
 private:
     QPoint m_place;
     bool m_unlessMoved = false;
@@ -234,8 +243,18 @@ void PlaceBeside(QWidget& window, QWidget& other)
     wait->setInterval(kFrameWaitStepMs);
     auto steps = std::make_shared<int>(0);
     QPointer<QWidget> kept(&other);
-    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, kept, w = &window] {
-        if (kept && (AwaitsFrame(*w) || AwaitsFrame(*kept)) && ++*steps < kFrameWaitSteps)
+    auto last = std::make_shared<std::pair<QRect, QRect>>();
+    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, kept, last, w = &window] {
+        // Framed, moved where earlier placements (of either) put the frames,
+        // and the frames still since the last look.
+        bool settled = !kept || (!AwaitsFrame(*w) && !AwaitsFrame(*kept) && !TFramePlace::Pending(*w) &&
+                                 !TFramePlace::Pending(*kept));
+        if (kept) {
+            const std::pair<QRect, QRect> frames(w->frameGeometry(), kept->frameGeometry());
+            settled = settled && frames == *last;
+            *last = frames;
+        }
+        if (!settled && ++*steps < kFrameWaitSteps)
             return;
         wait->stop();
         wait->deleteLater();
