@@ -93,6 +93,14 @@ std::string OffScreen(QWidget& window)
     return window.objectName().toStdString() + " at " + Text(frame) + " outside " + Text(area);
 }
 
+TInfoDlgDlg* AboutBox()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* about = qobject_cast<TInfoDlgDlg*>(top))
+            return about;
+    return nullptr;
+}
+
 class WindowManagerTest : public ShellFixture {
 protected:
     void SetUp() override
@@ -119,6 +127,16 @@ protected:
     void StartShown(int language)
     {
         Start(kScreen);
+        if (showSplash) {
+            // The splash stays up, and active, until the user dismisses it.
+            TInfoDlgDlg* about = AboutBox();
+            ASSERT_NE(about, nullptr);
+            ASSERT_TRUE(WaitFramed(*about));
+            if (onSplash)
+                onSplash(*about);
+            ClickAt(about->OKBtn);
+            ASSERT_TRUE(QTest::qWaitFor([about] { return !about->isVisible(); }));
+        }
         GMA().SetCurrentLanguage(language);
         Main().TranslateCaptions();
         ASSERT_TRUE(ShowActive(&Main()));
@@ -173,6 +191,8 @@ protected:
     }
     std::map<std::string, std::function<void(QWidget&)>> steps;
     TModalRunner m_previousRunner;
+    // Sees the splash, framed, before StartShown dismisses it.
+    std::function<void(QWidget&)> onSplash;
 
     void OpenEditor()
     {
@@ -375,18 +395,6 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
     }
 }
 
-namespace window_manager_test {
-
-TInfoDlgDlg* AboutBox()
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* about = qobject_cast<TInfoDlgDlg*>(top))
-            return about;
-    return nullptr;
-}
-
-} // namespace window_manager_test
-
 // A second start, with the arrangement the first one stored (its main
 // window moved up to the screen's top edge): the splash, which becomes the
 // about box, and the about box from the Help menu open with their title
@@ -401,13 +409,13 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
     ASSERT_TRUE(QTest::qWaitFor([this] { return FileExists("Korvane.dat"); }));
     Stop();
     showSplash = true;
+    bool splashSeen = false;
+    onSplash = [&](QWidget& about) {
+        splashSeen = true;
+        EXPECT_EQ(OffScreen(about), "") << "the splash";
+    };
     StartShown(1);
-    TInfoDlgDlg* about = AboutBox();
-    ASSERT_NE(about, nullptr);
-    ASSERT_TRUE(WaitFramed(*about));
-    EXPECT_EQ(OffScreen(*about), "") << "the splash";
-    ClickAt(about->OKBtn);
-    ASSERT_TRUE(QTest::qWaitFor([about] { return !about->isVisible(); }));
+    EXPECT_TRUE(splashSeen);
     for (int i = 0; i < 2; ++i) {
         bool seen = false;
         OnModalOf("kv::TInfoDlgDlg", [&](QWidget& w) {
