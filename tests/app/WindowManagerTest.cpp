@@ -38,6 +38,7 @@
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/ProEdDialog.h"
 #include "shell/WindowSetups.h"
+#include "shell/ui/InfoDlg.h"
 #include "shell/ui/MainForm.h"
 #include "support/FormLayout.h"
 #include "support/MainFormParts.h"
@@ -92,6 +93,14 @@ std::string OffScreen(QWidget& window)
     return window.objectName().toStdString() + " at " + Text(frame) + " outside " + Text(area);
 }
 
+TInfoDlgDlg* AboutBox()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* about = qobject_cast<TInfoDlgDlg*>(top))
+            return about;
+    return nullptr;
+}
+
 class WindowManagerTest : public ShellFixture {
 protected:
     void SetUp() override
@@ -118,9 +127,25 @@ protected:
     void StartShown(int language)
     {
         Start(kScreen);
+        if (showSplash) {
+            // The splash stays up, and active, until the user dismisses it.
+            TInfoDlgDlg* about = AboutBox();
+            ASSERT_NE(about, nullptr);
+            ASSERT_TRUE(WaitFramed(*about));
+            if (onSplash)
+                onSplash(*about);
+            ClickAt(about->OKBtn);
+            ASSERT_TRUE(QTest::qWaitFor([about] { return !about->isVisible(); }));
+        }
         GMA().SetCurrentLanguage(language);
         Main().TranslateCaptions();
         ASSERT_TRUE(ShowActive(&Main()));
+        ASSERT_TRUE(WaitFramed(Main()));
+        // Once framed, the main window takes the stored size with its frame.
+        const TWindowSetup& setup = WindowSetups().CurrentSetup();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Main().frameGeometry().size() == QSize(setup.MainWidth, setup.MainHeight); }))
+            << Text(Main().frameGeometry());
         ASSERT_TRUE(WaitFramed(Main()));
     }
     void ClickMenu(QMenu* menu, QAction* item)
@@ -166,6 +191,8 @@ protected:
     }
     std::map<std::string, std::function<void(QWidget&)>> steps;
     TModalRunner m_previousRunner;
+    // Sees the splash, framed, before StartShown dismisses it.
+    std::function<void(QWidget&)> onSplash;
 
     void OpenEditor()
     {
@@ -196,10 +223,7 @@ class ToolWindowsUnderWmTest : public WindowManagerTest, public ::testing::WithP
 // A first edit with the arrangement's defaults (palette and section list at
 // 0,0 and 177,0): both open beside the editor's menu and controls, their
 // title bars on the screen, and a click on the editor's menu reaches it.
-// Still fails under openbox: the section list, placed beside a palette that
-// fills the small editor's picture, reaches over the editor; left off the
-// run until that is mended.
-TEST_P(ToolWindowsUnderWmTest, DISABLED_ThePaletteAndTheSectionListOpenBesideTheEditorsControls)
+TEST_P(ToolWindowsUnderWmTest, ThePaletteAndTheSectionListOpenBesideTheEditorsControls)
 {
     StartShown(GetParam());
     OpenEditor();
@@ -227,9 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ToolWindowsUnderWmTest, ::testing::Values(0,
 
 // Places the user left the tool windows at come back as they were, frame
 // for frame, on the next edit.
-// Passes only now and then under openbox: the place the test moves the
-// palette to does not always come back; left off the run until that is mended.
-TEST_F(WindowManagerTest, DISABLED_ToolWindowsComeBackWhereTheUserLeftThem)
+TEST_F(WindowManagerTest, ToolWindowsComeBackWhereTheUserLeftThem)
 {
     StartShown(0);
     OpenEditor();
@@ -328,9 +350,7 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromThePracticeSet
 
 // A dialog opened a second time opens where it was (not a title bar's
 // height lower), and so does one that stepped aside for another and came back.
-// Still fails under openbox: a new timing options dialog opens a few pixels
-// off the first one's place; left off the run until that is mended.
-TEST_F(WindowManagerTest, DISABLED_TheTimingOptionsOpenTwiceInTheSamePlace)
+TEST_F(WindowManagerTest, TheTimingOptionsOpenTwiceInTheSamePlace)
 {
     StartShown(0);
     std::vector<QRect> frames;
@@ -368,11 +388,42 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
     }
 }
 
+// A second start, with the arrangement the first one stored (its main
+// window moved up to the screen's top edge): the splash, which becomes the
+// about box, and the about box from the Help menu open with their title
+// bars on the screen.
+TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
+{
+    StartShown(1);
+    Main().move(0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(0, 0); }));
+    // Ended as the user ends it: the arrangement goes into the data file.
+    Main().close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return FileExists("Korvane.dat"); }));
+    Stop();
+    showSplash = true;
+    bool splashSeen = false;
+    onSplash = [&](QWidget& about) {
+        splashSeen = true;
+        EXPECT_EQ(OffScreen(about), "") << "the splash";
+    };
+    StartShown(1);
+    EXPECT_TRUE(splashSeen);
+    for (int i = 0; i < 2; ++i) {
+        bool seen = false;
+        OnModalOf("kv::TInfoDlgDlg", [&](QWidget& w) {
+            seen = true;
+            EXPECT_EQ(OffScreen(w), "") << "opening " << i + 1;
+            w.close();
+        });
+        ClickMenu(test::MenuNamed(Main(), "Hilfe1"), test::ItemNamed(Main(), "InfoItem"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
+    }
+}
+
 // The lane set-up fills the screen's free area with its frame, title bar
 // included, each time it opens.
-// Still fails under openbox: the lane set-up's inside fills the screen and
-// its title bar is above it; left off the run until that is mended.
-TEST_F(WindowManagerTest, DISABLED_TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
+TEST_F(WindowManagerTest, TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
 {
     StartShown(0);
     TTimingLaneSetupDlg& lanes = LaneSetup();
@@ -380,8 +431,12 @@ TEST_F(WindowManagerTest, DISABLED_TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt
         bool seen = false;
         OnModalOf("kv::TTimingLaneSetupDlg", [&](QWidget&) {
             seen = true;
+            // The window manager maximises it once it manages it.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return lanes.frameGeometry().width() >= lanes.screen()->availableGeometry().width() - 8;
+            })) << Text(lanes.frameGeometry());
+            ASSERT_TRUE(WaitFramed(lanes));
             EXPECT_EQ(OffScreen(lanes), "") << "opening " << i + 1;
-            EXPECT_GE(lanes.frameGeometry().width(), lanes.screen()->availableGeometry().width() - 8);
             lanes.close();
         });
         RunModal(lanes);

@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kv {
 
@@ -106,23 +108,79 @@ void PlaceBesideNow(QWidget& window, QWidget& other);
 
 } // namespace
 
+void WhenFramed(QWidget& window, std::function<void()> then)
+{
+    if (!AwaitsFrame(window)) {
+        then();
+        return;
+    }
+    auto* wait = new QTimer(&window);
+    wait->setInterval(kFrameWaitStepMs);
+    auto steps = std::make_shared<int>(0);
+    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, then = std::move(then), w = &window] {
+        if (AwaitsFrame(*w) && ++*steps < kFrameWaitSteps)
+            return;
+        wait->stop();
+        wait->deleteLater();
+        GuardedCall(then);
+    });
+    wait->start();
+}
+
+namespace {
+
+// The place a window's frame goes to once the window manager has framed the
+// window; the last one asked for wins. `unlessMoved`: only where the window
+// still is where it was shown (a move meanwhile placed it anew).
+class TFramePlace : public QObject {
+public:
+    using QObject::QObject;
+    static void Ask(QWidget& window, const QPoint& place, bool unlessMoved)
+    {
+        TFramePlace* pending = nullptr;
+        for (QObject* child : window.children())
+            if (auto* p = dynamic_cast<TFramePlace*>(child))
+                pending = p;
+        if (pending && unlessMoved)
+            return;  // a placement asked for already
+        if (!pending) {
+            pending = new TFramePlace(&window);
+            WhenFramed(window, [pending, w = &window] {
+                const QPoint place = pending->m_place;
+                const bool unlessMoved = pending->m_unlessMoved;
+                delete pending;
+                if (unlessMoved && (!w->isVisible() || w->geometry().topLeft() != place))
+                    return;
+                if (w->frameGeometry().topLeft() != place)
+                    w->move(place);
+            });
+        }
+        pending->m_place = place;
+        pending->m_unlessMoved = unlessMoved;
+    }
+
+    static bool Pending(const QWidget& window)
+    {
+        for (QObject* child : window.children())
+            if (dynamic_cast<TFramePlace*>(child))
+                return true;
+        return false;
+    }
+
+private:
+    QPoint m_place;
+    bool m_unlessMoved = false;
+};
+
+} // namespace
+
 void MoveFrameTo(QWidget& window, const QPoint& place)
 {
     if (!AwaitsFrame(window)) {
         window.move(place);
         return;
     }
-    auto* wait = new QTimer(&window);
-    wait->setInterval(kFrameWaitStepMs);
-    auto steps = std::make_shared<int>(0);
-    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, place, w = &window] {
-        if (AwaitsFrame(*w) && ++*steps < kFrameWaitSteps)
-            return;
-        wait->stop();
-        wait->deleteLater();
-        w->move(place);
-    });
-    wait->start();
+    TFramePlace::Ask(window, place, false);
 }
 
 QRect AvailableArea(const QWidget& window)
@@ -185,8 +243,18 @@ void PlaceBeside(QWidget& window, QWidget& other)
     wait->setInterval(kFrameWaitStepMs);
     auto steps = std::make_shared<int>(0);
     QPointer<QWidget> kept(&other);
-    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, kept, w = &window] {
-        if (kept && (AwaitsFrame(*w) || AwaitsFrame(*kept)) && ++*steps < kFrameWaitSteps)
+    auto last = std::make_shared<std::pair<QRect, QRect>>();
+    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, kept, last, w = &window] {
+        // Framed, moved where earlier placements (of either) put the frames,
+        // and the frames still since the last look.
+        bool settled = !kept || (!AwaitsFrame(*w) && !AwaitsFrame(*kept) && !TFramePlace::Pending(*w) &&
+                                 !TFramePlace::Pending(*kept));
+        if (kept) {
+            const std::pair<QRect, QRect> frames(w->frameGeometry(), kept->frameGeometry());
+            settled = settled && frames == *last;
+            *last = frames;
+        }
+        if (!settled && ++*steps < kFrameWaitSteps)
             return;
         wait->stop();
         wait->deleteLater();
@@ -246,6 +314,14 @@ void WidenForTitle(QWidget& window)
 
 void FillAvailableArea(QWidget& window)
 {
+    // Under a window manager, which alone knows its frame before the window
+    // is up, the window is maximised: the frame then fills the free area,
+    // title bar included.
+    if (FramedPlatform()) {
+        if (!window.isMaximized())
+            window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        return;
+    }
     const QRect area = AvailableArea(window);
     if (area.isEmpty())
         return;
@@ -269,6 +345,16 @@ void KeepFrameOnScreen(QWidget& window)
 }
 
 namespace {
+
+// A window not framed yet when shown may be put on the screen with its inside,
+// not its frame, where it was placed (the window manager then draws the
+// title bar above that place): once framed, its frame goes there. A window
+// moved elsewhere meanwhile, or framed where placed, stays.
+void KeepPlaceOnceFramed(QWidget& window)
+{
+    if (AwaitsFrame(window))
+        TFramePlace::Ask(window, window.pos(), true);
+}
 
 bool IsPlacedWindow(const QWidget& w)
 {
@@ -313,6 +399,7 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
             w->move(owner.center() - QPoint(size.width() / 2, size.height() / 2));
         }
         KeepFrameOnScreen(*w);
+        KeepPlaceOnceFramed(*w);
     });
     return false;
 }

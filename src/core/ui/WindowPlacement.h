@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QRect>
 
+#include <functional>
+
 class QScreen;
 class QWidget;
 
@@ -16,6 +18,11 @@ namespace kv {
 // Moves the window's frame (its top left corner) to `place`. A window on the
 // screen that the window manager has not framed yet is moved once it is.
 void MoveFrameTo(QWidget& window, const QPoint& place);
+
+// Runs `then` once the window manager has framed the window (at once where
+// it is framed, not shown or on a platform without frames; after a second
+// at most).
+void WhenFramed(QWidget& window, std::function<void()> then);
 
 // The free area of the screen the window is on (or, not shown yet, of the
 // screen its parent is on, else the primary screen).
@@ -50,7 +57,7 @@ int TitleBarWidth(const QWidget& window);
 void WidenForTitle(QWidget& window);
 
 // Sizes and moves the window so that its frame, title bar included, fills
-// the free area of its screen.
+// the free area of its screen (under a window manager: maximises it).
 void FillAvailableArea(QWidget& window);
 
 // Moves the window (not resized) as little as needed to bring its frame,

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/ui/GuardedCall.h"
 #include "core/ui/WindowPlacement.h"
@@ -54,8 +56,9 @@ QRect PaletteFrame(const TLayoutEditor& editor, QWidget& palette)
 }
 
 // The parts list opens at its full size beside the palette, never under it:
-// below it where both fit the picture's height, else to its left; where the
-// picture has room for neither, below it as long as the screen has room.
+// below it where both fit the picture's height, else to its left, else to
+// its right or above it; never over the editor's controls. Where the screen
+// has no such place, beside the editor's window (which may move for it).
 void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partList)
 {
     const QRect picture = PictureArea(editor);
@@ -64,14 +67,20 @@ void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partL
     const QRect frame = ExpectedFrame(partList);
     const QRect below = frame.translated(beside.right() - frame.right(), beside.bottom() + 1 + kToolGap - frame.top());
     const QRect left = frame.translated(beside.left() - 1 - kToolGap - frame.right(), beside.top() - frame.top());
-    QRect chosen = left;
+    const QRect right = frame.translated(beside.right() + 1 + kToolGap - frame.left(), beside.top() - frame.top());
+    const QRect above = frame.translated(beside.right() - frame.right(), beside.top() - 1 - kToolGap - frame.bottom());
+    std::vector<QRect> candidates{left, below, right, above};
     if (below.bottom() <= picture.bottom() || (left.left() < picture.left() && area.contains(below)))
-        chosen = below;
-    partList.move(chosen.topLeft());
-    KeepOnScreen(partList);
-    // A picture too small for both: beside the editor's window instead of over its menu.
-    if (OverEditorControls(editor, QRect(chosen.topLeft(), frame.size())))
-        PlaceBeside(partList, *editor.TLLayoutImg->window());
+        std::swap(candidates[0], candidates[1]);
+    const QRect keptClear = beside.marginsAdded(QMargins(kToolGap, kToolGap, kToolGap, kToolGap)) - QMargins(1, 1, 1, 1);
+    for (const QRect& candidate : candidates) {
+        const QRect placed = MovedInside(candidate, area);
+        if (area.contains(placed) && !placed.intersects(keptClear) && !OverEditorControls(editor, placed)) {
+            partList.move(placed.topLeft());
+            return;
+        }
+    }
+    PlaceBeside(partList, *editor.TLLayoutImg->window());
 }
 
 void PlacePalette(const TLayoutEditor& editor, QWidget& palette)
@@ -88,10 +97,12 @@ void RestoreTool(const TLayoutEditor& editor, QWidget& tool, const QPoint& place
     if (tool.layout())
         tool.layout()->activate();
     const QRect frame(place, ExpectedFrame(tool).size());
-    if (OverEditorControls(editor, frame) || !AvailableArea(tool).contains(frame))
+    if (!OverEditorControls(editor, frame) && AvailableArea(tool).contains(frame))
+        tool.move(place);
+    else if (show)
         beside(tool);
     else
-        tool.move(place);
+        tool.setAttribute(Qt::WA_Moved, false);  // placed when shown, beside the editor as it is then
     if (show) {
         tool.show();
         tool.raise();

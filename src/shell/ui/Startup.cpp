@@ -40,7 +40,6 @@ namespace {
 
 constexpr const char* kApplicationTitle = "Korvane";
 constexpr const char* kLoadingSuffix = " KORVANE.DAT...";
-constexpr int kFrameSettleMs = 300;
 constexpr int64_t kProgressStepMs = 100;
 
 } // namespace
@@ -115,8 +114,8 @@ void TProgram::Start()
     // 11.
     m_main->SetMainCaption();
     m_main->show();
-    // The window frame is known only once the window is on the screen.
-    QTimer::singleShot(kFrameSettleMs, m_main, [main = m_main] { main->FitFrameToAppliedSize(); });
+    // The window frame is known only once the window manager has framed it.
+    WhenFramed(*m_main, [main = m_main] { main->FitFrameToAppliedSize(); });
     if (m_ui.showSplash) {
         m_info->show();
         m_info->raise();
