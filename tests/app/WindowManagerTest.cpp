@@ -434,7 +434,8 @@ TEST_F(WindowManagerTest, TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
             // The window manager maximises it once it manages it.
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 return lanes.frameGeometry().width() >= lanes.screen()->availableGeometry().width() - 8;
-            })) << Text(lanes.frameGeometry());
+            })) << Text(lanes.frameGeometry()) << " opening " << i + 1 << " state " << int(lanes.windowState())
+                << " geometry " << Text(lanes.geometry());
             ASSERT_TRUE(WaitFramed(lanes));
             EXPECT_EQ(OffScreen(lanes), "") << "opening " << i + 1;
             lanes.close();

@@ -318,8 +318,15 @@ void FillAvailableArea(QWidget& window)
     // is up, the window is maximised: the frame then fills the free area,
     // title bar included.
     if (FramedPlatform()) {
-        if (!window.isMaximized())
-            window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        if (window.isMaximized())
+            return;
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        // Asked while being shown, the window manager now and then maps the
+        // window unmaximised: asked again once it is framed.
+        WhenFramed(window, [w = QPointer<QWidget>(&window)] {
+            if (w && w->isVisible() && !w->isMaximized())
+                w->setWindowState(w->windowState() | Qt::WindowMaximized);
+        });
         return;
     }
     const QRect area = AvailableArea(window);
