@@ -350,24 +350,44 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromThePracticeSet
 
 // A dialog opened a second time opens where it was (not a title bar's
 // height lower), and so does one that stepped aside for another and came back.
-TEST_F(WindowManagerTest, TheTimingOptionsOpenTwiceInTheSamePlace)
+struct TwiceOpened {
+    const char* className;
+    const char* menu;
+    const char* item;
+    std::function<QWidget*(QWidget&)> closeButton;
+};
+
+class OpenedTwiceUnderWmTest : public WindowManagerTest, public ::testing::WithParamInterface<TwiceOpened> {};
+
+TEST_P(OpenedTwiceUnderWmTest, OpensThreeTimesInTheSamePlace)
 {
+    const TwiceOpened& dialog = GetParam();
     StartShown(0);
     std::vector<QRect> frames;
-    const auto note = [&frames](QWidget& w) {
+    const auto note = [&frames, &dialog](QWidget& w) {
         frames.push_back(w.frameGeometry());
         EXPECT_EQ(OffScreen(w), "");
-        ClickAt(static_cast<TManageTimingDlg&>(w).CloseBtn);
+        ClickAt(dialog.closeButton(w));
     };
     for (int i = 0; i < 3; ++i) {
-        OnModalOf("kv::TManageTimingDlg", note);
-        ClickMenu(test::MenuNamed(Main(), "FileItem"), test::ItemNamed(Main(), "ManageTimingItem"));
+        OnModalOf(dialog.className, note);
+        ClickMenu(test::MenuNamed(Main(), dialog.menu), test::ItemNamed(Main(), dialog.item));
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
     }
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[1]);
     EXPECT_EQ(frames[2].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[2]);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, OpenedTwiceUnderWmTest,
+    ::testing::Values(TwiceOpened{"kv::TManageTimingDlg", "FileItem", "ManageTimingItem",
+                                  [](QWidget& w) -> QWidget* { return static_cast<TManageTimingDlg&>(w).CloseBtn; }},
+                      TwiceOpened{"kv::TEditTrack", "TracksItem", "EditTrackItem",
+                                  [](QWidget& w) -> QWidget* { return static_cast<TEditTrack&>(w).CloseBtn; }}),
+    [](const ::testing::TestParamInfo<TwiceOpened>& info) {
+        return std::string(info.param.className + 5);
+    });
 
 // The about box, shown as the splash at start and later from the Help menu,
 // opens with its title bar on the screen each time.
