@@ -239,13 +239,14 @@ int ReadRound(const std::string& folder)
 // lists' bulk records are. Prints "plain-s bytes".
 int PlainRound(const std::string& folder, bool large)
 {
-    TDatFile dat(folder);
+    // Nothing of the program's is made in this process: only the file's path.
+    const std::string path = folder + "/" + kDatFileName;
     size_t size = 0;
     std::vector<uint8_t> small;
     void* bulk = nullptr;
     size_t bulkSize = 0;
     const double plain = TimeSeconds([&] {
-        size = PlainRead(dat.DatPath(), [&](size_t n) {
+        size = PlainRead(path, [&](size_t n) {
             if (!large) {
                 small.resize(n);
                 return small.data();
