@@ -194,6 +194,21 @@ protected:
     // Sees the splash, framed, before StartShown dismisses it.
     std::function<void(QWidget&)> onSplash;
 
+    // The about box from the Help menu, twice: each time on the screen.
+    void OpenAboutBoxTwiceOnTheScreen()
+    {
+        for (int i = 0; i < 2; ++i) {
+            bool seen = false;
+            OnModalOf("kv::TInfoDlgDlg", [&](QWidget& w) {
+                seen = true;
+                EXPECT_EQ(OffScreen(w), "") << "opening " << i + 1;
+                w.close();
+            });
+            ClickMenu(test::MenuNamed(Main(), "Hilfe1"), test::ItemNamed(Main(), "InfoItem"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
+        }
+    }
+
     void OpenEditor()
     {
         // The edited track; ending an edit of an empty one removes it.
@@ -396,16 +411,7 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
     showSplash = true;
     StartShown(0);
     StartShown(0);
-    for (int i = 0; i < 2; ++i) {
-        bool seen = false;
-        OnModalOf("kv::TInfoDlgDlg", [&](QWidget& w) {
-            seen = true;
-            EXPECT_EQ(OffScreen(w), "") << "opening " << i + 1;
-            w.close();
-        });
-        ClickMenu(test::MenuNamed(Main(), "Hilfe1"), test::ItemNamed(Main(), "InfoItem"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
-    }
+    OpenAboutBoxTwiceOnTheScreen();
 }
 
 // A second start, with the arrangement the first one stored (its main
@@ -429,16 +435,7 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
     };
     StartShown(1);
     EXPECT_TRUE(splashSeen);
-    for (int i = 0; i < 2; ++i) {
-        bool seen = false;
-        OnModalOf("kv::TInfoDlgDlg", [&](QWidget& w) {
-            seen = true;
-            EXPECT_EQ(OffScreen(w), "") << "opening " << i + 1;
-            w.close();
-        });
-        ClickMenu(test::MenuNamed(Main(), "Hilfe1"), test::ItemNamed(Main(), "InfoItem"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
-    }
+    OpenAboutBoxTwiceOnTheScreen();
 }
 
 // The lane set-up fills the screen's free area with its frame, title bar
