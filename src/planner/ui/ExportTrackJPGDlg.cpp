@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -284,17 +285,32 @@ TSaveTrackLibBatchDialog::TSaveTrackLibBatchDialog(const std::string& folder, QW
     DirectoryOutline1->header()->hide();
     DirectoryOutline1->setFixedSize(kFolderTreeWidth, kFolderTreeHeight);
     FolderLabel->setBuddy(DirectoryOutline1);
-    // The folders are read in the background, and each one read moves the
-    // rows below it: the chosen folder is brought into sight again as the
-    // folders on its path come in.
-    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-        GuardedCall([this, &path] {
+    // The folders are read in the background, and each one read, sorted or
+    // added to moves the rows below it: the chosen folder is brought into
+    // sight again as the folders on its path come in, once they have settled.
+    m_keepInSight = new QTimer(this);
+    m_keepInSight->setSingleShot(true);
+    m_keepInSight->setInterval(0);
+    connect(m_keepInSight, &QTimer::timeout, this, [this] {
+        GuardedCall([this] {
             const QModelIndex current = DirectoryOutline1->currentIndex();
-            if (current.isValid() && m_folders->filePath(current) == m_startFolder &&
-                (m_startFolder == path || m_startFolder.startsWith(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'))))
+            if (current.isValid() && m_folders->filePath(current) == m_startFolder)
                 DirectoryOutline1->scrollTo(current, QAbstractItemView::PositionAtCenter);
         });
     });
+    const auto onPath = [this](const QString& path) {
+        return m_startFolder == path ||
+               m_startFolder.startsWith(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'));
+    };
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this, onPath](const QString& path) {
+        if (onPath(path))
+            m_keepInSight->start();
+    });
+    connect(m_folders, &QAbstractItemModel::rowsInserted, this, [this, onPath](const QModelIndex& parent) {
+        if (!parent.isValid() || onPath(m_folders->filePath(parent)))
+            m_keepInSight->start();
+    });
+    connect(m_folders, &QAbstractItemModel::layoutChanged, m_keepInSight, qOverload<>(&QTimer::start));
     root->addWidget(FolderLabel);
     root->addWidget(DirectoryOutline1);
     SaveJPGsCheck = Named(new QCheckBox(this), "SaveJPGsCheck");

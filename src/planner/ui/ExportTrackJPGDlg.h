@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QTimer;
 class QTreeView;
 class QFileSystemModel;
 class QVBoxLayout;
@@ -146,6 +147,7 @@ private:
 
     QFileSystemModel* m_folders = nullptr;
     QString m_startFolder;  // the folder the outline was set to
+    QTimer* m_keepInSight = nullptr;
 };
 
 } // namespace kv
