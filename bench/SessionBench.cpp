@@ -115,15 +115,21 @@ void FullFastLapTable(SessionRig& rig, std::mt19937& rng)
     f.Sort();
 }
 
+// A practice on every lane that keeps all laps and a full fast-lap table.
+void SetUpPractice(SessionRig& rig)
+{
+    rig.Setup(kModePractice, kLanes);
+    rig.settings.SaveAllLaps = true;
+    rig.settings.MaxNumFastLaps = kMaxFastLapRecords;
+    rig.settings.MinLapsForAvg = 5;
+}
+
 void SessionEnd()
 {
     std::mt19937 rng(11);
     TempDir dir;
     SessionRig rig;
-    rig.Setup(kModePractice, kLanes);
-    rig.settings.SaveAllLaps = true;
-    rig.settings.MaxNumFastLaps = kMaxFastLapRecords;
-    rig.settings.MinLapsForAvg = 5;
+    SetUpPractice(rig);
     const std::string file = dir.File("club.sqlite");
 #ifdef KV_BENCH_WITH_QT
     TSqlSessionDatabase database;
@@ -249,10 +255,7 @@ void ExportAgainstItsFloor()
     std::mt19937 rng(5);
     TempDir dir;
     SessionRig rig;
-    rig.Setup(kModePractice, kLanes);
-    rig.settings.SaveAllLaps = true;
-    rig.settings.MaxNumFastLaps = kMaxFastLapRecords;
-    rig.settings.MinLapsForAvg = 5;
+    SetUpPractice(rig);
     rig.settings.SaveLapsMode = 1;
     FillLanes(rig, rng);
     const std::string captured = dir.File("captured.sqlite");
