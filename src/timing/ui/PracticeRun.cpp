@@ -44,20 +44,20 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, TTimingLaneSetupD
             if (RunModal(setup) != ModalResult::OK)
                 return;
             // The default track is rarely the one raced on: ask once more.
-            if (!KVGlobals().UseStandardTrack && setup.TrackCombo->currentIndex() == 0 &&
-                ShowMessage(GMA().GetMessage("Main", "DefaultLayout"), TMsgDlgType::Confirmation,
+            if (!sources.Settings.UseStandardTrack && setup.TrackCombo->currentIndex() == 0 &&
+                ShowMessage(sources.Gma.GetMessage("Main", "DefaultLayout"), TMsgDlgType::Confirmation,
                             MsgButtons::YesNo) == ModalResult::Yes)
                 continue;
             break;
         }
         TSessionSetupRecord record;
         setup.FillSetupRecord(record);
-        if (record.TrackIndex < 1 || record.TrackIndex > Tracks().Count())
+        if (record.TrackIndex < 1 || record.TrackIndex > sources.Tracks.Count())
             return;
         TTimingSessionData& session = TimingSessionData();
         session.SetModeAndDate(kModePractice, ProgramTimeBase().TodayDayNumber());
         // The lane set-up shows as many lanes as the chosen track has.
-        session.LaneCount = Tracks().Items(record.TrackIndex).Lanes;
+        session.LaneCount = sources.Tracks.Items(record.TrackIndex).Lanes;
         if (answer == TWizardAnswer::Done) {
             record.Lanes = wizardResult.Lanes;
         } else {
@@ -67,8 +67,8 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, TTimingLaneSetupD
             record.Lanes = lanes.LaneSetups();
         }
         SetupSessionFromForm(session, record,
-                             TSessionSetupSources{Tracks(), KVGlobals(),
-                                                  MeasuredLaneLengths(Tracks(), TrackSystems())});
+                             TSessionSetupSources{sources.Tracks, sources.Settings,
+                                                  MeasuredLaneLengths(sources.Tracks, TrackSystems())});
         {
             // The main window is back however the session ends; the lane
             // set-up the Lanes button opens stays usable meanwhile.
