@@ -55,6 +55,9 @@ namespace WindowManagerTest {
 
 // The screen Xvfb is started with.
 const QSize kScreen(1600, 1000);
+// How far (pixels, across and down together) a centred frame's centre may lie
+// from the centre it was placed on: the splash grows by its buttons once shown.
+constexpr int kCentredWithin = 20;
 
 std::string Text(const QRect& r)
 {
@@ -426,6 +429,12 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
     onSplash = [&](QWidget& about) {
         splashSeen = true;
         EXPECT_EQ(OffScreen(about), "") << "the splash";
+        // Still there a while later, as the user sees it: centred, title bar on the screen.
+        QTest::qWait(1000);
+        EXPECT_EQ(OffScreen(about), "") << "the splash, a second later";
+        const QPoint centre = about.screen()->availableGeometry().center();
+        EXPECT_LE((about.frameGeometry().center() - centre).manhattanLength(), kCentredWithin)
+            << Text(about.frameGeometry());
     };
     StartShown(1);
     EXPECT_TRUE(splashSeen);
@@ -438,6 +447,27 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
         });
         ClickMenu(test::MenuNamed(Main(), "Hilfe1"), test::ItemNamed(Main(), "InfoItem"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
+    }
+}
+
+// A dialog without an owner (the splash, which start-up shows before the
+// main window is up) opens centred on the screen's free area with its title
+// bar on the screen, and stays there once the window manager has framed it.
+TEST_F(WindowManagerTest, ADialogWithoutAnOwnerOpensCentredWithItsTitleBarOnTheScreen)
+{
+    StartShown(0);
+    for (const int language : {0, 1}) {
+        TInfoDlgDlg about;
+        GMA().SetCurrentLanguage(language);
+        about.show();
+        ASSERT_TRUE(WaitFramed(about));
+        // Anything the placement asked for once framed has happened by now.
+        QTest::qWait(200);
+        EXPECT_EQ(OffScreen(about), "") << language;
+        const QPoint centre = about.screen()->availableGeometry().center();
+        const QPoint frameCentre = about.frameGeometry().center();
+        EXPECT_LE((frameCentre - centre).manhattanLength(), kCentredWithin)
+            << Text(about.frameGeometry()) << " language " << language;
     }
 }
 
