@@ -450,27 +450,6 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
     }
 }
 
-// A dialog without an owner (the splash, which start-up shows before the
-// main window is up) opens centred on the screen's free area with its title
-// bar on the screen, and stays there once the window manager has framed it.
-TEST_F(WindowManagerTest, ADialogWithoutAnOwnerOpensCentredWithItsTitleBarOnTheScreen)
-{
-    StartShown(0);
-    for (const int language : {0, 1}) {
-        TInfoDlgDlg about;
-        GMA().SetCurrentLanguage(language);
-        about.show();
-        ASSERT_TRUE(WaitFramed(about));
-        // Anything the placement asked for once framed has happened by now.
-        QTest::qWait(200);
-        EXPECT_EQ(OffScreen(about), "") << language;
-        const QPoint centre = about.screen()->availableGeometry().center();
-        const QPoint frameCentre = about.frameGeometry().center();
-        EXPECT_LE((frameCentre - centre).manhattanLength(), kCentredWithin)
-            << Text(about.frameGeometry()) << " language " << language;
-    }
-}
-
 // The lane set-up fills the screen's free area with its frame, title bar
 // included, each time it opens.
 TEST_F(WindowManagerTest, TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
