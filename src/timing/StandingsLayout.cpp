@@ -116,7 +116,7 @@ TStandingsGeometry ArrangeStandings(const TStandingsInput& in)
         g.OkVisible = true;
         const int32_t okTop = rowsBottom + kBelowRows;
         g.Client.height = okTop + in.OkSize.height + kStandingsGap;
-        g.Client.width = extent + kStandingsMargin;
+        g.Client.width = std::max(extent + kStandingsMargin, in.MinClientWidth);
         const int32_t okLeft = (g.Client.width - in.OkSize.width) / 2;
         g.Ok = {okLeft, okTop, okLeft + in.OkSize.width, okTop + in.OkSize.height};
     } else {
@@ -124,7 +124,7 @@ TStandingsGeometry ArrangeStandings(const TStandingsInput& in)
         const int32_t radioTop = rowsBottom + kBelowRows;
         g.Radio = {kStandingsStart, radioTop, kStandingsStart + in.RadioSize.width, radioTop + in.RadioSize.height};
         g.Client.height = g.Radio.bottom + kStandingsGap;
-        g.Client.width = std::max(extent, in.RadioSize.width) + kStandingsMargin;
+        g.Client.width = std::max(std::max(extent, in.RadioSize.width) + kStandingsMargin, in.MinClientWidth);
     }
 
     // Separators: lines between the rows (vertical) or the columns (horizontal).

@@ -49,6 +49,8 @@ struct TStandingsInput {
     std::array<TSize, kSessionLaneCount> GapSize{};
     TSize RadioSize{};
     TSize OkSize{};
+    // The narrowest the window may be: wide enough for its title.
+    int32_t MinClientWidth = 0;
 };
 
 struct TStandingsGeometry {

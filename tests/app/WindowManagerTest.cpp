@@ -55,6 +55,9 @@ namespace WindowManagerTest {
 
 // The screen Xvfb is started with.
 const QSize kScreen(1600, 1000);
+// How far (pixels, across and down together) a centred frame's centre may lie
+// from the centre it was placed on: the splash grows by its buttons once shown.
+constexpr int kCentredWithin = 20;
 
 std::string Text(const QRect& r)
 {
@@ -432,6 +435,12 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
     onSplash = [&](QWidget& about) {
         splashSeen = true;
         EXPECT_EQ(OffScreen(about), "") << "the splash";
+        // Still there a while later, as the user sees it: centred, title bar on the screen.
+        QTest::qWait(1000);
+        EXPECT_EQ(OffScreen(about), "") << "the splash, a second later";
+        const QPoint centre = about.screen()->availableGeometry().center();
+        EXPECT_LE((about.frameGeometry().center() - centre).manhattanLength(), kCentredWithin)
+            << Text(about.frameGeometry());
     };
     StartShown(1);
     EXPECT_TRUE(splashSeen);

@@ -226,6 +226,41 @@ TEST_F(SessionWindowTest, PracticeShowsLapsAndStandingsAndStoresTheResults)
     EXPECT_FALSE(window.isVisible());
 }
 
+// The final standings at the end of a session are wide enough for their
+// title, which a window manager would otherwise cut ("Fin... gs"), in both
+// languages.
+class FinalStandingsTitle : public SessionWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FinalStandingsTitle, IsShownInFull)
+{
+    const int language = GMA().CurrentLanguage();
+    GMA().SetCurrentLanguage(GetParam());
+    window.TranslateCaptions();
+    SetupPractice();
+    Passes(1, {10000, 15000});
+    Passes(2, {10300, 15500});
+    std::string title;
+    int width = 0;
+    int wanted = 0;
+    const TModalRunner fixtureRunner = SetModalRunner([&](QDialog& d) {
+        if (qobject_cast<TTimingSessionResultDialog*>(&d)) {
+            title = d.windowTitle().toStdString();
+            width = d.width();
+            wanted = TitleBarWidth(d);
+        }
+        return ModalResult::OK;
+    });
+    actions.insert({17000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    Run();
+    SetModalRunner(fixtureRunner);
+    EXPECT_EQ(title, GMA().GetMessage("TimingEventFunctions", "FinStandings"));
+    GMA().SetCurrentLanguage(language);
+    EXPECT_GT(wanted, 0);
+    EXPECT_GE(width, wanted) << title;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FinalStandingsTitle, ::testing::Values(0, 1));
+
 // A session counts on the input set-ups it is handed, not the program's:
 // only the handed ones have the box line on COM1 here.
 TEST_F(SessionWindowTest, ASessionTimesOnTheInputSetUpsItIsHanded)

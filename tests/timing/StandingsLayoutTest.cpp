@@ -122,6 +122,25 @@ TEST(ArrangeStandings, VerticalLive)
     EXPECT_EQ(g.Client.width, 150 + 16);  // the radio group is wider than the labels
 }
 
+// A window narrower than its title is widened to the title: the OK button
+// stays centred and the separators run across the whole width.
+TEST(ArrangeStandings, NoNarrowerThanItsTitle)
+{
+    for (const bool final : {true, false}) {
+        TStandingsInput in = Input(final, true, 2);
+        in.MinClientWidth = 240;
+        const TStandingsGeometry g = ArrangeStandings(in);
+        EXPECT_EQ(g.Client.width, 240) << final;
+        ASSERT_FALSE(g.Separators.empty());
+        EXPECT_EQ(g.Separators[0].right, 240 - 4) << final;
+        if (final)
+            EXPECT_EQ(g.Ok.left, (240 - 75) / 2);
+        // A title narrower than the content changes nothing.
+        in.MinClientWidth = 50;
+        EXPECT_EQ(ArrangeStandings(in).Client.width, ArrangeStandings(Input(final, true, 2)).Client.width) << final;
+    }
+}
+
 TEST(ArrangeStandings, HorizontalLive)
 {
     EXPECT_FALSE(StandingsVertical(false, 1));

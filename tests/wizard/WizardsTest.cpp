@@ -482,6 +482,50 @@ TEST_F(WizardsTest, BackOnTheDurationPageReturnsToTheLastLanesPage)
     EXPECT_TRUE(script.Finished()) << "stopped at step " << script.StepReached();
 }
 
+// A driver and car typed on a lane's page are still there after Back from
+// the next lane, and Next keeps them rather than the first names offered.
+TEST_F(WizardsTest, BackToALaneKeepsWhatWasTypedThere)
+{
+    ASSERT_EQ(Tracks().Count(), 1);   // the lane pages follow the opening page at once
+    Tracks().Items(1).Lanes = 2;
+    ASSERT_TRUE(Drivers().Add("Anna"));
+    ASSERT_TRUE(Cars().Add("Falcon", "", "", false));
+    auto w = MakeWizard();
+    TWizardForm& f = w->Form();
+    auto onLane = [&](int lane) {
+        return WaitFor([&f, lane] {
+            return f.PageTitle->isVisible() &&
+                   f.PageTitle->text() == M("kvWizards", "DriverOnLane") + " " + QString::number(lane);
+        });
+    };
+    QString driverBack;
+    QString carBack;
+    WizardScript script(f, {
+        Click(f.NextBtn), onLane(1),
+        [&] {
+            TypeOver(f.ComboBox1->lineEdit(), QStringLiteral("Carla"));
+            TypeOver(f.ComboBox2->lineEdit(), QStringLiteral("Kestrel"));
+            return true;
+        },
+        Click(f.NextBtn), onLane(2), Click(f.BackBtn), onLane(1),
+        [&] {
+            driverBack = f.ComboBox1->currentText();
+            carBack = f.ComboBox2->currentText();
+            return true;
+        },
+        Click(f.NextBtn), onLane(2), Click(f.NextBtn),
+        WaitFor([&] { return f.Edit1->isVisible(); }), Click(f.NextBtn),
+        WaitFor([&] { return f.CompleteBtn->isVisible(); }), Click(f.CompleteBtn),
+    });
+    EXPECT_EQ(w->RunTimingWizard(kWizardPractice), ModalResult::OK);
+    ASSERT_TRUE(script.Finished()) << "stopped at step " << script.StepReached();
+    EXPECT_EQ(driverBack.toStdString(), "Carla");
+    EXPECT_EQ(carBack.toStdString(), "Kestrel");
+    EXPECT_EQ(w->DriverNames[1], "Carla");
+    EXPECT_EQ(w->CarNames[1], "Kestrel");
+    EXPECT_EQ(w->DriverNames[2], "Anna");
+}
+
 TEST_F(WizardsTest, ASessionTakesTheWizardsTrackDurationAndLanesWithNewNamesAdded)
 {
     ASSERT_TRUE(Drivers().Add("Anna"));

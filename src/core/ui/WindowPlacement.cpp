@@ -395,15 +395,19 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
                 w->setAttribute(Qt::WA_Moved);
             return;
         }
-        if (qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved) && w->parentWidget()) {
+        if (qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved)) {
             // Its size as it will be shown.
             if (w->layout())
                 w->layout()->activate();
             // Centred on its owner's frame, the same way at every opening (the
-            // toolkit's own centring guesses the frames from whichever windows are up).
-            const QRect owner = ExpectedFrame(*w->parentWidget()->window());
+            // toolkit's own centring guesses the frames from whichever windows are
+            // up); one without an owner on the screen's free area. Placed here,
+            // before the place is kept for the frame below, not after it.
+            const QRect owner =
+                w->parentWidget() ? ExpectedFrame(*w->parentWidget()->window()) : AvailableArea(*w);
             const QSize size = ExpectedFrame(*w).size();
-            w->move(owner.center() - QPoint(size.width() / 2, size.height() / 2));
+            if (!owner.isEmpty())
+                w->move(owner.center() - QPoint(size.width() / 2, size.height() / 2));
         }
         KeepFrameOnScreen(*w);
         KeepPlaceOnceFramed(*w);

@@ -124,8 +124,9 @@ void TLiveStandings::ShowFinal()
         return;
     Close();
     TTimingSessionResultDialog final(&m_window);
-    Fill(final, true, false, *layout, {});
+    // Titled first: the window is sized for its title as it is filled.
     final.setWindowTitle(QString::fromStdString(GMA().GetMessage("TimingEventFunctions", "FinStandings")));
+    Fill(final, true, false, *layout, {});
     final.PositionRadio->hide();
     if (const QScreen* screen = m_window.screen()) {
         const QRect area = screen->availableGeometry();

@@ -12,6 +12,7 @@
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowPlacement.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LaneTexts.h"
 #include "timing/ui/LayoutFonts.h"
@@ -138,6 +139,8 @@ void TTimingSessionResultDialog::FillStandings(const std::array<TStandingsEntry,
     const QSize radio = PositionRadio->sizeHint();
     input.RadioSize = TSize{radio.width(), radio.height()};
     input.OkSize = TSize{OKBtn->width(), OKBtn->height()};
+    // A window manager cuts a title wider than the window.
+    input.MinClientWidth = TitleBarWidth(*this);
     const TStandingsGeometry geometry = ArrangeStandings(input);
     for (size_t pos = 0; pos < entries.size(); ++pos) {
         if (!names[pos] || !geometry.Visible[pos])

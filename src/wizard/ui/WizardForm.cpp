@@ -678,6 +678,12 @@ void TWizardForm::SetComboIndex(int n, int index)
         c->setCurrentIndex(index);
 }
 
+void TWizardForm::SetComboText(int n, const QString& text)
+{
+    if (QComboBox* c = Combo(n); c && c->isEditable())
+        c->setEditText(text);
+}
+
 int TWizardForm::ComboIndex(int n, int fallback) const
 {
     QComboBox* c = Combo(n);

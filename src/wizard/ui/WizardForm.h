@@ -128,6 +128,8 @@ public:
     // ---- combo boxes: style 0 editable drop-down, 2 drop-down list
     void SetComboStyle(int n, int style);
     void SetComboIndex(int n, int index);
+    // The text of an editable combo box (an answer typed earlier).
+    void SetComboText(int n, const QString& text);
     int ComboIndex(int n, int fallback = -1) const;
 
     // ---- handlers (an empty one clears)

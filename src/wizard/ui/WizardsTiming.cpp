@@ -341,6 +341,13 @@ void TkvWizard::TimingLanePage(int32_t lane)
     m_form->SetComboVisible(2, true);
     for (int n = 1; n <= 2; ++n)
         m_form->SetComboIndex(n, 0);
+    // Back on a lane answered before: what was chosen or typed there stays,
+    // so Next does not put the first name over it.
+    const auto answered = static_cast<size_t>(lane);
+    if (!DriverNames[answered].empty())
+        m_form->SetComboText(1, QString::fromStdString(DriverNames[answered]));
+    if (!CarNames[answered].empty())
+        m_form->SetComboText(2, QString::fromStdString(CarNames[answered]));
     m_form->OnBackClick([this] { TimingLanePage(TimingLane - 1); });
     m_form->OnNextClick([this] {
         const auto lane = static_cast<size_t>(TimingLane);
