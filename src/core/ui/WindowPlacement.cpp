@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
@@ -28,7 +29,7 @@ namespace {
 constexpr int kAssumedBorder = 4;
 constexpr int kAssumedTitleBar = 28;
 // The title bar's buttons (close, and maybe minimise and maximise) and its margins.
-constexpr int kTitleBarButtons = 110;
+constexpr int kTitleBarButtons = 130;
 
 QScreen* ScreenOf(const QWidget& window)
 {
@@ -292,8 +293,10 @@ void PlaceBesideNow(QWidget& window, QWidget& other)
 
 int TitleBarWidth(const QWidget& window)
 {
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    return metrics.horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
+    // Window managers set their titles in bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
 }
 
 void WidenForTitle(QWidget& window)

@@ -355,6 +355,7 @@ TSaveFastlapsDialog::TSaveFastlapsDialog(QWidget* parent) : QDialog(parent)
     root->addWidget(Label2, 0, Qt::AlignHCenter);
     root->addWidget(ProgressBar1);
     TranslateCaptions();
+    WidenForTitle(*this);
 }
 
 void TSaveFastlapsDialog::TranslateCaptions()

@@ -9,6 +9,7 @@
 
 #include "core/GMA.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowPlacement.h"
 
 namespace kv {
 
@@ -36,6 +37,7 @@ TSaveLaptimesWindow::TSaveLaptimesWindow(QWidget* parent) : QDialog(parent)
     root->addWidget(ProgressBar1);
     root->setSizeConstraint(QLayout::SetFixedSize);
     TranslateCaptions();
+    WidenForTitle(*this);
 }
 
 void TSaveLaptimesWindow::TranslateCaptions()
