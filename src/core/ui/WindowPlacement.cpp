@@ -138,10 +138,7 @@ public:
     using QObject::QObject;
     static void Ask(QWidget& window, const QPoint& place, bool unlessMoved)
     {
-        TFramePlace* pending = nullptr;
-        for (QObject* child : window.children())
-            if (auto* p = dynamic_cast<TFramePlace*>(child))
-                pending = p;
+        TFramePlace* pending = Find(window);
         if (pending && unlessMoved)
             return;  // a placement asked for already
         if (!pending) {
@@ -160,15 +157,18 @@ public:
         pending->m_unlessMoved = unlessMoved;
     }
 
-    static bool Pending(const QWidget& window)
-    {
-        for (QObject* child : window.children())
-            if (dynamic_cast<TFramePlace*>(child))
-                return true;
-        return false;
-    }
+    static bool Pending(const QWidget& window) { return Find(window) != nullptr; }
 
 private:
+    static TFramePlace* Find(const QWidget& window)
+    {
+        for (QObject* child : window.children())
+            if (auto* p = dynamic_cast<TFramePlace*>(child))
+                return p;
+        return nullptr;
+    }
+
+
     QPoint m_place;
     bool m_unlessMoved = false;
 };
