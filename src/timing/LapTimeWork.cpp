@@ -54,7 +54,7 @@ void TLapTimeWork::CopyFromSession(const TTimingSessionData& session)
                 w.Splits[static_cast<size_t>(k)][static_cast<size_t>(lap - 1)] =
                     src.Splits[static_cast<size_t>(k)].Times(lap);
         }
-        m_copied[l] = {src.TotalTime, static_cast<int64_t>(src.StartDelay) + w.LapSum()};
+        m_copied[l] = {src.TotalTime, static_cast<int64_t>(src.StartDelay) + w.LapSum(), w.LapCount};
     }
 }
 
@@ -139,6 +139,8 @@ void TLapTimeWork::WriteBack(TTimingSessionData& session) const
         const size_t l = LaneIndex(lane);
         const TWorkLane& w = m_lanes[l];
         TTimingLaneData& dst = session.Lanes(lane);
+        const TCopied& was = m_copied[l];
+        dst.LapTotal = std::max(0, dst.LapTotal + w.LapCount - was.LapCount);
         dst.LapCount = w.LapCount;
         dst.StartDelay = w.StartDelay();
         int32_t best = 0;
@@ -154,7 +156,6 @@ void TLapTimeWork::WriteBack(TTimingSessionData& session) const
         const int64_t lapSum = w.LapSum();
         // What the session added beyond the start and the laps (fuel and
         // break penalties) stays; the out-of-fuel mark stays as it is.
-        const TCopied& was = m_copied[l];
         if (was.TotalTime != kOutOfFuelTotal) {
             const int64_t penalty = static_cast<int64_t>(was.TotalTime) - was.StartAndLaps;
             const int64_t total = static_cast<int64_t>(w.StartDelay()) + lapSum + penalty;

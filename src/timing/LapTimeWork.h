@@ -59,13 +59,15 @@ public:
 
     // OK: the laps, start, count, best lap and total go back into the
     // session lanes. The total keeps what the session added beyond the start
-    // and the laps (penalties), and a lane that ran dry keeps its mark.
+    // and the laps (penalties), and a lane that ran dry keeps its mark. The
+    // running lap total moves with the lap count.
     void WriteBack(TTimingSessionData& session) const;
 
 private:
     struct TCopied {
         int32_t TotalTime = 0;
         int64_t StartAndLaps = 0;
+        int32_t LapCount = 0;
     };
     TWorkLane& Mutable(int lane);
 

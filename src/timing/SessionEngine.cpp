@@ -221,10 +221,9 @@ void TSessionEngine::AfterLoop()
     TLaneFlagSet all;
     all.fill(true);
     m_session.BookMileage(all, m_sources.MasterData);
-    if (m_session.Mode == kModePractice)
-        m_session.SortStandingsByBestLap();
-    else if (m_session.Mode == kModeSimpleRace || m_session.Mode == kModeClubRace)
-        m_session.SortStandingsByLaps();
+    // A knock-out heat too: its places and points follow the laps as the
+    // lap-time editor left them.
+    SortStandingsOfMode();
     if (m_session.AnyLaps()) {
         if (m_session.Mode == kModePractice)
             m_results.FillPracticeEventRecord(m_results.CreateEventRecord(kSessionLaneCount));
@@ -795,6 +794,7 @@ void TSessionEngine::FuelChecks()
     const TKVGlobals& settings = m_sources.Settings;
     ISessionSignals& signals = m_services.Signals;
     ISessionSounds& sounds = m_services.Sounds;
+    bool totalsChanged = false;
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         TTimingLaneData& lane = m_session.Lanes(n);
         if (!lane.Running || !m_sf[Index(n)])
@@ -811,9 +811,11 @@ void TSessionEngine::FuelChecks()
                     sounds.Play(SoundEvent::LaneEnd, n);
                 FinishLane(n);
                 lane.TotalTime = kOutOfFuelTotal;
+                totalsChanged = true;
                 break;
             case kOutOfFuelTimePenalty:
                 lane.AddToTotalTime(static_cast<int64_t>(settings.EmptyPenaltyTime) * 1000);
+                totalsChanged = true;
                 break;
             case kOutOfFuelPowerOff:
                 signals.Switch(TSessionSignal::OutOfFuel, n, true);
@@ -829,6 +831,11 @@ void TSessionEngine::FuelChecks()
             sounds.Play(SoundEvent::LowFuelWarning, n);
             signals.Switch(TSessionSignal::LowFuelWarning, n, true);
         }
+    }
+    // The lap sorted the standings before its penalty was known.
+    if (totalsChanged) {
+        SortStandingsOfMode();
+        m_services.View.StandingsChanged();
     }
 }
 

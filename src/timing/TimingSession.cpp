@@ -219,8 +219,13 @@ void TTimingSessionData::SortStandingsByLaps()
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         const TTimingLaneData& l = Lanes(n);
         lane[static_cast<size_t>(n - 1)] = n;
-        // The total time the gaps show: start delay, laps and any penalty.
-        total[static_cast<size_t>(n - 1)] = l.LapCount > 0 ? l.TotalTime : 0;
+        // The total time the gaps show: start delay, laps and any penalty. A
+        // lane out for running dry holds the out-of-fuel mark; among such
+        // lanes the one that reached its laps first ranks first.
+        int64_t t = l.TotalTime;
+        if (l.RanDry())
+            t = static_cast<int64_t>(l.StartDelay) + SumOfLaps(l);
+        total[static_cast<size_t>(n - 1)] = l.LapCount > 0 ? t : 0;
     }
     auto laps = [&](int i) { return Lanes(lane[static_cast<size_t>(i - 1)]).LapCount; };
     auto dry = [&](int i) { return Lanes(lane[static_cast<size_t>(i - 1)]).RanDry(); };

@@ -21,9 +21,11 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "controls/FlatButton.h"
 #include "controls/FlatListBox.h"
@@ -43,6 +45,7 @@
 #include "support/FormLayout.h"
 #include "support/MainFormParts.h"
 #include "support/RealInput.h"
+#include "XServerInput.h"
 #include "timing/ui/RaceSetupDialogs.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
@@ -338,6 +341,58 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromTheTimingOptio
         OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&](QWidget& e) {
             seen = true;
             CheckBesideItsPreview(e);
+        });
+        ClickAt(options.EditLayoutBtn);
+        ClickAt(options.CloseBtn);
+    });
+    ClickMenu(test::MenuNamed(Main(), "FileItem"), test::ItemNamed(Main(), "ManageTimingItem"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(seen);
+}
+
+// The layout editor placed over its preview, then the preview clicked
+// where the editor leaves it free, as a user does to look at it: the
+// editor stays above, with its lists; a click on the editor keeps it there.
+TEST_F(WindowManagerTest, TheLayoutEditorStaysAboveItsPreview)
+{
+    XServerInput x;
+    if (!x.Usable())
+        GTEST_SKIP() << "no XTest: built without Xlib and the extension, or the X server lacks it";
+    StartShown(0);
+    bool seen = false;
+    OnModalOf("kv::TManageTimingDlg", [&](QWidget& w) {
+        auto& options = static_cast<TManageTimingDlg&>(w);
+        QTabWidget* pages = options.PageControl1;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(options.EditLayoutBtn))
+                ClickAt(pages->tabBar(), pages->tabBar()->tabRect(i).center());
+        OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&](QWidget& e) {
+            seen = true;
+            auto& editor = static_cast<TTimingWindowLayoutSetupDialog&>(e);
+            QWidget* preview = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (qobject_cast<TTimingSessionDialog*>(top) && top->isVisible())
+                    preview = top;
+            ASSERT_NE(preview, nullptr);
+            ASSERT_TRUE(WaitFramed(*preview));
+            // The editor's top left on the preview's middle.
+            const QRect under = preview->frameGeometry();
+            editor.move(under.center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor.frameGeometry().topLeft() == under.center(); }))
+                << Text(editor.frameGeometry());
+            ASSERT_TRUE(WaitFramed(editor));
+            const QRect over = editor.frameGeometry();
+            ASSERT_TRUE(over.intersects(under));
+            const QPoint free = preview->mapToGlobal(QPoint(40, preview->height() / 4));
+            ASSERT_FALSE(over.contains(free));
+            x.Click(free);
+            QTest::qWait(500);
+            EXPECT_TRUE(x.Above(editor, *preview)) << "after a click on the preview";
+            SaveScreenIfAsked("LayoutEditorAbovePreviewUnderWm");
+            x.Click(editor.mapToGlobal(QPoint(editor.width() / 2, 10)));
+            QTest::qWait(300);
+            EXPECT_TRUE(x.Above(editor, *preview)) << "after a click on the editor";
+            ClickAt(editor.CloseBtn);
         });
         ClickAt(options.EditLayoutBtn);
         ClickAt(options.CloseBtn);

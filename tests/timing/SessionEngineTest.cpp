@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "core/MyMath.h"
 #include "platform/SimulatedRacecontrolBox.h"
 #include "timing/RacecontrolLaneInputs.h"
@@ -637,6 +640,99 @@ TEST(SessionFuel, ATimePenaltyCountsForThePlace)
     EXPECT_EQ(rig.Lane(3).TotalTime, 100 + 5 * 6200 + 2 * 10000);
     EXPECT_EQ(std::vector<uint8_t>(rig.session.Standings.begin(), rig.session.Standings.begin() + 3),
               (std::vector<uint8_t>{2, 3, 1}));
+}
+
+// The places 1.. as the standings hold them.
+std::vector<uint8_t> Placed(const TTimingSessionData& session)
+{
+    std::vector<uint8_t> places;
+    for (const uint8_t lane : session.Standings)
+        if (lane != 0)
+            places.push_back(lane);
+    return places;
+}
+
+// Lanes 1..lanes with laps, most laps first, then the smaller total time
+// (penalties included): the order the gaps shown from the totals give.
+std::vector<uint8_t> RankedByLapsAndTotal(const TTimingSessionData& session, int lanes)
+{
+    std::vector<uint8_t> order;
+    for (int n = 1; n <= lanes; ++n)
+        if (session.Lanes(n).LapCount > 0)
+            order.push_back(static_cast<uint8_t>(n));
+    std::stable_sort(order.begin(), order.end(), [&](uint8_t a, uint8_t b) {
+        const TTimingLaneData& la = session.Lanes(a);
+        const TTimingLaneData& lb = session.Lanes(b);
+        if (la.LapCount != lb.LapCount)
+            return la.LapCount > lb.LapCount;
+        return la.TotalTime < lb.TotalTime;
+    });
+    return order;
+}
+
+// Tank 15, 5 units a lap at the 6 s standard lap, 10 s for every lap on an
+// empty tank, four lanes over 10 laps: after every crossing the standings
+// last reported are in the order of the totals with that lap's penalty in.
+TEST(SessionFuel, TheReportedStandingsIncludeEachPenaltyAtOnce)
+{
+    FuelRig rig;
+    rig.settings.TotalFuel = 15;
+    rig.settings.FuelConsumption = 5;
+    rig.settings.LapTimeLimit = 6000;
+    rig.settings.EmptyAction = kOutOfFuelTimePenalty;
+    rig.settings.EmptyPenaltyTime = 10;
+    rig.Setup(kModeSimpleRace, 4, [](TSessionSetupRecord& r) {
+        r.SetRaceLimit(10, 1);
+        r.RaceEndMode = kRaceEndCompleteDistance;
+    });
+    const std::array<int32_t, 4> lapTime{5900, 6000, 6050, 6100};
+    std::vector<uint8_t> reported;
+    rig.view.standingsShown = [&] { reported = Placed(rig.session); };
+    int checks = 0;
+    for (int n = 1; n <= 4; ++n) {
+        const int32_t t = lapTime[static_cast<size_t>(n - 1)];
+        rig.Laps(n, 100 * n, std::vector<int32_t>(10, t));
+        for (int lap = 1; lap <= 10; ++lap)
+            rig.At(100 * n + lap * t + 1, [&, n, lap] {
+                ++checks;
+                EXPECT_EQ(reported, RankedByLapsAndTotal(rig.session, 4)) << "lane " << n << ", lap " << lap;
+            });
+    }
+    rig.Run();
+    EXPECT_EQ(checks, 40);
+    EXPECT_EQ(rig.Lane(1).TotalTime, 100 + 10 * 5900 + 8 * 10000);   // empty from lap 3
+    EXPECT_EQ(rig.Lane(2).TotalTime, 200 + 10 * 6000 + 8 * 10000);
+    EXPECT_EQ(rig.Lane(3).TotalTime, 300 + 10 * 6050 + 7 * 10000);   // from lap 4
+    EXPECT_EQ(rig.Lane(4).TotalTime, 400 + 10 * 6100 + 7 * 10000);
+    EXPECT_EQ(Placed(rig.session), (std::vector<uint8_t>{3, 4, 1, 2}));
+}
+
+// Three lanes taken out at their fourth lap, lane 2 first, then lane 3,
+// then lane 1: each holds the out-of-fuel mark, and they rank by when they
+// reached their laps, live and at the end.
+TEST(SessionFuel, LanesOutOfFuelWithEqualLapsRankByWhenTheyReachedThem)
+{
+    FuelRig rig;
+    rig.settings.TotalFuel = 15;
+    rig.settings.FuelConsumption = 4;
+    rig.settings.LapTimeLimit = 6000;
+    rig.settings.EmptyAction = kOutOfFuelDisqualify;
+    rig.Setup(kModeSimpleRace, 3, [](TSessionSetupRecord& r) {
+        r.SetRaceLimit(10, 1);
+        r.RaceEndMode = kRaceEndCompleteDistance;
+    });
+    rig.Laps(2, 100, std::vector<int32_t>(4, 5900));   // fourth lap at 23700
+    rig.Laps(3, 200, std::vector<int32_t>(4, 5950));   // at 24000
+    rig.Laps(1, 300, std::vector<int32_t>(4, 6000));   // at 24300
+    std::vector<uint8_t> reported;
+    rig.view.standingsShown = [&] { reported = Placed(rig.session); };
+    rig.Run();
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(rig.Lane(n).LapCount, 4) << n;
+        EXPECT_TRUE(rig.Lane(n).RanDry()) << n;
+    }
+    EXPECT_EQ(reported, (std::vector<uint8_t>{2, 3, 1}));
+    EXPECT_EQ(Placed(rig.session), (std::vector<uint8_t>{2, 3, 1}));
 }
 
 TEST(SessionFuel, LowFuelWarningOnceBelowTheLowerLevel)

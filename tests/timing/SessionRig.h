@@ -185,7 +185,12 @@ public:
     void SessionStarted() override { calls.push_back("Started"); }
     void LanePowerChanged(int lane, bool off) override { power[static_cast<size_t>(lane - 1)] = !off; }
     void LapCounted(int lane) override { ++lapsShown; }
-    void StandingsChanged() override { ++standingsChanges; }
+    void StandingsChanged() override
+    {
+        ++standingsChanges;
+        if (standingsShown)
+            standingsShown();
+    }
     void LaneBestsReset(int lane) override { calls.push_back("BestsReset" + std::to_string(lane)); }
     void WaitForReady(const std::function<void()>& poll) override;
     void ClosePracticeLaneSetup() override { calls.push_back("ClosePracticeLaneSetup"); }
@@ -206,6 +211,8 @@ public:
     int32_t readyDelayMs = 2000;
     std::optional<TLaneMaterials> laneChanges;
     std::function<void()> editLaps;
+    // Sees the standings as each report shows them.
+    std::function<void()> standingsShown;
     std::vector<std::string> calls;
     std::array<bool, kSessionLaneCount> power{};
     int limitChanges = 0, lapsShown = 0, standingsChanges = 0;

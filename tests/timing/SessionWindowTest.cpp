@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,6 +55,7 @@
 #include "timing/ui/TimingLaneForms.h"
 #include "timing/ui/TimingLaneConfigDialog.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
+#include "timing/ui/TimingLapTimeEditDialog.h"
 #include "timing/ui/TimingSessionResultDialog.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/RacecontrolFraming.h"
@@ -473,6 +476,94 @@ TEST_F(SessionWindowTest, AKnockOutHeatsLiveStandingsShowTheCurrentGapsAfterEver
     EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 4);
     EXPECT_EQ(TimingSessionData().Lanes(2).LapCount, 3);
 }
+
+// A knock-out heat corrected in the lap-time editor (shown after the
+// session, worked with the mouse and keys): Anna's 4 s lap made her the
+// winner, Bert's 4.4 s lap 2nd. Deleting her only lap, or typing Bert's as
+// 3.5 s, puts Bert first in the heat's places, in the final standings
+// (with Anna's gap, not a negative one) and in the lane panels.
+struct KnockOutCorrection {
+    const char* name;
+    int row, column;          // the grid cell: lap row, lane column
+    const char* typed;        // digits typed over it; none: Delete
+    std::vector<uint8_t> places;
+    std::vector<std::string> standings;   // name and gap lines of places 1..
+    std::array<std::string, 2> laps, bestLaps;   // lane panels 1 and 2
+};
+
+class KnockOutHeatCorrected : public SessionWindowTest, public ::testing::WithParamInterface<KnockOutCorrection> {};
+
+TEST_P(KnockOutHeatCorrected, TakesItsPlacesFromTheCorrectedLaps)
+{
+    const KnockOutCorrection& c = GetParam();
+    KVGlobals().ShowLapTableAfterSession = true;
+    SetupPractice();
+    TTimingSessionData& session = TimingSessionData();
+    session.Mode = kModeElimination;
+    session.KOLapsBehind = 10;
+    session.KOEndLaps = 20;
+    Passes(1, {10000, 14000});
+    Passes(2, {10100, 14500});
+    actions.insert({16000, [this] { PressKey(&window, Qt::Key_Escape); }});
+    std::vector<std::string> standings;
+    bool edited = false;
+    const TModalRunner fixtureRunner = SetModalRunner([&](QDialog& d) {
+        if (auto* editor = qobject_cast<TTimingLapTimeEditDialog*>(&d)) {
+            EXPECT_TRUE(ShowActive(editor));
+            QTableView* grid = editor->EditGrid;
+            const QModelIndex cell = grid->model()->index(c.row, c.column);
+            ClickAt(grid->viewport(), grid->visualRect(cell).center());
+            if (c.typed) {
+                PressFocusedKey(Qt::Key_F2);
+                auto* edit = grid->findChild<QLineEdit*>(QStringLiteral("LapTimeEdit"));
+                EXPECT_NE(edit, nullptr);
+                if (edit) {
+                    edit->selectAll();
+                    PressFocusedKey(Qt::Key_Backspace);
+                    edit->setCursorPosition(0);
+                    TypeText(editor, QString::fromLatin1(c.typed));
+                    PressFocusedKey(Qt::Key_Return);
+                }
+            } else {
+                PressFocusedKey(Qt::Key_Delete);
+            }
+            ClickAt(editor->OKBtn);
+            edited = true;
+            return editor->result();
+        }
+        if (auto* final = qobject_cast<TTimingSessionResultDialog*>(&d)) {
+            for (const uint8_t lane : session.Standings)
+                if (lane != 0) {
+                    const size_t l = static_cast<size_t>(lane - 1);
+                    standings.push_back(final->DriverLabel[l]->text().toStdString() + " | " +
+                                        final->BackLabel[l]->text().toStdString());
+                }
+        }
+        return ModalResult::OK;
+    });
+    Run();
+    SetModalRunner(fixtureRunner);
+    EXPECT_TRUE(edited);
+    std::vector<uint8_t> places;
+    for (const uint8_t lane : session.Standings)
+        if (lane != 0)
+            places.push_back(lane);
+    EXPECT_EQ(places, c.places);
+    EXPECT_EQ(standings, c.standings);
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(Value(kElementLaps, n), Shown(kElementLaps, c.laps[static_cast<size_t>(n - 1)])) << n;
+        EXPECT_EQ(Value(kElementBestLap, n), Shown(kElementBestLap, c.bestLaps[static_cast<size_t>(n - 1)])) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corrections, KnockOutHeatCorrected,
+    ::testing::Values(
+        KnockOutCorrection{"TheWinnersOnlyLapDeleted", 1, 0, nullptr, {2}, {" 1. Bert | ---"},
+                           {"0", "1"}, {"---", "0:04:400"}},
+        KnockOutCorrection{"TheSecondsLapTypedShorter", 1, 1, "003500", {2, 1},
+                           {" 1. Bert | ---", " 2. Anna | 0:00:400"}, {"1", "1"}, {"0:04:000", "0:03:500"}}),
+    [](const ::testing::TestParamInfo<KnockOutCorrection>& info) { return info.param.name; });
 
 // A session starts clean: no leader frame and no fuel level of the last
 // one. A race with fuel (lane 1 leads, its tank runs down), then a

@@ -105,6 +105,10 @@ TEST_P(SortStandingsByLaps, RanksByLapsThenTotalWithDryLanesLast)
         lane.Active = true;
         lane.LapCount = c.lanes[i].laps;
         lane.StartDelay = c.lanes[i].startDelay;
+        // The laps add up to the lap sum, the remainder in the last.
+        const int32_t sum = c.lanes[i].lapSum;
+        for (int j = 1; j <= lane.LapCount; ++j)
+            lane.Laps.Times(j) = sum / lane.LapCount + (j == lane.LapCount ? sum % lane.LapCount : 0);
         lane.TotalTime =
             c.lanes[i].dry ? kOutOfFuelTotal : c.lanes[i].startDelay + c.lanes[i].lapSum + c.lanes[i].penalty;
     }
@@ -131,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         StandingsCase{"DryLanesRankAmongThemselvesByLaps",
                       {{5, 0, 25000, true}, {8, 0, 40000, true}, {1, 0, 5000, false}},
                       {3, 2, 1}},
+        // Each holds the out-of-fuel mark: the one that reached its laps
+        // first (start and laps) ranks first.
+        StandingsCase{"DryLanesWithEqualLapsRankByWhenTheyReachedThem",
+                      {{4, 300, 24000, true}, {4, 100, 23600, true}, {4, 200, 24000, true}, {3, 0, 18000, false}},
+                      {4, 2, 3, 1}},
         // The gaps shown are TotalTime minus the leader's, so the order
         // follows TotalTime, penalties included.
         StandingsCase{"APenaltyCountsAmongEqualLaps",

@@ -4,6 +4,10 @@
 
 #include <poll.h>
 
+#include <deque>
+
+#include "core/ui/GuardedCall.h"
+
 namespace kv {
 
 namespace {
@@ -21,11 +25,18 @@ public:
         m_port.setStopBits(QSerialPort::OneStop);
         m_port.setFlowControl(QSerialPort::NoFlowControl);
         m_port.clearError();
+        ConnectGuarded(&m_port, &QSerialPort::errorOccurred, &m_port,
+                       [this](QSerialPort::SerialPortError error) { ErrorReported(error); });
         return true;
     }
 
     std::optional<uint8_t> ReadByte() override
     {
+        if (!m_leftOver.empty()) {
+            const uint8_t byte = m_leftOver.front();
+            m_leftOver.pop_front();
+            return byte;
+        }
         if (m_lost)
             return std::nullopt;
         // Takes in what has arrived without waiting, also outside an event loop.
@@ -47,7 +58,7 @@ public:
 
     std::optional<int64_t> MsToNextByte() const override
     {
-        if (!m_lost && m_port.bytesAvailable() > 0)
+        if (!m_leftOver.empty() || (!m_lost && m_port.bytesAvailable() > 0))
             return 0;
         return std::nullopt;
     }
@@ -84,6 +95,31 @@ private:
         m_port.clearError();
     }
 
+    // Qt's read notifier wakes for a hung-up line on every pass of whatever
+    // event loop runs, a modal dialog's too, and reports a read error each
+    // time: the line is closed there, not only when the session next reads.
+    // Not inside the report itself, which Qt's reading is still in.
+    void ErrorReported(QSerialPort::SerialPortError error)
+    {
+        if (m_lost || m_closeQueued)
+            return;
+        if (error != QSerialPort::ResourceError && !(error == QSerialPort::ReadError && HungUp()))
+            return;
+        m_closeQueued = true;
+        QMetaObject::invokeMethod(&m_port, [this] { GuardedCall([this] { CloseHungUp(); }); }, Qt::QueuedConnection);
+    }
+
+    // What arrived before the hang-up is still read, after the line closed.
+    void CloseHungUp()
+    {
+        if (m_lost)
+            return;
+        const QByteArray rest = m_port.readAll();
+        m_leftOver.insert(m_leftOver.end(), rest.begin(), rest.end());
+        m_lost = true;
+        m_port.close();
+    }
+
     // A terminal whose far end has gone (a pseudo-terminal's server exited,
     // a modem hung up) reads as end of file for ever, which the port takes
     // for an ordinary read error; the descriptor itself says so.
@@ -97,6 +133,8 @@ private:
 
     QSerialPort m_port;
     bool m_lost = false;
+    bool m_closeQueued = false;
+    std::deque<uint8_t> m_leftOver;
 };
 
 } // namespace

@@ -1121,6 +1121,15 @@ void TTimingSessionDialog::ShowLapTimeEditor()
 {
     TTimingLapTimeEditDialog editor(*m_session, this);
     RunModal(editor);
+    // The panels show the laps as the editor left them.
+    for (int n = 1; n <= kSessionLaneCount; ++n) {
+        const TTimingLaneData& l = m_session->Lanes(n);
+        if (!l.Active)
+            continue;
+        ShowLapCount(n);
+        SetValue(n, kElementBestLap,
+                 l.BestLap > 0 ? QString::fromStdString(LapTimeToText(l.BestLap)) : QStringLiteral("---"));
+    }
 }
 
 void TTimingSessionDialog::SessionEnded()

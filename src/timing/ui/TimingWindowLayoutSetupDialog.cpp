@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -479,8 +480,13 @@ void TTimingWindowLayoutSetupDialog::FormActivate()
     FillFromModel();
     Preview();
     // Beside its preview, so that the user sees what the edits do.
-    if (QWidget* shown = m_preview ? m_preview->Window() : nullptr; shown && shown->isVisible())
+    if (QWidget* shown = m_preview ? m_preview->Window() : nullptr; shown && shown->isVisible()) {
         PlaceBeside(*this, *shown);
+        // Above its preview, also when the preview is clicked or moved over
+        // it: the window manager keeps a window above the one it serves.
+        if (QWindow* own = windowHandle(); own && shown->window()->windowHandle())
+            own->setTransientParent(shown->window()->windowHandle());
+    }
     // Above its preview, which stays above the program's other windows.
     raise();
     activateWindow();

@@ -4,6 +4,12 @@
 #include "platform/qt/QtSerialPorts.h"
 #include "platform/SimulatedRacecontrolBox.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QSerialPort>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -145,6 +151,53 @@ TEST_F(SerialRoundTrip, ALineWhoseServingProcessExitsIsLostOnce)
     for (int pass = 0; pass < 50; ++pass)
         rc.PollRacecontrolPorts();
     EXPECT_TRUE(rc.TakeLostLines().empty());
+}
+
+// Counts the wake-ups of the serial ports' socket notifiers: each is a read
+// of the line by Qt.
+class NotifierWakeups : public QObject {
+public:
+    NotifierWakeups() { qApp->installEventFilter(this); }
+    ~NotifierWakeups() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::SockAct && qobject_cast<QSocketNotifier*>(watched) &&
+            qobject_cast<QSerialPort*>(watched->parent()))
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// The line's far end is another process, which exits while a modal dialog
+// is open and the session's loop reads nothing: the line closes there, in
+// the dialog's own event loop, and Qt stops reading it; what arrived before
+// the hang-up is still read afterwards.
+TEST_F(SerialRoundTrip, ALineHungUpWhileAModalDialogIsOpenClosesThere)
+{
+    std::unique_ptr<ISerialLine> line = ports.Open(1);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(pty.HandToChild({0x12, 0x34}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->MsToNextByte() == 0; }));
+    NotifierWakeups wakeups;
+    QDialog dialog;
+    bool closedInDialog = false;
+    int wakeupsAfterClose = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(pty.EndChild());
+        closedInDialog = QTest::qWaitFor([&] { return line->Lost(); });
+        const int atClose = wakeups.count;
+        QTest::qWait(200);
+        wakeupsAfterClose = wakeups.count - atClose;
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_TRUE(closedInDialog);
+    EXPECT_EQ(wakeupsAfterClose, 0);
+    EXPECT_EQ(line->ReadByte(), std::optional<uint8_t>(0x12));
+    EXPECT_EQ(line->ReadByte(), std::optional<uint8_t>(0x34));
+    EXPECT_EQ(line->ReadByte(), std::nullopt);
+    EXPECT_TRUE(line->Lost());
 }
 
 } // namespace SerialRoundTripTest
