@@ -387,11 +387,11 @@ TEST_F(WindowManagerTest, TheLayoutEditorStaysAboveItsPreview)
             ASSERT_FALSE(over.contains(free));
             x.Click(free);
             QTest::qWait(500);
-            EXPECT_TRUE(x.Above(editor, *preview)) << "after a click on the preview";
+            EXPECT_TRUE(x.IsAbove(editor, *preview)) << "after a click on the preview";
             SaveScreenIfAsked("LayoutEditorAbovePreviewUnderWm");
             x.Click(editor.mapToGlobal(QPoint(editor.width() / 2, 10)));
             QTest::qWait(300);
-            EXPECT_TRUE(x.Above(editor, *preview)) << "after a click on the editor";
+            EXPECT_TRUE(x.IsAbove(editor, *preview)) << "after a click on the editor";
             ClickAt(editor.CloseBtn);
         });
         ClickAt(options.EditLayoutBtn);

@@ -64,7 +64,7 @@ void XServerInput::Click(QPoint global)
     XSync(d, False);
 }
 
-bool XServerInput::Above(const QWidget& upper, const QWidget& lower) const
+bool XServerInput::IsAbove(const QWidget& upper, const QWidget& lower) const
 {
     const std::vector<unsigned long> order = XServerInputLocal::Stacking(m_display->display);
     const auto up = std::find(order.begin(), order.end(), static_cast<unsigned long>(upper.winId()));
@@ -85,7 +85,7 @@ bool XServerInput::Usable() const
 
 void XServerInput::Click(QPoint) {}
 
-bool XServerInput::Above(const QWidget&, const QWidget&) const
+bool XServerInput::IsAbove(const QWidget&, const QWidget&) const
 {
     return false;
 }

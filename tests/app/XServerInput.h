@@ -24,7 +24,7 @@ public:
     bool Usable() const;
     void Click(QPoint global);
     // True when `upper`'s window stands above `lower`'s.
-    bool Above(const QWidget& upper, const QWidget& lower) const;
+    bool IsAbove(const QWidget& upper, const QWidget& lower) const;
 
 private:
     struct TDisplay;
