@@ -350,22 +350,20 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromTheTimingOptio
     EXPECT_TRUE(seen);
 }
 
-// The layout editor placed over its preview, then the preview clicked
-// where the editor leaves it free, as a user does to look at it: the
-// editor stays above, with its lists; a click on the editor keeps it there.
+// The layout editor (from the practice set-up) dragged over its preview,
+// then the preview's title bar
+// clicked, as a user does to look at it: the editor stays above, with its
+// lists; a click on the editor keeps it there.
 TEST_F(WindowManagerTest, TheLayoutEditorStaysAboveItsPreview)
 {
     XServerInput x;
     if (!x.Usable())
         GTEST_SKIP() << "no XTest: built without Xlib and the extension, or the X server lacks it";
-    StartShown(0);
+    StartShown(1);
+    KVGlobals().ShowWizard = false;
     bool seen = false;
-    OnModalOf("kv::TManageTimingDlg", [&](QWidget& w) {
-        auto& options = static_cast<TManageTimingDlg&>(w);
-        QTabWidget* pages = options.PageControl1;
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->widget(i)->isAncestorOf(options.EditLayoutBtn))
-                ClickAt(pages->tabBar(), pages->tabBar()->tabRect(i).center());
+    OnModalOf("kv::TTimingPracticeSetupDlg", [&](QWidget& w) {
+        auto& setup = static_cast<TTimingPracticeSetupDlg&>(w);
         OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&](QWidget& e) {
             seen = true;
             auto& editor = static_cast<TTimingWindowLayoutSetupDialog&>(e);
@@ -375,17 +373,27 @@ TEST_F(WindowManagerTest, TheLayoutEditorStaysAboveItsPreview)
                     preview = top;
             ASSERT_NE(preview, nullptr);
             ASSERT_TRUE(WaitFramed(*preview));
-            // The editor's top left on the preview's middle.
+            // The editor dragged by its title bar until its top left is on
+            // the preview's middle.
             const QRect under = preview->frameGeometry();
-            editor.move(under.center());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return editor.frameGeometry().topLeft() == under.center(); }))
-                << Text(editor.frameGeometry());
+            const QPoint grip(editor.frameGeometry().left() + 60,
+                              (editor.frameGeometry().top() + editor.geometry().top()) / 2);
+            const QPoint by = under.center() - editor.frameGeometry().topLeft();
+            x.Press(grip);
+            QTest::qWait(100);
+            for (int step = 1; step <= 4; ++step) {
+                x.MoveTo(grip + by * step / 4);
+                QTest::qWait(50);
+            }
+            x.Release();
             ASSERT_TRUE(WaitFramed(editor));
             const QRect over = editor.frameGeometry();
-            ASSERT_TRUE(over.intersects(under));
-            const QPoint free = preview->mapToGlobal(QPoint(40, preview->height() / 4));
-            ASSERT_FALSE(over.contains(free));
-            x.Click(free);
+            ASSERT_TRUE(over.intersects(under)) << Text(over);
+            // On the preview's title bar, which the window manager draws:
+            // a click there raises what it frames.
+            const QPoint titleBar(under.left() + 60, (under.top() + preview->geometry().top()) / 2);
+            ASSERT_FALSE(over.contains(titleBar));
+            x.Click(titleBar);
             QTest::qWait(500);
             EXPECT_TRUE(x.IsAbove(editor, *preview)) << "after a click on the preview";
             SaveScreenIfAsked("LayoutEditorAbovePreviewUnderWm");
@@ -394,10 +402,10 @@ TEST_F(WindowManagerTest, TheLayoutEditorStaysAboveItsPreview)
             EXPECT_TRUE(x.IsAbove(editor, *preview)) << "after a click on the editor";
             ClickAt(editor.CloseBtn);
         });
-        ClickAt(options.EditLayoutBtn);
-        ClickAt(options.CloseBtn);
+        ClickAt(setup.LayoutConfigBtn);
+        ClickAt(setup.CancelBtn);
     });
-    ClickMenu(test::MenuNamed(Main(), "FileItem"), test::ItemNamed(Main(), "ManageTimingItem"));
+    ClickMenu(test::MenuNamed(Main(), "TimingItem"), test::ItemNamed(Main(), "TimingPracticeItem"));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(seen);
 }

@@ -64,6 +64,26 @@ void XServerInput::Click(QPoint global)
     XSync(d, False);
 }
 
+void XServerInput::Press(QPoint global)
+{
+    Display* d = m_display->display;
+    XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+}
+
+void XServerInput::MoveTo(QPoint global)
+{
+    XTestFakeMotionEvent(m_display->display, -1, global.x(), global.y(), CurrentTime);
+    XSync(m_display->display, False);
+}
+
+void XServerInput::Release()
+{
+    XTestFakeButtonEvent(m_display->display, 1, False, CurrentTime);
+    XSync(m_display->display, False);
+}
+
 bool XServerInput::IsAbove(const QWidget& upper, const QWidget& lower) const
 {
     const std::vector<unsigned long> order = XServerInputLocal::Stacking(m_display->display);
@@ -84,6 +104,9 @@ bool XServerInput::Usable() const
 }
 
 void XServerInput::Click(QPoint) {}
+void XServerInput::Press(QPoint) {}
+void XServerInput::MoveTo(QPoint) {}
+void XServerInput::Release() {}
 
 bool XServerInput::IsAbove(const QWidget&, const QWidget&) const
 {

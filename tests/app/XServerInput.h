@@ -23,6 +23,10 @@ public:
     // Built with Xlib and XTest, on a server that has the extension.
     bool Usable() const;
     void Click(QPoint global);
+    // The first button held at `global`, the pointer moved, the button let go.
+    void Press(QPoint global);
+    void MoveTo(QPoint global);
+    void Release();
     // True when `upper`'s window stands above `lower`'s.
     bool IsAbove(const QWidget& upper, const QWidget& lower) const;
 
