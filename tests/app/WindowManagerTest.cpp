@@ -351,9 +351,8 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromTheTimingOptio
 }
 
 // The layout editor (from the practice set-up) dragged over its preview,
-// then the preview's title bar
-// clicked, as a user does to look at it: the editor stays above, with its
-// lists; a click on the editor keeps it there.
+// then the preview's title bar clicked, as a user does to look at it: the
+// editor stays above, with its lists; a click on the editor keeps it there.
 TEST_F(WindowManagerTest, TheLayoutEditorStaysAboveItsPreview)
 {
     XServerInput x;
