@@ -491,12 +491,14 @@ TEST_F(DatFileTest, ASaveKeepsTheDataFilesModeAndGroup)
     const Bytes a = StateBytes(1);
     ASSERT_TRUE(dat.Write());
     const std::optional<gid_t> group = OtherGroup();
-    if (group)
+    if (group) {
         ASSERT_EQ(::chown(dat.DatPath().c_str(), static_cast<uid_t>(-1), *group), 0);
+    }
+    int id = 1;
     for (::mode_t mode : {::mode_t{0664}, ::mode_t{0600}, ::mode_t{0640}}) {
         ASSERT_EQ(::chmod(dat.DatPath().c_str(), mode), 0);
         const struct stat before = StatOf(dat.DatPath());
-        const Bytes b = StateBytes(static_cast<int>(mode));
+        const Bytes b = StateBytes(++id);
         ASSERT_TRUE(dat.Write());
         const struct stat now = StatOf(dat.DatPath());
         EXPECT_NE(now.st_ino, before.st_ino);

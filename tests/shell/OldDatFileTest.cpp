@@ -553,8 +553,9 @@ TEST_F(OldDatFileTest, EveryVersionLoadsWithItsValues)
             EXPECT_EQ(KVGlobals().LaneLengths[5], KVGlobals().LaneLengths[1]);
         }
         // Without the standings' orientation the standings stand side by side.
-        if (!e.settings.count(103))
+        if (!e.settings.count(103)) {
             EXPECT_EQ(KVGlobals().StandingsOrientation, 1);
+        }
 
         // Display configurations: 4 slot colours up to 010018.
         ASSERT_EQ(TEStyles().GetCount(), 2);
