@@ -293,16 +293,19 @@ void TGenericReport::LayOutColumns(ICanvas& canvas, PageState& st) const
     const int32_t firstLeft = RoundHalfEven(st.width * st.border) - ColumnGap;
     const int32_t frameLeft = std::max(firstLeft - ColumnGap / 2, 0);
     const int32_t room = st.width - frameLeft - ColumnGap / 2 - firstLeft;
-    const auto needed = [this](const std::vector<int32_t>& widths) {
-        int64_t sum = static_cast<int64_t>(ColumnGap) * static_cast<int64_t>(widths.size() - 1);
+    const int64_t gaps = static_cast<int64_t>(ColumnGap) * static_cast<int64_t>(included.size() - 1);
+    const auto needed = [gaps](const std::vector<int32_t>& widths) {
+        int64_t sum = gaps;
         for (int32_t w : widths)
             sum += w;
         return sum;
     };
     std::vector<int32_t> widths = MeasureColumns(canvas, st.font, included);
     if (needed(widths) > room && st.font.pixelHeight == 0 && st.font.size > kMinReadableReportFontSize && room > 0) {
-        // Text widths follow the size closely: one guess, then down a point at a time.
-        const double share = static_cast<double>(room) / static_cast<double>(needed(widths));
+        // Text widths follow the size closely, the gaps stay: one guess, then
+        // down a point at a time.
+        const int64_t text = needed(widths) - gaps;
+        const double share = text > 0 ? std::max(static_cast<double>(room - gaps) / static_cast<double>(text), 0.0) : 0.0;
         int size = std::clamp(static_cast<int>(st.font.size * share), kMinReadableReportFontSize, st.font.size - 1);
         for (;; --size) {
             st.font.size = size;

@@ -14,8 +14,14 @@
 namespace kv {
 namespace GenericReportTest {
 
-// Fixed metrics: every text is `lineHeight` high and as many pixels per
-// character wide as the font has points (10 at the default size).
+// A text's width on the recording canvas: 10 pixels a character at the
+// report's default size of 8 points, in proportion to the size.
+int32_t TestTextWidth(const std::string& text, int size)
+{
+    return static_cast<int32_t>(text.size()) * size * 10 / 8;
+}
+
+// Fixed metrics: every text is `lineHeight` high and TestTextWidth wide.
 class RecordingCanvas final : public TBlankCanvas {
 public:
     struct Text {
@@ -42,7 +48,7 @@ public:
     }
     void FillRect(const TRect& r) override { fills.push_back({r, brush}); }
     void TextOut(int32_t x, int32_t y, const std::string& t) override { texts.push_back({x, y, t, font}); }
-    int32_t TextWidth(const std::string& t) override { return static_cast<int32_t>(t.size()) * font.size; }
+    int32_t TextWidth(const std::string& t) override { return TestTextWidth(t, font.size); }
     int32_t TextHeight(const std::string&) override { return lh; }
 
     int32_t lh;
@@ -464,11 +470,12 @@ TEST_F(GenericReportTest, FontTooLargeForThePageStillEndsWithOneLinePerPage)
     EXPECT_NE(FindText(pages.pages[3], "Driver 2"), nullptr);
 }
 
-// A lap number and `tables` columns with 20-character titles (200 pixels at
-// the default size), four rows.
+// At 10 points, a lap number and `tables` columns with 20-character titles
+// (250 pixels at that size), four rows.
 TGenericReport WideReport(int tables)
 {
     TGenericReport r(ReportOutput::Printer, "");
+    EXPECT_TRUE(r.SetFontSize(10));
     r.AddHeaderLine("Lap tables", ReportStyle::Bold);
     r.AddColumn(ReportColumnKind::Text, "Lap", 0, ReportAlign::Right, ReportFormat::Plain);
     for (int t = 1; t <= tables; ++t)
@@ -487,7 +494,7 @@ int32_t RightmostInk(const RecordingCanvas& page)
 {
     int32_t right = 0;
     for (const auto& t : page.texts)
-        right = std::max(right, t.x + static_cast<int32_t>(t.text.size()) * t.font.size);
+        right = std::max(right, t.x + TestTextWidth(t.text, t.font.size));
     for (const auto& l : page.lines)
         right = std::max({right, l.x1, l.x2});
     return right;
@@ -505,10 +512,11 @@ TEST_F(GenericReportTest, ColumnsWiderThanThePageAreAllPrinted)
         std::vector<std::vector<int>> across;   // the tables on each page across
     };
     const Case cases[] = {
-        {3, 10, {{1, 2, 3}}},                       // fits as it is
-        {4, 9, {{1, 2, 3, 4}}},                     // fits a point smaller
-        {8, kMinReadableReportFontSize, {{1, 2, 3, 4, 5}, {6, 7, 8}}},
-        {12, kMinReadableReportFontSize, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12}}},
+        {2, 10, {{1, 2}}},                          // fits as it is
+        {3, 9, {{1, 2, 3}}},                        // fits a point smaller
+        {4, kMinReadableReportFontSize, {{1, 2, 3, 4}}},
+        {8, kMinReadableReportFontSize, {{1, 2, 3, 4}, {5, 6, 7, 8}}},
+        {12, kMinReadableReportFontSize, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tables);
