@@ -14,7 +14,8 @@ TmxFlatEdit::TmxFlatEdit(QWidget* parent)
     setFrame(false);
     setTextMargins(3, 2, 3, 2);
     setAttribute(Qt::WA_Hover);
-    // What is typed into a form ends in the data file or an exchanged file.
+    // What is typed into a form ends in the data file or an exchanged file;
+    // an edit of a file name or path lets that limit go (LetInputBeAnyText).
     LimitInputToWin1252(this);
 }
 

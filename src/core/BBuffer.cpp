@@ -98,6 +98,28 @@ int OpenTemporary(const std::string& temp, const std::string& target)
     throw EInOutError("Cannot create \"" + temp + "\": it keeps changing");
 }
 
+// The new file takes the place of the old one with what the user set on it:
+// its permission bits and, where the user may set it, its group.
+void TakeOverAttributes(int fd, const std::string& temp, const std::string& target)
+{
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return;
+    // Before the mode: a change of group may clear bits the mode then sets.
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) {
+        const std::string msg = Describe("Cannot create", temp);
+        ::unlink(temp.c_str());
+        ::close(fd);
+        throw EInOutError(msg);
+    }
+    if (::fchmod(fd, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) != 0) {
+        const std::string msg = Describe("Cannot create", temp);
+        ::unlink(temp.c_str());
+        ::close(fd);
+        throw EInOutError(msg);
+    }
+}
+
 std::string DirectoryOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -293,8 +315,11 @@ void TBBuffer::CloseRead()
 void TBBuffer::OpenWrite(const std::string& fileName)
 {
     Drop();
+    if (IsWriteProtected(fileName))
+        throw EInOutError("Files", "WriteProtected", {fileName}, "\"" + fileName + "\" is write-protected");
     const std::string temp = TemporaryFileName(fileName);
     const int fd = OpenTemporary(temp, fileName);
+    TakeOverAttributes(fd, temp, fileName);
     m_file = fdopen(fd, "wb");
     if (!m_file) {
         const std::string msg = Describe("Cannot create", fileName);
@@ -512,6 +537,18 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+bool IsWriteProtected(const std::string& fileName)
+{
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // Without a write bit the file is read-only to everyone, even to a user
+    // whom the system would let write it anyway (root).
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 std::string TemporaryFileName(const std::string& fileName)

@@ -72,7 +72,9 @@ public:
     void CloseRead();
 
     // Writing. OpenWrite throws EInOutError when the temporary file can't be
-    // made, or when another save of the same target is under way.
+    // made, when another save of the same target is under way, or when the
+    // target is write-protected. The new file keeps the old one's permission
+    // bits and, where the user may set it, its group.
     void OpenWrite(const std::string& fileName);
     // Collects the bytes in memory; TakeBytes returns them after CloseWrite.
     void OpenWriteMemory();
@@ -161,6 +163,9 @@ private:
     std::function<void(int64_t, int64_t)> m_readProgress;
 };
 
+// Whether `fileName` is a file the user may not change (no write permission,
+// or none for anybody); a write refuses to replace it.
+bool IsWriteProtected(const std::string& fileName);
 // The one temporary name a write of `fileName` goes through.
 std::string TemporaryFileName(const std::string& fileName);
 // Makes renames inside the folder durable; a folder that can't be synced is passed over.

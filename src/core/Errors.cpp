@@ -20,6 +20,11 @@ EOverflowError::EOverflowError(const std::string& detail)
 
 EInOutError::EInOutError(const std::string& detail) : EKorvaneError("Runtime", "InOutError", {detail}, detail) {}
 
+EInOutError::EInOutError(std::string group, std::string key, std::vector<std::string> args, const std::string& detail)
+    : EKorvaneError(std::move(group), std::move(key), std::move(args), detail)
+{
+}
+
 EReadError::EReadError(const std::string& detail) : EInOutError(detail) {}
 
 void RethrowAsReadError(const std::string& what)

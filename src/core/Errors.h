@@ -40,6 +40,8 @@ public:
 class EInOutError : public EKorvaneError {
 public:
     explicit EInOutError(const std::string& detail);
+    // The same with a message of its own in the table.
+    EInOutError(std::string group, std::string key, std::vector<std::string> args, const std::string& detail);
 };
 
 // A file ended early or held a value no reader accepts.

@@ -205,6 +205,14 @@ void TGenericReport::WriteTextFile() const
 
 // ---------------------------------------------------------------- pages
 
+// The columns printed side by side on one page; a table wider than the
+// page is printed in several such slices, page by page across.
+struct TReportSlice {
+    std::vector<int> columns;   // 1-based column numbers
+    std::vector<int32_t> lefts;
+    std::vector<int32_t> widths;
+};
+
 struct TGenericReport::PageState {
     int32_t width = 0;
     int32_t height = 0;
@@ -215,16 +223,16 @@ struct TGenericReport::PageState {
     int rows = 0;
     std::string pageWord;
     bool columnsKnown = false;
-    std::vector<int> included;          // 1-based column numbers
-    std::vector<int32_t> lefts;
-    std::vector<int32_t> widths;
+    TFontSpec font;                   // the report's font at the size the columns are printed in
+    std::vector<TReportSlice> slices;
+    size_t slice = 0;                 // the one on the page at hand
 
     bool Remains() const { return nextRow <= rows; }
 };
 
-TFontSpec TGenericReport::StyledFont(uint8_t style) const
+TFontSpec TGenericReport::StyledFont(const TFontSpec& font, uint8_t style)
 {
-    TFontSpec f = Font;
+    TFontSpec f = font;
     f.bold = style & ReportStyle::Bold;
     f.italic = style & ReportStyle::Italic;
     f.underline = style & ReportStyle::Underline;
@@ -245,34 +253,86 @@ void TGenericReport::DrawText(ICanvas& canvas, int32_t x, int32_t y, const std::
     }
 }
 
-// Column widths depend only on the font and the cells, so they are measured
-// once per drawing; every page gets the same layout.
-void TGenericReport::ComputeColumns(ICanvas& canvas, PageState& st) const
+std::vector<int32_t> TGenericReport::MeasureColumns(ICanvas& canvas, const TFontSpec& font,
+                                                    const std::vector<int>& columns) const
 {
-    if (st.columnsKnown)
-        return;
-    st.columnsKnown = true;
-    int32_t left = 0;
-    bool first = true;
-    const TFontSpec plain = StyledFont(0);
-    for (int i = 1; i <= ColumnCount(); ++i) {
+    std::vector<int32_t> widths;
+    const TFontSpec plain = StyledFont(font, 0);
+    for (int i : columns) {
         const TGenericReportColumn& c = Column(i);
-        if (!c.Include)
-            continue;
-        canvas.SetFont(StyledFont(c.TitleStyle));
+        canvas.SetFont(StyledFont(font, c.TitleStyle));
         int32_t w = canvas.TextWidth(c.Title);
         canvas.SetFont(plain);
         const int n = c.CellCount();
         for (int r = 1; r <= n; ++r)
             w = std::max(w, canvas.TextWidth(c.CellText(r)));
-        left = first ? RoundHalfEven(st.width * st.border) - ColumnGap : left + ColumnGap;
-        first = false;
-        st.included.push_back(i);
-        st.lefts.push_back(left);
-        st.widths.push_back(w);
-        left += w;
+        widths.push_back(w);
     }
-    canvas.SetFont(plain);
+    return widths;
+}
+
+// Column widths depend only on the font and the cells, so they are measured
+// once per drawing; every page gets the same layout. No column is left
+// out: a table wider than the page is printed smaller, down to a size
+// still readable, and what is still too wide goes on further pages across,
+// each beginning with the first column again so that its rows can be told.
+void TGenericReport::LayOutColumns(ICanvas& canvas, PageState& st) const
+{
+    if (st.columnsKnown)
+        return;
+    st.columnsKnown = true;
+    st.font = Font;
+    std::vector<int> included;
+    for (int i = 1; i <= ColumnCount(); ++i)
+        if (Column(i).Include)
+            included.push_back(i);
+    if (included.empty())
+        return;
+
+    // The table's frame stands as far into the right border as into the left.
+    const int32_t firstLeft = RoundHalfEven(st.width * st.border) - ColumnGap;
+    const int32_t frameLeft = std::max(firstLeft - ColumnGap / 2, 0);
+    const int32_t room = st.width - frameLeft - ColumnGap / 2 - firstLeft;
+    const int64_t gaps = static_cast<int64_t>(ColumnGap) * static_cast<int64_t>(included.size() - 1);
+    const auto needed = [gaps](const std::vector<int32_t>& widths) {
+        int64_t sum = gaps;
+        for (int32_t w : widths)
+            sum += w;
+        return sum;
+    };
+    std::vector<int32_t> widths = MeasureColumns(canvas, st.font, included);
+    if (needed(widths) > room && st.font.pixelHeight == 0 && st.font.size > kMinReadableReportFontSize && room > 0) {
+        // Text widths follow the size closely, the gaps stay: one guess, then
+        // down a point at a time.
+        const int64_t text = needed(widths) - gaps;
+        const double share = text > 0 ? std::max(static_cast<double>(room - gaps) / static_cast<double>(text), 0.0) : 0.0;
+        int size = std::clamp(static_cast<int>(st.font.size * share), kMinReadableReportFontSize, st.font.size - 1);
+        for (;; --size) {
+            st.font.size = size;
+            widths = MeasureColumns(canvas, st.font, included);
+            if (needed(widths) <= room || size == kMinReadableReportFontSize)
+                break;
+        }
+    }
+
+    size_t k = 0;
+    while (k < included.size()) {
+        TReportSlice slice;
+        int64_t used = -ColumnGap;
+        const auto add = [&](size_t at) {
+            slice.columns.push_back(included[at]);
+            slice.lefts.push_back(firstLeft + static_cast<int32_t>(used + ColumnGap));
+            slice.widths.push_back(widths[at]);
+            used += ColumnGap + widths[at];
+        };
+        if (k > 0 && widths[0] + ColumnGap + widths[k] <= room)
+            add(0);
+        add(k++);   // alone, when even that one is wider than the page
+        while (k < included.size() && used + ColumnGap + widths[k] <= room)
+            add(k++);
+        st.slices.push_back(std::move(slice));
+    }
+    canvas.SetFont(StyledFont(st.font, 0));
 }
 
 void TGenericReport::RenderPage(ICanvas& canvas, PageState& st)
@@ -282,7 +342,8 @@ void TGenericReport::RenderPage(ICanvas& canvas, PageState& st)
     const int32_t medium = preview ? 8 : 4;
     const int32_t thick = preview ? 16 : 8;
 
-    const TFontSpec plain = StyledFont(0);
+    LayOutColumns(canvas, st);
+    const TFontSpec plain = StyledFont(st.font, 0);
     canvas.SetFont(plain);
     const int32_t lh = canvas.TextHeight("Ag");
     const int32_t x0 = RoundHalfEven(st.width * st.border);
@@ -299,7 +360,7 @@ void TGenericReport::RenderPage(ICanvas& canvas, PageState& st)
         y += lh;
         if (y > headerLimit && printed)
             break;
-        canvas.SetFont(StyledFont(HeaderStyles[st.nextHeader]));
+        canvas.SetFont(StyledFont(st.font, HeaderStyles[st.nextHeader]));
         DrawText(canvas, x0, y, Header[st.nextHeader]);
         ++st.nextHeader;
         printed = true;
@@ -315,15 +376,16 @@ void TGenericReport::RenderPage(ICanvas& canvas, PageState& st)
     if (y > tableLimit && printed)
         return;
 
-    ComputeColumns(canvas, st);
-    const bool haveColumns = !st.included.empty();
+    const TReportSlice none;
+    const TReportSlice& slice = st.slice < st.slices.size() ? st.slices[st.slice] : none;
+    const bool haveColumns = !slice.columns.empty();
     const int32_t tableLeft = x0 - ColumnGap - ColumnGap / 2;
-    const int32_t lastRight = haveColumns ? st.lefts.back() + st.widths.back() : 0;
+    const int32_t lastRight = haveColumns ? slice.lefts.back() + slice.widths.back() : 0;
     const int32_t tableRight = lastRight + ColumnGap / 2;
 
-    for (size_t k = 0; k < st.included.size(); ++k) {
-        canvas.SetFont(StyledFont(Column(st.included[k]).TitleStyle));
-        DrawText(canvas, st.lefts[k], y, Column(st.included[k]).Title);
+    for (size_t k = 0; k < slice.columns.size(); ++k) {
+        canvas.SetFont(StyledFont(st.font, Column(slice.columns[k]).TitleStyle));
+        DrawText(canvas, slice.lefts[k], y, Column(slice.columns[k]).Title);
     }
     canvas.SetFont(plain);
     const int32_t top = y - RowGap / 2;
@@ -343,14 +405,14 @@ void TGenericReport::RenderPage(ICanvas& canvas, PageState& st)
             canvas.MoveTo(tableLeft + 1, y - RowGap / 2);
             canvas.LineTo(tableRight - 1, y - RowGap / 2);
         }
-        for (size_t k = 0; k < st.included.size(); ++k) {
-            const TGenericReportColumn& c = Column(st.included[k]);
+        for (size_t k = 0; k < slice.columns.size(); ++k) {
+            const TGenericReportColumn& c = Column(slice.columns[k]);
             const std::string text = c.CellText(st.nextRow);
-            int32_t x = st.lefts[k];
+            int32_t x = slice.lefts[k];
             if (c.Alignment == ReportAlign::Center)
-                x += (st.widths[k] - canvas.TextWidth(text)) / 2;
+                x += (slice.widths[k] - canvas.TextWidth(text)) / 2;
             else if (c.Alignment == ReportAlign::Right)
-                x += st.widths[k] - canvas.TextWidth(text);
+                x += slice.widths[k] - canvas.TextWidth(text);
             DrawText(canvas, x, y, text);
         }
         ++st.nextRow;
@@ -362,8 +424,8 @@ void TGenericReport::RenderPage(ICanvas& canvas, PageState& st)
         bottom += lh;
     if (st.rows > 0 && haveColumns) {
         canvas.SetPen(kBlack, medium);
-        for (size_t k = 1; k < st.lefts.size(); ++k) {
-            const int32_t x = st.lefts[k] - ColumnGap / 2;
+        for (size_t k = 1; k < slice.lefts.size(); ++k) {
+            const int32_t x = slice.lefts[k] - ColumnGap / 2;
             canvas.MoveTo(x, top);
             canvas.LineTo(x, bottom);
         }
@@ -386,10 +448,17 @@ int TGenericReport::RenderPages(IReportPages& pages, int32_t height, int32_t wid
     st.pageWord = GMA().GetMessage("GenericReport", "Page");
 
     while (st.nextHeader < Header.size() || st.Remains()) {
-        ++st.page;
-        ICanvas& canvas = pages.BeginPage(st.page);
-        RenderPage(canvas, st);
-        pages.EndPage();
+        // The same lines and rows once for every slice of the columns.
+        const size_t header = st.nextHeader;
+        const int row = st.nextRow;
+        for (st.slice = 0; st.slice == 0 || st.slice < st.slices.size(); ++st.slice) {
+            st.nextHeader = header;
+            st.nextRow = row;
+            ++st.page;
+            ICanvas& canvas = pages.BeginPage(st.page);
+            RenderPage(canvas, st);
+            pages.EndPage();
+        }
     }
     for (int i = 0; i < GraphicCount(); ++i) {
         if (!GraphicInclude[static_cast<size_t>(i)])

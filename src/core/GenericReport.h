@@ -22,6 +22,9 @@ constexpr size_t kReportGraphicCaptionCapacity = 32;
 // line fits on a page would only produce one page per line.
 constexpr int kMinReportFontSize = 4;
 constexpr int kMaxReportFontSize = 72;
+// A table wider than the page is printed smaller, but not below this size;
+// what is still too wide goes on further pages across.
+constexpr int kMinReadableReportFontSize = 7;
 constexpr TColor kReportPreviewGrey = 0x808080;
 
 // Font style bits of header lines and column titles.
@@ -111,7 +114,10 @@ public:
     // Draws every page (table pages, then one page per included picture)
     // of width x height device pixels with the given blank border share of
     // each edge; returns the number of pages. Every page prints at least one
-    // header line or row, so it always ends.
+    // header line or row, so it always ends. Every included column is
+    // printed: columns wider than the page together get a smaller font
+    // (down to kMinReadableReportFontSize), then further pages across, each
+    // with the header lines and the same rows, led by the first column.
     int RenderPages(IReportPages& pages, int32_t height, int32_t width, double border);
 
     std::vector<std::string> Header;
@@ -131,8 +137,9 @@ private:
     struct PageState;
     void RenderPage(ICanvas& canvas, PageState& st);
     void DrawText(ICanvas& canvas, int32_t x, int32_t y, const std::string& text) const;
-    void ComputeColumns(ICanvas& canvas, PageState& st) const;
-    TFontSpec StyledFont(uint8_t style) const;
+    void LayOutColumns(ICanvas& canvas, PageState& st) const;
+    std::vector<int32_t> MeasureColumns(ICanvas& canvas, const TFontSpec& font, const std::vector<int>& columns) const;
+    static TFontSpec StyledFont(const TFontSpec& font, uint8_t style);
 };
 
 // Where report pages go: the printer, the preview picture, a test recorder.

@@ -150,7 +150,7 @@ struct TKVGlobals {
     bool ProEdStayOnTop = false;         // field 99: taken from the section palette when saving
     int32_t StandingsTop = 0;            // field 100: standings window
     int32_t StandingsLeft = 0;           // field 101: standings window
-    uint8_t StandingsOrientation = 0;    // field 103: 0 vertical, 1 horizontal; also the session result dialog
+    uint8_t StandingsOrientation = 1;    // field 103: 0 vertical, 1 horizontal; also the session result dialog
     uint8_t StandingsMode = 0;           // field 104: open the standings window at the start
     uint8_t UncompletedLapsPenaltyFactor = 2; // field 66: club race ended by Break (2-10)
     uint8_t ExtraTime = 0;               // field 67: seconds, shared by the race set-ups

@@ -1364,7 +1364,7 @@ constexpr CatalogueMessage kMasterData[] = {
      "set."},
 };
 
-// Session (5)
+// Session (6)
 constexpr CatalogueMessage kSession[] = {
     {"DatabaseError", "Die Runden konnten nicht in die Datenbank geschrieben werden (%1). Die übrigen Ergebnisse der Sitzung wurden gespeichert.",
      "The laps could not be written to the database (%1). The session's other results have been stored."},
@@ -1373,6 +1373,8 @@ constexpr CatalogueMessage kSession[] = {
     {"ClubRaceTooManyParticipants", "Zu viele Teilnehmer: höchstens 80 können teilnehmen.", "Too many participants: at most 80 can take part."},
     {"ClubRaceDuration", "Die Dauer muss eine ganze Zahl von 1 bis 15000 sein.", "The duration must be a whole number from 1 to 15000."},
     {"BoxLineLost", "Die Verbindung zur Rundenzählbox an COM%1 ist abgerissen. Runden dieser Box werden nicht mehr gezählt; die Sitzung läuft mit dem Bisherigen weiter.", "The line to the lap-counting box on COM%1 went away. Laps from this box are no longer counted; the session goes on with what it has."},
+    {"TableTooShort", "Die Runden konnten nicht in die Datenbank geschrieben werden: Die Tabelle %1 hat %2 Spalten, der Export schreibt in die Spalten 1 bis %3. Die übrigen Ergebnisse der Sitzung wurden gespeichert.",
+     "The laps could not be written to the database: the table %1 has %2 columns; the export writes to columns 1 to %3. The session's other results have been stored."},
 };
 
 // TrackLibrary (2)
@@ -1395,6 +1397,12 @@ constexpr CatalogueMessage kPictures[] = {
 constexpr CatalogueMessage kPlanner[] = {
     {"NoBetterBalance", "Kein Paar von Überleitungen macht die Spurlängen gleicher. Die Strecke bleibt, wie sie ist.",
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
+};
+
+// Files (1)
+constexpr CatalogueMessage kFiles[] = {
+    {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
+     "\"%1\" is write-protected and was not replaced"},
 };
 
 constexpr CatalogueGroup kGroups[] = {
@@ -1487,6 +1495,7 @@ constexpr CatalogueGroup kGroups[] = {
     {"TrackLibrary", kTrackLibrary},
     {"Pictures", kPictures},
     {"Planner", kPlanner},
+    {"Files", kFiles},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/MyMath.h"
 
@@ -9,6 +10,11 @@ namespace kv {
 
 ESessionExportError::ESessionExportError(const std::string& engineMessage)
     : EKorvaneError("Session", "DatabaseError", {engineMessage}, engineMessage), m_engineMessage(engineMessage)
+{
+}
+
+ESessionExportError::ESessionExportError(std::string key, std::vector<std::string> args, const std::string& detail)
+    : EKorvaneError("Session", std::move(key), std::move(args), detail), m_engineMessage(detail)
 {
 }
 

@@ -58,6 +58,8 @@ using TExportRow = std::vector<TExportColumn>;
 class ESessionExportError : public EKorvaneError {
 public:
     explicit ESessionExportError(const std::string& engineMessage);
+    // A refusal of our own, with its message (group "Session") and its arguments.
+    ESessionExportError(std::string key, std::vector<std::string> args, const std::string& detail);
     const std::string& EngineMessage() const { return m_engineMessage; }
 
 private:

@@ -176,6 +176,42 @@ TEST_F(GenericReportDialogTest, FileOutputLeavesOutUncheckedColumnsAndWritesTxt)
     EXPECT_TRUE(responder.messages.empty());
 }
 
+// The file name is a name on this computer, never stored: whatever the
+// user types or the file dialog brought goes in whole, without a word.
+TEST_F(GenericReportDialogTest, TheFileNameTakesAnyCharacter)
+{
+    const QString omega(QChar(0x03A9));
+    const QString folder = QString::fromStdString(dir.Path()) + QStringLiteral("/Berichte/") + omega;
+    ASSERT_TRUE(std::filesystem::create_directories(folder.toStdString()));
+    auto dlg = Open();
+    ChooseOutput(*dlg, ReportOutput::File);
+    test::ClickAt(dlg->FileNameEdit);
+    test::PressKey(dlg->FileNameEdit, Qt::Key_A, Qt::ControlModifier);
+    const QString typed = folder + QStringLiteral("/x.txt");
+    test::TypeCharacters(typed);
+    EXPECT_EQ(dlg->FileNameEdit->text(), typed);
+    test::ClickAt(dlg->OKBtn);
+    EXPECT_EQ(dlg->result(), ModalResult::OK);
+    EXPECT_TRUE(std::filesystem::exists((folder + QStringLiteral("/x.txt")).toStdString()));
+    EXPECT_TRUE(responder.Texts().empty()) << ::testing::PrintToString(responder.Texts());
+
+    // Filled with a path the code page can't hold, it takes the keys typed after it.
+    const QString filled = QString::fromStdString(dir.Path()) + QStringLiteral("/Wyniki \u0142/");
+    ASSERT_TRUE(std::filesystem::create_directories(filled.toStdString()));
+    report->FileName = filled.toStdString();
+    dlg = Open();
+    ChooseOutput(*dlg, ReportOutput::File);
+    ASSERT_EQ(dlg->FileNameEdit->text(), filled);
+    test::ClickAt(dlg->FileNameEdit);
+    QTest::keyClick(dlg->FileNameEdit, Qt::Key_End);
+    test::TypeCharacters(QStringLiteral("lauf"));
+    EXPECT_EQ(dlg->FileNameEdit->text(), filled + QStringLiteral("lauf"));
+    QTest::qWait(50);
+    EXPECT_TRUE(responder.Texts().empty()) << ::testing::PrintToString(responder.Texts());
+    test::ClickAt(dlg->OKBtn);
+    EXPECT_TRUE(std::filesystem::exists((filled + QStringLiteral("lauf.txt")).toStdString()));
+}
+
 TEST_F(GenericReportDialogTest, EmptyFileNameIsRefusedAndTheDialogStays)
 {
     auto dlg = Open();

@@ -14,7 +14,14 @@
 namespace kv {
 namespace GenericReportTest {
 
-// Fixed metrics: every text is `lineHeight` high and 10 pixels per character wide.
+// A text's width on the recording canvas: 10 pixels a character at the
+// report's default size of 8 points, in proportion to the size.
+int32_t TestTextWidth(const std::string& text, int size)
+{
+    return static_cast<int32_t>(text.size()) * size * 10 / 8;
+}
+
+// Fixed metrics: every text is `lineHeight` high and TestTextWidth wide.
 class RecordingCanvas final : public TBlankCanvas {
 public:
     struct Text {
@@ -41,7 +48,7 @@ public:
     }
     void FillRect(const TRect& r) override { fills.push_back({r, brush}); }
     void TextOut(int32_t x, int32_t y, const std::string& t) override { texts.push_back({x, y, t, font}); }
-    int32_t TextWidth(const std::string& t) override { return static_cast<int32_t>(t.size()) * 10; }
+    int32_t TextWidth(const std::string& t) override { return TestTextWidth(t, font.size); }
     int32_t TextHeight(const std::string&) override { return lh; }
 
     int32_t lh;
@@ -461,6 +468,109 @@ TEST_F(GenericReportTest, FontTooLargeForThePageStillEndsWithOneLinePerPage)
     EXPECT_NE(FindText(pages.pages[1], "two"), nullptr);
     EXPECT_NE(FindText(pages.pages[2], "Driver 1"), nullptr);
     EXPECT_NE(FindText(pages.pages[3], "Driver 2"), nullptr);
+}
+
+// At 10 points, a lap number and `tables` columns with 20-character titles
+// (250 pixels at that size), four rows.
+TGenericReport WideReport(int tables)
+{
+    TGenericReport r(ReportOutput::Printer, "");
+    EXPECT_TRUE(r.SetFontSize(10));
+    r.AddHeaderLine("Lap tables", ReportStyle::Bold);
+    r.AddColumn(ReportColumnKind::Text, "Lap", 0, ReportAlign::Right, ReportFormat::Plain);
+    for (int t = 1; t <= tables; ++t)
+        r.AddColumn(ReportColumnKind::Text, "Table " + std::to_string(t) + std::string(13 - (t > 9), '.'), 0,
+                    ReportAlign::Right, ReportFormat::Plain);
+    for (int row = 1; row <= 4; ++row) {
+        r.AddStringCell(std::to_string(row));
+        for (int t = 1; t <= tables; ++t)
+            r.AddStringCell(std::to_string(row * 100 + t));
+    }
+    return r;
+}
+
+// Where a page's texts end on the right, and the sizes they were drawn in.
+int32_t RightmostInk(const RecordingCanvas& page)
+{
+    int32_t right = 0;
+    for (const auto& t : page.texts)
+        right = std::max(right, t.x + TestTextWidth(t.text, t.font.size));
+    for (const auto& l : page.lines)
+        right = std::max({right, l.x1, l.x2});
+    return right;
+}
+
+// No column of a table wider than the page is lost: the font gets smaller
+// as far as needed while it stays readable, and what is still too wide
+// goes on further pages across, each with the header, the same rows and the
+// first column again. Within the border on the right as on the left.
+TEST_F(GenericReportTest, ColumnsWiderThanThePageAreAllPrinted)
+{
+    struct Case {
+        int tables;
+        int size;                               // the font size printed in
+        std::vector<std::vector<int>> across;   // the tables on each page across
+    };
+    const Case cases[] = {
+        {2, 10, {{1, 2}}},                          // fits as it is
+        {3, 9, {{1, 2, 3}}},                        // fits a point smaller
+        {4, kMinReadableReportFontSize, {{1, 2, 3, 4}}},
+        {8, kMinReadableReportFontSize, {{1, 2, 3, 4}, {5, 6, 7, 8}}},
+        {12, kMinReadableReportFontSize, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tables);
+        TGenericReport r = WideReport(c.tables);
+        RecordingPages pages(kLH);
+        ASSERT_EQ(r.RenderPages(pages, kPageH, kPageW, kBorder), static_cast<int>(c.across.size()));
+        for (size_t p = 0; p < c.across.size(); ++p) {
+            SCOPED_TRACE(p);
+            const RecordingCanvas& page = pages.pages[p];
+            ASSERT_NE(FindText(page, "Lap tables"), nullptr);
+            EXPECT_EQ(FindText(page, "Lap tables")->font.size, c.size);
+            EXPECT_NE(FindText(page, " " + std::to_string(p + 1)), nullptr);   // its page number
+            ASSERT_NE(FindText(page, "Lap"), nullptr);
+            EXPECT_EQ(FindText(page, "Lap")->x, 80);
+            for (int row = 1; row <= 4; ++row)
+                EXPECT_NE(FindText(page, std::to_string(row)), nullptr) << row;
+            std::vector<int> tables;
+            for (int t = 1; t <= c.tables; ++t) {
+                const auto* cell = FindText(page, std::to_string(400 + t));
+                if (cell) {
+                    tables.push_back(t);
+                    EXPECT_EQ(cell->font.size, c.size);
+                }
+            }
+            EXPECT_EQ(tables, c.across[p]);
+            EXPECT_LE(RightmostInk(page), kPageW - 70);
+        }
+    }
+}
+
+// A font below the readable size stays as chosen; a column wider than the
+// page alone is printed from its left edge on a page of its own.
+TEST_F(GenericReportTest, ASmallFontStaysAndAnOverwideColumnStandsAlone)
+{
+    TGenericReport r = WideReport(8);
+    ASSERT_TRUE(r.SetFontSize(5));
+    RecordingPages small(kLH);
+    EXPECT_EQ(r.RenderPages(small, kPageH, kPageW, kBorder), 2);
+    EXPECT_EQ(FindText(small.pages[0], "Lap")->font.size, 5);
+
+    TGenericReport wide(ReportOutput::Printer, "");
+    wide.AddColumn(ReportColumnKind::Text, "Lap", 0, ReportAlign::Left, ReportFormat::Plain);
+    wide.AddColumn(ReportColumnKind::Text, "Note", 0, ReportAlign::Left, ReportFormat::Plain);
+    wide.AddColumn(ReportColumnKind::Text, "Time", 0, ReportAlign::Left, ReportFormat::Plain);
+    wide.AddStringCell("1");
+    wide.AddStringCell(std::string(150, 'x'));
+    wide.AddStringCell("5000");
+    RecordingPages pages(kLH);
+    EXPECT_EQ(wide.RenderPages(pages, kPageH, kPageW, kBorder), 3);
+    EXPECT_NE(FindText(pages.pages[0], "Lap"), nullptr);
+    EXPECT_EQ(FindText(pages.pages[1], "Note")->x, 80);
+    EXPECT_EQ(FindText(pages.pages[1], "Lap"), nullptr);
+    EXPECT_NE(FindText(pages.pages[2], "Lap"), nullptr);
+    EXPECT_NE(FindText(pages.pages[2], "5000"), nullptr);
 }
 
 TEST_F(GenericReportTest, EmptyReportHasNoPages)

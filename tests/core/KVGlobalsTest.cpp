@@ -81,7 +81,7 @@ TEST(KVGlobals, DefaultsOfASample)
     EXPECT_EQ(g.KOEndPoints, -1);
     EXPECT_EQ(g.KOPoints[7], 7);
     EXPECT_EQ(g.UncompletedLapsPenaltyFactor, 2);
-    EXPECT_EQ(g.StandingsOrientation, 0);   // vertical
+    EXPECT_EQ(g.StandingsOrientation, 1);   // horizontal
     EXPECT_EQ(g.DatFileVersion, "010023");
     EXPECT_EQ(g.UnusedBytes19, (std::array<uint8_t, 8>{'1', '2', '3', '4', '5', '6', '7', '8'}));
     EXPECT_FALSE(g.PortDriverLoaded);

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -290,21 +289,11 @@ TEST_F(EditTrackTest, ANameStopsAtACharacterTheDataFileCannotHold)
     Track("Oval", 1);
     TEditTrack m;
     ASSERT_TRUE(ShowActive(&m));
-    // A key whose character has no key code of its own, as a keyboard
-    // layout or input method delivers it, to the focused edit.
-    const auto typeCharacter = [](const QString& text) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
-        QApplication::sendEvent(focus, &press);
-        QApplication::sendEvent(focus, &release);
-    };
     const QString typed = QStringLiteral("Bahn/2:*?<>|\"\\");
     const std::string refusal = GMA().GetMessage("MasterData", "NotInCodePage");
     ClickRow(m.TrackList, 0);
     TypeOver(m.AddTrackNameEdit, typed);
-    typeCharacter(QString(QChar(0x03A9)));   // Greek Omega
+    TypeCharacters(QString(QChar(0x03A9)));   // Greek Omega
     EXPECT_EQ(m.AddTrackNameEdit->text(), typed);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui.Texts() == std::vector<std::string>{refusal}; }));
     // A paste bringing one is not taken either; what the code page holds is.
@@ -312,7 +301,7 @@ TEST_F(EditTrackTest, ANameStopsAtACharacterTheDataFileCannotHold)
     PressKey(&m, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(m.AddTrackNameEdit->text(), typed);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui.Texts() == std::vector<std::string>{refusal, refusal}; }));
-    typeCharacter(QString(QChar(0x20AC)));   // the euro sign is in the code page
+    TypeCharacters(QString(QChar(0x20AC)));   // the euro sign is in the code page
     EXPECT_EQ(m.AddTrackNameEdit->text(), typed + QChar(0x20AC));
     ClickAt(m.RenameBtn);
     EXPECT_EQ(Tracks().Items(2).Name, (typed + QChar(0x20AC)).toStdString());

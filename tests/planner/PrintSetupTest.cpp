@@ -15,7 +15,6 @@
 #include <deque>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <vector>
 
 #include <fcntl.h>
@@ -34,6 +33,7 @@
 #include "planner/ui/LayoutPrinter.h"
 #include "planner/ui/PrintSetupDlg.h"
 #include "support/FormLayout.h"
+#include "support/PdfFiles.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -48,28 +48,6 @@ void Slide(QSlider* bar, int value)
     for (int v = bar->minimum(); v < value; ++v)
         PressKey(bar->window(), Qt::Key_Right);
     ASSERT_EQ(bar->value(), value) << bar->objectName().toStdString();
-}
-
-// The pages of a PDF file Qt wrote (its page objects).
-int PdfPages(const std::string& path)
-{
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const std::string bytes = f.readAll().toStdString();
-    const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), {}));
-}
-
-// The text of a PDF file's pages as pdftotext reads it: only what lies on
-// the paper, each run of blanks as one blank.
-std::string PdfText(const std::string& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(path), QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return "pdftotext failed: " + p.errorString().toStdString() + " (scripts/setup-deps installs it)";
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified().toStdString();
 }
 
 std::string OneBlank(const std::string& text)
@@ -527,27 +505,21 @@ TEST_F(PrintSetupTest, PrintedGridLinesMeetInsideTheMargins)
     }
 }
 
-// A print killed half-way leaves "<name>.pdf.tmp" beside the user's files.
-// The next print into that folder removes such leftovers, but not a file
-// another print still writes (it holds it locked) nor any other file.
-TEST_F(PrintSetupTest, APrintRemovesTheTemporaryFilesOfKilledPrints)
+// A print killed half-way leaves "<target>.tmp" behind. The next print of
+// the same file removes it; every other file in the folder is the user's,
+// whatever its name ends in.
+TEST_F(PrintSetupTest, APrintRemovesOnlyItsOwnLeftoverTemporary)
 {
     auto write = [this](const std::string& name) {
         QFile f(QString::fromStdString(dir.File(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF-1.4 cut off");
     };
-    const std::vector<std::string> leftovers = {"layout.pdf.tmp", "Other Track.pdf.tmp", ".hidden.pdf.tmp"};
-    const std::vector<std::string> others = {"notes.tmp", "layout.pdf", "plan.pdf.tmp.txt", "held.pdf.tmp",
-                                             "Korvane.dat.tmp"};
-    for (const std::string& name : leftovers)
-        write(name);
+    const std::vector<std::string> others = {"Notizen.pdf.tmp", "ANDERE.PDF.TMP", "NEW.PDF.TMP", "layout.pdf.tmp",
+                                             "new.pdf.tmp.txt", "notes.tmp",      "Korvane.dat.tmp"};
+    write("new.pdf.tmp");
     for (const std::string& name : others)
         write(name);
-    // Another print is still writing this one.
-    const int held = ::open(dir.File("held.pdf.tmp").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
     const std::string pdf = dir.File("new.pdf");
     ToPdf(pdf);
@@ -556,12 +528,9 @@ TEST_F(PrintSetupTest, APrintRemovesTheTemporaryFilesOfKilledPrints)
         ClickAt(dlg.OKBtn);
     });
     ClickAt(editor->Button(QStringLiteral("PrintBtn")));
-    ::close(held);
     EXPECT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_FALSE(std::filesystem::exists(pdf + ".tmp"));
-    for (const std::string& name : leftovers)
-        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
     for (const std::string& name : others)
         EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
 }

@@ -27,6 +27,7 @@
 #include "results/ui/ChartImage.h"
 #include "results/ui/LapTableDialog.h"
 #include "results/ui/LapTableDialogs.h"
+#include "support/PdfFiles.h"
 #include "support/RealInput.h"
 #include "support/TempDir.h"
 
@@ -90,6 +91,14 @@ protected:
     QString Cell(int row, int column) const
     {
         return dlg.ListView1->model()->index(row, column).data().toString();
+    }
+
+    static void ToA4PortraitPdf(QPrinter& printer, const QString& file)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
     }
 
     TLapTableDialog dlg;
@@ -358,11 +367,8 @@ TEST_F(LapTableForm, ReportPrintsTheTableAndThreePageSizedChartsToPdf)
 {
     TempDir dir;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     const QString file = QString::fromStdString(dir.File("laptables.pdf"));
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
+    ToA4PortraitPdf(printer, file);
     dlg.SetPrinter(&printer);
     Open();
     std::vector<QString> pictures;
@@ -383,6 +389,39 @@ TEST_F(LapTableForm, ReportPrintsTheTableAndThreePageSizedChartsToPdf)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 4) << "one table page, three pictures";
+    if (const char* keep = std::getenv("KV_KEEP_REPORT"))
+        QFile::copy(file, QString::fromLocal8Bit(keep));
+}
+
+// Four tables are wider than an A4 page upright: every column is printed
+// all the same, its heading with it.
+TEST_F(LapTableForm, AReportOfFourTablesPrintsEveryColumnOnA4Portrait)
+{
+    ASSERT_NE(AddShownTable(Tables(), "Dora Lindqvist", 4, {5400, 5350, 5300}), nullptr);
+    Tables().Shown(3).Driver = "Cleo Brandstetter";
+    TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString file = QString::fromStdString(dir.File("four.pdf"));
+    ToA4PortraitPdf(printer, file);
+    dlg.SetPrinter(&printer);
+    Open();
+    modal.Then([&](QDialog& d) {
+        auto& report = dynamic_cast<TGenericReportDialog&>(d);
+        EXPECT_TRUE(ShowActive(&report));
+        EXPECT_EQ(report.ColsList->count(), 9);
+        ClickAt(report.OKBtn);
+        return report.result();
+    });
+    ClickAt(dlg.ReportBtn);
+    ASSERT_EQ(modal.shown, (std::vector<std::string>{"kv::TGenericReportDialog"}));
+    const std::string text = PdfText(file.toStdString());
+    std::vector<std::string> headings{"Lap"};
+    for (int32_t i = 1; i <= Tables().ShownCount(); ++i) {
+        headings.push_back(Tables().Shown(i).GetCaption() + " ");
+        headings.push_back(Tables().Shown(i).GetCaption() + "[ms]");
+    }
+    for (const std::string& heading : headings)
+        EXPECT_NE(text.find(heading), std::string::npos) << heading << "\n" << text;
     if (const char* keep = std::getenv("KV_KEEP_REPORT"))
         QFile::copy(file, QString::fromLocal8Bit(keep));
 }

@@ -7,7 +7,9 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -457,6 +459,99 @@ TEST_F(DatFileTest, SaveIntoAMissingFolderFails)
 {
     TDatFile dat(dir.File("no-such-folder"));
     EXPECT_FALSE(dat.Write());
+}
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// A group other than the one new files get, that this user may give a file:
+// any for root, else one of the user's other groups; none if there is none.
+std::optional<gid_t> OtherGroup()
+{
+    if (::geteuid() == 0)
+        return ::getegid() + 1;
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (gid_t g : groups)
+        if (g != ::getegid())
+            return g;
+    return std::nullopt;
+}
+
+// A club's shared file keeps its mode and group through a save, and so does
+// the backup the save makes of it.
+TEST_F(DatFileTest, ASaveKeepsTheDataFilesModeAndGroup)
+{
+    const ::mode_t oldMask = ::umask(022);
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const std::optional<gid_t> group = OtherGroup();
+    if (group) {
+        ASSERT_EQ(::chown(dat.DatPath().c_str(), static_cast<uid_t>(-1), *group), 0);
+    }
+    int id = 1;
+    for (::mode_t mode : {::mode_t{0664}, ::mode_t{0600}, ::mode_t{0640}}) {
+        ASSERT_EQ(::chmod(dat.DatPath().c_str(), mode), 0);
+        const struct stat before = StatOf(dat.DatPath());
+        const Bytes b = StateBytes(++id);
+        ASSERT_TRUE(dat.Write());
+        const struct stat now = StatOf(dat.DatPath());
+        EXPECT_NE(now.st_ino, before.st_ino);
+        EXPECT_EQ(now.st_mode & 07777, mode);
+        EXPECT_EQ(now.st_gid, before.st_gid);
+        EXPECT_EQ(ReadFileBytes(dat.DatPath()), b);
+        const struct stat bak = StatOf(dat.BackupPath());
+        EXPECT_EQ(bak.st_mode & 07777, mode);
+        EXPECT_EQ(bak.st_gid, before.st_gid);
+    }
+    ::umask(oldMask);
+}
+
+// A data file the user made read-only is not replaced, whoever saves (root
+// may write any file, but a file without write bits is meant to stay): the
+// save says so in the user's language, naming the file, and what is held
+// stays to be saved once the file may be written again.
+TEST_F(DatFileTest, AWriteProtectedDataFileIsNotReplaced)
+{
+    TDatFile dat(dir.Path());
+    const Bytes a = StateBytes(1);
+    ASSERT_TRUE(dat.Write());
+    const Bytes b = StateBytes(2);
+    ASSERT_TRUE(dat.Write());  // .bak = a, .dat = b
+    ASSERT_EQ(::chmod(dat.DatPath().c_str(), 0444), 0);
+    const ino_t inode = StatOf(dat.DatPath()).st_ino;
+    const Bytes c = StateBytes(3);
+    const struct {
+        int language;
+        const char* said;
+        const char* otherLanguage;
+    } cases[] = {{0, "ist schreibgeschützt und wurde nicht ersetzt", "write-protected"},
+                 {1, "is write-protected and was not replaced", "schreibgeschützt"}};
+    for (const auto& one : cases) {
+        GMA().SetCurrentLanguage(one.language);
+        ui.Clear();
+        EXPECT_FALSE(dat.WriteAndReport());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+        const std::string text = ui.Texts().at(0);
+        EXPECT_NE(text.find("\"" + dat.DatPath() + "\" " + one.said), std::string::npos) << text;
+        EXPECT_EQ(text.find(one.otherLanguage), std::string::npos) << text;
+        EXPECT_EQ(Listing(dir), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"}));
+        EXPECT_EQ(StatOf(dat.DatPath()).st_ino, inode);
+        EXPECT_EQ(StatOf(dat.DatPath()).st_mode & 07777, 0444u);
+        EXPECT_EQ(ReadFileBytes(dat.DatPath()), b);
+        EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+        EXPECT_EQ(WriteAll(), c);
+    }
+    ASSERT_EQ(::chmod(dat.DatPath().c_str(), 0644), 0);
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), c);
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), b);
 }
 
 TEST_F(DatFileTest, CrashBetweenSaveStepsLeavesOldOrNewState)

@@ -552,6 +552,10 @@ TEST_F(OldDatFileTest, EveryVersionLoadsWithItsValues)
         if (Oldest(v)) {
             EXPECT_EQ(KVGlobals().LaneLengths[5], KVGlobals().LaneLengths[1]);
         }
+        // Without the standings' orientation the standings stand side by side.
+        if (!e.settings.count(103)) {
+            EXPECT_EQ(KVGlobals().StandingsOrientation, 1);
+        }
 
         // Display configurations: 4 slot colours up to 010018.
         ASSERT_EQ(TEStyles().GetCount(), 2);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -199,6 +200,19 @@ void TypeText(QWidget* window, const QString& text)
 {
     for (const QChar ch : text)
         QTest::keyClick(window->window()->windowHandle(), ch.toLatin1());
+}
+
+void TypeCharacters(const QString& text)
+{
+    for (const QChar ch : text) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(focus, &press);
+        QApplication::sendEvent(focus, &release);
+    }
 }
 
 void TypeOver(QWidget* edit, const QString& text)

@@ -48,6 +48,9 @@ void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::No
 std::vector<QWidget*> TabWalk(QWidget* window, size_t presses);
 // Each character of the text as a key press.
 void TypeText(QWidget* window, const QString& text);
+// Each character of the text as a keyboard layout or input method delivers
+// a character without a key code of its own (only its text), to the focused widget.
+void TypeCharacters(const QString& text);
 // Clicks into the edit, selects all its text and types over it.
 void TypeOver(QWidget* edit, const QString& text);
 // Opens the drop-down with a click, waits for its list and picks entry

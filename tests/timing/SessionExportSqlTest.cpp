@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/GMA.h"
 #include "platform/qt/SqlSessionDatabase.h"
 #include "support/SqliteFixture.h"
 #include "support/TempDir.h"
@@ -101,6 +102,43 @@ TEST_F(SessionExportSql, ADatabaseErrorIsReportedOnceAndTheSessionIsStored)
     EXPECT_EQ(rig.Track().FastLaps.Count(), 9);
     EXPECT_EQ(rig.Track().Events.Count(), 1);
     EXPECT_GT(rig.master.Cars().Items(1).Mileage, 0);
+}
+
+// A table with too few columns is refused with the whole message in the
+// user's language, the numbers that tell why in it.
+TEST(SessionExportSqlShortTable, IsToldWhollyInTheUsersLanguage)
+{
+    struct Case {
+        int language;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0,
+         "Die Runden konnten nicht in die Datenbank geschrieben werden: Die Tabelle Short hat 5 Spalten, der Export "
+         "schreibt in die Spalten 1 bis 23. Die übrigen Ergebnisse der Sitzung wurden gespeichert."},
+        {1,
+         "The laps could not be written to the database: the table Short has 5 columns; the export writes to "
+         "columns 1 to 23. The session's other results have been stored."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SessionRig rig;
+        TempDir dir;
+        SqliteFile file(dir.File("club.sqlite"));
+        TSqlSessionDatabase database;
+        ASSERT_TRUE(file.Exec({"CREATE TABLE Short (a, b, c, d, e)"}));
+        GMA().SetCurrentLanguage(c.language);
+        rig.Setup(kModePractice, 2);
+        rig.Laps(1, 100, {5200, 5100, 5300});
+        rig.At(30000, [&rig] { rig.engine.BreakClick(); });
+        rig.exporter = TSessionDatabaseExport(&database, {"+msdbm", file.Path(), "short"});
+        rig.Run();
+        ASSERT_EQ(rig.ui.messages.size(), 2u);
+        EXPECT_EQ(rig.ui.messages[1].kind, TMsgDlgType::Error);
+        EXPECT_EQ(rig.ui.messages[1].text, c.message);
+        EXPECT_TRUE(file.Rows("SELECT a FROM Short").empty());
+        EXPECT_EQ(rig.Track().FastLaps.Count(), 3);
+    }
 }
 
 } // namespace SessionExportSqlTest

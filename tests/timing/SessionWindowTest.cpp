@@ -656,9 +656,8 @@ TEST_F(SessionWindowTest, AnEmptyTankShowsAnEmptyGauge)
     ClickThroughWindow(*window.BreakBtn);
 }
 
-// With the program's own default the live standings stand one under the
-// other.
-TEST_F(SessionWindowTest, WithFreshPreferencesTheStandingsOpenVertical)
+// With the program's own default the live standings stand side by side.
+TEST_F(SessionWindowTest, WithFreshPreferencesTheStandingsOpenHorizontal)
 {
     KVGlobals().StandingsOrientation = TKVGlobals{}.StandingsOrientation;
     SetupPractice();
@@ -669,11 +668,11 @@ TEST_F(SessionWindowTest, WithFreshPreferencesTheStandingsOpenVertical)
         TTimingSessionResultDialog* standings = window.StandingsWindow();
         ASSERT_NE(standings, nullptr);
         ASSERT_TRUE(standings->isVisible());
-        EXPECT_EQ(standings->PositionRadio->ItemIndex(), 0);
+        EXPECT_EQ(standings->PositionRadio->ItemIndex(), 1);
         const QLabel* first = standings->DriverLabel[0];
         const QLabel* second = standings->DriverLabel[1];
-        EXPECT_EQ(first->x(), second->x());
-        EXPECT_NE(first->y(), second->y());
+        EXPECT_EQ(first->y(), second->y());
+        EXPECT_NE(first->x(), second->x());
         checked = true;
         PressKey(&window, Qt::Key_Escape);
     }});

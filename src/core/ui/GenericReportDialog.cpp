@@ -20,6 +20,7 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"
+#include "controls/Win1252Input.h"
 #include "controls/FlatGroupBox.h"
 #include "controls/FlatListBox.h"
 #include "controls/FlatRadioGroup.h"
@@ -105,6 +106,7 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
 
     FileNameGroup = new TmxFlatGroupBox(this);
     FileNameEdit = new TmxFlatEdit(FileNameGroup);
+    LetInputBeAnyText(FileNameEdit);
     SetFileNameBtn = new TmxFlatButton(FileNameGroup);
     auto* fileLayout = new QHBoxLayout(FileNameGroup);
     fileLayout->addWidget(FileNameEdit, 1);

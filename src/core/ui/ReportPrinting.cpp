@@ -6,10 +6,9 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include <QDir>
-
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,29 +83,20 @@ private:
     std::unique_ptr<TPainterCanvas> m_canvas;
 };
 
-// The temporary name of a PDF file being printed ends so; a print killed
-// half-way leaves such a file behind.
-constexpr const char* kPrintTempSuffix = ".pdf.tmp";
-
-// Removes the leftovers of killed prints in `folder`: files named
-// "<name>.pdf.tmp" that no running print holds locked. Nothing else is
-// touched.
-void RemoveLeftoverPrints(const QString& folder)
+// A print killed half-way leaves its temporary "<target>.tmp" behind; the
+// next print of the same file removes it, unless a running print holds it
+// locked. Every other file in the folder is the user's and stays.
+void RemoveLeftoverPrint(const QString& target)
 {
-    const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral("*") + QLatin1String(kPrintTempSuffix)},
-                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
-    for (const QString& name : names) {
-        if (!name.endsWith(QLatin1String(kPrintTempSuffix), Qt::CaseInsensitive))
-            continue;
-        const std::string path = QFile::encodeName(dir.filePath(name)).toStdString();
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.c_str());
-        ::close(fd);
-    }
+    const std::string path = QFile::encodeName(QString::fromStdString(TemporaryFileName(target.toStdString())))
+                                 .toStdString();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.c_str());
+    ::close(fd);
 }
 
 } // namespace
@@ -130,7 +120,7 @@ QPainter& TPrintJob::Begin()
     m_painter = std::make_unique<QPainter>();
     const QString file = m_printer.outputFileName();
     if (!file.isEmpty()) {
-        RemoveLeftoverPrints(QFileInfo(file).absolutePath());
+        RemoveLeftoverPrint(file);
         m_target = file;
         m_printer.setOutputFileName(QString::fromStdString(TemporaryFileName(file.toStdString())));
     }

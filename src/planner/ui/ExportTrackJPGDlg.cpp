@@ -21,6 +21,7 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"
+#include "controls/Win1252Input.h"
 #include "core/GMA.h"
 #include "core/JpegFile.h"
 #include "core/KVGlobals.h"
@@ -320,6 +321,7 @@ TSaveTrackLibBatchDialog::TSaveTrackLibBatchDialog(const std::string& folder, QW
     IndexFileCheck = Named(new QCheckBox(IndexGroup), "IndexFileCheck");
     IndexFileNameLabel = Named(new QLabel(IndexGroup), "IndexFileNameLabel");
     IndexFileNameEdit = Named(new TmxFlatEdit(IndexGroup), "IndexFileNameEdit");
+    LetInputBeAnyText(IndexFileNameEdit);
     IndexFileNameEdit->setText(QString::fromLatin1(kIndexFileName));
     IndexFileNameLabel->setBuddy(IndexFileNameEdit);
     SeparatorRadio = Named(new TmxFlatRadioGroup(IndexGroup), "SeparatorRadio");

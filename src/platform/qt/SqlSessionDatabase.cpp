@@ -130,9 +130,14 @@ TSqlExportTable::TSqlExportTable(const std::string& file, const std::string& tab
             Fail(ErrorText(columns.lastError()));
         while (columns.next())
             m_columns.push_back(QString::fromStdString(QuotedIdentifier(columns.value(0).toString().toStdString())));
-        if (m_columns.size() < static_cast<size_t>(kExportColumnCount))
-            Fail("the table " + stored.toStdString() + " has " + std::to_string(m_columns.size()) +
-                 " columns; the export writes to columns 1 to " + std::to_string(kExportColumnCount));
+        if (m_columns.size() < static_cast<size_t>(kExportColumnCount)) {
+            const std::string name = stored.toStdString();
+            const std::string count = std::to_string(m_columns.size());
+            const std::string needed = std::to_string(kExportColumnCount);
+            throw ESessionExportError("TableTooShort", {name, count, needed},
+                                      "the table " + name + " has " + count +
+                                          " columns; the export writes to columns 1 to " + needed);
+        }
         // Immediate: the write lock is taken now, waiting up to the busy
         // timeout while another program writes. A deferred transaction
         // would ask for it at the first row, where SQLite gives up at once
