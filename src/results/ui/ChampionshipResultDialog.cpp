@@ -1,8 +1,12 @@
 #include "results/ui/ChampionshipResultDialog.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include <QHBoxLayout>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "controls/FlatButton.h"
@@ -23,6 +27,8 @@ namespace kv {
 namespace {
 constexpr int kMinClientWidth = 563;
 constexpr int kMinClientHeight = 386;
+// Race points up to this share one text per value.
+constexpr int32_t kMaxSharedPointsText = 255;
 } // namespace
 
 TChampionshipResultDialog::TChampionshipResultDialog(int championship, QWidget* parent)
@@ -86,15 +92,31 @@ void TChampionshipResultDialog::FillFromModel()
     for (const std::string& title : standings.RaceTitles(CheckBox1->isChecked()))
         columns.push_back({QText(title), true});
     columns.push_back({Msg("ChampionshipResultDlg", "Total"), true});
-    std::vector<std::vector<QString>> rows;
-    for (const TStandingsRow& row : standings.Rows()) {
-        std::vector<QString> cells{QText(row.Position), QText(row.Driver)};
+    const std::vector<TStandingsRow>& rows = standings.Rows();
+    const size_t width = columns.size();
+    // Each text made once, straight into the list's cells. Race points are
+    // few values: their texts are shared rather than made for every cell.
+    std::vector<QString> cells;
+    cells.reserve(rows.size() * width);
+    std::vector<QString> pointTexts(kMaxSharedPointsText + 1);
+    const auto pointsText = [&pointTexts](int32_t points) {
+        if (points < 0 || points > kMaxSharedPointsText)
+            return QString::number(points);
+        QString& text = pointTexts[static_cast<size_t>(points)];
+        if (text.isEmpty())
+            text = QString::number(points);
+        return text;
+    };
+    for (const TStandingsRow& row : rows) {
+        const size_t start = cells.size();
+        cells.push_back(QText(row.Position));
+        cells.push_back(QText(row.Driver));
         for (int32_t points : row.RacePoints)
-            cells.push_back(QString::number(points));
+            cells.push_back(pointsText(points));
         cells.push_back(QString::number(row.Total));
-        rows.push_back(std::move(cells));
+        cells.resize(start + width);   // one text per column, whatever the row held
     }
-    FillResultTable(ListView1, columns, rows);
+    FillResultTable(ListView1, std::move(columns), std::move(cells));
 }
 
 void TChampionshipResultDialog::ReportBtnClick()

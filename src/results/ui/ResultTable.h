@@ -7,7 +7,7 @@
 #include <vector>
 
 class QComboBox;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace kv {
@@ -21,8 +21,10 @@ void FillTrackCombo(QComboBox* combo, int32_t track);
 // The read-only report-style lists of the results forms: grid lines, whole
 // rows selected, no row header, columns sized to their header and content,
 // rows striped in the two list colours while the setting says so (the
-// second, fourth, ... row in the first colour).
-QTableWidget* NewResultTable(QWidget* parent);
+// second, fourth, ... row in the first colour). The view shows a model of
+// its own that holds each text once; only the cells in sight are drawn, so
+// a list of hundreds of thousands of cells costs its texts and no more.
+QTableView* NewResultTable(QWidget* parent);
 
 struct TResultColumn {
     QString title;
@@ -33,8 +35,9 @@ struct TResultColumn {
 // second, fourth, ... row in the first colour); invalid while it is off.
 QColor ResultRowColor(int row);
 
-// Replaces the columns and rows; each row holds one text per column.
-void FillResultTable(QTableWidget* table, const std::vector<TResultColumn>& columns,
-                     const std::vector<std::vector<QString>>& rows);
+// Replaces the columns and rows of a table made by NewResultTable: `cells`
+// holds the rows one after another, one text per column (a last row short
+// of texts is filled with empty ones). The texts are taken, not copied.
+void FillResultTable(QTableView* table, std::vector<TResultColumn> columns, std::vector<QString> cells);
 
 } // namespace kv
