@@ -5,7 +5,8 @@
 //   the start-up read (a fresh process reads the file into the lists) against
 //   a plain read of the same bytes into fresh memory in 2 MB pages, as the
 //   lists' bulk records take it, each in a fresh process of its own, taken in
-//   turns for kReadRounds rounds (every round and the medians), floor 1.5x;
+//   turns for kReadRounds rounds (every round, the medians and the median
+//   of the rounds' ratios), floor 1.5x;
 //   and beside it, for reference only, the plain read into 4 kB pages, whose
 //   page faults make it slower than either;
 //   the peak memory while reading (VmHWM) against the memory held once the
@@ -326,7 +327,7 @@ int main(int argc, char** argv)
     const double mb = static_cast<double>(bytes.size()) / 1e6;
     std::remove(plain.c_str());
 
-    std::vector<double> reads, plainReads, plainLargeReads, peaks, helds;
+    std::vector<double> reads, plainReads, plainLargeReads, peaks, helds, ratios;
     for (int r = 0; r < kReadRounds; ++r) {
         Round round;
         if (!RunReadRound(folder, round)) {
@@ -337,6 +338,7 @@ int main(int argc, char** argv)
                     r + 1, round.plainLarge, round.plain, round.read, round.read / round.plainLarge);
         std::fflush(stdout);
         reads.push_back(round.read);
+        ratios.push_back(round.read / round.plainLarge);
         plainReads.push_back(round.plain);
         plainLargeReads.push_back(round.plainLarge);
         peaks.push_back(static_cast<double>(round.hwm) / 1024.0);
@@ -353,8 +355,12 @@ int main(int argc, char** argv)
                 kMaxChampionshipRaces, kReadRounds, kRounds);
     // The fair floor takes its memory as the lists' records do: 4 kB pages
     // would charge the floor ~86,000 page faults the read never pays.
-    std::printf("start-up read %7.3f s   plain read in 2 MB pages %5.3f s   ratio %.2f (floor %.1f, %s)\n", read,
-                plainLarge, read / plainLarge, kReadFloor, Verdict(read / plainLarge, kReadFloor));
+    // Round by round: the reads of a round met the machine as it was then.
+    const double ratio = Median(ratios);
+    std::printf("start-up read %7.3f s   plain read in 2 MB pages %5.3f s   ratio %.2f round by round, %.2f to %.2f "
+                "(floor %.1f, %s)\n",
+                read, plainLarge, ratio, *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), kReadFloor, Verdict(ratio, kReadFloor));
     std::printf("start-up read %7.3f s   plain read in 4 kB pages %5.3f s   ratio %.2f (reference only)\n", read,
                 plainRead, read / plainRead);
     std::printf("peak memory   %7.1f MB  held after the read     %7.1f MB  ratio %.2f (floor %.1f, %s)\n", peak,

@@ -216,8 +216,9 @@ double SqliteFloor(const std::string& file, const std::vector<TExportRow>& rows)
         columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
     sqlite3_finalize(info);
     std::vector<std::pair<std::vector<int>, sqlite3_stmt*>> inserts;
+    std::vector<int> ordinals;
     const auto insertFor = [&](const TExportRow& row) {
-        std::vector<int> ordinals;
+        ordinals.clear();
         for (const TExportColumn& c : row)
             ordinals.push_back(c.Ordinal);
         for (const auto& [have, statement] : inserts)
@@ -231,7 +232,7 @@ double SqliteFloor(const std::string& file, const std::vector<TExportRow>& rows)
         const std::string sql = "INSERT INTO Report (" + names + ") VALUES (" + marks + ")";
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-        inserts.emplace_back(std::move(ordinals), statement);
+        inserts.emplace_back(ordinals, statement);
         return statement;
     };
     const double seconds = TimeSeconds([&] {
@@ -276,24 +277,40 @@ void ExportAgainstItsFloor()
     rig.results.FinishSession(all);
     const std::vector<TExportRow>& rows = rig.database.rows;
 
-    std::vector<double> program, floor;
-    for (int run = 0; run < 3; ++run) {
+    constexpr int kRuns = 5;
+    std::vector<double> program, floor, ratios;
+    for (int run = 0; run < kRuns; ++run) {
         const std::string mine = dir.File("export" + std::to_string(run) + ".sqlite");
         SqliteFile(mine).Exec({SqliteFile::ExportTable("Report")});
         TSqlSessionDatabase database;
-        program.push_back(TimeSeconds([&] {
-            auto table = database.Open(mine, "Report");
-            for (const TExportRow& row : rows)
-                table->Append(row);
-            table->Close();
-        }));
-        floor.push_back(SqliteFloor(dir.File("floor" + std::to_string(run) + ".sqlite"), rows));
+        const auto exportRows = [&] {
+            return TimeSeconds([&] {
+                auto table = database.Open(mine, "Report");
+                for (const TExportRow& row : rows)
+                    table->Append(row);
+                table->Close();
+            });
+        };
+        const std::string floorFile = dir.File("floor" + std::to_string(run) + ".sqlite");
+        // Turn about who goes first: the disk may still be busy with the
+        // other's commit.
+        if (run % 2 == 0) {
+            program.push_back(exportRows());
+            floor.push_back(SqliteFloor(floorFile, rows));
+        } else {
+            floor.push_back(SqliteFloor(floorFile, rows));
+            program.push_back(exportRows());
+        }
+        ratios.push_back(program.back() / floor.back());
     }
     std::sort(program.begin(), program.end());
     std::sort(floor.begin(), floor.end());
-    std::printf("database export of %zu rows, median of 3: %.3f s; floor (SQLite's own calls into the same table, "
-                "one transaction, a prepared statement per set of columns): %.3f s; %.2f x the floor (goal at most %.1f x)\n",
-                rows.size(), program[1], floor[1], program[1] / floor[1], kExportGoalRatio);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("database export of %zu rows, median of %d: %.3f s; floor (SQLite's own calls into the same table, "
+                "one transaction, a prepared statement per set of columns): %.3f s; %.2f x the floor pair by pair "
+                "(%.2f to %.2f; goal at most %.1f x)\n",
+                rows.size(), kRuns, program[kRuns / 2], floor[kRuns / 2], ratios[kRuns / 2], ratios.front(),
+                ratios.back(), kExportGoalRatio);
 }
 #endif
 

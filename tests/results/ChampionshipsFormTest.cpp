@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QBrush>
 #include <QTableView>
 
 #include "controls/ControlsTestSupport.h"
@@ -24,6 +25,7 @@
 #include "results/Championships.h"
 #include "results/ui/ChampionshipResultDialog.h"
 #include "results/ui/ChampionshipsDialog.h"
+#include "results/ui/ResultTable.h"
 #include "support/ManualClock.h"
 #include "support/RealInput.h"
 
@@ -361,6 +363,40 @@ TEST_F(ChampionshipsForm, StandingsShowRankedDriversAndRememberShowNames)
     ASSERT_EQ(widths.size(), 5u);
     EXPECT_GT(widths[1], widths[2]) << "the long name widens its column";
     EXPECT_TRUE(KVGlobals().ChampionshipShowNames) << "written back when the window goes";
+}
+
+TEST_F(ChampionshipsForm, StandingsHoldEveryDriversRowAlignedAndStriped)
+{
+    AddChampionship("Cup", 2, 2);
+    Championships().Items(1).Races(2).SetPlace(3, "Cleo", 6);
+    KVGlobals().ColorizeTables = true;
+    Open();
+    std::vector<std::vector<QString>> rows;
+    std::vector<QVariant> alignments;
+    std::vector<QColor> stripes;
+    modal.Then([&](QDialog& d) {
+        auto& standings = dynamic_cast<TChampionshipResultDialog&>(d);
+        EXPECT_TRUE(ShowActive(&standings));
+        const QTableView* list = standings.ListView1;
+        for (int r = 0; r < Rows(list); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < Columns(list); ++c)
+                rows.back().push_back(Cell(list, r, c));
+            stripes.push_back(list->model()->index(r, 0).data(Qt::BackgroundRole).value<QBrush>().color());
+        }
+        for (int c = 0; c < Columns(list); ++c)
+            alignments.push_back(list->model()->index(0, c).data(Qt::TextAlignmentRole));
+        return 1;
+    });
+    ClickAt(dlg.ResultBtn);
+    ASSERT_EQ(modal.shown, (std::vector<std::string>{"kv::TChampionshipResultDialog"}));
+    EXPECT_EQ(rows, (std::vector<std::vector<QString>>{
+                        {"1", "Anna", "10", "10", "20"}, {"2", "Ben", "8", "8", "16"}, {"3", "Cleo", "0", "6", "6"}}));
+    const QVariant right(int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(alignments, (std::vector<QVariant>{right, QVariant(), right, right, right}))
+        << "the driver's name left, the numbers right";
+    EXPECT_EQ(stripes, (std::vector<QColor>{ResultRowColor(0), ResultRowColor(1), ResultRowColor(2)}));
+    EXPECT_NE(stripes[0], stripes[1]);
 }
 
 TEST_F(ChampionshipsForm, HelpShowsTheChampionshipsContext)
