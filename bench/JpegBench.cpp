@@ -34,7 +34,7 @@ namespace {
 
 constexpr int32_t kWidth = 6000;
 constexpr int32_t kHeight = 4000;
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 constexpr double kGoalRatio = 1.5;
 
 // Something like a photograph: soft gradients with grain, so the
