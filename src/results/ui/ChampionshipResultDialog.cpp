@@ -93,28 +93,26 @@ void TChampionshipResultDialog::FillFromModel()
         columns.push_back({QText(title), true});
     columns.push_back({Msg("ChampionshipResultDlg", "Total"), true});
     const std::vector<TStandingsRow>& rows = standings.Rows();
-    const size_t width = columns.size();
     // Each text made once, straight into the list's cells. Race points are
-    // few values: their texts are shared rather than made for every cell.
-    std::vector<QString> cells;
-    cells.reserve(rows.size() * width);
-    std::vector<QString> pointTexts(kMaxSharedPointsText + 1);
-    const auto pointsText = [&pointTexts](int32_t points) {
-        if (points < 0 || points > kMaxSharedPointsText)
-            return QString::number(points);
-        QString& text = pointTexts[static_cast<size_t>(points)];
-        if (text.isEmpty())
-            text = QString::number(points);
-        return text;
-    };
+    // few values: each is one text that its cells share.
+    TResultCells cells(columns.size());
+    cells.ReserveRows(rows.size());
+    std::vector<int32_t> pointTexts(kMaxSharedPointsText + 1, -1);
     for (const TStandingsRow& row : rows) {
-        const size_t start = cells.size();
-        cells.push_back(QText(row.Position));
-        cells.push_back(QText(row.Driver));
-        for (int32_t points : row.RacePoints)
-            cells.push_back(pointsText(points));
-        cells.push_back(QString::number(row.Total));
-        cells.resize(start + width);   // one text per column, whatever the row held
+        cells.Add(QText(row.Position));
+        cells.Add(QText(row.Driver));
+        for (int32_t points : row.RacePoints) {
+            if (points < 0 || points > kMaxSharedPointsText) {
+                cells.Add(QString::number(points));
+                continue;
+            }
+            int32_t& text = pointTexts[static_cast<size_t>(points)];
+            if (text < 0)
+                text = cells.AddText(QString::number(points));
+            cells.AddShared(text);
+        }
+        cells.Add(QString::number(row.Total));
+        cells.EndRow();
     }
     FillResultTable(ListView1, std::move(columns), std::move(cells));
 }

@@ -380,13 +380,12 @@ void TChampionshipsDialog::ShowRacePart()
     const char* g = "ChampionshipsDlg";
     const std::vector<TResultColumn> columns{{Msg(g, "Number"), true}, {Msg(g, "Name")},  {Msg(g, "Type")},
                                              {Msg(g, "Track")},        {Msg(g, "Date")}, {Msg(g, "Completed")}};
-    std::vector<QString> cells;
+    TResultCells cells(columns.size());
     if (c)
         for (const std::vector<std::string>& item : c->RaceListItems()) {
-            const size_t start = cells.size();
             for (const std::string& text : item)
-                cells.push_back(QText(text));
-            cells.resize(start + columns.size());
+                cells.Add(QText(text));
+            cells.EndRow();
         }
     {
         const QSignalBlocker block(RaceList->selectionModel());

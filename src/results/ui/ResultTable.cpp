@@ -7,7 +7,6 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QComboBox>
-#include <QHash>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -31,6 +30,21 @@ void FillTrackCombo(QComboBox* combo, int32_t track)
     combo->setCurrentIndex(track >= 1 && track <= combo->count() ? track - 1 : -1);
 }
 
+int32_t TResultCells::AddText(QString text)
+{
+    m_texts.push_back(std::move(text));
+    return static_cast<int32_t>(m_texts.size() - 1);
+}
+
+void TResultCells::EndRow()
+{
+    const size_t end = m_rowStart + m_columns;
+    if (m_cells.size() < end && m_empty < 0)
+        m_empty = AddText(QString());
+    m_cells.resize(end, m_empty);
+    m_rowStart = end;
+}
+
 namespace {
 
 // The cells as the view asks for them: a text, the column's alignment and
@@ -39,14 +53,13 @@ class TResultModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void Fill(std::vector<TResultColumn> columns, std::vector<QString> cells)
+    void Fill(std::vector<TResultColumn> columns, TResultCells cells)
     {
         beginResetModel();
         m_columns = std::move(columns);
+        if (cells.Columns() != m_columns.size())
+            cells = TResultCells(m_columns.size());
         m_cells = std::move(cells);
-        const size_t width = m_columns.size();
-        m_rows = width == 0 ? 0 : static_cast<int>((m_cells.size() + width - 1) / width);
-        m_cells.resize(static_cast<size_t>(m_rows) * width);
         // The stripes as the setting is now, as the rows were filled.
         for (int parity = 0; parity < 2; ++parity) {
             const QColor colour = ResultRowColor(parity);
@@ -55,12 +68,12 @@ public:
         endResetModel();
     }
 
-    const QString& Text(int row, int column) const
-    {
-        return m_cells[static_cast<size_t>(row) * m_columns.size() + static_cast<size_t>(column)];
-    }
+    const TResultCells& Cells() const { return m_cells; }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_cells.Rows());
+    }
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
@@ -68,11 +81,12 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows || index.column() >= columnCount())
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
             return {};
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole: return Text(index.row(), index.column());
+        case Qt::EditRole:
+            return m_cells.Text(static_cast<size_t>(index.row()), static_cast<size_t>(index.column()));
         case Qt::TextAlignmentRole:
             return m_columns[static_cast<size_t>(index.column())].rightAligned
                        ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
@@ -96,8 +110,7 @@ public:
 
 private:
     std::vector<TResultColumn> m_columns;
-    std::vector<QString> m_cells;
-    int m_rows = 0;
+    TResultCells m_cells{0};
     std::array<QVariant, 2> m_stripes;
 };
 
@@ -132,30 +145,31 @@ namespace {
 
 // Each column as wide as sizing it to its contents makes it: its header's
 // size and the widest of its cells' sizes, plus the grid line. Cells of the
-// same text are the same size, so each distinct text is measured once.
+// same text are the same size, so each text is measured once.
 void SizeColumns(QTableView* table, const TResultModel& model)
 {
     QHeaderView* header = table->horizontalHeader();
-    QHash<QString, int> widthOf;
+    const TResultCells& cells = model.Cells();
+    std::vector<int> widthOf(cells.TextCount(), -1);
     const int grid = table->showGrid() ? 1 : 0;
-    const int rows = model.rowCount();
-    for (int c = 0; c < model.columnCount(); ++c) {
+    const size_t rows = cells.Rows();
+    for (size_t c = 0; c < cells.Columns(); ++c) {
         int widest = 0;
-        for (int r = 0; r < rows; ++r) {
-            const QString& text = model.Text(r, c);
-            auto found = widthOf.constFind(text);
-            if (found == widthOf.constEnd())
-                found = widthOf.insert(text, table->sizeHintForIndex(model.index(r, c)).width());
-            widest = std::max(widest, *found);
+        for (size_t r = 0; r < rows; ++r) {
+            int& width = widthOf[static_cast<size_t>(cells.TextOf(r, c))];
+            if (width < 0)
+                width = table->sizeHintForIndex(model.index(static_cast<int>(r), static_cast<int>(c))).width();
+            widest = std::max(widest, width);
         }
         const int contents = rows > 0 ? widest + grid : 0;
-        header->resizeSection(c, std::max(contents, header->sectionSizeHint(c)));
+        const int column = static_cast<int>(c);
+        header->resizeSection(column, std::max(contents, header->sectionSizeHint(column)));
     }
 }
 
 } // namespace
 
-void FillResultTable(QTableView* table, std::vector<TResultColumn> columns, std::vector<QString> cells)
+void FillResultTable(QTableView* table, std::vector<TResultColumn> columns, TResultCells cells)
 {
     auto* model = dynamic_cast<TResultModel*>(table->model());
     if (!model)

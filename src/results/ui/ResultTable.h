@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -35,9 +37,41 @@ struct TResultColumn {
 // second, fourth, ... row in the first colour); invalid while it is off.
 QColor ResultRowColor(int row);
 
-// Replaces the columns and rows of a table made by NewResultTable: `cells`
-// holds the rows one after another, one text per column (a last row short
-// of texts is filled with empty ones). The texts are taken, not copied.
-void FillResultTable(QTableView* table, std::vector<TResultColumn> columns, std::vector<QString> cells);
+// The cells of a result list, row after row, one per column. Each text is
+// held once and a cell names it by its number, so a long list of few
+// values (race points) costs a number a cell.
+class TResultCells {
+public:
+    explicit TResultCells(size_t columns) : m_columns(columns) {}
+
+    void ReserveRows(size_t rows) { m_cells.reserve(rows * m_columns); }
+    // A text for cells to name; its number.
+    int32_t AddText(QString text);
+    // The next cell of the row: a text of its own, or one added before.
+    void Add(QString text) { AddShared(AddText(std::move(text))); }
+    void AddShared(int32_t text) { m_cells.push_back(text); }
+    // Ends the row: cells it lacks are empty, cells past the columns go.
+    void EndRow();
+
+    size_t Columns() const { return m_columns; }
+    size_t Rows() const { return m_columns == 0 ? 0 : m_cells.size() / m_columns; }
+    size_t TextCount() const { return m_texts.size(); }
+    int32_t TextOf(size_t row, size_t column) const { return m_cells[row * m_columns + column]; }
+    const QString& Text(size_t row, size_t column) const
+    {
+        return m_texts[static_cast<size_t>(TextOf(row, column))];
+    }
+
+private:
+    size_t m_columns;
+    std::vector<QString> m_texts;
+    std::vector<int32_t> m_cells;
+    size_t m_rowStart = 0;
+    int32_t m_empty = -1;
+};
+
+// Replaces the columns and rows of a table made by NewResultTable; the
+// cells are taken, not copied.
+void FillResultTable(QTableView* table, std::vector<TResultColumn> columns, TResultCells cells);
 
 } // namespace kv
