@@ -4,9 +4,10 @@
 // measurement is a user's first opening of the window in a fresh process of
 // its own: the window is made, shown and painted, timed until its list has
 // been painted. The process has shown a window before, as the program has its
-// main window when the standings are asked for. The floor is the same number
-// of cells in a plain view over a minimal table model of Qt's, nothing
-// computed or sized, likewise in fresh processes; the two take turns.
+// main window when the standings are asked for. The floor is a plain view of
+// Qt's with as many rows and columns over a model that holds nothing and
+// makes a cell's text when asked, nothing computed or sized, likewise in
+// fresh processes; the two take turns.
 // Smaller fields of different drivers show how the time grows with the cells.
 // Usage: kv_bench_standings [runs, default 5]
 #include <QAbstractTableModel>
@@ -83,33 +84,22 @@ bool WaitForPaint(const TPaintWatch& watch)
     return watch.painted;
 }
 
-// The floor's model: a text a cell and no more, the texts shared among
-// the cells of few values as the window's points are.
+// The floor's model: as many rows and columns, each cell's text made when
+// the view asks for it, nothing held.
 class TPlainModel final : public QAbstractTableModel {
 public:
-    TPlainModel(int rows, int columns) : m_rows(rows), m_columns(columns)
-    {
-        std::vector<QString> values;
-        for (int v = 0; v < 26; ++v)
-            values.push_back(QString::number(v));
-        m_texts.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns));
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-                m_texts.push_back(values[static_cast<size_t>(c % 26)]);
-    }
+    TPlainModel(int rows, int columns) : m_rows(rows), m_columns(columns) {}
     int rowCount(const QModelIndex& = {}) const override { return m_rows; }
     int columnCount(const QModelIndex& = {}) const override { return m_columns; }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole)
             return {};
-        return m_texts[static_cast<size_t>(index.row()) * static_cast<size_t>(m_columns) +
-                       static_cast<size_t>(index.column())];
+        return QString::number(index.column() % 26);
     }
 
 private:
     int m_rows, m_columns;
-    std::vector<QString> m_texts;
 };
 
 // The child's side: "program" or "floor" at `races` races of `drivers`
