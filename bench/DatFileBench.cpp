@@ -3,10 +3,12 @@
 // 300 lap tables of 15000 laps (three sector arrays each), master data at
 // its largest, 32 championships of 200 races. Prints:
 //   the start-up read (a fresh process reads the file into the lists) against
-//   a plain read of the same bytes into fresh memory, each in a fresh process
-//   of its own, taken in turns for kReadRounds rounds (every round and the
-//   medians), floor 1.5x; and beside it the plain read into memory in 2 MB
-//   pages, as the lists' bulk records take it;
+//   a plain read of the same bytes into fresh memory in 2 MB pages, as the
+//   lists' bulk records take it, each in a fresh process of its own, taken in
+//   turns for kReadRounds rounds (every round, the medians and the median
+//   of the rounds' ratios), floor 1.5x;
+//   and beside it, for reference only, the plain read into 4 kB pages, whose
+//   page faults make it slower than either;
 //   the peak memory while reading (VmHWM) against the memory held once the
 //   lists are in force (VmRSS), floor 1.3x;
 //   the save against a plain write + fsync + rename of the same bytes, floor
@@ -325,17 +327,18 @@ int main(int argc, char** argv)
     const double mb = static_cast<double>(bytes.size()) / 1e6;
     std::remove(plain.c_str());
 
-    std::vector<double> reads, plainReads, plainLargeReads, peaks, helds;
+    std::vector<double> reads, plainReads, plainLargeReads, peaks, helds, ratios;
     for (int r = 0; r < kReadRounds; ++r) {
         Round round;
         if (!RunReadRound(folder, round)) {
             std::fprintf(stderr, "reading round failed\n");
             return 1;
         }
-        std::printf("round %d: plain read %.3f s (in 2 MB pages %.3f s), start-up read %.3f s (%.2fx)\n", r + 1,
-                    round.plain, round.plainLarge, round.read, round.read / round.plain);
+        std::printf("round %d: plain read in 2 MB pages %.3f s (in 4 kB pages %.3f s), start-up read %.3f s (%.2fx)\n",
+                    r + 1, round.plainLarge, round.plain, round.read, round.read / round.plainLarge);
         std::fflush(stdout);
         reads.push_back(round.read);
+        ratios.push_back(round.read / round.plainLarge);
         plainReads.push_back(round.plain);
         plainLargeReads.push_back(round.plainLarge);
         peaks.push_back(static_cast<double>(round.hwm) / 1024.0);
@@ -350,10 +353,16 @@ int main(int argc, char** argv)
                 "taken in turns; saves: median of %d\n",
                 mb, kTracks, kFastLaps, kEvents, kCompetitors, kLapTables, kLapsPerTable, kMaxChampionships,
                 kMaxChampionshipRaces, kReadRounds, kRounds);
-    std::printf("start-up read %7.3f s   plain read (own process) %6.3f s   ratio %.2f (floor %.1f, %s)\n", read,
-                plainRead, read / plainRead, kReadFloor, Verdict(read / plainRead, kReadFloor));
-    std::printf("start-up read %7.3f s   plain read in 2 MB pages %5.3f s   ratio %.2f (as the lists' records are)\n",
-                read, plainLarge, read / plainLarge);
+    // The fair floor takes its memory as the lists' records do: 4 kB pages
+    // would charge the floor ~86,000 page faults the read never pays.
+    // Round by round: the reads of a round met the machine as it was then.
+    const double ratio = Median(ratios);
+    std::printf("start-up read %7.3f s   plain read in 2 MB pages %5.3f s   ratio %.2f round by round, %.2f to %.2f "
+                "(floor %.1f, %s)\n",
+                read, plainLarge, ratio, *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), kReadFloor, Verdict(ratio, kReadFloor));
+    std::printf("start-up read %7.3f s   plain read in 4 kB pages %5.3f s   ratio %.2f (reference only)\n", read,
+                plainRead, read / plainRead);
     std::printf("peak memory   %7.1f MB  held after the read     %7.1f MB  ratio %.2f (floor %.1f, %s)\n", peak,
                 held, peak / held, kPeakFloor, Verdict(peak / held, kPeakFloor));
     std::printf("save          %7.3f s   plain write+fsync+rename %7.3f s  ratio %.2f (floor %.1f, %s)\n", save,

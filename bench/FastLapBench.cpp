@@ -2,9 +2,10 @@
 // 1. Every lap of an 8-lane session (8 x 2000 laps) added to a table that is
 //    already full, for several table sizes: each add thins the table and
 //    sorts it, so the cost per lap shows how the work grows with the size.
-// 2. Storing one lap into a table below its maximum as the end of a session
-//    does (AddFastLap, then Sort), against the floor of a plain insert into
-//    an ordered vector (binary search and moving the slower records up).
+// 2. Storing one lap that lands at a random place into a table below its
+//    maximum as the end of a session does (AddFastLap, then Sort), against
+//    the floor of a plain insert into an ordered vector (binary search and
+//    moving the slower records up).
 // 3. A master-data exchange reaching 250 tracks of 1500 fast laps each: a
 //    driver renamed across a full driver table, fixed up exchange by exchange
 //    and in one pass.
@@ -96,39 +97,78 @@ void SessionIntoFullTable()
     std::printf("(quadratic growth would show about 4x per doubling of the size)\n\n");
 }
 
+// One clock reading around each store: the removal that keeps the size
+// stays outside, on both sides.
+template <typename Store, typename Remove>
+double StoreMs(const std::vector<TFastLap>& laps, const std::vector<int32_t>& removals, Store&& store,
+               Remove&& remove)
+{
+    double ms = 0;
+    for (size_t k = 0; k < laps.size(); ++k) {
+        ms += TimeMs([&] { store(laps[k]); });
+        remove(removals[k]);
+    }
+    return ms;
+}
+
 void PlacingOneLap()
 {
-    std::printf("Storing one lap in an ordered table: AddFastLap + Sort (median of 3, each 20000 laps)\n");
-    std::printf("%8s %14s %14s %10s\n", "size", "us per lap", "floor us", "ratio");
+    std::printf("Storing one lap at a random place in an ordered table: AddFastLap + Sort (median of 3, each "
+                "20000 laps; a random record leaves after each, untimed)\n");
+    std::printf("%8s %14s %14s %10s %14s %10s\n", "size", "us per lap", "floor us", "ratio", "mean place", "last");
     constexpr int kLaps = 20000;
     for (int32_t size : {125, 250, 500, 1000, 1499}) {
         std::mt19937 rng(7);
+        // The laps' times spread over the table's, and the record that
+        // leaves is any, so the table keeps its spread and every lap lands
+        // anywhere in it.
         TFastLaps t = FullTable(size, rng);
         std::vector<TFastLap> plain;
         for (int32_t i = 1; i <= t.Count(); ++i)
             plain.push_back(t.Records(i));
         std::vector<TFastLap> laps;
-        for (int k = 0; k < kLaps; ++k)
+        std::vector<int32_t> removals;
+        std::uniform_int_distribution<int32_t> leaving(1, size + 1);
+        for (int k = 0; k < kLaps; ++k) {
             laps.push_back(RandomLap(rng, 1, 1, 1));
-        // Each lap goes in and the slowest record out, so the size stays.
-        const double ms = MedianMs(3, [&] {
-            for (const TFastLap& r : laps) {
-                t.AddFastLap(r, kMaxFastLapRecords);
-                t.Sort();
-                t.Delete(t.Count());
-            }
-        });
+            removals.push_back(leaving(rng));
+        }
+        std::vector<double> times, floors;
+        double placeSum = 0;
+        int last = 0;
         const auto byTime = [](const TFastLap& a, const TFastLap& b) { return a.LapTime < b.LapTime; };
-        const double floorMs = MedianMs(3, [&] {
-            for (const TFastLap& r : laps) {
-                plain.insert(std::upper_bound(plain.begin(), plain.end(), r, byTime), r);
-                plain.pop_back();
-            }
-        });
-        std::printf("%8d %14.3f %14.3f %9.2fx\n", size, ms * 1000.0 / kLaps, floorMs * 1000.0 / kLaps,
-                    ms / floorMs);
+        for (int round = 0; round < 3; ++round) {
+            times.push_back(StoreMs(
+                laps, removals,
+                [&](const TFastLap& r) {
+                    t.AddFastLap(r, kMaxFastLapRecords);
+                    t.Sort();
+                },
+                [&](int32_t i) { t.Delete(i); }));
+            floors.push_back(StoreMs(
+                laps, removals,
+                [&](const TFastLap& r) {
+                    const auto at = std::upper_bound(plain.begin(), plain.end(), r, byTime);
+                    if (round == 0) {
+                        const auto place = static_cast<double>(at - plain.begin());
+                        placeSum += place / static_cast<double>(plain.size());
+                        last += at == plain.end() ? 1 : 0;
+                    }
+                    plain.insert(at, r);
+                },
+                [&](int32_t i) { plain.erase(plain.begin() + (i - 1)); }));
+        }
+        if (t.Count() != size || static_cast<int32_t>(plain.size()) != size) {
+            std::printf("%8d the table's size changed\n", size);
+            continue;
+        }
+        std::sort(times.begin(), times.end());
+        std::sort(floors.begin(), floors.end());
+        const double ms = times[1], floorMs = floors[1];
+        std::printf("%8d %14.3f %14.3f %9.2fx %13.0f%% %9.1f%%\n", size, ms * 1000.0 / kLaps,
+                    floorMs * 1000.0 / kLaps, ms / floorMs, 100.0 * placeSum / kLaps, 100.0 * last / kLaps);
     }
-    std::printf("\n");
+    std::printf("(mean place: how far down the table a lap lands; last: the laps that landed last)\n\n");
 }
 
 void MasterDataExchange()

@@ -1,8 +1,12 @@
 // Reading a 24-megapixel photograph, as a starting-light picture is read at
-// every session start: the program's ReadJpegFile against the floor of
-// libjpeg's own decode of the same file into one buffer, in the same run.
+// every session start: the program's ReadJpegFile (four bytes a pixel)
+// against the floor of libjpeg's own decode of the same file to three-byte
+// RGB lines in one buffer, in the same run. The floor's buffer is fresh
+// memory taken as the program takes a picture's (2 MB pages, nothing written
+// before libjpeg writes it), so both pay the same first touch of their pages.
 // Both are timed by the processor time they take (the wall-clock time of a
-// shared machine varies more than the work does), the runs taking turns.
+// shared machine varies more than the work does), the runs taking turns; the
+// ratio is the median of the pairs' ratios.
 // Each is also run once in a fresh process of its own, for its peak memory
 // against the bytes the picture itself takes.
 #include <cstdio>
@@ -20,6 +24,7 @@
 
 #include "BenchTiming.h"
 #include "ChildRun.h"
+#include "core/HeapPages.h"
 #include "core/JpegFile.h"
 #include "core/PixelImage.h"
 
@@ -29,7 +34,7 @@ namespace {
 
 constexpr int32_t kWidth = 6000;
 constexpr int32_t kHeight = 4000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 15;
 constexpr double kGoalRatio = 1.5;
 
 // Something like a photograph: soft gradients with grain, so the
@@ -49,7 +54,8 @@ void WritePhoto(const std::string& path)
     });
 }
 
-// libjpeg alone: the whole picture as RGB lines in one buffer.
+// libjpeg alone: the whole picture as RGB lines in one buffer, unset until
+// libjpeg writes it.
 size_t FloorDecode(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -64,15 +70,17 @@ size_t FloorDecode(const std::string& path)
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const size_t stride = static_cast<size_t>(info.output_width) * 3;
-    std::vector<unsigned char> pixels(stride * info.output_height);
+    const size_t size = stride * info.output_height;
+    auto* pixels = static_cast<unsigned char*>(AllocateBulk(size));
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + stride * info.output_scanline;
+        JSAMPROW row = pixels + stride * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
-    return pixels.size();
+    FreeBulk(pixels, size);
+    return size;
 }
 
 size_t ProgramDecode(const std::string& path)
@@ -129,7 +137,7 @@ int main(int argc, char** argv)
     WritePhoto(path);
     std::printf("Reading a JPEG photograph of %d x %d pixels (median of %d)\n", kWidth, kHeight, kRuns);
     size_t pixels = 0;
-    std::vector<double> programCpu, programWall, floorCpu, floorWall;
+    std::vector<double> programCpu, programWall, floorCpu, floorWall, ratios;
     for (int run = 0; run < kRuns; ++run) {
         const auto [pc, pw] = CpuAndWallMs([&] { pixels = ProgramDecode(path); });
         const auto [fc, fw] = CpuAndWallMs([&] { FloorDecode(path); });
@@ -137,6 +145,8 @@ int main(int argc, char** argv)
         programWall.push_back(pw);
         floorCpu.push_back(fc);
         floorWall.push_back(fw);
+        // Pair by pair: the two of a pair ran on the machine as it was then.
+        ratios.push_back(pc / fc);
     }
     if (pixels == 0) {
         std::printf("  the picture could not be read\n");
@@ -146,9 +156,11 @@ int main(int argc, char** argv)
     const double programMs = Median(programCpu);
     const double floorMs = Median(floorCpu);
     std::printf("  %-34s %9.1f ms processor (%.1f ms wall)\n", "ReadJpegFile", programMs, Median(programWall));
-    std::printf("  %-34s %9.1f ms processor (%.1f ms wall)\n", "floor: libjpeg into one buffer", floorMs,
+    std::printf("  %-34s %9.1f ms processor (%.1f ms wall)\n", "floor: libjpeg to RGB, one buffer", floorMs,
                 Median(floorWall));
-    std::printf("  %-34s %9.2f x (goal at most %.1f x)\n", "ratio", programMs / floorMs, kGoalRatio);
+    const auto [fewest, most] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("  %-34s %9.2f x (pair by pair, %.2f to %.2f; goal at most %.1f x)\n", "ratio", Median(ratios),
+                *fewest, *most, kGoalRatio);
 
     const double pictureMb = static_cast<double>(pixels) * sizeof(TColor) / (1024.0 * 1024.0);
     const auto peak = [&](const char* mode) {

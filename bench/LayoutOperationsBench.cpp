@@ -2,12 +2,16 @@
 // angle of least room (361 recalculations of the whole geometry) and
 // balancing the lane lengths on 2, 4 and 8 lanes (one measurement per
 // straight that a changeover could replace; the pairs are searched on those
-// effects). More lanes must cost at most 8 times the two-lane balance of
-// the same run, and every balance less than half a second.
+// effects), with the spread of the lane lengths before and after. More
+// lanes must cost at most 8 times the two-lane balance of the same run, and
+// every balance less than half a second.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "BenchKinds.h"
 #include "BenchTiming.h"
+#include "model/LayoutMeasure.h"
 #include "model/ModelLists.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSystems.h"
@@ -70,6 +74,7 @@ int main()
     std::printf("  %-40s %10.1f ms\n", "optimise space (361 recalculations)",
                 bench::TimeMs([&] { OptimizeSpaceNeeded(layout, systems); }));
 
+    const TMeasureOptions options = MeasureOptionsOf(KVGlobals());
     double twoLanesMs = 0;
     for (const uint8_t lanes : {2, 4, 8}) {
         TTrackLayout original;
@@ -85,11 +90,23 @@ int main()
         original.RecalcLayout(systems);
         TTrackLayout work;
         TBalanceResult result = TBalanceResult::NoBetterPair;
-        // Each run starts from the same layout: a balanced one has nothing left to do.
-        const double ms = bench::MedianMs(3, [&] {
+        float before = 0, after = 0;
+        // Each run starts from the same layout (a balanced one has nothing
+        // left to do), prepared as the editor's measure leaves it before a
+        // balance: the copy takes chain 1 only, the preparing lays the
+        // further chains of 4 and 8 lanes.
+        std::vector<double> times;
+        for (int r = 0; r < 3; ++r) {
             work.CopyFrom(original);
-            result = BalanceLaneLengths(work, systems);
-        });
+            work.PrepareForDrawing(systems, options.PlaceCurbEnds, options.CurveStep);
+            before = LaneLengthSpread(work, systems);
+            times.push_back(bench::TimeMs([&] { result = BalanceLaneLengths(work, systems); }));
+            // What the editor shows afterwards: the layout prepared anew.
+            work.PrepareForDrawing(systems, options.PlaceCurbEnds, options.CurveStep);
+            after = LaneLengthSpread(work, systems);
+        }
+        std::sort(times.begin(), times.end());
+        const double ms = times[1];
         if (lanes == 2)
             twoLanesMs = ms;
         char label[64];
@@ -100,6 +117,7 @@ int main()
             std::printf("; %.2f x the 2-lane floor of %.1f ms, goal %.0f x", ms / twoLanesMs, twoLanesMs,
                         kLanesGoalRatio);
         std::printf("; %s)\n", result == TBalanceResult::Balanced ? "balanced" : "no better pair");
+        std::printf("  %-40s %10.0f mm before, %.0f mm after\n", "  spread of the lane lengths", before, after);
     }
     return 0;
 }

@@ -6,8 +6,9 @@
 //    are already full; apart, and then with it, the export of every lap to a
 //    database table, which runs only when the command line asks for it.
 // 3. The export alone: the rows of that session written by the program's
-//    export, against the floor of the same rows inserted with SQLite's own
-//    calls (one transaction, one prepared statement), in the same run.
+//    export, against the floor of the same rows inserted into the same
+//    table with SQLite's own calls (one transaction, a prepared statement
+//    per set of columns), in the same run.
 // Usage: kv_bench_session [ms per pass of the heat, default 5]
 #include <algorithm>
 #include <cstdint>
@@ -198,41 +199,50 @@ void SessionEnd()
 }
 
 #ifdef KV_BENCH_WITH_QT
-// The floor: every row into a fresh table through one statement that names
-// every column any row uses; a column a row lacks is bound as NULL.
+// The floor: every row into the table the export writes (typed columns,
+// the Id key), made afresh, through SQLite's own calls: one transaction and
+// one prepared statement for each set of columns the rows use, as the export
+// has, so the rows land alike and a column a row lacks keeps its default.
 double SqliteFloor(const std::string& file, const std::vector<TExportRow>& rows)
 {
-    std::vector<int> ordinals;
-    for (const TExportRow& row : rows)
-        for (const TExportColumn& c : row)
-            if (std::find(ordinals.begin(), ordinals.end(), c.Ordinal) == ordinals.end())
-                ordinals.push_back(c.Ordinal);
-    std::sort(ordinals.begin(), ordinals.end());
-    std::string names, marks;
-    for (const int o : ordinals) {
-        names += (names.empty() ? "c" : ", c") + std::to_string(o);
-        marks += marks.empty() ? "?" : ", ?";
-    }
-    const std::string create = "CREATE TABLE f (" + names + ")";
-    const std::string insertSql = "INSERT INTO f (" + names + ") VALUES (" + marks + ")";
+    SqliteFile(file).Exec({SqliteFile::ExportTable("Report")});
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
         return -1;
-    sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    std::vector<std::string> columns;
+    sqlite3_stmt* info = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('Report') ORDER BY cid", -1, &info, nullptr);
+    while (sqlite3_step(info) == SQLITE_ROW)
+        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+    sqlite3_finalize(info);
+    std::vector<std::pair<std::vector<int>, sqlite3_stmt*>> inserts;
+    std::vector<int> ordinals;
+    const auto insertFor = [&](const TExportRow& row) {
+        ordinals.clear();
+        for (const TExportColumn& c : row)
+            ordinals.push_back(c.Ordinal);
+        for (const auto& [have, statement] : inserts)
+            if (have == ordinals)
+                return statement;
+        std::string names, marks;
+        for (const int o : ordinals) {
+            names += (names.empty() ? "" : ", ") + columns.at(static_cast<size_t>(o));
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        const std::string sql = "INSERT INTO Report (" + names + ") VALUES (" + marks + ")";
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        inserts.emplace_back(ordinals, statement);
+        return statement;
+    };
     const double seconds = TimeSeconds([&] {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, insertSql.c_str(), -1, &insert, nullptr);
         const std::string day = "12/30/99";
         for (const TExportRow& row : rows) {
-            size_t k = 0;
-            for (size_t slot = 0; slot < ordinals.size(); ++slot) {
-                const int at = static_cast<int>(slot) + 1;
-                if (k >= row.size() || row[k].Ordinal != ordinals[slot]) {
-                    sqlite3_bind_null(insert, at);
-                    continue;
-                }
-                const TExportValue& v = row[k++].Value;
+            sqlite3_stmt* insert = insertFor(row);
+            for (size_t k = 0; k < row.size(); ++k) {
+                const int at = static_cast<int>(k) + 1;
+                const TExportValue& v = row[k].Value;
                 if (v.Kind == TExportValue::TKind::Integer)
                     sqlite3_bind_int(insert, at, v.Integer);
                 else if (v.Kind == TExportValue::TKind::Text)
@@ -243,7 +253,8 @@ double SqliteFloor(const std::string& file, const std::vector<TExportRow>& rows)
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
-        sqlite3_finalize(insert);
+        for (const auto& insert : inserts)
+            sqlite3_finalize(insert.second);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
     sqlite3_close(db);
@@ -266,24 +277,40 @@ void ExportAgainstItsFloor()
     rig.results.FinishSession(all);
     const std::vector<TExportRow>& rows = rig.database.rows;
 
-    std::vector<double> program, floor;
-    for (int run = 0; run < 3; ++run) {
+    constexpr int kRuns = 5;
+    std::vector<double> program, floor, ratios;
+    for (int run = 0; run < kRuns; ++run) {
         const std::string mine = dir.File("export" + std::to_string(run) + ".sqlite");
         SqliteFile(mine).Exec({SqliteFile::ExportTable("Report")});
         TSqlSessionDatabase database;
-        program.push_back(TimeSeconds([&] {
-            auto table = database.Open(mine, "Report");
-            for (const TExportRow& row : rows)
-                table->Append(row);
-            table->Close();
-        }));
-        floor.push_back(SqliteFloor(dir.File("floor" + std::to_string(run) + ".sqlite"), rows));
+        const auto exportRows = [&] {
+            return TimeSeconds([&] {
+                auto table = database.Open(mine, "Report");
+                for (const TExportRow& row : rows)
+                    table->Append(row);
+                table->Close();
+            });
+        };
+        const std::string floorFile = dir.File("floor" + std::to_string(run) + ".sqlite");
+        // Turn about who goes first: the disk may still be busy with the
+        // other's commit.
+        if (run % 2 == 0) {
+            program.push_back(exportRows());
+            floor.push_back(SqliteFloor(floorFile, rows));
+        } else {
+            floor.push_back(SqliteFloor(floorFile, rows));
+            program.push_back(exportRows());
+        }
+        ratios.push_back(program.back() / floor.back());
     }
     std::sort(program.begin(), program.end());
     std::sort(floor.begin(), floor.end());
-    std::printf("database export of %zu rows, median of 3: %.3f s; floor (SQLite's own calls, one transaction, "
-                "one prepared statement): %.3f s; %.2f x the floor (goal at most %.1f x)\n",
-                rows.size(), program[1], floor[1], program[1] / floor[1], kExportGoalRatio);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("database export of %zu rows, median of %d: %.3f s; floor (SQLite's own calls into the same table, "
+                "one transaction, a prepared statement per set of columns): %.3f s; %.2f x the floor pair by pair "
+                "(%.2f to %.2f; goal at most %.1f x)\n",
+                rows.size(), kRuns, program[kRuns / 2], floor[kRuns / 2], ratios[kRuns / 2], ratios.front(),
+                ratios.back(), kExportGoalRatio);
 }
 #endif
 

@@ -50,7 +50,7 @@ void RefuseCutShort(j_common_ptr info, int level)
 struct TDecoded {
     int width = 0;
     int height = 0;
-    std::vector<TColor> pixels;
+    TPixelBuffer pixels;
     bool tooLarge = false;
     int64_t headerWidth = 0;
     int64_t headerHeight = 0;
@@ -113,7 +113,8 @@ bool Decode(const TJpegSource* source, TDecoded* out)
     // Reserved, not filled: a header may promise far more lines than its
     // bytes hold, and such a picture is refused at its first missing line
     // without the whole picture ever being touched. Growing within the
-    // reserve never allocates, so nothing can throw across the jump.
+    // reserve never allocates, so nothing can throw across the jump, and
+    // leaves the new line unset: libjpeg writes every byte of it.
     try {
         out->pixels.reserve(width * height);
     } catch (const std::bad_alloc&) {

@@ -41,7 +41,7 @@ TPixelImage::TPixelImage(int32_t width, int32_t height, TColor fill)
     SetSize(width, height, fill);
 }
 
-TPixelImage::TPixelImage(int32_t width, int32_t height, std::vector<TColor>&& pixels)
+TPixelImage::TPixelImage(int32_t width, int32_t height, TPixelBuffer&& pixels)
 {
     if (width < 0 || height < 0)
         throw ERangeError("negative picture size");

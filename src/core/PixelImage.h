@@ -1,12 +1,68 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Canvas.h"
+#include "core/HeapPages.h"
 
 namespace kv {
+
+// The memory of a picture's pixels. A large picture (a photograph) takes
+// 2 MB pages, as the lists' bulk records do: the first touch of every 4 kB
+// page of a 24-megapixel picture costs more than decoding it. Pixels added by
+// growing are left unset, for whoever writes every one of them next (a
+// decoder); filling sizes and values set them as usual.
+template <typename T>
+struct TPixelAllocator {
+    using value_type = T;
+    // Above this a block is a mapping of its own, unmapped when freed.
+    static constexpr std::size_t kLargeBytes = std::size_t{4} << 20;
+
+    TPixelAllocator() noexcept = default;
+    template <typename U>
+    TPixelAllocator(const TPixelAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        const std::size_t bytes = n * sizeof(T);
+        return static_cast<T*>(bytes > kLargeBytes ? AllocateBulk(bytes) : ::operator new(bytes));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes > kLargeBytes)
+            FreeBulk(p, bytes);
+        else
+            ::operator delete(p);
+    }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+
+    template <typename U>
+    bool operator==(const TPixelAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+using TPixelBuffer = std::vector<TColor, TPixelAllocator<TColor>>;
 
 // An in-memory picture that domain code and tests draw on. Pixels are real;
 // shapes are drawn plainly (one-pixel steps, any pen or hatch style drawn
@@ -31,7 +87,7 @@ public:
     explicit TPixelImage(int32_t width = 0, int32_t height = 0, TColor fill = kWhite);
     // A picture that takes these pixels as its own, row after row, colours
     // without the palette flag; ERangeError unless there are width x height.
-    TPixelImage(int32_t width, int32_t height, std::vector<TColor>&& pixels);
+    TPixelImage(int32_t width, int32_t height, TPixelBuffer&& pixels);
 
     // New size, every pixel set to fill; recorded text is dropped.
     void SetSize(int32_t width, int32_t height, TColor fill = kWhite);
@@ -79,7 +135,7 @@ private:
 
     int32_t m_width = 0;
     int32_t m_height = 0;
-    std::vector<TColor> m_pixels;
+    TPixelBuffer m_pixels;
     TColor m_penColor = 0;
     int32_t m_penWidth = 1;
     TPenStyle m_penStyle = TPenStyle::Solid;

@@ -78,11 +78,11 @@ TEST(TPixelImage, DrawsShapesPixelByPixel)
 
 TEST(TPixelImage, APictureTakesPixelsOnlyOfItsSize)
 {
-    TPixelImage image(2, 1, std::vector<TColor>{0x010203, 0x040506});
+    TPixelImage image(2, 1, TPixelBuffer{0x010203, 0x040506});
     EXPECT_EQ(image.Pixel(0, 0), 0x010203u);
     EXPECT_EQ(image.Pixel(1, 0), 0x040506u);
-    EXPECT_THROW(TPixelImage(2, 2, std::vector<TColor>{1, 2, 3}), ERangeError);
-    EXPECT_THROW(TPixelImage(-1, 0, std::vector<TColor>{}), ERangeError);
+    EXPECT_THROW(TPixelImage(2, 2, TPixelBuffer{1, 2, 3}), ERangeError);
+    EXPECT_THROW(TPixelImage(-1, 0, TPixelBuffer{}), ERangeError);
 }
 
 TEST(TPixelImage, TheNotModeInvertsEveryPixelOfAShapeOnce)

@@ -6,7 +6,8 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QBrush>
+#include <QTableView>
 
 #include "controls/ControlsTestSupport.h"
 #include "controls/FlatButton.h"
@@ -24,11 +25,32 @@
 #include "results/Championships.h"
 #include "results/ui/ChampionshipResultDialog.h"
 #include "results/ui/ChampionshipsDialog.h"
+#include "results/ui/ResultTable.h"
 #include "support/ManualClock.h"
 #include "support/RealInput.h"
 
 namespace kv::test {
 namespace ChampionshipsFormTest {
+
+int Rows(const QTableView* list)
+{
+    return list->model()->rowCount();
+}
+
+int Columns(const QTableView* list)
+{
+    return list->model()->columnCount();
+}
+
+QString Cell(const QTableView* list, int row, int column)
+{
+    return list->model()->index(row, column).data().toString();
+}
+
+QString Header(const QTableView* list, int column)
+{
+    return list->model()->headerData(column, Qt::Horizontal).toString();
+}
 
 // Hands back a club race's event stored on the chosen track.
 class ClubRunner final : public IChampionshipRaceRunner {
@@ -149,16 +171,16 @@ TEST_F(ChampionshipsForm, ChoosingAChampionshipShowsItsRaces)
     AddChampionship("Spring", 3, 0);
     AddChampionship("Autumn", 1, 0);
     Open();
-    EXPECT_EQ(dlg.RaceList->rowCount(), 1);
+    EXPECT_EQ(Rows(dlg.RaceList), 1);
     EXPECT_EQ(dlg.MergeChampionshipCombo->count(), 1);
     StepCombo(dlg.ChampionshipCombo, Qt::Key_Up);
     EXPECT_EQ(dlg.Editor().Current(), 1);
     EXPECT_EQ(dlg.ChampionshipNameEdit->text(), "Spring");
-    EXPECT_EQ(dlg.RaceList->rowCount(), 3);
+    EXPECT_EQ(Rows(dlg.RaceList), 3);
     EXPECT_EQ(dlg.RaceNameEdit->text(), "Spring 3") << "the last race is current";
     EXPECT_EQ(dlg.MergeChampionshipCombo->itemText(0), "Autumn");
-    EXPECT_EQ(dlg.RaceList->horizontalHeaderItem(5)->text(), "Completed");
-    EXPECT_EQ(dlg.RaceList->item(0, 5)->text(), "No");
+    EXPECT_EQ(Header(dlg.RaceList, 5), "Completed");
+    EXPECT_EQ(Cell(dlg.RaceList, 0, 5), "No");
 }
 
 TEST_F(ChampionshipsForm, ClickingARaceMakesItCurrentAndItsResultCanBeViewed)
@@ -206,7 +228,7 @@ TEST_F(ChampionshipsForm, AnnulAsksAndOpensThePointsTableAgain)
     EXPECT_FALSE(Championships().Items(1).Races(1).IsCompleted());
     EXPECT_TRUE(dlg.PointsGroup->isEnabled());
     EXPECT_FALSE(dlg.AnnullRaceBtn->isEnabled());
-    EXPECT_EQ(dlg.RaceList->item(0, 5)->text(), "No");
+    EXPECT_EQ(Cell(dlg.RaceList, 0, 5), "No");
 }
 
 TEST_F(ChampionshipsForm, ANewRaceTakesTheTypedFields)
@@ -227,8 +249,8 @@ TEST_F(ChampionshipsForm, ANewRaceTakesTheTypedFields)
     EXPECT_EQ(c.Races(1).Kind, kRaceKindClub);
     EXPECT_EQ(c.Races(1).TrackName, "Club track");
     EXPECT_EQ(c.Races(1).Date, DateValueToDayNumber(EncodeDate(2024, 5, 1)));
-    EXPECT_EQ(dlg.RaceList->rowCount(), 1);
-    EXPECT_EQ(dlg.RaceList->item(0, 4)->text(), "Wed, 1.5.2024");
+    EXPECT_EQ(Rows(dlg.RaceList), 1);
+    EXPECT_EQ(Cell(dlg.RaceList, 0, 4), "Wed, 1.5.2024");
 }
 
 TEST_F(ChampionshipsForm, RaceDatesShowTheDayNamesOfTheProgramsLanguage)
@@ -241,8 +263,8 @@ TEST_F(ChampionshipsForm, RaceDatesShowTheDayNamesOfTheProgramsLanguage)
         TChampionshipsDialog d{time.base, nullptr};
         d.Setup();
         ASSERT_TRUE(ShowActive(&d));
-        ASSERT_EQ(d.RaceList->rowCount(), 1);
-        EXPECT_EQ(d.RaceList->item(0, 4)->text().toStdString(), expected) << language;
+        ASSERT_EQ(Rows(d.RaceList), 1);
+        EXPECT_EQ(Cell(d.RaceList, 0, 4).toStdString(), expected) << language;
     }
 }
 
@@ -283,7 +305,7 @@ TEST_F(ChampionshipsForm, MergeTakesTheChosenChampionship)
     EXPECT_EQ(Championships().Names(), (std::vector<std::string>{"First", "Third"}));
     EXPECT_EQ(Championships().Items(2).RaceCount(), 3);
     EXPECT_EQ(dlg.ChampionshipCombo->currentText(), "Third");
-    EXPECT_EQ(dlg.RaceList->rowCount(), 3);
+    EXPECT_EQ(Rows(dlg.RaceList), 3);
 }
 
 TEST_F(ChampionshipsForm, DeleteAndCleanUpAskFirst)
@@ -299,7 +321,7 @@ TEST_F(ChampionshipsForm, DeleteAndCleanUpAskFirst)
     responder.Answer(ModalResult::Yes);
     ClickAt(dlg.CleanUpBtn);
     EXPECT_EQ(Championships().Items(1).RaceCount(), 1);
-    EXPECT_EQ(dlg.RaceList->rowCount(), 1);
+    EXPECT_EQ(Rows(dlg.RaceList), 1);
 }
 
 TEST_F(ChampionshipsForm, StandingsShowRankedDriversAndRememberShowNames)
@@ -319,15 +341,15 @@ TEST_F(ChampionshipsForm, StandingsShowRankedDriversAndRememberShowNames)
     modal.Then([&](QDialog& d) {
         auto& standings = dynamic_cast<TChampionshipResultDialog&>(d);
         EXPECT_TRUE(ShowActive(&standings));
-        QTableWidget* list = standings.ListView1;
-        EXPECT_EQ(list->horizontalHeaderItem(2)->text(), "1");
+        QTableView* list = standings.ListView1;
+        EXPECT_EQ(Header(list, 2), "1");
         ClickAt(standings.CheckBox1);
-        for (int c = 0; c < list->columnCount(); ++c)
-            headers.push_back(list->horizontalHeaderItem(c)->text());
-        for (int c = 0; c < list->columnCount(); ++c)
-            firstRow.push_back(list->item(0, c)->text());
+        for (int c = 0; c < Columns(list); ++c)
+            headers.push_back(Header(list, c));
+        for (int c = 0; c < Columns(list); ++c)
+            firstRow.push_back(Cell(list, 0, c));
         const QAbstractItemView* view = list;
-        for (int c = 0; c < list->columnCount(); ++c) {
+        for (int c = 0; c < Columns(list); ++c) {
             widths.push_back(list->columnWidth(c));
             contentWidths.push_back(std::max(view->sizeHintForColumn(c), list->horizontalHeader()->sectionSizeHint(c)));
         }
@@ -341,6 +363,40 @@ TEST_F(ChampionshipsForm, StandingsShowRankedDriversAndRememberShowNames)
     ASSERT_EQ(widths.size(), 5u);
     EXPECT_GT(widths[1], widths[2]) << "the long name widens its column";
     EXPECT_TRUE(KVGlobals().ChampionshipShowNames) << "written back when the window goes";
+}
+
+TEST_F(ChampionshipsForm, StandingsHoldEveryDriversRowAlignedAndStriped)
+{
+    AddChampionship("Cup", 2, 2);
+    Championships().Items(1).Races(2).SetPlace(3, "Cleo", 6);
+    KVGlobals().ColorizeTables = true;
+    Open();
+    std::vector<std::vector<QString>> rows;
+    std::vector<QVariant> alignments;
+    std::vector<QColor> stripes;
+    modal.Then([&](QDialog& d) {
+        auto& standings = dynamic_cast<TChampionshipResultDialog&>(d);
+        EXPECT_TRUE(ShowActive(&standings));
+        const QTableView* list = standings.ListView1;
+        for (int r = 0; r < Rows(list); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < Columns(list); ++c)
+                rows.back().push_back(Cell(list, r, c));
+            stripes.push_back(list->model()->index(r, 0).data(Qt::BackgroundRole).value<QBrush>().color());
+        }
+        for (int c = 0; c < Columns(list); ++c)
+            alignments.push_back(list->model()->index(0, c).data(Qt::TextAlignmentRole));
+        return 1;
+    });
+    ClickAt(dlg.ResultBtn);
+    ASSERT_EQ(modal.shown, (std::vector<std::string>{"kv::TChampionshipResultDialog"}));
+    EXPECT_EQ(rows, (std::vector<std::vector<QString>>{
+                        {"1", "Anna", "10", "10", "20"}, {"2", "Ben", "8", "8", "16"}, {"3", "Cleo", "0", "6", "6"}}));
+    const QVariant right(int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(alignments, (std::vector<QVariant>{right, QVariant(), right, right, right}))
+        << "the driver's name left, the numbers right";
+    EXPECT_EQ(stripes, (std::vector<QColor>{ResultRowColor(0), ResultRowColor(1), ResultRowColor(2)}));
+    EXPECT_NE(stripes[0], stripes[1]);
 }
 
 TEST_F(ChampionshipsForm, HelpShowsTheChampionshipsContext)

@@ -227,9 +227,9 @@ void TypeOver(QWidget* edit, const QString& text)
     QTest::keyClicks(focus, text);
 }
 
-void ClickCell(QTableWidget* table, int row, int column)
+void ClickCell(QTableView* table, int row, int column)
 {
-    ClickAt(table->viewport(), table->visualItemRect(table->item(row, column)).center());
+    ClickAt(table->viewport(), table->visualRect(table->model()->index(row, column)).center());
 }
 
 void PressFocusedKey(int key)

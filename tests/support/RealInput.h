@@ -10,7 +10,7 @@
 #include <vector>
 
 class QComboBox;
-class QTableWidget;
+class QTableView;
 class QAbstractButton;
 class QWidget;
 
@@ -57,7 +57,7 @@ void TypeOver(QWidget* edit, const QString& text);
 // `index` in it with the keys; false when the list did not open or close.
 bool ChooseInCombo(QComboBox* combo, int index);
 // A click on the centre of a table cell.
-void ClickCell(QTableWidget* table, int row, int column);
+void ClickCell(QTableView* table, int row, int column);
 // A key sent to the focused widget of the active window.
 void PressFocusedKey(int key);
 

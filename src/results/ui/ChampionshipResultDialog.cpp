@@ -1,8 +1,12 @@
 #include "results/ui/ChampionshipResultDialog.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include <QHBoxLayout>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "controls/FlatButton.h"
@@ -23,6 +27,8 @@ namespace kv {
 namespace {
 constexpr int kMinClientWidth = 563;
 constexpr int kMinClientHeight = 386;
+// Race points up to this share one text per value.
+constexpr int32_t kMaxSharedPointsText = 255;
 } // namespace
 
 TChampionshipResultDialog::TChampionshipResultDialog(int championship, QWidget* parent)
@@ -86,15 +92,29 @@ void TChampionshipResultDialog::FillFromModel()
     for (const std::string& title : standings.RaceTitles(CheckBox1->isChecked()))
         columns.push_back({QText(title), true});
     columns.push_back({Msg("ChampionshipResultDlg", "Total"), true});
-    std::vector<std::vector<QString>> rows;
-    for (const TStandingsRow& row : standings.Rows()) {
-        std::vector<QString> cells{QText(row.Position), QText(row.Driver)};
-        for (int32_t points : row.RacePoints)
-            cells.push_back(QString::number(points));
-        cells.push_back(QString::number(row.Total));
-        rows.push_back(std::move(cells));
+    const std::vector<TStandingsRow>& rows = standings.Rows();
+    // Each text made once, straight into the list's cells. Race points are
+    // few values: each is one text that its cells share.
+    TResultCells cells(columns.size());
+    cells.ReserveRows(rows.size());
+    std::vector<int32_t> pointTexts(kMaxSharedPointsText + 1, -1);
+    for (const TStandingsRow& row : rows) {
+        cells.Add(QText(row.Position));
+        cells.Add(QText(row.Driver));
+        for (int32_t points : row.RacePoints) {
+            if (points < 0 || points > kMaxSharedPointsText) {
+                cells.Add(QString::number(points));
+                continue;
+            }
+            int32_t& text = pointTexts[static_cast<size_t>(points)];
+            if (text < 0)
+                text = cells.AddText(QString::number(points));
+            cells.AddShared(text);
+        }
+        cells.Add(QString::number(row.Total));
+        cells.EndRow();
     }
-    FillResultTable(ListView1, columns, rows);
+    FillResultTable(ListView1, std::move(columns), std::move(cells));
 }
 
 void TChampionshipResultDialog::ReportBtnClick()

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QTableWidget;
+class QTableView;
 
 namespace kv {
 
@@ -25,7 +25,7 @@ public:
     void FillFromModel();
     void ReportBtnClick();
 
-    QTableWidget* ListView1;
+    QTableView* ListView1;
     TmxFlatButton* Button1;
     TmxFlatCheckBox* CheckBox1;
     TmxFlatButton* ReportBtn;

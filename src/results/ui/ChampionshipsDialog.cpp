@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "controls/FlatButton.h"
@@ -240,8 +241,8 @@ void TChampionshipsDialog::ConnectButtons()
         ShowCurrentChampionship();
     });
     // A click or the arrow keys make a race current.
-    ConnectGuarded(RaceList, &QTableWidget::currentCellChanged, this,
-                   [this](int row, int, int, int) { RaceListClick(row); });
+    ConnectGuarded(RaceList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                   [this](const QModelIndex& current, const QModelIndex&) { RaceListClick(current.row()); });
 }
 
 void TChampionshipsDialog::TranslateCaptions()
@@ -379,17 +380,16 @@ void TChampionshipsDialog::ShowRacePart()
     const char* g = "ChampionshipsDlg";
     const std::vector<TResultColumn> columns{{Msg(g, "Number"), true}, {Msg(g, "Name")},  {Msg(g, "Type")},
                                              {Msg(g, "Track")},        {Msg(g, "Date")}, {Msg(g, "Completed")}};
-    std::vector<std::vector<QString>> rows;
+    TResultCells cells(columns.size());
     if (c)
         for (const std::vector<std::string>& item : c->RaceListItems()) {
-            std::vector<QString> cells;
             for (const std::string& text : item)
-                cells.push_back(QText(text));
-            rows.push_back(std::move(cells));
+                cells.Add(QText(text));
+            cells.EndRow();
         }
     {
-        const QSignalBlocker block(RaceList);
-        FillResultTable(RaceList, columns, rows);
+        const QSignalBlocker block(RaceList->selectionModel());
+        FillResultTable(RaceList, columns, std::move(cells));
     }
     ShowRaceFields();
 }
@@ -408,7 +408,7 @@ void TChampionshipsDialog::ShowRaceFields()
     SetRaceControlsEnabled(c != nullptr);
     if (race) {
         {
-            const QSignalBlocker block(RaceList);
+            const QSignalBlocker block(RaceList->selectionModel());
             RaceList->selectRow(m_editor.CurrentRace() - 1);
         }
         RaceNameEdit->setText(QText(race->Name));

@@ -9,7 +9,7 @@
 
 class QDateEdit;
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace kv {
 
@@ -76,7 +76,7 @@ public:
     TmxFlatButton* F1PointsBtn;
     TmxFlatButton* CARTPointsBtn;
     TmxFlatButton* ChangePointsBtn;
-    QTableWidget* RaceList;
+    QTableView* RaceList;
     QLabel* RaceNameLabel;
     TmxFlatEdit* RaceNameEdit;
     QLabel* DateLabel;

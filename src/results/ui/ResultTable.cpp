@@ -1,13 +1,15 @@
 #include "results/ui/ResultTable.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
+#include <QAbstractTableModel>
 #include <QBrush>
 #include <QComboBox>
-#include <QHash>
 #include <QHeaderView>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "controls/FlatButton.h"
 #include "core/KVGlobals.h"
@@ -28,9 +30,96 @@ void FillTrackCombo(QComboBox* combo, int32_t track)
     combo->setCurrentIndex(track >= 1 && track <= combo->count() ? track - 1 : -1);
 }
 
-QTableWidget* NewResultTable(QWidget* parent)
+int32_t TResultCells::AddText(QString text)
 {
-    auto* t = new QTableWidget(parent);
+    m_texts.push_back(std::move(text));
+    return static_cast<int32_t>(m_texts.size() - 1);
+}
+
+void TResultCells::EndRow()
+{
+    const size_t end = m_rowStart + m_columns;
+    if (m_cells.size() < end && m_empty < 0)
+        m_empty = AddText(QString());
+    m_cells.resize(end, m_empty);
+    m_rowStart = end;
+}
+
+namespace {
+
+// The cells as the view asks for them: a text, the column's alignment and
+// the row's stripe, all held once (a cell is no object of its own).
+class TResultModel final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Fill(std::vector<TResultColumn> columns, TResultCells cells)
+    {
+        beginResetModel();
+        m_columns = std::move(columns);
+        if (cells.Columns() != m_columns.size())
+            cells = TResultCells(m_columns.size());
+        m_cells = std::move(cells);
+        // The stripes as the setting is now, as the rows were filled.
+        for (int parity = 0; parity < 2; ++parity) {
+            const QColor colour = ResultRowColor(parity);
+            m_stripes[static_cast<size_t>(parity)] = colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+        }
+        endResetModel();
+    }
+
+    const TResultCells& Cells() const { return m_cells; }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_cells.Rows());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return m_cells.Text(static_cast<size_t>(index.row()), static_cast<size_t>(index.column()));
+        case Qt::TextAlignmentRole:
+            return m_columns[static_cast<size_t>(index.column())].rightAligned
+                       ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                       : QVariant();
+        case Qt::BackgroundRole: return m_stripes[static_cast<size_t>(index.row() % 2)];
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return m_columns[static_cast<size_t>(section)].title;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+private:
+    std::vector<TResultColumn> m_columns;
+    TResultCells m_cells{0};
+    std::array<QVariant, 2> m_stripes;
+};
+
+} // namespace
+
+QTableView* NewResultTable(QWidget* parent)
+{
+    auto* t = new QTableView(parent);
+    t->setModel(new TResultModel(t));
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -38,7 +127,7 @@ QTableWidget* NewResultTable(QWidget* parent)
     t->setWordWrap(false);
     t->verticalHeader()->hide();
     // Sized once per fill (FillResultTable): sizing to contents would ask
-    // every item of a long list for its size, again and again.
+    // every cell of a long list for its size, again and again.
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->horizontalHeader()->setStretchLastSection(false);
     return t;
@@ -54,86 +143,41 @@ QColor ResultRowColor(int row)
 
 namespace {
 
-// A read-only cell that keeps its text, alignment and stripe colour in
-// itself rather than as role entries added one by one: a long list makes
-// hundreds of thousands of them.
-class TResultItem final : public QTableWidgetItem {
-public:
-    TResultItem(const QString& text, bool rightAligned, const QColor& background)
-        : m_text(text), m_background(background), m_rightAligned(rightAligned)
-    {
-    }
-    QVariant data(int role) const override
-    {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: return m_text;
-        case Qt::TextAlignmentRole:
-            return m_rightAligned ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QTableWidgetItem::data(role);
-        case Qt::BackgroundRole:
-            return m_background.isValid() ? QVariant(QBrush(m_background)) : QTableWidgetItem::data(role);
-        default: return QTableWidgetItem::data(role);
-        }
-    }
-    QTableWidgetItem* clone() const override { return new TResultItem(*this); }
-
-private:
-    QString m_text;
-    QColor m_background;
-    bool m_rightAligned;
-};
-
 // Each column as wide as sizing it to its contents makes it: its header's
-// size and the widest of its items' sizes, plus the grid line. Items of the
-// same text are the same size, so each distinct text is measured once.
-void SizeColumns(QTableWidget* table, int columnCount, const std::vector<std::vector<QString>>& rows)
+// size and the widest of its cells' sizes, plus the grid line. Cells of the
+// same text are the same size, so each text is measured once.
+void SizeColumns(QTableView* table, const TResultModel& model)
 {
     QHeaderView* header = table->horizontalHeader();
-    QHash<QString, int> widthOf;
+    const TResultCells& cells = model.Cells();
+    std::vector<int> widthOf(cells.TextCount(), -1);
     const int grid = table->showGrid() ? 1 : 0;
-    for (int c = 0; c < columnCount; ++c) {
+    const size_t rows = cells.Rows();
+    for (size_t c = 0; c < cells.Columns(); ++c) {
         int widest = 0;
-        bool anyItem = false;
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-            const std::vector<QString>& cells = rows[static_cast<size_t>(r)];
-            if (c >= static_cast<int>(cells.size()))
-                continue;
-            const QString& text = cells[static_cast<size_t>(c)];
-            auto found = widthOf.constFind(text);
-            if (found == widthOf.constEnd())
-                found = widthOf.insert(text, table->sizeHintForIndex(table->model()->index(r, c)).width());
-            widest = std::max(widest, *found);
-            anyItem = true;
+        for (size_t r = 0; r < rows; ++r) {
+            int& width = widthOf[static_cast<size_t>(cells.TextOf(r, c))];
+            if (width < 0)
+                width = table->sizeHintForIndex(model.index(static_cast<int>(r), static_cast<int>(c))).width();
+            widest = std::max(widest, width);
         }
-        const int contents = anyItem ? widest + grid : 0;
-        header->resizeSection(c, std::max(contents, header->sectionSizeHint(c)));
+        const int contents = rows > 0 ? widest + grid : 0;
+        const int column = static_cast<int>(c);
+        header->resizeSection(column, std::max(contents, header->sectionSizeHint(column)));
     }
 }
 
 } // namespace
 
-void FillResultTable(QTableWidget* table, const std::vector<TResultColumn>& columns,
-                     const std::vector<std::vector<QString>>& rows)
+void FillResultTable(QTableView* table, std::vector<TResultColumn> columns, TResultCells cells)
 {
+    auto* model = dynamic_cast<TResultModel*>(table->model());
+    if (!model)
+        return;
     // Not drawn while it is filled, so that a long list is laid out once.
     table->setUpdatesEnabled(false);
-    table->clear();
-    table->setColumnCount(static_cast<int>(columns.size()));
-    table->setRowCount(static_cast<int>(rows.size()));
-    QStringList titles;
-    for (const TResultColumn& c : columns)
-        titles << c.title;
-    table->setHorizontalHeaderLabels(titles);
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const std::vector<QString>& cells = rows[static_cast<size_t>(r)];
-        const QColor colour = ResultRowColor(r);
-        for (int c = 0; c < static_cast<int>(columns.size()) && c < static_cast<int>(cells.size()); ++c)
-            table->setItem(r, c,
-                           new TResultItem(cells[static_cast<size_t>(c)], columns[static_cast<size_t>(c)].rightAligned,
-                                           colour));
-    }
-    SizeColumns(table, static_cast<int>(columns.size()), rows);
-    table->setCurrentItem(nullptr);
+    model->Fill(std::move(columns), std::move(cells));
+    SizeColumns(table, *model);
     table->setUpdatesEnabled(true);
 }
 
