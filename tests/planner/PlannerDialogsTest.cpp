@@ -137,8 +137,10 @@ TEST_F(DialogTest, ConfigurationsAreAddedAsCopiesRenamedAndDeletedWithTheirKindS
     EXPECT_EQ(r1->GetStyle(2).FontHeight, 33);
     // A colour is stored the moment the dialog confirms it.
     ClickAt(dlg.TLCurb);
+    EXPECT_EQ(colourDialogs, 1);
     EXPECT_EQ(TEStyles().Get(2).CurbColor, static_cast<int32_t>(kChosen));
     EXPECT_NE(TEStyles().Get(1).CurbColor, static_cast<int32_t>(kChosen));
+    ASSERT_TRUE(ShowActive(&dlg));
     TypeOver(dlg.NameEdit, QStringLiteral("Paper"));
     ClickAt(dlg.ChangeNameBtn);
     EXPECT_EQ(TEStyles().Get(2).Name, "Paper");
