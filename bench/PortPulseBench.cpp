@@ -31,6 +31,7 @@
 #include "model/Tracks.h"
 #include "platform/SimulatedPortBank.h"
 #include "platform/SimulatedRacecontrolBox.h"
+#include "support/ModalDriver.h"
 #include "support/ProgramLists.h"
 #include "support/ProgramSessionSources.h"
 #include "support/ScriptedResponder.h"
@@ -174,7 +175,7 @@ int main(int argc, char* argv[])
     test::ProgramListsReset lists;
     test::ScriptedResponder ui;   // answers "Ready ?"
     // The final standings close at once.
-    SetModalRunner([](QDialog&) { return ModalResult::OK; });
+    test::ModalDriver closeAtOnce([](QDialog&) { return ModalResult::OK; });
     if (Tracks().Count() == 0)
         Tracks().AddDefaultTrack();
     Tracks().Items(1).Lanes = 8;
@@ -200,8 +201,7 @@ int main(int argc, char* argv[])
     TSimulatedPortBank bank(time.Clock());
     TimedPorts timed(bank, 0x379);
     TPortAccess ports;
-    ports.Install(&timed);
-    ports.Init();
+    ports.Init(&timed);
     TSimulatedRacecontrolBox box(0, time.Clock(), 1000000);
     TSimulatedSerialPorts serial;
     serial.Attach(1, &box);
@@ -216,8 +216,9 @@ int main(int argc, char* argv[])
     session.SetModeAndDate(kModePractice, time.TodayDayNumber());
     SetupSessionFromForm(session, record, TSessionSetupSources{Tracks(), KVGlobals(), {}});
 
+    TSoundOutput silence;
     const TSessionDatabaseExport databaseExport;
-    const TProgramSessionSources sources = test::ProgramListSessionSources(databaseExport);
+    const TProgramSessionSources sources = test::ProgramListSessionSources(silence, databaseExport);
     TTimingSessionDialog window(sources);
     window.show();
     TProgramSession run(window, session, TSessionPlatform{time, &serial, ports, &lights}, sources);

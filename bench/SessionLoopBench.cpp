@@ -30,6 +30,7 @@
 #include "model/Tracks.h"
 #include "platform/SimulatedPortBank.h"
 #include "platform/SimulatedRacecontrolBox.h"
+#include "support/ModalDriver.h"
 #include "support/ProgramLists.h"
 #include "support/ProgramSessionSources.h"
 #include "support/ScriptedResponder.h"
@@ -107,8 +108,7 @@ Figures RunCase(double seconds, bool repaint, bool portPins)
     TPortAccess ports;
     // Without port access the splits' pins are not watched: no port reader.
     if (portPins) {
-        ports.Install(&bank);
-        ports.Init();
+        ports.Init(&bank);
     }
     NoLights lights;
 
@@ -121,8 +121,9 @@ Figures RunCase(double seconds, bool repaint, bool portPins)
     session.SetModeAndDate(kModePractice, time.TodayDayNumber());
     SetupSessionFromForm(session, record, TSessionSetupSources{Tracks(), KVGlobals(), {}});
 
+    TSoundOutput silence;
     const TSessionDatabaseExport databaseExport;
-    const TProgramSessionSources sources = test::ProgramListSessionSources(databaseExport);
+    const TProgramSessionSources sources = test::ProgramListSessionSources(silence, databaseExport);
     TTimingSessionDialog window(sources);
     window.show();
     window.setUpdatesEnabled(repaint);
@@ -180,7 +181,7 @@ int main(int argc, char* argv[])
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 5.0;
     test::ProgramListsReset lists;
     // The final standings close at once.
-    SetModalRunner([](QDialog&) { return ModalResult::OK; });
+    test::ModalDriver closeAtOnce([](QDialog&) { return ModalResult::OK; });
     if (Tracks().Count() == 0)
         Tracks().AddDefaultTrack();
     Tracks().Items(1).Lanes = 2;

@@ -32,8 +32,7 @@ int main()
     TTimeBase time;
     TSimulatedPortBank bank(time.Clock());
     TPortAccess ports;
-    ports.Install(&bank);
-    ports.Init();
+    ports.Init(&bank);
     TPortOutputQueue queue(ports, time);
     TTimingOutputConfiguration config;
     config.Signal(TOutputGroup::SF, 1).SetValues(true, 0x378, 60000, 0x01, 0, 0, 0);

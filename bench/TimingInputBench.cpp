@@ -44,8 +44,7 @@ int main()
     SystemClock clock;
     TSimulatedPortBank bank(clock);
     TPortAccess ports;
-    ports.Install(&bank);
-    ports.Init();
+    ports.Init(&bank);
     TTimingAllInputSetups setups("Bench");
     WireEveryInputToAPort(setups);
     TDemoRacecontrolBoxes boxes(clock);

@@ -29,7 +29,8 @@ int main(int argc, char* argv[])
     // start-up fills the table from the language files.
     kv::ResetGMA();
     QApplication::setApplicationName(QStringLiteral("Korvane"));
-    kv::InstallQtTranslations();
+    kv::TQtTranslations qtTranslations;
+    QCoreApplication::installTranslator(&qtTranslations);
     QApplication::setQuitOnLastWindowClosed(false);
 
     kv::QSettingsPreferenceStore preferences;

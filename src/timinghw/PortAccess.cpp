@@ -2,13 +2,16 @@
 
 namespace kv {
 
-void TPortAccess::Init()
+void TPortAccess::Init(IPortIo* backend)
 {
     Done();
-    m_granted = m_backend != nullptr && m_backend->Init();
-    // Whatever a backend claimed without granting access is of no use.
-    if (m_backend && !m_granted)
-        m_backend->Done();
+    if (!backend)
+        return;
+    m_granted = backend->Init();
+    if (m_granted)
+        m_backend = backend;
+    else
+        backend->Done();   // whatever it claimed without granting access is of no use
 }
 
 void TPortAccess::Done()
@@ -16,6 +19,7 @@ void TPortAccess::Done()
     if (!m_granted)
         return;
     m_backend->Done();
+    m_backend = nullptr;
     m_granted = false;
 }
 
@@ -35,7 +39,7 @@ void TPortAccess::Out(uint16_t port, uint8_t value) const
         m_backend->Out(port, value);
 }
 
-void InitPortAccess() { PortAccess().Init(); }
+void InitPortAccess(IPortIo* backend) { PortAccess().Init(backend); }
 void DonePortAccess() { PortAccess().Done(); }
 bool PortAccessGranted() { return PortAccess().Granted(); }
 uint8_t PortIn(uint16_t port) { return PortAccess().In(port); }

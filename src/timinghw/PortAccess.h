@@ -40,15 +40,13 @@ public:
     virtual bool Out(uint16_t port, uint8_t value) = 0;
 };
 
-// Port access of the program: decided once at start-up, released at exit.
+// Port access of the program: decided once at start-up on the backend the
+// machine offers, released at exit.
 class TPortAccess {
 public:
-    // The backend to use from the next Init; the installer keeps ownership.
-    void Install(IPortIo* backend) { m_backend = backend; }
-    IPortIo* Backend() const { return m_backend; }
-
-    // Failures are silent: access simply stays off.
-    void Init();
+    // Claims the ports through `backend` (its owner keeps it) until Done;
+    // failures are silent: access simply stays off.
+    void Init(IPortIo* backend);
     // Releases the backend; nothing happens when access was never granted.
     void Done();
     bool Granted() const { return m_granted; }
@@ -69,7 +67,7 @@ private:
 // (TimingHwLists.h); these act on it.
 TPortAccess& PortAccess();
 
-void InitPortAccess();
+void InitPortAccess(IPortIo* backend);
 void DonePortAccess();
 bool PortAccessGranted();
 uint8_t PortIn(uint16_t port);

@@ -43,8 +43,4 @@ public:
     virtual std::unique_ptr<ISerialLine> Open(int com) = 0;
 };
 
-// The program's serial ports: those the start-up connected the timing
-// hardware's lists to (TimingHwLists.h); nullptr (no port opens) before.
-ISerialPorts* SerialPorts();
-
 } // namespace kv

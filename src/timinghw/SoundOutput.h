@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -49,10 +50,13 @@ public:
 // system is found whatever the case of its name).
 class TSoundOutput {
 public:
-    // The installer keeps ownership; nullptr: silence.
-    void Install(IAudioOutput* audio) { m_audio = audio; }
+    // Plays on `audio` (its owner keeps it; nullptr: silence) and looks wave
+    // files up in `waveFolder`.
+    explicit TSoundOutput(IAudioOutput* audio = nullptr, std::string waveFolder = {})
+        : m_audio(audio), m_folder(std::move(waveFolder))
+    {
+    }
     IAudioOutput* Audio() const { return m_audio; }
-    void SetWaveFolder(std::string folder) { m_folder = std::move(folder); }
     const std::string& WaveFolder() const { return m_folder; }
 
     // Nothing unless sound output is on (settings). Mode 1 plays its beeps,

@@ -5,8 +5,6 @@
 #include "core/ListHolder.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/PortOutputQueue.h"
-#include "timinghw/SerialLines.h"
-#include "timinghw/SoundOutput.h"
 #include "timinghw/TimingInputSetupData.h"
 #include "timinghw/TimingOutputSetupData.h"
 #include "timinghw/TimingSound.h"
@@ -22,8 +20,6 @@ struct TTimingHwLists {
     TPortAccess portAccess;
     TPortOutputQueue outputQueue{portAccess, ProgramTimeBase()};
     TTimingSoundPatterns soundPatterns{defaultName};
-    TSoundOutput soundOutput;
-    ISerialPorts* serialPorts = nullptr;
 };
 
 TListHolder<TTimingHwLists> gLists("ResetTimingHwLists");
@@ -34,15 +30,6 @@ void ResetTimingHwLists()
 {
     TTimingHwLists& l = gLists.Make();
     l.outputConfigs.SetOutputQueue(&l.outputQueue);
-}
-
-void ConnectTimingHwLists(const TTimingHwPlatform& platform)
-{
-    TTimingHwLists& l = gLists.Get();
-    l.portAccess.Install(platform.Ports);
-    l.serialPorts = platform.SerialLines;
-    l.soundOutput.Install(platform.Audio);
-    l.soundOutput.SetWaveFolder(platform.WaveFolder);
 }
 
 TTimingAllInputSetups& TimingAllInputSetups()
@@ -68,16 +55,6 @@ TTimingSoundPatterns& TimingSoundPatterns()
 TPortAccess& PortAccess()
 {
     return gLists.Get().portAccess;
-}
-
-TSoundOutput& SoundOutput()
-{
-    return gLists.Get().soundOutput;
-}
-
-ISerialPorts* SerialPorts()
-{
-    return gLists.Get().serialPorts;
 }
 
 } // namespace kv

@@ -31,6 +31,7 @@
 #include "shell/ui/MainFunctionPanel.h"
 #include "shell/ui/PictureContainerForm.h"
 #include "support/MainFormParts.h"
+#include "support/ModalDriver.h"
 #include "support/RealInput.h"
 
 #include <QDialog>
@@ -298,7 +299,7 @@ TEST_F(MainFormTest, MasterDataFormsOpenFromTheMenuAndTheHomeScreen)
 {
     TMainForm& f = Start().MainForm();
     std::vector<std::string> opened;
-    const TModalRunner previous = SetModalRunner([&opened](QDialog& dlg) {
+    ModalDriver modal([&opened](QDialog& dlg) {
         opened.push_back(dlg.metaObject()->className());
         return 2;
     });
@@ -308,7 +309,7 @@ TEST_F(MainFormTest, MasterDataFormsOpenFromTheMenuAndTheHomeScreen)
     HomeScreenOf(f)->Button(9)->click();
     ItemNamed(f, "ManageMagnetsItem")->trigger();
     ItemNamed(f, "BasicDataUsageItem")->trigger();
-    SetModalRunner(previous);
+    modal.End();
     EXPECT_EQ(opened, (std::vector<std::string>{"kv::TManageCarsDlg", "kv::TManageCarsDlg", "kv::TManageMagnetsDlg",
                                                 "kv::TBasicDataUsageDialog"}));
 }
@@ -321,7 +322,7 @@ TEST_F(MainFormTest, MasterDataFormsGetTheFastLapViewerAndTheProgramsCar)
     TProgram& p = Start();
     bool fastLapsUsable = false;
     QImage car;
-    const TModalRunner previous = SetModalRunner([&](QDialog& dlg) {
+    ModalDriver modal([&](QDialog& dlg) {
         if (auto* drivers = dynamic_cast<TManageDriversDlg*>(&dlg))
             fastLapsUsable = drivers->FastLapsBtn->isEnabled();
         if (auto* magnets = dynamic_cast<TManageMagnetsDlg*>(&dlg))
@@ -330,7 +331,7 @@ TEST_F(MainFormTest, MasterDataFormsGetTheFastLapViewerAndTheProgramsCar)
     });
     ItemNamed(p.MainForm(), "ManageDriversItem")->trigger();
     ItemNamed(p.MainForm(), "ManageMagnetsItem")->trigger();
-    SetModalRunner(previous);
+    modal.End();
     EXPECT_TRUE(fastLapsUsable);
     const QRect place = p.PictureContainer().PlaceRect(2);
     ASSERT_FALSE(place.isEmpty());
@@ -344,13 +345,13 @@ TEST_F(MainFormTest, ChampionshipsOpenFromTheMenuAndTheirMainFunction)
 {
     TMainForm& f = Start().MainForm();
     std::vector<std::string> opened;
-    const TModalRunner previous = SetModalRunner([&opened](QDialog& dlg) {
+    ModalDriver modal([&opened](QDialog& dlg) {
         opened.push_back(dlg.metaObject()->className());
         return 2;
     });
     ItemNamed(f, "ChampionshipsItem")->trigger();
     f.RunMainFunction(24);
-    SetModalRunner(previous);
+    modal.End();
     EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TChampionshipsDialog")));
 }
 
@@ -359,7 +360,7 @@ TEST_F(MainFormTest, LapTablesOpenFromTheMenuAndTheirMainFunctionOnTrackOne)
     TMainForm& f = Start().MainForm();
     std::vector<std::string> opened;
     std::vector<int32_t> tracks;
-    const TModalRunner previous = SetModalRunner([&](QDialog& dlg) {
+    ModalDriver modal([&](QDialog& dlg) {
         opened.push_back(dlg.metaObject()->className());
         if (auto* viewer = dynamic_cast<TLapTableDialog*>(&dlg))
             tracks.push_back(viewer->Viewer().Track());
@@ -367,7 +368,7 @@ TEST_F(MainFormTest, LapTablesOpenFromTheMenuAndTheirMainFunctionOnTrackOne)
     });
     ItemNamed(f, "LapTablesItem")->trigger();
     f.RunMainFunction(27);
-    SetModalRunner(previous);
+    modal.End();
     EXPECT_EQ(opened, (std::vector<std::string>(2, "kv::TLapTableDialog")));
     EXPECT_EQ(tracks, (std::vector<int32_t>{1, 1}));
 }
@@ -377,7 +378,7 @@ TEST_F(MainFormTest, TheResultViewersOpenOnTheEditedTrackElseTrackOne)
     TMainForm& f = Start().MainForm();
     ASSERT_NE(Tracks().AddTrack("Club track", 4), nullptr);
     std::vector<std::pair<std::string, int32_t>> opened;
-    const TModalRunner previous = SetModalRunner([&opened](QDialog& dlg) {
+    ModalDriver modal([&opened](QDialog& dlg) {
         if (auto* fastLaps = dynamic_cast<TFastLapsDialog*>(&dlg))
             opened.emplace_back("fast laps", fastLaps->View().Track());
         if (auto* results = dynamic_cast<TTimingResultViewerDlg*>(&dlg))
@@ -391,7 +392,7 @@ TEST_F(MainFormTest, TheResultViewersOpenOnTheEditedTrackElseTrackOne)
     f.SetHostedEditor(&fakeEditor);
     f.RunMainFunction(25);
     ItemNamed(f, "EventsItem")->trigger();
-    SetModalRunner(previous);
+    modal.End();
     EXPECT_EQ(opened, (std::vector<std::pair<std::string, int32_t>>{
                           {"fast laps", 1}, {"results", 1}, {"fast laps", 2}, {"results", 2}}));
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "controls/FlatButton.h"
@@ -42,6 +43,7 @@
 #include "support/ManualClock.h"
 #include "core/ui/WindowPlacement.h"
 #include "support/FormLayout.h"
+#include "support/ModalDriver.h"
 #include "support/RealInput.h"
 #include "timing/OneBoxSessions.h"
 #include "timing/TimingSession.h"
@@ -96,11 +98,11 @@ protected:
         timing->Platform = [this] {
             return TSessionPlatform{time.base, &serial, ports, nullptr, [this] { time.clock.Advance(1); }, {}, 0};
         };
-        m_previousRunner = SetModalRunner([this](QDialog& d) { return OnModal(d); });
+        m_modal.emplace([this](QDialog& d) { return OnModal(d); });
     }
     void TearDown() override
     {
-        SetModalRunner(m_previousRunner);
+        m_modal.reset();
         ShellFixture::TearDown();
     }
 
@@ -126,15 +128,11 @@ protected:
             ADD_FAILURE() << "no step for " << name;
             return ModalResult::Cancel;
         }
-        // Modal as exec() would show it: above a modal window that is up.
-        const Qt::WindowModality modality = d.windowModality();
-        d.setWindowModality(Qt::ApplicationModal);
         if (ShowActive(&d))
             step->second(d);
         else
             ADD_FAILURE() << name << " not shown";
         d.hide();
-        d.setWindowModality(modality);
         return d.result();
     }
     // A heat with lane 1 in front: laps of 4000 and 4500 ms from the next start.
@@ -221,21 +219,17 @@ protected:
     {
         ASSERT_TRUE(Championships().Add("Cup"));
         ASSERT_TRUE(Championships().Items(1).AddRace("Opening", 738000, Tracks().Items(1).Name, kind));
-        const TModalRunner scripted = SetModalRunner({});
-        SetModalRunner([&](QDialog& d) {
+        ModalDriver championships([&](QDialog& d) {
             auto* dialog = qobject_cast<TChampionshipsDialog*>(&d);
             if (!dialog)
-                return scripted(d);
+                return OnModal(d);
             EXPECT_NE(dialog->Editor().Runner(), nullptr) << "the program hands the dialog its runner";
-            QTimer::singleShot(0, dialog, [dialog] {
-                EXPECT_TRUE(dialog->RaceNextBtn->isVisible());
-                ClickAt(dialog->RaceNextBtn);
-                ClickAt(dialog->CloseBtn);
-            });
-            return dialog->exec();
+            EXPECT_TRUE(dialog->RaceNextBtn->isVisible());
+            ClickAt(dialog->RaceNextBtn);
+            ClickAt(dialog->CloseBtn);
+            return dialog->result();
         });
         ClickMenu(MenuNamed(Main(), "TimingItem"), ItemNamed(Main(), "ChampionshipsItem"));
-        SetModalRunner(scripted);
     }
     // Anna first and Bert second, with the points of those places.
     static void ExpectAnnaAheadOfBert(const TChampionshipRace& race)
@@ -262,7 +256,7 @@ protected:
     int heatsEnded = 0;
 
 private:
-    TModalRunner m_previousRunner;
+    std::optional<ModalDriver> m_modal;
 };
 
 TEST_F(RaceProgramTest, ASimpleRaceFromTheMenuRunsAgainOnRepeatAndIsStored)

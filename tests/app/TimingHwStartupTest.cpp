@@ -28,7 +28,6 @@ protected:
     {
         ShellFixture::TearDown();
         PortAccess().Done();
-        PortAccess().Install(nullptr);
     }
     QString PortLine() const { return program->InfoDlg().PELICORLoadedLabel->text(); }
     static QString Msg(const char* key) { return QString::fromStdString(GMA().GetMessage("InfoDlg", key)); }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@
 #include "shell/ui/MainForm.h"
 #include "support/FormLayout.h"
 #include "support/MainFormParts.h"
+#include "support/ModalDriver.h"
 #include "support/RealInput.h"
 #include "XServerInput.h"
 #include "timing/ui/RaceSetupDialogs.h"
@@ -114,12 +116,12 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs a window manager (tests/support/under-window-manager)";
         ShellFixture::SetUp();
-        m_previousRunner = SetModalRunner([this](QDialog& d) { return OnModal(d); });
+        m_modal.emplace([this](QDialog& d) { return OnModal(d); });
     }
     void TearDown() override
     {
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            SetModalRunner(m_previousRunner);
+            m_modal.reset();
         ShellFixture::TearDown();
     }
 
@@ -170,9 +172,8 @@ protected:
         ASSERT_NE(a, nullptr) << name;
         ClickAt(menu, menu->actionGeometry(a).center());
     }
-    // The next modal run of a dialog of the class (through the program's
-    // modal runner) shows it as exec() would and hands it, framed, to `act`;
-    // its result is what `act` left.
+    // The next modal run of a dialog of the class hands it, framed, to
+    // `act`; its result is what `act` left.
     void OnModalOf(const char* className, std::function<void(QWidget&)> act) { steps[className] = std::move(act); }
     int OnModal(QDialog& d)
     {
@@ -184,19 +185,15 @@ protected:
         }
         const std::function<void(QWidget&)> act = step->second;
         steps.erase(step);
-        const Qt::WindowModality modality = d.windowModality();
-        d.setWindowModality(Qt::ApplicationModal);
-        d.show();
         if (WaitFramed(d))
             act(d);
         else
             ADD_FAILURE() << name << " not framed";
         d.hide();
-        d.setWindowModality(modality);
         return d.result();
     }
     std::map<std::string, std::function<void(QWidget&)>> steps;
-    TModalRunner m_previousRunner;
+    std::optional<ModalDriver> m_modal;
     // Sees the splash, framed, before StartShown dismisses it.
     std::function<void(QWidget&)> onSplash;
 

@@ -1,5 +1,6 @@
 #include "core/ui/GuardedCall.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/ui/GuardedApplication.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedResponder.h"
 
 namespace kv::test {
@@ -115,17 +117,29 @@ TEST(GuardedEntries, TheHandlerTakesTheSignalsArgumentsOrNone)
     EXPECT_EQ(calls, 1);
 }
 
-TEST(GuardedEntries, ModalRunsGoThroughTheRunnerInPlace)
+// A modal run is the dialog's own exec(), marked as a modal run while it
+// lasts: a window merely shown modally is not.
+TEST(GuardedEntries, ModalRunsAreTheDialogsOwnAndMarkedWhileTheyLast)
 {
     QDialog dialog;
+    QDialog shownModally;
+    shownModally.setWindowModality(Qt::ApplicationModal);
     std::vector<QDialog*> seen;
-    const TModalRunner previous = SetModalRunner([&seen](QDialog& d) {
-        seen.push_back(&d);
-        return 7;
-    });
-    EXPECT_EQ(RunModal(dialog), 7);
-    SetModalRunner(previous);
+    {
+        ModalDriver modal([&](QDialog& d) {
+            seen.push_back(&d);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(d.isModal());
+            shownModally.show();
+            QApplication::processEvents();
+            shownModally.hide();
+            return 7;
+        });
+        EXPECT_EQ(RunModal(dialog), 7);
+    }
     EXPECT_EQ(seen, std::vector<QDialog*>{&dialog});
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.property(kModalRunProperty).isValid());
 }
 
 } // namespace GuardedCallTest

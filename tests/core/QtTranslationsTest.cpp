@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 
@@ -22,7 +23,7 @@ protected:
     {
         test::PrepareFormTexts();
         m_saved = GMA().CurrentLanguage();
-        InstallQtTranslations();
+        QCoreApplication::installTranslator(&m_translations);
     }
     void TearDown() override { GMA().SetCurrentLanguage(m_saved); }
     static void Use(int languageId)
@@ -39,6 +40,7 @@ protected:
 
 private:
     int m_saved = 0;
+    TQtTranslations m_translations;
 };
 
 TEST_F(QtTranslationsTest, QtsDialogsSpeakTheCurrentLanguage)
@@ -49,10 +51,6 @@ TEST_F(QtTranslationsTest, QtsDialogsSpeakTheCurrentLanguage)
     Use(kEnglishLanguageId);
     EXPECT_EQ(QColorDialog().windowTitle(), QStringLiteral("Select Color"));
     EXPECT_EQ(CancelText(), QStringLiteral("Cancel"));
-    // Installing twice changes nothing.
-    InstallQtTranslations();
-    Use(kGermanLanguageId);
-    EXPECT_EQ(QColorDialog().windowTitle(), QStringLiteral("Farbauswahl"));
 }
 
 TEST(QtTranslationCodes, LanguageIdsOfTheLanguageFilesGiveTheirCodes)

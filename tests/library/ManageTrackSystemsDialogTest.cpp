@@ -147,7 +147,11 @@ TEST_F(CatalogueDialogTest, TheWizardImportsFromTheKtsFolderAndTheListsShowIt)
     club->Name = name;
     auto dlg = Open();
     QStringList pages;
-    modal.Then([](QDialog& wizard) { return wizard.exec(); });
+    // The wizard is left to the clicks below until it closes.
+    modal.Then([](QDialog& wizard) {
+        EXPECT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 60000));
+        return wizard.result();
+    });
     QTimer poll;
     WhenModalOpens<TWizardForm>(poll, [&](TWizardForm& wizard) {
         for (int i = 0; i < 3; ++i) {

@@ -88,18 +88,17 @@ QRect GreyPlacePictures::PlaceRect(int place) const
 const QImage& GreyPlacePictures::PlaceImage(int place) const { return m_places[static_cast<size_t>(place - 1)]; }
 
 ModalScript::ModalScript()
-{
-    m_previous = SetModalRunner([this](QDialog& dialog) {
+    : m_modal([this](QDialog& dialog) {
         shown.push_back(dialog.metaObject()->className());
         if (m_steps.empty())
             return 0;
         auto step = std::move(m_steps.front());
         m_steps.pop_front();
         return step(dialog);
-    });
+    })
+{
 }
 
-ModalScript::~ModalScript() { SetModalRunner(std::move(m_previous)); }
 
 FormTest::FormTest()
 {

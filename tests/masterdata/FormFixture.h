@@ -17,6 +17,7 @@
 #include "masterdata/MasterDataTestSupport.h"
 #include "masterdata/ui/PlacePictures.h"
 #include "support/FormLayout.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedResponder.h"
 
 class QDialog;
@@ -49,19 +50,18 @@ private:
 // The one grey car of the tests (made on first use).
 const GreyPlacePictures& GreyCarPictures();
 
-// Child dialogs of the forms go here instead of exec(): each scripted step
+// Child dialogs of the forms, in their modal runs: each scripted step
 // drives the child and gives its result; without a step the child is
 // cancelled. The class name of every child shown is recorded.
 class ModalScript {
 public:
     ModalScript();
-    ~ModalScript();
     void Then(std::function<int(QDialog&)> step) { m_steps.push_back(std::move(step)); }
     std::vector<std::string> shown;
 
 private:
     std::deque<std::function<int(QDialog&)>> m_steps;
-    TModalRunner m_previous;
+    ModalDriver m_modal;
 };
 
 // Fresh master-data tables (all kinds shown, so no usage question unless a

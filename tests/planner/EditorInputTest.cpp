@@ -6,11 +6,14 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <optional>
+
 #include "LayoutEditorFixture.h"
 #include "controls/FlatButton.h"
 #include "core/Numbers.h"
 #include "core/ui/GuardedCall.h"
 #include "support/FormLayout.h"
+#include "support/ModalDriver.h"
 #include "planner/ViewMath.h"
 #include "planner/ui/PickDialogs.h"
 #include "planner/ui/TrackAnnotationDialog.h"
@@ -24,7 +27,7 @@ class EditorInputTest : public LayoutEditorTest {
 protected:
     void TearDown() override
     {
-        SetModalRunner(std::move(m_previous));
+        m_modal.reset();
         LayoutEditorTest::TearDown();
     }
     // The pixel of the picture showing a layout point.
@@ -39,7 +42,7 @@ protected:
     // works them with real input; the dialog's result is returned.
     void OnDialog(std::function<void(QDialog&)> step)
     {
-        m_previous = SetModalRunner([step = std::move(step), this](QDialog& dlg) {
+        m_modal.emplace([step = std::move(step), this](QDialog& dlg) {
             ++dialogs;
             if (!ShowActive(&dlg))
                 return 0;
@@ -51,7 +54,7 @@ protected:
     int dialogs = 0;
 
 private:
-    TModalRunner m_previous;
+    std::optional<ModalDriver> m_modal;
 };
 
 TEST_F(EditorInputTest, AClickOnThePictureSelectsTheNearestPiece)

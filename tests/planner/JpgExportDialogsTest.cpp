@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "core/ui/GuardedCall.h"
 #include "planner/ui/ExportTrackJPGDlg.h"
 #include "support/FormLayout.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -218,13 +220,13 @@ protected:
     }
     void TearDown() override
     {
-        SetModalRunner(m_runner);
+        m_modal.reset();
         LayoutEditorTest::TearDown();
     }
     // The next size dialog gets these sides typed and OK clicked.
     void Answer(const QString& width, const QString& height)
     {
-        m_runner = SetModalRunner([width, height](QDialog& d) {
+        m_modal.emplace([width, height](QDialog& d) {
             auto& dlg = dynamic_cast<TExportTrackJPGDlg&>(d);
             EXPECT_TRUE(ShowActive(&dlg));
             TypeOver(dlg.ImgSizeEditWidth, width);
@@ -239,7 +241,7 @@ protected:
     ScriptedResponder ui;
 
 private:
-    TModalRunner m_runner;
+    std::optional<ModalDriver> m_modal;
 };
 
 TEST_F(JpgExportTest, PictureOfTheLayoutIsWrittenUnderTheWholeTrackName)

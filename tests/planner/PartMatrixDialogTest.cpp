@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "planner/ui/ManageSectionCountDlg.h"
 #include "planner/ui/PartMatrixDlg.h"
 #include "support/FormLayout.h"
+#include "support/ModalDriver.h"
 #include "support/RealInput.h"
 
 namespace PartMatrixDialogTest {
@@ -36,15 +38,13 @@ protected:
     }
     void TearDown() override
     {
-        if (m_runnerSet)
-            SetModalRunner(std::move(m_previous));
+        m_modal.reset();
         EditorTest::TearDown();
     }
     // Modal dialogs opened from the form under test are shown and handed to `step`.
     void OnDialog(std::function<void(QDialog&)> step)
     {
-        m_runnerSet = true;
-        m_previous = SetModalRunner([step = std::move(step)](QDialog& dlg) {
+        m_modal.emplace([step = std::move(step)](QDialog& dlg) {
             if (!ShowActive(&dlg))
                 return 0;
             step(dlg);
@@ -87,8 +87,7 @@ protected:
     TTrack* third = nullptr;
 
 private:
-    bool m_runnerSet = false;
-    TModalRunner m_previous;
+    std::optional<ModalDriver> m_modal;
 };
 
 class PartMatrixLayoutTest : public PartMatrixDialogTest, public ::testing::WithParamInterface<int> {};

@@ -2,6 +2,7 @@
 // in both languages without cut-off or overlapping controls, and what each
 // stores after real input.
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "controls/FlatEdit.h"
 #include "core/Numbers.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/PainterCanvas.h"
 #include "model/TrackSystems.h"
 #include "planner/FloorPlanView.h"
 #include "planner/ui/FloorplanEditDialog.h"
@@ -29,6 +32,7 @@
 #include "planner/ui/PlannerOptionsDlg.h"
 #include "planner/ui/StyleDialog.h"
 #include "support/FormLayout.h"
+#include "support/ModalDriver.h"
 #include "support/RealInput.h"
 
 namespace PlannerDialogsTest {
@@ -45,16 +49,21 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        m_chooser = ColorChooser();
-        ColorChooser() = [this](TColor, QWidget*) -> std::optional<TColor> {
+        m_colourDialog.emplace([this](QDialog& d) {
+            auto* dialog = qobject_cast<QColorDialog*>(&d);
+            EXPECT_NE(dialog, nullptr) << d.metaObject()->className();
+            if (!dialog)
+                return 0;
             ++colourDialogs;
-            return kChosen;
-        };
+            dialog->setCurrentColor(QColor::fromRgb(QRgbFromColor(kChosen)));
+            dialog->accept();
+            return dialog->result();
+        });
         TEStyles().SetRipple(&systems);
     }
     void TearDown() override
     {
-        ColorChooser() = m_chooser;
+        m_colourDialog.reset();
         TEStyles().SetRipple(&TrackSystems());
         EditorTest::TearDown();
     }
@@ -62,7 +71,7 @@ protected:
     int colourDialogs = 0;
 
 private:
-    TColorChooser m_chooser;
+    std::optional<ModalDriver> m_colourDialog;
 };
 
 class DialogLayoutTest : public DialogTest, public ::testing::WithParamInterface<int> {};
@@ -128,8 +137,10 @@ TEST_F(DialogTest, ConfigurationsAreAddedAsCopiesRenamedAndDeletedWithTheirKindS
     EXPECT_EQ(r1->GetStyle(2).FontHeight, 33);
     // A colour is stored the moment the dialog confirms it.
     ClickAt(dlg.TLCurb);
+    EXPECT_EQ(colourDialogs, 1);
     EXPECT_EQ(TEStyles().Get(2).CurbColor, static_cast<int32_t>(kChosen));
     EXPECT_NE(TEStyles().Get(1).CurbColor, static_cast<int32_t>(kChosen));
+    ASSERT_TRUE(ShowActive(&dlg));
     TypeOver(dlg.NameEdit, QStringLiteral("Paper"));
     ClickAt(dlg.ChangeNameBtn);
     EXPECT_EQ(TEStyles().Get(2).Name, "Paper");

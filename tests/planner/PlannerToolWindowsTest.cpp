@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include "planner/ui/StyleDialog.h"
 #include "planner/ui/ToolbarControl.h"
 #include "support/FormLayout.h"
+#include "support/ModalDriver.h"
 #include "support/RealInput.h"
 
 namespace PlannerToolWindowsTest {
@@ -52,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        SetModalRunner(std::move(m_previous));
+        m_modal.reset();
         delete palette;
         delete partList;
         LayoutEditorTest::TearDown();
@@ -60,7 +62,7 @@ protected:
     // Modal dialogs the editor opens are shown and handed to `step`.
     void OnDialog(std::function<void(QDialog&)> step)
     {
-        m_previous = SetModalRunner([step = std::move(step)](QDialog& dlg) {
+        m_modal.emplace([step = std::move(step)](QDialog& dlg) {
             if (!ShowActive(&dlg))
                 return 0;
             step(dlg);
@@ -103,7 +105,7 @@ protected:
     TPartListDialog* partList = nullptr;
 
 private:
-    TModalRunner m_previous;
+    std::optional<ModalDriver> m_modal;
 };
 
 class ToolWindowsLayoutTest : public ToolWindowsTest, public ::testing::WithParamInterface<int> {};

@@ -15,6 +15,8 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <regex>
 #include <vector>
 
 #include <fcntl.h>
@@ -34,6 +36,7 @@
 #include "planner/ui/PrintSetupDlg.h"
 #include "support/FormLayout.h"
 #include "support/PdfFiles.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -165,7 +168,7 @@ protected:
     }
     void TearDown() override
     {
-        SetModalRunner(m_runner);
+        m_modal.reset();
         KVGlobals() = m_settings;
         LayoutEditorTest::TearDown();
     }
@@ -173,7 +176,7 @@ protected:
     // The next print set-up is answered by `answer` (real input on the shown dialog).
     void Answer(std::function<void(TPrintSetupDialog&)> answer)
     {
-        m_runner = SetModalRunner([answer](QDialog& d) {
+        m_modal.emplace([answer](QDialog& d) {
             auto& dlg = dynamic_cast<TPrintSetupDialog&>(d);
             EXPECT_TRUE(ShowActive(&dlg));
             answer(dlg);
@@ -193,7 +196,7 @@ protected:
 
 private:
     TKVGlobals m_settings;
-    TModalRunner m_runner;
+    std::optional<ModalDriver> m_modal;
 };
 
 TEST_F(PrintSetupTest, ShowsItsCaptionsInFullInGermanAndEnglish)

@@ -98,8 +98,7 @@ TEST(SystemPortIo, GamePortAloneGrantsNoAccessAndIsReleased)
     TRawPortIo raw(PortFile(dir, 0x5C), false);
     TSystemPortIo system(ppdev, raw);
     TPortAccess access;
-    access.Install(&system);
-    access.Init();
+    access.Init(&system);
     EXPECT_FALSE(access.Granted());
     EXPECT_FALSE(raw.Serving());
     EXPECT_EQ(access.Read(kGamePort), std::nullopt);

@@ -23,8 +23,7 @@ TEST(SimulatedPortBank, ScriptedEdgesAppearAtTheirTimes)
     bank.ScriptInput(500, 0x379, 0x38);
     bank.ScriptInput(200, kGamePort, 0xE0);
     TPortAccess ports;
-    ports.Install(&bank);
-    ports.Init();
+    ports.Init(&bank);
     ASSERT_TRUE(ports.Granted());
     EXPECT_EQ(ports.Read(0x379), 0x78);
     clock.Advance(200);
@@ -65,8 +64,7 @@ TEST(SimulatedPortBank, WritesAreLoggedWithTheirTimes)
     ManualClock clock;
     TSimulatedPortBank bank(clock);
     TPortAccess ports;
-    ports.Install(&bank);
-    ports.Init();
+    ports.Init(&bank);
     ports.Out(0x378, 0x0F);
     clock.Advance(40);
     ports.Out(0x27A, 0x04);
@@ -83,8 +81,7 @@ TEST(SimulatedPortBank, CanRefuseAccess)
     TSimulatedPortBank bank(clock);
     bank.SetGrantAccess(false);
     TPortAccess ports;
-    ports.Install(&bank);
-    ports.Init();
+    ports.Init(&bank);
     EXPECT_FALSE(ports.Granted());
     EXPECT_EQ(ports.Read(0x379), std::nullopt);
 }

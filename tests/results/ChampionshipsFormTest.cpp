@@ -209,6 +209,7 @@ TEST_F(ChampionshipsForm, ClickingARaceMakesItCurrentAndItsResultCanBeViewed)
     EXPECT_EQ(shownLines[7], "1. Anna 10 Points");
     EXPECT_EQ(shownLines[8], "2. Ben 8 Points");
     // The arrow keys in the list step through the races.
+    ASSERT_TRUE(ShowActive(&dlg));
     ClickCell(dlg.RaceList, 0, 1);
     PressFocusedKey(Qt::Key_Down);
     EXPECT_EQ(dlg.Editor().CurrentRace(), 2);

@@ -15,12 +15,13 @@ namespace kv::test {
 
 // A program session's lists and services as the program's wiring hands
 // them: the program's own lists, made by the fixture's reset, the given
-// database export and the drawn starting lights. (Header only: its users
-// link the timing forms and the program's lists.)
-inline TProgramSessionSources ProgramListSessionSources(const TSessionDatabaseExport& databaseExport)
+// sound output and database export and the drawn starting lights. (Header
+// only: its users link the timing forms and the program's lists.)
+inline TProgramSessionSources ProgramListSessionSources(TSoundOutput& sound,
+                                                        const TSessionDatabaseExport& databaseExport)
 {
     return TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(),
-                                  TimingSoundPatterns(),  SoundOutput(),
+                                  TimingSoundPatterns(),  sound,
                                   MasterData(),           KVGlobals(),
                                   GMA(),                  databaseExport,
                                   Tracks(),               DrawnStartingLights()};

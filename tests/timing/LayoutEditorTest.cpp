@@ -24,6 +24,7 @@
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterDataLists.h"
 #include "support/FormLayout.h"
+#include "support/ModalDriver.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 #include "timing/TimingLists.h"
@@ -92,7 +93,6 @@ protected:
     }
     ~LayoutEditorTest() override
     {
-        SetModalRunner({});
         SetGMA(std::move(m_saved));
         KVGlobals() = TKVGlobals{};
     }
@@ -395,7 +395,7 @@ TEST_F(LayoutEditorTest, StandingsFontsAreTakenAndPreviewed)
 {
     auto dlg = Open(1);
     bool ran = false;
-    SetModalRunner([&](QDialog& d) {
+    ModalDriver modal([&](QDialog& d) {
         auto* fonts = dynamic_cast<TTimingWindowResultLayoutSetupDialog*>(&d);
         EXPECT_NE(fonts, nullptr);
         if (!fonts)

@@ -21,8 +21,7 @@ class SessionOutputs : public ::testing::Test {
 protected:
     SessionOutputs() : bank(rig.time.clock), queue(ports, rig.time.base)
     {
-        ports.Install(&bank);
-        ports.Init();
+        ports.Init(&bank);
         configurations.SetOutputQueue(&queue);
         Signal(TOutputGroup::SF, 1, 0x01, 100);
         for (int lane = 1; lane <= 8; ++lane)   // the group is switched on for every lane
@@ -108,8 +107,7 @@ TEST(SessionSounds, TheCurrentPatternsSoundsPlay)
     patterns.Item(2).Sound(SoundEvent::LapRecord, 3).Count = 2;
     patterns.Item(1).Sound(SoundEvent::LapRecord, 4).Mode = kSoundModeSpeaker;
     RecordingAudio audio;
-    TSoundOutput output;
-    output.Install(&audio);
+    TSoundOutput output(&audio);
     TPatternSessionSounds sounds(patterns, output);
     EXPECT_TRUE(sounds.HasSound(SoundEvent::LapRecord, 3));
     EXPECT_FALSE(sounds.HasSound(SoundEvent::LapRecord, 4));

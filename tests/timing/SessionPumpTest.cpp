@@ -98,8 +98,7 @@ TEST(SessionPump, APortEdgeLatchedByTheReaderWakesTheLoop)
     pump.SetIdleWait(kLongWaitMs);
     TSimulatedPortBank bank(time.Clock());
     TPortAccess ports;
-    ports.Install(&bank);
-    ports.Init();
+    ports.Init(&bank);
     ASSERT_TRUE(ports.Granted());
     TTimingAllInputSetups setups("Default");
     TRacecontrolConnection connection(setups, nullptr, time.Clock());

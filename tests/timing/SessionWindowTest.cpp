@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "OneBoxSessions.h"
@@ -40,6 +41,7 @@
 #include "platform/SimulatedRacecontrolBox.h"
 #include "support/FormLayout.h"
 #include "support/ManualClock.h"
+#include "support/ModalDriver.h"
 #include "support/ProgramLists.h"
 #include "support/ProgramSessionSources.h"
 #include "support/PseudoTerminal.h"
@@ -82,12 +84,12 @@ protected:
         MasterData().Drivers().Add("Anna");
         MasterData().Drivers().Add("Bert");
         Tracks().Items(1).Lanes = 2;
-        m_savedRunner = SetModalRunner([this](QDialog& d) {
+        m_modal.emplace([this](QDialog& d) {
             modals.push_back(d.windowTitle().toStdString());
             return ModalResult::OK;
         });
     }
-    ~SessionWindowTest() override { SetModalRunner(m_savedRunner); }
+    ~SessionWindowTest() override { m_modal.reset(); }
 
     // Passes of a lane at the given times (ms after the box was made).
     void Passes(int lane, const std::vector<int64_t>& times)
@@ -160,9 +162,10 @@ protected:
     TSimulatedRacecontrolBox box;
     TSimulatedSerialPorts serial;
     TPortAccess ports;   // no port access: box input only
-    // The program's lists, as its wiring hands them; no database export.
+    // The program's lists, as its wiring hands them; silence, no database export.
+    TSoundOutput sound;
     TSessionDatabaseExport databaseExport;
-    TProgramSessionSources sources = ProgramListSessionSources(databaseExport);
+    TProgramSessionSources sources = ProgramListSessionSources(sound, databaseExport);
     TTimingSessionDialog window{sources};
     TSessionEngine* engine = nullptr;
     std::multimap<int64_t, std::function<void()>> actions;
@@ -172,7 +175,7 @@ protected:
     std::function<void(const TSignalFiring&)> signalWatch;
 
 private:
-    TModalRunner m_savedRunner;
+    std::optional<ModalDriver> m_modal;
 };
 
 TEST_F(SessionWindowTest, PracticeShowsLapsAndStandingsAndStoresTheResults)
@@ -245,7 +248,7 @@ TEST_P(FinalStandingsTitle, IsShownInFull)
     std::string title;
     int width = 0;
     int wanted = 0;
-    const TModalRunner fixtureRunner = SetModalRunner([&](QDialog& d) {
+    ModalDriver standings([&](QDialog& d) {
         if (qobject_cast<TTimingSessionResultDialog*>(&d)) {
             title = d.windowTitle().toStdString();
             width = d.width();
@@ -255,7 +258,7 @@ TEST_P(FinalStandingsTitle, IsShownInFull)
     });
     actions.insert({17000, [this] { PressKey(&window, Qt::Key_Escape); }});
     Run();
-    SetModalRunner(fixtureRunner);
+    standings.End();
     EXPECT_EQ(title, GMA().GetMessage("TimingEventFunctions", "FinStandings"));
     GMA().SetCurrentLanguage(language);
     EXPECT_GT(wanted, 0);

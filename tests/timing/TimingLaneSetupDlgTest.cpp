@@ -15,6 +15,7 @@
 #include "core/ui/GuardedCall.h"
 #include "masterdata/TimingLaneConfigs.h"
 #include "support/FormLayout.h"
+#include "support/ModalDriver.h"
 #include "timing/LaneSetupSelections.h"
 #include "timing/ui/LaneTexts.h"
 
@@ -212,7 +213,7 @@ TEST_F(LaneSetupDlgTest, TheConfigurationDialogsAcceptIsNotUndoneWhenTheSetUpIsA
 {
     ASSERT_TRUE(ShowActive(&dlg()));
     dlg().SetLaneMaterial(3, kCarKind, 1);
-    const TModalRunner previous = SetModalRunner([this](QDialog& d) {
+    ModalDriver modal([this](QDialog& d) {
         EXPECT_EQ(&d, config.get());
         EXPECT_TRUE(ShowActive(&d));
         EXPECT_EQ(config->Tag(), 3);
@@ -222,7 +223,7 @@ TEST_F(LaneSetupDlgTest, TheConfigurationDialogsAcceptIsNotUndoneWhenTheSetUpIsA
         return d.result();
     });
     ClickAt(dlg().Block(3).EditBtn);
-    SetModalRunner(previous);
+    modal.End();
     ASSERT_TRUE(ShowActive(&dlg()));
     EXPECT_EQ(dlg().Material(3, kCarKind), 2);
 }

@@ -21,8 +21,7 @@ protected:
     {
         for (uint16_t port : PortAddressTable)
             bank.SetRegister(port, 0xFF);
-        access.Install(&bank);
-        access.Init();
+        access.Init(&bank);
         for (int box = 0; box < kRacecontrolBoxes; ++box)
             ports.Attach(box + 1, &boxes[box]);
     }

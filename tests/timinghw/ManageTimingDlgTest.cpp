@@ -344,8 +344,7 @@ TEST_F(ManageTimingDlgTest, TheFourOutputButtonsOpenTheOutputEditorOnTheirPages)
     // Port access on a simulated bank, so the output choices are offered.
     ManualTimeBase time;
     TSimulatedPortBank bank(time.clock);
-    PortAccess().Install(&bank);
-    PortAccess().Init();
+    PortAccess().Init(&bank);
     KVGlobals().JumpStartAction = 2;
     KVGlobals().UseFuel = true;
     KVGlobals().EmptyAction = 2;
@@ -381,7 +380,6 @@ TEST_F(ManageTimingDlgTest, TheFourOutputButtonsOpenTheOutputEditorOnTheirPages)
         AllTimingOutputConfigurations().SetCurrentIndex(1);
     }
     PortAccess().Done();
-    PortAccess().Install(nullptr);
 }
 
 TEST_F(ManageTimingDlgTest, SoundEditorStartsOnTheChosenPatternAndItsPatternBecomesCurrent)

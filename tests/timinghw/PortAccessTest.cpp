@@ -42,7 +42,7 @@ public:
 TEST(PortAccess, WithoutABackendThereIsNoAccess)
 {
     TPortAccess ports;
-    ports.Init();
+    ports.Init(nullptr);
     EXPECT_FALSE(ports.Granted());
     EXPECT_EQ(ports.Read(0x379), std::nullopt);
     EXPECT_EQ(ports.In(0x379), kUnservedPortValue);
@@ -55,9 +55,8 @@ TEST(PortAccess, NothingReachesABackendThatGrantedNothing)
     RecordingPorts backend;
     backend.grant = false;
     TPortAccess ports;
-    ports.Install(&backend);
     EXPECT_EQ(ports.Read(0x378), std::nullopt);   // before Init
-    ports.Init();
+    ports.Init(&backend);
     EXPECT_FALSE(ports.Granted());
     EXPECT_EQ(ports.Read(0x378), std::nullopt);
     ports.Out(0x378, 7);
@@ -70,8 +69,7 @@ TEST(PortAccess, GrantedAccessReadsServedAddressesAndAConstantElsewhere)
 {
     RecordingPorts backend;
     TPortAccess ports;
-    ports.Install(&backend);
-    ports.Init();
+    ports.Init(&backend);
     ASSERT_TRUE(ports.Granted());
     EXPECT_EQ(ports.Read(0x379), 0x5A);
     EXPECT_EQ(ports.Read(kGamePort), kUnservedPortValue);

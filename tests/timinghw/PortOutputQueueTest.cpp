@@ -37,8 +37,7 @@ protected:
     explicit PortOutputQueueTest(double wall = WallAt(12 * 3600 * 1000))
         : time(wall), bank(time.clock), queue(ports, time.base)
     {
-        ports.Install(&bank);
-        ports.Init();
+        ports.Init(&bank);
     }
 
     TTimingOutputSetup Pulse(int32_t duration, uint8_t ds, uint8_t cs, uint8_t dc, uint8_t cc) const
@@ -127,7 +126,7 @@ TEST_F(PortOutputQueueTest, NothingIsWrittenOrQueuedWithoutEveryCondition)
     };
     for (const Case& c : cases) {
         KVGlobals().SignalOutput = true;
-        ports.Init();
+        ports.Init(&bank);
         TTimingOutputSetup s = Pulse(500, 0xFF, 0xFF, 0, 0);
         c.arrange(s);
         FireOutputSetup(queue, s, true);

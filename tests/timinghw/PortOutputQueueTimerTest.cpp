@@ -20,8 +20,7 @@ TEST(PortOutputQueueTimer, ResetsAProgramStartSignalWithNoSessionRunning)
     ManualTimeBase time;
     TSimulatedPortBank bank(time.clock);
     TPortAccess ports;
-    ports.Install(&bank);
-    ports.Init();
+    ports.Init(&bank);
     TPortOutputQueue queue(ports, time.base);
     TAllTimingOutputConfigurations outputs;
     outputs.SetOutputQueue(&queue);

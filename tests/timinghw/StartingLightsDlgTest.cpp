@@ -38,10 +38,9 @@ constexpr uint16_t kData = 0x378;
 
 class StartingLightsDlgTest : public TimingHwTest {
 protected:
-    StartingLightsDlgTest() : bank(time.clock), queue(ports, time.base), audio(time.clock)
+    StartingLightsDlgTest() : bank(time.clock), queue(ports, time.base), audio(time.clock), sound(&audio)
     {
-        ports.Install(&bank);
-        ports.Init();
+        ports.Init(&bank);
         outputs.SetOutputQueue(&queue);
         sounds.InitDefault();
         for (int light = 1; light <= 5; ++light) {
@@ -49,7 +48,6 @@ protected:
             s.Mode = kSoundModeSpeaker;
             s.Pitch = 100 * light;
         }
-        sound.Install(&audio);
     }
 
     TTimingStartingLightsDlg& Dialog(bool preview = false)

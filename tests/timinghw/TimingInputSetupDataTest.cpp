@@ -513,11 +513,10 @@ TEST_F(InputSetupsTest, PortInputsAreReadOnlyWithAccess)
 
     OneBytePorts backend;
     TPortAccess ports;
-    ports.Install(&backend);
     EXPECT_FALSE(s.IsSplitPortActive(ports, 1, 1));
     EXPECT_EQ(backend.reads, 0);
 
-    ports.Init();
+    ports.Init(&backend);
     backend.value = 0x90;
     EXPECT_TRUE(s.IsSplitPortActive(ports, 1, 1));
     EXPECT_TRUE(s.IsRefuelPortActive(ports, 1, 1));

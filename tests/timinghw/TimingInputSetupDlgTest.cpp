@@ -42,8 +42,7 @@ protected:
     {
         for (uint16_t port : PortAddressTable)
             bank.SetRegister(port, 0xFF);
-        access.Install(&bank);
-        access.Init();
+        access.Init(&bank);
         for (int box = 0; box < kRacecontrolBoxes; ++box)
             serial.Attach(box + 1, &boxes[box]);
         GMA().SetUnitSystem(kUnitMetric);

@@ -48,8 +48,7 @@ class OutputSignalDlgTest : public TimingHwTest, public ::testing::WithParamInte
 protected:
     OutputSignalDlgTest() : bank(time.clock), queue(ports, time.base)
     {
-        ports.Install(&bank);
-        ports.Init();
+        ports.Init(&bank);
         outputs.SetOutputQueue(&queue);
     }
 

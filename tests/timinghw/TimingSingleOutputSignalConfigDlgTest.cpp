@@ -33,8 +33,7 @@ class SingleSignalDlgTest : public TimingHwTest, public ::testing::WithParamInte
 protected:
     SingleSignalDlgTest() : bank(time.clock), queue(ports, time.base)
     {
-        ports.Install(&bank);
-        ports.Init();
+        ports.Init(&bank);
     }
 
     std::unique_ptr<TTimingSingleOutputSignalConfigDlg> Open(TLptMasks m, bool live = false, bool twoState = false)

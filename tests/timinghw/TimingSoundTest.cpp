@@ -299,10 +299,8 @@ TEST_F(TimingSoundTest, ListOperations)
 
 class PlayingTest : public TimingSoundTest {
 protected:
-    PlayingTest() : audio(clock)
+    PlayingTest() : audio(clock), output(&audio, dir.Path())
     {
-        output.Install(&audio);
-        output.SetWaveFolder(dir.Path());
         patterns.InitDefault();
     }
 

@@ -553,7 +553,8 @@ TEST_F(WizardsTest, ASessionTakesTheWizardsTrackDurationAndLanesWithNewNamesAdde
         }
     });
     poll.start(kTickMs);
-    EXPECT_EQ(RunSessionTimingWizard(owner, dir.Path(), kWizardPractice, result), TWizardAnswer::Done);
+    EXPECT_EQ(RunSessionTimingWizard(owner, dir.Path(), TWizardHardware{&ports, &clock}, kWizardPractice, result),
+              TWizardAnswer::Done);
     EXPECT_EQ(result.TrackIndex, 1);
     EXPECT_EQ(result.Duration, 30);
     EXPECT_EQ(result.DurationKind, 2);

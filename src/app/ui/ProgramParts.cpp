@@ -63,15 +63,15 @@ const IStartingLightPictures& StartingLightsOf(const TProgramPictures& pictures)
     return DrawnStartingLights();
 }
 
-// Timing hardware: port access decided at start-up (with the backend
-// main() installed), the program-start signals fired after it; when the
-// close goes ahead, pending resets written, the program-end signals fired
-// and port access released. The sound patterns get their default only on
-// a first start.
-void AddTimingHwToProgram(TStartupHooks& hooks)
+// Timing hardware: port access decided at start-up on the machine's port
+// backend, the program-start signals fired after it; when the close goes
+// ahead, pending resets written, the program-end signals fired and port
+// access released. The sound patterns get their default only on a first
+// start.
+void AddTimingHwToProgram(TStartupHooks& hooks, IPortIo* ports)
 {
-    hooks.initPortAccess = [] {
-        InitPortAccess();
+    hooks.initPortAccess = [ports] {
+        InitPortAccess(ports);
         return PortAccessGranted();
     };
     hooks.donePortAccess = &DonePortAccess;
@@ -90,32 +90,31 @@ void AddTimingHwToProgram(TStartupHooks& hooks)
 // Timing: the lane set-up and its configuration dialog live for the whole
 // run, re-captioned in their slots; so does the session window (a window of
 // its own, so that disabling the main window during a session leaves it
-// usable). The practice and race commands on the program's lists and
-// platform; championship races.
+// usable). The practice and race commands on the program's lists, sound
+// output and the machine's timing hardware; championship races.
 void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner,
                         const std::shared_ptr<TTimingCommandsPlace>& timing,
-                        const std::shared_ptr<const TProgramPictures>& pictures,
-                        const TSessionDatabaseExport* databaseExport, std::function<void(bool)> trackPower,
-                        const std::string& folder)
+                        const std::shared_ptr<const TProgramPictures>& pictures, const TProgramPlatform& machine,
+                        const std::shared_ptr<TSoundOutput>& sound, const std::string& folder)
 {
     // Without one from main(), sessions export nowhere.
-    const TSessionDatabaseExport* exportTo = databaseExport ? databaseExport : &kNoDatabaseExport;
+    const TSessionDatabaseExport* exportTo = machine.DatabaseExport ? machine.DatabaseExport : &kNoDatabaseExport;
+    ISerialPorts* serialLines = machine.TimingHw.SerialLines;
     if (!timing->Platform)
-        timing->Platform = [trackPower] {
-            TSessionPlatform platform{ProgramTimeBase(), SerialPorts(), PortAccess()};
+        timing->Platform = [trackPower = machine.TrackPower, serialLines] {
+            TSessionPlatform platform{ProgramTimeBase(), serialLines, PortAccess()};
             if (trackPower)
                 platform.SignalWatch = TrackPowerWatch(trackPower);
             return platform;
         };
     hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });
-    hooks.lateForms.push_back([championshipRunner, timing, pictures, exportTo, folder](TLongLivedForms& forms,
-                                                                                     TMainForm& main) {
+    hooks.lateForms.push_back([championshipRunner, timing, pictures, exportTo, sound, serialLines, folder](
+                                  TLongLivedForms& forms, TMainForm& main) {
         // The lists and pictures are made by now: sessions work on them.
         const IStartingLightPictures& lights = StartingLightsOf(*pictures);
         timing->Sources.emplace(TProgramSessionSources{TimingAllInputSetups(), AllTimingOutputConfigurations(),
-                                                       TimingSoundPatterns(), SoundOutput(), MasterData(),
-                                                       KVGlobals(), GMA(), *exportTo, Tracks(),
-                                                       lights});
+                                                       TimingSoundPatterns(), *sound, MasterData(), KVGlobals(),
+                                                       GMA(), *exportTo, Tracks(), lights, serialLines});
         const TTimingLaneForms lane = CreateTimingLaneForms(&main);
         forms.Register(TFormSlot::TimingLaneConfigDialog, lane.ConfigDialog,
                        [d = lane.ConfigDialog] { d->TranslateCaptions(); });
@@ -134,8 +133,8 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
         // Championship races run through the race runners on that window.
         championshipRunner->Runner = &MakeChampionshipRaceRunner(main, timing);
         // While switched on, the timing wizard sets up practices and simple races.
-        timing->Wizard = [folder](QWidget& owner, int mode, TTimingWizardResult& result) {
-            return RunSessionTimingWizard(owner, folder, mode, result);
+        timing->Wizard = [folder, serialLines](QWidget& owner, int mode, TTimingWizardResult& result) {
+            return RunSessionTimingWizard(owner, folder, TWizardHardware{serialLines}, mode, result);
         };
     });
 }
@@ -198,10 +197,9 @@ TStartupHooks ProgramStartupHooks(const std::string& folder, std::shared_ptr<TTi
     auto editedTrack = std::make_shared<TEditedTrackPlace>();
     timing->EditedTrack = editedTrack;
     TStartupHooks hooks;
-    hooks.resetLists = [hw = platform.TimingHw] {
-        ResetProgramLists();
-        ConnectTimingHwLists(hw);
-    };
+    hooks.resetLists = &ResetProgramLists;
+    // The program's sound output on the machine's audio device.
+    auto sound = std::make_shared<TSoundOutput>(platform.TimingHw.Audio, platform.TimingHw.WaveFolder);
     AddEditedTrackToProgram(hooks, editedTrack);
     auto pictures = std::make_shared<TProgramPictures>();
     hooks.usePictures.push_back([pictures](const TPictureContainerForm& form) { pictures->Form = &form; });
@@ -224,22 +222,20 @@ TStartupHooks ProgramStartupHooks(const std::string& folder, std::shared_ptr<TTi
     // as their live preview, and preview the program's starting lights.
     hooks.commands.push_back([timing](TCommandTable& commands) {
         RegisterTimingHwCommands(commands, [timing] {
-            return TimingOptionsLinks(timing->Window.data(),
-                                      timing->Sources ? &timing->Sources->LightPictures : nullptr);
+            return TimingOptionsLinks(timing->Window.data(), timing->Sources ? &*timing->Sources : nullptr);
         });
     });
     // A first start guides through the track systems and the Racecontrol box.
-    hooks.firstStartWizard = [folder](QWidget& owner) {
-        TkvWizard wizard(&owner, folder);
+    hooks.firstStartWizard = [folder, serialLines = platform.TimingHw.SerialLines](QWidget& owner) {
+        TkvWizard wizard(&owner, folder, TWizardHardware{serialLines});
         wizard.RunFirstStartWizard();
     };
-    AddTimingHwToProgram(hooks);
+    AddTimingHwToProgram(hooks, platform.TimingHw.Ports);
     // The planner: the track editor and the layout editor in the main window.
     auto planner = std::make_shared<TPlannerPart>();
     planner->Folder = folder;
     AddPlannerToProgram(hooks, planner);
-    AddTimingToProgram(hooks, championshipRunner, timing, pictures, platform.DatabaseExport,
-                       std::move(platform.TrackPower), folder);
+    AddTimingToProgram(hooks, championshipRunner, timing, pictures, platform, sound, folder);
     // The track-system catalogue editor.
     hooks.commands.push_back([folder](TCommandTable& commands) { RegisterLibraryCommands(commands, folder); });
     // The track manager and the track libraries.

@@ -29,8 +29,8 @@ struct TProgramPlatform {
 // folder, as the start-up is handed it: the parts that save the data file
 // or exchange files beside it get it from here. `timing` is where the
 // timing commands find their sessions' parts; a test hands its own to
-// reach them (its platform, when set, is kept). The lists are connected to
-// `platform` whenever they are made.
+// reach them (its platform, when set, is kept). The machine's devices in
+// `platform` are handed to the parts that use them.
 TStartupHooks ProgramStartupHooks(const std::string& folder, std::shared_ptr<TTimingCommandsPlace> timing = nullptr,
                                   TProgramPlatform platform = {});
 

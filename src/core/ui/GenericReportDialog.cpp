@@ -1,6 +1,5 @@
 #include "core/ui/GenericReportDialog.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,22 +65,6 @@ QString QtFilter(const std::string& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-// The program's printer: set-up chosen for one report stays for the next.
-// It lives until the application object goes.
-QPrinter& SharedPrinter()
-{
-    static QPrinter* printer = nullptr;
-    if (!printer) {
-        printer = new QPrinter(QPrinter::HighResolution);
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QObject::destroyed, [] {
-                delete printer;
-                printer = nullptr;
-            });
-    }
-    return *printer;
-}
-
 } // namespace
 
 int NearestBorderPercent(float border)
@@ -95,10 +78,11 @@ int NearestBorderPercent(float border)
 }
 
 TGenericReportDialog::TGenericReportDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_ownPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("GenericReportDialog"));
-    m_printer = &SharedPrinter();
+    m_printer = m_ownPrinter.get();
 
     // Output kind and file.
     TypeGroup = new TmxFlatRadioGroup(this);
@@ -218,7 +202,7 @@ TGenericReportDialog::~TGenericReportDialog()
 
 void TGenericReportDialog::SetReport(TGenericReport* report) { m_report = report; }
 
-void TGenericReportDialog::SetPrinter(QPrinter* printer) { m_printer = printer ? printer : &SharedPrinter(); }
+void TGenericReportDialog::SetPrinter(QPrinter* printer) { m_printer = printer ? printer : m_ownPrinter.get(); }
 
 void TGenericReportDialog::TranslateCaptions()
 {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 #include "core/ui/FormCheck.h"
@@ -37,7 +38,7 @@ public:
     ~TGenericReportDialog() override;
 
     void SetReport(TGenericReport* report);
-    // Prints on this printer instead of the program's shared one.
+    // Prints on this printer (the caller keeps it) instead of the dialog's own.
     void SetPrinter(QPrinter* printer);
     // The printer the output goes to (its page sizes a report's pictures).
     QPrinter* Printer() const { return m_printer; }
@@ -109,6 +110,7 @@ private:
     void HelpBtnClick();
 
     TGenericReport* m_report = nullptr;
+    std::unique_ptr<QPrinter> m_ownPrinter;
     QPrinter* m_printer = nullptr;
     bool m_suppressTypeClick = false;
     double m_border = 0;   // this report's border: the bar's choice

@@ -1,6 +1,8 @@
 #include "core/ui/GuardedCall.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QVariant>
 
 #include <exception>
 
@@ -9,16 +11,6 @@
 #include "core/UserInterface.h"
 
 namespace kv {
-
-namespace {
-
-TModalRunner& Runner()
-{
-    static TModalRunner runner;
-    return runner;
-}
-
-} // namespace
 
 bool GuardedCall(const std::function<void()>& fn)
 {
@@ -37,14 +29,12 @@ bool GuardedCall(const std::function<void()>& fn)
 
 int RunModal(QDialog& dialog)
 {
-    if (Runner())
-        return Runner()(dialog);
-    return dialog.exec();
-}
-
-TModalRunner SetModalRunner(TModalRunner runner)
-{
-    return std::exchange(Runner(), std::move(runner));
+    dialog.setProperty(kModalRunProperty, true);
+    const QPointer<QDialog> guard(&dialog);
+    const int result = dialog.exec();
+    if (guard)
+        dialog.setProperty(kModalRunProperty, QVariant());
+    return result;
 }
 
 } // namespace kv

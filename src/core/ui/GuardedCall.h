@@ -55,14 +55,11 @@ QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* 
     });
 }
 
-// Every modal run of a dialog goes through here: exec(), or the runner a
-// test put in place. Returns the dialog's result.
+// Every modal run of a dialog goes through here. Returns the dialog's result.
 int RunModal(QDialog& dialog);
 
-// How a test drives the dialogs a form opens: called instead of exec(),
-// returns the result. SetModalRunner returns the runner it replaces; an
-// empty function restores exec().
-using TModalRunner = std::function<int(QDialog&)>;
-TModalRunner SetModalRunner(TModalRunner runner);
+// The property RunModal gives a dialog for its run: what tells a modal run
+// from a window merely shown modally (a test driving the dialogs looks for it).
+inline constexpr char kModalRunProperty[] = "kvModalRun";
 
 } // namespace kv

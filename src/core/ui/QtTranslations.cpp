@@ -1,8 +1,6 @@
 #include "core/ui/QtTranslations.h"
 
-#include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QPointer>
 
 #include <array>
 #include <mutex>
@@ -54,15 +52,6 @@ QString TQtTranslations::translate(const char* context, const char* sourceText, 
 {
     const QTranslator* t = ForCurrentLanguage();
     return t ? t->translate(context, sourceText, disambiguation, n) : QString();
-}
-
-void InstallQtTranslations()
-{
-    static QPointer<TQtTranslations> installed;
-    if (installed || !QCoreApplication::instance())
-        return;
-    installed = new TQtTranslations(QCoreApplication::instance());
-    QCoreApplication::installTranslator(installed);
 }
 
 } // namespace kv

@@ -12,7 +12,9 @@ namespace kv {
 // Qt's own texts (the colour, file and print dialogs, the standard buttons)
 // in the program's current language: every lookup asks Qt's translations
 // of the language current at that moment, so a language switch needs no
-// reinstalling. A language Qt has no translation for stays English.
+// reinstalling. A language Qt has no translation for stays English. Its
+// owner installs it on the application (QCoreApplication::installTranslator);
+// it leaves the application when it goes.
 class TQtTranslations final : public QTranslator {
 public:
     explicit TQtTranslations(QObject* parent = nullptr);
@@ -33,8 +35,5 @@ private:
 // The ISO 639-1 code of a language by its id in the message table ("de"
 // for 7), or "" for an id without one.
 std::string LanguageCodeOfId(int languageId);
-
-// Installs the translations on the application once.
-void InstallQtTranslations();
 
 } // namespace kv

@@ -10,20 +10,18 @@
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"
 #include "model/SectionStyle.h"
 
 namespace kv {
 
-TColorChooser& ColorChooser()
+std::optional<TColor> ChooseColor(TColor current, QWidget* parent)
 {
-    static TColorChooser chooser = [](TColor current, QWidget* parent) -> std::optional<TColor> {
-        const QColor c = QColorDialog::getColor(QColor::fromRgb(QRgbFromColor(current)), parent);
-        if (!c.isValid())
-            return std::nullopt;
-        return ColorFromQRgb(c.rgb());
-    };
-    return chooser;
+    QColorDialog dialog(QColor::fromRgb(QRgbFromColor(current)), parent);
+    if (RunModal(dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
+        return std::nullopt;
+    return ColorFromQRgb(dialog.selectedColor().rgb());
 }
 
 TColorButton::TColorButton(QWidget* parent) : THemisphereButton(parent)
@@ -40,7 +38,7 @@ void TColorButton::SetColor(TColor color)
 
 std::optional<TColor> TColorButton::Choose()
 {
-    const std::optional<TColor> c = ColorChooser()(m_color, window());
+    const std::optional<TColor> c = ChooseColor(m_color, window());
     if (c)
         SetColor(*c);
     return c;

@@ -19,10 +19,8 @@ class QWidget;
 
 namespace kv {
 
-// The colour dialog on `current`; nothing when it was cancelled. Tests put
-// a scripted chooser in its place.
-using TColorChooser = std::function<std::optional<TColor>(TColor current, QWidget* parent)>;
-TColorChooser& ColorChooser();
+// The colour dialog on `current`, run modally; nothing when it was cancelled.
+std::optional<TColor> ChooseColor(TColor current, QWidget* parent);
 
 // A round button whose face shows a colour.
 class TColorButton final : public THemisphereButton {

@@ -26,7 +26,7 @@ void RunPractice(QWidget& owner, TTimingSessionDialog& window, TTimingLaneSetupD
                  const TTimingWizardRun& wizard, const TEditedTrackPlace& editedTrack)
 {
     TTimingPracticeSetupDlg setup(&owner);
-    setup.SetTimingOptionsLinks(TimingOptionsLinks(&window, &sources.LightPictures));
+    setup.SetTimingOptionsLinks(TimingOptionsLinks(&window, &sources));
     const int32_t track = SessionTrack(editedTrack);
     for (;;) {
         setup.SetTag(track);

@@ -135,7 +135,7 @@ TTimingSimpleRaceDlg& TRaceUiAdapter::SimpleSetup()
 {
     TTimingSimpleRaceDlg& dialog = Made(m_simple, m_owner);
     dialog.SetLayoutNames(LayoutNames());
-    dialog.SetTimingOptionsLinks(TimingOptionsLinks(&m_window, &m_sources.LightPictures));
+    dialog.SetTimingOptionsLinks(TimingOptionsLinks(&m_window, &m_sources));
     return dialog;
 }
 
@@ -168,7 +168,7 @@ bool TRaceUiAdapter::KORaceSetup(int32_t preselectTrack, TKORaceSetupValues& val
 {
     TTimingKORaceDlg& setup = Made(m_ko, m_owner);
     setup.SetLayoutNames(LayoutNames());
-    setup.SetTimingOptionsLinks(TimingOptionsLinks(&m_window, &m_sources.LightPictures));
+    setup.SetTimingOptionsLinks(TimingOptionsLinks(&m_window, &m_sources));
     return RunSetup(setup, preselectTrack, values);
 }
 
@@ -289,7 +289,7 @@ void RegisterRaceCommands(TCommandTable& commands, const std::shared_ptr<TTiming
             RunRaceFromMainWindow(owner, *place, [&owner, &place](const TRaceRunnerContext& race) {
                 return RunClubRaceWithForm(
                     owner, *place->LaneSetup, race,
-                    TimingOptionsLinks(place->Window.data(), &place->Sources->LightPictures));
+                    TimingOptionsLinks(place->Window.data(), &*place->Sources));
             });
         }));
 }
@@ -312,7 +312,7 @@ public:
                            return false;
                        return RunClubRaceWithForm(
                            m_owner, m_ui->Lanes(), race,
-                           TimingOptionsLinks(m_place->Window.data(), &m_place->Sources->LightPictures));
+                           TimingOptionsLinks(m_place->Window.data(), &*m_place->Sources));
                    })
     {
     }

@@ -1313,7 +1313,9 @@ void TTimingSessionDialog::ResultBtnClick()
 void TTimingSessionDialog::TimingSetupBtnClick()
 {
     // The layouts are edited with this window as their live preview.
-    TManageTimingDlg dlg(this, TimingOptionsLinks(this, m_lightPictures));
+    TTimingOptionsLinks links = TimingOptionsLinks(this, &m_sources);
+    links.LightPictures = m_lightPictures;
+    TManageTimingDlg dlg(this, std::move(links));
     RunModal(dlg);
 }
 

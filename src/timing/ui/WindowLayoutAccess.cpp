@@ -10,6 +10,7 @@
 #include "core/ui/GuardedCall.h"
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
+#include "timing/ui/SessionSources.h"
 #include "timing/ui/TimingWindowLayoutSetupDialog.h"
 
 namespace kv {
@@ -31,19 +32,24 @@ int EditTimingWindowLayout(ILiveLayoutPreview* window, QWidget* parent, int layo
     return editor.LayoutIndex();
 }
 
-TTimingOptionsLinks TimingOptionsLinks(ILiveLayoutPreview* window, const IStartingLightPictures* lights)
+TTimingOptionsLinks TimingOptionsLinks(ILiveLayoutPreview* window, const TProgramSessionSources* sources)
 {
     // The links may outlive the window: they watch the QObject behind it.
     QPointer<QObject> alive(dynamic_cast<QObject*>(window));
-    return {[] {
-                std::vector<std::string> names;
-                TimingWindowLayouts().GetNames(names);
-                return names;
-            },
-            [alive, window](QWidget* parent, int layoutIndex) {
-                return EditTimingWindowLayout(alive ? window : nullptr, parent, layoutIndex);
-            },
-            lights};
+    TTimingOptionsLinks links{[] {
+                                  std::vector<std::string> names;
+                                  TimingWindowLayouts().GetNames(names);
+                                  return names;
+                              },
+                              [alive, window](QWidget* parent, int layoutIndex) {
+                                  return EditTimingWindowLayout(alive ? window : nullptr, parent, layoutIndex);
+                              }};
+    if (sources) {
+        links.LightPictures = &sources->LightPictures;
+        links.SerialLines = sources->SerialLines;
+        links.Sound = &sources->Sound;
+    }
+    return links;
 }
 
 } // namespace kv

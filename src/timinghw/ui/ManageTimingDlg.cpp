@@ -662,7 +662,8 @@ void TManageTimingDlg::NumLanesGroupClick()
 void TManageTimingDlg::InSetupClick()
 {
     if (InCombo->currentIndex() == 0) {
-        TTimingInputSetupDlg dlg(TimingAllInputSetups(), SerialPorts(), ProgramTimeBase().Clock(), PortAccess(), this);
+        TTimingInputSetupDlg dlg(TimingAllInputSetups(), m_timingOptions.SerialLines, ProgramTimeBase().Clock(), PortAccess(),
+                                 this);
         RunModal(dlg);
     } else if (InCombo->currentIndex() == 1) {
         TTimingRNDSetupDlg dlg(this);
@@ -676,7 +677,7 @@ void TManageTimingDlg::SoundSetupBtnClick()
     TTimingSoundPatterns& patterns = TimingSoundPatterns();
     if (patterns.GetCount() == 0)
         patterns.InitDefault();
-    TTimingSoundDlg dlg(patterns, SoundOutput(), SoundOutput().WaveFolder(), this);
+    TTimingSoundDlg dlg(patterns, Sound(), Sound().WaveFolder(), this);
     dlg.SetPatternIndex(std::clamp(SoundCombo->currentIndex() + 1, 1, patterns.GetCount()));
     RunModal(dlg);
     patterns.SetCurrentIndex(std::clamp(dlg.PatternIndex(), 1, patterns.GetCount()));
@@ -690,7 +691,7 @@ void TManageTimingDlg::OutputSetupBtnClick(TOutputSheet sheet)
     // The editor works on the configuration the combo shows.
     TAllTimingOutputConfigurations& outputs = AllTimingOutputConfigurations();
     outputs.SetCurrentIndex(std::clamp(OutputConfigCombo->currentIndex() + 1, 1, outputs.GetCount()));
-    TTimingOutputSignalConfigDlg dlg(outputs, PortOutputQueue(), SoundOutput().WaveFolder(), this);
+    TTimingOutputSignalConfigDlg dlg(outputs, PortOutputQueue(), Sound().WaveFolder(), this);
     dlg.SetActivePage(sheet);
     RunModal(dlg);
     // Only the configuration names and the choice are refilled: what was typed elsewhere stays.
@@ -701,10 +702,10 @@ void TManageTimingDlg::OutputSetupBtnClick(TOutputSheet sheet)
 void TManageTimingDlg::StartPreviewBtnClick()
 {
     StoreLightTimings();
-    TTimingStartingLightsDlg lights(AllTimingOutputConfigurations(), TimingSoundPatterns(), SoundOutput(), this,
+    TTimingStartingLightsDlg lights(AllTimingOutputConfigurations(), TimingSoundPatterns(), Sound(), this,
                                     m_timingOptions.LightPictures ? *m_timingOptions.LightPictures
                                                                   : DrawnStartingLights());
-    lights.Prepare(true, SoundOutput().WaveFolder());
+    lights.Prepare(true, Sound().WaveFolder());
     lights.RunSequence(PreviewWait(ProgramTimeBase()));
     lights.hide();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/KVGlobals.h"
+#include "timinghw/SoundOutput.h"
 #include "timinghw/ui/TimingOptionsLinks.h"
 
 class QLabel;
@@ -147,6 +148,7 @@ protected:
     void done(int result) override;
 
 private:
+    TSoundOutput& Sound() { return m_timingOptions.Sound ? *m_timingOptions.Sound : m_silence; }
     void FillSoundCombo();
     void FillOutputCombo();
     void FillLayoutCombo();
@@ -180,6 +182,7 @@ private:
     void ReadLightTimings(TTimingOptionsEntry& e) const;
 
     TTimingOptionsLinks m_timingOptions;
+    TSoundOutput m_silence;   // the sound output when none was handed
     bool m_fillingControls = false;
     bool m_closing = false;
     bool m_filled = false;

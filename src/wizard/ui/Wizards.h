@@ -33,8 +33,9 @@ constexpr int32_t kWizardLaps = 1;
 constexpr int32_t kTrackSystemsFromCatalogue = 0;
 constexpr int32_t kTrackSystemsFirstStart = 1;
 
-// Where the sensor wizard reaches the Racecontrol boxes; nullptr: the
-// program's serial ports and clock.
+// Where the sensor wizard reaches the Racecontrol boxes: the machine's
+// serial lines (nullptr: no line opens) and a clock (nullptr: the
+// program's time base).
 struct TWizardHardware {
     ISerialPorts* Serial = nullptr;
     const IClock* Clock = nullptr;
@@ -147,8 +148,9 @@ private:
 // first check box asks (also after Cancel), runs the sensor wizard when its
 // second one asks, adds driver and car names the tables lack, and gives the
 // track, duration and lanes (each other table's default entry). The sensor
-// wizard saves the data file into the program folder `folder`.
-TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, int mode,
+// wizard reaches the boxes through `hardware` and saves the data file into
+// the program folder `folder`.
+TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, TWizardHardware hardware, int mode,
                                      TTimingWizardResult& result);
 
 } // namespace kv

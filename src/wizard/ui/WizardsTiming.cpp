@@ -109,8 +109,7 @@ int TkvWizard::RunRCConfigWizard(int32_t lanes, bool skipLaneCount)
     for (int lane = 1; lane <= kLanes; ++lane)
         LaneBox[lane] = setups.GetLaneBox(lane);
     m_rc = std::make_unique<TRacecontrolConnection>(
-        setups, m_hardware.Serial ? m_hardware.Serial : SerialPorts(),
-        m_hardware.Clock ? *m_hardware.Clock : ProgramTimeBase().Clock());
+        setups, m_hardware.Serial, m_hardware.Clock ? *m_hardware.Clock : ProgramTimeBase().Clock());
     if (!m_poll) {
         m_poll = new QTimer(m_form.get());
         m_poll->setInterval(kPollIntervalMs);
@@ -429,10 +428,10 @@ void TkvWizard::TimingClosingPage()
 
 // ---- the sessions' timing wizard -------------------------------------------
 
-TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, int mode,
+TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, TWizardHardware hardware, int mode,
                                      TTimingWizardResult& result)
 {
-    TkvWizard wizard(&owner, folder);
+    TkvWizard wizard(&owner, folder, hardware);
     const int answer = wizard.RunTimingWizard(mode);
     const bool showNext = !wizard.Form().GetCheckBoxState(1, false);
     if (answer != ModalResult::OK) {
