@@ -510,7 +510,7 @@ TEST_P(KnockOutHeatCorrected, TakesItsPlacesFromTheCorrectedLaps)
     actions.insert({16000, [this] { PressKey(&window, Qt::Key_Escape); }});
     std::vector<std::string> standings;
     bool edited = false;
-    const TModalRunner fixtureRunner = SetModalRunner([&](QDialog& d) {
+    ModalDriver driver([&](QDialog& d) {
         if (auto* editor = qobject_cast<TTimingLapTimeEditDialog*>(&d)) {
             EXPECT_TRUE(ShowActive(editor));
             QTableView* grid = editor->EditGrid;
@@ -545,7 +545,7 @@ TEST_P(KnockOutHeatCorrected, TakesItsPlacesFromTheCorrectedLaps)
         return ModalResult::OK;
     });
     Run();
-    SetModalRunner(fixtureRunner);
+    driver.End();
     EXPECT_TRUE(edited);
     std::vector<uint8_t> places;
     for (const uint8_t lane : session.Standings)
