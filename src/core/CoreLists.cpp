@@ -26,6 +26,7 @@ namespace {
 struct TCoreLists {
     TKVGlobals settings;
     TTimeBase timeBase;
+    TReportPrinterChoice reportPrinter;
 };
 
 TListHolder<TCoreLists> gLists("ResetCoreLists");
@@ -48,6 +49,11 @@ void ResetCoreLists()
 TKVGlobals& KVGlobals()
 {
     return gLists.Get().settings;
+}
+
+TReportPrinterChoice& ReportPrinterChoice()
+{
+    return gLists.Get().reportPrinter;
 }
 
 TDatSections& DatSections()

@@ -1,8 +1,20 @@
 #pragma once
 
+#include <string>
+
 namespace kv {
 
 class TTimeBase;
+
+// The printer, orientation and paper the user last chose in a report's
+// printer dialog; the next report of the session prints the same way. Kept
+// while the program runs, never stored.
+struct TReportPrinterChoice {
+    bool Chosen = false;
+    std::string PrinterName;   // empty: the system's default printer
+    bool Landscape = false;
+    int PageSizeId = -1;       // the print system's page size id; -1: its default
+};
 
 // The core's program-wide lists: the settings (KVGlobals), set to their
 // defaults with the texts of the message table as it is now (so the reset
@@ -16,5 +28,7 @@ void ResetCoreLists();
 // ask for it, to hand it to whatever needs time; the domain takes it as an
 // argument and never reads a clock of its own.
 TTimeBase& ProgramTimeBase();
+
+TReportPrinterChoice& ReportPrinterChoice();
 
 } // namespace kv

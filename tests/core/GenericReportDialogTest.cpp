@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSlider>
 #include <QTest>
@@ -22,9 +23,11 @@
 #include "controls/FlatListBox.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/BBuffer.h"
+#include "core/CoreLists.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
+#include "support/ModalDriver.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
@@ -46,6 +49,7 @@ protected:
         GMA().SetCurrentLanguage(1);
         KVGlobals().ReportOutputKind = ReportOutput::Printer;
         KVGlobals().PrintBorder = 0.2f;
+        ReportPrinterChoice() = {};
         report = std::make_unique<TGenericReport>(ReportOutput::Printer, "");
         report->Font.name = "No Such Font 4711";
         report->AddHeaderLine("Drivers", ReportStyle::Bold);
@@ -314,6 +318,45 @@ TEST_F(GenericReportDialogTest, OkPrintsToTheChosenPrinter)
     QFile pdf(printer.outputFileName());
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+// What the user chose in the printer dialog holds for the next report; a
+// cancelled printer dialog changes nothing.
+TEST_F(GenericReportDialogTest, ThePrinterChosenForOneReportPrintsTheNext)
+{
+    const QString landscape = QString::fromStdString(GMA().GetMessage("GenericReportDlg", "Landscape"));
+    auto choose = [](TGenericReportDialog& dlg, QPageLayout::Orientation orientation, QDialog::DialogCode code) {
+        bool seen = false;
+        test::ModalDriver driver([&](QDialog& d) {
+            if (auto* print = qobject_cast<QPrintDialog*>(&d)) {
+                print->printer()->setPageOrientation(orientation);
+                print->printer()->setPageSize(QPageSize(QPageSize::A5));
+                seen = true;
+            }
+            return static_cast<int>(code);
+        });
+        test::ClickAt(dlg.PrinterBtn);
+        QTRY_VERIFY(seen);
+        driver.End();
+    };
+    {
+        TGenericReportDialog dlg;
+        dlg.SetReport(report.get());
+        ASSERT_TRUE(test::ShowActive(&dlg));
+        EXPECT_NE(dlg.PrinterOrientLabel->text(), landscape);
+        choose(dlg, QPageLayout::Landscape, QDialog::Accepted);
+        EXPECT_EQ(dlg.PrinterOrientLabel->text(), landscape);
+    }
+    {
+        TGenericReportDialog dlg;
+        dlg.SetReport(report.get());
+        ASSERT_TRUE(test::ShowActive(&dlg));
+        EXPECT_EQ(dlg.PrinterOrientLabel->text(), landscape);
+        EXPECT_EQ(dlg.Printer()->pageLayout().pageSize().id(), QPageSize::A5);
+        choose(dlg, QPageLayout::Portrait, QDialog::Rejected);
+    }
+    TGenericReportDialog next;
+    EXPECT_EQ(next.Printer()->pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 TEST_F(GenericReportDialogTest, OpeningAndClosingLeavesTheStoredBorder)

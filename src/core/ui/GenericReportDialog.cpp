@@ -23,6 +23,7 @@
 #include "controls/FlatGroupBox.h"
 #include "controls/FlatListBox.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/CoreLists.h"
 #include "core/ErrorText.h"
 #include "core/Errors.h"
 #include "core/FileNames.h"
@@ -41,6 +42,31 @@
 namespace kv {
 
 namespace {
+
+// A report prints on the printer, in the orientation and on the paper chosen
+// for the one before.
+void ApplyChoice(const TReportPrinterChoice& choice, QPrinter& printer)
+{
+    if (!choice.Chosen)
+        return;
+    if (!choice.PrinterName.empty())
+        printer.setPrinterName(QString::fromStdString(choice.PrinterName));
+    printer.setPageOrientation(choice.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (choice.PageSizeId >= 0 && choice.PageSizeId < QPageSize::LastPageSize)
+        printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(choice.PageSizeId)));
+}
+
+TReportPrinterChoice ChoiceOf(const QPrinter& printer)
+{
+    TReportPrinterChoice choice;
+    choice.Chosen = true;
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        choice.PrinterName = printer.printerName().toStdString();
+    choice.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
+    choice.PageSizeId = id == QPageSize::Custom ? -1 : static_cast<int>(id);
+    return choice;
+}
 
 constexpr int kHelpContext = 27010;
 constexpr int kMinBorderPercent = 1;
@@ -83,6 +109,7 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("GenericReportDialog"));
     m_printer = m_ownPrinter.get();
+    ApplyChoice(ReportPrinterChoice(), *m_printer);
 
     // Output kind and file.
     TypeGroup = new TmxFlatRadioGroup(this);
@@ -340,7 +367,8 @@ void TGenericReportDialog::UpdateOrientLabel()
 void TGenericReportDialog::PrinterBtnClick()
 {
     QPrintDialog dialog(m_printer, this);
-    RunModal(dialog);
+    if (RunModal(dialog) == QDialog::Accepted)
+        ReportPrinterChoice() = ChoiceOf(*m_printer);
     UpdateOrientLabel();
     if (PreviewShowing())
         DrawPreview();
