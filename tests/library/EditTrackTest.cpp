@@ -220,6 +220,42 @@ TEST_F(EditTrackTest, SpaceFilterTakesTheRoomTurnedAndCollapsingSwitchesFilterin
     EXPECT_EQ(Rows(m).size(), 3u);
 }
 
+// After a piece kind's size changed, the space shown for a track is the
+// space the filter takes it by: the selection stores what the preview
+// measured.
+TEST_F(EditTrackTest, TheSpaceShownIsTheSpaceTheFilterReads)
+{
+    Track("Oval", 2, 690, 200);
+    Track("Short", 1, 345, 200);
+    TTrackSection* kind = sys->FindSectionById(straight);
+    ASSERT_NE(kind, nullptr);
+    TEditTrack m;
+    ASSERT_TRUE(ShowActive(&m));
+    ClickAt(m.ExpandBtn);
+    struct Case {
+        int32_t length;
+        QString label;
+        std::vector<std::string> rows;  // in a room of 3.00 x 2.00 m
+    };
+    const Case cases[] = {
+        {1600, QStringLiteral("3.20m x 0.20m"), {"Short"}},
+        {345, QStringLiteral("0.69m x 0.20m"), {"Oval", "Short"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        kind->Length = kind->LaneLength1 = kind->LaneLength2 = c.length;
+        ClickRow(m.TrackList, 0);
+        ASSERT_EQ(m.AddTrackNameEdit->text(), QStringLiteral("Oval"));
+        EXPECT_EQ(m.SpaceLabel->text(), c.label);
+        ClickAt(m.FilterOnOffCheck);
+        if (!m.FilterSpaceCheck->isChecked())
+            ClickAt(m.FilterSpaceCheck);
+        EXPECT_EQ(Rows(m), c.rows);
+        ClickAt(m.FilterOnOffCheck);
+        ASSERT_EQ(Rows(m).size(), 2u);
+    }
+}
+
 TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
 {
     Track("Oval", 2);
