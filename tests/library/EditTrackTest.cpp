@@ -42,6 +42,7 @@
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
 #include "timinghw/WhenModalOpens.h"
+#include "wizard/ui/SystemNameDlg.h"
 
 namespace EditTrackTest {
 
@@ -290,6 +291,46 @@ TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
     std::filesystem::current_path(before);
     EXPECT_EQ(ReadFileBytes(dir.File("Oval 2.KTL")),
               Written([](TBBuffer& b) { WriteTrackLibrary(b, Tracks(), TrackSystems(), {3}, true); }));
+}
+
+// Cancel at the choice of a fitting system makes the library's system a
+// new one; its name is taken, so it is asked for as the set-up wizard asks:
+// no list or chooser shows two systems alike.
+TEST_F(EditTrackTest, AnImportedSystemUnderATakenNameIsNamedAnew)
+{
+    Track("Oval", 2);
+    TempDir dir;
+    const std::string file = dir.File("oval.KTL");
+    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
+    TEditTrack m;
+    ShowWithLibrary(m, file);
+    ui.Choose(-1);  // Cancel: a new system
+    QTimer pickPoll;
+    WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
+        ClickRow(d.ListBox1, 0);
+        ClickAt(d.OKBtn);
+    });
+    QTimer renamePoll;
+    WhenModalOpens<TRenameTrackDlg>(renamePoll, [](TRenameTrackDlg& d) {
+        TypeOver(d.Edit1, QStringLiteral("Oval 2"));
+        ClickAt(d.OKBtn);
+    });
+    QString offered;
+    QTimer systemPoll;
+    WhenModalOpens<TSystemNameDlg>(systemPoll, [&offered](TSystemNameDlg& d) {
+        offered = d.Edit1->text();
+        TypeOver(d.Edit1, QStringLiteral("M wide"));
+        ClickAt(d.OKBtn);
+    });
+    ClickAt(m.LoadTrackLibBtn);
+    EXPECT_EQ(offered, QStringLiteral("M"));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{GMA().GetMessage("ManageTrackSystemsDlg", "SystemExists"),
+                                                    GMA().GetMessage("Main", "TrackLibLoaded")}));
+    std::vector<std::string> names;
+    TrackSystems().FillNameList(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"M", "M wide"}));
+    ASSERT_EQ(Tracks().Count(), 3);
+    EXPECT_EQ(Tracks().Items(3).Layout.Track1().GetSection(1)->SystemId, TrackSystems().FindByName("M wide")->Id);
 }
 
 // A name pasted from a table brings its tab along; the batch index file
