@@ -319,6 +319,7 @@ TEST_F(EditTrackTest, AnImportedSystemUnderATakenNameIsNamedAnew)
     QTimer systemPoll;
     WhenModalOpens<TSystemNameDlg>(systemPoll, [&offered](TSystemNameDlg& d) {
         offered = d.Edit1->text();
+        SaveScreenIfAsked("SystemNameAsked");
         TypeOver(d.Edit1, QStringLiteral("M wide"));
         ClickAt(d.OKBtn);
     });

@@ -398,6 +398,8 @@ TEST_F(CatalogueDialogTest, ARefusedStarterSetKeepsTheTyping)
             EXPECT_EQ(Shown(), std::vector<std::string>{GMA().GetMessage(step.group, step.key)});
             EXPECT_EQ(dlg->PacksNameEdit->text(), step.name);
             EXPECT_EQ(dlg->PacksCostEdit->text(), step.price);
+            if (step.key == std::string("InputInvalid") && step.button == dlg->PacksAddBtn)
+                SaveScreenshotIfAsked(*dlg, "StarterSetAfterRefusedAdd");
         } else {
             EXPECT_TRUE(responder.messages.empty()) << ::testing::PrintToString(Shown());
         }
