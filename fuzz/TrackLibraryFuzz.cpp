@@ -21,6 +21,16 @@ constexpr size_t kTakenEntries = 8;
 class TKeepNames final : public kv::ITrackLibraryImportUser {
 public:
     bool RenameTrack(std::string&) override { return false; }
+    // A taken system name is answered with one never given before, so
+    // that the systems still join.
+    bool RenameSystem(std::string& name) override
+    {
+        name = "Fuzz " + std::to_string(++m_renamed);
+        return true;
+    }
+
+private:
+    int m_renamed = 0;
 };
 
 } // namespace

@@ -123,11 +123,61 @@ TTrackSystem* ChooseFittingSystem(const std::vector<TTrackSystem*>& fitting)
     return fitting[static_cast<size_t>(line)];
 }
 
+// The read systems of one entry that join the catalogue as new, each under
+// a name no other system has, so that no list or chooser shows two
+// systems alike: a taken name is asked anew. When the user cancels, the
+// systems this entry brought go again.
+class TJoiningSystems {
+public:
+    TJoiningSystems(TTrackSystems& catalogue, ITrackLibraryImportUser& user, int& systemsAdded)
+        : m_catalogue(catalogue), m_user(user), m_systemsAdded(systemsAdded)
+    {
+    }
+
+    // False when the user cancelled or the catalogue is full.
+    bool Join(TSystemTarget& target)
+    {
+        std::string name = target.Read->Name;
+        while (m_catalogue.FindByName(name)) {
+            if (!m_user.RenameSystem(name)) {
+                TakeBack();
+                return false;
+            }
+            name = CutToCapacity(name, kSystemNameLength);
+        }
+        target.Read->Name = name;
+        target.Joined = JoinAsNewSystem(m_catalogue, std::move(target.Read));
+        if (!target.Joined)
+            return false;
+        m_joined.push_back(target.Joined->Id);
+        ++m_systemsAdded;
+        return true;
+    }
+
+private:
+    void TakeBack()
+    {
+        for (int i = m_catalogue.GetCount() - 1; i >= 0; --i)
+            if (std::find(m_joined.begin(), m_joined.end(), m_catalogue.GetSystem(i)->Id) != m_joined.end())
+                m_catalogue.DeleteAt(i);
+        m_catalogue.ClearIdCache();
+        m_systemsAdded -= static_cast<int>(m_joined.size());
+        m_joined.clear();
+    }
+
+    TTrackSystems& m_catalogue;
+    ITrackLibraryImportUser& m_user;
+    int& m_systemsAdded;
+    std::vector<uint8_t> m_joined;
+};
+
 // Settles the systems of a taken entry and moves its pieces, each once,
-// from its file id to that id's target. False when a system could not join
-// a full catalogue (the entry is then dropped).
-bool SettleSystems(TSystemEntry& entry, TTrackSystems& catalogue, int& systemsAdded)
+// from its file id to that id's target. False when the user cancelled a
+// system's new name (what the entry brought goes again) or a system could
+// not join a full catalogue; the entry is then dropped.
+bool SettleSystems(TSystemEntry& entry, TTrackSystems& catalogue, ITrackLibraryImportUser& user, int& systemsAdded)
 {
+    TJoiningSystems joining(catalogue, user, systemsAdded);
     std::map<uint8_t, TSystemTarget> targets;
     for (auto& read : entry.Systems) {
         const uint8_t fileId = read->Id;
@@ -135,16 +185,10 @@ bool SettleSystems(TSystemEntry& entry, TTrackSystems& catalogue, int& systemsAd
             continue;  // a repeated id: its first record stands
         TSystemTarget& target = targets[fileId];
         const std::vector<TTrackSystem*> fitting = catalogue.FindCompatibleSystems(*read);
-        TTrackSystem* chosen = fitting.empty() ? nullptr : ChooseFittingSystem(fitting);
-        if (chosen) {
-            target.Existing = chosen;
-            target.Read = std::move(read);
-            continue;
-        }
-        target.Joined = JoinAsNewSystem(catalogue, std::move(read));
-        if (!target.Joined)
+        target.Existing = fitting.empty() ? nullptr : ChooseFittingSystem(fitting);
+        target.Read = std::move(read);
+        if (!target.Existing && !joining.Join(target))
             return false;
-        ++systemsAdded;
     }
 
     // Decide every piece first, against the file ids alone.
@@ -166,12 +210,8 @@ bool SettleSystems(TSystemEntry& entry, TTrackSystems& catalogue, int& systemsAd
     // A chosen system that lacks a kind some piece needs: the read system
     // stays, as a new one, for those pieces.
     for (const TMove& m : moves)
-        if (m.Target->Existing && !m.Counterpart && !m.Target->Joined) {
-            m.Target->Joined = JoinAsNewSystem(catalogue, std::move(m.Target->Read));
-            if (!m.Target->Joined)
-                return false;
-            ++systemsAdded;
-        }
+        if (m.Target->Existing && !m.Counterpart && !m.Target->Joined && !joining.Join(*m.Target))
+            return false;
     for (const TMove& m : moves) {
         if (m.Counterpart) {
             m.Piece->SystemId = m.Target->Existing->Id;
@@ -182,7 +222,6 @@ bool SettleSystems(TSystemEntry& entry, TTrackSystems& catalogue, int& systemsAd
     }
     return true;
 }
-
 
 } // namespace
 
@@ -302,7 +341,7 @@ void ImportTakenEntries(TBBuffer& b, const std::string& version, bool includeSys
         if (includeSystems) {
             TSystemEntry entry;
             ReadSystemEntry(b, version, configCount, entry);
-            if (take && SettleSystems(entry, catalogue, result.SystemsAdded)) {
+            if (take && SettleSystems(entry, catalogue, user, result.SystemsAdded)) {
                 added = tracks.AddTrack(name, kDefaultTrackLanes);
                 if (added) {
                     added->Layout = std::move(entry.Layout);
@@ -316,9 +355,7 @@ void ImportTakenEntries(TBBuffer& b, const std::string& version, bool includeSys
         if (added) {
             ++result.TracksAdded;
             // The space it needs, as the track manager shows it.
-            const TLayoutMeasure m = MeasureLayout(added->Layout, catalogue, MeasureOptionsOf(KVGlobals()));
-            added->Layout.SpaceWidth = m.SpaceWidth;
-            added->Layout.SpaceHeight = m.SpaceHeight;
+            KeepSpace(added->Layout, MeasureLayout(added->Layout, catalogue, MeasureOptionsOf(KVGlobals())));
         }
     }
 }

@@ -75,6 +75,10 @@ public:
     virtual ~ITrackLibraryImportUser() = default;
     // `name` is taken: the user edits it; false drops the entry.
     virtual bool RenameTrack(std::string& name) = 0;
+    // A system joining the catalogue as new has a `name` that a catalogue
+    // system (or another system joining with it) has: the user edits it;
+    // false drops the entry.
+    virtual bool RenameSystem(std::string& name) = 0;
 };
 
 struct TTrackLibraryImportResult {
@@ -90,7 +94,10 @@ struct TTrackLibraryImportResult {
 // fitting ones the user chooses (Cancel: it joins as new). Every piece is
 // moved once from its file system id to that id's target. Pieces with no
 // counterpart in a chosen system keep the read system, which then joins as
-// new. After each added track only its own geometry is computed.
+// new. A system joins only under a name no other system has: a taken name
+// is asked anew, and a cancelled question drops the entry before any of
+// its systems joins. After each added track only its own geometry is
+// computed.
 TTrackLibraryImportResult ImportTrackLibrary(const std::vector<uint8_t>& bytes, TTracks& tracks,
                                              TTrackSystems& catalogue, TTEStyles& styles,
                                              const std::vector<bool>& selected, const TTrackSystem* target,

@@ -83,12 +83,17 @@ TBatchExportResult ExportTrackLibraries(const TBatchExportOptions& options, TTra
             result.Refused.push_back(track.Name);
         } else {
             SaveTrackLibraryFile(InFolder(options.Folder, library), tracks, catalogue, {i}, options.IncludeSystems);
+            // A track drawn for its picture or its index line keeps the
+            // space measured, as the track manager shows it.
+            TLayoutMeasure measure;
+            if (options.SavePictures || options.WriteIndex) {
+                measure = MeasureLayout(track.Layout, catalogue, MeasureOptionsOf(KVGlobals()));
+                KeepSpace(track.Layout, measure);
+            }
             if (options.SavePictures && writePicture)
                 writePicture(i, InFolder(options.Folder, BatchFileName(track.Name, ".jpg")));
-            if (options.WriteIndex) {
-                index += BatchIndexLine(track, MeasureLayout(track.Layout, catalogue, MeasureOptionsOf(KVGlobals())), separator)
-                         + std::string(kLineEnd);
-            }
+            if (options.WriteIndex)
+                index += BatchIndexLine(track, measure, separator) + std::string(kLineEnd);
             ++result.TracksWritten;
         }
         if (progress)

@@ -41,15 +41,16 @@ void FillTrackReport(TGenericReport& report, TTracks& tracks, const TTrackSystem
     column(ReportColumnKind::Text, g.GetMessage("ManagePartsDlg", "Note"));
 
     for (int32_t i = 1; i <= tracks.Count(); ++i) {
-        const TTrack& t = tracks.Items(i);
+        TTrack& t = tracks.Items(i);
         report.AddStringCell(t.Name);
         report.AddStringCell(std::to_string(t.Layout.Lanes));
         // Track 1 runs on the timing options' lengths; every other row
-        // shows its layout as measured now, lengths and space alike.
+        // shows its layout as measured now, lengths and space alike, and
+        // the track keeps that space.
         TLaneLengths lengths = KVGlobals().LaneLengths;
-        TLayoutMeasure measure;
         if (i != 1) {
-            measure = MeasureLayout(t.Layout, catalogue, MeasureOptionsOf(KVGlobals()));
+            const TLayoutMeasure measure = MeasureLayout(t.Layout, catalogue, MeasureOptionsOf(KVGlobals()));
+            KeepSpace(t.Layout, measure);
             lengths = RoundedLaneLengths(measure.Extent.LaneLengths);
             for (int k = t.Layout.Lanes; k < kLaneCount; ++k)
                 lengths[static_cast<size_t>(k)] = 0;
@@ -62,7 +63,7 @@ void FillTrackReport(TGenericReport& report, TTracks& tracks, const TTrackSystem
         report.AddIntegerCell(t.LapTables.StoredCount());
         report.AddIntegerCell(t.Events.Count());
         report.AddStringCell(i == 1 ? g.GetMessage("FastLapsDlg", "Unknown")
-                                    : g.LengthToText(measure.SpaceWidth) + " x " + g.LengthToText(measure.SpaceHeight));
+                                    : g.LengthToText(t.Layout.SpaceWidth) + " x " + g.LengthToText(t.Layout.SpaceHeight));
         report.AddStringCell(t.Category);
         report.AddStringCell(t.Remark);
     }

@@ -80,6 +80,12 @@ TLayoutMeasure MeasurePreparedLayout(const TTrackLayout& layout, const TTrackSys
     return m;
 }
 
+void KeepSpace(TTrackLayout& layout, const TLayoutMeasure& measure)
+{
+    layout.SpaceWidth = measure.SpaceWidth;
+    layout.SpaceHeight = measure.SpaceHeight;
+}
+
 void CopyStoredLayout(const TTrackLayout& from, TTrackLayout& to)
 {
     to.CopyFrom(from);

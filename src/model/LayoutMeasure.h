@@ -72,6 +72,10 @@ TLayoutMeasure MeasurePreparedLayout(const TTrackLayout& layout, const TTrackSys
 TLayoutMeasure MeasureLayout(const TTrackLayout& layout, const TTrackSystems& catalogue,
                              const TMeasureOptions& options);
 
+// The layout keeps the space of the measure, as the data file stores it and
+// the track manager shows and filters it.
+void KeepSpace(TTrackLayout& layout, const TLayoutMeasure& measure);
+
 // A copy of what the data file stores of a layout (chain 1 with every
 // piece's visibility, lanes, side, start and space), without geometry.
 void CopyStoredLayout(const TTrackLayout& from, TTrackLayout& to);

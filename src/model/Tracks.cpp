@@ -364,9 +364,7 @@ void TTracks::ConvertOldLayouts(const TTrackSystems& catalogue, const TMeasureOp
     // The space a drawing would compute, without drawing.
     for (auto& t : m_tracks) {
         t->RemapSectionIds(catalogue);
-        const TLayoutMeasure m = MeasureLayout(t->Layout, catalogue, options);
-        t->Layout.SpaceWidth = m.SpaceWidth;
-        t->Layout.SpaceHeight = m.SpaceHeight;
+        KeepSpace(t->Layout, MeasureLayout(t->Layout, catalogue, options));
     }
 }
 

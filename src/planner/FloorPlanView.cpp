@@ -124,12 +124,20 @@ double TypedMm(float displayValue)
 
 } // namespace
 
-bool StoreFloorPlanGrid(TKVGlobals& globals, float displayValue)
+std::optional<int32_t> TypedFloorPlanGrid(float displayValue)
 {
     const double mm = TypedMm(displayValue);
-    if (mm < kMinFloorPlanGrid || mm > kMaxFloorPlanLength)
+    if (!(mm >= kMinFloorPlanGrid && mm <= kMaxFloorPlanLength))
+        return std::nullopt;
+    return static_cast<int32_t>(mm);
+}
+
+bool StoreFloorPlanGrid(TKVGlobals& globals, float displayValue)
+{
+    const std::optional<int32_t> mm = TypedFloorPlanGrid(displayValue);
+    if (!mm)
         return false;
-    globals.FloorPlanGrid = static_cast<int32_t>(mm);
+    globals.FloorPlanGrid = *mm;
     return true;
 }
 

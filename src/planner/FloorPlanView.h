@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -46,9 +47,10 @@ int32_t EdgeLength(const TFloorPlanPolygon& polygon, int n);
 
 // ---- the editor's typed values -------------------------------------------------------------
 
-// The grid step typed in display units: stored when it comes to
-// kMinFloorPlanGrid mm or more (and no more than 100 km); false when the
-// setting stays.
+// The grid step typed in display units, in mm, when it comes to
+// kMinFloorPlanGrid mm or more (and no more than 100 km).
+std::optional<int32_t> TypedFloorPlanGrid(float displayValue);
+// The typed grid step stored when it is one; false when the setting stays.
 bool StoreFloorPlanGrid(TKVGlobals& globals, float displayValue);
 
 // Edge n of the polygon set to the typed display length, kMinFloorPlanEdge mm

@@ -25,10 +25,35 @@ constexpr TColor kWhite = 0x00FFFFFF;
 constexpr TColor kFloorPlanPen = 0;
 // Zoomed sizes stop here: far beyond any screen, short of an overflow.
 constexpr double kMaxZoomedPixels = 32767.0;
+// How often the box is widened for the texts of the free annotations.
+constexpr int kAnnotationFitPasses = 8;
 // A grid with more lines than this many per pixel shows nothing but a blot.
 constexpr double kMaxGridLinesPerPixel = 0.5;
 
 TColor Colour(int32_t stored) { return static_cast<TColor>(stored); }
+
+// Pixels for `mm` of the full view at pixels-per-mm `scale` and view width `xExtent`.
+int32_t ZoomedPixelsAt(float scale, float mm, float xExtent)
+{
+    const double pixels = static_cast<double>(scale) * mm / xExtent;
+    if (!(pixels < kMaxZoomedPixels))   // also a zero extent
+        return static_cast<int32_t>(kMaxZoomedPixels);
+    return pixels < 1.0 ? 1 : RoundHalfEven(pixels);
+}
+
+// The font of a text of `size`, `pixelHeight` high.
+TFontSpec TextFont(const std::string& fontName, uint8_t size, bool bold, bool italic, bool underline,
+                   int32_t pixelHeight)
+{
+    TFontSpec font;
+    font.name = fontName;
+    font.size = size;
+    font.pixelHeight = pixelHeight;
+    font.bold = bold;
+    font.italic = italic;
+    font.underline = underline;
+    return font;
+}
 
 // Pen and fill of one element.
 struct TPenFill {
@@ -153,10 +178,7 @@ std::vector<TPoint> TLayoutPainter::PointArray(const TDrawnPiece& p, int n) cons
 
 int32_t TLayoutPainter::ZoomedPixels(float mm) const
 {
-    const double pixels = static_cast<double>(m_c.Scale) * mm / m_xExtent;
-    if (!(pixels < kMaxZoomedPixels))   // also a zero extent
-        return static_cast<int32_t>(kMaxZoomedPixels);
-    return pixels < 1.0 ? 1 : RoundHalfEven(pixels);
+    return ZoomedPixelsAt(m_c.Scale, mm, m_xExtent);
 }
 
 // ---- passes -------------------------------------------------------------------
@@ -490,13 +512,8 @@ void TLayoutPainter::DrawCentredText(const std::string& text, const std::string&
                                      bool italic, bool underline, TColor colour, TColor background, float x,
                                      float y, bool highlighted)
 {
-    TFontSpec font;
-    font.name = fontName;
-    font.size = size;
-    font.pixelHeight = ZoomedPixels(static_cast<float>(size) * kTextHeightPerSize);
-    font.bold = bold;
-    font.italic = italic;
-    font.underline = underline;
+    TFontSpec font = TextFont(fontName, size, bold, italic, underline,
+                              ZoomedPixels(static_cast<float>(size) * kTextHeightPerSize));
     font.color = highlighted ? Colour(Style().SelectedColor) : colour;
     m_canvas.SetFont(font);
     const int32_t w = m_canvas.TextWidth(text);
@@ -658,13 +675,57 @@ void DrawMeasuredLayout(TLayoutDrawingContext& c, std::vector<std::string>* line
     c.Track->FloorPlan.Draw(canvas, kFloorPlanPen, false, -1, window);
 }
 
+void FitFreeAnnotationTexts(TLayoutDrawingContext& c, ICanvas& canvas, int32_t left, int32_t top, int32_t right,
+                            int32_t bottom, const TLayoutVisibility& show)
+{
+    if (!c.Track || !show.FreeAnnotations || !KVGlobals().FreeAnnotation)
+        return;
+    const TTrackAnnotations& annotations = c.Track->Annotations;
+    TLayoutExtent& box = c.Measure.Extent;
+    c.TargetLeft = left;
+    c.TargetTop = top;
+    c.TargetRight = right;
+    c.TargetBottom = bottom;
+    // A text's size follows the view, which follows the box: widened until
+    // it holds every text, a few times at most.
+    for (int pass = 0; pass < kAnnotationFitPasses; ++pass) {
+        ComputeLayoutView(c, c.Measure);
+        const float viewWidth = c.ViewMaxX - c.ViewMinX;
+        if (!c.HasTargetArea() || !(viewWidth > 0.0f))
+            return;
+        const float mmPerPixel = viewWidth / static_cast<float>(c.TargetWidth());
+        bool grew = false;
+        const auto widen = [&grew](float& edge, float to, bool lower) {
+            if (lower ? to < edge : to > edge) {
+                edge = to;
+                grew = true;
+            }
+        };
+        for (int k = 1; k <= annotations.Count(); ++k) {
+            const TTrackAnnotation& a = annotations.Items(k);
+            canvas.SetFont(TextFont(a.FontName, a.FontSize, a.Bold, a.Italic, a.Underline,
+                                    ZoomedPixelsAt(c.Scale, static_cast<float>(a.FontSize) * kTextHeightPerSize, 1.0f)));
+            // A pixel more each way for where the text's edges fall.
+            const float halfWidth = (static_cast<float>(canvas.TextWidth(a.Text)) / 2.0f + 1.0f) * mmPerPixel;
+            const float halfHeight = (static_cast<float>(canvas.TextHeight(a.Text)) / 2.0f + 1.0f) * mmPerPixel;
+            const auto x = static_cast<float>(a.X);
+            const auto y = static_cast<float>(a.Y);
+            widen(box.MinX, x - halfWidth, true);
+            widen(box.MaxX, x + halfWidth, false);
+            widen(box.MinY, y - halfHeight, true);
+            widen(box.MaxY, y + halfHeight, false);
+        }
+        if (!grew)
+            return;
+    }
+}
+
 void DrawTrackLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, int32_t left, int32_t top,
                      int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
                      float yOffset, float yExtent, const TLayoutVisibility& show)
 {
     const TLayoutMeasure& measure = MeasureDrawnLayout(c, MeasureOptionsOf(KVGlobals()));
-    c.Layout->SpaceWidth = measure.SpaceWidth;
-    c.Layout->SpaceHeight = measure.SpaceHeight;
+    KeepSpace(*c.Layout, measure);
     measure.Pieces.ApplyTo(*c.Catalogue);
     DrawMeasuredLayout(c, lines, left, top, right, bottom, canvas, draw, xOffset, xExtent, yOffset, yExtent, show);
 }

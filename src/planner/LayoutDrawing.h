@@ -65,6 +65,14 @@ void DrawMeasuredLayout(TLayoutDrawingContext& context, std::vector<std::string>
                         int32_t top, int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset,
                         float xExtent, float yOffset, float yExtent, const TLayoutVisibility& show);
 
+// Widens the box of the kept measure so that the text of every free
+// annotation (shown with `show` and the display options), drawn at the full
+// view into the target left..right x top..bottom of `canvas`, lies inside
+// it; the box otherwise holds only each text's centre. The target is kept
+// in the context.
+void FitFreeAnnotationTexts(TLayoutDrawingContext& context, ICanvas& canvas, int32_t left, int32_t top,
+                            int32_t right, int32_t bottom, const TLayoutVisibility& show);
+
 // A whole drawing in one call, for a caller that keeps no measure: the
 // drawn layout prepared and measured in place with the display options
 // (MeasureDrawnLayout), its space stored on it and the catalogue's working

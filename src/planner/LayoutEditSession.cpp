@@ -189,10 +189,7 @@ void TLayoutEditSession::Remeasure()
     if (!m_context.Track)
         return;
     m_measuredWith = MeasureOptionsOf(KVGlobals());
-    const TLayoutMeasure& m = MeasureDrawnLayout(m_context, m_measuredWith);
-    // The data file and the track manager keep the space on the layout.
-    Layout().SpaceWidth = m.SpaceWidth;
-    Layout().SpaceHeight = m.SpaceHeight;
+    KeepSpace(Layout(), MeasureDrawnLayout(m_context, m_measuredWith));
 }
 
 bool TLayoutEditSession::RefreshMeasure()

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/LayoutMeasure.h"
 #include "model/TrackLayout.h"
 #include "model/TrackLayoutSection.h"
 #include "model/TrackSection.h"
@@ -28,19 +29,6 @@ struct TCandidate {
     uint8_t ChangeoverSystem = 0;
     uint8_t SectionId = 0;
     uint8_t SystemId = 0;
-};
-
-// Puts the layout back as the copy has it, whichever way the scope ends.
-class TRestoreOnExit {
-public:
-    TRestoreOnExit(TTrackLayout& layout, const TTrackLayout& backup) : m_layout(layout), m_backup(backup) {}
-    ~TRestoreOnExit() { m_layout.CopyFrom(m_backup); }
-    TRestoreOnExit(const TRestoreOnExit&) = delete;
-    TRestoreOnExit& operator=(const TRestoreOnExit&) = delete;
-
-private:
-    TTrackLayout& m_layout;
-    const TTrackLayout& m_backup;
 };
 
 void SetKind(TTrackLayoutSection& s, uint8_t sectionId, uint8_t systemId)
@@ -235,14 +223,26 @@ std::vector<int32_t> CopyableLayouts(const TTracks& tracks, const TTrackSystems&
     return found;
 }
 
+namespace {
+
+float SpreadOf(const TLayoutExtent& e, uint8_t lanes)
+{
+    const auto first = e.LaneLengths.begin();
+    const auto [lo, hi] = std::minmax_element(first, first + std::clamp<int>(lanes, 1, kLaneCount));
+    return *hi - *lo;
+}
+
+} // namespace
+
 float LaneLengthSpread(TTrackLayout& layout, const TTrackSystems& catalogue)
 {
     layout.RecalcLayout(catalogue);
-    const TLayoutExtent e = ComputeLaneLengths(layout, catalogue);
-    const int lanes = std::clamp<int>(layout.Lanes, 1, kLaneCount);
-    const auto first = e.LaneLengths.begin();
-    const auto [lo, hi] = std::minmax_element(first, first + lanes);
-    return *hi - *lo;
+    return SpreadOf(ComputeLaneLengths(layout, catalogue), layout.Lanes);
+}
+
+float DrawnLaneLengthSpread(const TTrackLayout& layout, const TTrackSystems& catalogue)
+{
+    return SpreadOf(MeasureLayout(layout, catalogue, TMeasureOptions{}).Extent, layout.Lanes);
 }
 
 TBalanceResult BalanceLaneLengths(TTrackLayout& layout, const TTrackSystems& catalogue)
@@ -252,41 +252,60 @@ TBalanceResult BalanceLaneLengths(TTrackLayout& layout, const TTrackSystems& cat
         return TBalanceResult::NotEnoughSections;
     TTrackLayout backup;
     backup.CopyFrom(layout);
-    std::optional<std::pair<TCandidate, TCandidate>> chosen;
-    {
-        const TRestoreOnExit restore(layout, backup);
-        float best = LaneLengthSpread(layout, catalogue);
-        std::vector<TCandidate> candidates;
-        for (int i = 1; i <= chain.GetCount(); ++i) {
-            TTrackLayoutSection& p = *chain.GetSection(i);
-            const TTrackSection* kind = catalogue.GetSection(p.SystemId, p.SectionId);
-            if (!kind)
-                continue;
-            uint8_t systemId = 0;
-            if (kind->Kind == SectionKind::Straight) {
-                const TTrackSection* co =
-                    catalogue.FindChangeoverByDimensions(kind->Width, kind->LaneSpacing, kind->Length, systemId);
-                if (co && static_cast<int>(candidates.size()) < kMaxBalanceCandidates)
-                    candidates.push_back({i, co->Id, systemId, p.SectionId, p.SystemId});
-            } else if (kind->Kind == SectionKind::StraightChangeover) {
-                if (const TTrackSection* s =
-                        catalogue.FindStraightByDimensions(kind->Width, kind->LaneSpacing, kind->Length, systemId))
-                    SetKind(p, s->Id, systemId);
-            }
+    // Every refusal leaves the layout as it was; a balance keeps exactly
+    // the layout that was measured: the changeovers that were there turned
+    // into straights, and the chosen pair.
+    struct TRestoreUnlessKept {
+        TTrackLayout& layout;
+        const TTrackLayout& backup;
+        bool keep = false;
+        ~TRestoreUnlessKept()
+        {
+            if (!keep)
+                layout.CopyFrom(backup);
         }
-        if (candidates.size() < 2)
-            return TBalanceResult::NotEnoughStraights;
-        if (!SearchPairsByEffects(layout, catalogue, candidates, best, chosen))
-            SearchEveryPair(layout, catalogue, candidates, best, chosen);
+    } restore{layout, backup};
+    const float now = LaneLengthSpread(layout, catalogue);
+    // What the user sees: the further chains built from chain 1 as the
+    // drawing builds them.
+    const float shown = DrawnLaneLengthSpread(layout, catalogue);
+    std::vector<TCandidate> candidates;
+    for (int i = 1; i <= chain.GetCount(); ++i) {
+        TTrackLayoutSection& p = *chain.GetSection(i);
+        const TTrackSection* kind = catalogue.GetSection(p.SystemId, p.SectionId);
+        if (!kind)
+            continue;
+        uint8_t systemId = 0;
+        if (kind->Kind == SectionKind::Straight) {
+            const TTrackSection* co =
+                catalogue.FindChangeoverByDimensions(kind->Width, kind->LaneSpacing, kind->Length, systemId);
+            if (co && static_cast<int>(candidates.size()) < kMaxBalanceCandidates)
+                candidates.push_back({i, co->Id, systemId, p.SectionId, p.SystemId});
+        } else if (kind->Kind == SectionKind::StraightChangeover) {
+            if (const TTrackSection* s =
+                    catalogue.FindStraightByDimensions(kind->Width, kind->LaneSpacing, kind->Length, systemId))
+                SetKind(p, s->Id, systemId);
+        }
     }
+    if (candidates.size() < 2)
+        return TBalanceResult::NotEnoughStraights;
+    // Only a pair that makes the spread strictly smaller than it is now.
+    std::optional<std::pair<TCandidate, TCandidate>> chosen;
+    if (!SearchPairsByEffects(layout, catalogue, candidates, now, chosen))
+        SearchEveryPair(layout, catalogue, candidates, now, chosen);
     if (!chosen)
         return TBalanceResult::NoBetterPair;
     for (const TCandidate& c : {chosen->first, chosen->second}) {
-        TTrackLayoutSection& s = *layout.Track1().GetSection(c.Index);
+        TTrackLayoutSection& s = *chain.GetSection(c.Index);
         SetKind(s, c.ChangeoverId, c.ChangeoverSystem);
         s.AddPower = LaneCode::None;
     }
+    // The further chains follow chain 1 when the layout is drawn again:
+    // only a layout whose lanes then lie closer together is kept.
     layout.RecalcLayout(catalogue);
+    if (!(DrawnLaneLengthSpread(layout, catalogue) < shown))
+        return TBalanceResult::NoBetterPair;
+    restore.keep = true;
     return TBalanceResult::Balanced;
 }
 

@@ -31,10 +31,13 @@ enum class TBalanceResult {
 constexpr int kMinBalancePieces = 8;
 
 // Tries every pair of straights that a changeover of the same size could
-// replace (existing straight changeovers taken back to straights while
-// trying) and keeps the pair that makes the spread of the lane lengths
-// smallest: that pair becomes changeovers without an additional power
-// feed. Whatever the outcome, the layout is otherwise as it was.
+// replace, with the straight changeovers already placed taken back to
+// straights, and keeps the pair that makes the spread of the lane lengths
+// smallest. Only when that spread, and the spread the drawing then
+// measures (further chains built anew), are strictly smaller than the
+// layout's spreads now does the layout become exactly what was measured:
+// the old changeovers straights, the pair changeovers without an
+// additional power feed. Otherwise the layout stays as it was.
 TBalanceResult BalanceLaneLengths(TTrackLayout& layout, const TTrackSystems& catalogue);
 
 // The stored tracks (from 2 on, the edited one left out) whose layouts use
@@ -43,5 +46,8 @@ std::vector<int32_t> CopyableLayouts(const TTracks& tracks, const TTrackSystems&
 
 // The spread of the lane lengths of lanes 1..Lanes after a recomputation.
 float LaneLengthSpread(TTrackLayout& layout, const TTrackSystems& catalogue);
+// The same as a drawing measures it, its further chains built anew from
+// chain 1; the layout stays as it is.
+float DrawnLaneLengthSpread(const TTrackLayout& layout, const TTrackSystems& catalogue);
 
 } // namespace kv

@@ -101,9 +101,12 @@ private:
     int32_t m_dy;
 };
 
+// Whether a page's picture is widened to hold the free annotations' texts.
+enum class TTexts : uint8_t { AsMeasured, Whole };
+
 // The layout drawn into `picture` (page pixels) with the view fractions.
 void DrawPicture(TLayoutDrawingContext& context, ICanvas& page, const TRect& picture, float xOffset, float xExtent,
-                 float yOffset, float yExtent, const TLayoutVisibility& show)
+                 float yOffset, float yExtent, const TLayoutVisibility& show, TTexts texts = TTexts::AsMeasured)
 {
     // Pieces beyond the page's part of the view stay off the margins.
     struct TClip {
@@ -112,6 +115,8 @@ void DrawPicture(TLayoutDrawingContext& context, ICanvas& page, const TRect& pic
         ~TClip() { page.ClipTo(nullptr); }
     } clip(page, picture);
     TShiftedCanvas shifted(page, picture.top);
+    if (texts == TTexts::Whole)
+        FitFreeAnnotationTexts(context, shifted, picture.left, 0, picture.right, picture.bottom - picture.top, show);
     DrawMeasuredLayout(context, nullptr, picture.left, 0, picture.right, picture.bottom - picture.top, shifted, true,
                        xOffset, xExtent, yOffset, yExtent, show);
 }
@@ -124,10 +129,11 @@ TRect InsideMargins(const ILayoutPrinter& printer, const TPoint& margins)
 
 // One job: the layout inside the margins with the view fractions, and the label.
 void PrintPage(TLayoutDrawingContext& context, ILayoutPrinter& printer, const TPoint& margins, float xOffset,
-               float yOffset, float extent, const TLayoutVisibility& show, const std::string& label)
+               float yOffset, float extent, const TLayoutVisibility& show, const std::string& label,
+               TTexts texts = TTexts::AsMeasured)
 {
     ICanvas& canvas = printer.BeginJob();
-    DrawPicture(context, canvas, InsideMargins(printer, margins), xOffset, extent, yOffset, extent, show);
+    DrawPicture(context, canvas, InsideMargins(printer, margins), xOffset, extent, yOffset, extent, show, texts);
     WriteLabel(canvas, margins, LabelOffset(printer), label);
     printer.EndJob();
 }
@@ -297,20 +303,30 @@ void PrintLayoutOnePage(TLayoutDrawingContext& context, ILayoutPrinter& printer,
 TRasterPage RasterPageView(const TLayoutDrawingContext& context, const ILayoutPrinter& printer, int columns,
                            int rows, float border, int column, int row)
 {
-    const double pw = printer.PageWidth();
-    const double ph = printer.PageHeight();
-    double e = 1.0 / columns;
-    const double a = static_cast<double>(rows) / columns / 2.0;
-    const double wt = columns * (pw - 2.0 * border * pw);
-    const double ht = rows * (ph - 2.0 * border * ph);
-    const double boxWidth = static_cast<double>(context.MaxX) - context.MinX;
-    // An empty box needs no more room than the pages give.
-    if (boxWidth > 0.0) {
-        const double hn = wt / boxWidth * (static_cast<double>(context.MaxY) - context.MinY);
-        if (hn > ht)
-            e = e / ht * hn;
+    // The picture's place on a page, and the layout's box with the drawing's
+    // margin, which the view box of that place holds centred: the part of
+    // the view's width and height the box takes.
+    const TPoint m = PrintMargins(printer, border);
+    const double tw = static_cast<double>(printer.PageWidth()) - 2.0 * m.x;
+    const double th = static_cast<double>(printer.PageHeight()) - 2.0 * m.y;
+    const double margin = 1.0 + 2.0 * static_cast<double>(KVGlobals().DrawingBorder);
+    const double kx = (static_cast<double>(context.MaxX) - context.MinX) * margin / tw;
+    const double ky = (static_cast<double>(context.MaxY) - context.MinY) * margin / th;
+    double boxWidth = 1.0;
+    double boxHeight = 1.0;
+    if (tw > 0.0 && th > 0.0 && (kx > 0.0 || ky > 0.0)) {
+        if (ky >= kx)
+            boxWidth = kx / ky;
+        else
+            boxHeight = ky / kx;
     }
-    return {static_cast<float>((column - 1) * e), static_cast<float>((row - 1) * e + (0.5 - a)),
+    // Each page shows the same part of the view's width and height: a
+    // column's share of the width, or more when the rows would not hold
+    // the box's height. The pages together lie centred over the box.
+    const double e = std::max({1.0 / columns, boxWidth / columns, boxHeight / rows});
+    const double x0 = 0.5 - columns * e / 2.0;
+    const double y0 = 0.5 - rows * e / 2.0;
+    return {static_cast<float>(x0 + (column - 1) * e), static_cast<float>(y0 + (row - 1) * e),
             static_cast<float>(e)};
 }
 
@@ -374,7 +390,9 @@ bool PrintLayoutSections(TLayoutDrawingContext& context, ILayoutPrinter& printer
         layout.SetSectionsVisible(1, count, 0);
         layout.SetSectionsVisible(ranges[k].first, ranges[k].second, 1);
         MeasureDrawnLayout(context, options);
-        PrintPage(context, printer, m, 0.0f, 0.0f, 1.0f, show, std::to_string(k + 1));
+        // A part fills its page, so a text at its edge would run off the
+        // picture: the page takes the texts whole.
+        PrintPage(context, printer, m, 0.0f, 0.0f, 1.0f, show, std::to_string(k + 1), TTexts::Whole);
     }
     return true;
 }

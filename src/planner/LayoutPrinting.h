@@ -65,7 +65,10 @@ std::vector<std::string> PrintedPartList(const TLayoutDrawingContext& context);
 void PrintLayoutRaster(TLayoutDrawingContext& context, ILayoutPrinter& printer, int columns, int rows, float border,
                        const TLayoutVisibility& show);
 // The view fractions of raster page (column, row), both 1-based, row 1 at
-// the bottom: offsets x and y and the extent (the same in x and y).
+// the bottom: offsets x and y and the extent (the same in x and y). The
+// columns take the view's width unless the rows need more to hold the
+// layout's height; the pages together show the whole layout with its
+// margin, centred over them.
 struct TRasterPage {
     float XOffset = 0.0f;
     float YOffset = 0.0f;
@@ -79,8 +82,8 @@ std::string RasterPageLabel(int column, int row, int rows);
 
 // The layout in `parts` parts of consecutive pieces of chain 1, one page
 // (and job) each, labelled with the part number, each part measured as
-// it shows; every piece visible and the whole layout measured again
-// afterwards. Nothing is printed when chain 1 has fewer pieces than parts;
+// it shows and drawn with the free annotations' texts whole; every piece
+// visible and the whole layout measured again afterwards. Nothing is printed when chain 1 has fewer pieces than parts;
 // returns whether it printed.
 bool PrintLayoutSections(TLayoutDrawingContext& context, ILayoutPrinter& printer, int parts, float border,
                          const TLayoutVisibility& show);

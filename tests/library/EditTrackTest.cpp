@@ -41,6 +41,7 @@
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
 #include "timinghw/WhenModalOpens.h"
+#include "wizard/ui/SystemNameDlg.h"
 
 namespace EditTrackTest {
 
@@ -219,6 +220,42 @@ TEST_F(EditTrackTest, SpaceFilterTakesTheRoomTurnedAndCollapsingSwitchesFilterin
     EXPECT_EQ(Rows(m).size(), 3u);
 }
 
+// After a piece kind's size changed, the space shown for a track is the
+// space the filter takes it by: the selection stores what the preview
+// measured.
+TEST_F(EditTrackTest, TheSpaceShownIsTheSpaceTheFilterReads)
+{
+    Track("Oval", 2, 690, 200);
+    Track("Short", 1, 345, 200);
+    TTrackSection* kind = sys->FindSectionById(straight);
+    ASSERT_NE(kind, nullptr);
+    TEditTrack m;
+    ASSERT_TRUE(ShowActive(&m));
+    ClickAt(m.ExpandBtn);
+    struct Case {
+        int32_t length;
+        QString label;
+        std::vector<std::string> rows;  // in a room of 3.00 x 2.00 m
+    };
+    const Case cases[] = {
+        {1600, QStringLiteral("3.20m x 0.20m"), {"Short"}},
+        {345, QStringLiteral("0.69m x 0.20m"), {"Oval", "Short"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        kind->Length = kind->LaneLength1 = kind->LaneLength2 = c.length;
+        ClickRow(m.TrackList, 0);
+        ASSERT_EQ(m.AddTrackNameEdit->text(), QStringLiteral("Oval"));
+        EXPECT_EQ(m.SpaceLabel->text(), c.label);
+        ClickAt(m.FilterOnOffCheck);
+        if (!m.FilterSpaceCheck->isChecked())
+            ClickAt(m.FilterSpaceCheck);
+        EXPECT_EQ(Rows(m), c.rows);
+        ClickAt(m.FilterOnOffCheck);
+        ASSERT_EQ(Rows(m).size(), 2u);
+    }
+}
+
 TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
 {
     Track("Oval", 2);
@@ -253,6 +290,47 @@ TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
     std::filesystem::current_path(before);
     EXPECT_EQ(ReadFileBytes(dir.File("Oval 2.KTL")),
               Written([](TBBuffer& b) { WriteTrackLibrary(b, Tracks(), TrackSystems(), {3}, true); }));
+}
+
+// Cancel at the choice of a fitting system makes the library's system a
+// new one; its name is taken, so it is asked for as the set-up wizard asks:
+// no list or chooser shows two systems alike.
+TEST_F(EditTrackTest, AnImportedSystemUnderATakenNameIsNamedAnew)
+{
+    Track("Oval", 2);
+    TempDir dir;
+    const std::string file = dir.File("oval.KTL");
+    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
+    TEditTrack m;
+    ShowWithLibrary(m, file);
+    ui.Choose(-1);  // Cancel: a new system
+    QTimer pickPoll;
+    WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
+        ClickRow(d.ListBox1, 0);
+        ClickAt(d.OKBtn);
+    });
+    QTimer renamePoll;
+    WhenModalOpens<TRenameTrackDlg>(renamePoll, [](TRenameTrackDlg& d) {
+        TypeOver(d.Edit1, QStringLiteral("Oval 2"));
+        ClickAt(d.OKBtn);
+    });
+    QString offered;
+    QTimer systemPoll;
+    WhenModalOpens<TSystemNameDlg>(systemPoll, [&offered](TSystemNameDlg& d) {
+        offered = d.Edit1->text();
+        SaveScreenIfAsked("SystemNameAsked");
+        TypeOver(d.Edit1, QStringLiteral("M wide"));
+        ClickAt(d.OKBtn);
+    });
+    ClickAt(m.LoadTrackLibBtn);
+    EXPECT_EQ(offered, QStringLiteral("M"));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{GMA().GetMessage("ManageTrackSystemsDlg", "SystemExists"),
+                                                    GMA().GetMessage("Main", "TrackLibLoaded")}));
+    std::vector<std::string> names;
+    TrackSystems().FillNameList(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"M", "M wide"}));
+    ASSERT_EQ(Tracks().Count(), 3);
+    EXPECT_EQ(Tracks().Items(3).Layout.Track1().GetSection(1)->SystemId, TrackSystems().FindByName("M wide")->Id);
 }
 
 // A name pasted from a table brings its tab along; the batch index file

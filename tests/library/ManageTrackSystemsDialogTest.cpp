@@ -365,6 +365,55 @@ TEST_F(CatalogueDialogTest, AStarterSetIsFilledFromTheListOfKinds)
     EXPECT_EQ(club->GetPack(1)->SectionQuantity(1), 1);
 }
 
+// A refused Add or Update on the starter-set page keeps what was typed, so
+// that only the fault needs correcting; the corrected typing is stored.
+TEST_F(CatalogueDialogTest, ARefusedStarterSetKeepsTheTyping)
+{
+    auto dlg = Open();
+    ShowPage(*dlg, dlg->PageControl1->indexOf(dlg->PacksTab));
+    struct Step {
+        QPushButton* button;
+        QString name;
+        QString price;
+        const char* group;  // the refusal, or none
+        const char* key;
+    };
+    const Step steps[] = {
+        {dlg->PacksAddBtn, QStringLiteral("Startset A"), QStringLiteral("abc"), "ManageTrackSystemsDlg", "InputInvalid"},
+        {dlg->PacksAddBtn, QString(), QStringLiteral("19.90"), "ManageTEStylesDlg", "PleaseEnterName"},
+        {dlg->PacksAddBtn, QStringLiteral("Startset A"), QStringLiteral("19.90"), nullptr, nullptr},
+        {dlg->PacksUpdateBtn, QStringLiteral("Startset B"), QStringLiteral("1,5"), "ManageTrackSystemsDlg", "InputInvalid"},
+        {dlg->PacksUpdateBtn, QStringLiteral("Startset B"), QStringLiteral("24.50"), nullptr, nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name.toStdString() + " / " + step.price.toStdString());
+        responder.messages.clear();
+        // Only what differs is typed, as a user corrects one field.
+        for (auto [edit, text] : {std::pair{dlg->PacksNameEdit, step.name}, std::pair{dlg->PacksCostEdit, step.price}}) {
+            if (edit->text() == text)
+                continue;
+            TypeOver(edit, text);
+            if (text.isEmpty())
+                PressKey(dlg.get(), Qt::Key_Delete);
+            ASSERT_EQ(edit->text(), text);
+        }
+        ClickAt(step.button);
+        if (step.group) {
+            EXPECT_EQ(Shown(), std::vector<std::string>{GMA().GetMessage(step.group, step.key)});
+            EXPECT_EQ(dlg->PacksNameEdit->text(), step.name);
+            EXPECT_EQ(dlg->PacksCostEdit->text(), step.price);
+            if (step.key == std::string("InputInvalid") && step.button == dlg->PacksAddBtn)
+                SaveScreenshotIfAsked(*dlg, "StarterSetAfterRefusedAdd");
+        } else {
+            EXPECT_TRUE(responder.messages.empty()) << ::testing::PrintToString(Shown());
+        }
+    }
+    ASSERT_EQ(club->GetPackCount(), 1);
+    EXPECT_EQ(club->GetPack(1)->Name, "Startset B");
+    EXPECT_FLOAT_EQ(club->GetPack(1)->Price, 24.5f);
+    EXPECT_EQ(dlg->PacksCombo->currentText(), QStringLiteral("Startset B"));
+}
+
 // Curb 0 and section 0 of system 0 are told apart: the style dialog gets
 // both ids and the kind of list, never one packed number.
 TEST_F(CatalogueDialogTest, DisplayStyleOpensOnTheKindOfItsOwnPage)

@@ -111,10 +111,11 @@ TEST_F(TrackLibraryBatchTest, TheIndexGivesTheSpaceTheTrackManagerShowsNotThePic
     const std::vector<uint8_t> index = ReadFileBytes(dir.Path() + "/index.txt");
     const std::string text(index.begin(), index.end());
     // Two 345 mm straights on a 198 mm wide track, as the track manager
-    // shows it; the export measures and leaves the track as it was.
+    // shows it; the track keeps the space measured, which the track
+    // manager shows and filters by.
     EXPECT_NE(text.find("\r\nOval\t2\t0.69m x 0.20m\t"), std::string::npos) << text;
-    EXPECT_EQ(oval.Layout.SpaceWidth, 0);
-    EXPECT_EQ(oval.Layout.SpaceHeight, 0);
+    EXPECT_EQ(oval.Layout.SpaceWidth, 690);
+    EXPECT_EQ(oval.Layout.SpaceHeight, 198);
 }
 
 TEST_F(TrackLibraryBatchTest, SeparatorsAndIndexNames)
@@ -165,6 +166,9 @@ TEST_F(TrackLibraryBatchTest, ReportHasEighteenColumnsAndTheDefaultTrack)
     EXPECT_EQ(report.Column(3).CellText(2), "0.69m");  // drawn
     EXPECT_EQ(report.Column(5).CellText(2), "0.00m");  // beyond its two lanes
     EXPECT_EQ(report.Column(16).CellText(2), "0.69m x 0.20m");  // the drawing computed the space
+    // ... which the track keeps, for the track manager's filter.
+    EXPECT_EQ(oval.Layout.SpaceWidth, 690);
+    EXPECT_EQ(oval.Layout.SpaceHeight, 198);
     EXPECT_EQ(report.Column(17).CellText(2), "Club");
     EXPECT_EQ(report.Column(18).CellText(2), "note");
 }

@@ -39,8 +39,19 @@ public:
         answers.pop_front();
         return true;
     }
+    bool RenameSystem(std::string& name) override
+    {
+        systemPrompts.push_back(name);
+        if (systemAnswers.empty())
+            return false;
+        name = systemAnswers.front();
+        systemAnswers.pop_front();
+        return true;
+    }
     std::deque<std::string> answers;
     std::vector<std::string> prompted;
+    std::deque<std::string> systemAnswers;
+    std::vector<std::string> systemPrompts;
 };
 
 class TrackLibraryTest : public test::ModelTest {
@@ -335,6 +346,59 @@ TEST_F(TrackLibraryTest, ChosenSystemWithoutTheKindKeepsTheReadSystem)
     ASSERT_EQ(systems.GetCount(), 2);
     EXPECT_EQ(Pieces(2), (std::vector<std::pair<int, int>>{{1, kStraight}}));
     EXPECT_EQ(systems.FindById(1)->Name, "M");
+}
+
+// A system that joins as new never brings a second system of one name:
+// whether it fits nothing or Cancel was answered at the choice, a taken
+// name is asked anew until it is free; a cancelled question drops the
+// entry, and a system of it that had joined before goes again.
+TEST_F(TrackLibraryTest, ASystemJoiningUnderATakenNameIsNamedAnewOrTheEntryIsDropped)
+{
+    struct Case {
+        const char* name;
+        int32_t width;                       // 198 fits "A", 300 fits nothing
+        bool choice;                         // the fitting choice is asked (and cancelled)
+        std::deque<std::string> answers;     // typed in turn; none left: Cancel
+        std::vector<std::string> prompted;
+        std::vector<std::string> after;      // the catalogue's names afterwards
+    };
+    const Case cases[] = {
+        {"Cancel at the choice", 198, true, {"B", "A 2"}, {"A", "B"}, {"A", "B", "A 2"}},
+        {"fits nothing", 300, false, {"A wide"}, {"A"}, {"A", "B", "A wide"}},
+        {"cancelled", 198, true, {}, {"A"}, {"A", "B"}},
+        {"cancelled after another system joined", 300, false, {}, {"A"}, {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (systems.GetCount() > 0)
+            systems.DeleteAt(0);
+        while (tracks.Count() > 1)
+            tracks.Delete(tracks.Count());
+        System(systems, "A");
+        System(systems, "B", 24, 250);
+        ByteBuilder file = ByteBuilder().S("010003").Bool(true).B(1).S("T");
+        const bool two = std::string(c.name).find("another") != std::string::npos;
+        file.B(two ? 2 : 1);
+        if (two)
+            file.Add(SystemBytes("Narrow", 1, 24, 120));
+        file.Add(SystemBytes("A", 0, 24, c.width)).Add(LayoutHeader(1, true)).Add(Piece(0, kStraight));
+        if (c.choice)
+            ui.Choose(-1);
+        renames.systemAnswers = c.answers;
+        renames.systemPrompts.clear();
+        const TTrackLibraryImportResult r = Import(file.V());
+        EXPECT_EQ(renames.systemPrompts, c.prompted);
+        std::vector<std::string> names;
+        systems.FillNameList(names);
+        EXPECT_EQ(names, c.after);
+        const bool added = c.after.size() == 3;
+        EXPECT_EQ(r.TracksAdded, added ? 1 : 0);
+        EXPECT_EQ(r.SystemsAdded, added ? 1 : 0);
+        EXPECT_EQ(tracks.Count(), added ? 2 : 1);
+        if (added) {
+            EXPECT_EQ(Pieces(2), (std::vector<std::pair<int, int>>{{systems.FindByName(c.after[2])->Id, kStraight}}));
+        }
+    }
 }
 
 TEST_F(TrackLibraryTest, PieceOfASystemTheEntryDoesNotCarryIsRefused)

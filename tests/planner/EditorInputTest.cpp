@@ -14,6 +14,7 @@
 #include "core/ui/GuardedCall.h"
 #include "support/FormLayout.h"
 #include "support/ModalDriver.h"
+#include "planner/LayoutOperations.h"
 #include "planner/ViewMath.h"
 #include "planner/ui/PickDialogs.h"
 #include "planner/ui/TrackAnnotationDialog.h"
@@ -313,6 +314,35 @@ TEST_F(EditorInputTest, TheBalanceButtonMakesAPairOfStraightsChangeovers)
     EXPECT_EQ(P(8).SectionId, x200->Id);
     EXPECT_EQ(P(9).SectionId, straight->Id);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// Changeovers placed before and after the bends put both bends on the
+// same lane: the balance keeps what it measured, those changeovers made
+// straights and the pair placed, and the lanes lie closer than before.
+TEST_F(EditorInputTest, BalancingBesideChangeoversKeepsWhatItMeasured)
+{
+    const TTrackSection* x200 = Kind(SectionKind::StraightChangeover, 0, 1, 200, "X200");
+    PutO(straight);
+    PutO(x200);
+    PutON(r1, 6);
+    PutON(straight, 2);
+    PutON(r1, 6);
+    PutO(x200);
+    PutO(straight);
+    const float before = DrawnLaneLengthSpread(O(), systems);
+    OpenOval();
+    const int undoSteps = editor->Session().UndoRing().Last();
+    Click("EvenBtn");
+    EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.Texts());
+    std::vector<std::string> expected{"X200", "S200"};
+    expected.insert(expected.end(), 6, "C1/30");
+    expected.insert(expected.end(), {"X200", "S200"});
+    expected.insert(expected.end(), 6, "C1/30");
+    expected.insert(expected.end(), {"S200", "S200"});
+    EXPECT_EQ(Chain(), expected);
+    EXPECT_LT(DrawnLaneLengthSpread(O(), systems), before);
+    EXPECT_EQ(editor->Session().UndoRing().Last(), undoSteps + 1);
+    SaveScreenshotIfAsked(window, "BalanceBesideChangeovers");
 }
 
 // A second balance finds no pair better than the one placed: the user is

@@ -19,8 +19,8 @@ using namespace kv::test;
 
 using Texts = std::vector<std::string>;
 
-// The balance as it was first written: one recalculation for every pair.
-// The quick search must choose exactly what this chooses.
+// The balance written plainly: one recalculation for every pair. The quick
+// search must choose exactly what this chooses.
 TBalanceResult BalanceEveryPair(TTrackLayout& layout, const TTrackSystems& catalogue)
 {
     struct Candidate {
@@ -39,6 +39,7 @@ TBalanceResult BalanceEveryPair(TTrackLayout& layout, const TTrackSystems& catal
         s.SystemId = changeover ? c.ChangeoverSystem : c.SystemId;
     };
     float best = LaneLengthSpread(layout, catalogue);
+    const float shown = DrawnLaneLengthSpread(layout, catalogue);
     std::vector<Candidate> candidates;
     for (int i = 1; i <= chain.GetCount(); ++i) {
         TTrackLayoutSection& p = *chain.GetSection(i);
@@ -72,16 +73,20 @@ TBalanceResult BalanceEveryPair(TTrackLayout& layout, const TTrackSystems& catal
             set(candidates[i], false);
             set(candidates[j], false);
         }
-    layout.CopyFrom(backup);
-    if (!enough)
-        return TBalanceResult::NotEnoughStraights;
-    if (!chosen)
-        return TBalanceResult::NoBetterPair;
+    if (!enough || !chosen) {
+        layout.CopyFrom(backup);
+        return enough ? TBalanceResult::NoBetterPair : TBalanceResult::NotEnoughStraights;
+    }
+    // What was measured: the old changeovers as straights, and the pair.
     for (const Candidate& c : {chosen->first, chosen->second}) {
         set(c, true);
         chain.GetSection(c.Index)->AddPower = LaneCode::None;
     }
     layout.RecalcLayout(catalogue);
+    if (!(DrawnLaneLengthSpread(layout, catalogue) < shown)) {
+        layout.CopyFrom(backup);
+        return TBalanceResult::NoBetterPair;
+    }
     return TBalanceResult::Balanced;
 }
 
@@ -95,6 +100,30 @@ std::vector<std::array<int, 3>> Pieces(const TTrackLayout& layout)
     }
     return v;
 }
+
+// A balance makes the spread a drawing measures strictly smaller, or
+// leaves every piece as it was: taken before it, checked after it.
+struct NeverWider {
+    NeverWider(TTrackLayout& l, const TTrackSystems& c) : layout(l), catalogue(c), pieces(Pieces(l))
+    {
+        spread = DrawnLaneLengthSpread(layout, catalogue);
+        for (int i = 1; i <= layout.Track1().GetCount(); ++i)
+            if (const TTrackSection* k = layout.Track1().GetSection(i)->GetTrackSection(catalogue))
+                hadChangeovers = hadChangeovers || k->Kind == SectionKind::StraightChangeover;
+    }
+    void After(TBalanceResult result) const
+    {
+        if (result == TBalanceResult::Balanced)
+            EXPECT_LT(DrawnLaneLengthSpread(layout, catalogue), spread);
+        else
+            EXPECT_EQ(Pieces(layout), pieces);
+    }
+    TTrackLayout& layout;
+    const TTrackSystems& catalogue;
+    std::vector<std::array<int, 3>> pieces;
+    float spread = 0;
+    bool hadChangeovers = false;
+};
 
 class LayoutOperationsTest : public EditorTest {
 protected:
@@ -300,6 +329,7 @@ TEST_F(LayoutOperationsTest, TheQuickBalanceChoosesWhatEveryPairRecalculatedChoo
     cases[5].pieces.push_back({hugeStraight, false});
     cases[5].pieces.push_back({hugeStraight, false});
 
+    int balancedOverChangeovers = 0;
     // Random layouts: pieces drawn from straights, curves both ways and
     // lane crossings, so that the spreads of many pairs come out equal.
     std::mt19937 rng(45);
@@ -326,12 +356,17 @@ TEST_F(LayoutOperationsTest, TheQuickBalanceChoosesWhatEveryPairRecalculatedChoo
         TTrackLayout reference;
         reference.CopyFrom(quick);
         const TBalanceResult expected = BalanceEveryPair(reference, systems);
+        const NeverWider check(quick, systems);
         EXPECT_EQ(BalanceLaneLengths(quick, systems), expected);
         EXPECT_EQ(Pieces(quick), Pieces(reference));
+        check.After(expected);
         balanced += expected == TBalanceResult::Balanced ? 1 : 0;
+        balancedOverChangeovers += expected == TBalanceResult::Balanced && check.hadChangeovers ? 1 : 0;
     }
-    // The table must exercise the choice itself, not only the refusals.
+    // The table must exercise the choice itself, not only the refusals,
+    // also where changeovers were placed before.
     EXPECT_GT(balanced, 20);
+    EXPECT_GT(balancedOverChangeovers, 5);
 }
 
 // Four, six and eight lanes with the further chains laid beside chain 1:
@@ -354,6 +389,7 @@ TEST_F(LayoutOperationsTest, TheQuickBalanceOfManyLanesChoosesWhatEveryPairRecal
     std::mt19937 rng(8);
     int balanced = 0;
     int refused = 0;
+    int balancedOverChangeovers = 0;
     for (int n = 0; n < 48; ++n) {
         const auto lanes = static_cast<uint8_t>(4 + 2 * (n % 3));
         const TTrackSection* bend = lanes == 8 ? curve[1] : curve[3];
@@ -381,15 +417,19 @@ TEST_F(LayoutOperationsTest, TheQuickBalanceOfManyLanesChoosesWhatEveryPairRecal
         TTrackLayout reference;
         reference.CopyFrom(quick);
         const TBalanceResult expected = BalanceEveryPair(reference, systems);
+        const NeverWider check(quick, systems);
         EXPECT_EQ(BalanceLaneLengths(quick, systems), expected);
         EXPECT_EQ(Pieces(quick), Pieces(reference));
-        EXPECT_EQ(LaneLengthSpread(quick, systems), LaneLengthSpread(reference, systems));
+        EXPECT_EQ(DrawnLaneLengthSpread(quick, systems), DrawnLaneLengthSpread(reference, systems));
+        check.After(expected);
         balanced += expected == TBalanceResult::Balanced ? 1 : 0;
         refused += expected == TBalanceResult::NoBetterPair ? 1 : 0;
+        balancedOverChangeovers += expected == TBalanceResult::Balanced && check.hadChangeovers ? 1 : 0;
     }
-    // Both outcomes must come up: pairs that help, and outer lanes that no
-    // pair of chain 1 can bring closer.
+    // Both outcomes must come up: pairs that help, also beside changeovers
+    // placed before, and outer lanes that no pair of chain 1 can bring closer.
     EXPECT_GT(balanced, 10);
+    EXPECT_GT(balancedOverChangeovers, 3);
     EXPECT_GT(refused, 0);
 }
 

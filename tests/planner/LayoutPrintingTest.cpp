@@ -248,12 +248,26 @@ TEST_F(LayoutPrintingTest, RasterOffsetsShowEachPartOfTheLayout)
     EXPECT_FLOAT_EQ(left.XOffset, 0.0f);
     EXPECT_FLOAT_EQ(right.XOffset, 0.5f);
     EXPECT_FLOAT_EQ(left.YOffset, 0.25f);
-    // Too tall for one row of two pages: each page shows more, by Hn / Ht.
+    // Too tall for one row of two pages: each page shows the view's whole
+    // height, the two pages centred over it.
     const TLayoutDrawingContext tall = Box(1000, 4000);
-    const double wt = 2 * (2100 - 2 * 0.1 * 2100);
-    const double ht = 1 * (2970 - 2 * 0.1 * 2970);
-    const double hn = wt / 1000 * 4000;
-    EXPECT_NEAR(RasterPageView(tall, p, 2, 1, kBorder, 1, 1).Extent, 0.5 / ht * hn, 1e-5);
+    EXPECT_FLOAT_EQ(RasterPageView(tall, p, 2, 1, kBorder, 1, 1).Extent, 1.0f);
+    EXPECT_FLOAT_EQ(RasterPageView(tall, p, 2, 1, kBorder, 1, 1).XOffset, -0.5f);
+    EXPECT_FLOAT_EQ(RasterPageView(tall, p, 2, 1, kBorder, 2, 1).XOffset, 0.5f);
+    EXPECT_FLOAT_EQ(RasterPageView(tall, p, 2, 1, kBorder, 1, 1).YOffset, 0.0f);
+    // Wide, but too tall for three landscape pages in a row: the row holds
+    // the layout's height (with the drawing's margin), the columns lie
+    // centred over its width and the row over its height.
+    p.landscape = true;
+    const TLayoutDrawingContext wide3 = Box(2470, 1690);
+    const double kx = 2470.0 / (2970 - 2 * 297);
+    const double ky = 1690.0 / (2100 - 2 * 210);
+    const TRasterPage a1 = RasterPageView(wide3, p, 3, 1, kBorder, 1, 1);
+    EXPECT_NEAR(a1.Extent, ky / kx, 1e-5);
+    EXPECT_NEAR(a1.XOffset + 1.5 * a1.Extent, 0.5, 1e-5);
+    EXPECT_NEAR(a1.YOffset + 0.5 * a1.Extent, 0.5, 1e-5);
+    EXPECT_NEAR(RasterPageView(wide3, p, 3, 1, kBorder, 2, 1).XOffset, a1.XOffset + a1.Extent, 1e-5);
+    p.landscape = false;
     // No box: the plain fractions.
     EXPECT_FLOAT_EQ(RasterPageView(Box(0, 0), p, 2, 3, kBorder, 2, 3).Extent, 0.5f);
 }

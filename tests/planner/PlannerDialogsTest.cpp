@@ -407,6 +407,38 @@ TEST_F(FloorplanEditTest, TheGridStepIsFiftyMillimetresOrMore)
     }
 }
 
+// A grid step typed and left without its button is checked by OK: one that
+// is none is refused with a message and the editor stays open with the
+// typing; one that is a step is taken.
+TEST_F(FloorplanEditTest, OKRefusesAGridStepThatIsNone)
+{
+    struct Case {
+        const char* typed;
+        bool refused;
+        int32_t stored;
+    };
+    for (const Case& c : {Case{"abc", true, 100}, Case{"0.01", true, 100}, Case{"0.25", false, 250}}) {
+        SCOPED_TRACE(c.typed);
+        KVGlobals().FloorPlanGrid = 100;
+        ui.Clear();
+        Open(TFloorPlan{});
+        TypeOver(dlg->GridEdit, QString::fromLatin1(c.typed));
+        ClickAt(dlg->OKBtn);
+        if (c.refused) {
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("ManageTrackSystemsDlg", "InputInvalid")});
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(dlg->result(), QDialog::Rejected);
+            EXPECT_EQ(dlg->GridEdit->text(), QString::fromLatin1(c.typed));
+            EXPECT_TRUE(dlg->GridEdit->hasFocus());
+        } else {
+            EXPECT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+            EXPECT_FALSE(dlg->isVisible());
+            EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(KVGlobals().FloorPlanGrid, c.stored);
+    }
+}
+
 TEST_F(FloorplanEditTest, ACornerWithinReachIsDraggedOntoTheGrid)
 {
     KVGlobals().FloorPlanGrid = 500;

@@ -61,9 +61,9 @@ std::string OneBlank(const std::string& text)
 // The layout's pages drawn on pictures, as a printer would get them.
 class PicturePrinter final : public ILayoutPrinter {
 public:
-    int32_t PageWidth() const override { return 420; }
-    int32_t PageHeight() const override { return 594; }
-    bool Landscape() const override { return false; }
+    int32_t PageWidth() const override { return landscape ? 594 : 420; }
+    int32_t PageHeight() const override { return landscape ? 420 : 594; }
+    bool Landscape() const override { return landscape; }
     int32_t PixelsPerInch() const override { return 50; }
     ICanvas& BeginJob() override
     {
@@ -79,6 +79,7 @@ public:
         m_painter.reset();
     }
     std::deque<QImage> pages;
+    bool landscape = false;
 
 private:
     std::unique_ptr<QPainter> m_painter;
@@ -387,6 +388,165 @@ TEST_F(PrintSetupTest, EveryRasterPageShowsItsPartOfTheLayout)
         EXPECT_GT(DarkPixels(printer.pages[i]), 100) << i;
         if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
             printer.pages[i].save(QString::fromLatin1(folder) + QStringLiteral("/raster-%1.png").arg(i + 1));
+    }
+}
+
+// A raster print of a wide layout (about 2.2 x 1.5 m, 36 pieces) to PDF,
+// looked at as a user would: over the raster's pages the layout is whole,
+// nothing of it at the raster's outer edges, centred over the pages, as
+// large as the raster allows, and every page it crosses shows its part.
+TEST_F(PrintSetupTest, ARasterShowsTheWholeLayoutCentredOverItsPages)
+{
+    // An oval of two 180 degree bends of sixteen wide curves and 700 mm of
+    // straights on each side, as wide for its height as 2.47 x 1.69 m.
+    TTrack* track = tracks.AddTrack("Wide", 2);
+    const TTrackSection* bend = r5;
+    for (const TTrackSection* kind : {terminal, straight}) {
+        for (const TTrackSection* piece : std::initializer_list<const TTrackSection*>{kind, straight500})
+            track->Layout.AddSectionToTrack(1, piece->SystemId, 3, false, false, false, false, false, piece->Id);
+        for (int i = 0; i < 16; ++i)
+            track->Layout.AddSectionToTrack(1, bend->SystemId, 3, false, false, false, false, false, bend->Id);
+    }
+    ASSERT_TRUE(editor->OpenTrackInEditor(tracks.Count()));
+    QApplication::processEvents();
+    const double aspect = static_cast<double>(track->Layout.SpaceWidth) / track->Layout.SpaceHeight;
+    EXPECT_NEAR(aspect, 2.47 / 1.69, 0.05) << track->Layout.SpaceWidth << " x " << track->Layout.SpaceHeight;
+
+    KVGlobals().UseRaster = false;
+    KVGlobals().PrintBorder = 0.10f;
+    constexpr int kDpi = 60;
+    struct Case {
+        int columns;
+        int rows;
+        QPageLayout::Orientation orientation;
+    };
+    const Case cases[] = {
+        {3, 1, QPageLayout::Landscape},
+        {3, 1, QPageLayout::Portrait},
+        {2, 2, QPageLayout::Landscape},
+        {2, 2, QPageLayout::Portrait},
+    };
+    for (const Case& k : cases) {
+        const std::string name = std::to_string(k.columns) + "x" + std::to_string(k.rows) +
+                                 (k.orientation == QPageLayout::Landscape ? "-landscape" : "-portrait");
+        SCOPED_TRACE(name);
+        const TempDir pages;
+        const std::string pdf = dir.File("raster.pdf");
+        ToPdf(pdf);
+        Dlg().Printer().setResolution(kDpi);
+        Dlg().Printer().setPageOrientation(k.orientation);
+        Answer([&k](TPrintSetupDialog& dlg) {
+            ClickAt(dlg.RasterRadio);
+            if (dlg.CalcRowsCheck->isChecked())
+                Tick(dlg.CalcRowsCheck);
+            Slide(dlg.HorCountBar, k.columns);
+            Slide(dlg.VerCountBar, k.rows);
+            ClickAt(dlg.OKBtn);
+        });
+        ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+        ASSERT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+        const std::vector<QImage> rendered = RenderPdf(pdf, kDpi, pages.Path());
+        ASSERT_EQ(rendered.size(), static_cast<size_t>(k.columns * k.rows)) << "pdftoppm (scripts/setup-deps installs it)";
+        const int w = rendered[0].width();
+        const int h = rendered[0].height();
+        const int mx = qRound(w * 0.1);
+        const int my = qRound(h * 0.1);
+        const QRect picture(QPoint(mx, my), QPoint(w - mx - 1, h - my - 1));
+        // The page label (column letter and row) lies 1.25 inch below the top margin.
+        const QRect label(mx - 4, my + kDpi, kDpi, kDpi / 2);
+        // The ink of the layout over the whole raster, in raster pixels
+        // (each page's picture beside the next, the top row first), and
+        // whether each page has any.
+        QRect ink;
+        std::vector<QRect> pageInk(rendered.size());
+        for (size_t n = 0; n < rendered.size(); ++n) {
+            const QImage& page = rendered[n];
+            const int column = static_cast<int>(n) / k.rows;       // from the left
+            const int rowFromTop = k.rows - 1 - static_cast<int>(n) % k.rows;
+            if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+                page.save(QString::fromLatin1(folder) + QStringLiteral("/raster-%1-%2.png")
+                                                            .arg(QString::fromStdString(name))
+                                                            .arg(n + 1));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (qGray(page.pixel(x, y)) >= 250 || label.contains(x, y))
+                        continue;
+                    // One pixel of play for where the picture's edge falls on the pixels.
+                    ASSERT_TRUE(picture.adjusted(-1, -1, 1, 1).contains(x, y))
+                        << "ink in the margin of page " << n + 1 << " at " << x << ", " << y;
+                    pageInk[n] |= QRect(x, y, 1, 1);
+                    ink |= QRect(x - mx + column * picture.width(), y - my + rowFromTop * picture.height(), 1, 1);
+                }
+        }
+        ASSERT_FALSE(ink.isEmpty());
+        const QRect raster(0, 0, k.columns * picture.width(), k.rows * picture.height());
+        const int left = ink.left();
+        const int right = raster.right() - ink.right();
+        const int top = ink.top();
+        const int bottom = raster.bottom() - ink.bottom();
+        // Whole: clear of the raster's outer edges; centred: as far from
+        // one as from the other (a few pixels of play for the lines' widths).
+        EXPECT_GT(std::min({left, right, top, bottom}), 2)
+            << left << " " << right << " " << top << " " << bottom;
+        EXPECT_LE(std::abs(left - right), 4) << left << " " << right;
+        EXPECT_LE(std::abs(top - bottom), 4) << top << " " << bottom;
+        // As large as the raster allows with the drawing's margin around it.
+        EXPECT_GT(std::max(static_cast<double>(ink.width()) / raster.width(),
+                           static_cast<double>(ink.height()) / raster.height()),
+                  0.6);
+        // Every page the layout crosses shows its part.
+        for (size_t n = 0; n < rendered.size(); ++n) {
+            const int column = static_cast<int>(n) / k.rows;
+            const int rowFromTop = k.rows - 1 - static_cast<int>(n) % k.rows;
+            const QRect share(column * picture.width(), rowFromTop * picture.height(), picture.width(),
+                              picture.height());
+            const QRect crossed = share.intersected(ink);
+            if (crossed.width() > 2 && crossed.height() > 2) {
+                EXPECT_FALSE(pageInk[n].isEmpty()) << "page " << n + 1;
+            }
+        }
+    }
+}
+
+// A free annotation beside the layout is printed whole on every page of the
+// parts, its background box clear of the picture's edges: the page has the
+// room when the part is drawn a little smaller.
+TEST_F(PrintSetupTest, PartsPrintAFreeAnnotationWhole)
+{
+    constexpr TColor kGreen = 0x0000FF00;
+    KVGlobals().FreeAnnotation = true;
+    editor->Session().Redraw();
+    const TLayoutDrawingContext& c = editor->Session().Context();
+    const auto y = static_cast<int32_t>((c.MinY + c.MaxY) / 2);
+    oval->Annotations.Add("Arial", "Boxengasse Süd über", 15, false, false, false, kGreen, 0,
+                          static_cast<int32_t>(c.MaxX) + 100, y);
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        PicturePrinter printer;
+        printer.landscape = landscape;
+        ASSERT_TRUE(PrintLayoutSections(editor->Session().Context(), printer, 3, 0.05f, TLayoutVisibility{}));
+        ASSERT_EQ(printer.pages.size(), 3u);
+        const TPoint m = PrintMargins(printer, 0.05f);
+        const QRect picture(QPoint(m.x, m.y), QPoint(printer.PageWidth() - m.x - 1, printer.PageHeight() - m.y - 1));
+        for (size_t n = 0; n < printer.pages.size(); ++n) {
+            const QImage& page = printer.pages[n];
+            if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
+                page.save(QString::fromLatin1(folder) +
+                          QStringLiteral("/parts-%1-%2.png").arg(landscape ? "landscape" : "portrait").arg(n + 1));
+            QRect box;
+            for (int py = 0; py < page.height(); ++py)
+                for (int px = 0; px < page.width(); ++px) {
+                    const QRgb p = page.pixel(px, py);
+                    if (qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60)
+                        box |= QRect(px, py, 1, 1);
+                }
+            ASSERT_FALSE(box.isEmpty()) << "page " << n + 1;
+            EXPECT_TRUE(picture.adjusted(1, 1, -1, -1).contains(box))
+                << "page " << n + 1 << ": box from (" << box.left() << ", " << box.top() << ") to (" << box.right()
+                << ", " << box.bottom() << ")";
+            // Wider than high, as the whole text is.
+            EXPECT_GT(box.width(), 5 * box.height()) << "page " << n + 1;
+        }
     }
 }
 

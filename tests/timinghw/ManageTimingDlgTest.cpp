@@ -152,6 +152,34 @@ TEST_F(ManageTimingDlgTest, ChangedLaneLengthAsksAndDeletesThatLanesFastLaps)
     EXPECT_EQ(track.FastLaps.Count(), 2);
 }
 
+// The data file keeps whole millimetres: a typed length shows what is kept
+// as soon as the edit is left, and opened again it shows the same; in feet
+// the one decimal shown is what is kept.
+TEST_F(ManageTimingDlgTest, ATypedLaneLengthShowsWhatIsKept)
+{
+    struct Case {
+        int units;
+        const char* typed;
+        int32_t kept;
+        const char* shown;
+    };
+    for (const Case& c : {Case{kUnitMetric, "12345.6", 12346, "12346.0"}, Case{kUnitImperial, "40.55", 12375, "40.6"}}) {
+        SCOPED_TRACE(c.typed);
+        GMA().SetUnitSystem(c.units);
+        KVGlobals().LaneLengths[0] = 10000;
+        auto dlg = Open();
+        ShowPage(*dlg, 5);
+        TypeOver(dlg->LaneEdits[0], c.typed);
+        PressKey(dlg.get(), Qt::Key_Tab);
+        EXPECT_EQ(dlg->LaneEdits[0]->text().trimmed(), QString::fromLatin1(c.shown));
+        responder.Answer(ModalResult::OK);
+        ClickAt(dlg->CloseBtn);
+        EXPECT_EQ(KVGlobals().LaneLengths[0], c.kept);
+        dlg = Open();
+        EXPECT_EQ(dlg->LaneEdits[0]->text().trimmed(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(ManageTimingDlgTest, LowerFastLapMaximumAsksAndTrimsOnlyOnYes)
 {
     AddFastLaps(Tracks().Items(1), 30, 1);

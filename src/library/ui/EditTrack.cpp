@@ -423,7 +423,10 @@ void TEditTrack::TrackListClick()
         return;
     EnableTrackControls(true);
     const TLayoutMeasure shown = DrawPreview(track);
-    const TTrack& t = m_tracks.Items(track);
+    TTrack& t = m_tracks.Items(track);
+    // The track keeps the space the preview measured, so that the label
+    // and the space filter read the same.
+    KeepSpace(t.Layout, shown);
     bool anyUsed = false;
     for (int row = 0; row < TrackSystemsList->count(); ++row) {
         const TTrackSystem* s = m_catalogue.GetSystem(row);
@@ -437,8 +440,7 @@ void TEditTrack::TrackListClick()
     AddTrackNameEdit->setText(QText(t.Name));
     RemarkEdit->setText(QText(t.Remark));
     const TGMA& g = GMA();
-    // The space of the layout as the preview measured it.
-    SpaceLabel->setText(QText(g.LengthToText(shown.SpaceWidth) + " x " + g.LengthToText(shown.SpaceHeight)));
+    SpaceLabel->setText(QText(g.LengthToText(t.Layout.SpaceWidth) + " x " + g.LengthToText(t.Layout.SpaceHeight)));
     const QSignalBlocker block(CategoriesCombo);
     CategoriesCombo->setCurrentIndex(Categories().IndexOfName(t.Category));
 }

@@ -1034,17 +1034,20 @@ void TManageTrackSystemsDialog::PacksAddBtnClick()
     TTrackSystem* s = CurrentSystem();
     if (!s)
         return;
-    if (const int n = m_editor.AddPack(*s, Typed(PacksNameEdit), Typed(PacksCostEdit),
-                                       PacksBasicPackCheck->isChecked()))
-        m_packNumber = n;
+    // A refused Add or Update leaves the typing as it is, to be corrected.
+    const int n = m_editor.AddPack(*s, Typed(PacksNameEdit), Typed(PacksCostEdit), PacksBasicPackCheck->isChecked());
+    if (n == 0)
+        return;
+    m_packNumber = n;
     FillPacks();
 }
 
 void TManageTrackSystemsDialog::PacksUpdateBtnClick()
 {
-    if (TTrackSystem* s = CurrentSystem())
-        m_editor.UpdatePack(*s, m_packNumber, Typed(PacksNameEdit), Typed(PacksCostEdit),
-                            PacksBasicPackCheck->isChecked());
+    TTrackSystem* s = CurrentSystem();
+    if (!s || !m_editor.UpdatePack(*s, m_packNumber, Typed(PacksNameEdit), Typed(PacksCostEdit),
+                                   PacksBasicPackCheck->isChecked()))
+        return;
     FillPacks();
 }
 

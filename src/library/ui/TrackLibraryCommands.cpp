@@ -30,6 +30,7 @@
 #include "planner/ui/ExportTrackJPGDlg.h"
 #include "planner/ui/PickDialogs.h"
 #include "planner/ui/TrackPicture.h"
+#include "wizard/ui/SystemNameDlg.h"
 
 namespace kv {
 
@@ -42,7 +43,7 @@ void Show(const char* group, const char* key, TMsgDlgType kind)
     ShowMessage(GMA().GetMessage(group, key), kind, MsgButtons::OK);
 }
 
-// Rename prompts through the rename dialog.
+// Rename prompts through the rename dialogs.
 class TRenameByDialog final : public ITrackLibraryImportUser {
 public:
     explicit TRenameByDialog(QWidget& owner) : m_owner(owner) {}
@@ -63,6 +64,9 @@ public:
             }
         }
     }
+
+    // As the set-up wizard asks for a system's name that is taken.
+    bool RenameSystem(std::string& name) override { return AskOtherSystemName(&m_owner, name); }
 
 private:
     QWidget& m_owner;

@@ -258,7 +258,7 @@ TFloorplanEditDialog::TFloorplanEditDialog(const TFloorPlan& plan, TFloorPlans& 
     ConnectGuarded(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
     ConnectGuarded(RenameBtn, &QPushButton::clicked, this, [this] { RenameBtnClick(); });
     ConnectGuarded(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-    ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] { accept(); });
+    ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     ConnectGuarded(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContext); });
     ConnectGuarded(Image1, &TFloorplanImage::pressed, this, [this](const QPoint& at) { MousePressed(at); });
@@ -446,11 +446,31 @@ void TFloorplanEditDialog::EditBtnClick(int edge)
     ShowEdgeRows();
 }
 
+TFormCheck TFloorplanEditDialog::Check() const
+{
+    if (!GridEdit->isModified())
+        return {};
+    if (const auto v = ReadNumber(GridEdit->text()); v && TypedFloorPlanGrid(*v))
+        return {};
+    return RefuseControl(GridEdit, "ManageTrackSystemsDlg", "InputInvalid");
+}
+
 void TFloorplanEditDialog::SetGridBtnClick()
 {
     if (const auto v = ReadNumber(GridEdit->text()); v && StoreFloorPlanGrid(KVGlobals(), *v))
         Redraw();
     ShowGrid();
+}
+
+void TFloorplanEditDialog::OKBtnClick()
+{
+    // A step typed without its button is taken as the button would; one
+    // that is none is refused and stays to be corrected.
+    if (!AcceptFormCheck(Check()))
+        return;
+    if (GridEdit->isModified())
+        SetGridBtnClick();
+    accept();
 }
 
 void TFloorplanEditDialog::ShowGrid()

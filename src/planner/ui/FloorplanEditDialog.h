@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "core/ui/FormCheck.h"
 #include "model/FloorPlans.h"
 
 class QComboBox;
@@ -67,6 +68,8 @@ public:
     TFloorPlan* CurrentLibraryPlan() const { return m_libraryPlan; }
     // Where a plan point lies on the picture, in its pixels.
     QPoint PixelOf(int32_t x, int32_t y) const;
+    // A grid step typed and not yet set must be one.
+    TFormCheck Check() const;
 
     QLabel* FloorplansLitLabel = nullptr;
     QComboBox* FloorplansCombo = nullptr;
@@ -110,6 +113,7 @@ private:
     void ChangeAll(void (TFloorPlan::*change)());
     void EditBtnClick(int edge);
     void SetGridBtnClick();
+    void OKBtnClick();
     void ShowGrid();
     void FillLibraryCombo();
     void FloorplansComboChange();

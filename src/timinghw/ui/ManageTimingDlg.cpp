@@ -68,6 +68,12 @@ QString N(int64_t n) { return QString::number(n); }
 
 std::optional<int64_t> ParseInt(const QString& text) { return kv::ParseInt(text.trimmed().toStdString()); }
 
+// A lane length in the display unit, one decimal in a field of 8.
+QString LaneLengthText(int32_t mm)
+{
+    return QStringLiteral("%1").arg(static_cast<double>(GMA().LengthMmToDisplay(mm)), 8, 'f', 1);
+}
+
 } // namespace
 
 TManageTimingDlg::TManageTimingDlg(QWidget* parent, TTimingOptionsLinks links)
@@ -337,6 +343,17 @@ TManageTimingDlg::TManageTimingDlg(QWidget* parent, TTimingOptionsLinks links)
             KVGlobals().ShowLapTableAfterSession = on;
     });
     ConnectGuarded(NumLanesGroup, &TmxFlatRadioGroup::userChanged, this, &TManageTimingDlg::NumLanesGroupClick);
+    // The data file keeps whole millimetres: a typed length shows at once
+    // what will be kept.
+    for (TmxFlatEdit* edit : LaneEdits)
+        ConnectGuarded(edit, &QLineEdit::editingFinished, this, [edit] {
+            if (!edit->isModified())
+                return;
+            if (const std::optional<int32_t> mm = TypedLaneLength(edit->text().trimmed().toStdString())) {
+                edit->setText(LaneLengthText(*mm));
+                edit->setModified(true);
+            }
+        });
     ConnectGuarded(InSetup, &QPushButton::clicked, this, &TManageTimingDlg::InSetupClick);
     ConnectGuarded(SoundSetupBtn, &QPushButton::clicked, this, &TManageTimingDlg::SoundSetupBtnClick);
     ConnectGuarded(EditLayoutBtn, &QPushButton::clicked, this, &TManageTimingDlg::EditLayoutBtnClick);
@@ -517,8 +534,7 @@ void TManageTimingDlg::FillFromModel()
     Fill(ScaleEdit, N(g.Scale));
     UseDefaultScaleCheck->setChecked(g.UseScaleForAllTracks);
     for (int n = 1; n <= kLaneCount; ++n)
-        Fill(LaneEdits[n - 1], QStringLiteral("%1").arg(static_cast<double>(GMA().LengthMmToDisplay(g.LaneLengths[n - 1])),
-                                                        8, 'f', 1));
+        Fill(LaneEdits[n - 1], LaneLengthText(g.LaneLengths[n - 1]));
     UseStandardTrackCheck->setChecked(g.UseStandardTrack);
     ShowWizardCheck->setChecked(g.ShowWizard);
 }

@@ -6,8 +6,12 @@
 
 #include "controls/FlatButton.h"
 #include "controls/FlatEdit.h"
+#include "core/GMA.h"
+#include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/Win1252.h"
 #include "core/ui/ButtonRow.h"
+#include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "core/ui/TabOrder.h"
 #include "model/TrackSystem.h"
@@ -47,6 +51,23 @@ void TSystemNameDlg::TranslateCaptions()
     Label1->setText(WizardMsg("ChampionshipsDlg", "Name"));
     OKBtn->setText(WizardMsg("ChampionshipResultDlg", "OK"));
     CancelBtn->setText(WizardMsg("DeleteEventsDlg", "Cancel"));
+}
+
+bool AskOtherSystemName(QWidget* parent, std::string& name)
+{
+    ShowMessage(GMA().GetMessage("ManageTrackSystemsDlg", "SystemExists"), TMsgDlgType::Error, MsgButtons::OK);
+    TSystemNameDlg dialog(parent);
+    dialog.Edit1->setText(QString::fromStdString(name));
+    for (;;) {
+        dialog.Edit1->selectAll();
+        if (RunModal(dialog) != QDialog::Accepted)
+            return false;
+        const std::string typed = dialog.Edit1->text().toStdString();
+        if (RefuseMissingName(typed) || RefuseControlCharacters(typed))
+            continue;
+        name = CutToCapacity(typed, kSystemNameLength);
+        return true;
+    }
 }
 
 } // namespace kv

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 
 namespace kv {
@@ -23,5 +25,10 @@ public:
     TmxFlatButton* OKBtn = nullptr;
     TmxFlatButton* CancelBtn = nullptr;
 };
+
+// Tells the user that a system of `name` exists and asks for another
+// name, offering `name`, until one that can be stored is typed; false when
+// cancelled. Whether the typed name is free is the caller's to check.
+bool AskOtherSystemName(QWidget* parent, std::string& name);
 
 } // namespace kv

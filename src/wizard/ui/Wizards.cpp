@@ -240,29 +240,13 @@ void TkvWizard::ImportChosenFiles()
 
 bool TkvWizard::SettleSystemName(TTrackSystem& system)
 {
-    if (!TrackSystems().FindByName(system.Name))
-        return true;
-    const auto nameTaken = [] {
-        ShowMessage(GMA().GetMessage("ManageTrackSystemsDlg", "SystemExists"), TMsgDlgType::Error, MsgButtons::OK);
-    };
-    nameTaken();
-    TSystemNameDlg dialog(m_form.get());
-    dialog.Edit1->setText(QString::fromStdString(system.Name));
     // Asked again until the name is free, or cancelled: the file is then left out.
-    for (;;) {
-        dialog.Edit1->selectAll();
-        if (RunModal(dialog) != QDialog::Accepted)
+    std::string name = system.Name;
+    while (TrackSystems().FindByName(name))
+        if (!AskOtherSystemName(m_form.get(), name))
             return false;
-        const std::string typed = dialog.Edit1->text().toStdString();
-        if (RefuseMissingName(typed) || RefuseControlCharacters(typed))
-            continue;
-        if (TrackSystems().FindByName(typed)) {
-            nameTaken();
-            continue;
-        }
-        system.Name = CutToCapacity(typed, kSystemNameLength);
-        return true;
-    }
+    system.Name = name;
+    return true;
 }
 
 void TkvWizard::RemovalPage()
