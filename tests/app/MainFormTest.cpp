@@ -131,7 +131,7 @@ TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
     EXPECT_FALSE(label->font().bold());
 }
 
-// The first entry whose command is not in the program yet, and one whose is.
+// The first entry whose button is greyed (`greyed`) or usable.
 int GreyedEntry(TMainForm& f, bool greyed)
 {
     for (int e = 1; e <= MainFunctionDefs().Count(); ++e)
@@ -143,8 +143,8 @@ int GreyedEntry(TMainForm& f, bool greyed)
 TEST_F(MainFormTest, AGreyedButtonStaysUnlitUnderTheMouse)
 {
     TMainForm& f = Start().MainForm();
-    // A function whose command is greyed: with every home function built,
-    // the track editor's item is greyed here for the test.
+    // A function whose command is greyed: the track editor's item, switched
+    // off here.
     f.FunctionAction(8)->setEnabled(false);
     ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(8, 0));
     HomeScreenOf(f)->Build();
