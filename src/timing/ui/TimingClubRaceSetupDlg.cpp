@@ -97,11 +97,6 @@ QLabel* NumberLabel(QWidget* parent, const char* name)
     return l;
 }
 
-std::string Text(const char* group, const char* key)
-{
-    return GMA().GetMessage(group, key);
-}
-
 } // namespace
 
 TTimingClubRaceSetupDlg::TTimingClubRaceSetupDlg(TClubRaceDraw draw, TTimingLaneSetupDlg& lanes, QWidget* parent)
@@ -532,7 +527,7 @@ void TTimingClubRaceSetupDlg::ResetHeatsView()
 void TTimingClubRaceSetupDlg::done(int result)
 {
     if (result != ModalResult::OK &&
-        ShowMessage(Text("TimingEventFunctions", "EndClubRace"), TMsgDlgType::Confirmation, MsgButtons::YesNo) !=
+        ShowMessage(MsgText("TimingEventFunctions", "EndClubRace"), TMsgDlgType::Confirmation, MsgButtons::YesNo) !=
             ModalResult::Yes)
         return;
     // The lane set-up may have hidden lanes for the equipment set-up.
@@ -852,7 +847,8 @@ void TTimingClubRaceSetupDlg::EditConfigBtnClick()
 void TTimingClubRaceSetupDlg::ShowStatus()
 {
     StatusLabel->setText(QText(
-        m_setup.Plan.DescriptionText(Text("TimingEventFunctions", "Runs"), Text("Session", "ClubRaceTooManyParticipants"))));
+        m_setup.Plan.DescriptionText(MsgText("TimingEventFunctions", "Runs"),
+                                     MsgText("Session", "ClubRaceTooManyParticipants"))));
 }
 
 void TTimingClubRaceSetupDlg::UpdateRunButtons()
@@ -876,8 +872,8 @@ void TTimingClubRaceSetupDlg::BuildHeatColumns()
 void TTimingClubRaceSetupDlg::FillHeatRows()
 {
     const std::vector<std::vector<std::string>> rows = m_setup.Plan.RunListRows(
-        [this](uint8_t driver) { return DriverName(driver); }, "---", Text("LapTableInfoDlg", "Yes"),
-        Text("LapTableInfoDlg", "No"));
+        [this](uint8_t driver) { return DriverName(driver); }, "---", MsgText("LapTableInfoDlg", "Yes"),
+        MsgText("LapTableInfoDlg", "No"));
     const QSignalBlocker block(HeatsList);
     HeatsList->clearSelection();
     HeatsList->setRowCount(static_cast<int>(rows.size()));
