@@ -48,7 +48,7 @@ private:
     ICanvas& m_canvas;
 };
 
-// One DrawTrackLayout call from the pieces on: the element routines share
+// One drawing of a measured layout from the pieces on: the element routines share
 // the canvas, the window and the display configuration.
 class TLayoutPainter {
 public:
@@ -656,17 +656,6 @@ void DrawMeasuredLayout(TLayoutDrawingContext& c, std::vector<std::string>* line
         painter.DrawFreeAnnotations();
     // The room outline lies over everything.
     c.Track->FloorPlan.Draw(canvas, kFloorPlanPen, false, -1, window);
-}
-
-void DrawTrackLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, int32_t left, int32_t top,
-                     int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
-                     float yOffset, float yExtent, const TLayoutVisibility& show)
-{
-    const TLayoutMeasure& measure = MeasureDrawnLayout(c, MeasureOptionsOf(KVGlobals()));
-    c.Layout->SpaceWidth = measure.SpaceWidth;
-    c.Layout->SpaceHeight = measure.SpaceHeight;
-    measure.Pieces.ApplyTo(*c.Catalogue);
-    DrawMeasuredLayout(c, lines, left, top, right, bottom, canvas, draw, xOffset, xExtent, yOffset, yExtent, show);
 }
 
 bool GoToFirstSection(TLayoutDrawingContext& c)
