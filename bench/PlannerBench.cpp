@@ -8,6 +8,7 @@
 #include "BenchKinds.h"
 #include "BenchTiming.h"
 #include "core/PixelImage.h"
+#include "model/LayoutMeasure.h"
 #include "model/ModelLists.h"
 #include "model/SectionStyle.h"
 #include "model/TrackSystems.h"
@@ -120,9 +121,12 @@ int main(int argc, char* argv[])
     TPixelImage image(kWidth, kHeight);
     SetupLayoutDrawing(context, image, 1);
     const TLayoutVisibility show = TLayoutVisibility::FromSettings();
-    auto drawOn = [&](ICanvas& canvas) {
-        DrawTrackLayout(context, nullptr, 0, 0, kWidth, kHeight, canvas, true, 0.0f, 1.0f, 0.0f, 1.0f, show);
+    // Measured and drawn, as the editor does after a change.
+    auto measureAndDraw = [&](ICanvas& canvas, bool draw, const TLayoutVisibility& visible) {
+        MeasureDrawnLayout(context, MeasureOptionsOf(KVGlobals()));
+        DrawMeasuredLayout(context, nullptr, 0, 0, kWidth, kHeight, canvas, draw, 0.0f, 1.0f, 0.0f, 1.0f, visible);
     };
+    auto drawOn = [&](ICanvas& canvas) { measureAndDraw(canvas, true, show); };
     drawOn(image);
     int onChains = 0;
     for (int t = 1; t <= track->Layout.TrackCount(); ++t)
@@ -138,8 +142,7 @@ int main(int argc, char* argv[])
 #endif
     Report("draw on the domain's pixel image", [&] { drawOn(image); });
     Report("lengths and counts only (nothing painted)", [&] {
-        DrawTrackLayout(context, nullptr, 0, 0, kWidth, kHeight, image, false, 0.0f, 1.0f, 0.0f, 1.0f,
-                        TLayoutVisibility::None());
+        measureAndDraw(image, false, TLayoutVisibility::None());
     });
     Report("recalculation: curb ends, lanes, geometry", [&] {
         track->Layout.PrepareForDrawing(systems, KVGlobals().UseAutoCurbEnds, kCurveStep);

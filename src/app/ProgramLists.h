@@ -11,8 +11,7 @@ namespace kv {
 // A part of the program joins with one line in ProgramLists.cpp: its reset
 // (from its own folder, e.g. timing/TimingLists.h: makes its lists afresh
 // and wires them to the lists of the parts before it) and its section
-// registration (puts its codecs into their slots of the data-file table,
-// replacing the placeholders).
+// registration (puts its codecs into their slots of the data-file table).
 void ResetProgramLists();
 
 } // namespace kv

@@ -10,7 +10,7 @@
 #include "core/ui/GuardedCall.h"
 #include "core/ui/QtTranslations.h"
 #include "library/ui/MergeDialogChooser.h"
-#include "platform/qt/HelpStandIn.h"
+#include "platform/qt/HelpBackend.h"
 #include "platform/qt/QSettingsPreferenceStore.h"
 #include "platform/qt/QtAudioOutput.h"
 #include "platform/qt/ScreenSaverInhibitor.h"
@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
 
     kv::QSettingsPreferenceStore preferences;
     kv::TDBusScreenSaverInhibitor screenSaver;
-    kv::THelpStandIn help;
+    kv::THelpBackend help;
     // "Korvane.dat" lives in the folder that is current now; every part
     // that needs the folder is handed it.
     const std::string folder = kv::AbsoluteProgramFolder(QDir::currentPath().toStdString());

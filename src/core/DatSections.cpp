@@ -203,7 +203,7 @@ TDatSection PlaceholderSection(std::string name, std::vector<uint8_t> emptyForm)
     s.Load = [name, emptyForm](TBBuffer& b, TDatLoadContext&) -> TDatCommit {
         for (uint8_t v : emptyForm)
             if (b.ReadByte() != v)
-                throw EReadError("section \"" + name + "\" holds data this program cannot read yet");
+                throw EReadError("section \"" + name + "\" holds data of a kind this program does not read");
         return [] {};
     };
     return s;

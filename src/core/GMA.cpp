@@ -291,4 +291,9 @@ std::unique_ptr<TGMA> SetGMA(std::unique_ptr<TGMA> table)
     return old;
 }
 
+std::string MsgText(std::string_view group, std::string_view key)
+{
+    return GMA().GetMessage(group, key);
+}
+
 } // namespace kv

@@ -142,4 +142,8 @@ void ResetGMA();
 // Installs the given table and returns the one it replaces (tests).
 std::unique_ptr<TGMA> SetGMA(std::unique_ptr<TGMA> table);
 
+// A message of the program's table in the current language (the forms'
+// QString twin is Msg in core/ui/FormTexts.h).
+std::string MsgText(std::string_view group, std::string_view key);
+
 } // namespace kv

@@ -32,9 +32,7 @@ void IntegerColumn(TGenericReport& r, const std::string& title)
     r.AddColumn(ReportColumnKind::Integer, title, ReportStyle::Italic, ReportAlign::Right, ReportFormat::Plain);
 }
 
-std::string Msg(const char* group, const char* key) { return GMA().GetMessage(group, key); }
-
-std::string RecordOnTrack() { return Msg("ManageCarsDlg", "RecordOnTrack"); }
+std::string RecordOnTrack() { return MsgText("ManageCarsDlg", "RecordOnTrack"); }
 
 std::string PadLeft(std::string text, size_t width)
 {
@@ -58,8 +56,8 @@ std::string RecordListText(const ITrackRecordLookup& records, TMasterDataKind ki
 
 void BuildDriversReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
-    Header(r, Msg("Main", "Drivers"));
-    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
+    Header(r, MsgText("Main", "Drivers"));
+    TextColumn(r, MsgText("ChampionshipsDlg", "Name"));
     TextColumn(r, RecordOnTrack());
     const TDrivers& t = Drivers();
     for (int k = 1; k <= t.Count(); ++k) {
@@ -70,12 +68,12 @@ void BuildDriversReport(TGenericReport& r, const ITrackRecordLookup& records)
 
 void BuildCarsReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
-    Header(r, Msg("Main", "Cars"));
-    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
-    TextColumn(r, Msg("ManageCarsDlg", "Chassis"));
-    TextColumn(r, Msg("ManageCarsDlg", "Motor"));
-    IntegerColumn(r, Msg("ManageCarsDlg", "Mileage") + " [" + GMA().DistanceUnitText() + "]");
-    TextColumn(r, Msg("FastLapsDlg", "CarType"));
+    Header(r, MsgText("Main", "Cars"));
+    TextColumn(r, MsgText("ChampionshipsDlg", "Name"));
+    TextColumn(r, MsgText("ManageCarsDlg", "Chassis"));
+    TextColumn(r, MsgText("ManageCarsDlg", "Motor"));
+    IntegerColumn(r, MsgText("ManageCarsDlg", "Mileage") + " [" + GMA().DistanceUnitText() + "]");
+    TextColumn(r, MsgText("FastLapsDlg", "CarType"));
     TextColumn(r, RecordOnTrack());
     const TCars& t = Cars();
     for (int k = 1; k <= t.Count(); ++k) {
@@ -91,9 +89,9 @@ void BuildCarsReport(TGenericReport& r, const ITrackRecordLookup& records)
 
 void BuildCarTypesReport(TGenericReport& r)
 {
-    Header(r, Msg("Main", "CarTypes"));
-    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
-    TextColumn(r, Msg("Main", "Cars"));
+    Header(r, MsgText("Main", "CarTypes"));
+    TextColumn(r, MsgText("ChampionshipsDlg", "Name"));
+    TextColumn(r, MsgText("Main", "Cars"));
     const TCarTypes& types = CarTypes();
     const TCars& cars = Cars();
     for (int k = 1; k <= types.Count(); ++k) {
@@ -111,8 +109,8 @@ void BuildCarTypesReport(TGenericReport& r)
 
 void BuildVoltagesReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
-    Header(r, Msg("Main", "Voltages"));
-    TextColumn(r, Msg("FastLapsDlg", "Voltage") + " [V]", ReportAlign::Right);
+    Header(r, MsgText("Main", "Voltages"));
+    TextColumn(r, MsgText("FastLapsDlg", "Voltage") + " [V]", ReportAlign::Right);
     TextColumn(r, RecordOnTrack());
     const TVoltages& t = Voltages();
     for (int k = 1; k <= t.Count(); ++k) {
@@ -123,11 +121,11 @@ void BuildVoltagesReport(TGenericReport& r, const ITrackRecordLookup& records)
 
 void BuildTyresReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
-    Header(r, Msg("FastLapsDlg", "Tyres"));
-    TextColumn(r, Msg("ManageTyresDlg", "Manufacturer"));
-    TextColumn(r, Msg("ManageTyresDlg", "Material"));
-    TextColumn(r, Msg("ManageSectionsDlg", "Width") + " [" + GMA().SmallLengthUnitText() + "]", ReportAlign::Right);
-    IntegerColumn(r, Msg("ManageCarsDlg", "Mileage") + " [" + GMA().DistanceUnitText() + "]");
+    Header(r, MsgText("FastLapsDlg", "Tyres"));
+    TextColumn(r, MsgText("ManageTyresDlg", "Manufacturer"));
+    TextColumn(r, MsgText("ManageTyresDlg", "Material"));
+    TextColumn(r, MsgText("ManageSectionsDlg", "Width") + " [" + GMA().SmallLengthUnitText() + "]", ReportAlign::Right);
+    IntegerColumn(r, MsgText("ManageCarsDlg", "Mileage") + " [" + GMA().DistanceUnitText() + "]");
     TextColumn(r, RecordOnTrack());
     const TTyres& t = Tyres();
     for (int k = 1; k <= t.Count(); ++k) {
@@ -142,9 +140,9 @@ void BuildTyresReport(TGenericReport& r, const ITrackRecordLookup& records)
 
 void BuildControllersReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
-    Header(r, Msg("Main", "Controllers"));
-    TextColumn(r, Msg("ManageControllersDlg", "Designation"));
-    IntegerColumn(r, Msg("ManageControllersDlg", "ResistanceOhm"));
+    Header(r, MsgText("Main", "Controllers"));
+    TextColumn(r, MsgText("ManageControllersDlg", "Designation"));
+    IntegerColumn(r, MsgText("ManageControllersDlg", "ResistanceOhm"));
     TextColumn(r, RecordOnTrack());
     const TControllers& t = Controllers();
     for (int k = 1; k <= t.Count(); ++k) {
@@ -156,10 +154,10 @@ void BuildControllersReport(TGenericReport& r, const ITrackRecordLookup& records
 
 void BuildGearsReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
-    Header(r, Msg("Main", "GearRatios"));
-    TextColumn(r, Msg("ManageControllersDlg", "Designation"));
-    IntegerColumn(r, Msg("ManageGearsDlg", "PrimGear"));
-    IntegerColumn(r, Msg("ManageGearsDlg", "SecGear"));
+    Header(r, MsgText("Main", "GearRatios"));
+    TextColumn(r, MsgText("ManageControllersDlg", "Designation"));
+    IntegerColumn(r, MsgText("ManageGearsDlg", "PrimGear"));
+    IntegerColumn(r, MsgText("ManageGearsDlg", "SecGear"));
     TextColumn(r, RecordOnTrack());
     const TGears& t = Gears();
     for (int k = 1; k <= t.Count(); ++k) {
@@ -172,9 +170,9 @@ void BuildGearsReport(TGenericReport& r, const ITrackRecordLookup& records)
 
 void BuildMagnetsReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
-    Header(r, Msg("Main", "Magnets"));
-    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
-    IntegerColumn(r, Msg("ManageMagnetsDlg", "SummedStrength") + " Gauss");
+    Header(r, MsgText("Main", "Magnets"));
+    TextColumn(r, MsgText("ChampionshipsDlg", "Name"));
+    IntegerColumn(r, MsgText("ManageMagnetsDlg", "SummedStrength") + " Gauss");
     TextColumn(r, RecordOnTrack());
     const TMagnets& t = Magnets();
     for (int k = 1; k <= t.Count(); ++k) {
@@ -186,8 +184,8 @@ void BuildMagnetsReport(TGenericReport& r, const ITrackRecordLookup& records)
 
 void BuildWeightsReport(TGenericReport& r, const ITrackRecordLookup& records)
 {
-    Header(r, Msg("Main", "TrimWeights"));
-    TextColumn(r, Msg("ChampionshipsDlg", "Name"));
+    Header(r, MsgText("Main", "TrimWeights"));
+    TextColumn(r, MsgText("ChampionshipsDlg", "Name"));
     TextColumn(r, GMA().GetMessageColon("ManageWeightsDlg", "SummedTrimWeight"), ReportAlign::Right);
     TextColumn(r, RecordOnTrack());
     const TWeights& t = Weights();
@@ -200,21 +198,22 @@ void BuildWeightsReport(TGenericReport& r, const ITrackRecordLookup& records)
 
 std::vector<std::string> PartConditionTexts()
 {
-    return {Msg("ChampionshipsDlg", "New"), Msg("ManagePartsDlg", "Used"), Msg("ManagePartsDlg", "Defective")};
+    return {MsgText("ChampionshipsDlg", "New"), MsgText("ManagePartsDlg", "Used"),
+            MsgText("ManagePartsDlg", "Defective")};
 }
 
 std::string PackPriceText(float price, size_t width) { return PadLeft(FloatToFixedText(price, 2), width); }
 
 void BuildPartsReport(TGenericReport& r)
 {
-    Header(r, Msg("Main", "SpareParts"));
-    TextColumn(r, Msg("ManagePartsDlg", "PartNo"));
-    TextColumn(r, Msg("ManageControllersDlg", "Designation"));
-    IntegerColumn(r, Msg("ManagePartsDlg", "NumPacks"));
-    IntegerColumn(r, Msg("ManagePartsDlg", "PartsPerPack"));
-    TextColumn(r, Msg("ManagePartsDlg", "PackPrice"), ReportAlign::Right);
-    TextColumn(r, Msg("ManagePartsDlg", "Condition"));
-    TextColumn(r, Msg("ManagePartsDlg", "Note"));
+    Header(r, MsgText("Main", "SpareParts"));
+    TextColumn(r, MsgText("ManagePartsDlg", "PartNo"));
+    TextColumn(r, MsgText("ManageControllersDlg", "Designation"));
+    IntegerColumn(r, MsgText("ManagePartsDlg", "NumPacks"));
+    IntegerColumn(r, MsgText("ManagePartsDlg", "PartsPerPack"));
+    TextColumn(r, MsgText("ManagePartsDlg", "PackPrice"), ReportAlign::Right);
+    TextColumn(r, MsgText("ManagePartsDlg", "Condition"));
+    TextColumn(r, MsgText("ManagePartsDlg", "Note"));
     const std::vector<std::string> conditions = PartConditionTexts();
     const TParts& t = Parts();
     for (int k = 1; k <= t.Count(); ++k) {

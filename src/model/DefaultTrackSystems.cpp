@@ -28,11 +28,6 @@ struct CurbPackRow {
     bool withEnds;
 };
 
-std::string M(const char* group, const char* key)
-{
-    return GMA().GetMessage(group, key);
-}
-
 class Builder {
 public:
     // Adds the system; false when it could not be added.
@@ -122,19 +117,19 @@ void BuildExclusiv(TTrackSystems& systems)
     Builder b(systems, {"Carrera Exclusiv/Evolution", 198, 99, 100, 795, 30.0f, 0, 139, 0, 24});
     if (!b)
         return;
-    const std::string straight = M("ManageSectionsDlg", "Straight");
-    const std::string curve = M("ManageSectionsDlg", "Curve");
-    const std::string banked = M("Sections", "BankedCurve");
-    const std::string shunt = M("ManageTrackSystemsDlg", "Shunt");
-    b.Section(M("ManageTrackSystemsDlg", "CSPStandardStraight"), 1, 0, 1, 345, 345);
+    const std::string straight = MsgText("ManageSectionsDlg", "Straight");
+    const std::string curve = MsgText("ManageSectionsDlg", "Curve");
+    const std::string banked = MsgText("Sections", "BankedCurve");
+    const std::string shunt = MsgText("ManageTrackSystemsDlg", "Shunt");
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPStandardStraight"), 1, 0, 1, 345, 345);
     b.Section("1/3 " + straight, 1, 0, 1, 115, 115);
     b.Section("1/4 " + straight, 1, 0, 1, 86, 86);
-    b.Section(M("ManageTrackSystemsDlg", "CSPPowerTerminal"), 2, 0, 1, 345, 345);
-    b.Section(M("Sections", "Changeover"), 5, 0, 1, 345, 397);
-    b.Section(M("ManageTrackSystemsDlg", "CSPChicane"), 9, 0, 1, 690, 710);
-    b.Section(M("ManageTrackSystemsDlg", "CSPBridge"), 8, 0, 1, 525, 527);
-    b.Section(shunt + " " + M("Main", "Left"), 7, 0, 1, 690, 690);
-    b.Section(shunt + " " + M("Main", "Right"), 7, 1, 1, 690, 690);
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPPowerTerminal"), 2, 0, 1, 345, 345);
+    b.Section(MsgText("Sections", "Changeover"), 5, 0, 1, 345, 397);
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPChicane"), 9, 0, 1, 690, 710);
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPBridge"), 8, 0, 1, 525, 527);
+    b.Section(shunt + " " + MsgText("Main", "Left"), 7, 0, 1, 690, 690);
+    b.Section(shunt + " " + MsgText("Main", "Right"), 7, 1, 1, 690, 690);
     b.Curve(curve + " 1/30°", 3, 1, 6);
     b.Curve(curve + " 1/60°", 3, 1, 3);
     b.Curve(curve + " 2/30°", 3, 2, 6);
@@ -145,10 +140,10 @@ void BuildExclusiv(TTrackSystems& systems)
     b.Curve(banked + " 3/30°", 4, 3, 6);
     b.Curve(banked + " 4/15°", 4, 4, 12);
 
-    const std::string border = M("Main", "Border");
-    const std::string inner = M("Sections", "InnerBorder");
-    const std::string outer = M("Sections", "OuterBorder");
-    const std::string curbEnd = M("ManageTrackSystemsDlg", "CSPCurbEnd");
+    const std::string border = MsgText("Main", "Border");
+    const std::string inner = MsgText("Sections", "InnerBorder");
+    const std::string outer = MsgText("Sections", "OuterBorder");
+    const std::string curbEnd = MsgText("ManageTrackSystemsDlg", "CSPCurbEnd");
     b.Curb(border + " " + straight, 1, 1, 1, false, 345);
     b.Curb(curve + " 1 " + inner, 2, 1, 3, true, 1);
     b.Curb(curve + " 1 " + outer + " 30°", 2, 1, 6, false, 1);
@@ -161,8 +156,8 @@ void BuildExclusiv(TTrackSystems& systems)
     b.Curb(banked + " 2 " + outer, 3, 2, 6, false, 1);
     b.Curb(banked + " 3 " + outer, 3, 3, 6, false, 1);
     b.Curb(banked + " 4 " + outer, 3, 4, 12, false, 1);
-    b.Curb(border + " " + curbEnd + " " + M("Main", "Left"), 4, 0, 1, false, 1);
-    b.Curb(border + " " + curbEnd + " " + M("Main", "Right"), 4, 1, 1, false, 1);
+    b.Curb(border + " " + curbEnd + " " + MsgText("Main", "Left"), 4, 0, 1, false, 1);
+    b.Curb(border + " " + curbEnd + " " + MsgText("Main", "Right"), 4, 1, 1, false, 1);
 
     b.Boxed("20330 Exclusiv Blacktop Racers", {{12, 0}, {2, 1}, {1, 5}, {2, 4}, {1, 3}, {8, 10}, {2, 9}, {6, 14}},
             {{8, 3}, {2, 2}, {6, 7}, {5, 12}, {5, 13}});
@@ -188,18 +183,18 @@ void BuildProfi(TTrackSystems& systems)
     Builder b(systems, {"Carrera Profi", 180, 71, 30, 536, 30.0f, 0, 0, 0, 40});
     if (!b)
         return;
-    const std::string straight = M("ManageSectionsDlg", "Straight");
-    const std::string curve = M("ManageSectionsDlg", "Curve");
-    const std::string banked = M("Sections", "BankedCurve");
-    b.Section(M("ManageTrackSystemsDlg", "CSPStandardStraight"), 1, 0, 1, 217, 217);
-    b.Section(M("Sections", "DoubleStraight"), 1, 0, 1, 434, 434);
+    const std::string straight = MsgText("ManageSectionsDlg", "Straight");
+    const std::string curve = MsgText("ManageSectionsDlg", "Curve");
+    const std::string banked = MsgText("Sections", "BankedCurve");
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPStandardStraight"), 1, 0, 1, 217, 217);
+    b.Section(MsgText("Sections", "DoubleStraight"), 1, 0, 1, 434, 434);
     b.Section("1/3 " + straight, 1, 0, 1, 72, 72);
     b.Section("1/4 " + straight, 1, 0, 1, 54, 54);
-    b.Section(M("ManageTrackSystemsDlg", "CSPPowerTerminal"), 2, 0, 1, 434, 434);
-    b.Section(M("Sections", "Changeover"), 5, 0, 1, 217, 282);
-    b.Section(M("ManageTrackSystemsDlg", "CSPChicane"), 9, 0, 1, 434, 440);
-    b.Section(M("ManageTrackSystemsDlg", "CSPBridge"), 8, 0, 1, 440, 442);
-    b.Section(M("ManageTrackSystemsDlg", "Looping"), 10, 0, 1, 186, 1300, 360);
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPPowerTerminal"), 2, 0, 1, 434, 434);
+    b.Section(MsgText("Sections", "Changeover"), 5, 0, 1, 217, 282);
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPChicane"), 9, 0, 1, 434, 440);
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPBridge"), 8, 0, 1, 440, 442);
+    b.Section(MsgText("ManageTrackSystemsDlg", "Looping"), 10, 0, 1, 186, 1300, 360);
     b.Curve(curve + " 1/45°", 3, 1, 4);
     b.Curve(curve + " 1/90°", 3, 1, 2);
     b.Curve(curve + " 2/45°", 3, 2, 4);
@@ -212,7 +207,7 @@ void BuildProfi(TTrackSystems& systems)
     b.Boxed("70885 Master Series", {{5, 1}, {3, 0}, {1, 4}, {1, 2}, {2, 3}, {2, 9}, {2, 10}, {4, 12}});
     b.Boxed("70890 Speed Cup", {{3, 1}, {1, 4}, {2, 2}, {1, 3}, {2, 9}, {5, 10}, {4, 11}, {2, 7}});
 
-    b.RetailNamed("71701 " + M("Sections", "ExtensionSet"), {{2, 5}, {2, 0}, {4, 9}});
+    b.RetailNamed("71701 " + MsgText("Sections", "ExtensionSet"), {{2, 5}, {2, 0}, {4, 9}});
     b.Retail({{"71512", {{2, 3}}}, {"71511", {{2, 2}}}, {"71510", {{4, 0}}}, {"71517", {{2, 5}}},
               {"71509", {{2, 1}}}, {"71516", {{1, 6}}}, {"71515", {{1, 4}, {1, 1}}}, {"71545", {{2, 7}}},
               {"71546", {{1, 8}, {2, 3}}}, {"71501", {{4, 9}}}, {"71505", {{2, 10}}}, {"71502", {{4, 11}}},
@@ -224,20 +219,20 @@ void BuildGo(TTrackSystems& systems)
     Builder b(systems, {"Carrera GO!!!", 114, 57, 30, 456, 30.0f, 0, 0, 0, 43});
     if (!b)
         return;
-    const std::string straight = M("ManageSectionsDlg", "Straight");
-    const std::string curve = M("ManageSectionsDlg", "Curve");
+    const std::string straight = MsgText("ManageSectionsDlg", "Straight");
+    const std::string curve = MsgText("ManageSectionsDlg", "Curve");
     b.Section(straight + "342", 1, 0, 1, 342, 342);
     b.Section(straight + "114", 1, 0, 1, 114, 114);
     b.Section(straight + "100", 1, 0, 1, 100, 100);
-    b.Section(M("ManageTrackSystemsDlg", "CSPPowerTerminal"), 2, 0, 1, 114, 114);
-    b.Section(M("Sections", "Changeover"), 5, 0, 1, 228, 255);
-    b.Section(M("ManageTrackSystemsDlg", "CSPChicane"), 9, 0, 1, 228, 230);
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPPowerTerminal"), 2, 0, 1, 114, 114);
+    b.Section(MsgText("Sections", "Changeover"), 5, 0, 1, 228, 255);
+    b.Section(MsgText("ManageTrackSystemsDlg", "CSPChicane"), 9, 0, 1, 228, 230);
     b.Curve(curve + " 1/45°", 3, 1, 4);
     b.Curve(curve + " 1/90°", 3, 1, 2);
-    b.Curve(M("Sections", "BankedCurve") + " 45°", 4, 1, 4);
-    b.Section(M("ManageTrackSystemsDlg", "MechLapCounter"), 12, 0, 1, 114, 114);
-    b.Section(M("ManageTrackSystemsDlg", "Looping"), 10, 0, 1, 0, 1131, 360);
-    b.Section(M("ManageTrackSystemsDlg", "Concave"), 11, 7, 60, 90, 188);
+    b.Curve(MsgText("Sections", "BankedCurve") + " 45°", 4, 1, 4);
+    b.Section(MsgText("ManageTrackSystemsDlg", "MechLapCounter"), 12, 0, 1, 114, 114);
+    b.Section(MsgText("ManageTrackSystemsDlg", "Looping"), 10, 0, 1, 0, 1131, 360);
+    b.Section(MsgText("ManageTrackSystemsDlg", "Concave"), 11, 7, 60, 90, 188);
 
     b.Boxed("60007 James Bond 007", {{6, 0}, {6, 1}, {2, 11}, {1, 5}, {1, 3}, {2, 10}, {6, 7}, {1, 9}});
     b.Boxed("60100 Race Champions", {{3, 0}, {3, 1}, {4, 6}, {6, 7}, {1, 3}, {1, 9}});
@@ -252,9 +247,9 @@ void BuildGo(TTrackSystems& systems)
             {{21, 0}, {3, 1}, {4, 2}, {2, 4}, {6, 7}, {2, 6}, {4, 8}, {2, 10}, {1, 3}, {1, 9}});
 
     b.Retail({{"61602", {{2, 0}}}, {"61603", {{2, 7}}}, {"61512", {{1, 3}}}});
-    const std::string extension = M("Sections", "ExtensionSet");
-    b.RetailNamed("61600 " + extension + " " + M("Sections", "small"), {{2, 7}, {2, 4}, {2, 0}});
-    b.RetailNamed("61601 " + extension + " " + M("Sections", "large"), {{4, 0}, {2, 4}, {1, 5}, {2, 11}, {2, 1}});
+    const std::string extension = MsgText("Sections", "ExtensionSet");
+    b.RetailNamed("61600 " + extension + " " + MsgText("Sections", "small"), {{2, 7}, {2, 4}, {2, 0}});
+    b.RetailNamed("61601 " + extension + " " + MsgText("Sections", "large"), {{4, 0}, {2, 4}, {1, 5}, {2, 11}, {2, 1}});
 }
 
 } // namespace

@@ -132,13 +132,6 @@ void TPieceTally::Take(TPieceKind& kind, float count)
     it->second -= count;
 }
 
-void TPieceTally::ApplyTo(TTrackSystems& catalogue) const
-{
-    catalogue.ResetPieceCounts();
-    for (const auto& [kind, remaining] : m_remaining)
-        kind->Remaining = remaining;
-}
-
 std::vector<std::string> CountedPieceLines(const TTrackSystems& catalogue, const TPieceTally& tally)
 {
     std::vector<std::string> lines;
@@ -186,14 +179,6 @@ int CountLayoutPieces(const TTrackLayout& layout, const TTrackSystems& catalogue
             if (TDrawingOrder::PriorityOf(p) == pass)
                 curbs += CountPiece(p, SelectPieceParts(layout, catalogue, p), tally);
         });
-    return curbs;
-}
-
-int CountLayoutPieces(const TTrackLayout& layout, TTrackSystems& catalogue)
-{
-    TPieceTally tally;
-    const int curbs = CountLayoutPieces(layout, catalogue, tally);
-    tally.ApplyTo(catalogue);
     return curbs;
 }
 

@@ -109,9 +109,6 @@ public:
     // Pieces of `kind` the count took, rounded.
     int32_t Used(const TPieceKind& kind) const;
     void Take(TPieceKind& kind, float count);
-    // Every kind of `catalogue` gets these counts as its working count
-    // (Remaining), the kinds not taken from their owned count.
-    void ApplyTo(TTrackSystems& catalogue) const;
 
 private:
     std::unordered_map<TPieceKind*, float> m_remaining;
@@ -129,9 +126,5 @@ int CountPiece(const TDrawnPiece& piece, const TPieceParts& parts, TPieceTally& 
 // drawn after the stock ran out are the unavailable ones. Needs the layout
 // prepared (TTrackLayout::PrepareForDrawing). Returns the curbs counted.
 int CountLayoutPieces(const TTrackLayout& layout, const TTrackSystems& catalogue, TPieceTally& tally);
-// The same on the catalogue's own working counts, as the editor's drawing
-// leaves them: every kind's Remaining back to its owned count, then the
-// count.
-int CountLayoutPieces(const TTrackLayout& layout, TTrackSystems& catalogue);
 
 } // namespace kv

@@ -189,7 +189,7 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
     const Vec ra = RightNormal(a);
     const Vec turnSide = turnsLeft ? la : ra;
 
-    // 3. End point and angle.
+    // End point and angle.
     Vec end;
     float centerRadius = 0;
     int32_t wholeAngle = 0;
@@ -227,7 +227,7 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
     };
     auto rotated = [&](int32_t phi) { return turnsLeft ? a - phi : a + phi; };
 
-    // 4. Running width.
+    // Running width.
     sec.StartWidth = ctx.Width;
     sec.StartSlotDistance = ctx.SlotDistance;
     auto joined = [](int32_t here, int32_t opposite, int32_t running) {
@@ -242,7 +242,7 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
     const double halfStart = sec.StartWidth / 2.0;
     const double halfEnd = sec.EndWidth / 2.0;
 
-    // 5. Edge points.
+    // Edge points.
     const Vec startLeft = Store(sec.StartLeftX, sec.StartLeftY, start + halfStart * la);
     const Vec startRight = Store(sec.StartRightX, sec.StartRightY, start + halfStart * ra);
     if (looping)
@@ -255,7 +255,7 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
     const Vec slotStartRight =
         Store(sec.SlotStartRightX, sec.SlotStartRightY, start + (sec.StartSlotDistance / 2.0) * ra);
 
-    // 6. Outline.
+    // Outline.
     {
         ArrayWriter w(pb.Array(1));
         if (looping) {
@@ -324,7 +324,7 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
         }
     }
 
-    // 7. Slots.
+    // Slots.
     if (!looping) {
         Store(sec.SlotEndLeftX, sec.SlotEndLeftY, end + (sec.EndSlotDistance / 2.0) * le);
         Store(sec.SlotEndRightX, sec.SlotEndRightY, end + (sec.EndSlotDistance / 2.0) * re);
@@ -356,7 +356,7 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
         pb.SlotCount = 0;
     }
 
-    // 8. Borders.
+    // Borders.
     if (looping) {
         sec.CurbLeft = false;
         sec.CurbRight = false;
@@ -392,7 +392,7 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
     if (sec.CurbRight)
         writeBorder(6, false);
 
-    // 9. Curb ends, on a side without its own border.
+    // Curb ends, on a side without its own border.
     auto curbEnds = [&](bool atStart, bool atEnd, int firstArray, bool leftSide, uint8_t& startNumber,
                         uint8_t& endNumber) {
         const Vec outward = leftSide ? la : ra;
@@ -415,7 +415,7 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
     curbEnds(sec.CurbEndRightAtStart, sec.CurbEndRightAtEnd, 6, false, sec.CurbEndRightAtStartArray,
              sec.CurbEndRightAtEndArray);
 
-    // 10. Label in the middle of the outline's box.
+    // Label in the middle of the outline's box.
     const auto& outline = pb.Array(1);
     if (pb.OutlineCount == 0) {
         sec.MinX = sec.MaxX = startX;

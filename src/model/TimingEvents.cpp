@@ -208,11 +208,6 @@ void TTimingEvent::LoadFromBuffer(TBBuffer& b, bool oldForm)
 
 namespace {
 
-std::string Msg(const char* group, const char* key)
-{
-    return GMA().GetMessage(group, key);
-}
-
 std::string RightAligned(std::string text, size_t width)
 {
     if (text.size() < width)
@@ -227,8 +222,8 @@ constexpr const char* kRuleLine = "===================================";
 void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, const IEventReportSource& source) const
 {
     const int32_t n = CompetitorCount();
-    const std::string lane = Msg("EditTrackDlg", "Lane");
-    const std::string on = Msg("TimingEvents", "on");
+    const std::string lane = MsgText("EditTrackDlg", "Lane");
+    const std::string on = MsgText("TimingEvents", "on");
     const auto name = [&](int32_t i) { return source.DriverText(Competitors(i).Driver); };
     const auto shownName = [&](int32_t i) { return Competitors(i).Driver == 0 ? std::string("---") : name(i); };
     // An order entry the session left beyond its competitors is passed over.
@@ -241,15 +236,16 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
 
     if (Kind == kEventPractice || Kind == kEventSimpleRace || Kind == kEventClubRace) {
         if (!Limited)
-            list.push_back(Msg("TimingSessionDialog", "TimeLapsLimit") + ": " + Msg("ManageTimingDlg", "NoneFem"));
+            list.push_back(MsgText("TimingSessionDialog", "TimeLapsLimit") + ": " +
+                           MsgText("ManageTimingDlg", "NoneFem"));
         else if (LimitIsTime)
-            list.push_back(Msg("TimingSessionDialog", "TimeLimit") + ": " + MsToClockText(LimitValue));
+            list.push_back(MsgText("TimingSessionDialog", "TimeLimit") + ": " + MsToClockText(LimitValue));
         else
-            list.push_back(Msg("TimingSessionDialog", "LapsLimit") + ": " + IntToText(LimitValue));
+            list.push_back(MsgText("TimingSessionDialog", "LapsLimit") + ": " + IntToText(LimitValue));
         list.emplace_back();
     }
 
-    list.push_back(Msg("Main", "Drivers") + ":");
+    list.push_back(MsgText("Main", "Drivers") + ":");
     for (int32_t i = 1; i <= n; ++i) {
         const TTimingEventCompetitor& c = Competitors(i);
         if (!c.Active)
@@ -260,12 +256,12 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
 
     switch (Kind) {
     case kEventPractice:
-        list.push_back(Msg("FastLapsDlg", "Practice"));
+        list.push_back(MsgText("FastLapsDlg", "Practice"));
         list.push_back(kRuleLine);
         list.emplace_back();
         break;
     case kEventSimpleRace:
-        list.push_back(Msg("ChampionshipsDlg", "SimpleRace"));
+        list.push_back(MsgText("ChampionshipsDlg", "SimpleRace"));
         list.push_back(kRuleLine);
         list.emplace_back();
         for (int32_t p = 1; p <= n; ++p) {
@@ -278,26 +274,27 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
         list.emplace_back();
         break;
     case kEventElimination:
-        list.push_back(Msg("ChampionshipsDlg", "EliminationRace"));
+        list.push_back(MsgText("ChampionshipsDlg", "EliminationRace"));
         list.push_back(kRuleLine);
         list.emplace_back();
         for (int32_t i = 1; i <= n; ++i) {
             if (!Competitors(i).Active)
                 continue;
             list.push_back(name(i) + " " + on + " " + laneText(i) + " ........ " + rounded(Competitors(i).Result) +
-                           " " + Msg("TimingEvents", "Wins"));
+                           " " + MsgText("TimingEvents", "Wins"));
         }
         list.emplace_back();
         break;
     case kEventClubRace:
-        list.push_back(Msg("ChampionshipsDlg", "Clubrace"));
+        list.push_back(MsgText("ChampionshipsDlg", "Clubrace"));
         list.push_back(kRuleLine);
         list.emplace_back();
         for (int32_t i = 1; i <= n; ++i) {
             const double result = Competitors(i).Result;
-            list.push_back(name(i) + "....." +
-                           (LimitIsTime ? RightAligned(FloatToFixedText(result, 2), 5) + " " + Msg("FastLapsDlg", "Laps")
-                                        : MsToLongTimeText(RoundHalfEven(result))));
+            const std::string shown =
+                LimitIsTime ? RightAligned(FloatToFixedText(result, 2), 5) + " " + MsgText("FastLapsDlg", "Laps")
+                            : MsToLongTimeText(RoundHalfEven(result));
+            list.push_back(name(i) + "....." + shown);
         }
         list.emplace_back();
         break;
@@ -306,7 +303,7 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
     }
 
     if (Kind == kEventPractice || Kind == kEventSimpleRace) {
-        list.push_back(Msg("TimingEvents", "TotalTime") + ":");
+        list.push_back(MsgText("TimingEvents", "TotalTime") + ":");
         for (int32_t i = 1; i <= n; ++i)
             if (Competitors(i).Active)
                 list.push_back(laneText(i) + ", " + shownName(i) + ": " + MsToLongTimeText(Competitors(i).TotalTime));
@@ -315,7 +312,7 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
         const std::string unit = GMA().SpeedUnitText();
         const auto speedLines = [&](const char* key, const std::array<uint8_t, kMaxEventCompetitors>& order,
                                     int32_t TTimingEventCompetitor::*time) {
-            list.push_back(Msg("TimingEvents", key) + ":");
+            list.push_back(MsgText("TimingEvents", key) + ":");
             for (int32_t p = 1; p <= n; ++p) {
                 const int32_t c = orderEntry(order, p);
                 if (c == 0)
@@ -337,7 +334,7 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
 
     if (Kind == kEventSimpleRace) {
         list.emplace_back();
-        list.push_back(Msg("TimingEvents", "PitStops") + ":");
+        list.push_back(MsgText("TimingEvents", "PitStops") + ":");
         for (int32_t i = 1; i <= n; ++i)
             if (Competitors(i).Active)
                 list.push_back(laneText(i) + ", " + shownName(i) + ": " + IntToText(Competitors(i).PitStops));

@@ -73,7 +73,7 @@ private:
     ICanvas& m_canvas;
 };
 
-// One DrawTrackLayout call from the pieces on: the element routines share
+// One drawing of a measured layout from the pieces on: the element routines share
 // the canvas, the window and the display configuration.
 class TLayoutPainter {
 public:
@@ -718,16 +718,6 @@ void FitFreeAnnotationTexts(TLayoutDrawingContext& c, ICanvas& canvas, int32_t l
         if (!grew)
             return;
     }
-}
-
-void DrawTrackLayout(TLayoutDrawingContext& c, std::vector<std::string>* lines, int32_t left, int32_t top,
-                     int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
-                     float yOffset, float yExtent, const TLayoutVisibility& show)
-{
-    const TLayoutMeasure& measure = MeasureDrawnLayout(c, MeasureOptionsOf(KVGlobals()));
-    KeepSpace(*c.Layout, measure);
-    measure.Pieces.ApplyTo(*c.Catalogue);
-    DrawMeasuredLayout(c, lines, left, top, right, bottom, canvas, draw, xOffset, xExtent, yOffset, yExtent, show);
 }
 
 bool GoToFirstSection(TLayoutDrawingContext& c)

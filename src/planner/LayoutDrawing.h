@@ -73,15 +73,6 @@ void DrawMeasuredLayout(TLayoutDrawingContext& context, std::vector<std::string>
 void FitFreeAnnotationTexts(TLayoutDrawingContext& context, ICanvas& canvas, int32_t left, int32_t top,
                             int32_t right, int32_t bottom, const TLayoutVisibility& show);
 
-// A whole drawing in one call, for a caller that keeps no measure: the
-// drawn layout prepared and measured in place with the display options
-// (MeasureDrawnLayout), its space stored on it and the catalogue's working
-// counts set to what it uses, then DrawMeasuredLayout. The editor and the
-// pictures of stored tracks do not draw this way.
-void DrawTrackLayout(TLayoutDrawingContext& context, std::vector<std::string>* lines, int32_t left, int32_t top,
-                     int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
-                     float yOffset, float yExtent, const TLayoutVisibility& show);
-
 // The editor's navigation along chain 1: first, previous, next, last. Each
 // moves CurrentSection within 1..count and, only when it moved, draws the
 // measured layout again on the whole context canvas with the current view

@@ -21,14 +21,9 @@ namespace kv {
 
 namespace {
 
-std::string Msg(const char* group, const char* key)
-{
-    return GMA().GetMessage(group, key);
-}
-
 bool Ask(const char* group, const char* key, TMsgDlgType kind = TMsgDlgType::Confirmation)
 {
-    return ShowMessage(Msg(group, key), kind, MsgButtons::YesNo) == ModalResult::Yes;
+    return ShowMessage(MsgText(group, key), kind, MsgButtons::YesNo) == ModalResult::Yes;
 }
 
 // The display text of entry `index` of a table; an index the table does not
@@ -124,11 +119,11 @@ std::optional<int32_t> ParseWhole(const std::string& text)
 std::string ModeText(uint8_t mode)
 {
     switch (mode) {
-    case 1: return Msg("FastLapsDlg", "Practice");
-    case 2: return Msg("ChampionshipsDlg", "SimpleRace");
-    case 3: return Msg("ChampionshipsDlg", "EliminationRace");
-    case 4: return Msg("ChampionshipsDlg", "Clubrace");
-    default: return Msg("FastLapsDlg", "Unknown");
+    case 1: return MsgText("FastLapsDlg", "Practice");
+    case 2: return MsgText("ChampionshipsDlg", "SimpleRace");
+    case 3: return MsgText("ChampionshipsDlg", "EliminationRace");
+    case 4: return MsgText("ChampionshipsDlg", "Clubrace");
+    default: return MsgText("FastLapsDlg", "Unknown");
     }
 }
 
@@ -244,7 +239,7 @@ bool TFastLapsView::ListShown(TFastLapList list)
 
 std::vector<std::string> TFastLapsView::ListRows(TFastLapList list, const std::vector<int32_t>& dates)
 {
-    std::vector<std::string> rows{Msg("FastLapsDlg", list == TFastLapList::Lane ? "All" : "Any")};
+    std::vector<std::string> rows{MsgText("FastLapsDlg", list == TFastLapList::Lane ? "All" : "Any")};
     TMasterDataKind kind{};
     switch (list) {
     case TFastLapList::EventType:
@@ -453,7 +448,7 @@ void TFastLapsView::Update(TFastLapFilterInput& input, const TProgress& progress
         if (progress)
             progress(static_cast<int>(m_rows.size()), range.Last - range.First + 1);
     }
-    m_numberText = std::to_string(m_rows.size()) + " " + Msg("FastLapsDlg", "Records");
+    m_numberText = std::to_string(m_rows.size()) + " " + MsgText("FastLapsDlg", "Records");
 }
 
 std::string TFastLapsView::CellText(uint8_t column, const TRow& row, const TFastLap& r, int32_t bestOfList,
@@ -477,9 +472,9 @@ std::string TFastLapsView::CellText(uint8_t column, const TRow& row, const TFast
     case FastLapColumn::Date: return DayNumberToDateText(r.Date);
     case FastLapColumn::Lane: return std::to_string(r.Lane);
     case FastLapColumn::Mode: return ModeText(r.Mode);
-    case FastLapColumn::Type: return Msg("FastLapsDlg", r.Type == kFastLapAverage ? "Avg" : "LapTime");
+    case FastLapColumn::Type: return MsgText("FastLapsDlg", r.Type == kFastLapAverage ? "Avg" : "LapTime");
     case FastLapColumn::Laps:
-        return r.Type == kFastLapAverage && r.Laps >= 1 ? std::to_string(r.Laps) : Msg("FastLapsDlg", "Unknown");
+        return r.Type == kFastLapAverage && r.Laps >= 1 ? std::to_string(r.Laps) : MsgText("FastLapsDlg", "Unknown");
     case FastLapColumn::Car: return MaterialText(TMasterDataKind::Car, r.Car);
     case FastLapColumn::Voltage: return MaterialText(TMasterDataKind::Voltage, r.Voltage);
     case FastLapColumn::Controller: return MaterialText(TMasterDataKind::Controller, r.Controller);
@@ -630,7 +625,7 @@ bool TFastLapsView::Change(int scope, const std::vector<int>& selectedRows, cons
 void TFastLapsView::BuildReport(TGenericReport& report) const
 {
     const std::string name = m_track >= 1 && m_track <= m_tracks.Count() ? m_tracks.Items(m_track).Name : "";
-    report.AddHeaderLine(Msg("FastLapsDlg", "FastestLapsForTrack") + " " + name, ReportStyle::Bold);
+    report.AddHeaderLine(MsgText("FastLapsDlg", "FastestLapsForTrack") + " " + name, ReportStyle::Bold);
     report.AddHeaderLine("", 0);
     for (uint8_t column : m_columns) {
         const std::string title = TFastLapTableSeq::GetColumnTitle(column);

@@ -226,7 +226,7 @@ TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections, bool alt
         const TDatLoad* loader = section.LoaderFor(form);
         if (!loader)
             throw EReadError("section \"" + section.Name + "\" of version " + versionText + " (" + DatFormName(form) +
-                             ") cannot be read yet");
+                             ") is in a form this program does not read");
         staged.Commits.push_back((*loader)(b, ctx));
     };
 

@@ -13,21 +13,25 @@ class TCheckLines {
 public:
     explicit TCheckLines(const TGMA& gma) : m_gma(gma) {}
 
-    std::string SF(int lane) const { return Lane(lane) + Msg("TimingSoundDlg", "SF"); }
+    std::string SF(int lane) const { return Lane(lane) + m_gma.GetMessage("TimingSoundDlg", "SF"); }
     std::string Split(int lane, int split) const
     {
-        return Lane(lane) + Msg("ManageTimingDlg", "SplitTime") + " " + std::to_string(split);
+        return Lane(lane) + m_gma.GetMessage("ManageTimingDlg", "SplitTime") + " " + std::to_string(split);
     }
     std::string Refuel(int lane, int refuel) const
     {
-        return Lane(lane) + Msg("ManageTimingDlg", "Refuel") + " " + std::to_string(refuel);
+        return Lane(lane) + m_gma.GetMessage("ManageTimingDlg", "Refuel") + " " + std::to_string(refuel);
     }
-    std::string TrackCall(int lane) const { return Lane(lane) + Msg("TimingInputSetupCheckDlg", "TrackCall"); }
+    std::string TrackCall(int lane) const
+    {
+        return Lane(lane) + m_gma.GetMessage("TimingInputSetupCheckDlg", "TrackCall");
+    }
 
     void AddIf(bool conflict, const std::string& first, const std::string& second)
     {
         if (conflict)
-            m_lines.push_back(first + " | " + second + ":" + Msg("TimingInputSetupCheckDlg", "SameSignal"));
+            m_lines.push_back(first + " | " + second + ":" +
+                              m_gma.GetMessage("TimingInputSetupCheckDlg", "SameSignal"));
     }
 
     std::vector<std::string> Finish()
@@ -35,14 +39,16 @@ public:
         const bool found = !m_lines.empty();
         if (found)
             m_lines.emplace_back();
-        m_lines.push_back(Msg("TimingInputSetupCheckDlg", "CheckCompleted"));
-        m_lines.push_back(Msg("TimingInputSetupCheckDlg", found ? "ConflictsFound" : "NoConflictsFound"));
+        m_lines.push_back(m_gma.GetMessage("TimingInputSetupCheckDlg", "CheckCompleted"));
+        m_lines.push_back(m_gma.GetMessage("TimingInputSetupCheckDlg", found ? "ConflictsFound" : "NoConflictsFound"));
         return std::move(m_lines);
     }
 
 private:
-    std::string Msg(const char* group, const char* key) const { return m_gma.GetMessage(group, key); }
-    std::string Lane(int lane) const { return Msg("EditTrackDlg", "Lane") + " " + std::to_string(lane) + " "; }
+    std::string Lane(int lane) const
+    {
+        return m_gma.GetMessage("EditTrackDlg", "Lane") + " " + std::to_string(lane) + " ";
+    }
 
     const TGMA& m_gma;
     std::vector<std::string> m_lines;

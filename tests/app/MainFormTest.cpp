@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "controls/FlatButton.h"
@@ -132,7 +133,7 @@ TEST_F(MainFormTest, HoverHighlightsThePairAndTheBareWindowClearsIt)
     EXPECT_FALSE(label->font().bold());
 }
 
-// The first entry whose command is not in the program yet, and one whose is.
+// The first entry whose button is greyed (`greyed`) or usable.
 int GreyedEntry(TMainForm& f, bool greyed)
 {
     for (int e = 1; e <= MainFunctionDefs().Count(); ++e)
@@ -144,8 +145,8 @@ int GreyedEntry(TMainForm& f, bool greyed)
 TEST_F(MainFormTest, AGreyedButtonStaysUnlitUnderTheMouse)
 {
     TMainForm& f = Start().MainForm();
-    // A function whose command is greyed: with every home function built,
-    // the track editor's item is greyed here for the test.
+    // A function whose command is greyed: the track editor's item, switched
+    // off here.
     f.FunctionAction(8)->setEnabled(false);
     ASSERT_TRUE(MainFunctionDefs().InsertBeforeFixed(8, 0));
     HomeScreenOf(f)->Build();
@@ -409,7 +410,7 @@ TEST_F(MainFormTest, SaveCommandWritesAndConfirms)
     EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Information);
 }
 
-TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
+TEST_F(MainFormTest, EveryMenuItemIsPresentWithItsCaptionAndHelp)
 {
     TMainForm& f = Start().MainForm();
     const char* present[] = {"SaveDatFileItem", "MainFunctionsItem", "ColorsItem", "ManageGlobalsItem",
@@ -439,7 +440,58 @@ TEST_F(MainFormTest, EveryMenuItemIsPresentAndUnbuiltOnesAreDisabled)
     EXPECT_TRUE(HomeScreenOf(f)->Button(10)->isEnabled());  // help
 }
 
-TEST_F(MainFormTest, APartsCommandTakesThePlaceOfItsPendingItemAndButton)
+// Each menu's items by name in menu order, "-" for a separator.
+std::vector<std::string> ItemsOf(const QMenu& menu)
+{
+    std::vector<std::string> names;
+    for (const QAction* a : menu.actions())
+        names.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
+    return names;
+}
+
+TEST_F(MainFormTest, TheMenusStandInTheirOrderWithTheirSeparators)
+{
+    TMainForm& f = Start().MainForm();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(ItemsOf(*MenuNamed(f, "FileItem")),
+              (Names{"SaveDatFileItem", "MainFunctionsItem", "ColorsItem", "ManageGlobalsItem", "ManageTimingItem",
+                     "BasicDataUsageItem", "-", "ChooseLanguageItem", "-", "ExitItem"}));
+    EXPECT_EQ(ItemsOf(*MenuNamed(f, "TracksItem")), (Names{"EditTrackItem", "SaveTrackLib", "SaveTrackLibBatch"}));
+    EXPECT_EQ(ItemsOf(*MenuNamed(f, "ManageItem")),
+              (Names{"ManageSystemsItem", "ManageSectionCountItem", "ManageSectionStylesItem", "-", "ManageCarsItem",
+                     "ManageCarTypesItem", "ManageDriversItem", "ManageMagnetsItem", "ManageWeightsItem",
+                     "ManageVoltagesItem", "ManageTyresItem", "ManageControllersItem", "ManageGearsItem",
+                     "ManagePartsItem"}));
+    EXPECT_EQ(ItemsOf(*MenuNamed(f, "TimingItem")),
+              (Names{"TimingPracticeItem", "TimingSimpleRaceItem", "KORaceItem", "ClubRaceItem", "-",
+                     "ChampionshipsItem", "FastLapsItem", "EventsItem", "LapTablesItem"}));
+    EXPECT_EQ(ItemsOf(*MenuNamed(f, "Hilfe1")), (Names{"InfoItem", "HelpItem"}));
+}
+
+// A command joins through its registration alone: its menu item at its rank
+// and, with a function number, the main-function button.
+TEST_F(MainFormTest, ANewCommandGetsItsItemAndButtonFromItsRegistration)
+{
+    int runs = 0;
+    adjustHooks = [&](TStartupHooks& hooks) {
+        hooks.commands.push_back([&](TCommandTable& commands) {
+            commands.Register(DialogCommand("ExtraItem", "Main", "GeneralOptions", 0, 5,
+                                            [&](QWidget&) { ++runs; }, TMenuPlace{TMenu::Timing, 55, true}));
+        });
+    };
+    TMainForm& f = Start().MainForm();
+    const std::vector<std::string> timing = ItemsOf(*MenuNamed(f, "TimingItem"));
+    const auto at = std::find(timing.begin(), timing.end(), "ExtraItem");
+    ASSERT_NE(at, timing.end());
+    EXPECT_EQ(*(at - 2), "ChampionshipsItem");
+    EXPECT_EQ(*(at - 1), "-");
+    EXPECT_EQ(*(at + 1), "FastLapsItem");
+    EXPECT_EQ(f.FunctionAction(5), ItemNamed(f, "ExtraItem"));
+    ClickAt(HomeScreenOf(f)->Button(1));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainFormTest, APartsCommandTakesOverAnItemAndButtonInTheirPlace)
 {
     bool allowed = true;
     int runs = 0;

@@ -100,8 +100,8 @@ TEST_F(LaneLengthsTest, AnEmptyLayoutGetsTheDefaultBoxAndFitsItsView)
     EXPECT_FLOAT_EQ(c.MaxX, 500.0f);
     EXPECT_FLOAT_EQ(c.MinY, -500.0f);
     EXPECT_FLOAT_EQ(c.MaxY, 500.0f);
-    EXPECT_EQ(L().SpaceWidth, 1000);
-    EXPECT_EQ(L().SpaceHeight, 1000);
+    EXPECT_EQ(c.Measure.SpaceWidth, 1000);
+    EXPECT_EQ(c.Measure.SpaceHeight, 1000);
     // The box plus 20 % each way is -700..700; the height decides on a 4:3
     // target and the width is centred: 1400 x 4/3.
     EXPECT_FLOAT_EQ(c.ViewMinY, -700.0f);
@@ -125,8 +125,8 @@ TEST_F(LaneLengthsTest, AnnotationsAndTheFloorPlanWidenTheViewButNotTheSpace)
     room.GetBounds(minX, minY, maxX, maxY);
     RecordingCanvas canvas(800, 600);
     const TLayoutDrawingContext c = Draw(canvas);
-    EXPECT_EQ(L().SpaceWidth, 200);
-    EXPECT_EQ(L().SpaceHeight, 100);
+    EXPECT_EQ(c.Measure.SpaceWidth, 200);
+    EXPECT_EQ(c.Measure.SpaceHeight, 100);
     EXPECT_FLOAT_EQ(c.MinX, -1000.0f);
     EXPECT_FLOAT_EQ(c.MaxX, std::max(3000, maxX));
     EXPECT_FLOAT_EQ(c.MinY, -2000.0f);
@@ -174,12 +174,12 @@ TEST_F(LaneLengthsTest, AZeroSizeTargetComputesEverythingButPaintsNothing)
         SetupLayoutDrawing(c, canvas, 1);
         canvas.shapes.clear();
         track->Annotations.Add("Arial", "a", 10, false, false, false, 0xFFFFFF, 0, 0, 0);
-        DrawTrackLayout(c, nullptr, target.left, target.top, target.right, target.bottom, canvas, true, 0, 1, 0, 1,
-                        {});
+        MeasureAndDraw(c, nullptr, target.left, target.top, target.right, target.bottom, canvas, true, 0, 1, 0, 1,
+                       {});
         EXPECT_TRUE(canvas.shapes.empty());
         EXPECT_FLOAT_EQ(c.LaneLengths[0], 400.0f);
-        EXPECT_EQ(L().SpaceWidth, 400);
-        EXPECT_FLOAT_EQ(straight->Remaining, 98.0f);
+        EXPECT_EQ(c.Measure.SpaceWidth, 400);
+        EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*straight), 98.0f);
         EXPECT_EQ(c.CurbCount, 1);
         EXPECT_EQ(c.Scale, 0.0f);
         EXPECT_EQ(c.TargetRight, target.right);

@@ -140,7 +140,7 @@ TEST_F(ContextTest, MeasuringAnotherTrackLeavesTheEditorsContextAlone)
     editor.CurrentSection = 1;
     editor.XOffset = 0.25f;
     editor.XExtent = 0.5f;
-    DrawTrackLayout(editor, nullptr, 0, 0, 640, 480, image, true, 0.25f, 0.5f, 0, 1, {});
+    MeasureAndDraw(editor, nullptr, 0, 0, 640, 480, image, true, 0.25f, 0.5f, 0, 1, {});
     const TLayoutDrawingContext before = editor;
     image.shapes.clear();
 
@@ -149,9 +149,9 @@ TEST_F(ContextTest, MeasuringAnotherTrackLeavesTheEditorsContextAlone)
     EXPECT_EQ(measured.SpaceWidth, 500);
     EXPECT_EQ(other->Layout.SpaceWidth, 0);   // measuring leaves the layout as it was
     EXPECT_EQ(measured.Pieces.Used(*straight500), 1);
-    // The working counts the editor's part lists read stay those of its drawing.
-    EXPECT_FLOAT_EQ(straight500->Remaining, 100.0f);
-    EXPECT_FLOAT_EQ(straight->Remaining, 98.0f);
+    // The counts the editor's part lists read stay those of its drawing.
+    EXPECT_FLOAT_EQ(editor.Measure.Pieces.Remaining(*straight500), 100.0f);
+    EXPECT_FLOAT_EQ(editor.Measure.Pieces.Remaining(*straight), 98.0f);
 
     EXPECT_TRUE(image.shapes.empty());
     EXPECT_EQ(editor.Canvas, before.Canvas);
@@ -172,7 +172,7 @@ TEST_F(ContextTest, DrawingOnAnotherCanvasKeepsTheImage)
     RecordingCanvas page(2000, 3000, false);
     TLayoutDrawingContext c = Context();
     SetupLayoutDrawing(c, image, 1);
-    DrawTrackLayout(c, nullptr, 100, 200, 1900, 2800, page, true, 0, 1, 0, 1, {});
+    MeasureAndDraw(c, nullptr, 100, 200, 1900, 2800, page, true, 0, 1, 0, 1, {});
     EXPECT_EQ(c.Canvas, &image);
     EXPECT_EQ(c.TargetLeft, 100);
     EXPECT_EQ(c.TargetBottom, 2800);

@@ -110,7 +110,7 @@ protected:
         SetupLayoutDrawing(c, canvas, 1);
         c.HighlightCurrentSection = false;
         canvas.shapes.clear();
-        DrawTrackLayout(c, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, 0, 1, 0, 1, {});
+        MeasureAndDraw(c, nullptr, 0, 0, canvas.Width(), canvas.Height(), canvas, true, 0, 1, 0, 1, {});
         return c;
     }
 };
@@ -201,7 +201,7 @@ TEST_F(DrawingTest, PrioritiesOneToSevenLayHigherPiecesOnTopAndSkipOthers)
         Put(straight, p);
     L().StartAngle = 90.0f;
     RecordingCanvas canvas(1200, 300);
-    DrawWithoutHighlight(canvas);
+    const TLayoutDrawingContext c = DrawWithoutHighlight(canvas);
     std::vector<int32_t> xs;
     for (const auto* b : Bodies(canvas))
         xs.push_back(LeftX(*b));
@@ -211,7 +211,7 @@ TEST_F(DrawingTest, PrioritiesOneToSevenLayHigherPiecesOnTopAndSkipOthers)
     EXPECT_LT(xs[2], xs[0]);
     EXPECT_LT(xs[0], xs[3]);
     EXPECT_LT(xs[3], xs[1]);
-    EXPECT_FLOAT_EQ(straight->Remaining, 100.0f - 4.0f);
+    EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*straight), 100.0f - 4.0f);
 }
 
 TEST_F(DrawingTest, SurplusPiecesTurnUnavailableInDrawingOrder)
@@ -222,7 +222,7 @@ TEST_F(DrawingTest, SurplusPiecesTurnUnavailableInDrawingOrder)
         Put(straight, p);
     L().StartAngle = 90.0f;
     RecordingCanvas canvas(1200, 300);
-    DrawWithoutHighlight(canvas);
+    const TLayoutDrawingContext c = DrawWithoutHighlight(canvas);
     const auto bodies = Bodies(canvas);
     ASSERT_EQ(bodies.size(), 4u);
     std::vector<TColor> fills;
@@ -233,7 +233,7 @@ TEST_F(DrawingTest, SurplusPiecesTurnUnavailableInDrawingOrder)
     // The unavailable ones are pieces 1 and 4: the leftmost and the rightmost.
     EXPECT_LT(LeftX(*bodies[2]), LeftX(*bodies[0]));
     EXPECT_GT(LeftX(*bodies[3]), LeftX(*bodies[1]));
-    EXPECT_FLOAT_EQ(straight->Remaining, -2.0f);
+    EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*straight), -2.0f);
 }
 
 TEST_F(DrawingTest, ColoursFollowTheDisplayConfigurationAndTheHighlight)
@@ -252,7 +252,7 @@ TEST_F(DrawingTest, ColoursFollowTheDisplayConfigurationAndTheHighlight)
         SetupLayoutDrawing(c, canvas, 1);   // the current piece is the last one
         c.HighlightCurrentSection = k.highlight;
         canvas.shapes.clear();
-        DrawTrackLayout(c, nullptr, 0, 0, 800, 600, canvas, true, 0, 1, 0, 1, {});
+        MeasureAndDraw(c, nullptr, 0, 0, 800, 600, canvas, true, 0, 1, 0, 1, {});
 
         std::vector<const RecordingCanvas::Shape*> polygons;
         for (const auto& s : canvas.shapes)
@@ -343,11 +343,11 @@ TEST_F(DrawingTest, DrawingOffCountsWithoutPaintingButStillOverlaysLoopings)
             EXPECT_EQ(labels, (std::vector<std::string>{"background", "body"}));
         else
             EXPECT_EQ(labels, (std::vector<std::string>{"background"}));
-        EXPECT_FLOAT_EQ(straight->Remaining, 99.0f);
-        EXPECT_FLOAT_EQ(straight500->Remaining, 99.0f);
-        EXPECT_FLOAT_EQ(looping->Remaining, 99.0f);
+        EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*straight), 99.0f);
+        EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*straight500), 99.0f);
+        EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*looping), 99.0f);
         // A 200 straight under a 100 border: two border pieces.
-        EXPECT_FLOAT_EQ(straightBorder->Remaining, 98.0f);
+        EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*straightBorder), 98.0f);
         EXPECT_EQ(c.CurbCount, 1);
     }
 }
@@ -357,14 +357,16 @@ TEST_F(DrawingTest, CurbEndsLowerTheirKindByOneEach)
     Put(straight)->CurbLeft = true;
     Put(straight500);
     RecordingCanvas canvas(800, 600);
-    Draw(canvas, false, TLayoutVisibility::None());
+    const TLayoutDrawingContext c = Draw(canvas, false, TLayoutVisibility::None());
     const TTrackSystem& s = *systems.FindById(straight->SystemId);
     // The long straight gets a left curb end at its start and at its end:
     // flag 2 takes the left kind, flag 1 the right one.
-    EXPECT_FLOAT_EQ(s.LeftCurbEnd->Remaining, 99.0f);
-    EXPECT_FLOAT_EQ(s.RightCurbEnd->Remaining, 99.0f);
-    EXPECT_EQ(CountLayoutPieces(L(), systems), 1);
-    EXPECT_FLOAT_EQ(s.LeftCurbEnd->Remaining, 99.0f);
+    EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*s.LeftCurbEnd), 99.0f);
+    EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*s.RightCurbEnd), 99.0f);
+    // A second count takes from the owned stock afresh.
+    TPieceTally again;
+    EXPECT_EQ(CountLayoutPieces(L(), systems, again), 1);
+    EXPECT_FLOAT_EQ(again.Remaining(*s.LeftCurbEnd), 99.0f);
 }
 
 TEST_F(DrawingTest, PlaceholderPiecesAreNeitherDrawnCountedNorListed)
@@ -378,10 +380,10 @@ TEST_F(DrawingTest, PlaceholderPiecesAreNeitherDrawnCountedNorListed)
     TLayoutDrawingContext c = Context();
     SetupLayoutDrawing(c, canvas, 1);
     c.HighlightCurrentSection = false;
-    DrawTrackLayout(c, &lines, 0, 0, 800, 600, canvas, true, 0, 1, 0, 1, {});
+    MeasureAndDraw(c, &lines, 0, 0, 800, 600, canvas, true, 0, 1, 0, 1, {});
     EXPECT_EQ(Bodies(canvas).size(), 2u);
     EXPECT_EQ(lines.size(), 4u);
-    EXPECT_FLOAT_EQ(straight->Remaining, 98.0f);
+    EXPECT_FLOAT_EQ(c.Measure.Pieces.Remaining(*straight), 98.0f);
     EXPECT_FLOAT_EQ(c.LaneLengths[0], 400.0f);
 }
 
@@ -396,7 +398,7 @@ TEST_F(DrawingTest, LabelsComeInPassOneAndAgainInTheirOwnPassIgnoringVisibility)
     SetupLayoutDrawing(c, canvas, 1);
     track->Layout.Track1().GetSection(2)->Visible = 0;
     canvas.shapes.clear();
-    DrawTrackLayout(c, nullptr, 0, 0, 800, 600, canvas, true, 0, 1, 0, 1, show);
+    MeasureAndDraw(c, nullptr, 0, 0, 800, 600, canvas, true, 0, 1, 0, 1, show);
     std::vector<std::string> texts;
     for (const auto& s : canvas.shapes)
         if (s.op == Op::Text)
@@ -416,7 +418,7 @@ TEST_F(DrawingTest, SymbolAndTextSizesFollowTheZoomLineWidthsDoNot)
         SetupLayoutDrawing(c, canvas, 1);
         c.HighlightCurrentSection = false;
         canvas.shapes.clear();
-        DrawTrackLayout(c, nullptr, 0, 0, 800, 600, canvas, true, 0, extent, 0, extent, {});
+        MeasureAndDraw(c, nullptr, 0, 0, 800, 600, canvas, true, 0, extent, 0, extent, {});
         return std::make_pair(canvas.shapes, c.Scale);
     };
     const auto [full, scale] = drawAt(1.0f);
@@ -543,7 +545,7 @@ TEST_F(DrawingTest, GridLinesOfAPageTargetMeetInTheDrawnRows)
     c.HighlightCurrentSection = false;
     canvas.shapes.clear();
     const TRect target{60, 120, 840, 720};
-    DrawTrackLayout(c, nullptr, target.left, target.top, target.right, target.bottom, canvas, true, 0, 1, 0, 1, {});
+    MeasureAndDraw(c, nullptr, target.left, target.top, target.right, target.bottom, canvas, true, 0, 1, 0, 1, {});
     const TFloorPlanView view = LayoutWindow(c, 0, 1, 0, 1);
     const int32_t topRow = MapLayoutPoint(view, c.ViewMinX, c.ViewMaxY).y;
     const int32_t bottomRow = MapLayoutPoint(view, c.ViewMinX, c.ViewMinY).y;

@@ -39,7 +39,7 @@ protected:
         TLayoutDrawingContext c = Context();
         SetupLayoutDrawing(c, canvas, 1);
         c.HighlightCurrentSection = highlight;
-        DrawTrackLayout(c, nullptr, 0, 0, kWidth, kHeight, canvas, true, 0, 1, 0, 1, TLayoutVisibility{});
+        MeasureAndDraw(c, nullptr, 0, 0, kWidth, kHeight, canvas, true, 0, 1, 0, 1, TLayoutVisibility{});
         c.Canvas = nullptr;
         return c;
     }
@@ -92,7 +92,7 @@ TEST_F(LayoutPixelTest, APrinterPageCannotInvertAndTakesTheDrawing)
     TLayoutDrawingContext c = Context();
     SetupLayoutDrawing(c, canvas, 1);
     c.HighlightCurrentSection = false;
-    DrawTrackLayout(c, nullptr, 0, 0, pdf.width(), pdf.height(), canvas, true, 0, 1, 0, 1, TLayoutVisibility{});
+    MeasureAndDraw(c, nullptr, 0, 0, pdf.width(), pdf.height(), canvas, true, 0, 1, 0, 1, TLayoutVisibility{});
     EXPECT_FLOAT_EQ(c.LaneLengths[0], 700.0f);
     EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
 }

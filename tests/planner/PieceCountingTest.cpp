@@ -98,14 +98,15 @@ TEST_F(PieceCountingTest, CountingTakesKindsCurbsAndEndsFromTheStock)
     Put(straight, 0)->CurbLeft = true;   // outside 1..7: not counted
     L().PrepareForDrawing(systems, true, 6);
     straight->OwnedCount = 5;
-    EXPECT_EQ(CountLayoutPieces(L(), systems), 2);
-    EXPECT_FLOAT_EQ(straight->Remaining, 3.0f);
-    EXPECT_FLOAT_EQ(straight500->Remaining, 99.0f);
-    EXPECT_FLOAT_EQ(straightBorder->Remaining, 96.0f);
+    TPieceTally tally;
+    EXPECT_EQ(CountLayoutPieces(L(), systems, tally), 2);
+    EXPECT_FLOAT_EQ(tally.Remaining(*straight), 3.0f);
+    EXPECT_FLOAT_EQ(tally.Remaining(*straight500), 99.0f);
+    EXPECT_FLOAT_EQ(tally.Remaining(*straightBorder), 96.0f);
     // Ends counted: piece 1 right at end (left kind), piece 2 left at start
     // (left kind), piece 3 right at start and left at end (right kind).
-    EXPECT_FLOAT_EQ(sys->LeftCurbEnd->Remaining, 98.0f);
-    EXPECT_FLOAT_EQ(sys->RightCurbEnd->Remaining, 98.0f);
+    EXPECT_FLOAT_EQ(tally.Remaining(*sys->LeftCurbEnd), 98.0f);
+    EXPECT_FLOAT_EQ(tally.Remaining(*sys->RightCurbEnd), 98.0f);
 }
 
 std::string Padded(const std::string& name)

@@ -6,10 +6,21 @@
 #include "core/Canvas.h"
 #include "core/KVGlobals.h"
 #include "model/LayoutFixture.h"
+#include "model/LayoutMeasure.h"
 #include "model/Tracks.h"
 #include "planner/LayoutDrawing.h"
 
 namespace kv::test {
+
+// A whole drawing as the program makes one: the drawn layout measured with
+// the display options (the measure kept in the context), then drawn.
+inline void MeasureAndDraw(TLayoutDrawingContext& c, std::vector<std::string>* lines, int32_t left, int32_t top,
+                           int32_t right, int32_t bottom, ICanvas& canvas, bool draw, float xOffset, float xExtent,
+                           float yOffset, float yExtent, const TLayoutVisibility& show)
+{
+    MeasureDrawnLayout(c, MeasureOptionsOf(KVGlobals()));
+    DrawMeasuredLayout(c, lines, left, top, right, bottom, canvas, draw, xOffset, xExtent, yOffset, yExtent, show);
+}
 
 // A canvas that keeps every shape with the pen, brush and mode it was
 // drawn in. Text is measured at 8 pixels a character, 16 high.
@@ -203,7 +214,7 @@ protected:
         TLayoutDrawingContext c = Context();
         SetupLayoutDrawing(c, canvas, 1);
         canvas.shapes.clear();
-        DrawTrackLayout(c, lines, 0, 0, canvas.Width(), canvas.Height(), canvas, draw, 0.0f, 1.0f, 0.0f, 1.0f, show);
+        MeasureAndDraw(c, lines, 0, 0, canvas.Width(), canvas.Height(), canvas, draw, 0.0f, 1.0f, 0.0f, 1.0f, show);
         return c;
     }
 

@@ -51,7 +51,7 @@ TEST(PpdevPortIo, OnlyClaimableParallelPortsCount)
     EXPECT_TRUE(ppdev.ClaimedPorts().empty());
 }
 
-// A stand-in for /dev/port: a file whose byte at 0x201 is the game port.
+// A file in the place of /dev/port: its byte at 0x201 is the game port.
 std::string PortFile(const TempDir& dir, uint8_t gamePort)
 {
     const std::string path = dir.File("port");

@@ -63,7 +63,7 @@ protected:
     TDatSections sections;
 };
 
-TEST_F(LaneSetupSection, IsRegisteredInPlaceOfThePlaceholderWithBothForms)
+TEST_F(LaneSetupSection, IsRegisteredWithBothForms)
 {
     const TDatSection& s = sections.Section(TDatSlot::LaneSetupSelections);
     EXPECT_FALSE(s.Placeholder);

@@ -133,8 +133,9 @@ TEST(ArrangeStandings, NoNarrowerThanItsTitle)
         EXPECT_EQ(g.Client.width, 240) << final;
         ASSERT_FALSE(g.Separators.empty());
         EXPECT_EQ(g.Separators[0].right, 240 - 4) << final;
-        if (final)
+        if (final) {
             EXPECT_EQ(g.Ok.left, (240 - 75) / 2);
+        }
         // A title narrower than the content changes nothing.
         in.MinClientWidth = 50;
         EXPECT_EQ(ArrangeStandings(in).Client.width, ArrangeStandings(Input(final, true, 2)).Client.width) << final;

@@ -9,8 +9,11 @@ void TCommandTable::Register(TCommand command)
 {
     auto it = std::find_if(m_commands.begin(), m_commands.end(),
                            [&command](const TCommand& c) { return c.Name == command.Name; });
-    if (it != m_commands.end())
+    if (it != m_commands.end()) {
+        if (command.Place.Menu == TMenu::None)
+            command.Place = it->Place;
         *it = std::move(command);
+    }
     else
         m_commands.push_back(std::move(command));
 }
@@ -22,7 +25,7 @@ const TCommand* TCommandTable::Find(const std::string& name) const
 }
 
 TCommand DialogCommand(std::string name, std::string group, std::string key, int helpContext, uint8_t function,
-                       std::function<void(QWidget& owner)> run)
+                       std::function<void(QWidget& owner)> run, TMenuPlace place)
 {
     return {.Name = std::move(name),
             .CaptionGroup = std::move(group),
@@ -30,6 +33,7 @@ TCommand DialogCommand(std::string name, std::string group, std::string key, int
             .Ellipsis = true,
             .HelpContext = helpContext,
             .Function = function,
+            .Place = place,
             .Enabled = {},
             .Run = std::move(run)};
 }

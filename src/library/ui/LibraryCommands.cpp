@@ -16,7 +16,8 @@ void RegisterLibraryCommands(TCommandTable& commands, const std::string& folder)
                                     kManageSystemsFunction, [folder](QWidget& owner) {
                                         TManageTrackSystemsDialog dlg(folder, &owner);
                                         RunModal(dlg);
-                                    }));
+                                    },
+                                    TMenuPlace{TMenu::Manage, 10}));
 }
 
 } // namespace kv

@@ -21,6 +21,7 @@
 #include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
@@ -37,28 +38,12 @@ namespace kv {
 
 namespace {
 
-constexpr int kNumberEditWidth = 70;
+constexpr int kNumberEditChars = 8;
 constexpr int kNameEditWidth = 260;
 constexpr int kListMinHeight = 160;
 constexpr int kRadiusClasses = 5;
 constexpr int kFirstKindPage = 1;
 constexpr int kPageListMargin = 24;
-
-TmxFlatButton* Button(QWidget* parent, const QString& name)
-{
-    auto* b = Named(new TmxFlatButton(parent), name);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
-TmxFlatEdit* NumberEdit(QWidget* parent, const QString& name)
-{
-    auto* e = Named(new TmxFlatEdit(parent), name);
-    e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(kNumberEditWidth);
-    return e;
-}
 
 TmxFlatEdit* NameEdit(QWidget* parent, const QString& name, size_t capacity)
 {
@@ -257,17 +242,17 @@ void TManageTrackSystemsDialog::BuildSystemPage()
     TSysNameLabel = new QLabel(p);
     TSysEdit = NameEdit(p, QStringLiteral("TSysEdit"), kSystemNameLength);
     TrackWidthLabel = new QLabel(p);
-    TrackWidthEdit = NumberEdit(p, QStringLiteral("TrackWidthEdit"));
+    TrackWidthEdit = NumberEdit(p, QStringLiteral("TrackWidthEdit"), kNumberEditChars, Qt::AlignRight);
     TSysSlotDistLabel = new QLabel(p);
-    TSysSlotDistEdit = NumberEdit(p, QStringLiteral("TSysSlotDistEdit"));
+    TSysSlotDistEdit = NumberEdit(p, QStringLiteral("TSysSlotDistEdit"), kNumberEditChars, Qt::AlignRight);
     TSysCurbWidthLabel = new QLabel(p);
-    TSysCurbWidthEdit = NumberEdit(p, QStringLiteral("TSysCurbWidthEdit"));
+    TSysCurbWidthEdit = NumberEdit(p, QStringLiteral("TSysCurbWidthEdit"), kNumberEditChars, Qt::AlignRight);
     TSysDiameterLabel = new QLabel(p);
-    TSysDiameterEdit = NumberEdit(p, QStringLiteral("TSysDiameterEdit"));
+    TSysDiameterEdit = NumberEdit(p, QStringLiteral("TSysDiameterEdit"), kNumberEditChars, Qt::AlignRight);
     TSysBankedDegLabel = new QLabel(p);
-    TSysBankedDegEdit = NumberEdit(p, QStringLiteral("TSysBankedDegEdit"));
+    TSysBankedDegEdit = NumberEdit(p, QStringLiteral("TSysBankedDegEdit"), kNumberEditChars, Qt::AlignRight);
     TSysScaleLabel = new QLabel(p);
-    TSysScaleEdit = NumberEdit(p, QStringLiteral("TSysScaleEdit"));
+    TSysScaleEdit = NumberEdit(p, QStringLiteral("TSysScaleEdit"), kNumberEditChars, Qt::AlignRight);
     TSysAddBtn = Button(p, QStringLiteral("TSysAddBtn"));
     TSysUpdateBtn = Button(p, QStringLiteral("TSysUpdateBtn"));
     TSysDeleteBtn = Button(p, QStringLiteral("TSysDeleteBtn"));
@@ -345,8 +330,9 @@ void TManageTrackSystemsDialog::BuildKindPage(const TKindPage& page)
             c.Labels.push_back(nullptr);
             grid->addWidget(radio, row, 1, 1, 2);
         } else {
-            QWidget* edit = e.Input == TValueInput::Choice ? static_cast<QWidget*>(Named(new TmxFlatComboBox(p), name))
-                                                           : NumberEdit(p, name);
+            QWidget* edit = e.Input == TValueInput::Choice
+                                ? static_cast<QWidget*>(Named(new TmxFlatComboBox(p), name))
+                                : NumberEdit(p, name, kNumberEditChars, Qt::AlignRight);
             auto* label = new QLabel(p);
             c.Edits.push_back(edit);
             c.Labels.push_back(label);
@@ -386,9 +372,9 @@ void TManageTrackSystemsDialog::BuildCurbEndPage()
     CurbEndRightStartNameLabel = new QLabel(p);
     CurbEndRightStartNameEdit = NameEdit(p, QStringLiteral("CurbEndRightStartNameEdit"), kSectionNameLength);
     CurbEndLengthStartLabel = new QLabel(p);
-    CurbEndLengthStartEdit = NumberEdit(p, QStringLiteral("CurbEndLengthStartEdit"));
+    CurbEndLengthStartEdit = NumberEdit(p, QStringLiteral("CurbEndLengthStartEdit"), kNumberEditChars, Qt::AlignRight);
     CurbEndLengthMainLabel = new QLabel(p);
-    CurbEndLengthMainEdit = NumberEdit(p, QStringLiteral("CurbEndLengthMainEdit"));
+    CurbEndLengthMainEdit = NumberEdit(p, QStringLiteral("CurbEndLengthMainEdit"), kNumberEditChars, Qt::AlignRight);
     CurbsEndsUseTrackSystemNameCheck = Named(new TmxFlatCheckBox(p), "CurbsEndsUseTrackSystemNameCheck");
     CurbsEndsUpdateBtn = Button(p, QStringLiteral("CurbsEndsUpdateBtn"));
     CurbsEndDisplayLeftBtn = Button(p, QStringLiteral("CurbsEndDisplayLeftBtn"));
@@ -426,7 +412,7 @@ void TManageTrackSystemsDialog::BuildPackPage()
     PacksNameLabel = new QLabel(p);
     PacksNameEdit = NameEdit(p, QStringLiteral("PacksNameEdit"), kPackNameLength);
     PacksCostLabel = new QLabel(p);
-    PacksCostEdit = NumberEdit(p, QStringLiteral("PacksCostEdit"));
+    PacksCostEdit = NumberEdit(p, QStringLiteral("PacksCostEdit"), kNumberEditChars, Qt::AlignRight);
     PacksBasicPackCheck = Named(new TmxFlatCheckBox(p), "PacksBasicPackCheck");
     PacksAllSectionsLabel = new QLabel(p);
     PacksAllSectionsList = Named(new TmxFlatListBox(p), "PacksAllSectionsList");

@@ -42,17 +42,19 @@ void RegisterTrackLibraryCommands(TCommandTable& commands, const std::shared_ptr
     commands.Register(DialogCommand("SaveTrackLibBatch", "Main", "BatchSaveTrackLibs", kHelpContextSaveTrackLibBatch,
                                     0, [folder](QWidget& owner) {
                                         SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles(), folder);
-                                    }));
+                                    },
+                                    TMenuPlace{TMenu::Tracks, 30}));
     commands.Register(DialogCommand("SaveTrackLib", "Main", "SaveTrackLib", kHelpContextSaveTrackLib, 0,
                                     [](QWidget& owner) {
                                         SaveTrackLibrary(owner, Tracks(), TrackSystems(), [](QWidget& o) {
                                             return StdText(QFileDialog::getSaveFileName(&o, QString(), QString(),
                                                                                         TrackLibraryFileFilter()));
                                         });
-                                    }));
+                                    },
+                                    TMenuPlace{TMenu::Tracks, 20}));
     // The track manager takes the place of the plain track list.
     TCommand edit = DialogCommand("EditTrackItem", "Main", "TrackEditor", TEditTrack::kHelpContext, 8,
-                                  [manager](QWidget&) { manager->ShowModal(); });
+                                  [manager](QWidget&) { manager->ShowModal(); }, TMenuPlace{TMenu::Tracks, 10});
     commands.Register(std::move(edit));
 }
 

@@ -27,6 +27,7 @@
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "core/ui/ButtonRow.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -48,13 +49,6 @@ constexpr int kFolderTreeWidth = 320;
 constexpr int kFolderTreeHeight = 200;
 constexpr int kNoHelpContext = 0;
 
-TmxFlatEdit* NumberEdit(QWidget* parent, const char* name, int chars)
-{
-    auto* e = Named(new TmxFlatEdit(parent), name);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 2));
-    return e;
-}
-
 } // namespace
 
 // ---- shared picture controls ----------------------------------------------------------------
@@ -70,6 +64,8 @@ void TJpgOptionsDialog::BuildControls(QVBoxLayout* root, QWidget* between)
     ImgSizeEditWidth = NumberEdit(ImgSizeGroup, "ImgSizeEditWidth", kSizeEditChars);
     ImgSizeTimesLabel = Named(new QLabel(QStringLiteral("x"), ImgSizeGroup), "ImgSizeTimesLabel");
     ImgSizeEditHeight = NumberEdit(ImgSizeGroup, "ImgSizeEditHeight", kSizeEditChars);
+    for (TmxFlatEdit* e : {ImgSizeEditWidth, ImgSizeEditHeight})
+        e->setFixedWidth(e->minimumWidth());
     auto* size = new QHBoxLayout(ImgSizeGroup);
     size->addWidget(ImgSizeEditWidth);
     size->addWidget(ImgSizeTimesLabel);
@@ -86,6 +82,7 @@ void TJpgOptionsDialog::BuildControls(QVBoxLayout* root, QWidget* between)
     ImgQualityBar->setValue(kDefaultImageQuality);
     ImgQualityHighLabel = Named(new QLabel(ImgQualityGroup), "ImgQualityHighLabel");
     ImgQualityEdit = NumberEdit(ImgQualityGroup, "ImgQualityEdit", kQualityEditChars);
+    ImgQualityEdit->setFixedWidth(ImgQualityEdit->minimumWidth());
     ImgQualityEdit->setText(QString::number(kDefaultImageQuality));
     ProgEncodingCheck = Named(new QCheckBox(ImgQualityGroup), "ProgEncodingCheck");
     auto* quality = new QGridLayout(ImgQualityGroup);

@@ -16,6 +16,8 @@
 #include "core/GMA.h"
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -38,33 +40,6 @@ constexpr int32_t kDefaultFeedDistance = 5;
 constexpr int kListWidth = 280;
 constexpr int kListHeight = 160;
 constexpr int kProgressMax = 100;
-
-// OK (or another confirming button), Cancel and, when asked, Help.
-struct TButtonRow {
-    TmxFlatButton* Confirm = nullptr;
-    TmxFlatButton* Cancel = nullptr;
-    TmxFlatButton* Help = nullptr;
-    QHBoxLayout* Row = nullptr;
-};
-
-TButtonRow MakeButtons(QDialog* dlg, bool help)
-{
-    TButtonRow b;
-    b.Row = new QHBoxLayout;
-    b.Row->addStretch(1);
-    b.Confirm = Named(new TmxFlatButton(dlg), "OKBtn");
-    b.Confirm->SetModalResult(ModalResult::OK);
-    b.Confirm->setDefault(true);
-    b.Cancel = Named(new TmxFlatButton(dlg), "CancelBtn");
-    b.Cancel->SetModalResult(ModalResult::Cancel);
-    b.Row->addWidget(b.Confirm);
-    b.Row->addWidget(b.Cancel);
-    if (help) {
-        b.Help = Named(new TmxFlatButton(dlg), "HelpBtn");
-        b.Row->addWidget(b.Help);
-    }
-    return b;
-}
 
 void SetButtonTexts(TmxFlatButton* ok, TmxFlatButton* cancel, TmxFlatButton* help)
 {
@@ -93,15 +68,14 @@ TPowerDialog::TPowerDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("PowerDialog"));
     LaneCheck1 = Named(new QCheckBox(this), "LaneCheck1");
     LaneCheck2 = Named(new QCheckBox(this), "LaneCheck2");
-    const TButtonRow b = MakeButtons(this, true);
-    OKBtn = b.Confirm;
-    CancelBtn = b.Cancel;
-    HelpBtn = b.Help;
+    OKBtn = Button(this, QStringLiteral("OKBtn"), ModalResult::OK);
+    CancelBtn = Button(this, QStringLiteral("CancelBtn"), ModalResult::Cancel);
+    HelpBtn = Button(this, QStringLiteral("HelpBtn"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(LaneCheck1);
     root->addWidget(LaneCheck2);
     root->addStretch(1);
-    root->addLayout(b.Row);
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [this] { Help().ShowHelp(m_helpContext); });
     TranslateCaptions();
     SetTabOrderFromLayout(this);
@@ -132,10 +106,9 @@ TTEAddPowerAutoDialog::TTEAddPowerAutoDialog(QWidget* parent) : QDialog(parent)
     DistUnitLitLabel = Named(new QLabel(this), "DistUnitLitLabel");
     for (QLineEdit* e : {NumEdit, DistEdit})
         e->setMaximumWidth(80);
-    const TButtonRow b = MakeButtons(this, true);
-    OKBtn = b.Confirm;
-    CancelBtn = b.Cancel;
-    HelpBtn = b.Help;
+    OKBtn = Button(this, QStringLiteral("OKBtn"), ModalResult::OK);
+    CancelBtn = Button(this, QStringLiteral("CancelBtn"), ModalResult::Cancel);
+    HelpBtn = Button(this, QStringLiteral("HelpBtn"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(NumRadio, 0, 0);
@@ -149,7 +122,7 @@ TTEAddPowerAutoDialog::TTEAddPowerAutoDialog(QWidget* parent) : QDialog(parent)
     root->addWidget(SectionCombo);
     root->addLayout(grid);
     root->addStretch(1);
-    root->addLayout(b.Row);
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
 
     ConnectGuarded(SectionCombo, &QComboBox::currentIndexChanged, this, [this](int i) { m_tag = i; });
     ConnectGuarded(NumRadio, &QRadioButton::toggled, this, [this] { EnableByMode(); });
@@ -216,16 +189,14 @@ TTLCopyTrackDialog::TTLCopyTrackDialog(TTracks& tracks, const TTrackSystems& cat
     TLCopyTrackCombo = Named(new QComboBox(this), "TLCopyTrackCombo");
     TLCopyTrackCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     LayoutToCopyLitLabel->setBuddy(TLCopyTrackCombo);
-    const TButtonRow b = MakeButtons(this, true);
-    CopyBtn = b.Confirm;
-    CopyBtn->setObjectName(QStringLiteral("CopyBtn"));
-    CancelBtn = b.Cancel;
-    HelpBtn = b.Help;
+    CopyBtn = Button(this, QStringLiteral("CopyBtn"), ModalResult::OK);
+    CancelBtn = Button(this, QStringLiteral("CancelBtn"), ModalResult::Cancel);
+    HelpBtn = Button(this, QStringLiteral("HelpBtn"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(LayoutToCopyLitLabel);
     root->addWidget(TLCopyTrackCombo);
     root->addStretch(1);
-    root->addLayout(b.Row);
+    root->addLayout(ButtonRow({CopyBtn, CancelBtn, HelpBtn}, CopyBtn));
     TranslateCaptions();
     Fill(tracks, catalogue, editedTrack);
     ConnectGuarded(TLCopyTrackCombo, &QComboBox::currentIndexChanged, this, [this] { UpdateButtons(); });
@@ -276,16 +247,15 @@ TTrackSystemMergeDialog::TTrackSystemMergeDialog(QWidget* parent) : QDialog(pare
     ListBox1 = Named(new TmxFlatListBox(this), "ListBox1");
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setMinimumSize(kListWidth, kListHeight);
-    const TButtonRow b = MakeButtons(this, true);
-    OKBtn = b.Confirm;
-    CancelBtn = b.Cancel;
-    HelpBtn = b.Help;
+    OKBtn = Button(this, QStringLiteral("OKBtn"), ModalResult::OK);
+    CancelBtn = Button(this, QStringLiteral("CancelBtn"), ModalResult::Cancel);
+    HelpBtn = Button(this, QStringLiteral("HelpBtn"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(Label1);
     root->addWidget(Label2);
     root->addWidget(ListBox1, 1);
     root->addWidget(Label3);
-    root->addLayout(b.Row);
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [] { Help().ShowHelp(kHelpContextMergeSystems); });
     TranslateCaptions();
     SetTabOrderFromLayout(this);
@@ -320,14 +290,13 @@ TRenameTrackDlg::TRenameTrackDlg(QWidget* parent) : QDialog(parent)
     Edit1->setMinimumWidth(kListWidth);
     LimitInputToWin1252(Edit1);
     Label1->setBuddy(Edit1);
-    const TButtonRow b = MakeButtons(this, false);
-    OKBtn = b.Confirm;
-    CancelBtn = b.Cancel;
+    OKBtn = Button(this, QStringLiteral("OKBtn"), ModalResult::OK);
+    CancelBtn = Button(this, QStringLiteral("CancelBtn"), ModalResult::Cancel);
     auto* root = new QVBoxLayout(this);
     root->addWidget(Label1);
     root->addWidget(Edit1);
     root->addStretch(1);
-    root->addLayout(b.Row);
+    root->addLayout(ButtonRow({OKBtn, CancelBtn}, OKBtn));
     TranslateCaptions();
     SetTabOrderFromLayout(this);
 }

@@ -20,6 +20,7 @@
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
 #include "core/ui/ButtonRow.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -37,12 +38,11 @@ constexpr int kBorderMax = 20;
 constexpr int kDetailStep = 6;
 constexpr int kEditChars = 8;
 
-TmxFlatEdit* NumberEdit(QWidget* parent, const char* name)
+// Number edits grow with their dialog up to twice their width.
+void CapWidths(std::initializer_list<TmxFlatEdit*> edits)
 {
-    auto* e = Named(new TmxFlatEdit(parent), name);
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (kEditChars + 2));
-    e->setMaximumWidth(e->minimumWidth() * 2);
-    return e;
+    for (TmxFlatEdit* e : edits)
+        e->setMaximumWidth(e->minimumWidth() * 2);
 }
 
 // "text (unit):"
@@ -113,11 +113,12 @@ TManageGlobalStylesDlg::TManageGlobalStylesDlg(QWidget* parent) : QDialog(parent
     RasterColorLabel = Named(new QLabel(RasterGroup), "RasterColorLabel");
     RasterColorBtn = Named(new TColorButton(RasterGroup), "RasterColorBtn");
     RasterSizeLabel = Named(new QLabel(RasterGroup), "RasterSizeLabel");
-    RasterEditX = NumberEdit(RasterGroup, "RasterEditX");
-    RasterEditY = NumberEdit(RasterGroup, "RasterEditY");
+    RasterEditX = NumberEdit(RasterGroup, "RasterEditX", kEditChars);
+    RasterEditY = NumberEdit(RasterGroup, "RasterEditY", kEditChars);
     RasterOffsetLabel = Named(new QLabel(RasterGroup), "RasterOffsetLabel");
-    RasterOffsetEditX = NumberEdit(RasterGroup, "RasterOffsetEditX");
-    RasterOffsetEditY = NumberEdit(RasterGroup, "RasterOffsetEditY");
+    RasterOffsetEditX = NumberEdit(RasterGroup, "RasterOffsetEditX", kEditChars);
+    RasterOffsetEditY = NumberEdit(RasterGroup, "RasterOffsetEditY", kEditChars);
+    CapWidths({RasterEditX, RasterEditY, RasterOffsetEditX, RasterOffsetEditY});
     auto* raster = new QGridLayout(RasterGroup);
     raster->addWidget(UseRasterCheck, 0, 0, 1, 3);
     raster->addWidget(RasterPriorityRadio, 1, 0, 3, 1);
@@ -288,11 +289,12 @@ TManageGlobalsDlg::TManageGlobalsDlg(QWidget* parent) : QDialog(parent, PlannerD
     setObjectName(QStringLiteral("ManageGlobalsDlg"));
     ShowOnlyOwnedSectionsCheck = Named(new QCheckBox(this), "ShowOnlyOwnedSectionsCheck");
     CurbStartLengthLabel = Named(new QLabel(this), "CurbStartLengthLabel");
-    CurbStartLengthEdit = NumberEdit(this, "CurbStartLengthEdit");
+    CurbStartLengthEdit = NumberEdit(this, "CurbStartLengthEdit", kEditChars);
     CurbEndLengthLabel = Named(new QLabel(this), "CurbEndLengthLabel");
-    CurbEndLengthEdit = NumberEdit(this, "CurbEndLengthEdit");
+    CurbEndLengthEdit = NumberEdit(this, "CurbEndLengthEdit", kEditChars);
     MaxAllowedTrackDistLabel = Named(new QLabel(this), "MaxAllowedTrackDistLabel");
-    MaxAllowedTrackDistEdit = NumberEdit(this, "MaxAllowedTrackDistEdit");
+    MaxAllowedTrackDistEdit = NumberEdit(this, "MaxAllowedTrackDistEdit", kEditChars);
+    CapWidths({CurbStartLengthEdit, CurbEndLengthEdit, MaxAllowedTrackDistEdit});
     SelectCurvedSectionsLabel = Named(new QLabel(this), "SelectCurvedSectionsLabel");
     SelectCurvedSectionsCombo = Named(new QComboBox(this), "SelectCurvedSectionsCombo");
     ManageStylesBtn = Named(new TmxFlatButton(this), "ManageStylesBtn");

@@ -115,18 +115,21 @@ void RegisterPlannerCommands(TCommandTable& commands, const std::shared_ptr<TPla
                                     kTrackEditorFunction, [part](QWidget& owner) {
                                         if (part->Editor)
                                             EditTrackClicked(*part->Editor, owner);
-                                    }));
+                                    },
+                                    TMenuPlace{TMenu::Tracks, 10}));
     commands.Register(DialogCommand("ColorsItem", "Main", "Colors", TManageTEStylesDlg::kHelpContext, 0,
-                                    [](QWidget& owner) { RunDialog<TManageTEStylesDlg>(owner); }));
+                                    [](QWidget& owner) { RunDialog<TManageTEStylesDlg>(owner); }, TMenuPlace{TMenu::File, 30}));
     commands.Register(DialogCommand("ManageGlobalsItem", "Main", "GeneralOptions", TManageGlobalsDlg::kHelpContext,
                                     kPlannerOptionsFunction,
-                                    [](QWidget& owner) { RunDialog<TManageGlobalsDlg>(owner); }));
+                                    [](QWidget& owner) { RunDialog<TManageGlobalsDlg>(owner); }, TMenuPlace{TMenu::File, 40}));
     // From the menu: the first system's kind 0, else its first piece kind.
     commands.Register(DialogCommand("ManageSectionStylesItem", "Main", "SectionStyles", TStyleDialog::kHelpContext,
-                                    0, [](QWidget& owner) { RunDialog<TStyleDialog>(owner, TStyleElement{}); }));
+                                    0, [](QWidget& owner) { RunDialog<TStyleDialog>(owner, TStyleElement{}); },
+                                    TMenuPlace{TMenu::Manage, 30}));
     commands.Register(DialogCommand("ManageSectionCountItem", "SectionCountDialog", "SectionAvailable",
                                     TManageSectionCountDialog::kHelpContext, 0,
-                                    [](QWidget& owner) { RunDialog<TManageSectionCountDialog>(owner); }));
+                                    [](QWidget& owner) { RunDialog<TManageSectionCountDialog>(owner); },
+                                    TMenuPlace{TMenu::Manage, 20}));
 }
 
 TLayoutEditor& AttachLayoutEditor(IEditorHost& main, const TPlannerPart& part)

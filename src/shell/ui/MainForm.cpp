@@ -79,76 +79,27 @@ void TMainForm::EndEditForSession()
 void TMainForm::RegisterShellCommands()
 {
     const auto own = [this](const char* name, const char* group, const char* key, bool ellipsis, int help,
-                            uint8_t function, void (TMainForm::*handler)()) {
+                            uint8_t function, TMenuPlace place, void (TMainForm::*handler)()) {
         m_commands.Register({.Name = name,
                              .CaptionGroup = group ? group : "",
                              .CaptionKey = key,
                              .Ellipsis = ellipsis,
                              .HelpContext = help,
                              .Function = function,
+                             .Place = place,
                              .Enabled = {},
                              .Run = [this, handler](QWidget&) { (this->*handler)(); }});
     };
-    own("SaveDatFileItem", "LapTableSaveDlg", "Save", false, 0, 4, &TMainForm::SaveDatFileItemClick);
-    own("MainFunctionsItem", "MainFunctionDialog", "MainMenuConfiguration", true, 0, 0,
+    own("SaveDatFileItem", "LapTableSaveDlg", "Save", false, 0, 4, {TMenu::File, 10},
+        &TMainForm::SaveDatFileItemClick);
+    own("MainFunctionsItem", "MainFunctionDialog", "MainMenuConfiguration", true, 0, 0, {TMenu::File, 20},
         &TMainForm::MainFunctionsItemClick);
     own("ChooseLanguageItem", nullptr, "Language / Sprache...", false, 0, kMainFunctionLanguage,
-        &TMainForm::ChooseLanguageItemClick);
-    own("ExitItem", "Main", "Quit", false, kHelpContextExit, 7, &TMainForm::ExitApp);
-    own("InfoItem", "LapTableDlg", "Info", false, 0, 0, &TMainForm::InfoItemClicked);
-    own("HelpItem", "ChampionshipsDlg", "Help", false, kHelpContextContents, kMainFunctionHelp,
+        {TMenu::File, 70, true}, &TMainForm::ChooseLanguageItemClick);
+    own("ExitItem", "Main", "Quit", false, kHelpContextExit, 7, {TMenu::File, 80, true}, &TMainForm::ExitApp);
+    own("InfoItem", "LapTableDlg", "Info", false, 0, 0, {TMenu::Help, 10}, &TMainForm::InfoItemClicked);
+    own("HelpItem", "ChampionshipsDlg", "Help", false, kHelpContextContents, kMainFunctionHelp, {TMenu::Help, 20},
         &TMainForm::HepItemClicked);
-}
-
-// Its command, registered under the item's name, gives the caption, help,
-// main function and handler.
-struct TMainForm::TMenuSlot {
-    QAction* TMainForm::*action;
-    QMenu* TMainForm::*menu;
-    const char* name;
-    bool separatorBefore;
-};
-
-// The menus in their order; a separator sits before the marked items.
-const std::vector<TMainForm::TMenuSlot>& TMainForm::MenuLayout()
-{
-    static const std::vector<TMenuSlot> layout{
-        {&TMainForm::SaveDatFileItem, &TMainForm::FileItem, "SaveDatFileItem", false},
-        {&TMainForm::MainFunctionsItem, &TMainForm::FileItem, "MainFunctionsItem", false},
-        {&TMainForm::ColorsItem, &TMainForm::FileItem, "ColorsItem", false},
-        {&TMainForm::ManageGlobalsItem, &TMainForm::FileItem, "ManageGlobalsItem", false},
-        {&TMainForm::ManageTimingItem, &TMainForm::FileItem, "ManageTimingItem", false},
-        {&TMainForm::BasicDataUsageItem, &TMainForm::FileItem, "BasicDataUsageItem", false},
-        {&TMainForm::ChooseLanguageItem, &TMainForm::FileItem, "ChooseLanguageItem", true},
-        {&TMainForm::ExitItem, &TMainForm::FileItem, "ExitItem", true},
-        {&TMainForm::EditTrackItem, &TMainForm::TracksItem, "EditTrackItem", false},
-        {&TMainForm::SaveTrackLib, &TMainForm::TracksItem, "SaveTrackLib", false},
-        {&TMainForm::SaveTrackLibBatch, &TMainForm::TracksItem, "SaveTrackLibBatch", false},
-        {&TMainForm::ManageSystemsItem, &TMainForm::ManageItem, "ManageSystemsItem", false},
-        {&TMainForm::ManageSectionCountItem, &TMainForm::ManageItem, "ManageSectionCountItem", false},
-        {&TMainForm::ManageSectionStylesItem, &TMainForm::ManageItem, "ManageSectionStylesItem", false},
-        {&TMainForm::ManageCarsItem, &TMainForm::ManageItem, "ManageCarsItem", true},
-        {&TMainForm::ManageCarTypesItem, &TMainForm::ManageItem, "ManageCarTypesItem", false},
-        {&TMainForm::ManageDriversItem, &TMainForm::ManageItem, "ManageDriversItem", false},
-        {&TMainForm::ManageMagnetsItem, &TMainForm::ManageItem, "ManageMagnetsItem", false},
-        {&TMainForm::ManageWeightsItem, &TMainForm::ManageItem, "ManageWeightsItem", false},
-        {&TMainForm::ManageVoltagesItem, &TMainForm::ManageItem, "ManageVoltagesItem", false},
-        {&TMainForm::ManageTyresItem, &TMainForm::ManageItem, "ManageTyresItem", false},
-        {&TMainForm::ManageControllersItem, &TMainForm::ManageItem, "ManageControllersItem", false},
-        {&TMainForm::ManageGearsItem, &TMainForm::ManageItem, "ManageGearsItem", false},
-        {&TMainForm::ManagePartsItem, &TMainForm::ManageItem, "ManagePartsItem", false},
-        {&TMainForm::TimingPracticeItem, &TMainForm::TimingItem, "TimingPracticeItem", false},
-        {&TMainForm::TimingSimpleRaceItem, &TMainForm::TimingItem, "TimingSimpleRaceItem", false},
-        {&TMainForm::KORaceItem, &TMainForm::TimingItem, "KORaceItem", false},
-        {&TMainForm::ClubRaceItem, &TMainForm::TimingItem, "ClubRaceItem", false},
-        {&TMainForm::ChampionshipsItem, &TMainForm::TimingItem, "ChampionshipsItem", true},
-        {&TMainForm::FastLapsItem, &TMainForm::TimingItem, "FastLapsItem", false},
-        {&TMainForm::EventsItem, &TMainForm::TimingItem, "EventsItem", false},
-        {&TMainForm::LapTablesItem, &TMainForm::TimingItem, "LapTablesItem", false},
-        {&TMainForm::InfoItem, &TMainForm::Hilfe1, "InfoItem", false},
-        {&TMainForm::HelpItem, &TMainForm::Hilfe1, "HelpItem", false},
-    };
-    return layout;
 }
 
 void TMainForm::BuildMenus()
@@ -168,36 +119,46 @@ void TMainForm::BuildMenus()
     makeMenu(&TMainForm::TLItems, "TLItems");
     makeMenu(&TMainForm::Hilfe1, "Hilfe1");
     TLItems->menuAction()->setVisible(false);
+    const auto menuOf = [this](TMenu menu) -> QMenu* {
+        switch (menu) {
+        case TMenu::File: return FileItem;
+        case TMenu::Tracks: return TracksItem;
+        case TMenu::Manage: return ManageItem;
+        case TMenu::Timing: return TimingItem;
+        case TMenu::Help: return Hilfe1;
+        case TMenu::None: break;
+        }
+        return nullptr;
+    };
 
-    for (const auto& [action, menu, name, separatorBefore] : MenuLayout()) {
-        if (separatorBefore)
-            (this->*menu)->addSeparator();
-        QAction* a = (this->*menu)->addAction(QString());
-        a->setObjectName(QString::fromLatin1(name));
-        this->*action = a;
-        const TCommand* c = m_commands.Find(name);
-        a->setData(c ? c->HelpContext : 0);
-        if (c && c->Function != 0 && c->Function < m_functionActions.size())
+    // Menu by menu, each in rising rank; a command without a menu gets an
+    // action all the same, for its main-function button.
+    std::vector<const TCommand*> commands;
+    for (const TCommand& c : m_commands.Commands())
+        commands.push_back(&c);
+    std::stable_sort(commands.begin(), commands.end(), [](const TCommand* a, const TCommand* b) {
+        return std::pair(a->Place.Menu, a->Place.Rank) < std::pair(b->Place.Menu, b->Place.Rank);
+    });
+    for (const TCommand* c : commands) {
+        QMenu* menu = menuOf(c->Place.Menu);
+        if (menu && c->Place.SeparatorBefore)
+            menu->addSeparator();
+        QAction* a = menu ? menu->addAction(QString()) : new QAction(this);
+        a->setObjectName(QString::fromStdString(c->Name));
+        a->setData(c->HelpContext);
+        a->setMenuRole(QAction::NoRole);
+        if (c->Function != 0 && c->Function < m_functionActions.size())
             m_functionActions[c->Function] = a;
-        const std::string command = name;
-        ConnectGuarded(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        ConnectGuarded(a, &QAction::triggered, this, [this, name = c->Name] { RunCommand(name); });
+        m_items.emplace_back(a, c);
     }
-    ExitItem->setMenuRole(QAction::NoRole);
     UpdateCommandStates();
-}
-
-std::vector<std::pair<QAction*, const TCommand*>> TMainForm::Items() const
-{
-    std::vector<std::pair<QAction*, const TCommand*>> items;
-    for (const auto& [action, menu, name, separatorBefore] : MenuLayout())
-        items.emplace_back(this->*action, m_commands.Find(name));
-    return items;
 }
 
 void TMainForm::UpdateCommandStates()
 {
-    for (const auto& [a, c] : Items())
-        a->setEnabled(c && TCommandTable::IsEnabled(*c));
+    for (const auto& [a, c] : m_items)
+        a->setEnabled(TCommandTable::IsEnabled(*c));
 }
 
 void TMainForm::RunCommand(const std::string& name)
@@ -219,9 +180,7 @@ void TMainForm::TranslateCaptions()
     ManageItem->setTitle(Msg("Main", "Manage"));
     TimingItem->setTitle(Msg("Main", "Timing"));
     Hilfe1->setTitle(Msg("ChampionshipsDlg", "Help"));
-    for (const auto& [a, c] : Items()) {
-        if (!c)
-            continue;
+    for (const auto& [a, c] : m_items) {
         QString text;
         if (c->CaptionGroup.empty())
             text = QString::fromStdString(c->CaptionKey);

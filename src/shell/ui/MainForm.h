@@ -134,60 +134,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Where a menu item is kept and in which menu it sits.
-    struct TMenuSlot;
-    static const std::vector<TMenuSlot>& MenuLayout();
-
     void RegisterShellCommands();
     void BuildMenus();
     void RunCommand(const std::string& name);
     // Grows the home screen (and the window, within the screen) to the room
     // the main-function buttons need.
     void MakeRoomForMainFunctions(QSize needed);
-    // The command of each menu item, in menu order.
-    std::vector<std::pair<QAction*, const TCommand*>> Items() const;
 
-    // The menus and items carry these names as object names too.
+    // The menus carry these names as object names too; the items carry their
+    // commands' names.
     QMenu* FileItem = nullptr;
     QMenu* TracksItem = nullptr;
     QMenu* ManageItem = nullptr;
     QMenu* TimingItem = nullptr;
     QMenu* Hilfe1 = nullptr;
     QMenu* TLItems = nullptr;  // the layout editor's menu
-    QAction* SaveDatFileItem = nullptr;
-    QAction* MainFunctionsItem = nullptr;
-    QAction* ColorsItem = nullptr;
-    QAction* ManageGlobalsItem = nullptr;
-    QAction* ManageTimingItem = nullptr;
-    QAction* BasicDataUsageItem = nullptr;
-    QAction* ChooseLanguageItem = nullptr;
-    QAction* ExitItem = nullptr;
-    QAction* EditTrackItem = nullptr;
-    QAction* SaveTrackLib = nullptr;
-    QAction* SaveTrackLibBatch = nullptr;
-    QAction* ManageSystemsItem = nullptr;
-    QAction* ManageSectionCountItem = nullptr;
-    QAction* ManageSectionStylesItem = nullptr;
-    QAction* ManageCarsItem = nullptr;
-    QAction* ManageCarTypesItem = nullptr;
-    QAction* ManageDriversItem = nullptr;
-    QAction* ManageMagnetsItem = nullptr;
-    QAction* ManageWeightsItem = nullptr;
-    QAction* ManageVoltagesItem = nullptr;
-    QAction* ManageTyresItem = nullptr;
-    QAction* ManageControllersItem = nullptr;
-    QAction* ManageGearsItem = nullptr;
-    QAction* ManagePartsItem = nullptr;
-    QAction* TimingPracticeItem = nullptr;
-    QAction* TimingSimpleRaceItem = nullptr;
-    QAction* KORaceItem = nullptr;
-    QAction* ClubRaceItem = nullptr;
-    QAction* ChampionshipsItem = nullptr;
-    QAction* FastLapsItem = nullptr;
-    QAction* EventsItem = nullptr;
-    QAction* LapTablesItem = nullptr;
-    QAction* InfoItem = nullptr;
-    QAction* HelpItem = nullptr;
 
     TMainFunctionPanel* HomeScreen = nullptr;
 
@@ -198,6 +159,8 @@ private:
     TCommandTable m_commands;
     std::string m_folder;
     std::array<QAction*, kMainFunctionCount + 1> m_functionActions{};
+    // Every command's action (in menu order) and the command it runs.
+    std::vector<std::pair<QAction*, const TCommand*>> m_items;
     QSize m_appliedOuter;
     // Set while a race command ends an open layout edit.
     bool m_raceStartFlag = false;

@@ -96,7 +96,7 @@ void TMainFunctionPanel::SetLabels()
         const int entry = static_cast<int>(k) + 1;
         l->setText(QString::fromStdString(defs.NameOfEntry(entry)));
         l->adjustSize();
-        // A command not in the program yet shows its button greyed.
+        // A function whose command is off shows its button greyed.
         const bool enabled = !IsFunctionEnabled || IsFunctionEnabled(defs.FunctionOf(entry));
         l->setEnabled(enabled);
         m_buttons[k]->setEnabled(enabled);

@@ -87,31 +87,23 @@ void TProgram::ShowLoadingProgress(int64_t done, int64_t total)
 
 void TProgram::Start()
 {
-    // 1. Singletons.
     CreateSingletons();
-    // 2. Title.
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
-    // 3. The first long-lived forms.
+    // The forms the splash and the loading need.
     CreateForms();
-    // 4. Splash.
     m_info->PELICORLoadedLabel->hide();
     m_info->FillRunTimeLines();
     if (m_ui.showSplash)
         m_info->ShowAsSplash();
-    // 5.
     SetStatus(GMA().GetMessage("InfoDlg", "Loading") + kLoadingSuffix);
-    // 6.
     StartupLoad();
-    // 7.
     SetStatus(GMA().GetMessageEllipsis("InfoDlg", "InitializingApplication"));
-    // 8.
     m_main->TranslateCaptions();
-    // 9. The remaining long-lived forms.
+    // The other long-lived forms.
     for (const TFormFactory& make : m_hooks.lateForms)
         make(*m_forms, *m_main);
-    // 10. The splash becomes the about box; the user dismisses it.
+    // The splash becomes the about box; the user dismisses it.
     m_info->EndSplash();
-    // 11.
     m_main->SetMainCaption();
     m_main->show();
     // The window frame is known only once the window manager has framed it.
@@ -194,12 +186,11 @@ void TProgram::SelectWindowSetup()
 
 void TProgram::StartupLoad()
 {
-    // 1. No screen saver while the program runs.
+    // No screen saver while the program runs.
     if (m_ui.screenSaver)
         m_ui.screenSaver->Inhibit();
-    // 2.
     m_main->ShowHomeScreen();
-    // 3./4. The data file, or the defaults of a first start.
+    // The data file, or the defaults of a first start.
     TDatFile dat(m_folder);
     dat.Progress = [this](int64_t done, int64_t total) { ShowLoadingProgress(done, total); };
     const TDatStartup read = dat.StartupLoad();
@@ -223,18 +214,15 @@ void TProgram::StartupLoad()
         if (m_hooks.firstStartWizard)
             m_hooks.firstStartWizard(*m_main);
     }
-    // 5. Sorting; each exchange renumbers the references.
+    // Sorting; each exchange renumbers the references.
     MasterData().SortAll();
     for (const auto& sort : m_hooks.sortLists)
         sort();
-    // 6.
     CapGlobalLimits();
-    // 7. Port access; without it the about box says so.
+    // Port access; without it the about box says so.
     KVGlobals().PortDriverLoaded = m_hooks.initPortAccess ? m_hooks.initPortAccess() : false;
-    // 8. The race-start flag is clear: the main window is made with it so.
-    // 9.
+    // The race-start flag is clear: the main window is made with it so.
     m_main->BuildMainFunctionPanel();
-    // 10.
     if (m_hooks.fireProgramStart)
         m_hooks.fireProgramStart();
 }

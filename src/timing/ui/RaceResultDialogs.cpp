@@ -12,6 +12,7 @@
 #include "controls/FlatFloatSpinEdit.h"
 #include "core/MyMath.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -28,17 +29,9 @@ constexpr int kFractionDecimals = 2;
 constexpr int kFractionWidth = 5;
 constexpr unsigned kLaneLabelBack = 0x808080;
 
-TmxFlatButton* Button(QWidget* parent, const char* name, int modalResult)
-{
-    auto* b = Named(new TmxFlatButton(parent), name);
-    b->setAutoDefault(false);
-    b->SetModalResult(modalResult);
-    return b;
-}
-
 TmxFlatButton* HelpButton(QWidget* parent, int context)
 {
-    auto* b = Button(parent, "HelpBtn", ModalResult::None);
+    auto* b = Button(parent, QStringLiteral("HelpBtn"));
     QObject::connect(b, &QPushButton::clicked, parent, [context] { GuardedCall([context] { Help().ShowHelp(context); }); });
     return b;
 }
@@ -80,10 +73,10 @@ TTimingKORaceResultDlg::TTimingKORaceResultDlg(QWidget* parent) : QDialog(parent
     }
     grid->setColumnStretch(0, 1);
     RacesDoneLabel = Named(new QLabel(this), "RacesDoneLabel");
-    OKBtn = Button(this, "OKBtn", ModalResult::OK);
+    OKBtn = Button(this, QStringLiteral("OKBtn"), ModalResult::OK);
     OKBtn->setDefault(true);
-    CancelBtn = Button(this, "CancelBtn", ModalResult::Cancel);
-    EndBtn = Button(this, "EndBtn", kAbortResult);
+    CancelBtn = Button(this, QStringLiteral("CancelBtn"), ModalResult::Cancel);
+    EndBtn = Button(this, QStringLiteral("EndBtn"), kAbortResult);
     HelpBtn = HelpButton(this, kKOHelpContext);
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
@@ -133,9 +126,9 @@ TTimingClubRaceResultDialog::TTimingClubRaceResultDialog(QWidget* parent) : QDia
     Memo1 = Named(new QPlainTextEdit(this), "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RepeatBtn = Button(this, "RepeatBtn", ModalResult::Cancel);
-    CancelBtn = Button(this, "CancelBtn", kAbortResult);
-    CloseBtn = Button(this, "CloseBtn", ModalResult::OK);
+    RepeatBtn = Button(this, QStringLiteral("RepeatBtn"), ModalResult::Cancel);
+    CancelBtn = Button(this, QStringLiteral("CancelBtn"), kAbortResult);
+    CloseBtn = Button(this, QStringLiteral("CloseBtn"), ModalResult::OK);
     CloseBtn->setDefault(true);
     auto* root = new QVBoxLayout(this);
     root->addWidget(Memo1, 1);
@@ -198,7 +191,7 @@ TTimingClubRaceFractionDialog::TTimingClubRaceFractionDialog(QWidget* parent) : 
         grid->addWidget(edit, 2 * (n - 1) + 1, 1);
     }
     grid->setColumnStretch(1, 1);
-    OKBtn = Button(this, "OKBtn", ModalResult::OK);
+    OKBtn = Button(this, QStringLiteral("OKBtn"), ModalResult::OK);
     OKBtn->setDefault(true);
     HelpBtn = HelpButton(this, kClubHelpContext);
     auto* root = new QVBoxLayout(this);
@@ -262,8 +255,8 @@ TTimingClubRaceEndFractionDialog::TTimingClubRaceEndFractionDialog(QWidget* pare
     EditGrid->horizontalHeader()->hide();
     EditGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     EditGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    ResetBtn = Button(this, "ResetBtn", ModalResult::None);
-    OKBtn = Button(this, "OKBtn", ModalResult::None);
+    ResetBtn = Button(this, QStringLiteral("ResetBtn"));
+    OKBtn = Button(this, QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
     HelpBtn = HelpButton(this, kClubHelpContext);
     auto* root = new QVBoxLayout(this);

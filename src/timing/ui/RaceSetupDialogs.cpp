@@ -16,6 +16,8 @@
 #include "core/Numbers.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -32,20 +34,6 @@ constexpr int kSimpleHelpContext = 25020;
 constexpr int kKOHelpContext = 25050;
 constexpr int kMaxExtraTime = 7;
 constexpr int kEditChars = 6;
-
-TmxFlatButton* Button(QWidget* parent, const char* name)
-{
-    auto* b = Named(new TmxFlatButton(parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-TmxFlatEdit* NumberEdit(QWidget* parent, const QString& name)
-{
-    auto* e = Named(new TmxFlatEdit(parent), name);
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (kEditChars + 2));
-    return e;
-}
 
 // A setting from an entry; an entry that is not a number leaves it.
 template <typename T>
@@ -88,7 +76,7 @@ TRaceSetupDialog::TRaceSetupDialog(int helpContext, QWidget* parent) : QDialog(p
     TrackLabel->setBuddy(TrackCombo);
     LayoutGroup = Named(new TmxFlatGroupBox(this), "LayoutGroup");
     LayoutCombo = Named(new TmxFlatComboBox(LayoutGroup), "LayoutCombo");
-    LayoutConfigBtn = Button(LayoutGroup, "LayoutConfigBtn");
+    LayoutConfigBtn = Button(LayoutGroup, QStringLiteral("LayoutConfigBtn"));
     auto* layoutRow = new QHBoxLayout(LayoutGroup);
     layoutRow->addWidget(LayoutCombo, 1);
     layoutRow->addWidget(LayoutConfigBtn);
@@ -96,12 +84,10 @@ TRaceSetupDialog::TRaceSetupDialog(int helpContext, QWidget* parent) : QDialog(p
     ExtraTimeLabel = Named(new QLabel(this), "ExtraTimeLabel");
     ExtraTimeUpDown = Named(new TmxSpinButton(this), "ExtraTimeUpDown");
     ExtraTimeUpDown->setFixedSize(TmxSpinButton::kDefaultWidth, TmxSpinButton::kDefaultHeight);
-    HWBtn = Button(this, "HWBtn");
-    OKBtn = Button(this, "OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = Button(this, "CancelBtn");
-    CancelBtn->SetModalResult(ModalResult::Cancel);
-    HelpBtn = Button(this, "HelpBtn");
+    HWBtn = Button(this, QStringLiteral("HWBtn"));
+    OKBtn = Button(this, QStringLiteral("OKBtn"));
+    CancelBtn = Button(this, QStringLiteral("CancelBtn"), ModalResult::Cancel);
+    HelpBtn = Button(this, QStringLiteral("HelpBtn"));
 
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     ConnectGuarded(HelpBtn, &QPushButton::clicked, this, [helpContext] { Help().ShowHelp(helpContext); });
@@ -118,11 +104,7 @@ QVBoxLayout* TRaceSetupDialog::LayOut()
 {
     auto* root = new QVBoxLayout(this);
     root->addWidget(CommonBox());
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QWidget* b : {static_cast<QWidget*>(OKBtn), static_cast<QWidget*>(CancelBtn), static_cast<QWidget*>(HelpBtn)})
-        buttons->addWidget(b);
-    root->addLayout(buttons);
+    root->addLayout(ButtonRow({OKBtn, CancelBtn, HelpBtn}, OKBtn));
     root->setSizeConstraint(QLayout::SetFixedSize);
     return root;
 }
@@ -228,7 +210,7 @@ TTimingSimpleRaceDlg::TTimingSimpleRaceDlg(QWidget* parent) : TRaceSetupDialog(k
     RadioGroup1 = Named(new TmxFlatRadioGroup(this), "RadioGroup1");
     RadioGroup2 = Named(new TmxFlatRadioGroup(this), "RadioGroup2");
     DurLabel = Named(new QLabel(this), "DurLabel");
-    DurEdit = NumberEdit(this, QStringLiteral("DurEdit"));
+    DurEdit = NumberEdit(this, QStringLiteral("DurEdit"), kEditChars);
     DurLabel->setBuddy(DurEdit);
 
     auto* duration = new QHBoxLayout;
@@ -300,19 +282,19 @@ TTimingKORaceDlg::TTimingKORaceDlg(QWidget* parent) : TRaceSetupDialog(kKOHelpCo
     setObjectName(QStringLiteral("TimingKORaceDlg"));
     RadioGroup1 = Named(new TmxFlatRadioGroup(this), "RadioGroup1");
     DurLabel = Named(new QLabel(this), "DurLabel");
-    DurEdit = NumberEdit(this, QStringLiteral("DurEdit"));
+    DurEdit = NumberEdit(this, QStringLiteral("DurEdit"), kEditChars);
     LapsBehindLabel = Named(new QLabel(this), "LapsBehindLabel");
-    LapsBehindEdit = NumberEdit(this, QStringLiteral("LapsBehindEdit"));
+    LapsBehindEdit = NumberEdit(this, QStringLiteral("LapsBehindEdit"), kEditChars);
     EndLapsLabel = Named(new QLabel(this), "EndLapsLabel");
-    EndLapsEdit = NumberEdit(this, QStringLiteral("EndLapsEdit"));
+    EndLapsEdit = NumberEdit(this, QStringLiteral("EndLapsEdit"), kEditChars);
     AddPointsEnd = Named(new QLabel(this), "AddPointsEnd");
-    AddPointsEndEdit = NumberEdit(this, QStringLiteral("AddPointsEndEdit"));
+    AddPointsEndEdit = NumberEdit(this, QStringLiteral("AddPointsEndEdit"), kEditChars);
     PointsGroup = Named(new TmxFlatGroupBox(this), "PointsGroup");
     auto* points = new QGridLayout(PointsGroup);
     for (int p = 1; p <= kKOPointPlaces; ++p) {
         const size_t k = static_cast<size_t>(p - 1);
         PointsLabel[k] = Named(new QLabel(PointsGroup), QStringLiteral("PointsLabel%1").arg(p));
-        PointsEdit[k] = NumberEdit(PointsGroup, QStringLiteral("PointsEdit%1").arg(p));
+        PointsEdit[k] = NumberEdit(PointsGroup, QStringLiteral("PointsEdit%1").arg(p), kEditChars);
         PointsLabel[k]->setBuddy(PointsEdit[k]);
         const int row = (p - 1) % 4;
         const int column = (p - 1) / 4 * 2;

@@ -279,10 +279,12 @@ void RegisterRaceCommands(TCommandTable& commands, const std::shared_ptr<TTiming
 {
     commands.Register(DialogCommand("TimingSimpleRaceItem", "ChampionshipsDlg", "SimpleRace", kSimpleRaceHelpContext,
                                     kSimpleRaceFunction,
-                                    [place](QWidget& owner) { RunRaceFromMainWindow(owner, *place, &RunSimpleRace); }));
+                                    [place](QWidget& owner) { RunRaceFromMainWindow(owner, *place, &RunSimpleRace); },
+                                    TMenuPlace{TMenu::Timing, 20}));
     commands.Register(DialogCommand("KORaceItem", "ChampionshipsDlg", "EliminationRace", kKORaceHelpContext,
                                     kKORaceFunction,
-                                    [place](QWidget& owner) { RunRaceFromMainWindow(owner, *place, &RunKORace); }));
+                                    [place](QWidget& owner) { RunRaceFromMainWindow(owner, *place, &RunKORace); },
+                                    TMenuPlace{TMenu::Timing, 30}));
     commands.Register(DialogCommand(
         "ClubRaceItem", "ChampionshipsDlg", "Clubrace", TTimingClubRaceSetupDlg::kHelpContext, kClubRaceFunction,
         [place](QWidget& owner) {
@@ -291,7 +293,8 @@ void RegisterRaceCommands(TCommandTable& commands, const std::shared_ptr<TTiming
                     owner, *place->LaneSetup, race,
                     TimingOptionsLinks(place->Window.data(), &*place->Sources));
             });
-        }));
+        },
+        TMenuPlace{TMenu::Timing, 40}));
 }
 
 namespace {

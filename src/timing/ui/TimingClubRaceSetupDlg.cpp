@@ -29,6 +29,7 @@
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "core/ui/ButtonRow.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -67,16 +68,9 @@ bool CarKind(TMasterDataKind kind)
     return kind != TMasterDataKind::Voltage && kind != TMasterDataKind::Controller;
 }
 
-TmxFlatButton* Button(QWidget* parent, const char* name)
-{
-    auto* b = Named(new TmxFlatButton(parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 TmxFlatButton* GlyphButton(QWidget* parent, const char* name, TArrowDirection direction, bool bar)
 {
-    TmxFlatButton* b = Button(parent, name);
+    TmxFlatButton* b = Button(parent, QString::fromLatin1(name));
     b->SetGlyph(ArrowGlyph(direction, bar));
     return b;
 }
@@ -97,11 +91,6 @@ QLabel* NumberLabel(QWidget* parent, const char* name)
     return l;
 }
 
-std::string Text(const char* group, const char* key)
-{
-    return GMA().GetMessage(group, key);
-}
-
 } // namespace
 
 TTimingClubRaceSetupDlg::TTimingClubRaceSetupDlg(TClubRaceDraw draw, TTimingLaneSetupDlg& lanes, QWidget* parent)
@@ -118,8 +107,8 @@ TTimingClubRaceSetupDlg::TTimingClubRaceSetupDlg(TClubRaceDraw draw, TTimingLane
     PageControl1->addTab(DriversTab, QString());
     PageControl1->addTab(HeatsTab, QString());
 
-    OKBtn = Button(this, "OKBtn");
-    HelpBtn = Button(this, "HelpBtn");
+    OKBtn = Button(this, QStringLiteral("OKBtn"));
+    HelpBtn = Button(this, QStringLiteral("HelpBtn"));
     auto* buttons = ButtonRow({OKBtn, HelpBtn}, nullptr);
     auto* root = new QVBoxLayout(this);
     root->addWidget(PageControl1);
@@ -215,7 +204,7 @@ QWidget* TTimingClubRaceSetupDlg::BuildCommonTab()
     NonStaticGroup = Named(new TmxFlatGroupBox(page), "NonStaticGroup");
     NonStaticCarCheck = Named(new TmxFlatCheckBox(NonStaticGroup), "NonStaticCarCheck");
     NonStaticControllerCheck = Named(new TmxFlatCheckBox(NonStaticGroup), "NonStaticControllerCheck");
-    NonStaticLaneSetupBtn = Button(NonStaticGroup, "NonStaticLaneSetupBtn");
+    NonStaticLaneSetupBtn = Button(NonStaticGroup, QStringLiteral("NonStaticLaneSetupBtn"));
     auto* swap = new QHBoxLayout(NonStaticGroup);
     swap->addWidget(NonStaticCarCheck);
     swap->addWidget(NonStaticControllerCheck);
@@ -225,12 +214,12 @@ QWidget* TTimingClubRaceSetupDlg::BuildCommonTab()
     LayoutGroup = Named(new TmxFlatGroupBox(page), "LayoutGroup");
     LayoutCombo = Named(new TmxFlatComboBox(LayoutGroup), "LayoutCombo");
     LayoutCombo->setMinimumContentsLength(20);
-    LayoutConfigBtn = Button(LayoutGroup, "LayoutConfigBtn");
+    LayoutConfigBtn = Button(LayoutGroup, QStringLiteral("LayoutConfigBtn"));
     auto* layoutRow = new QHBoxLayout(LayoutGroup);
     layoutRow->addWidget(LayoutCombo, 1);
     layoutRow->addWidget(LayoutConfigBtn);
 
-    HWBtn = Button(page, "HWBtn");
+    HWBtn = Button(page, QStringLiteral("HWBtn"));
     AlwaysStartAtStartFinishCheck = Named(new TmxFlatCheckBox(page), "AlwaysStartAtStartFinishCheck");
     LPTSignalBeforeTimingAtStartCheck = Named(new TmxFlatCheckBox(page), "LPTSignalBeforeTimingAtStartCheck");
 
@@ -313,7 +302,7 @@ QWidget* TTimingClubRaceSetupDlg::BuildDriversTab()
                        [this, k](int position) { EquipmentComboChange(k, position); });
     }
     ConfigCombo = Named(new TmxFlatComboBox(page), "ConfigCombo");
-    EditConfigBtn = Button(page, "EditConfigBtn");
+    EditConfigBtn = Button(page, QStringLiteral("EditConfigBtn"));
     EditConfigBtn->setText(QStringLiteral("..."));
     auto* config = new QHBoxLayout;
     config->addWidget(ConfigCombo, 1);
@@ -359,8 +348,8 @@ QWidget* TTimingClubRaceSetupDlg::BuildHeatsTab()
     SelectDriverCombo = Named(new TmxFlatComboBox(page), "SelectDriverCombo");
     SelectDriverCombo->setMinimumContentsLength(18);
     SelectDriverLitLabel->setBuddy(SelectDriverCombo);
-    RunHeatBtn = Button(page, "RunHeatBtn");
-    RunNextHeatBtn = Button(page, "RunNextHeatBtn");
+    RunHeatBtn = Button(page, QStringLiteral("RunHeatBtn"));
+    RunNextHeatBtn = Button(page, QStringLiteral("RunNextHeatBtn"));
     StatusLabel = Named(new QLabel(page), "StatusLabel");
 
     auto* tools = new QHBoxLayout;
@@ -532,7 +521,7 @@ void TTimingClubRaceSetupDlg::ResetHeatsView()
 void TTimingClubRaceSetupDlg::done(int result)
 {
     if (result != ModalResult::OK &&
-        ShowMessage(Text("TimingEventFunctions", "EndClubRace"), TMsgDlgType::Confirmation, MsgButtons::YesNo) !=
+        ShowMessage(MsgText("TimingEventFunctions", "EndClubRace"), TMsgDlgType::Confirmation, MsgButtons::YesNo) !=
             ModalResult::Yes)
         return;
     // The lane set-up may have hidden lanes for the equipment set-up.
@@ -852,7 +841,8 @@ void TTimingClubRaceSetupDlg::EditConfigBtnClick()
 void TTimingClubRaceSetupDlg::ShowStatus()
 {
     StatusLabel->setText(QText(
-        m_setup.Plan.DescriptionText(Text("TimingEventFunctions", "Runs"), Text("Session", "ClubRaceTooManyParticipants"))));
+        m_setup.Plan.DescriptionText(MsgText("TimingEventFunctions", "Runs"),
+                                     MsgText("Session", "ClubRaceTooManyParticipants"))));
 }
 
 void TTimingClubRaceSetupDlg::UpdateRunButtons()
@@ -876,8 +866,8 @@ void TTimingClubRaceSetupDlg::BuildHeatColumns()
 void TTimingClubRaceSetupDlg::FillHeatRows()
 {
     const std::vector<std::vector<std::string>> rows = m_setup.Plan.RunListRows(
-        [this](uint8_t driver) { return DriverName(driver); }, "---", Text("LapTableInfoDlg", "Yes"),
-        Text("LapTableInfoDlg", "No"));
+        [this](uint8_t driver) { return DriverName(driver); }, "---", MsgText("LapTableInfoDlg", "Yes"),
+        MsgText("LapTableInfoDlg", "No"));
     const QSignalBlocker block(HeatsList);
     HeatsList->clearSelection();
     HeatsList->setRowCount(static_cast<int>(rows.size()));

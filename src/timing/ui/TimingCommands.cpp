@@ -26,7 +26,8 @@ void RegisterTimingCommands(TCommandTable& commands, const std::shared_ptr<TTimi
                                             return;
                                         RunPractice(owner, *window, *lanes, place->Platform(), *place->Sources,
                                                     place->Wizard, *place->EditedTrack);
-                                    }));
+                                    },
+                                    TMenuPlace{TMenu::Timing, 10}));
 }
 
 } // namespace kv

@@ -1,6 +1,5 @@
 #include "timing/ui/TimingLapTimeEditDialog.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -17,6 +16,8 @@
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
+#include "core/ui/ButtonRow.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
@@ -80,28 +81,17 @@ TTimingLapTimeEditDialog::TTimingLapTimeEditDialog(TTimingSessionData& session, 
     EditGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     EditGrid->installEventFilter(this);
 
-    OKBtn = Named(new TmxFlatButton(this), "OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = Named(new TmxFlatButton(this), "CancelBtn");
-    HelpBtn = Named(new TmxFlatButton(this), "HelpBtn");
-    ResetBtn = Named(new TmxFlatButton(this), "ResetBtn");
-    ReportBtn = Named(new TmxFlatButton(this), "ReportBtn");
-    for (TmxFlatButton* b : {CancelBtn, HelpBtn, ResetBtn, ReportBtn})
-        b->setAutoDefault(false);
+    OKBtn = Button(this, QStringLiteral("OKBtn"));
+    CancelBtn = Button(this, QStringLiteral("CancelBtn"));
+    HelpBtn = Button(this, QStringLiteral("HelpBtn"));
+    ResetBtn = Button(this, QStringLiteral("ResetBtn"));
+    ReportBtn = Button(this, QStringLiteral("ReportBtn"));
     DontShowCheck = Named(new TmxFlatCheckBox(this), "DontShowCheck");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(DontShowCheck);
-    buttons->addStretch(1);
-    buttons->addWidget(ResetBtn);
-    buttons->addWidget(ReportBtn);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
     root->addWidget(EditGrid, 1);
-    root->addLayout(buttons);
+    root->addLayout(ButtonRow({DontShowCheck}, {ResetBtn, ReportBtn, OKBtn, CancelBtn, HelpBtn}, OKBtn));
 
     ConnectGuarded(OKBtn, &QPushButton::clicked, this, [this] {
         Store();

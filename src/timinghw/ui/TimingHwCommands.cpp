@@ -14,7 +14,8 @@ void RegisterTimingHwCommands(TCommandTable& commands, std::function<TTimingOpti
                                     [links = std::move(links)](QWidget& owner) {
                                         TManageTimingDlg dlg(&owner, links ? links() : TTimingOptionsLinks{});
                                         RunModal(dlg);
-                                    }));
+                                    },
+                                    TMenuPlace{TMenu::File, 50}));
 }
 
 } // namespace kv

@@ -24,6 +24,7 @@
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
 #include "core/ui/ButtonRow.h"
+#include "core/ui/FormControls.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
 #include "timinghw/SoundOutput.h"
@@ -73,14 +74,6 @@ int LaneChoices(int event)
 // The edit's integer, when it holds one.
 std::optional<int64_t> TypedInt(const TmxFlatEdit* edit) { return ParseInt(edit->text().trimmed().toStdString()); }
 
-TmxFlatEdit* NumberEdit(QWidget* parent, const QString& name)
-{
-    auto* edit = Named(new TmxFlatEdit(parent), name);
-    edit->setMaxLength(kEditChars);
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (kEditChars + 2));
-    return edit;
-}
-
 } // namespace
 
 TSoundEventGroup::TSoundEventGroup(int event, int lanes, QWidget* parent) : QWidget(parent), Event(event)
@@ -96,11 +89,14 @@ TSoundEventGroup::TSoundEventGroup(int event, int lanes, QWidget* parent) : QWid
     CountUpDown->setRange(1, 5);
     connect(CountUpDown, &QSpinBox::valueChanged, this, [this] { m_countChanged = true; });
     DurationLabel = new QLabel(SpeakerBox);
-    DurationEdit = NumberEdit(SpeakerBox, QStringLiteral("DurationEdit%1").arg(n));
+    DurationEdit = NumberEdit(SpeakerBox, QStringLiteral("DurationEdit%1").arg(n), kEditChars);
+    DurationEdit->setMaxLength(kEditChars);
     PitchLabel = new QLabel(SpeakerBox);
-    PitchEdit = NumberEdit(SpeakerBox, QStringLiteral("PitchEdit%1").arg(n));
+    PitchEdit = NumberEdit(SpeakerBox, QStringLiteral("PitchEdit%1").arg(n), kEditChars);
+    PitchEdit->setMaxLength(kEditChars);
     PauseLabel = new QLabel(SpeakerBox);
-    PauseEdit = NumberEdit(SpeakerBox, QStringLiteral("PauseEdit%1").arg(n));
+    PauseEdit = NumberEdit(SpeakerBox, QStringLiteral("PauseEdit%1").arg(n), kEditChars);
+    PauseEdit->setMaxLength(kEditChars);
     WaveBox = Named(new TmxFlatGroupBox(Box), QStringLiteral("WaveBox%1").arg(n));
     FileNameLabel = new QLabel(WaveBox);
     FileNameEdit = Named(new TmxFlatEdit(WaveBox), QStringLiteral("FileNameEdit%1").arg(n));

@@ -1,4 +1,4 @@
-#include "platform/qt/HelpStandIn.h"
+#include "platform/qt/HelpBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "support/RealInput.h"
 
 namespace kv {
-namespace HelpStandInTest {
+namespace HelpBackendTest {
 
 int VisibleNotices()
 {
@@ -26,14 +26,14 @@ int VisibleNotices()
     return n;
 }
 
-void CloseNoticeAsTheUser(THelpStandIn& help)
+void CloseNoticeAsTheUser(THelpBackend& help)
 {
     ASSERT_TRUE(help.Notice());
     test::ClickAt(help.Notice()->button(QMessageBox::Ok));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class HelpStandInTest : public ::testing::Test {
+class HelpBackendTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,10 +49,10 @@ protected:
         GMA().SetCurrentLanguage(1);
     }
 
-    THelpStandIn help;
+    THelpBackend help;
 };
 
-TEST_F(HelpStandInTest, EveryPressAnswersWithoutWaiting)
+TEST_F(HelpBackendTest, EveryPressAnswersWithoutWaiting)
 {
     for (int context : {10040, 27010, 23040}) {
         help.ShowHelp(context);   // returns at once: the notice does not wait
@@ -71,7 +71,7 @@ TEST_F(HelpStandInTest, EveryPressAnswersWithoutWaiting)
     CloseNoticeAsTheUser(help);
 }
 
-TEST_F(HelpStandInTest, NoticeSpeaksTheUsersLanguage)
+TEST_F(HelpBackendTest, NoticeSpeaksTheUsersLanguage)
 {
     GMA().SetCurrentLanguage(0);
     help.ShowHelp(27010);
@@ -83,7 +83,7 @@ TEST_F(HelpStandInTest, NoticeSpeaksTheUsersLanguage)
 }
 
 // The question on closing the program: Help, Help again, then an answer.
-TEST_F(HelpStandInTest, HelpOfAModalQuestionAnswersEveryTimeAndCanBeClosed)
+TEST_F(HelpBackendTest, HelpOfAModalQuestionAnswersEveryTimeAndCanBeClosed)
 {
     TGlobalMessageDialog box;
     box.TranslateCaptions();
@@ -107,5 +107,5 @@ TEST_F(HelpStandInTest, HelpOfAModalQuestionAnswersEveryTimeAndCanBeClosed)
     EXPECT_EQ(answered, std::vector<bool>(4, true));
 }
 
-} // namespace HelpStandInTest
+} // namespace HelpBackendTest
 } // namespace kv

@@ -1,4 +1,4 @@
-#include "platform/qt/HelpStandIn.h"
+#include "platform/qt/HelpBackend.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,15 +24,15 @@ QWidget* AskingWindow(QWidget* fallback)
 
 } // namespace
 
-THelpStandIn::~THelpStandIn()
+THelpBackend::~THelpBackend()
 {
     if (m_notice && !m_notice->parentWidget())
         delete m_notice;
 }
 
-QMessageBox* THelpStandIn::Notice() const { return m_notice && m_notice->isVisible() ? m_notice.data() : nullptr; }
+QMessageBox* THelpBackend::Notice() const { return m_notice && m_notice->isVisible() ? m_notice.data() : nullptr; }
 
-void THelpStandIn::ShowHelp(int context)
+void THelpBackend::ShowHelp(int context)
 {
     m_lastContext = context;
     QWidget* owner = AskingWindow(m_parent);

@@ -14,14 +14,14 @@ namespace kv {
 // wait. The form that asked keeps running (a message box's Help leaves the
 // box open). A request while the notice is up brings it to the front with
 // the new topic instead of piling up notices.
-class THelpStandIn final : public IHelp {
+class THelpBackend final : public IHelp {
 public:
     // `parent` is the notice's window when no window of the program is
     // active.
-    explicit THelpStandIn(QWidget* parent = nullptr) : m_parent(parent) {}
-    ~THelpStandIn() override;
-    THelpStandIn(const THelpStandIn&) = delete;
-    THelpStandIn& operator=(const THelpStandIn&) = delete;
+    explicit THelpBackend(QWidget* parent = nullptr) : m_parent(parent) {}
+    ~THelpBackend() override;
+    THelpBackend(const THelpBackend&) = delete;
+    THelpBackend& operator=(const THelpBackend&) = delete;
 
     void ShowHelp(int context) override;
 
