@@ -461,9 +461,11 @@ TEST_F(DatFileTest, SaveIntoAMissingFolderFails)
     EXPECT_FALSE(dat.Write());
 }
 
-struct stat StatOf(const std::string& path)
+using FileStatus = struct stat;
+
+FileStatus StatOf(const std::string& path)
 {
-    struct stat st {};
+    FileStatus st{};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st;
 }
@@ -497,15 +499,15 @@ TEST_F(DatFileTest, ASaveKeepsTheDataFilesModeAndGroup)
     int id = 1;
     for (::mode_t mode : {::mode_t{0664}, ::mode_t{0600}, ::mode_t{0640}}) {
         ASSERT_EQ(::chmod(dat.DatPath().c_str(), mode), 0);
-        const struct stat before = StatOf(dat.DatPath());
+        const FileStatus before = StatOf(dat.DatPath());
         const Bytes b = StateBytes(++id);
         ASSERT_TRUE(dat.Write());
-        const struct stat now = StatOf(dat.DatPath());
+        const FileStatus now = StatOf(dat.DatPath());
         EXPECT_NE(now.st_ino, before.st_ino);
         EXPECT_EQ(now.st_mode & 07777, mode);
         EXPECT_EQ(now.st_gid, before.st_gid);
         EXPECT_EQ(ReadFileBytes(dat.DatPath()), b);
-        const struct stat bak = StatOf(dat.BackupPath());
+        const FileStatus bak = StatOf(dat.BackupPath());
         EXPECT_EQ(bak.st_mode & 07777, mode);
         EXPECT_EQ(bak.st_gid, before.st_gid);
     }
