@@ -9,14 +9,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -37,12 +41,16 @@
 #include "planner/ui/LayoutImage.h"
 #include "planner/ui/PartListDialog.h"
 #include "planner/ui/ProEdDialog.h"
+#include "results/ui/LapTableDialogs.h"
 #include "shell/WindowSetups.h"
 #include "shell/ui/InfoDlg.h"
 #include "shell/ui/MainForm.h"
 #include "support/FormLayout.h"
 #include "support/MainFormParts.h"
 #include "support/RealInput.h"
+#if defined(KV_TEST_WITH_X11)
+#include "support/ScreenFrames.h"
+#endif
 #include "timing/ui/RaceSetupDialogs.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
@@ -268,24 +276,90 @@ TEST_P(ToolWindowsUnderWmTest, ThePaletteAndTheSectionListOpenBesideTheEditorsCo
 INSTANTIATE_TEST_SUITE_P(Languages, ToolWindowsUnderWmTest, ::testing::Values(0, 1));
 
 // Places the user left the tool windows at come back as they were, frame
-// for frame, on the next edit.
-TEST_F(WindowManagerTest, ToolWindowsComeBackWhereTheUserLeftThem)
+// for frame, on the next edit: wherever the title bar is on the screen, over
+// the editor's window too.
+struct LeftPlace {
+    const char* name;
+    const char* menuItem;
+    bool partList;
+    // Where the user puts the tool's frame, from where it opened and the editor's frame.
+    std::function<QPoint(const QRect& opened, const QRect& editor)> place;
+};
+
+class ToolLeftUnderWmTest : public WindowManagerTest, public ::testing::WithParamInterface<LeftPlace> {};
+
+TEST_P(ToolLeftUnderWmTest, ComesBackWhereTheUserLeftIt)
 {
+    const LeftPlace& left = GetParam();
     StartShown(0);
+    // On the right of the screen: room on its left for either tool.
+    Main().move(900, 200);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(900, 200); }));
     OpenEditor();
-    FromEditorMenu("ProtoTypeItem");
-    auto* palette = Main().findChild<TProEdDialog*>();
-    ASSERT_TRUE(WaitFramed(*palette));
-    const QPoint left = palette->frameGeometry().topLeft() + QPoint(30, 40);
-    palette->move(left);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return palette->frameGeometry().topLeft() == left; }));
+    FromEditorMenu(left.menuItem);
+    QWidget* tool = left.partList ? static_cast<QWidget*>(Main().findChild<TPartListDialog*>())
+                                  : static_cast<QWidget*>(Main().findChild<TProEdDialog*>());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(WaitFramed(*tool));
+    const QPoint place = left.place(tool->frameGeometry(), Main().frameGeometry());
+    tool->move(place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->frameGeometry().topLeft() == place; }))
+        << Text(tool->frameGeometry());
     ClickAt(Editor().Button(QStringLiteral("TLCancelBtn")));
     ASSERT_FALSE(Editor().IsOpen());
     const TWindowSetup& setup = WindowSetups().CurrentSetup();
-    EXPECT_EQ(QPoint(setup.PaletteLeft, setup.PaletteTop), left) << "the frame's place is stored";
+    EXPECT_EQ(left.partList ? QPoint(setup.PartListLeft, setup.PartListTop) : QPoint(setup.PaletteLeft, setup.PaletteTop),
+              place)
+        << "the frame's place is stored";
     OpenEditor();
-    ASSERT_TRUE(WaitFramed(*palette));
-    EXPECT_EQ(palette->frameGeometry().topLeft(), left);
+    ASSERT_TRUE(WaitFramed(*tool));
+    EXPECT_EQ(tool->frameGeometry().topLeft(), place) << "the editor at " << Text(Main().frameGeometry());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ToolLeftUnderWmTest,
+    ::testing::Values(
+        LeftPlace{"PaletteMovedALittle", "ProtoTypeItem", false,
+                  [](const QRect& opened, const QRect&) { return opened.topLeft() + QPoint(30, 40); }},
+        LeftPlace{"PaletteOverTheEditorsLeftEdge", "ProtoTypeItem", false,
+                  [](const QRect& opened, const QRect& editor) {
+                      return QPoint(editor.left() + 20 - opened.width(), editor.top() + 100);
+                  }},
+        LeftPlace{"SectionListOverTheEditorsLeftEdge", "PartListItem", true,
+                  [](const QRect& opened, const QRect& editor) {
+                      return QPoint(editor.left() + 20 - opened.width(), editor.top() + 60);
+                  }}),
+    [](const ::testing::TestParamInfo<LeftPlace>& info) { return std::string(info.param.name); });
+
+// The section list opens where the editor's window leaves it room, or over
+// it; the editor's window, which the user placed, stays where it is. A dialog
+// opened afterwards has its title bar on the screen.
+TEST_F(WindowManagerTest, TheSectionListLeavesTheEditorsWindowWhereItIs)
+{
+    StartShown(1);
+    // Wide and low on the screen: no room for the list beside it.
+    const QRect placed(100, 324, 1400, 560);
+    Main().resize(placed.size() - (Main().frameGeometry().size() - Main().size()));
+    Main().move(placed.topLeft());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().frameGeometry() == placed; })) << Text(Main().frameGeometry());
+    OpenEditor();
+    ASSERT_TRUE(WaitFramed(Main()));
+    const QRect editor = Main().frameGeometry();
+    FromEditorMenu("ProtoTypeItem");
+    FromEditorMenu("PartListItem");
+    auto* partList = Main().findChild<TPartListDialog*>();
+    ASSERT_TRUE(WaitFramed(*partList));
+    EXPECT_EQ(OffScreen(*partList), "");
+    QTest::qWait(200);
+    EXPECT_EQ(Text(Main().frameGeometry()), Text(editor));
+    bool seen = false;
+    OnModalOf("kv::TManageGlobalStylesDlg", [&](QWidget& w) {
+        seen = true;
+        EXPECT_EQ(OffScreen(w), "");
+        w.close();
+    });
+    FromEditorMenu("StylesItem");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
 }
 
 // The parts list of the edited track opens with its title bar on the screen.
@@ -447,6 +521,56 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
     OpenAboutBoxTwiceOnTheScreen();
 }
 
+#if defined(KV_TEST_WITH_X11)
+// A second start as the user makes it: the program itself, a process of its
+// own, in the folder the first start left (its main window at the screen's
+// top edge). Its windows, the splash first of all, open with their title
+// bars on the screen and stay there.
+TEST_F(WindowManagerTest, ASecondStartInAProcessOfItsOwnOpensOnTheScreen)
+{
+    const QString program = qEnvironmentVariable("KV_PROGRAM");
+    if (program.isEmpty())
+        GTEST_SKIP() << "KV_PROGRAM names the built program";
+    StartShown(1);
+    Main().move(0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(0, 0); }));
+    Main().close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return FileExists("Korvane.dat"); }));
+    Stop();
+
+    QProcess second;
+    second.setWorkingDirectory(QString::fromStdString(dir.Path()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(dir.Path()));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir.File(".config")));
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForStarted());
+    const TScreenSize screen = ScreenSizeOfDisplay();
+    const auto offScreen = [&screen](const TScreenFrame& f) {
+        if (f.X >= 0 && f.Y >= 0 && f.X + f.Width <= screen.Width && f.Y + f.Height <= screen.Height)
+            return std::string();
+        return "\"" + f.Title + "\" at " + std::to_string(f.X) + "," + std::to_string(f.Y) + " " +
+               std::to_string(f.Width) + "x" + std::to_string(f.Height);
+    };
+    std::vector<TScreenFrame> frames;
+    EXPECT_TRUE(QTest::qWaitFor([&] { frames = FramedWindowsOf(second.processId()); return !frames.empty(); },
+                                30000))
+        << "no window of the second start";
+    for (const TScreenFrame& f : frames)
+        EXPECT_EQ(offScreen(f), "") << "framed";
+    // A second later, as the user sees them.
+    QTest::qWait(1000);
+    frames = FramedWindowsOf(second.processId());
+    EXPECT_FALSE(frames.empty());
+    for (const TScreenFrame& f : frames)
+        EXPECT_EQ(offScreen(f), "") << "a second later";
+    second.kill();
+    second.waitForFinished();
+}
+#endif
+
 // The lane set-up fills the screen's free area with its frame, title bar
 // included, each time it opens.
 TEST_F(WindowManagerTest, TheLaneSetUpFillsTheScreenWithItsTitleBarOnIt)
@@ -482,6 +606,62 @@ TEST_F(WindowManagerTest, TheSimpleRaceSetUpShowsItsTitleInFull)
     EXPECT_EQ(WindowFaults(setup), std::vector<std::string>{});
     EXPECT_GE(setup.frameGeometry().width(), TitleBarWidth(setup)) << setup.windowTitle().toStdString();
 }
+
+// The track call's "Ready ?" box and the lap chart's legend are wide enough
+// for their titles as the window manager draws them, in either language.
+class TitleUnderWmTest : public WindowManagerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TitleUnderWmTest, TheReadyBoxShowsItsTitleInFull)
+{
+    StartShown(GetParam());
+    TTimingSessionDialog* session = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<TTimingSessionDialog*>(top))
+            session = s;
+    ASSERT_NE(session, nullptr);
+    session->TranslateCaptions();
+    session->show();
+    ASSERT_TRUE(WaitFramed(*session));
+    QElapsedTimer waited;
+    waited.start();
+    QRect last;
+    bool answered = false;
+    // The box waits for its answer in a loop of its own: looked at, once
+    // framed and still, on one of its passes, then answered.
+    session->WaitForReady([&] {
+        auto* box = session->findChild<QMessageBox*>(QStringLiteral("ReadyBox"));
+        if (!box || answered)
+            return;
+        const QRect frame = box->frameGeometry();
+        const bool still = box->isVisible() && frame != box->geometry() && frame == last;
+        last = frame;
+        if (!still && waited.elapsed() < 10000) {
+            QThread::msleep(20);
+            return;
+        }
+        answered = true;
+        EXPECT_NE(frame, box->geometry()) << "framed: " << Text(frame);
+        SaveScreenIfAsked(std::string("ReadyBox-") + (GetParam() == 0 ? "de" : "en"));
+        EXPECT_EQ(OffScreen(*box), "");
+        EXPECT_GE(frame.width(), TitleBarWidth(*box)) << box->windowTitle().toStdString();
+        ClickAt(box->button(QMessageBox::Ok));
+    });
+    EXPECT_TRUE(answered);
+    session->hide();
+}
+
+TEST_P(TitleUnderWmTest, TheLegendShowsItsTitleInFull)
+{
+    StartShown(GetParam());
+    TLapTableLegendDialog legend(&Main());
+    legend.DrawLegend({"A"}, {TColor{}});
+    legend.show();
+    ASSERT_TRUE(WaitFramed(legend));
+    EXPECT_EQ(OffScreen(legend), "");
+    EXPECT_GE(legend.frameGeometry().width(), TitleBarWidth(legend)) << legend.windowTitle().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TitleUnderWmTest, ::testing::Values(0, 1));
 
 } // namespace WindowManagerTest
 } // namespace kv::test

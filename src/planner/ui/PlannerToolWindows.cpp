@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,15 +29,6 @@ QRect PictureArea(const TLayoutEditor& editor)
     return QRect(picture->mapToGlobal(QPoint(0, 0)), picture->size());
 }
 
-// Over the main window's menu, tool bars, buttons or title bar: over the
-// main window but not inside its picture.
-bool OverEditorControls(const TLayoutEditor& editor, const QRect& frame)
-{
-    const QWidget& main = *editor.TLLayoutImg->window();
-    const QRegion controls = QRegion(ExpectedFrame(main)).subtracted(QRegion(PictureArea(editor)));
-    return controls.intersects(frame);
-}
-
 // Room left between the two tool windows, so that a window manager's frame a
 // little larger than the assumed one still does not make them overlap.
 constexpr int kToolGap = 8;
@@ -55,10 +47,23 @@ QRect PaletteFrame(const TLayoutEditor& editor, QWidget& palette)
     return MovedInside(frame, AvailableArea(palette));
 }
 
+// How much of the editor's menu, tool bars, buttons and title bar the frame covers.
+int CoveredControls(const TLayoutEditor& editor, const QRect& frame)
+{
+    const QWidget& main = *editor.TLLayoutImg->window();
+    const QRegion covered =
+        QRegion(ExpectedFrame(main)).subtracted(QRegion(PictureArea(editor))).intersected(QRegion(frame));
+    int pixels = 0;
+    for (const QRect& r : covered)
+        pixels += r.width() * r.height();
+    return pixels;
+}
+
 // The parts list opens at its full size beside the palette, never under it:
 // below it where both fit the picture's height, else to its left, else to
 // its right or above it; never over the editor's controls. Where the screen
-// has no such place, beside the editor's window (which may move for it).
+// has no such place, where it covers the least of them. The editor's window
+// stays where it is.
 void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partList)
 {
     const QRect picture = PictureArea(editor);
@@ -73,14 +78,21 @@ void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partL
     if (below.bottom() <= picture.bottom() || (left.left() < picture.left() && area.contains(below)))
         std::swap(candidates[0], candidates[1]);
     const QRect keptClear = beside.marginsAdded(QMargins(kToolGap, kToolGap, kToolGap, kToolGap)) - QMargins(1, 1, 1, 1);
+    std::optional<QRect> best;
+    int bestCovered = 0;
     for (const QRect& candidate : candidates) {
         const QRect placed = MovedInside(candidate, area);
-        if (area.contains(placed) && !placed.intersects(keptClear) && !OverEditorControls(editor, placed)) {
-            partList.move(placed.topLeft());
-            return;
+        if (!area.contains(placed) || placed.intersects(keptClear))
+            continue;
+        const int covered = CoveredControls(editor, placed);
+        if (!best || covered < bestCovered) {
+            best = placed;
+            bestCovered = covered;
         }
+        if (covered == 0)
+            break;
     }
-    PlaceBeside(partList, *editor.TLLayoutImg->window());
+    MoveFrameTo(partList, (best ? *best : MovedInside(candidates.front(), area)).topLeft());
 }
 
 void PlacePalette(const TLayoutEditor& editor, QWidget& palette)
@@ -88,21 +100,25 @@ void PlacePalette(const TLayoutEditor& editor, QWidget& palette)
     PlaceTopRightAt(palette, PictureArea(editor).topRight());
 }
 
-// Moves the tool to `place`, or where `beside` puts it when that place
-// would cover the editor's controls or leave the screen; then shows it
-// where asked.
-void RestoreTool(const TLayoutEditor& editor, QWidget& tool, const QPoint& place, bool show,
+// Puts the tool back at `place`, as stored while its title bar is on the
+// screen (else moved as little as needed to bring it on); a tool the user
+// never placed (`chosen` false) keeps the place only to store it again and is
+// set beside the editor when shown. Then shows it where asked.
+void RestoreTool(QWidget& tool, const QPoint& place, bool chosen, bool show,
                  const std::function<void(QWidget&)>& beside)
 {
     if (tool.layout())
         tool.layout()->activate();
-    const QRect frame(place, ExpectedFrame(tool).size());
-    if (!OverEditorControls(editor, frame) && AvailableArea(tool).contains(frame))
-        tool.move(place);
-    else if (show)
-        beside(tool);
-    else
-        tool.setAttribute(Qt::WA_Moved, false);  // placed when shown, beside the editor as it is then
+    QRect frame(place, ExpectedFrame(tool).size());
+    if (chosen && !TitleBarOnScreen(tool, frame))
+        frame = MovedInside(frame, AvailableArea(tool));
+    tool.move(frame.topLeft());
+    if (!chosen) {
+        if (show)
+            beside(tool);
+        else
+            tool.setAttribute(Qt::WA_Moved, false);  // placed when shown, beside the editor as it is then
+    }
     if (show) {
         tool.show();
         tool.raise();
@@ -153,15 +169,15 @@ void AttachToolWindows(TLayoutEditor& editor, TProEdDialog& palette, TPartListDi
     });
 }
 
-void RestorePalette(TLayoutEditor& editor, TProEdDialog& palette, const QPoint& place, bool show)
+void RestorePalette(TLayoutEditor& editor, TProEdDialog& palette, const QPoint& place, bool chosen, bool show)
 {
-    RestoreTool(editor, palette, place, show, [&editor](QWidget& w) { PlacePalette(editor, w); });
+    RestoreTool(palette, place, chosen, show, [&editor](QWidget& w) { PlacePalette(editor, w); });
 }
 
 void RestorePartList(TLayoutEditor& editor, TProEdDialog& palette, TPartListDialog& partList, const QPoint& place,
-                     bool show)
+                     bool chosen, bool show)
 {
-    RestoreTool(editor, partList, place, show,
+    RestoreTool(partList, place, chosen, show,
                 [&editor, &palette](QWidget& w) { PlacePartList(editor, palette, w); });
 }
 
