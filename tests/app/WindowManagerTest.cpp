@@ -40,6 +40,7 @@
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/LayoutImage.h"
 #include "planner/ui/PartListDialog.h"
+#include "planner/ui/PrintSetupDlg.h"
 #include "planner/ui/ProEdDialog.h"
 #include "results/ui/LapTableDialogs.h"
 #include "shell/WindowSetups.h"
@@ -61,6 +62,8 @@
 namespace kv::test {
 namespace WindowManagerTest {
 
+// How often a dialog is opened to see it open in one place.
+constexpr int kOpenings = 5;
 // The screen Xvfb is started with.
 const QSize kScreen(1600, 1000);
 // How far (pixels, across and down together) a centred frame's centre may lie
@@ -84,13 +87,16 @@ bool WaitFramed(QWidget& window)
 {
     if (!QTest::qWaitFor([&] { return window.isVisible() && window.frameGeometry() != window.geometry(); }))
         return false;
+    // Still for a tenth of a second: the program may set a frame the window
+    // manager put elsewhere back where it belongs.
     QRect last;
+    int still = 0;
     return QTest::qWaitFor([&] {
         const QRect now = window.frameGeometry();
-        const bool still = now == last;
+        still = now == last ? still + 1 : 0;
         last = now;
         QTest::qWait(20);
-        return still;
+        return still >= 5;
     });
 }
 
@@ -247,12 +253,16 @@ class ToolWindowsUnderWmTest : public WindowManagerTest, public ::testing::WithP
 
 
 // A first edit with the arrangement's defaults (palette and section list at
-// 0,0 and 177,0): both open beside the editor's menu and controls, their
-// title bars on the screen, and a click on the editor's menu reaches it.
+// 0,0 and 177,0): the palette opens beside the editor's menu and controls,
+// the section list beside the palette, where the screen has room clear of
+// the editor's controls too, else over as little of them as it can (the
+// editor's window stays where the user put it); title bars on the screen,
+// and a click on the editor's menu reaches it.
 TEST_P(ToolWindowsUnderWmTest, ThePaletteAndTheSectionListOpenBesideTheEditorsControls)
 {
     StartShown(GetParam());
     OpenEditor();
+    const QRect editor = Main().frameGeometry();
     FromEditorMenu("ProtoTypeItem");
     FromEditorMenu("PartListItem");
     auto* palette = Main().findChild<TProEdDialog*>();
@@ -261,11 +271,12 @@ TEST_P(ToolWindowsUnderWmTest, ThePaletteAndTheSectionListOpenBesideTheEditorsCo
     for (QWidget* w : {static_cast<QWidget*>(palette), static_cast<QWidget*>(partList)}) {
         ASSERT_TRUE(WaitFramed(*w)) << w->objectName().toStdString();
         EXPECT_EQ(OffScreen(*w), "");
-        EXPECT_FALSE(EditorControls().intersects(w->frameGeometry()))
-            << w->objectName().toStdString() << " at " << Text(w->frameGeometry()) << " over the editor "
-            << Text(Main().frameGeometry()) << " outside its picture " << Text(GlobalRect(Editor().TLLayoutImg));
     }
+    EXPECT_FALSE(EditorControls().intersects(palette->frameGeometry()))
+        << "palette at " << Text(palette->frameGeometry()) << " over the editor " << Text(Main().frameGeometry())
+        << " outside its picture " << Text(GlobalRect(Editor().TLLayoutImg));
     EXPECT_FALSE(palette->frameGeometry().intersects(partList->frameGeometry()));
+    EXPECT_EQ(Text(Main().frameGeometry()), Text(editor));
     const QRect menu = GlobalRect(Main().menuBar());
     const QPoint functions = Main().menuBar()->actionGeometry(test::MenuNamed(Main(), "TLItems")->menuAction()).center();
     EXPECT_EQ(QApplication::widgetAt(Main().menuBar()->mapToGlobal(functions)), Main().menuBar())
@@ -337,11 +348,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowManagerTest, TheSectionListLeavesTheEditorsWindowWhereItIs)
 {
     StartShown(1);
-    // Wide and low on the screen: no room for the list beside it.
-    const QRect placed(100, 324, 1400, 560);
-    Main().resize(placed.size() - (Main().frameGeometry().size() - Main().size()));
-    Main().move(placed.topLeft());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().frameGeometry() == placed; })) << Text(Main().frameGeometry());
+    // Low on the screen: no room for the list beside its picture, nor above,
+    // below, left or right of the window.
+    const QPoint placed(513, 324);
+    Main().move(placed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().frameGeometry().topLeft() == placed; }))
+        << Text(Main().frameGeometry());
     OpenEditor();
     ASSERT_TRUE(WaitFramed(Main()));
     const QRect editor = Main().frameGeometry();
@@ -440,8 +452,8 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromThePracticeSet
     EXPECT_TRUE(seen);
 }
 
-// A dialog opened a second time opens where it was (not a title bar's
-// height lower), and so does one that stepped aside for another and came back.
+// A dialog opened again opens where it was (not a title bar's height lower
+// or higher), and so does one that stepped aside for another and came back.
 struct TwiceOpened {
     const char* className;
     const char* menu;
@@ -451,7 +463,7 @@ struct TwiceOpened {
 
 class OpenedTwiceUnderWmTest : public WindowManagerTest, public ::testing::WithParamInterface<TwiceOpened> {};
 
-TEST_P(OpenedTwiceUnderWmTest, OpensThreeTimesInTheSamePlace)
+TEST_P(OpenedTwiceUnderWmTest, OpensInTheSamePlaceEachTime)
 {
     const TwiceOpened& dialog = GetParam();
     StartShown(0);
@@ -461,14 +473,40 @@ TEST_P(OpenedTwiceUnderWmTest, OpensThreeTimesInTheSamePlace)
         EXPECT_EQ(OffScreen(w), "");
         ClickAt(dialog.closeButton(w));
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kOpenings; ++i) {
         OnModalOf(dialog.className, note);
         ClickMenu(test::MenuNamed(Main(), dialog.menu), test::ItemNamed(Main(), dialog.item));
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
     }
-    ASSERT_EQ(frames.size(), 3u);
-    EXPECT_EQ(frames[1].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[1]);
-    EXPECT_EQ(frames[2].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[2]);
+    ASSERT_EQ(frames.size(), size_t(kOpenings));
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[i]);
+}
+
+// The toolkit's printer dialog, from the layout editor's print set-up,
+// opens in one place each time too.
+TEST_F(WindowManagerTest, ThePrinterDialogOpensInTheSamePlaceEachTime)
+{
+    StartShown(0);
+    OpenEditor();
+    std::vector<QRect> frames;
+    OnModalOf("kv::TPrintSetupDialog", [&](QWidget& w) {
+        auto& setup = static_cast<TPrintSetupDialog&>(w);
+        for (int i = 0; i < kOpenings; ++i) {
+            OnModalOf("QPrintDialog", [&](QWidget& printer) {
+                frames.push_back(printer.frameGeometry());
+                EXPECT_EQ(OffScreen(printer), "");
+                static_cast<QDialog&>(printer).reject();
+            });
+            ClickAt(setup.PrinterBtn);
+        }
+        static_cast<QDialog&>(w).reject();
+    });
+    ClickAt(Editor().Button(QStringLiteral("PrintBtn")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(frames.size(), size_t(kOpenings));
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

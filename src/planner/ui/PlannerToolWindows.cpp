@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -47,16 +48,51 @@ QRect PaletteFrame(const TLayoutEditor& editor, QWidget& palette)
     return MovedInside(frame, AvailableArea(palette));
 }
 
-// How much of the editor's menu, tool bars, buttons and title bar the frame covers.
-int CoveredControls(const TLayoutEditor& editor, const QRect& frame)
+// How much of the editor's menu, tool bars, buttons and title bar the frame
+// covers; any of the title bar, menu and tool bars weighs more than all the rest.
+int64_t CoveredControls(const TLayoutEditor& editor, const QRect& frame)
 {
-    const QWidget& main = *editor.TLLayoutImg->window();
-    const QRegion covered =
-        QRegion(ExpectedFrame(main)).subtracted(QRegion(PictureArea(editor))).intersected(QRegion(frame));
-    int pixels = 0;
+    const QRect main = ExpectedFrame(*editor.TLLayoutImg->window());
+    const QRect picture = PictureArea(editor);
+    const QRegion covered = QRegion(main).subtracted(QRegion(picture)).intersected(QRegion(frame));
+    int64_t pixels = 0;
     for (const QRect& r : covered)
-        pixels += r.width() * r.height();
+        pixels += int64_t(r.width()) * r.height();
+    const QRect menus(main.topLeft(), QPoint(main.right(), picture.top() - 1));
+    if (frame.intersects(menus))
+        pixels += int64_t(main.width()) * main.height();
     return pixels;
+}
+
+// Places for a frame beside the editor's window: right, left, then below
+// and above it, flush with either side of the window or of the screen.
+std::vector<QRect> BesideEditor(const TLayoutEditor& editor, const QRect& frame)
+{
+    const QRect main = ExpectedFrame(*editor.TLLayoutImg->window());
+    const QRect area = AvailableArea(*editor.TLLayoutImg->window());
+    std::vector<QRect> places{frame.translated(main.right() + 1 - frame.left(), main.top() - frame.top()),
+                              frame.translated(main.left() - 1 - frame.right(), main.top() - frame.top())};
+    for (const int top : {main.bottom() + 1, main.top() - frame.height()})
+        for (const int left : {main.left(), main.right() + 1 - frame.width(), area.left(), area.right() + 1 - frame.width()})
+            places.push_back(QRect(QPoint(left, top), frame.size()));
+    return places;
+}
+
+// The palette opens at the picture's top right; where it covers the
+// editor's controls there (a picture smaller than the palette), beside the
+// editor's window where the screen has room.
+void PlacePalette(const TLayoutEditor& editor, QWidget& palette)
+{
+    PlaceTopRightAt(palette, PictureArea(editor).topRight());
+    const QRect frame = ExpectedFrame(palette);
+    if (CoveredControls(editor, frame) == 0)
+        return;
+    const QRect area = AvailableArea(palette);
+    for (const QRect& beside : BesideEditor(editor, frame))
+        if (area.contains(beside)) {
+            MoveFrameTo(palette, beside.topLeft());
+            return;
+        }
 }
 
 // The parts list opens at its full size beside the palette, never under it:
@@ -77,14 +113,16 @@ void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partL
     std::vector<QRect> candidates{left, below, right, above};
     if (below.bottom() <= picture.bottom() || (left.left() < picture.left() && area.contains(below)))
         std::swap(candidates[0], candidates[1]);
+    for (const QRect& beside : BesideEditor(editor, frame))
+        candidates.push_back(beside);
     const QRect keptClear = beside.marginsAdded(QMargins(kToolGap, kToolGap, kToolGap, kToolGap)) - QMargins(1, 1, 1, 1);
     std::optional<QRect> best;
-    int bestCovered = 0;
+    int64_t bestCovered = 0;
     for (const QRect& candidate : candidates) {
         const QRect placed = MovedInside(candidate, area);
         if (!area.contains(placed) || placed.intersects(keptClear))
             continue;
-        const int covered = CoveredControls(editor, placed);
+        const int64_t covered = CoveredControls(editor, placed);
         if (!best || covered < bestCovered) {
             best = placed;
             bestCovered = covered;
@@ -93,11 +131,6 @@ void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partL
             break;
     }
     MoveFrameTo(partList, (best ? *best : MovedInside(candidates.front(), area)).topLeft());
-}
-
-void PlacePalette(const TLayoutEditor& editor, QWidget& palette)
-{
-    PlaceTopRightAt(palette, PictureArea(editor).topRight());
 }
 
 // Puts the tool back at `place`, as stored while its title bar is on the
