@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -85,8 +84,6 @@ bool AwaitsFrame(const QWidget& window)
 // How long a move waits for the window manager's frame at most.
 constexpr int kFrameWaitStepMs = 10;
 constexpr int kFrameWaitSteps = 100;
-// How many looks a frame must stay put to count as placed by the window manager.
-constexpr int kStillLooks = 3;
 
 // A place for a frame of `size` beside `kept` (not over it) inside the area.
 std::optional<QRect> FreeBeside(const QSize& size, const QRect& kept, const QRect& area)
@@ -181,69 +178,8 @@ private:
 
 } // namespace
 
-namespace {
-
-// For a while after showing, the window manager may still put the frame
-// elsewhere (the toolkit learning the frame's size late, or applying the
-// place with the frame's gravity): once framed and still, a frame away from
-// the place it was shown at goes back there, once. A placement asked for
-// meanwhile, or a maximised window, ends the hold.
-class THeldFramePlace : public QObject {
-public:
-    static void Hold(QWidget& window, const QPoint& place)
-    {
-        Drop(window);
-        if (FramedPlatform())
-            new THeldFramePlace(window, place);
-    }
-    static void Drop(QWidget& window)
-    {
-        for (QObject* child : window.children())
-            if (auto* held = dynamic_cast<THeldFramePlace*>(child))
-                held->deleteLater();
-    }
-
-private:
-    THeldFramePlace(QWidget& window, const QPoint& place) : QObject(&window), m_window(window), m_place(place)
-    {
-        m_timer.setInterval(kFrameWaitStepMs);
-        connect(&m_timer, &QTimer::timeout, this, [this] { GuardedCall([this] { Look(); }); });
-        m_timer.start();
-    }
-    void Look()
-    {
-        const QRect frame = m_window.frameGeometry();
-        const bool framed = m_window.isVisible() && frame != m_window.geometry();
-        m_still = framed && frame == m_last ? m_still + 1 : 0;
-        m_last = frame;
-        const bool over = !m_window.isVisible() || ++m_steps >= kFrameWaitSteps ||
-                          (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-        if (!over && m_still < kStillLooks)
-            return;
-        if (!over && !m_corrected && frame.topLeft() != m_place) {
-            m_corrected = true;
-            m_still = 0;
-            m_window.move(m_place);
-            return;
-        }
-        m_timer.stop();
-        deleteLater();
-    }
-
-    QWidget& m_window;
-    QPoint m_place;
-    QTimer m_timer;
-    QRect m_last;
-    int m_steps = 0;
-    int m_still = 0;
-    bool m_corrected = false;
-};
-
-} // namespace
-
 void MoveFrameTo(QWidget& window, const QPoint& place)
 {
-    THeldFramePlace::Drop(window);
     if (!AwaitsFrame(window)) {
         window.move(place);
         return;
@@ -404,7 +340,6 @@ void FillAvailableArea(QWidget& window)
     if (FramedPlatform()) {
         if (window.isMaximized())
             return;
-        THeldFramePlace::Drop(window);
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         // Asked while being shown, the window manager now and then maps the
         // window unmaximised: asked again once it is framed.
@@ -448,9 +383,6 @@ void KeepPlaceOnceFramed(QWidget& window)
         TFramePlace::Ask(window, window.pos(), true);
 }
 
-// Where the frame was when the window was last hidden.
-constexpr const char* kHiddenFrameProperty = "kvHiddenFrame";
-
 bool IsPlacedWindow(const QWidget& w)
 {
     if (!w.isWindow())
@@ -479,18 +411,10 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::Hide) {
             // Shown again, a dialog stays where its frame was instead of being
             // centred anew (which, with the frame known, lands a title bar lower).
-            if (w->frameGeometry() != w->geometry()) {
+            if (w->frameGeometry() != w->geometry())
                 w->setAttribute(Qt::WA_Moved);
-                w->setProperty(kHiddenFrameProperty, w->frameGeometry().topLeft());
-            }
             return;
         }
-        // Shown again where it was: the frame's place as it was hidden (the
-        // toolkit may have lost the frame's size meanwhile).
-        const QVariant hidden = w->property(kHiddenFrameProperty);
-        if (w->testAttribute(Qt::WA_Moved) && hidden.isValid() && hidden.toPoint() != w->pos())
-            MoveFrameTo(*w, hidden.toPoint());
-        w->setProperty(kHiddenFrameProperty, QVariant());
         if (qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved)) {
             // Its size as it will be shown.
             if (w->layout())
@@ -506,7 +430,6 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
                 w->move(owner.center() - QPoint(size.width() / 2, size.height() / 2));
         }
         KeepFrameOnScreen(*w);
-        THeldFramePlace::Hold(*w, ExpectedFrame(*w).topLeft());
         KeepPlaceOnceFramed(*w);
     });
     return false;

@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <initializer_list>
-
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/UserInterface.h"
@@ -71,13 +69,6 @@ TInfoDlgDlg::TInfoDlgDlg(QWidget* parent) : QDialog(parent)
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     HelpBtn = new QPushButton(this);
     OKBtn->setDefault(true);
-    // The splash and the about box it becomes are of one size: a window that
-    // grows while the window manager frames it may be put elsewhere.
-    for (QWidget* w : std::initializer_list<QWidget*>{OKBtn, HelpBtn, StatusLabel, PELICORLoadedLabel}) {
-        QSizePolicy policy = w->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(policy);
-    }
 
     // The container's car picture is drawn the same way.
     Image1->setPixmap(
