@@ -241,6 +241,18 @@ protected:
         }
     }
 
+    // A first start whose main window the user moved to the screen's top
+    // edge, ended as the user ends it: the arrangement goes into the data file.
+    void EndAFirstStartAtTheTopEdge()
+    {
+        StartShown(1);
+        Main().move(0, 0);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(0, 0); }));
+        Main().close();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return FileExists("Korvane.dat"); }));
+        Stop();
+    }
+
     void OpenEditor()
     {
         // The edited track; ending an edit of an empty one removes it.
@@ -550,13 +562,7 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
 // bars on the screen.
 TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
 {
-    StartShown(1);
-    Main().move(0, 0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(0, 0); }));
-    // Ended as the user ends it: the arrangement goes into the data file.
-    Main().close();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return FileExists("Korvane.dat"); }));
-    Stop();
+    EndAFirstStartAtTheTopEdge();
     showSplash = true;
     bool splashSeen = false;
     onSplash = [&](QWidget& about) {
@@ -584,12 +590,7 @@ TEST_F(WindowManagerTest, ASecondStartInAProcessOfItsOwnOpensOnTheScreen)
     const QString program = qEnvironmentVariable("KV_PROGRAM");
     if (program.isEmpty())
         GTEST_SKIP() << "KV_PROGRAM names the built program";
-    StartShown(1);
-    Main().move(0, 0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(0, 0); }));
-    Main().close();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return FileExists("Korvane.dat"); }));
-    Stop();
+    EndAFirstStartAtTheTopEdge();
 
     QProcess second;
     second.setWorkingDirectory(QString::fromStdString(dir.Path()));
