@@ -74,6 +74,11 @@ public:
     void LoadFromBuffer(TBBuffer& b, TWindowSetupForm form = TWindowSetupForm::Current);
 
     bool operator==(const TWindowSetup&) const = default;
+
+    // The tool windows still where a new arrangement puts them: never
+    // placed by the user (nor shown and stored since).
+    bool PaletteAtNewPlace() const { return PaletteLeft == 0 && PaletteTop == 0; }
+    bool PartListAtNewPlace() const { return PartListLeft == kDefaultPaletteWidth && PartListTop == 0; }
 };
 
 // What the forms report about the screen and windows when an arrangement

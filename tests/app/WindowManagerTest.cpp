@@ -9,14 +9,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -39,7 +43,9 @@
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/LayoutImage.h"
 #include "planner/ui/PartListDialog.h"
+#include "planner/ui/PrintSetupDlg.h"
 #include "planner/ui/ProEdDialog.h"
+#include "results/ui/LapTableDialogs.h"
 #include "shell/WindowSetups.h"
 #include "shell/ui/InfoDlg.h"
 #include "shell/ui/MainForm.h"
@@ -48,6 +54,9 @@
 #include "support/ModalDriver.h"
 #include "support/RealInput.h"
 #include "XServerInput.h"
+#if defined(KV_TEST_WITH_X11)
+#include "support/ScreenFrames.h"
+#endif
 #include "timing/ui/RaceSetupDialogs.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
@@ -58,6 +67,8 @@
 namespace kv::test {
 namespace WindowManagerTest {
 
+// How often a dialog is opened to see it open in one place.
+constexpr int kOpenings = 5;
 // The screen Xvfb is started with.
 const QSize kScreen(1600, 1000);
 // How far (pixels, across and down together) a centred frame's centre may lie
@@ -89,6 +100,24 @@ bool WaitFramed(QWidget& window)
         QTest::qWait(20);
         return still;
     });
+}
+
+// The frame where it stays: still for a tenth of a second (a frame the
+// window manager put elsewhere first is moved where it belongs once the
+// program knows the frame).
+QRect SettledFrame(QWidget& window)
+{
+    QRect last;
+    int still = 0;
+    // A frame that never settles is compared as it is last.
+    (void)QTest::qWaitFor([&] {
+        const QRect now = window.frameGeometry();
+        still = now == last ? still + 1 : 0;
+        last = now;
+        QTest::qWait(20);
+        return still >= 5;
+    });
+    return window.frameGeometry();
 }
 
 // The frame lies inside the screen's free area, with its title bar.
@@ -212,6 +241,18 @@ protected:
         }
     }
 
+    // A first start whose main window the user moved to the screen's top
+    // edge, ended as the user ends it: the arrangement goes into the data file.
+    void EndAFirstStartAtTheTopEdge()
+    {
+        StartShown(1);
+        Main().move(0, 0);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(0, 0); }));
+        Main().close();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return FileExists("Korvane.dat"); }));
+        Stop();
+    }
+
     void OpenEditor()
     {
         // The edited track; ending an edit of an empty one removes it.
@@ -239,12 +280,16 @@ class ToolWindowsUnderWmTest : public WindowManagerTest, public ::testing::WithP
 
 
 // A first edit with the arrangement's defaults (palette and section list at
-// 0,0 and 177,0): both open beside the editor's menu and controls, their
-// title bars on the screen, and a click on the editor's menu reaches it.
+// 0,0 and 177,0): the palette opens beside the editor's menu and controls,
+// the section list beside the palette, where the screen has room clear of
+// the editor's controls too, else over as little of them as it can (the
+// editor's window stays where the user put it); title bars on the screen,
+// and a click on the editor's menu reaches it.
 TEST_P(ToolWindowsUnderWmTest, ThePaletteAndTheSectionListOpenBesideTheEditorsControls)
 {
     StartShown(GetParam());
     OpenEditor();
+    const QRect editor = Main().frameGeometry();
     FromEditorMenu("ProtoTypeItem");
     FromEditorMenu("PartListItem");
     auto* palette = Main().findChild<TProEdDialog*>();
@@ -253,11 +298,12 @@ TEST_P(ToolWindowsUnderWmTest, ThePaletteAndTheSectionListOpenBesideTheEditorsCo
     for (QWidget* w : {static_cast<QWidget*>(palette), static_cast<QWidget*>(partList)}) {
         ASSERT_TRUE(WaitFramed(*w)) << w->objectName().toStdString();
         EXPECT_EQ(OffScreen(*w), "");
-        EXPECT_FALSE(EditorControls().intersects(w->frameGeometry()))
-            << w->objectName().toStdString() << " at " << Text(w->frameGeometry()) << " over the editor "
-            << Text(Main().frameGeometry()) << " outside its picture " << Text(GlobalRect(Editor().TLLayoutImg));
     }
+    EXPECT_FALSE(EditorControls().intersects(palette->frameGeometry()))
+        << "palette at " << Text(palette->frameGeometry()) << " over the editor " << Text(Main().frameGeometry())
+        << " outside its picture " << Text(GlobalRect(Editor().TLLayoutImg));
     EXPECT_FALSE(palette->frameGeometry().intersects(partList->frameGeometry()));
+    EXPECT_EQ(Text(Main().frameGeometry()), Text(editor));
     const QRect menu = GlobalRect(Main().menuBar());
     const QPoint functions = Main().menuBar()->actionGeometry(test::MenuNamed(Main(), "TLItems")->menuAction()).center();
     EXPECT_EQ(QApplication::widgetAt(Main().menuBar()->mapToGlobal(functions)), Main().menuBar())
@@ -268,24 +314,91 @@ TEST_P(ToolWindowsUnderWmTest, ThePaletteAndTheSectionListOpenBesideTheEditorsCo
 INSTANTIATE_TEST_SUITE_P(Languages, ToolWindowsUnderWmTest, ::testing::Values(0, 1));
 
 // Places the user left the tool windows at come back as they were, frame
-// for frame, on the next edit.
-TEST_F(WindowManagerTest, ToolWindowsComeBackWhereTheUserLeftThem)
+// for frame, on the next edit: wherever the title bar is on the screen, over
+// the editor's window too.
+struct LeftPlace {
+    const char* name;
+    const char* menuItem;
+    bool partList;
+    // Where the user puts the tool's frame, from where it opened and the editor's frame.
+    std::function<QPoint(const QRect& opened, const QRect& editor)> place;
+};
+
+class ToolLeftUnderWmTest : public WindowManagerTest, public ::testing::WithParamInterface<LeftPlace> {};
+
+TEST_P(ToolLeftUnderWmTest, ComesBackWhereTheUserLeftIt)
 {
+    const LeftPlace& left = GetParam();
     StartShown(0);
+    // On the right of the screen: room on its left for either tool.
+    Main().move(900, 200);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(900, 200); }));
     OpenEditor();
-    FromEditorMenu("ProtoTypeItem");
-    auto* palette = Main().findChild<TProEdDialog*>();
-    ASSERT_TRUE(WaitFramed(*palette));
-    const QPoint left = palette->frameGeometry().topLeft() + QPoint(30, 40);
-    palette->move(left);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return palette->frameGeometry().topLeft() == left; }));
+    FromEditorMenu(left.menuItem);
+    QWidget* tool = left.partList ? static_cast<QWidget*>(Main().findChild<TPartListDialog*>())
+                                  : static_cast<QWidget*>(Main().findChild<TProEdDialog*>());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(WaitFramed(*tool));
+    const QPoint place = left.place(tool->frameGeometry(), Main().frameGeometry());
+    tool->move(place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->frameGeometry().topLeft() == place; }))
+        << Text(tool->frameGeometry());
     ClickAt(Editor().Button(QStringLiteral("TLCancelBtn")));
     ASSERT_FALSE(Editor().IsOpen());
     const TWindowSetup& setup = WindowSetups().CurrentSetup();
-    EXPECT_EQ(QPoint(setup.PaletteLeft, setup.PaletteTop), left) << "the frame's place is stored";
+    EXPECT_EQ(left.partList ? QPoint(setup.PartListLeft, setup.PartListTop) : QPoint(setup.PaletteLeft, setup.PaletteTop),
+              place)
+        << "the frame's place is stored";
     OpenEditor();
-    ASSERT_TRUE(WaitFramed(*palette));
-    EXPECT_EQ(palette->frameGeometry().topLeft(), left);
+    ASSERT_TRUE(WaitFramed(*tool));
+    EXPECT_EQ(tool->frameGeometry().topLeft(), place) << "the editor at " << Text(Main().frameGeometry());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ToolLeftUnderWmTest,
+    ::testing::Values(
+        LeftPlace{"PaletteMovedALittle", "ProtoTypeItem", false,
+                  [](const QRect& opened, const QRect&) { return opened.topLeft() + QPoint(30, 40); }},
+        LeftPlace{"PaletteOverTheEditorsLeftEdge", "ProtoTypeItem", false,
+                  [](const QRect& opened, const QRect& editor) {
+                      return QPoint(editor.left() + 20 - opened.width(), editor.top() + 100);
+                  }},
+        LeftPlace{"SectionListOverTheEditorsLeftEdge", "PartListItem", true,
+                  [](const QRect& opened, const QRect& editor) {
+                      return QPoint(editor.left() + 20 - opened.width(), editor.top() + 60);
+                  }}),
+    [](const ::testing::TestParamInfo<LeftPlace>& info) { return std::string(info.param.name); });
+
+// The section list opens where the editor's window leaves it room, or over
+// it; the editor's window, which the user placed, stays where it is. A dialog
+// opened afterwards has its title bar on the screen.
+TEST_F(WindowManagerTest, TheSectionListLeavesTheEditorsWindowWhereItIs)
+{
+    StartShown(1);
+    // Low on the screen: no room for the list beside its picture, nor above,
+    // below, left or right of the window.
+    const QPoint placed(513, 324);
+    Main().move(placed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().frameGeometry().topLeft() == placed; }))
+        << Text(Main().frameGeometry());
+    OpenEditor();
+    ASSERT_TRUE(WaitFramed(Main()));
+    const QRect editor = Main().frameGeometry();
+    FromEditorMenu("ProtoTypeItem");
+    FromEditorMenu("PartListItem");
+    auto* partList = Main().findChild<TPartListDialog*>();
+    ASSERT_TRUE(WaitFramed(*partList));
+    EXPECT_EQ(OffScreen(*partList), "");
+    QTest::qWait(200);
+    EXPECT_EQ(Text(Main().frameGeometry()), Text(editor));
+    bool seen = false;
+    OnModalOf("kv::TManageGlobalStylesDlg", [&](QWidget& w) {
+        seen = true;
+        EXPECT_EQ(OffScreen(w), "");
+        w.close();
+    });
+    FromEditorMenu("StylesItem");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
 }
 
 // The parts list of the edited track opens with its title bar on the screen.
@@ -425,8 +538,8 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromThePracticeSet
     EXPECT_TRUE(seen);
 }
 
-// A dialog opened a second time opens where it was (not a title bar's
-// height lower), and so does one that stepped aside for another and came back.
+// A dialog opened again opens where it was (not a title bar's height lower
+// or higher), and so does one that stepped aside for another and came back.
 struct TwiceOpened {
     const char* className;
     const char* menu;
@@ -436,24 +549,50 @@ struct TwiceOpened {
 
 class OpenedTwiceUnderWmTest : public WindowManagerTest, public ::testing::WithParamInterface<TwiceOpened> {};
 
-TEST_P(OpenedTwiceUnderWmTest, OpensThreeTimesInTheSamePlace)
+TEST_P(OpenedTwiceUnderWmTest, OpensInTheSamePlaceEachTime)
 {
     const TwiceOpened& dialog = GetParam();
     StartShown(0);
     std::vector<QRect> frames;
     const auto note = [&frames, &dialog](QWidget& w) {
-        frames.push_back(w.frameGeometry());
+        frames.push_back(SettledFrame(w));
         EXPECT_EQ(OffScreen(w), "");
         ClickAt(dialog.closeButton(w));
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kOpenings; ++i) {
         OnModalOf(dialog.className, note);
         ClickMenu(test::MenuNamed(Main(), dialog.menu), test::ItemNamed(Main(), dialog.item));
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
     }
-    ASSERT_EQ(frames.size(), 3u);
-    EXPECT_EQ(frames[1].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[1]);
-    EXPECT_EQ(frames[2].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[2]);
+    ASSERT_EQ(frames.size(), size_t(kOpenings));
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[i]);
+}
+
+// The toolkit's printer dialog, from the layout editor's print set-up,
+// opens in one place each time too.
+TEST_F(WindowManagerTest, ThePrinterDialogOpensInTheSamePlaceEachTime)
+{
+    StartShown(0);
+    OpenEditor();
+    std::vector<QRect> frames;
+    OnModalOf("kv::TPrintSetupDialog", [&](QWidget& w) {
+        auto& setup = static_cast<TPrintSetupDialog&>(w);
+        for (int i = 0; i < kOpenings; ++i) {
+            OnModalOf("QPrintDialog", [&](QWidget& printer) {
+                frames.push_back(SettledFrame(printer));
+                EXPECT_EQ(OffScreen(printer), "");
+                static_cast<QDialog&>(printer).reject();
+            });
+            ClickAt(setup.PrinterBtn);
+        }
+        static_cast<QDialog&>(w).reject();
+    });
+    ClickAt(Editor().Button(QStringLiteral("PrintBtn")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(frames.size(), size_t(kOpenings));
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i].topLeft(), frames[0].topLeft()) << Text(frames[0]) << " then " << Text(frames[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -482,13 +621,7 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreen)
 // bars on the screen.
 TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
 {
-    StartShown(1);
-    Main().move(0, 0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().frameGeometry().topLeft() == QPoint(0, 0); }));
-    // Ended as the user ends it: the arrangement goes into the data file.
-    Main().close();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return FileExists("Korvane.dat"); }));
-    Stop();
+    EndAFirstStartAtTheTopEdge();
     showSplash = true;
     bool splashSeen = false;
     onSplash = [&](QWidget& about) {
@@ -505,6 +638,51 @@ TEST_F(WindowManagerTest, TheAboutBoxOpensOnTheScreenOnASecondStart)
     EXPECT_TRUE(splashSeen);
     OpenAboutBoxTwiceOnTheScreen();
 }
+
+#if defined(KV_TEST_WITH_X11)
+// A second start as the user makes it: the program itself, a process of its
+// own, in the folder the first start left (its main window at the screen's
+// top edge). Its windows, the splash first of all, open with their title
+// bars on the screen and stay there.
+TEST_F(WindowManagerTest, ASecondStartInAProcessOfItsOwnOpensOnTheScreen)
+{
+    const QString program = qEnvironmentVariable("KV_PROGRAM");
+    if (program.isEmpty())
+        GTEST_SKIP() << "KV_PROGRAM names the built program";
+    EndAFirstStartAtTheTopEdge();
+
+    QProcess second;
+    second.setWorkingDirectory(QString::fromStdString(dir.Path()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(dir.Path()));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir.File(".config")));
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForStarted());
+    const TScreenSize screen = ScreenSizeOfDisplay();
+    const auto offScreen = [&screen](const TScreenFrame& f) {
+        if (f.X >= 0 && f.Y >= 0 && f.X + f.Width <= screen.Width && f.Y + f.Height <= screen.Height)
+            return std::string();
+        return "\"" + f.Title + "\" at " + std::to_string(f.X) + "," + std::to_string(f.Y) + " " +
+               std::to_string(f.Width) + "x" + std::to_string(f.Height);
+    };
+    std::vector<TScreenFrame> frames;
+    EXPECT_TRUE(QTest::qWaitFor([&] { frames = FramedWindowsOf(second.processId()); return !frames.empty(); },
+                                30000))
+        << "no window of the second start";
+    for (const TScreenFrame& f : frames)
+        EXPECT_EQ(offScreen(f), "") << "framed";
+    // A second later, as the user sees them.
+    QTest::qWait(1000);
+    frames = FramedWindowsOf(second.processId());
+    EXPECT_FALSE(frames.empty());
+    for (const TScreenFrame& f : frames)
+        EXPECT_EQ(offScreen(f), "") << "a second later";
+    second.kill();
+    second.waitForFinished();
+}
+#endif
 
 // The lane set-up fills the screen's free area with its frame, title bar
 // included, each time it opens.
@@ -541,6 +719,60 @@ TEST_F(WindowManagerTest, TheSimpleRaceSetUpShowsItsTitleInFull)
     EXPECT_EQ(WindowFaults(setup), std::vector<std::string>{});
     EXPECT_GE(setup.frameGeometry().width(), TitleBarWidth(setup)) << setup.windowTitle().toStdString();
 }
+
+// The track call's "Ready ?" box and the lap chart's legend are wide enough
+// for their titles as the window manager draws them, in either language.
+class TitleUnderWmTest : public WindowManagerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TitleUnderWmTest, TheReadyBoxShowsItsTitleInFull)
+{
+    StartShown(GetParam());
+    TTimingSessionDialog* session = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<TTimingSessionDialog*>(top))
+            session = s;
+    ASSERT_NE(session, nullptr);
+    session->TranslateCaptions();
+    session->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(session));
+    QElapsedTimer waited;
+    waited.start();
+    QRect last;
+    bool answered = false;
+    // The box waits for its answer in a loop of its own: looked at, once
+    // framed and still, on one of its passes, then answered.
+    session->WaitForReady([&] {
+        auto* box = session->findChild<QMessageBox*>(QStringLiteral("ReadyBox"));
+        if (!box || answered)
+            return;
+        const QRect frame = box->frameGeometry();
+        const bool still = box->isVisible() && frame != box->geometry() && frame == last;
+        last = frame;
+        if (!still && waited.elapsed() < 3000) {
+            QThread::msleep(20);
+            return;
+        }
+        answered = true;
+        SaveScreenIfAsked(std::string("ReadyBox-") + (GetParam() == 0 ? "de" : "en"));
+        // Its inside alone as wide as the title bar needs.
+        EXPECT_GE(box->width(), TitleBarWidth(*box)) << box->windowTitle().toStdString();
+        ClickAt(box->button(QMessageBox::Ok));
+    });
+    EXPECT_TRUE(answered);
+    session->hide();
+}
+
+TEST_P(TitleUnderWmTest, TheLegendShowsItsTitleInFull)
+{
+    StartShown(GetParam());
+    TLapTableLegendDialog legend(&Main());
+    legend.DrawLegend({"A"}, {TColor{}});
+    legend.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&legend));
+    EXPECT_GE(legend.width(), TitleBarWidth(legend)) << legend.windowTitle().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TitleUnderWmTest, ::testing::Values(0, 1));
 
 } // namespace WindowManagerTest
 } // namespace kv::test

@@ -8,9 +8,12 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QWidget>
 
@@ -206,6 +209,12 @@ QRect MovedInside(QRect frame, const QRect& area)
     return frame;
 }
 
+bool TitleBarOnScreen(const QWidget& window, const QRect& frame)
+{
+    const QRect titleBar(frame.topLeft(), QSize(frame.width(), Decoration(window).top()));
+    return AvailableArea(window).contains(titleBar);
+}
+
 void KeepOnScreen(QWidget& window, const QScreen* screen)
 {
     const QRect area = screen ? screen->availableGeometry() : AvailableArea(window);
@@ -302,6 +311,14 @@ int TitleBarWidth(const QWidget& window)
 void WidenForTitle(QWidget& window)
 {
     const int wanted = std::min(TitleBarWidth(window), AvailableArea(window).width() - 2 * kAssumedBorder);
+    // A message box sizes itself from its layout's minimum when shown: the width
+    // goes in as a row of its own.
+    if (auto* grid = qobject_cast<QGridLayout*>(window.layout()); grid && qobject_cast<QMessageBox*>(&window)) {
+        const QMargins margins = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(wanted - margins.left() - margins.right(), 0, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+        return;
+    }
     // A layout of fixed size sets the window's size itself: it takes the width as a strut.
     if (auto* box = qobject_cast<QBoxLayout*>(window.layout());
         box && box->sizeConstraint() == QLayout::SetFixedSize && box->direction() == QBoxLayout::TopToBottom) {

@@ -35,6 +35,10 @@ QRect ExpectedFrame(const QWidget& window);
 // one larger than the area starts at the area's top or left edge.
 QRect MovedInside(QRect frame, const QRect& area);
 
+// Whether a frame of the window at `frame` has its title bar inside the
+// free area (the rest of it may lie off the screen).
+bool TitleBarOnScreen(const QWidget& window, const QRect& frame);
+
 // Moves the window, and shrinks it where it is larger than the free area,
 // so that its frame lies inside the free area (of `screen` where given).
 void KeepOnScreen(QWidget& window, const QScreen* screen = nullptr);

@@ -69,14 +69,15 @@ void ApplyToolWindowPlaces(const TPlannerPart& part)
     const QPointer<TPartListDialog>& partList = part.PartList;
     const TWindowSetup& setup = WindowSetups().CurrentSetup();
     if (palette)
-        RestorePalette(*part.Editor, *palette, QPoint(setup.PaletteLeft, setup.PaletteTop), setup.PaletteVisible);
+        RestorePalette(*part.Editor, *palette, QPoint(setup.PaletteLeft, setup.PaletteTop), !setup.PaletteAtNewPlace(),
+                       setup.PaletteVisible);
     if (partList && palette) {
         partList->resize(setup.PartListWidth, setup.PartListHeight);
         partList->TitleCheck->setChecked(setup.PartListTitles);
         partList->CurbsCheck->setChecked(setup.PartListCurbs);
         partList->InitList();
         RestorePartList(*part.Editor, *palette, *partList, QPoint(setup.PartListLeft, setup.PartListTop),
-                        setup.PartListVisible);
+                        !setup.PartListAtNewPlace(), setup.PartListVisible);
     }
 }
 

@@ -4,7 +4,9 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,15 +30,6 @@ QRect PictureArea(const TLayoutEditor& editor)
     return QRect(picture->mapToGlobal(QPoint(0, 0)), picture->size());
 }
 
-// Over the main window's menu, tool bars, buttons or title bar: over the
-// main window but not inside its picture.
-bool OverEditorControls(const TLayoutEditor& editor, const QRect& frame)
-{
-    const QWidget& main = *editor.TLLayoutImg->window();
-    const QRegion controls = QRegion(ExpectedFrame(main)).subtracted(QRegion(PictureArea(editor)));
-    return controls.intersects(frame);
-}
-
 // Room left between the two tool windows, so that a window manager's frame a
 // little larger than the assumed one still does not make them overlap.
 constexpr int kToolGap = 8;
@@ -55,10 +48,58 @@ QRect PaletteFrame(const TLayoutEditor& editor, QWidget& palette)
     return MovedInside(frame, AvailableArea(palette));
 }
 
+// How much of the editor's menu, tool bars, buttons and title bar the frame
+// covers; any of the title bar, menu and tool bars weighs more than all the rest.
+int64_t CoveredControls(const TLayoutEditor& editor, const QRect& frame)
+{
+    const QRect main = ExpectedFrame(*editor.TLLayoutImg->window());
+    const QRect picture = PictureArea(editor);
+    const QRegion covered = QRegion(main).subtracted(QRegion(picture)).intersected(QRegion(frame));
+    int64_t pixels = 0;
+    for (const QRect& r : covered)
+        pixels += int64_t(r.width()) * r.height();
+    const QRect menus(main.topLeft(), QPoint(main.right(), picture.top() - 1));
+    if (frame.intersects(menus))
+        pixels += int64_t(main.width()) * main.height();
+    return pixels;
+}
+
+// Places for a frame beside the editor's window: right, left, then below
+// and above it, flush with either side of the window or of the screen.
+std::vector<QRect> BesideEditor(const TLayoutEditor& editor, const QRect& frame)
+{
+    const QRect main = ExpectedFrame(*editor.TLLayoutImg->window());
+    const QRect area = AvailableArea(*editor.TLLayoutImg->window());
+    std::vector<QRect> places{frame.translated(main.right() + 1 - frame.left(), main.top() - frame.top()),
+                              frame.translated(main.left() - 1 - frame.right(), main.top() - frame.top())};
+    for (const int top : {main.bottom() + 1, main.top() - frame.height()})
+        for (const int left : {main.left(), main.right() + 1 - frame.width(), area.left(), area.right() + 1 - frame.width()})
+            places.push_back(QRect(QPoint(left, top), frame.size()));
+    return places;
+}
+
+// The palette opens at the picture's top right; where it covers the
+// editor's controls there (a picture smaller than the palette), beside the
+// editor's window where the screen has room.
+void PlacePalette(const TLayoutEditor& editor, QWidget& palette)
+{
+    PlaceTopRightAt(palette, PictureArea(editor).topRight());
+    const QRect frame = ExpectedFrame(palette);
+    if (CoveredControls(editor, frame) == 0)
+        return;
+    const QRect area = AvailableArea(palette);
+    for (const QRect& beside : BesideEditor(editor, frame))
+        if (area.contains(beside)) {
+            MoveFrameTo(palette, beside.topLeft());
+            return;
+        }
+}
+
 // The parts list opens at its full size beside the palette, never under it:
 // below it where both fit the picture's height, else to its left, else to
 // its right or above it; never over the editor's controls. Where the screen
-// has no such place, beside the editor's window (which may move for it).
+// has no such place, where it covers the least of them. The editor's window
+// stays where it is.
 void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partList)
 {
     const QRect picture = PictureArea(editor);
@@ -72,37 +113,45 @@ void PlacePartList(const TLayoutEditor& editor, QWidget& palette, QWidget& partL
     std::vector<QRect> candidates{left, below, right, above};
     if (below.bottom() <= picture.bottom() || (left.left() < picture.left() && area.contains(below)))
         std::swap(candidates[0], candidates[1]);
+    for (const QRect& beside : BesideEditor(editor, frame))
+        candidates.push_back(beside);
     const QRect keptClear = beside.marginsAdded(QMargins(kToolGap, kToolGap, kToolGap, kToolGap)) - QMargins(1, 1, 1, 1);
+    std::optional<QRect> best;
+    int64_t bestCovered = 0;
     for (const QRect& candidate : candidates) {
         const QRect placed = MovedInside(candidate, area);
-        if (area.contains(placed) && !placed.intersects(keptClear) && !OverEditorControls(editor, placed)) {
-            partList.move(placed.topLeft());
-            return;
+        if (!area.contains(placed) || placed.intersects(keptClear))
+            continue;
+        const int64_t covered = CoveredControls(editor, placed);
+        if (!best || covered < bestCovered) {
+            best = placed;
+            bestCovered = covered;
         }
+        if (covered == 0)
+            break;
     }
-    PlaceBeside(partList, *editor.TLLayoutImg->window());
+    MoveFrameTo(partList, (best ? *best : MovedInside(candidates.front(), area)).topLeft());
 }
 
-void PlacePalette(const TLayoutEditor& editor, QWidget& palette)
-{
-    PlaceTopRightAt(palette, PictureArea(editor).topRight());
-}
-
-// Moves the tool to `place`, or where `beside` puts it when that place
-// would cover the editor's controls or leave the screen; then shows it
-// where asked.
-void RestoreTool(const TLayoutEditor& editor, QWidget& tool, const QPoint& place, bool show,
+// Puts the tool back at `place`, as stored while its title bar is on the
+// screen (else moved as little as needed to bring it on); a tool the user
+// never placed (`chosen` false) keeps the place only to store it again and is
+// set beside the editor when shown. Then shows it where asked.
+void RestoreTool(QWidget& tool, const QPoint& place, bool chosen, bool show,
                  const std::function<void(QWidget&)>& beside)
 {
     if (tool.layout())
         tool.layout()->activate();
-    const QRect frame(place, ExpectedFrame(tool).size());
-    if (!OverEditorControls(editor, frame) && AvailableArea(tool).contains(frame))
-        tool.move(place);
-    else if (show)
-        beside(tool);
-    else
-        tool.setAttribute(Qt::WA_Moved, false);  // placed when shown, beside the editor as it is then
+    QRect frame(place, ExpectedFrame(tool).size());
+    if (chosen && !TitleBarOnScreen(tool, frame))
+        frame = MovedInside(frame, AvailableArea(tool));
+    tool.move(frame.topLeft());
+    if (!chosen) {
+        if (show)
+            beside(tool);
+        else
+            tool.setAttribute(Qt::WA_Moved, false);  // placed when shown, beside the editor as it is then
+    }
     if (show) {
         tool.show();
         tool.raise();
@@ -153,15 +202,15 @@ void AttachToolWindows(TLayoutEditor& editor, TProEdDialog& palette, TPartListDi
     });
 }
 
-void RestorePalette(TLayoutEditor& editor, TProEdDialog& palette, const QPoint& place, bool show)
+void RestorePalette(TLayoutEditor& editor, TProEdDialog& palette, const QPoint& place, bool chosen, bool show)
 {
-    RestoreTool(editor, palette, place, show, [&editor](QWidget& w) { PlacePalette(editor, w); });
+    RestoreTool(palette, place, chosen, show, [&editor](QWidget& w) { PlacePalette(editor, w); });
 }
 
 void RestorePartList(TLayoutEditor& editor, TProEdDialog& palette, TPartListDialog& partList, const QPoint& place,
-                     bool show)
+                     bool chosen, bool show)
 {
-    RestoreTool(editor, partList, place, show,
+    RestoreTool(partList, place, chosen, show,
                 [&editor, &palette](QWidget& w) { PlacePartList(editor, palette, w); });
 }
 

@@ -14,11 +14,12 @@ class TProEdDialog;
 void AttachToolWindows(TLayoutEditor& editor, TProEdDialog& palette, TPartListDialog& partList);
 
 // Puts a tool window back at a stored place (its frame's top left corner)
-// and shows it where asked. A place over the editor's menu, tool bars or
-// buttons, or off the screen, gives way to the place beside the picture
-// where the window opens the first time.
-void RestorePalette(TLayoutEditor& editor, TProEdDialog& palette, const QPoint& place, bool show);
+// and shows it where asked. A place the user chose comes back as it was
+// while its title bar is on the screen, wherever the editor is; a window
+// the user never placed (`chosen` false) opens beside the editor's picture
+// as the first time.
+void RestorePalette(TLayoutEditor& editor, TProEdDialog& palette, const QPoint& place, bool chosen, bool show);
 void RestorePartList(TLayoutEditor& editor, TProEdDialog& palette, TPartListDialog& partList, const QPoint& place,
-                     bool show);
+                     bool chosen, bool show);
 
 } // namespace kv

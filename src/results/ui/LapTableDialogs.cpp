@@ -16,6 +16,7 @@
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/TabOrder.h"
+#include "core/ui/WindowPlacement.h"
 #include "results/ui/ChartImage.h"
 #include "results/ui/FormButtons.h"
 
@@ -311,6 +312,7 @@ void TLapTableLegendDialog::TranslateCaptions()
 {
     setWindowTitle(Msg("LapTableDlg", "Legend"));
     CloseBtn->setText(Msg("ChampionshipsDlg", "Close"));
+    WidenForTitle(*this);
 }
 
 void TLapTableLegendDialog::showEvent(QShowEvent* e)

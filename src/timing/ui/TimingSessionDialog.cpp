@@ -1038,6 +1038,7 @@ void TTimingSessionDialog::WaitForReady(const std::function<void()>& poll)
     QMessageBox box(QMessageBox::Question, windowTitle(), Msg("TimingSessionDialog", "Ready?"), QMessageBox::Ok,
                     this);
     box.setObjectName(QStringLiteral("ReadyBox"));
+    WidenForTitle(box);
     box.setModal(false);
     box.show();
     while (box.isVisible()) {
