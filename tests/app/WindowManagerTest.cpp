@@ -53,7 +53,7 @@
 #include "support/MainFormParts.h"
 #include "support/ModalDriver.h"
 #include "support/RealInput.h"
-#include "XServerInput.h"
+#include "support/XServerInput.h"
 #if defined(KV_TEST_WITH_X11)
 #include "support/ScreenFrames.h"
 #endif
@@ -460,6 +460,7 @@ TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromTheTimingOptio
     EXPECT_TRUE(seen);
 }
 
+#if defined(KV_TEST_WITH_X11)
 // The layout editor (from the practice set-up) dragged over its preview,
 // then the preview's title bar clicked, as a user does to look at it: the
 // editor stays above, with its lists; a click on the editor keeps it there.
@@ -518,6 +519,7 @@ TEST_F(WindowManagerTest, TheLayoutEditorStaysAboveItsPreview)
     EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(seen);
 }
+#endif
 
 TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromThePracticeSetUp)
 {

@@ -1,19 +1,15 @@
-#include "XServerInput.h"
+#include "support/XServerInput.h"
 
 #include <QWidget>
 
 #include <algorithm>
 #include <vector>
 
-#ifdef KV_TEST_WITH_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#endif
 
 namespace kv::test {
-
-#ifdef KV_TEST_WITH_X11
 
 struct XServerInput::TDisplay {
     Display* display = XOpenDisplay(nullptr);
@@ -92,28 +88,6 @@ bool XServerInput::IsAbove(const QWidget& upper, const QWidget& lower) const
     return up != order.end() && low != order.end() && up > low;
 }
 
-#else
-
-struct XServerInput::TDisplay {};
-
-XServerInput::XServerInput() = default;
-
-bool XServerInput::Usable() const
-{
-    return false;
-}
-
-void XServerInput::Click(QPoint) {}
-void XServerInput::Press(QPoint) {}
-void XServerInput::MoveTo(QPoint) {}
-void XServerInput::Release() {}
-
-bool XServerInput::IsAbove(const QWidget&, const QWidget&) const
-{
-    return false;
-}
-
-#endif
 
 XServerInput::~XServerInput() = default;
 

@@ -20,7 +20,7 @@ public:
     XServerInput(const XServerInput&) = delete;
     XServerInput& operator=(const XServerInput&) = delete;
 
-    // Built with Xlib and XTest, on a server that has the extension.
+    // On a server that has the XTest extension.
     bool Usable() const;
     void Click(QPoint global);
     // The first button held at `global`, the pointer moved, the button let go.
