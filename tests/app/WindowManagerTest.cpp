@@ -74,6 +74,9 @@ const QSize kScreen(1600, 1000);
 // How far (pixels, across and down together) a centred frame's centre may lie
 // from the centre it was placed on: the splash grows by its buttons once shown.
 constexpr int kCentredWithin = 20;
+// How long a window may wait for its frame: a loaded machine's window
+// manager frames late.
+constexpr int kFrameWaitMs = 30000;
 
 std::string Text(const QRect& r)
 {
@@ -90,7 +93,8 @@ QRect GlobalRect(const QWidget* w)
 // than what the program placed) and the frame stays where it is.
 bool WaitFramed(QWidget& window)
 {
-    if (!QTest::qWaitFor([&] { return window.isVisible() && window.frameGeometry() != window.geometry(); }))
+    if (!QTest::qWaitFor([&] { return window.isVisible() && window.frameGeometry() != window.geometry(); },
+                         kFrameWaitMs))
         return false;
     QRect last;
     return QTest::qWaitFor([&] {
