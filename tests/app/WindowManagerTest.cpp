@@ -93,8 +93,13 @@ QRect GlobalRect(const QWidget* w)
 // than what the program placed) and the frame stays where it is.
 bool WaitFramed(QWidget& window)
 {
-    if (!QTest::qWaitFor([&] { return window.isVisible() && window.frameGeometry() != window.geometry(); },
-                         kFrameWaitMs))
+    // A real frame holds the window and a title bar above it.
+    const auto framed = [&] {
+        const QRect frame = window.frameGeometry();
+        const QRect inside = window.geometry();
+        return window.isVisible() && !inside.isEmpty() && frame.contains(inside) && frame.top() < inside.top();
+    };
+    if (!QTest::qWaitFor(framed, kFrameWaitMs))
         return false;
     QRect last;
     return QTest::qWaitFor([&] {
