@@ -18,7 +18,6 @@
 
 #include "BenchTiming.h"
 #include "core/GMA.h"
-#include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
 #include "model/FastLaps.h"
 #include "model/ModelLists.h"
@@ -219,10 +218,7 @@ void MasterDataExchange()
 int main()
 {
     kv::bench::MakeProgramGlobals();
-    auto gma = std::make_unique<TGMA>();
-    BuildBuiltInCatalogue(*gma);
-    gma->SetCurrentLanguage(1);
-    SetGMA(std::move(gma));
+    GMA().SetCurrentLanguage(1);
     ResetModelLists();
     SessionIntoFullTable();
     PlacingOneLap();

@@ -284,13 +284,6 @@ void ResetGMA()
     Instance() = std::make_unique<TGMA>();
 }
 
-std::unique_ptr<TGMA> SetGMA(std::unique_ptr<TGMA> table)
-{
-    auto old = std::move(Instance());
-    Instance() = table ? std::move(table) : std::make_unique<TGMA>();
-    return old;
-}
-
 std::string MsgText(std::string_view group, std::string_view key)
 {
     return GMA().GetMessage(group, key);

@@ -139,8 +139,6 @@ private:
 TGMA& GMA();
 // Puts a fresh empty table in place of the current one.
 void ResetGMA();
-// Installs the given table and returns the one it replaces (tests).
-std::unique_ptr<TGMA> SetGMA(std::unique_ptr<TGMA> table);
 
 // A message of the program's table in the current language (the forms'
 // QString twin is Msg in core/ui/FormTexts.h).

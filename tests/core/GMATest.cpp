@@ -10,6 +10,7 @@
 #include "core/Numbers.h"
 #include "support/ScriptedResponder.h"
 #include "support/TestTexts.h"
+#include "support/ScopedMessageTable.h"
 
 namespace kv {
 namespace GMATest {
@@ -157,17 +158,13 @@ TEST(TGMA, TranslateOutsideTheTableIsARangeError)
     EXPECT_THROW(gma.AddMessage(9, "x"), ERangeError);
 }
 
-TEST(TGMA, TheProgramTableCanBeReplaced)
+TEST(TGMA, TheProgramTableIsMadeAfreshByItsReset)
 {
-    auto table = std::make_unique<TGMA>(MakeTable());
-    TGMA* raw = table.get();
-    auto previous = SetGMA(std::move(table));
-    EXPECT_EQ(&GMA(), raw);
+    kv::test::ScopedMessageTable texts(MakeTable());
     EXPECT_EQ(GMA().GroupCount(), 2);
     ResetGMA();
     EXPECT_EQ(GMA().GroupCount(), 0);
     EXPECT_EQ(GMA().LanguageCount(), 0);
-    SetGMA(std::move(previous));
 }
 
 // Unit system ---------------------------------------------------------------

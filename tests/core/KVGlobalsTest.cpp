@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "support/ScriptedResponder.h"
 #include "support/TestTexts.h"
+#include "support/ScopedMessageTable.h"
 
 namespace kv {
 namespace KVGlobalsTest {
@@ -182,7 +185,7 @@ TEST(KVGlobals, CapGlobalLimitsRaisesGridStepsBelowTheOptionsMinimum)
 
 TEST(KVGlobals, TheProgramSettingsUseTheProgramTable)
 {
-    auto previous = SetGMA(std::make_unique<TGMA>(MakeGlobalsTable()));
+    std::optional<kv::test::ScopedMessageTable> previous(std::in_place, MakeGlobalsTable());
     KVGlobals().LaneLengths[0] = 700000;
     CapGlobalLimits();
     EXPECT_EQ(KVGlobals().LaneLengths[0], 500000);
@@ -192,7 +195,7 @@ TEST(KVGlobals, TheProgramSettingsUseTheProgramTable)
     GMA().SetCurrentLanguage(0);
     TranslateGlobalTexts();
     EXPECT_EQ(KVGlobals().LastUsedTrack, "Standard");
-    SetGMA(std::move(previous));
+    previous.reset();
 }
 
 // With the built-in catalogue every text the settings use must exist.

@@ -4,6 +4,7 @@
 #include "core/MessageStartup.h"
 
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "core/Preferences.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
+#include "support/ScopedMessageTable.h"
 
 namespace kv {
 namespace MessageStartupTest {
@@ -63,7 +65,7 @@ TEST(MessageStartup, ProgramTableReportsFilesThatCannotBeLoaded)
     TMemoryPreferenceStore store;
     SetPreferenceStore(&store);
     test::ScriptedResponder ui;
-    auto previous = SetGMA(std::make_unique<TGMA>());
+    std::optional<kv::test::ScopedMessageTable> previous(std::in_place);
 
     InitMessageTable(dir.Path());
 
@@ -73,7 +75,7 @@ TEST(MessageStartup, ProgramTableReportsFilesThatCannotBeLoaded)
     ASSERT_EQ(ui.plainErrors.size(), 1u);
     EXPECT_NE(ui.plainErrors[0].find("Broken.glf"), std::string::npos);
 
-    SetGMA(std::move(previous));
+    previous.reset();
     SetPreferenceStore(nullptr);
     if (oldAll)
         setenv("LC_ALL", saved.c_str(), 1);

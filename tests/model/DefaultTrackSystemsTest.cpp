@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ModelFixture.h"
 #include "core/MessageCatalogue.h"
 #include "model/TrackSystems.h"
+#include "support/ScopedMessageTable.h"
 
 namespace DefaultTrackSystemsTest {
 
@@ -182,14 +185,14 @@ TEST_F(DefaultTrackSystemsTest, NamesInBothBuiltInLanguages)
 {
     auto builtIn = std::make_unique<TGMA>();
     BuildBuiltInCatalogue(*builtIn);
-    auto previous = SetGMA(std::move(builtIn));
+    std::optional<kv::test::ScopedMessageTable> previous(std::in_place, std::move(*builtIn));
     GMA().SetCurrentLanguage(0);
     TTrackSystems german;
     BuildDefaultTrackSystems(german);
     GMA().SetCurrentLanguage(1);
     TTrackSystems english;
     BuildDefaultTrackSystems(english);
-    SetGMA(std::move(previous));
+    previous.reset();
     EXPECT_EQ(german.GetSystem(0)->FindSectionById(9)->Name, "Kurve 1/30°");
     EXPECT_EQ(english.GetSystem(0)->FindSectionById(9)->Name, "Curve 1/30°");
     EXPECT_TRUE(ui.plainErrors.empty());  // every text the build asks for exists

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/GMA.h"
+#include "support/ScopedMessageTable.h"
 
 namespace kv::test {
 
@@ -12,8 +13,7 @@ namespace kv::test {
 // and gives it back on destruction; Set adds or changes one text.
 class ScopedMessages {
 public:
-    ScopedMessages() : m_saved(SetGMA(std::make_unique<TGMA>())) { GMA().AddLanguage("Test", 9); }
-    ~ScopedMessages() { SetGMA(std::move(m_saved)); }
+    ScopedMessages() { GMA().AddLanguage("Test", 9); }
     ScopedMessages(const ScopedMessages&) = delete;
     ScopedMessages& operator=(const ScopedMessages&) = delete;
 
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TGMA> m_saved;
+    kv::test::ScopedMessageTable m_saved;
 };
 
 } // namespace kv::test

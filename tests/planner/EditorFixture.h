@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "planner/LayoutEditSession.h"
+#include "support/ScopedMessageTable.h"
 
 namespace kv::test {
 
@@ -36,7 +38,7 @@ protected:
         auto builtIn = std::make_unique<TGMA>();
         BuildBuiltInCatalogue(*builtIn);
         builtIn->SetCurrentLanguage(1);
-        m_previousTexts = SetGMA(std::move(builtIn));
+        m_previousTexts.emplace(std::move(*builtIn));
         oval = tracks.AddTrack("Oval", 2);
         sys->MarkUsed();
         // An incline: a concave piece whose stretch is filled by four 45 degree curves.
@@ -46,7 +48,7 @@ protected:
     void TearDown() override
     {
         session.reset();
-        SetGMA(std::move(m_previousTexts));
+        m_previousTexts.reset();
         PlannerTest::TearDown();
     }
 
@@ -116,7 +118,7 @@ protected:
     std::unique_ptr<TLayoutEditSession> session;
 
 private:
-    std::unique_ptr<TGMA> m_previousTexts;
+    std::optional<kv::test::ScopedMessageTable> m_previousTexts;
 };
 
 } // namespace kv::test

@@ -31,6 +31,7 @@
 #include "timing/TimingWindowLayouts.h"
 #include "timing/ui/LayoutPreview.h"
 #include "timing/ui/TimingWindowResultLayoutSetupDialog.h"
+#include "support/ScopedMessageTable.h"
 
 namespace kv::test {
 namespace LayoutEditorTest {
@@ -83,7 +84,7 @@ private:
 
 class LayoutEditorTest : public ::testing::Test {
 protected:
-    LayoutEditorTest() : m_saved(SetGMA(std::make_unique<TGMA>()))
+    LayoutEditorTest()
     {
         BuildBuiltInCatalogue(GMA());
         UseLanguage(1);
@@ -93,7 +94,6 @@ protected:
     }
     ~LayoutEditorTest() override
     {
-        SetGMA(std::move(m_saved));
         KVGlobals() = TKVGlobals{};
     }
 
@@ -131,7 +131,7 @@ protected:
     ScriptedResponder ui;
 
 private:
-    std::unique_ptr<TGMA> m_saved;
+    kv::test::ScopedMessageTable m_saved;
 };
 
 class LayoutEditorLanguages : public LayoutEditorTest, public ::testing::WithParamInterface<int> {};

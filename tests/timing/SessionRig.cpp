@@ -231,17 +231,14 @@ std::unique_ptr<ISessionExportTable> MemoryDatabase::Open(const std::string& fil
 
 // --- EnglishMessages, SessionRig ---------------------------------------------------
 
-EnglishMessages::EnglishMessages() : m_saved(SetGMA(std::make_unique<TGMA>()))
+EnglishMessages::EnglishMessages()
 {
     BuildBuiltInCatalogue(GMA());
     GMA().SetCurrentLanguage(1);
     ResetModelLists();
 }
 
-EnglishMessages::~EnglishMessages()
-{
-    SetGMA(std::move(m_saved));
-}
+EnglishMessages::~EnglishMessages() = default;
 
 SessionRig::SessionRig(uint32_t baseStamp, double wallNow)
     : time(wallNow),

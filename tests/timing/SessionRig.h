@@ -22,6 +22,7 @@
 #include "timing/SessionServices.h"
 #include "timing/SessionSetup.h"
 #include "timing/TimingSession.h"
+#include "support/ScopedMessageTable.h"
 
 // Whole sessions on a manual clock: a scripted box and ports, recording
 // signals, sounds and view, timers fired by the pump. Every pass of a loop
@@ -243,7 +244,7 @@ public:
     EnglishMessages& operator=(const EnglishMessages&) = delete;
 
 private:
-    std::unique_ptr<TGMA> m_saved;
+    kv::test::ScopedMessageTable m_saved;
 };
 
 // Lane n is wired to box (n - 1) / 4, input (n - 1) % 4.

@@ -9,6 +9,7 @@
 #include "core/KVGlobals.h"
 #include "core/MessageCatalogue.h"
 #include "timinghw/TimingHwLists.h"
+#include "support/ScopedMessageTable.h"
 
 namespace kv::test {
 
@@ -20,7 +21,7 @@ protected:
     static constexpr int kGerman = 0;
     static constexpr int kEnglish = 1;
 
-    TimingHwTest() : m_saved(SetGMA(std::make_unique<TGMA>()))
+    TimingHwTest()
     {
         BuildBuiltInCatalogue(GMA());
         UseLanguage(kEnglish);
@@ -29,7 +30,6 @@ protected:
     }
     ~TimingHwTest() override
     {
-        SetGMA(std::move(m_saved));
         KVGlobals() = TKVGlobals{};
     }
 
@@ -40,7 +40,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<TGMA> m_saved;
+    kv::test::ScopedMessageTable m_saved;
 };
 
 } // namespace kv::test
