@@ -108,7 +108,7 @@ double RenameAcross(BenchRouter& router, TFixUpMode mode, int runs, int& exchang
     for (int k = 1; k <= kMaxLaneConfigs; ++k) {
         TTimingLaneConfig c;
         c.Name = "Lane " + std::to_string(k);
-        c.Driver = static_cast<uint8_t>(k);
+        c.Material.Driver = static_cast<uint8_t>(k);
         md.TimingLaneConfigs().Add(c);
     }
     router.exchanges = 0;

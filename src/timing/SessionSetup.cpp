@@ -43,14 +43,7 @@ int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const
     TFastLapExactFilter f;
     f.Type = kFastLapSingle;
     f.Mode = static_cast<uint8_t>(mode + 1);
-    f.Driver = m[0];
-    f.Car = m[1];
-    f.Magnet = m[2];
-    f.Weight = m[3];
-    f.Voltage = m[4];
-    f.Tyres = m[5];
-    f.Controller = m[6];
-    f.Gear = m[7];
+    f.Material = {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]};
     f.Lane = static_cast<uint8_t>(lane);
     const int32_t found = fastLaps.FindNextExactFrom(0, f);
     return found == 0 ? 0 : fastLaps.Records(found).LapTime;

@@ -938,7 +938,7 @@ TEST_F(SessionWindowTest, LanesDuringThePracticeRestartTheChangedLane)
     }});
     actions.insert({22000, [&] {
         const TTimingSessionData& s = TimingSessionData();
-        EXPECT_EQ(s.Lanes(2).Driver, 3);
+        EXPECT_EQ(s.Lanes(2).Material.Driver, 3);
         EXPECT_EQ(s.Lanes(2).LapCount, 0);
         EXPECT_EQ(Value(kElementLaps, 2), Shown(kElementLaps, "0"));
         EXPECT_EQ(Value(kElementDriver, 2), Shown(kElementDriver, "Carla"));

@@ -35,8 +35,8 @@ protected:
     {
         TTimingLaneConfig c;
         c.Name = name;
-        c.Driver = c.Car = c.Magnet = c.Weight = c.Voltage = c.Tyre = c.Controller = c.Gear = 1;
-        c.Car = car;
+        c.Material.Driver = c.Material.Car = c.Material.Magnet = c.Material.Weight = c.Material.Voltage = c.Material.Tyre = c.Material.Controller = c.Material.Gear = 1;
+        c.Material.Car = car;
         c.UseCar = c.UseTyre = true;
         ASSERT_TRUE(TimingLaneConfigs().Add(c));
     }
@@ -114,7 +114,7 @@ TEST_F(LaneConfigDialogTest, SaveAsRenameAndDelete)
     ASSERT_EQ(TimingLaneConfigs().Count(), 3);
     EXPECT_EQ(config->CurrentConfig(), 3);
     EXPECT_EQ(config->ConfigCombo->currentText(), QStringLiteral("Three"));
-    EXPECT_EQ(TimingLaneConfigs().Items(3).Car, 3);
+    EXPECT_EQ(TimingLaneConfigs().Items(3).Material.Car, 3);
     EXPECT_TRUE(config->Remove->isEnabled());
 
     // Rename: an empty text changes nothing, a long one is cut to 20.
@@ -157,7 +157,7 @@ TEST_F(LaneConfigDialogTest, EditsOfAChosenConfigurationAreStoredAtOnceAndStayAf
     ClickAt(config->CloseBtn);
     EXPECT_EQ(config->result(), ModalResult::Cancel);
     EXPECT_FALSE(TimingLaneConfigs().Items(1).UseCar);
-    EXPECT_EQ(TimingLaneConfigs().Items(1).Tyre, 3);
+    EXPECT_EQ(TimingLaneConfigs().Items(1).Material.Tyre, 3);
     EXPECT_EQ(setup->LaneSetups()[0].Materials, before);
     // The next opening starts without a chosen configuration.
     OpenForLane(1);

@@ -108,9 +108,9 @@ TEST_F(LaneSetupDlgTest, AConfigurationSetsOnlyTheKindsItUses)
 {
     TTimingLaneConfig c;
     c.Name = "Wet";
-    c.Car = 3;
-    c.Tyre = 2;
-    c.Driver = 3;
+    c.Material.Car = 3;
+    c.Material.Tyre = 2;
+    c.Material.Driver = 3;
     c.UseCar = c.UseTyre = true;
     ASSERT_TRUE(TimingLaneConfigs().Add(c));
     ASSERT_TRUE(ShowActive(&dlg()));
@@ -244,7 +244,7 @@ TEST_F(LaneSetupDlgTest, OKInSessionModeBooksTheDistanceOfAChangedLaneToItsOldCa
         lane.LapCount = 9;
         lane.LaneLength = 2000;
     }
-    const int oldCar = session.Lanes(2).Car;
+    const int oldCar = session.Lanes(2).Material.Car;
     const int newCar = oldCar % 3 + 1;
     const int32_t oldMileage = Cars().Items(oldCar).Mileage;
 

@@ -258,8 +258,8 @@ TEST(BookMileage, BooksOneMoreLaneLengthThanLapsInWholeMetres)
         rig.master.Tyres().Items(1).Mileage = 0;
         TTimingLaneData& lane = rig.Lane(1);
         lane.Active = true;
-        lane.Car = 1;
-        lane.Tyre = 1;
+        lane.Material.Car = 1;
+        lane.Material.Tyre = 1;
         lane.LapCount = c.laps;
         lane.LaneLength = c.laneLength;
         TLaneFlagSet flags{};
@@ -314,9 +314,9 @@ TEST(SetupSessionFromForm, LanesBeyondTheTracksLanesAreInactiveAndLaneRecordsAre
     TFastLap fast;
     fast.Mode = kModeSimpleRace + 1;
     fast.Lane = 2;
-    fast.Driver = 2;
-    fast.Car = 2;
-    fast.Magnet = fast.Weight = fast.Voltage = fast.Tyres = fast.Controller = fast.Gear = 1;
+    fast.Material.Driver = 2;
+    fast.Material.Car = 2;
+    fast.Material.Magnet = fast.Material.Weight = fast.Material.Voltage = fast.Material.Tyre = fast.Material.Controller = fast.Material.Gear = 1;
     fast.LapTime = 4321;
     rig.Track().FastLaps.Append(fast);
     fast.Lane = 3;
