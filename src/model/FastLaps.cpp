@@ -312,7 +312,7 @@ bool ListFilterPasses(const TFastLap& r, const TFastLapListFilter& f)
     return TypeAndLapsPass(r, f.Type, f.LapsRelation, f.LapsValue) && ListPasses(f.Mode, r.Mode) &&
            ListPasses(f.Date, r.Date) && ListPasses(f.Car, r.Material.Car) && ListPasses(f.Driver, r.Material.Driver) &&
            ListPasses(f.Magnet, r.Material.Magnet) && ListPasses(f.Weight, r.Material.Weight) && ListPasses(f.Voltage, r.Material.Voltage) &&
-           ListPasses(f.Tyres, r.Material.Tyre) && ListPasses(f.Controller, r.Material.Controller) && ListPasses(f.Gear, r.Material.Gear) &&
+           ListPasses(f.Tyre, r.Material.Tyre) && ListPasses(f.Controller, r.Material.Controller) && ListPasses(f.Gear, r.Material.Gear) &&
            ListPasses(f.Lane, r.Lane);
 }
 

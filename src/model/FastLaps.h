@@ -76,7 +76,7 @@ struct TFastLapListFilter {
     const TSimpleByteCollection* Magnet = nullptr;
     const TSimpleByteCollection* Weight = nullptr;
     const TSimpleByteCollection* Voltage = nullptr;
-    const TSimpleByteCollection* Tyres = nullptr;
+    const TSimpleByteCollection* Tyre = nullptr;
     const TSimpleByteCollection* Controller = nullptr;
     const TSimpleByteCollection* Gear = nullptr;
     const TSimpleByteCollection* Lane = nullptr;

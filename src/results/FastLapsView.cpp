@@ -104,7 +104,7 @@ void FillFilter(TCollection& filter, const std::vector<int>& rows, const std::fu
 }
 
 struct TFilterLists {
-    TSimpleByteCollection Mode, Car, Driver, Magnet, Weight, Voltage, Tyres, Controller, Gear, Lane;
+    TSimpleByteCollection Mode, Car, Driver, Magnet, Weight, Voltage, Tyre, Controller, Gear, Lane;
     TSimpleIntegerCollection Date;
 };
 
@@ -366,7 +366,7 @@ void TFastLapsView::Update(TFastLapFilterInput& input, const TProgress& progress
     FillFilter(f.Magnet, FilterRows(input, TFastLapList::Magnet), byRow);
     FillFilter(f.Weight, FilterRows(input, TFastLapList::Weight), byRow);
     FillFilter(f.Voltage, FilterRows(input, TFastLapList::Voltage), byRow);
-    FillFilter(f.Tyres, FilterRows(input, TFastLapList::Tyre), byRow);
+    FillFilter(f.Tyre, FilterRows(input, TFastLapList::Tyre), byRow);
     FillFilter(f.Controller, FilterRows(input, TFastLapList::Controller), byRow);
     FillFilter(f.Gear, FilterRows(input, TFastLapList::Gear), byRow);
     FillFilter(f.Lane, FilterRows(input, TFastLapList::Lane), byRow);
@@ -411,7 +411,7 @@ void TFastLapsView::Update(TFastLapFilterInput& input, const TProgress& progress
     filter.Magnet = &f.Magnet;
     filter.Weight = &f.Weight;
     filter.Voltage = &f.Voltage;
-    filter.Tyres = &f.Tyres;
+    filter.Tyre = &f.Tyre;
     filter.Controller = &f.Controller;
     filter.Gear = &f.Gear;
     filter.Lane = &f.Lane;
