@@ -42,7 +42,8 @@ TFastLap RandomLap(std::mt19937& rng, uint8_t lane, uint8_t driver, uint8_t car)
     r.LapTime = time(rng);
     r.Material.Car = car;
     r.Material.Driver = driver;
-    r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller = r.Material.Gear = 1;
+    r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller =
+        r.Material.Gear = 1;
     r.Lane = lane;
     return r;
 }

@@ -58,7 +58,8 @@ void BuildTrack()
         r.Mode = static_cast<uint8_t>(1 + i % 4);
         r.Date = 739000 + i % 30;
         r.LapTime = 5000 + i;
-        r.Material.Car = r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller = r.Material.Gear = 1;
+        r.Material.Car = r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre =
+            r.Material.Controller = r.Material.Gear = 1;
         r.Material.Driver = static_cast<uint8_t>(1 + i % 3);
         r.Lane = static_cast<uint8_t>(1 + i % 4);
         r.SplitCount = 3;

@@ -109,7 +109,8 @@ void FullFastLapTable(SessionRig& rig, std::mt19937& rng)
         r.LapTime = lapTime(rng);
         r.Material.Driver = static_cast<uint8_t>(pick(rng));
         r.Material.Car = static_cast<uint8_t>(pick(rng));
-        r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller = r.Material.Gear = 1;
+        r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller =
+            r.Material.Gear = 1;
         r.Lane = static_cast<uint8_t>(pick(rng));
         f.Append(r);
     }

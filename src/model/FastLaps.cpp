@@ -311,8 +311,9 @@ bool ListFilterPasses(const TFastLap& r, const TFastLapListFilter& f)
 {
     return TypeAndLapsPass(r, f.Type, f.LapsRelation, f.LapsValue) && ListPasses(f.Mode, r.Mode) &&
            ListPasses(f.Date, r.Date) && ListPasses(f.Car, r.Material.Car) && ListPasses(f.Driver, r.Material.Driver) &&
-           ListPasses(f.Magnet, r.Material.Magnet) && ListPasses(f.Weight, r.Material.Weight) && ListPasses(f.Voltage, r.Material.Voltage) &&
-           ListPasses(f.Tyre, r.Material.Tyre) && ListPasses(f.Controller, r.Material.Controller) && ListPasses(f.Gear, r.Material.Gear) &&
+           ListPasses(f.Magnet, r.Material.Magnet) && ListPasses(f.Weight, r.Material.Weight) &&
+           ListPasses(f.Voltage, r.Material.Voltage) && ListPasses(f.Tyre, r.Material.Tyre) &&
+           ListPasses(f.Controller, r.Material.Controller) && ListPasses(f.Gear, r.Material.Gear) &&
            ListPasses(f.Lane, r.Lane);
 }
 
@@ -324,9 +325,11 @@ bool ValuePasses(uint8_t wanted, uint8_t v)
 bool ExactFilterPasses(const TFastLap& r, const TFastLapExactFilter& f)
 {
     return TypeAndLapsPass(r, f.Type, f.LapsRelation, f.LapsValue) && ValuePasses(f.Mode, r.Mode) &&
-           ValuePasses(f.Material.Car, r.Material.Car) && ValuePasses(f.Material.Driver, r.Material.Driver) && ValuePasses(f.Material.Magnet, r.Material.Magnet) &&
-           ValuePasses(f.Material.Weight, r.Material.Weight) && ValuePasses(f.Material.Voltage, r.Material.Voltage) && ValuePasses(f.Material.Tyre, r.Material.Tyre) &&
-           ValuePasses(f.Material.Controller, r.Material.Controller) && ValuePasses(f.Material.Gear, r.Material.Gear) && ValuePasses(f.Lane, r.Lane);
+           ValuePasses(f.Material.Car, r.Material.Car) && ValuePasses(f.Material.Driver, r.Material.Driver) &&
+           ValuePasses(f.Material.Magnet, r.Material.Magnet) && ValuePasses(f.Material.Weight, r.Material.Weight) &&
+           ValuePasses(f.Material.Voltage, r.Material.Voltage) && ValuePasses(f.Material.Tyre, r.Material.Tyre) &&
+           ValuePasses(f.Material.Controller, r.Material.Controller) && ValuePasses(f.Material.Gear, r.Material.Gear) &&
+           ValuePasses(f.Lane, r.Lane);
 }
 
 } // namespace
@@ -427,7 +430,8 @@ private:
     static uint64_t Pack(const TFastLapKey& k)
     {
         uint64_t m = 0;
-        for (uint8_t v : {k.Material.Car, k.Material.Driver, k.Material.Magnet, k.Material.Weight, k.Material.Voltage, k.Material.Tyre, k.Material.Controller, k.Material.Gear})
+        for (uint8_t v : {k.Material.Car, k.Material.Driver, k.Material.Magnet, k.Material.Weight, k.Material.Voltage,
+                          k.Material.Tyre, k.Material.Controller, k.Material.Gear})
             m = m << 8 | v;
         return m;
     }

@@ -222,7 +222,9 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
     const std::string lane = MsgText("EditTrackDlg", "Lane");
     const std::string on = MsgText("TimingEvents", "on");
     const auto name = [&](int32_t i) { return source.DriverText(Competitors(i).Material.Driver); };
-    const auto shownName = [&](int32_t i) { return Competitors(i).Material.Driver == 0 ? std::string("---") : name(i); };
+    const auto shownName = [&](int32_t i) {
+        return Competitors(i).Material.Driver == 0 ? std::string("---") : name(i);
+    };
     // An order entry the session left beyond its competitors is passed over.
     const auto orderEntry = [n](const std::array<uint8_t, kMaxEventCompetitors>& order, int32_t p) {
         const int32_t c = order[static_cast<size_t>(p - 1)];

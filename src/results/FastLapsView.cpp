@@ -195,9 +195,10 @@ TFastLapChange ChangedValues(const TFastLapChange& preset, const TFastLapChange&
 
 void ApplyChange(TFastLap& record, const TFastLapChange& change)
 {
-    uint8_t* fields[kFastLapChangeKinds] = {&record.Material.Car,     &record.Material.Driver, &record.Material.Magnet,
-                                            &record.Material.Weight,  &record.Material.Voltage, &record.Material.Tyre,
-                                            &record.Material.Controller, &record.Material.Gear, &record.Lane};
+    uint8_t* fields[kFastLapChangeKinds] = {
+        &record.Material.Car,        &record.Material.Driver,  &record.Material.Magnet,
+        &record.Material.Weight,     &record.Material.Voltage, &record.Material.Tyre,
+        &record.Material.Controller, &record.Material.Gear,    &record.Lane};
     for (size_t k = 0; k < change.size(); ++k)
         if (change[k] > 0)
             *fields[k] = static_cast<uint8_t>(change[k]);
@@ -511,7 +512,9 @@ TFastLapChange TFastLapsView::ChangePresets() const
         return presets;
     const TFastLaps& table = Table();
     const auto values = [](const TFastLap& r) {
-        return TFastLapChange{r.Material.Car, r.Material.Driver, r.Material.Magnet, r.Material.Weight, r.Material.Voltage, r.Material.Tyre, r.Material.Controller, r.Material.Gear, r.Lane};
+        return TFastLapChange{r.Material.Car,        r.Material.Driver,  r.Material.Magnet,
+                              r.Material.Weight,     r.Material.Voltage, r.Material.Tyre,
+                              r.Material.Controller, r.Material.Gear,    r.Lane};
     };
     presets = values(table.Records(m_rows.front().Record));
     for (const TRow& row : m_rows) {

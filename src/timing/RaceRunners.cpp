@@ -106,7 +106,8 @@ public:
             const TTimingLaneData& lane = c.Session.Lanes(n);
             const size_t k = static_cast<size_t>(n - 1);
             m_view.Shown[k] = lane.Active;
-            m_view.Drivers[k] = lane.Active ? DriverName(c, lane.Material.Driver) : g.GetMessage("ProEdDialog", "unused");
+            m_view.Drivers[k] =
+                lane.Active ? DriverName(c, lane.Material.Driver) : g.GetMessage("ProEdDialog", "unused");
         }
     }
 

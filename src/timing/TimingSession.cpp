@@ -50,7 +50,7 @@ int32_t TSessionLap::Times(int32_t lap) const
 
 std::array<uint8_t, 8> TTimingLaneData::Materials() const
 {
-    return {Material.Driver, Material.Car,     Material.Magnet,     Material.Weight,
+    return {Material.Driver,  Material.Car,  Material.Magnet,     Material.Weight,
             Material.Voltage, Material.Tyre, Material.Controller, Material.Gear};
 }
 

@@ -47,7 +47,7 @@ TEST_F(ProgramListsTest, TheTrackListFollowsTheMasterData)
     track->FastLaps.Append(lap);
 
     ASSERT_TRUE(Drivers().Delete(1));
-    EXPECT_EQ(track->FastLaps.Records(1).Material.Driver, 2);  // Carl moved up with his record
+    EXPECT_EQ(track->FastLaps.Records(1).Material.Driver, 2);   // Carl moved up with his record
     ASSERT_TRUE(Drivers().Change(1, "Zoe"));          // Bert sorts behind Carl
     EXPECT_EQ(Drivers().Items(1).Name, "Carl");
     EXPECT_EQ(track->FastLaps.Records(1).Material.Driver, 1);

@@ -98,7 +98,7 @@ TEST_F(FixUpsTest, DeletingRecordThreeOfFive)
     const std::vector<Held> held = {{1, 1, true}, {2, 2, true}, {3, 1, false}, {4, 3, true}, {5, 4, true}};
     for (const Held& h : held)
         md.TimingLaneConfigs().Add(Config("c", TMasterDataKind::Driver, h.before));
-    md.TimingLaneConfigs().Items(3).Material.Tyre = 3; // other kinds stay
+    md.TimingLaneConfigs().Items(3).Material.Tyre = 3;   // other kinds stay
     router.refs[0] = {1, 2, 3, 4, 5};
     bool inPlace = false, configsUntouched = false;
     router.onCall = [&] {

@@ -259,10 +259,11 @@ bool ReferencePrune(std::vector<TFastLap>& r, const TFastLapKey& newKey, int32_t
     }
     const auto matches = [&winner](const TFastLap& x) {
         const auto ok = [](uint8_t want, uint8_t v) { return want == 0 || want == v; };
-        return x.Type == winner.Type && ok(winner.Material.Car, x.Material.Car) && ok(winner.Material.Driver, x.Material.Driver) &&
-               ok(winner.Material.Magnet, x.Material.Magnet) && ok(winner.Material.Weight, x.Material.Weight) && ok(winner.Material.Voltage, x.Material.Voltage) &&
-               ok(winner.Material.Tyre, x.Material.Tyre) && ok(winner.Material.Controller, x.Material.Controller) && ok(winner.Material.Gear, x.Material.Gear) &&
-               ok(winner.Lane, x.Lane);
+        return x.Type == winner.Type && ok(winner.Material.Car, x.Material.Car) &&
+               ok(winner.Material.Driver, x.Material.Driver) && ok(winner.Material.Magnet, x.Material.Magnet) &&
+               ok(winner.Material.Weight, x.Material.Weight) && ok(winner.Material.Voltage, x.Material.Voltage) &&
+               ok(winner.Material.Tyre, x.Material.Tyre) && ok(winner.Material.Controller, x.Material.Controller) &&
+               ok(winner.Material.Gear, x.Material.Gear) && ok(winner.Lane, x.Lane);
     };
     int steps = std::max(largest / 2, 1);
     bool deleted = false;

@@ -29,7 +29,8 @@ TFastLap Lap(int32_t time, uint8_t driver = 1, uint8_t lane = 1, uint8_t mode = 
     r.Mode = mode;
     r.Date = date;
     r.LapTime = time;
-    r.Material.Car = r.Material.Driver = r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller = r.Material.Gear = 1;
+    r.Material.Car = r.Material.Driver = r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre =
+        r.Material.Controller = r.Material.Gear = 1;
     r.Material.Driver = driver;
     r.Lane = lane;
     return r;

@@ -38,7 +38,8 @@ TFastLap Lap(int32_t time, int driver, int lane = 1)
     r.Mode = 1;
     r.Date = kDay;
     r.LapTime = time;
-    r.Material.Car = r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller = r.Material.Gear = 1;
+    r.Material.Car = r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre =
+        r.Material.Controller = r.Material.Gear = 1;
     r.Material.Driver = static_cast<uint8_t>(driver);
     r.Lane = static_cast<uint8_t>(lane);
     return r;

@@ -35,7 +35,8 @@ protected:
     {
         TTimingLaneConfig c;
         c.Name = name;
-        c.Material.Driver = c.Material.Car = c.Material.Magnet = c.Material.Weight = c.Material.Voltage = c.Material.Tyre = c.Material.Controller = c.Material.Gear = 1;
+        c.Material.Driver = c.Material.Car = c.Material.Magnet = c.Material.Weight = c.Material.Voltage =
+            c.Material.Tyre = c.Material.Controller = c.Material.Gear = 1;
         c.Material.Car = car;
         c.UseCar = c.UseTyre = true;
         ASSERT_TRUE(TimingLaneConfigs().Add(c));

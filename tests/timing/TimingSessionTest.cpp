@@ -316,7 +316,8 @@ TEST(SetupSessionFromForm, LanesBeyondTheTracksLanesAreInactiveAndLaneRecordsAre
     fast.Lane = 2;
     fast.Material.Driver = 2;
     fast.Material.Car = 2;
-    fast.Material.Magnet = fast.Material.Weight = fast.Material.Voltage = fast.Material.Tyre = fast.Material.Controller = fast.Material.Gear = 1;
+    fast.Material.Magnet = fast.Material.Weight = fast.Material.Voltage = fast.Material.Tyre =
+        fast.Material.Controller = fast.Material.Gear = 1;
     fast.LapTime = 4321;
     rig.Track().FastLaps.Append(fast);
     fast.Lane = 3;
