@@ -91,11 +91,11 @@ void TClubRaceRun::ChooseLanes(int32_t run)
         m_heatDrivers[k] = d;
         m_lanes[k].Valid = d != 0;
         if (d == 0) {
-            m_lanes[k].Materials.fill(1);
+            m_lanes[k].Material = {1, 1, 1, 1, 1, 1, 1, 1};
             continue;
         }
         const TClubRaceEquipment e = m_plan.GetEquipmentOfRun(run, n);
-        m_lanes[k].Materials = {d, e.Car, e.Magnet, e.Weight, e.Voltage, e.Tyre, e.Controller, e.Gear};
+        m_lanes[k].Material = {d, e.Car, e.Magnet, e.Weight, e.Voltage, e.Tyre, e.Controller, e.Gear};
     }
 }
 

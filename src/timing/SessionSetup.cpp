@@ -38,12 +38,12 @@ void TSessionSetupRecord::SetRaceLimit(int32_t value, int radioPosition)
     LimitValue = LimitIsTime ? CheckedMul(value, kMsPerMinute) : value;
 }
 
-int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const std::array<uint8_t, 8>& m)
+int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const TMaterialSet& material)
 {
     TFastLapExactFilter f;
     f.Type = kFastLapSingle;
     f.Mode = static_cast<uint8_t>(mode + 1);
-    f.Material = {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]};
+    f.Material = material;
     f.Lane = static_cast<uint8_t>(lane);
     const int32_t found = fastLaps.FindNextExactFrom(0, f);
     return found == 0 ? 0 : fastLaps.Records(found).LapTime;
@@ -112,8 +112,8 @@ void SetupSessionFromForm(TTimingSessionData& session, const TSessionSetupRecord
         lane.StartAfresh();
         lane.Active = setup.Valid && n <= session.LaneCount;
         lane.Running = lane.Active;
-        lane.SetMaterials(setup.Materials);
-        lane.SetupRecord = LaneSetupRecord(track.FastLaps, session.Mode, n, setup.Materials);
+        lane.Material = setup.Material;
+        lane.SetupRecord = LaneSetupRecord(track.FastLaps, session.Mode, n, setup.Material);
     }
     session.StartAtStartFinish = true;
     session.SignalBeforeStart = false;
@@ -126,7 +126,7 @@ TLaneFlagSet CompareLaneMaterials(const TTimingSessionData& session,
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         const TTimingLaneData& lane = session.Lanes(n);
         changed[static_cast<size_t>(n - 1)] =
-            lane.Active && lane.Materials() != laneSetup[static_cast<size_t>(n - 1)].Materials;
+            lane.Active && lane.Material != laneSetup[static_cast<size_t>(n - 1)].Material;
     }
     return changed;
 }

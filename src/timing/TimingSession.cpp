@@ -48,17 +48,6 @@ int32_t TSessionLap::Times(int32_t lap) const
     return m_times[static_cast<size_t>(lap - 1)];
 }
 
-std::array<uint8_t, 8> TTimingLaneData::Materials() const
-{
-    return {Material.Driver,  Material.Car,  Material.Magnet,     Material.Weight,
-            Material.Voltage, Material.Tyre, Material.Controller, Material.Gear};
-}
-
-void TTimingLaneData::SetMaterials(const std::array<uint8_t, 8>& m)
-{
-    Material = {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]};
-}
-
 void TTimingLaneData::ClearBests()
 {
     BestLap = 0;

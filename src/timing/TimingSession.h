@@ -104,11 +104,6 @@ public:
     int32_t TotalTime = 0;
     bool LowFuelWarningOn = false;
 
-    // The eight material indices in kind order (driver, car, magnet,
-    // weight, voltage, tyre, controller, gear).
-    std::array<uint8_t, 8> Materials() const;
-    void SetMaterials(const std::array<uint8_t, 8>& indices);
-
     // Bests, last lap, speeds and split values back to nothing.
     void ClearBests();
     // A lane with no lap yet: its clock, counts, bests, pit stops and times.

@@ -447,7 +447,7 @@ TEST_F(RaceProgramTest, TheTimingWizardTakesThePlaceOfTheSetUps)
         for (int n = 1; n <= 2; ++n) {
             TSessionLaneSetup& lane = result.Lanes[static_cast<size_t>(n - 1)];
             lane.Valid = true;
-            lane.Materials = {static_cast<uint8_t>(MasterData().Drivers().FindByName(n == 1 ? "Anna" : "Bert")),
+            lane.Material = {static_cast<uint8_t>(MasterData().Drivers().FindByName(n == 1 ? "Anna" : "Bert")),
                               1, 1, 1, 1, 1, 1, 1};
         }
         ScriptHeat(3);

@@ -343,9 +343,9 @@ TEST_F(ClubRaces, TheHeatLanesCarryThePlansDriversAndEquipment)
     ASSERT_EQ(rig.clubUi.heatLanes.size(), 1u);
     const TLaneSetupValues& lanes = rig.clubUi.heatLanes[0];
     EXPECT_TRUE(lanes[3].Valid);
-    EXPECT_EQ(lanes[3].Materials, (std::array<uint8_t, 8>{3, 3, 1, 1, 3, 1, 2, 1}));
+    EXPECT_EQ(lanes[3].Material, (TMaterialSet{3, 3, 1, 1, 3, 1, 2, 1}));
     EXPECT_FALSE(lanes[2].Valid);
-    EXPECT_EQ(lanes[2].Materials, (std::array<uint8_t, 8>{1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(lanes[2].Material, (TMaterialSet{1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_TRUE(rig.session.Lanes(4).Active);
     EXPECT_FALSE(rig.session.Lanes(3).Active);
     EXPECT_EQ(rig.session.Lanes(4).Material.Driver, 3);

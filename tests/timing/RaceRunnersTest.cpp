@@ -31,7 +31,7 @@ TLaneSetupValues SetupOfLanes(std::initializer_list<int> lanes)
     TLaneSetupValues v{};
     for (int n : lanes) {
         v[static_cast<size_t>(n - 1)].Valid = true;
-        v[static_cast<size_t>(n - 1)].Materials = {static_cast<uint8_t>(n), static_cast<uint8_t>(n), 0, 0, 0, 0, 0, 0};
+        v[static_cast<size_t>(n - 1)].Material = {static_cast<uint8_t>(n), static_cast<uint8_t>(n), 0, 0, 0, 0, 0, 0};
     }
     return v;
 }

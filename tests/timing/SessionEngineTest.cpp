@@ -863,8 +863,8 @@ TEST(SessionEngine, AChangedPracticeLaneIsStoredAndStartsAfresh)
     rig.At(19000, [&rig] {
         TLaneMaterials m{};
         for (int n = 1; n <= 8; ++n)
-            m[static_cast<size_t>(n - 1)] = rig.Lane(n).Materials();
-        m[1][1] = 5;   // lane 2 gets car 5
+            m[static_cast<size_t>(n - 1)] = rig.Lane(n).Material;
+        m[1].Car = 5;   // lane 2 gets car 5
         rig.view.laneChanges = m;
     });
     rig.Laps(2, 20000, {7000});

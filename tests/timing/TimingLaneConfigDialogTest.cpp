@@ -82,7 +82,7 @@ TEST_F(LaneConfigDialogTest, OpensWithTheLanesValuesAndAcceptCopiesThemBackUncha
     EXPECT_FALSE(config->ChangeNameBtn->isEnabled());
     ClickAt(config->OKBtn);
     EXPECT_EQ(config->result(), ModalResult::OK);
-    EXPECT_EQ(setup->LaneSetups()[2].Materials, (std::array<uint8_t, 8>{2, 3, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(setup->LaneSetups()[2].Material, (TMaterialSet{2, 3, 1, 2, 3, 1, 2, 3}));
 }
 
 TEST_F(LaneConfigDialogTest, AcceptCopiesOnlyTheCheckedKinds)
@@ -154,12 +154,12 @@ TEST_F(LaneConfigDialogTest, EditsOfAChosenConfigurationAreStoredAtOnceAndStayAf
     EXPECT_FALSE(config->Combo(kDriver)->isEnabled());
     ASSERT_TRUE(ChooseInCombo(config->Combo(kTyre), 2));
     ClickAt(config->UseCheck(kCar));
-    const auto before = setup->LaneSetups()[0].Materials;
+    const auto before = setup->LaneSetups()[0].Material;
     ClickAt(config->CloseBtn);
     EXPECT_EQ(config->result(), ModalResult::Cancel);
     EXPECT_FALSE(TimingLaneConfigs().Items(1).UseCar);
     EXPECT_EQ(TimingLaneConfigs().Items(1).Material.Tyre, 3);
-    EXPECT_EQ(setup->LaneSetups()[0].Materials, before);
+    EXPECT_EQ(setup->LaneSetups()[0].Material, before);
     // The next opening starts without a chosen configuration.
     OpenForLane(1);
     EXPECT_EQ(config->CurrentConfig(), 0);

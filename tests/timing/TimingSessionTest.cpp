@@ -329,7 +329,7 @@ TEST(SetupSessionFromForm, LanesBeyondTheTracksLanesAreInactiveAndLaneRecordsAre
     rig.Setup(kModeSimpleRace, 4, [](TSessionSetupRecord& r) {
         for (auto& lane : r.Lanes)
             lane.Valid = true;
-        r.Lanes[2].Materials = {2, 2, 1, 1, 1, 1, 1, 1};
+        r.Lanes[2].Material = {2, 2, 1, 1, 1, 1, 1, 1};
     });
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(rig.Lane(n).Active, n <= 4) << n;
@@ -348,9 +348,9 @@ TEST(CompareLaneMaterials, FlagsActiveLanesWithAnyChangedMaterial)
     rig.Setup(kModePractice, 4);
     std::array<TSessionLaneSetup, 8> now{};
     for (int n = 1; n <= 8; ++n)
-        now[static_cast<size_t>(n - 1)].Materials = rig.Lane(n).Materials();
-    now[1].Materials[7] = 3;   // lane 2's gear only
-    now[5].Materials[0] = 3;   // lane 6 is not active
+        now[static_cast<size_t>(n - 1)].Material = rig.Lane(n).Material;
+    now[1].Material.Gear = 3;   // lane 2's gear only
+    now[5].Material.Driver = 3;   // lane 6 is not active
     const TLaneFlagSet changed = CompareLaneMaterials(rig.session, now);
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(changed[static_cast<size_t>(n - 1)], n == 2) << n;
