@@ -112,7 +112,7 @@ void FillMasterData()
     for (int i = 0; i < kMaxLaneConfigs; ++i) {
         TTimingLaneConfig c;
         c.Name = "Config " + std::to_string(i);
-        c.Driver = 1;
+        c.Material.Driver = 1;
         TimingLaneConfigs().Add(c);
     }
     for (int i = 0; i < kMaxWindowSetups; ++i) {
@@ -135,7 +135,7 @@ void FillTracks()
             f.Laps = 1;
             f.Date = 738000 + i;
             f.LapTime = 4000 + i;
-            f.Car = f.Driver = static_cast<uint8_t>(1 + i % 200);
+            f.Material.Car = f.Material.Driver = static_cast<uint8_t>(1 + i % 200);
             f.Lane = static_cast<uint8_t>(1 + i % 8);
             f.SplitCount = 3;
             f.Splits = {1300 + i, 1400 + i, 1300};
@@ -147,7 +147,7 @@ void FillTracks()
             ev.Date = 738000 + e;
             for (int c = 0; c < kCompetitors; ++c) {
                 TTimingEventCompetitor* p = ev.AddCompetitor();
-                p->Driver = static_cast<uint8_t>(1 + c);
+                p->Material.Driver = static_cast<uint8_t>(1 + c);
                 p->BestLap = 4000 + c;
                 p->Result = 50.0 + c;
                 p->TotalTime = 200000 + c;

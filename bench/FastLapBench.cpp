@@ -39,9 +39,10 @@ TFastLap RandomLap(std::mt19937& rng, uint8_t lane, uint8_t driver, uint8_t car)
     r.Mode = 1;
     r.Date = 739000;
     r.LapTime = time(rng);
-    r.Car = car;
-    r.Driver = driver;
-    r.Magnet = r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
+    r.Material.Car = car;
+    r.Material.Driver = driver;
+    r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller =
+        r.Material.Gear = 1;
     r.Lane = lane;
     return r;
 }
@@ -195,7 +196,7 @@ void MasterDataExchange()
             for (int e = 0; e < 10; ++e) {
                 TTimingEvent& ev = t->Events.AddEvent();
                 for (int c = 0; c < kLanes; ++c)
-                    ev.AddCompetitor()->Driver = static_cast<uint8_t>(pick(rng));
+                    ev.AddCompetitor()->Material.Driver = static_cast<uint8_t>(pick(rng));
             }
         }
         MasterDataIndexRouters().Add(&tracks);

@@ -58,8 +58,9 @@ void BuildTrack()
         r.Mode = static_cast<uint8_t>(1 + i % 4);
         r.Date = 739000 + i % 30;
         r.LapTime = 5000 + i;
-        r.Car = r.Magnet = r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
-        r.Driver = static_cast<uint8_t>(1 + i % 3);
+        r.Material.Car = r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre =
+            r.Material.Controller = r.Material.Gear = 1;
+        r.Material.Driver = static_cast<uint8_t>(1 + i % 3);
         r.Lane = static_cast<uint8_t>(1 + i % 4);
         r.SplitCount = 3;
         r.Splits = {1200, 2600, 3900};

@@ -8,6 +8,7 @@
 
 #include "BenchTiming.h"
 #include "masterdata/MasterData.h"
+#include "model/MaterialSet.h"
 #include "model/MasterDataIndexRouter.h"
 #include "model/ModelLists.h"
 
@@ -24,12 +25,13 @@ constexpr int kCompetitors = 80;
 struct FastLap {
     uint8_t Type, Mode;
     int32_t Laps, Date, LapTime;
-    uint8_t Car, Driver, Magnet, Weight, Voltage, Tyres, Controller, Gear, Lane, SplitCount;
+    TMaterialSet Material;
+    uint8_t Lane, SplitCount;
     int32_t Splits[3];
 };
 
 struct Competitor {
-    uint8_t Driver, Car, Magnet, Weight, Voltage, Tyre, Controller, Gear;
+    TMaterialSet Material;
     int32_t Laps, BestLap, TotalTime, Place;
 };
 
@@ -49,11 +51,11 @@ public:
         for (Track& t : tracks) {
             t.fastLaps.resize(kFastLaps);
             for (FastLap& f : t.fastLaps)
-                f.Driver = static_cast<uint8_t>(1 + (next() >> 8) % static_cast<uint32_t>(drivers));
+                f.Material.Driver = static_cast<uint8_t>(1 + (next() >> 8) % static_cast<uint32_t>(drivers));
             t.events.assign(kEvents, std::vector<Competitor>(kCompetitors));
             for (auto& e : t.events)
                 for (Competitor& c : e)
-                    c.Driver = static_cast<uint8_t>(1 + (next() >> 8) % static_cast<uint32_t>(drivers));
+                    c.Material.Driver = static_cast<uint8_t>(1 + (next() >> 8) % static_cast<uint32_t>(drivers));
         }
     }
 
@@ -62,10 +64,10 @@ public:
     {
         for (Track& t : tracks) {
             for (FastLap& f : t.fastLaps)
-                fn(f.Driver);
+                fn(f.Material.Driver);
             for (auto& e : t.events)
                 for (Competitor& c : e)
-                    fn(c.Driver);
+                    fn(c.Material.Driver);
         }
     }
 
@@ -108,7 +110,7 @@ double RenameAcross(BenchRouter& router, TFixUpMode mode, int runs, int& exchang
     for (int k = 1; k <= kMaxLaneConfigs; ++k) {
         TTimingLaneConfig c;
         c.Name = "Lane " + std::to_string(k);
-        c.Driver = static_cast<uint8_t>(k);
+        c.Material.Driver = static_cast<uint8_t>(k);
         md.TimingLaneConfigs().Add(c);
     }
     router.exchanges = 0;

@@ -211,7 +211,7 @@ int main(int argc, char* argv[])
     TSessionSetupRecord record;
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         record.Lanes[static_cast<size_t>(n - 1)].Valid = true;
-        record.Lanes[static_cast<size_t>(n - 1)].Materials = {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1};
+        record.Lanes[static_cast<size_t>(n - 1)].Material = {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1};
     }
     session.SetModeAndDate(kModePractice, time.TodayDayNumber());
     SetupSessionFromForm(session, record, TSessionSetupSources{Tracks(), KVGlobals(), {}});

@@ -107,9 +107,10 @@ void FullFastLapTable(SessionRig& rig, std::mt19937& rng)
         TFastLap r;
         r.Mode = 1;
         r.LapTime = lapTime(rng);
-        r.Driver = static_cast<uint8_t>(pick(rng));
-        r.Car = static_cast<uint8_t>(pick(rng));
-        r.Magnet = r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
+        r.Material.Driver = static_cast<uint8_t>(pick(rng));
+        r.Material.Car = static_cast<uint8_t>(pick(rng));
+        r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller =
+            r.Material.Gear = 1;
         r.Lane = static_cast<uint8_t>(pick(rng));
         f.Append(r);
     }

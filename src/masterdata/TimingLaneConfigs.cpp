@@ -21,12 +21,12 @@ constexpr TMasterDataKind kKinds[kMasterDataKindCount] = {
 
 uint8_t& TTimingLaneConfig::IndexOf(TMasterDataKind kind)
 {
-    return MaterialField(kind, Driver, Car, Magnet, Weight, Voltage, Tyre, Controller, Gear);
+    return Material.Of(kind);
 }
 
 uint8_t TTimingLaneConfig::IndexOf(TMasterDataKind kind) const
 {
-    return const_cast<TTimingLaneConfig*>(this)->IndexOf(kind);
+    return Material.Of(kind);
 }
 
 bool& TTimingLaneConfig::UseOf(TMasterDataKind kind)

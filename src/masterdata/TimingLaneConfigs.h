@@ -8,6 +8,7 @@
 
 #include "core/ExchangeSort.h"
 #include "core/MasterDataKind.h"
+#include "model/MaterialSet.h"
 
 namespace kv {
 
@@ -21,7 +22,7 @@ constexpr int kMaxLaneConfigs = 90;
 // configuration sets that kind. Fields in kind order.
 struct TTimingLaneConfig {
     std::string Name;
-    uint8_t Driver = 0, Car = 0, Magnet = 0, Weight = 0, Voltage = 0, Tyre = 0, Controller = 0, Gear = 0;
+    TMaterialSet Material;
     bool UseDriver = false, UseCar = false, UseMagnet = false, UseWeight = false, UseVoltage = false,
          UseTyre = false, UseController = false, UseGear = false;
 

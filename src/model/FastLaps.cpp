@@ -13,33 +13,16 @@ namespace kv {
 
 // --- Records ---------------------------------------------------------------
 
-uint8_t& TFastLap::Material(TMasterDataKind kind)
-{
-    return MaterialField(kind, Driver, Car, Magnet, Weight, Voltage, Tyres, Controller, Gear);
-}
-
-uint8_t TFastLap::Material(TMasterDataKind kind) const
-{
-    return const_cast<TFastLap*>(this)->Material(kind);
-}
-
 TFastLapKey TFastLapKey::Of(const TFastLap& r)
 {
-    return {r.Type, r.Car, r.Driver, r.Magnet, r.Weight, r.Voltage, r.Tyres, r.Controller, r.Gear, r.Lane};
+    return {r.Type, r.Material, r.Lane};
 }
 
 TFastLapExactFilter TFastLapExactFilter::OfKey(const TFastLapKey& key)
 {
     TFastLapExactFilter f;
     f.Type = key.Type;
-    f.Car = key.Car;
-    f.Driver = key.Driver;
-    f.Magnet = key.Magnet;
-    f.Weight = key.Weight;
-    f.Voltage = key.Voltage;
-    f.Tyres = key.Tyres;
-    f.Controller = key.Controller;
-    f.Gear = key.Gear;
+    f.Material = key.Material;
     f.Lane = key.Lane;
     return f;
 }
@@ -232,23 +215,23 @@ void TFastLaps::Clear()
 void TFastLaps::DeleteMaterial(TMasterDataKind kind, int k)
 {
     // Walking down, as deleting one by one would; removing in one pass.
-    std::erase_if(m_records, [kind, k](const TFastLap& r) { return r.Material(kind) == k; });
+    std::erase_if(m_records, [kind, k](const TFastLap& r) { return r.Material.Of(kind) == k; });
     Changed();
     for (TFastLap& r : m_records)
-        DeleteReference(r.Material(kind), k);
+        DeleteReference(r.Material.Of(kind), k);
 }
 
 void TFastLaps::SwapMaterial(TMasterDataKind kind, int a, int b)
 {
     for (TFastLap& r : m_records)
-        ExchangeReference(r.Material(kind), a, b);
+        ExchangeReference(r.Material.Of(kind), a, b);
     Changed();
 }
 
 void TFastLaps::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
 {
     for (TFastLap& r : m_records) {
-        uint8_t& v = r.Material(kind);
+        uint8_t& v = r.Material.Of(kind);
         v = newIndexOf[v];
     }
     Changed();
@@ -268,14 +251,14 @@ void TFastLaps::ChangeAll(int32_t car, int32_t driver, int32_t magnet, int32_t w
             field = static_cast<uint8_t>(value);
     };
     for (TFastLap& r : m_records) {
-        set(r.Car, car);
-        set(r.Driver, driver);
-        set(r.Magnet, magnet);
-        set(r.Weight, weight);
-        set(r.Voltage, voltage);
-        set(r.Tyres, tyres);
-        set(r.Controller, controller);
-        set(r.Gear, gear);
+        set(r.Material.Car, car);
+        set(r.Material.Driver, driver);
+        set(r.Material.Magnet, magnet);
+        set(r.Material.Weight, weight);
+        set(r.Material.Voltage, voltage);
+        set(r.Material.Tyre, tyres);
+        set(r.Material.Controller, controller);
+        set(r.Material.Gear, gear);
         set(r.Lane, lane);
     }
     Changed();
@@ -327,9 +310,10 @@ bool ListPasses(const TSimpleIntegerCollection* list, int32_t v)
 bool ListFilterPasses(const TFastLap& r, const TFastLapListFilter& f)
 {
     return TypeAndLapsPass(r, f.Type, f.LapsRelation, f.LapsValue) && ListPasses(f.Mode, r.Mode) &&
-           ListPasses(f.Date, r.Date) && ListPasses(f.Car, r.Car) && ListPasses(f.Driver, r.Driver) &&
-           ListPasses(f.Magnet, r.Magnet) && ListPasses(f.Weight, r.Weight) && ListPasses(f.Voltage, r.Voltage) &&
-           ListPasses(f.Tyres, r.Tyres) && ListPasses(f.Controller, r.Controller) && ListPasses(f.Gear, r.Gear) &&
+           ListPasses(f.Date, r.Date) && ListPasses(f.Car, r.Material.Car) && ListPasses(f.Driver, r.Material.Driver) &&
+           ListPasses(f.Magnet, r.Material.Magnet) && ListPasses(f.Weight, r.Material.Weight) &&
+           ListPasses(f.Voltage, r.Material.Voltage) && ListPasses(f.Tyre, r.Material.Tyre) &&
+           ListPasses(f.Controller, r.Material.Controller) && ListPasses(f.Gear, r.Material.Gear) &&
            ListPasses(f.Lane, r.Lane);
 }
 
@@ -341,9 +325,11 @@ bool ValuePasses(uint8_t wanted, uint8_t v)
 bool ExactFilterPasses(const TFastLap& r, const TFastLapExactFilter& f)
 {
     return TypeAndLapsPass(r, f.Type, f.LapsRelation, f.LapsValue) && ValuePasses(f.Mode, r.Mode) &&
-           ValuePasses(f.Car, r.Car) && ValuePasses(f.Driver, r.Driver) && ValuePasses(f.Magnet, r.Magnet) &&
-           ValuePasses(f.Weight, r.Weight) && ValuePasses(f.Voltage, r.Voltage) && ValuePasses(f.Tyres, r.Tyres) &&
-           ValuePasses(f.Controller, r.Controller) && ValuePasses(f.Gear, r.Gear) && ValuePasses(f.Lane, r.Lane);
+           ValuePasses(f.Material.Car, r.Material.Car) && ValuePasses(f.Material.Driver, r.Material.Driver) &&
+           ValuePasses(f.Material.Magnet, r.Material.Magnet) && ValuePasses(f.Material.Weight, r.Material.Weight) &&
+           ValuePasses(f.Material.Voltage, r.Material.Voltage) && ValuePasses(f.Material.Tyre, r.Material.Tyre) &&
+           ValuePasses(f.Material.Controller, r.Material.Controller) && ValuePasses(f.Material.Gear, r.Material.Gear) &&
+           ValuePasses(f.Lane, r.Lane);
 }
 
 } // namespace
@@ -444,7 +430,8 @@ private:
     static uint64_t Pack(const TFastLapKey& k)
     {
         uint64_t m = 0;
-        for (uint8_t v : {k.Car, k.Driver, k.Magnet, k.Weight, k.Voltage, k.Tyres, k.Controller, k.Gear})
+        for (uint8_t v : {k.Material.Car, k.Material.Driver, k.Material.Magnet, k.Material.Weight, k.Material.Voltage,
+                          k.Material.Tyre, k.Material.Controller, k.Material.Gear})
             m = m << 8 | v;
         return m;
     }
@@ -556,14 +543,14 @@ void TFastLaps::Save(TBBuffer& b) const
         b.WriteInteger(r.Laps);
         b.WriteInteger(r.Date);
         b.WriteInteger(r.LapTime);
-        b.WriteByte(r.Car);
-        b.WriteByte(r.Driver);
-        b.WriteByte(r.Magnet);
-        b.WriteByte(r.Weight);
-        b.WriteByte(r.Voltage);
-        b.WriteByte(r.Tyres);
-        b.WriteByte(r.Controller);
-        b.WriteByte(r.Gear);
+        b.WriteByte(r.Material.Car);
+        b.WriteByte(r.Material.Driver);
+        b.WriteByte(r.Material.Magnet);
+        b.WriteByte(r.Material.Weight);
+        b.WriteByte(r.Material.Voltage);
+        b.WriteByte(r.Material.Tyre);
+        b.WriteByte(r.Material.Controller);
+        b.WriteByte(r.Material.Gear);
         b.WriteByte(r.Lane);
         b.WriteByte(r.SplitCount);
         for (int k = 0; k < r.SplitCount; ++k)
@@ -595,14 +582,14 @@ void TFastLaps::LoadRecords(TBBuffer& b, bool withSplits)
         r.Laps = b.ReadInteger();
         r.Date = b.ReadInteger();
         r.LapTime = b.ReadInteger();
-        r.Car = b.ReadByte();
-        r.Driver = b.ReadByte();
-        r.Magnet = b.ReadByte();
-        r.Weight = b.ReadByte();
-        r.Voltage = b.ReadByte();
-        r.Tyres = b.ReadByte();
-        r.Controller = b.ReadByte();
-        r.Gear = b.ReadByte();
+        r.Material.Car = b.ReadByte();
+        r.Material.Driver = b.ReadByte();
+        r.Material.Magnet = b.ReadByte();
+        r.Material.Weight = b.ReadByte();
+        r.Material.Voltage = b.ReadByte();
+        r.Material.Tyre = b.ReadByte();
+        r.Material.Controller = b.ReadByte();
+        r.Material.Gear = b.ReadByte();
         r.Lane = b.ReadByte();
         if (withSplits) {
             r.SplitCount = b.ReadByte();

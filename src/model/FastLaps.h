@@ -7,13 +7,14 @@
 
 #include "core/ExchangeSort.h"
 #include "core/MasterDataKind.h"
+#include "model/MaterialSet.h"
 
 // A track's fast-lap table: records 1..Count, packed, at most
 // kMaxFastLapRecords. Records are found by their 1-based position; a full
 // table makes room by thinning the over-represented set-up.
 //
 // Stored record (current form), little-endian: Type byte, Mode byte, Laps,
-// Date, LapTime int32, Car, Driver, Magnet, Weight, Voltage, Tyres,
+// Date, LapTime int32, Car, Driver, Magnet, Weight, Voltage, Tyre,
 // Controller, Gear, Lane byte, SplitCount byte, SplitCount × int32:
 // 24 + 4 × SplitCount bytes. The older form stops after Lane (23 bytes).
 
@@ -44,36 +45,18 @@ struct TFastLap {
     int32_t Laps = 0;
     int32_t Date = 0;
     int32_t LapTime = 0;
-    uint8_t Car = 0;
-    uint8_t Driver = 0;
-    uint8_t Magnet = 0;
-    uint8_t Weight = 0;
-    uint8_t Voltage = 0;
-    uint8_t Tyres = 0;
-    uint8_t Controller = 0;
-    uint8_t Gear = 0;
+    TMaterialSet Material;
     uint8_t Lane = 0;
     uint8_t SplitCount = 0;
     std::array<int32_t, kMaxFastLapSplits> Splits{};   // Splits[0] is split 1
 
     bool operator==(const TFastLap&) const = default;
-
-    // The reference of the given kind of material.
-    uint8_t& Material(TMasterDataKind kind);
-    uint8_t Material(TMasterDataKind kind) const;
 };
 
 // The set-up of a record: what pruning groups by and searches with.
 struct TFastLapKey {
     uint8_t Type = 0;
-    uint8_t Car = 0;
-    uint8_t Driver = 0;
-    uint8_t Magnet = 0;
-    uint8_t Weight = 0;
-    uint8_t Voltage = 0;
-    uint8_t Tyres = 0;
-    uint8_t Controller = 0;
-    uint8_t Gear = 0;
+    TMaterialSet Material;
     uint8_t Lane = 0;
 
     bool operator==(const TFastLapKey&) const = default;
@@ -93,7 +76,7 @@ struct TFastLapListFilter {
     const TSimpleByteCollection* Magnet = nullptr;
     const TSimpleByteCollection* Weight = nullptr;
     const TSimpleByteCollection* Voltage = nullptr;
-    const TSimpleByteCollection* Tyres = nullptr;
+    const TSimpleByteCollection* Tyre = nullptr;
     const TSimpleByteCollection* Controller = nullptr;
     const TSimpleByteCollection* Gear = nullptr;
     const TSimpleByteCollection* Lane = nullptr;
@@ -105,14 +88,7 @@ struct TFastLapExactFilter {
     uint8_t Mode = 0;
     int32_t LapsRelation = kLapsAny;
     int32_t LapsValue = 0;
-    uint8_t Car = 0;
-    uint8_t Driver = 0;
-    uint8_t Magnet = 0;
-    uint8_t Weight = 0;
-    uint8_t Voltage = 0;
-    uint8_t Tyres = 0;
-    uint8_t Controller = 0;
-    uint8_t Gear = 0;
+    TMaterialSet Material;
     uint8_t Lane = 0;
 
     static TFastLapExactFilter OfKey(const TFastLapKey& key);

@@ -13,14 +13,10 @@ namespace kv {
 
 // --- Competitor ------------------------------------------------------------
 
-uint8_t& TTimingEventCompetitor::Material(TMasterDataKind kind)
-{
-    return MaterialField(kind, Driver, Car, Magnet, Weight, Voltage, Tyre, Controller, Gear);
-}
-
 void TTimingEventCompetitor::SaveToBuffer(TBBuffer& b) const
 {
-    for (uint8_t v : {Driver, Car, Magnet, Weight, Voltage, Tyre, Controller, Gear})
+    const TMaterialSet& m = Material;
+    for (uint8_t v : {m.Driver, m.Car, m.Magnet, m.Weight, m.Voltage, m.Tyre, m.Controller, m.Gear})
         b.WriteByte(v);
     b.WriteInteger(BestLap);
     b.WriteBoolean(Active);
@@ -39,7 +35,8 @@ void TTimingEventCompetitor::SaveToBuffer(TBBuffer& b) const
 
 void TTimingEventCompetitor::LoadFromBuffer(TBBuffer& b, bool oldForm)
 {
-    for (uint8_t* v : {&Driver, &Car, &Magnet, &Weight, &Voltage, &Tyre, &Controller, &Gear})
+    TMaterialSet& m = Material;
+    for (uint8_t* v : {&m.Driver, &m.Car, &m.Magnet, &m.Weight, &m.Voltage, &m.Tyre, &m.Controller, &m.Gear})
         *v = b.ReadByte();
     BestLap = b.ReadInteger();
     Active = b.ReadBoolean();
@@ -124,7 +121,7 @@ std::string TTimingEvent::GetDateText() const
 void TTimingEvent::DeleteMaterial(TMasterDataKind kind, int k)
 {
     for (auto& c : m_competitors) {
-        uint8_t& v = c.Material(kind);
+        uint8_t& v = c.Material.Of(kind);
         if (DeleteReference(v, k))
             v = 0;
     }
@@ -133,13 +130,13 @@ void TTimingEvent::DeleteMaterial(TMasterDataKind kind, int k)
 void TTimingEvent::SwapMaterial(TMasterDataKind kind, int a, int b)
 {
     for (auto& c : m_competitors)
-        ExchangeReference(c.Material(kind), a, b);
+        ExchangeReference(c.Material.Of(kind), a, b);
 }
 
 void TTimingEvent::ApplyIndexMap(TMasterDataKind kind, const TByteIndexMap& newIndexOf)
 {
     for (auto& c : m_competitors) {
-        uint8_t& v = c.Material(kind);
+        uint8_t& v = c.Material.Of(kind);
         v = newIndexOf[v];
     }
 }
@@ -224,8 +221,10 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
     const int32_t n = CompetitorCount();
     const std::string lane = MsgText("EditTrackDlg", "Lane");
     const std::string on = MsgText("TimingEvents", "on");
-    const auto name = [&](int32_t i) { return source.DriverText(Competitors(i).Driver); };
-    const auto shownName = [&](int32_t i) { return Competitors(i).Driver == 0 ? std::string("---") : name(i); };
+    const auto name = [&](int32_t i) { return source.DriverText(Competitors(i).Material.Driver); };
+    const auto shownName = [&](int32_t i) {
+        return Competitors(i).Material.Driver == 0 ? std::string("---") : name(i);
+    };
     // An order entry the session left beyond its competitors is passed over.
     const auto orderEntry = [n](const std::array<uint8_t, kMaxEventCompetitors>& order, int32_t p) {
         const int32_t c = order[static_cast<size_t>(p - 1)];
@@ -250,7 +249,7 @@ void TTimingEvent::BuildReport(std::vector<std::string>& list, int32_t scale, co
         const TTimingEventCompetitor& c = Competitors(i);
         if (!c.Active)
             continue;
-        list.push_back(c.Car != 0 ? name(i) + " " + on + " " + source.CarText(c.Car) : name(i));
+        list.push_back(c.Material.Car != 0 ? name(i) + " " + on + " " + source.CarText(c.Material.Car) : name(i));
     }
     list.emplace_back();
 

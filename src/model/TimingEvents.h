@@ -10,6 +10,7 @@
 #include "core/ExchangeSort.h"
 #include "core/HeapPages.h"
 #include "core/MasterDataKind.h"
+#include "model/MaterialSet.h"
 
 // A track's stored sessions: events 1..Count, oldest first, at most
 // kMaxTimingEvents (a new one pushes the oldest out); each with competitors
@@ -39,14 +40,7 @@ constexpr uint8_t kEventClubRace = 3;
 
 class TTimingEventCompetitor {
 public:
-    uint8_t Driver = 0;
-    uint8_t Car = 0;
-    uint8_t Magnet = 0;
-    uint8_t Weight = 0;
-    uint8_t Voltage = 0;
-    uint8_t Tyre = 0;
-    uint8_t Controller = 0;
-    uint8_t Gear = 0;
+    TMaterialSet Material;
     int32_t BestLap = 0;
     bool Active = false;
     double Result = 0.0;
@@ -61,8 +55,6 @@ public:
     int32_t ReservedInt = 0;
     float ReservedSingle1 = 0.0f;
     float ReservedSingle2 = 0.0f;
-
-    uint8_t& Material(TMasterDataKind kind);
 
     void SaveToBuffer(TBBuffer& b) const;
     void LoadFromBuffer(TBBuffer& b, bool oldForm);

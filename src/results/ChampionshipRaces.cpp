@@ -100,8 +100,8 @@ void TakeKnockOutResult(const TChampionship& championship, TChampionshipRace& ra
     std::vector<RankedEntry> entries;
     for (int32_t c = 1; c <= event.CompetitorCount(); ++c) {
         const TTimingEventCompetitor& comp = event.Competitors(c);
-        if (comp.Driver != 0)
-            entries.push_back({driverName(comp.Driver), comp.Result});
+        if (comp.Material.Driver != 0)
+            entries.push_back({driverName(comp.Material.Driver), comp.Result});
     }
     auto at = [&](int i) -> RankedEntry& { return entries[static_cast<size_t>(i - 1)]; };
     ExchangeSort(
@@ -123,7 +123,7 @@ void TakeClubRaceResult(const TChampionship& championship, TChampionshipRace& ra
     StampEventRace(race, trackName, today);
     std::vector<std::string> names;
     for (int32_t c = 1; c <= event.CompetitorCount() && c <= kChampionshipPlaces; ++c)
-        names.push_back(driverName(event.Competitors(c).Driver));
+        names.push_back(driverName(event.Competitors(c).Material.Driver));
     FillPlaces(race, names, [&](int i) { return championship.Points[static_cast<size_t>(i - 1)]; });
 }
 

@@ -104,7 +104,7 @@ void FillFilter(TCollection& filter, const std::vector<int>& rows, const std::fu
 }
 
 struct TFilterLists {
-    TSimpleByteCollection Mode, Car, Driver, Magnet, Weight, Voltage, Tyres, Controller, Gear, Lane;
+    TSimpleByteCollection Mode, Car, Driver, Magnet, Weight, Voltage, Tyre, Controller, Gear, Lane;
     TSimpleIntegerCollection Date;
 };
 
@@ -195,9 +195,10 @@ TFastLapChange ChangedValues(const TFastLapChange& preset, const TFastLapChange&
 
 void ApplyChange(TFastLap& record, const TFastLapChange& change)
 {
-    uint8_t* fields[kFastLapChangeKinds] = {&record.Car,     &record.Driver, &record.Magnet,
-                                            &record.Weight,  &record.Voltage, &record.Tyres,
-                                            &record.Controller, &record.Gear, &record.Lane};
+    uint8_t* fields[kFastLapChangeKinds] = {
+        &record.Material.Car,        &record.Material.Driver,  &record.Material.Magnet,
+        &record.Material.Weight,     &record.Material.Voltage, &record.Material.Tyre,
+        &record.Material.Controller, &record.Material.Gear,    &record.Lane};
     for (size_t k = 0; k < change.size(); ++k)
         if (change[k] > 0)
             *fields[k] = static_cast<uint8_t>(change[k]);
@@ -366,7 +367,7 @@ void TFastLapsView::Update(TFastLapFilterInput& input, const TProgress& progress
     FillFilter(f.Magnet, FilterRows(input, TFastLapList::Magnet), byRow);
     FillFilter(f.Weight, FilterRows(input, TFastLapList::Weight), byRow);
     FillFilter(f.Voltage, FilterRows(input, TFastLapList::Voltage), byRow);
-    FillFilter(f.Tyres, FilterRows(input, TFastLapList::Tyre), byRow);
+    FillFilter(f.Tyre, FilterRows(input, TFastLapList::Tyre), byRow);
     FillFilter(f.Controller, FilterRows(input, TFastLapList::Controller), byRow);
     FillFilter(f.Gear, FilterRows(input, TFastLapList::Gear), byRow);
     FillFilter(f.Lane, FilterRows(input, TFastLapList::Lane), byRow);
@@ -411,7 +412,7 @@ void TFastLapsView::Update(TFastLapFilterInput& input, const TProgress& progress
     filter.Magnet = &f.Magnet;
     filter.Weight = &f.Weight;
     filter.Voltage = &f.Voltage;
-    filter.Tyres = &f.Tyres;
+    filter.Tyre = &f.Tyre;
     filter.Controller = &f.Controller;
     filter.Gear = &f.Gear;
     filter.Lane = &f.Lane;
@@ -463,7 +464,7 @@ std::string TFastLapsView::CellText(uint8_t column, const TRow& row, const TFast
         return std::to_string(row.Position) + (shifted ? " (" + std::to_string(row.Record) + ")" : "");
     case FastLapColumn::Percent:
         return percent(bestOfList) + (shifted ? " (" + percent(bestOfTable) + ")" : "");
-    case FastLapColumn::Driver: return MaterialText(TMasterDataKind::Driver, r.Driver);
+    case FastLapColumn::Driver: return MaterialText(TMasterDataKind::Driver, r.Material.Driver);
     case FastLapColumn::Time: return LapTimeToText(r.LapTime);
     case FastLapColumn::Sector1:
     case FastLapColumn::Sector2:
@@ -475,13 +476,13 @@ std::string TFastLapsView::CellText(uint8_t column, const TRow& row, const TFast
     case FastLapColumn::Type: return MsgText("FastLapsDlg", r.Type == kFastLapAverage ? "Avg" : "LapTime");
     case FastLapColumn::Laps:
         return r.Type == kFastLapAverage && r.Laps >= 1 ? std::to_string(r.Laps) : MsgText("FastLapsDlg", "Unknown");
-    case FastLapColumn::Car: return MaterialText(TMasterDataKind::Car, r.Car);
-    case FastLapColumn::Voltage: return MaterialText(TMasterDataKind::Voltage, r.Voltage);
-    case FastLapColumn::Controller: return MaterialText(TMasterDataKind::Controller, r.Controller);
-    case FastLapColumn::Magnet: return MaterialText(TMasterDataKind::Magnet, r.Magnet);
-    case FastLapColumn::Weight: return MaterialText(TMasterDataKind::Weight, r.Weight);
-    case FastLapColumn::GearRatio: return MaterialText(TMasterDataKind::Gear, r.Gear);
-    case FastLapColumn::Tyres: return MaterialText(TMasterDataKind::Tyre, r.Tyres);
+    case FastLapColumn::Car: return MaterialText(TMasterDataKind::Car, r.Material.Car);
+    case FastLapColumn::Voltage: return MaterialText(TMasterDataKind::Voltage, r.Material.Voltage);
+    case FastLapColumn::Controller: return MaterialText(TMasterDataKind::Controller, r.Material.Controller);
+    case FastLapColumn::Magnet: return MaterialText(TMasterDataKind::Magnet, r.Material.Magnet);
+    case FastLapColumn::Weight: return MaterialText(TMasterDataKind::Weight, r.Material.Weight);
+    case FastLapColumn::GearRatio: return MaterialText(TMasterDataKind::Gear, r.Material.Gear);
+    case FastLapColumn::Tyres: return MaterialText(TMasterDataKind::Tyre, r.Material.Tyre);
     case FastLapColumn::Speed: {
         const int32_t length = r.Lane >= 1 && r.Lane <= kLaneCount ? lanes[static_cast<size_t>(r.Lane - 1)] : 0;
         return FastLapSpeedText(r, length, scale);
@@ -511,7 +512,9 @@ TFastLapChange TFastLapsView::ChangePresets() const
         return presets;
     const TFastLaps& table = Table();
     const auto values = [](const TFastLap& r) {
-        return TFastLapChange{r.Car, r.Driver, r.Magnet, r.Weight, r.Voltage, r.Tyres, r.Controller, r.Gear, r.Lane};
+        return TFastLapChange{r.Material.Car,        r.Material.Driver,  r.Material.Magnet,
+                              r.Material.Weight,     r.Material.Voltage, r.Material.Tyre,
+                              r.Material.Controller, r.Material.Gear,    r.Lane};
     };
     presets = values(table.Records(m_rows.front().Record));
     for (const TRow& row : m_rows) {

@@ -111,7 +111,7 @@ constexpr int AllTracks = 10;
 // car, driver, magnet, weight, voltage, tyres, controller, gear, lane.
 // Each holds the chosen row: 0 the empty row (leave unchanged), else the
 // entry or lane.
-enum class TFastLapChangeKind : uint8_t { Car, Driver, Magnet, Weight, Voltage, Tyres, Controller, Gear, Lane };
+enum class TFastLapChangeKind : uint8_t { Car, Driver, Magnet, Weight, Voltage, Tyre, Controller, Gear, Lane };
 constexpr int kFastLapChangeKinds = 9;
 using TFastLapChange = std::array<int, kFastLapChangeKinds>;
 

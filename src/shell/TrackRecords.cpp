@@ -10,7 +10,7 @@ std::vector<std::string> TTrackListRecordLookup::TracksWithRecordOf(TMasterDataK
     const TTracks& tracks = Tracks();
     for (int32_t t = 1; t <= tracks.Count(); ++t) {
         const TTrack& track = tracks.Items(t);
-        if (track.FastLaps.Count() > 0 && track.FastLaps.Records(1).Material(kind) == index)
+        if (track.FastLaps.Count() > 0 && track.FastLaps.Records(1).Material.Of(kind) == index)
             names.push_back(track.Name);
     }
     return names;

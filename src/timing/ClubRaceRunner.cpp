@@ -91,11 +91,11 @@ void TClubRaceRun::ChooseLanes(int32_t run)
         m_heatDrivers[k] = d;
         m_lanes[k].Valid = d != 0;
         if (d == 0) {
-            m_lanes[k].Materials.fill(1);
+            m_lanes[k].Material = {1, 1, 1, 1, 1, 1, 1, 1};
             continue;
         }
         const TClubRaceEquipment e = m_plan.GetEquipmentOfRun(run, n);
-        m_lanes[k].Materials = {d, e.Car, e.Magnet, e.Weight, e.Voltage, e.Tyre, e.Controller, e.Gear};
+        m_lanes[k].Material = {d, e.Car, e.Magnet, e.Weight, e.Voltage, e.Tyre, e.Controller, e.Gear};
     }
 }
 
@@ -204,14 +204,14 @@ void TClubRaceRun::StoreEvent()
         TTimingEventCompetitor& comp = event.Competitors(k);
         comp.Active = true;
         comp.Result = m_totals[d];
-        comp.Driver = d;
-        comp.Car = cars ? own.Car : 0;
-        comp.Magnet = cars ? own.Magnet : 0;
-        comp.Weight = cars ? own.Weight : 0;
-        comp.Tyre = cars ? own.Tyre : 0;
-        comp.Gear = cars ? own.Gear : 0;
-        comp.Controller = m_c.Setup.SwapControllers() ? own.Controller : 0;
-        comp.Voltage = 0;
+        comp.Material.Driver = d;
+        comp.Material.Car = cars ? own.Car : 0;
+        comp.Material.Magnet = cars ? own.Magnet : 0;
+        comp.Material.Weight = cars ? own.Weight : 0;
+        comp.Material.Tyre = cars ? own.Tyre : 0;
+        comp.Material.Gear = cars ? own.Gear : 0;
+        comp.Material.Controller = m_c.Setup.SwapControllers() ? own.Controller : 0;
+        comp.Material.Voltage = 0;
         comp.PitStops = 0;
         comp.TotalTime = 0;
     }

@@ -41,7 +41,7 @@ void TLapTimeWork::CopyFromSession(const TTimingSessionData& session)
             continue;
         m_columns.push_back(n);
         TWorkLane& w = m_lanes[l];
-        w.Driver = src.Driver;
+        w.Driver = src.Material.Driver;
         w.BestLap = src.BestLap;
         w.LapCount = std::clamp(src.LapCount, 0, kSessionLapCapacity);
         w.TotalTime = src.TotalTime;

@@ -106,7 +106,8 @@ public:
             const TTimingLaneData& lane = c.Session.Lanes(n);
             const size_t k = static_cast<size_t>(n - 1);
             m_view.Shown[k] = lane.Active;
-            m_view.Drivers[k] = lane.Active ? DriverName(c, lane.Driver) : g.GetMessage("ProEdDialog", "unused");
+            m_view.Drivers[k] =
+                lane.Active ? DriverName(c, lane.Material.Driver) : g.GetMessage("ProEdDialog", "unused");
         }
     }
 
@@ -135,14 +136,9 @@ void StoreKOEvent(const TRaceRunnerContext& c, const TKOLanePoints& wins)
         TTimingEventCompetitor& comp = event.Competitors(n);
         comp.Active = lane.Active;
         comp.Result = wins[static_cast<size_t>(n - 1)];
-        comp.Driver = lane.Active ? lane.Driver : 0;
-        comp.Car = lane.Car;
-        comp.Magnet = lane.Magnet;
-        comp.Weight = lane.Weight;
-        comp.Voltage = lane.Voltage;
-        comp.Tyre = lane.Tyre;
-        comp.Controller = lane.Controller;
-        comp.Gear = lane.Gear;
+        comp.Material = lane.Material;
+        if (!lane.Active)
+            comp.Material.Driver = 0;
         comp.PitStops = 0;
         comp.TotalTime = 0;
     }
@@ -208,7 +204,7 @@ bool RunKORace(const TRaceRunnerContext& c)
             decision = DecideKORace(totals, active, heatsRun, scoring);
             if (decision.Decided) {
                 ShowMessage(g.GetMessage(kGroup, "WinnerIs") + " " +
-                                DriverName(c, c.Session.Lanes(decision.Leader).Driver),
+                                DriverName(c, c.Session.Lanes(decision.Leader).Material.Driver),
                             TMsgDlgType::Confirmation, MsgButtons::OK);
                 ++wins[static_cast<size_t>(decision.Leader - 1)];
             }

@@ -1038,7 +1038,7 @@ void TSessionEngine::ApplyPracticeLaneChanges(const TLaneMaterials& materials)
     bool any = false;
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         const TTimingLaneData& lane = m_session.Lanes(n);
-        changed[Index(n)] = lane.Active && lane.Materials() != materials[Index(n)];
+        changed[Index(n)] = lane.Active && lane.Material != materials[Index(n)];
         any = any || changed[Index(n)];
     }
     if (!any)
@@ -1058,7 +1058,7 @@ void TSessionEngine::ApplyPracticeLaneChanges(const TLaneMaterials& materials)
         lane.StartAfresh();
         lane.Running = lane.Active;
         lane.LapStartDay = today;
-        lane.SetMaterials(materials[l]);
+        lane.Material = materials[l];
         lane.SetupRecord = LaneSetupRecord(m_session.Track->FastLaps, m_session.Mode, n, materials[l]);
         m_splitArmed[l].fill(true);
         // A pass from before the change is not the new start.

@@ -145,14 +145,14 @@ void TSessionResults::FinishSession(const TLaneFlagSet& store)
             continue;
 
         TExportLane rows;
-        rows.Driver = TextOf(master.Drivers(), lane.Driver);
-        rows.Car = TextOf(master.Cars(), lane.Car);
-        rows.Voltage = TextOf(master.Voltages(), lane.Voltage);
-        rows.Controller = TextOf(master.Controllers(), lane.Controller);
-        rows.Magnet = TextOf(master.Magnets(), lane.Magnet);
-        rows.Weight = TextOf(master.Weights(), lane.Weight);
-        rows.Gear = TextOf(master.Gears(), lane.Gear);
-        rows.Tyre = TextOf(master.Tyres(), lane.Tyre);
+        rows.Driver = TextOf(master.Drivers(), lane.Material.Driver);
+        rows.Car = TextOf(master.Cars(), lane.Material.Car);
+        rows.Voltage = TextOf(master.Voltages(), lane.Material.Voltage);
+        rows.Controller = TextOf(master.Controllers(), lane.Material.Controller);
+        rows.Magnet = TextOf(master.Magnets(), lane.Material.Magnet);
+        rows.Weight = TextOf(master.Weights(), lane.Material.Weight);
+        rows.Gear = TextOf(master.Gears(), lane.Material.Gear);
+        rows.Tyre = TextOf(master.Tyres(), lane.Material.Tyre);
         rows.Lane = n;
         rows.ModeText = ModeText(gma, m_session.Mode);
         rows.TrackName = track.Name;
@@ -237,14 +237,7 @@ void TSessionResults::StoreFastLaps(const TLaneFlagSet& store, const std::array<
         TFastLap record;
         record.Mode = static_cast<uint8_t>(m_session.Mode + 1);
         record.Date = date;
-        record.Car = lane.Car;
-        record.Driver = lane.Driver;
-        record.Magnet = lane.Magnet;
-        record.Weight = lane.Weight;
-        record.Voltage = lane.Voltage;
-        record.Tyres = lane.Tyre;
-        record.Controller = lane.Controller;
-        record.Gear = lane.Gear;
+        record.Material = lane.Material;
         record.Lane = static_cast<uint8_t>(n);
         for (int32_t j = 1; j <= laneCount; ++j) {
             record.Type = kFastLapSingle;
@@ -306,14 +299,7 @@ void TSessionResults::FillEventRecord(TTimingEvent& event, bool withPitStops) co
     for (int n = 1; n <= kSessionLaneCount && n <= event.CompetitorCount(); ++n) {
         const TTimingLaneData& lane = m_session.Lanes(n);
         TTimingEventCompetitor& c = event.Competitors(n);
-        c.Driver = lane.Driver;
-        c.Car = lane.Car;
-        c.Magnet = lane.Magnet;
-        c.Weight = lane.Weight;
-        c.Voltage = lane.Voltage;
-        c.Tyre = lane.Tyre;
-        c.Controller = lane.Controller;
-        c.Gear = lane.Gear;
+        c.Material = lane.Material;
         c.BestLap = lane.BestLap;
         c.Active = lane.Active;
         c.Result = lane.LapCount;
@@ -330,7 +316,7 @@ TSessionStandings SessionStandingsOf(const TTimingSessionData& session)
     s.LaneCount = session.LaneCount;
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         const TTimingLaneData& lane = session.Lanes(n);
-        s.Lanes[static_cast<size_t>(n - 1)] = {lane.Driver, lane.LapCount, lane.BestLap};
+        s.Lanes[static_cast<size_t>(n - 1)] = {lane.Material.Driver, lane.LapCount, lane.BestLap};
     }
     s.Standings = session.Standings;
     s.BestLapOrder = session.BestLapOrder;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/MaterialSet.h"
 #include "timing/TimingSession.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/PortInputLatch.h"
@@ -137,7 +138,7 @@ public:
 };
 
 // The lanes' new material after the practice lane set-up was left with OK.
-using TLaneMaterials = std::array<std::array<uint8_t, 8>, kSessionLaneCount>;
+using TLaneMaterials = std::array<TMaterialSet, kSessionLaneCount>;
 
 // The session window as the engine sees it. Every call has an empty
 // default, so a test view only overrides what it watches.

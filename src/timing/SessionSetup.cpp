@@ -38,19 +38,12 @@ void TSessionSetupRecord::SetRaceLimit(int32_t value, int radioPosition)
     LimitValue = LimitIsTime ? CheckedMul(value, kMsPerMinute) : value;
 }
 
-int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const std::array<uint8_t, 8>& m)
+int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const TMaterialSet& material)
 {
     TFastLapExactFilter f;
     f.Type = kFastLapSingle;
     f.Mode = static_cast<uint8_t>(mode + 1);
-    f.Driver = m[0];
-    f.Car = m[1];
-    f.Magnet = m[2];
-    f.Weight = m[3];
-    f.Voltage = m[4];
-    f.Tyres = m[5];
-    f.Controller = m[6];
-    f.Gear = m[7];
+    f.Material = material;
     f.Lane = static_cast<uint8_t>(lane);
     const int32_t found = fastLaps.FindNextExactFrom(0, f);
     return found == 0 ? 0 : fastLaps.Records(found).LapTime;
@@ -119,8 +112,8 @@ void SetupSessionFromForm(TTimingSessionData& session, const TSessionSetupRecord
         lane.StartAfresh();
         lane.Active = setup.Valid && n <= session.LaneCount;
         lane.Running = lane.Active;
-        lane.SetMaterials(setup.Materials);
-        lane.SetupRecord = LaneSetupRecord(track.FastLaps, session.Mode, n, setup.Materials);
+        lane.Material = setup.Material;
+        lane.SetupRecord = LaneSetupRecord(track.FastLaps, session.Mode, n, setup.Material);
     }
     session.StartAtStartFinish = true;
     session.SignalBeforeStart = false;
@@ -133,7 +126,7 @@ TLaneFlagSet CompareLaneMaterials(const TTimingSessionData& session,
     for (int n = 1; n <= kSessionLaneCount; ++n) {
         const TTimingLaneData& lane = session.Lanes(n);
         changed[static_cast<size_t>(n - 1)] =
-            lane.Active && lane.Materials() != laneSetup[static_cast<size_t>(n - 1)].Materials;
+            lane.Active && lane.Material != laneSetup[static_cast<size_t>(n - 1)].Material;
     }
     return changed;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "model/MaterialSet.h"
 #include "timing/TimingSession.h"
 
 // Filling the session from the set-up forms. Each form (practice, simple
@@ -18,11 +19,10 @@ class TTrackSystems;
 class TTracks;
 
 // One lane of the lane set-up: its valid check and the eight material
-// indices (1-based entries; kind order driver, car, magnet, weight,
-// voltage, tyre, controller, gear).
+// indices (1-based entries).
 struct TSessionLaneSetup {
     bool Valid = false;
-    std::array<uint8_t, 8> Materials{};
+    TMaterialSet Material;
 };
 
 // Whom the lane set-up serves; the value is the form's Tag.
@@ -87,7 +87,7 @@ void SetupSessionFromForm(TTimingSessionData& session, const TSessionSetupRecord
 // The time of the first single-lap record of the table (sorted by time,
 // so the lane's best) with the session kind, materials and lane; 0 when
 // there is none.
-int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const std::array<uint8_t, 8>& materials);
+int32_t LaneSetupRecord(const TFastLaps& fastLaps, uint8_t mode, int lane, const TMaterialSet& material);
 
 // Per lane: true when the lane is active and one of its materials differs
 // from the lane set-up's.

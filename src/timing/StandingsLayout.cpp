@@ -56,7 +56,7 @@ StandingsEntries(const TTimingSessionData& session, bool preview, const TLaneFla
         e.Visible = session.Lanes(lane).Active;
         if (!e.Visible)
             continue;
-        e.NameText = " " + std::to_string(position) + ". " + driverName(session.Lanes(lane).Driver);
+        e.NameText = " " + std::to_string(position) + ". " + driverName(session.Lanes(lane).Material.Driver);
         e.GapText = GapText(session, position, lane, lapsText);
     }
     return entries;

@@ -48,23 +48,6 @@ int32_t TSessionLap::Times(int32_t lap) const
     return m_times[static_cast<size_t>(lap - 1)];
 }
 
-std::array<uint8_t, 8> TTimingLaneData::Materials() const
-{
-    return {Driver, Car, Magnet, Weight, Voltage, Tyre, Controller, Gear};
-}
-
-void TTimingLaneData::SetMaterials(const std::array<uint8_t, 8>& m)
-{
-    Driver = m[0];
-    Car = m[1];
-    Magnet = m[2];
-    Weight = m[3];
-    Voltage = m[4];
-    Tyre = m[5];
-    Controller = m[6];
-    Gear = m[7];
-}
-
 void TTimingLaneData::ClearBests()
 {
     BestLap = 0;
@@ -295,12 +278,12 @@ void TTimingSessionData::BookMileage(const TLaneFlagSet& lanes, TMasterData& mas
         const int64_t metres = RoundHalfEven64(static_cast<double>(lane.LapCount + 1) *
                                                (static_cast<double>(lane.LaneLength) / 1000.0));
         // Entry 0 is the built-in "unknown" entry, which keeps nothing.
-        if (lane.Car >= 1 && lane.Car <= master.Cars().Count()) {
-            int32_t& mileage = master.Cars().Items(lane.Car).Mileage;
+        if (lane.Material.Car >= 1 && lane.Material.Car <= master.Cars().Count()) {
+            int32_t& mileage = master.Cars().Items(lane.Material.Car).Mileage;
             mileage = SaturatedAdd(mileage, metres);
         }
-        if (lane.Tyre >= 1 && lane.Tyre <= master.Tyres().Count()) {
-            int32_t& mileage = master.Tyres().Items(lane.Tyre).Mileage;
+        if (lane.Material.Tyre >= 1 && lane.Material.Tyre <= master.Tyres().Count()) {
+            int32_t& mileage = master.Tyres().Items(lane.Material.Tyre).Mileage;
             mileage = SaturatedAdd(mileage, metres);
         }
     }

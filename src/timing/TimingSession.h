@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/KVGlobals.h"
+#include "model/MaterialSet.h"
 
 // The data of the timing session that runs or has just ended: one instance
 // serves every session of every kind. Lanes are 1..8, split points 1..3,
@@ -76,14 +77,7 @@ public:
     uint32_t StartStamp = 0;
     TSessionLap Laps;
     std::array<TSessionLap, kSessionSplitCount> Splits;
-    uint8_t Driver = 0;
-    uint8_t Car = 0;
-    uint8_t Magnet = 0;
-    uint8_t Weight = 0;
-    uint8_t Voltage = 0;
-    uint8_t Tyre = 0;
-    uint8_t Controller = 0;
-    uint8_t Gear = 0;
+    TMaterialSet Material;
     int32_t SetupRecord = 0;
     int32_t BestLap = 0;
     int32_t LastLap = 0;
@@ -109,11 +103,6 @@ public:
     std::array<float, kSessionSplitCount> BestSectorSpeeds{};
     int32_t TotalTime = 0;
     bool LowFuelWarningOn = false;
-
-    // The eight material indices in kind order (driver, car, magnet,
-    // weight, voltage, tyre, controller, gear).
-    std::array<uint8_t, 8> Materials() const;
-    void SetMaterials(const std::array<uint8_t, 8>& indices);
 
     // Bests, last lap, speeds and split values back to nothing.
     void ClearBests();

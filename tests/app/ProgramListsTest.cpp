@@ -43,14 +43,14 @@ TEST_F(ProgramListsTest, TheTrackListFollowsTheMasterData)
     ASSERT_NE(track, nullptr);
     TFastLap lap;
     lap.LapTime = 4000;
-    lap.Driver = 3;
+    lap.Material.Driver = 3;
     track->FastLaps.Append(lap);
 
     ASSERT_TRUE(Drivers().Delete(1));
-    EXPECT_EQ(track->FastLaps.Records(1).Driver, 2);  // Carl moved up with his record
+    EXPECT_EQ(track->FastLaps.Records(1).Material.Driver, 2);   // Carl moved up with his record
     ASSERT_TRUE(Drivers().Change(1, "Zoe"));          // Bert sorts behind Carl
     EXPECT_EQ(Drivers().Items(1).Name, "Carl");
-    EXPECT_EQ(track->FastLaps.Records(1).Driver, 1);
+    EXPECT_EQ(track->FastLaps.Records(1).Material.Driver, 1);
 }
 
 TEST_F(ProgramListsTest, TheCatalogueFollowsTheDisplayConfigurationsAndTellsItsFollowers)

@@ -276,7 +276,7 @@ TEST_F(RaceProgramTest, ASimpleRaceFromTheMenuRunsAgainOnRepeatAndIsStored)
     const TTimingEvent& event = LastEvent();
     EXPECT_EQ(event.Kind, kEventSimpleRace);
     EXPECT_EQ(event.LimitValue, 3);
-    EXPECT_EQ(MasterData().Drivers().Items(event.Competitors(1).Driver).Name, "Anna");
+    EXPECT_EQ(MasterData().Drivers().Items(event.Competitors(1).Material.Driver).Name, "Anna");
     EXPECT_EQ(TimingSessionData().Lanes(1).LapCount, 3);
     // The set-up wrote its entries back when the race was over.
     EXPECT_EQ(KVGlobals().RaceDuration, 3);
@@ -301,7 +301,7 @@ TEST_F(RaceProgramTest, AKnockOutRaceFromTheMenuStoresTheWins)
     EXPECT_EQ(event.Kind, kEventElimination);
     EXPECT_EQ(event.Competitors(1).Result, 1.0);
     EXPECT_EQ(event.Competitors(2).Result, 0.0);
-    EXPECT_EQ(MasterData().Drivers().Items(event.Competitors(2).Driver).Name, "Bert");
+    EXPECT_EQ(MasterData().Drivers().Items(event.Competitors(2).Material.Driver).Name, "Bert");
 }
 
 // After a race the user opens the timing-window layout editor from the
@@ -447,7 +447,7 @@ TEST_F(RaceProgramTest, TheTimingWizardTakesThePlaceOfTheSetUps)
         for (int n = 1; n <= 2; ++n) {
             TSessionLaneSetup& lane = result.Lanes[static_cast<size_t>(n - 1)];
             lane.Valid = true;
-            lane.Materials = {static_cast<uint8_t>(MasterData().Drivers().FindByName(n == 1 ? "Anna" : "Bert")),
+            lane.Material = {static_cast<uint8_t>(MasterData().Drivers().FindByName(n == 1 ? "Anna" : "Bert")),
                               1, 1, 1, 1, 1, 1, 1};
         }
         ScriptHeat(3);

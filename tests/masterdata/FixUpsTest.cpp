@@ -64,14 +64,14 @@ TEST_F(FixUpsTest, SortReportsEachExchangeToTracksThenLaneConfigsBeforeTheTableC
     md.Drivers().SetFixUpMode(TFixUpMode::EachExchange);
     std::vector<std::string> seen; // lane configuration and table as the track list sees them
     router.onCall = [&] {
-        seen.push_back(std::to_string(md.TimingLaneConfigs().Items(1).Driver) + md.Drivers().Items(1).Name);
+        seen.push_back(std::to_string(md.TimingLaneConfigs().Items(1).Material.Driver) + md.Drivers().Items(1).Name);
     };
     md.Drivers().Sort();
     EXPECT_EQ(router.log, (std::vector<std::string>{"exchange Driver 1 3", "exchange Driver 1 2"}));
     // Each exchange reached the track list before the lane configurations
     // and before the two records changed places.
     EXPECT_EQ(seen, (std::vector<std::string>{"1C", "3B"}));
-    EXPECT_EQ(md.TimingLaneConfigs().Items(1).Driver, 3);
+    EXPECT_EQ(md.TimingLaneConfigs().Items(1).Material.Driver, 3);
     EXPECT_EQ(Names(md.Drivers()), (std::vector<std::string>{"A", "B", "C"}));
 }
 
@@ -98,12 +98,12 @@ TEST_F(FixUpsTest, DeletingRecordThreeOfFive)
     const std::vector<Held> held = {{1, 1, true}, {2, 2, true}, {3, 1, false}, {4, 3, true}, {5, 4, true}};
     for (const Held& h : held)
         md.TimingLaneConfigs().Add(Config("c", TMasterDataKind::Driver, h.before));
-    md.TimingLaneConfigs().Items(3).Tyre = 3; // other kinds stay
+    md.TimingLaneConfigs().Items(3).Material.Tyre = 3;   // other kinds stay
     router.refs[0] = {1, 2, 3, 4, 5};
     bool inPlace = false, configsUntouched = false;
     router.onCall = [&] {
         inPlace = md.Drivers().Items(3).Name == "C";
-        configsUntouched = md.TimingLaneConfigs().Items(3).Driver == 3;
+        configsUntouched = md.TimingLaneConfigs().Items(3).Material.Driver == 3;
     };
     ASSERT_TRUE(md.Drivers().Delete(3));
     EXPECT_TRUE(inPlace);
@@ -111,10 +111,10 @@ TEST_F(FixUpsTest, DeletingRecordThreeOfFive)
     EXPECT_EQ(router.log, (std::vector<std::string>{"delete Driver 3"}));
     for (size_t k = 0; k < held.size(); ++k) {
         const TTimingLaneConfig& c = md.TimingLaneConfigs().Items(static_cast<int>(k) + 1);
-        EXPECT_EQ(c.Driver, held[k].after) << k;
+        EXPECT_EQ(c.Material.Driver, held[k].after) << k;
         EXPECT_EQ(c.UseDriver, held[k].useAfter) << k;
     }
-    EXPECT_EQ(md.TimingLaneConfigs().Items(3).Tyre, 3);
+    EXPECT_EQ(md.TimingLaneConfigs().Items(3).Material.Tyre, 3);
     EXPECT_EQ(Names(md.Drivers()), (std::vector<std::string>{"A", "B", "D", "E"}));
     EXPECT_THROW(md.Drivers().Delete(5), ERangeError);
     EXPECT_EQ(router.log.size(), 1u);
@@ -128,16 +128,16 @@ TEST_F(FixUpsTest, LaneConfigFixUpsOfOneKindLeaveTheOthers)
     cfg.Add(Config("car 1", TMasterDataKind::Car, 1));
     cfg.Add(Config("car 2", TMasterDataKind::Car, 2));
     cfg.Deleted(TMasterDataKind::Tyre, 2);
-    EXPECT_EQ(cfg.Items(1).Tyre, 3);
+    EXPECT_EQ(cfg.Items(1).Material.Tyre, 3);
     EXPECT_TRUE(cfg.Items(1).UseTyre);
     cfg.Deleted(TMasterDataKind::Tyre, 3);
-    EXPECT_EQ(cfg.Items(1).Tyre, 1);
+    EXPECT_EQ(cfg.Items(1).Material.Tyre, 1);
     EXPECT_FALSE(cfg.Items(1).UseTyre);
     cfg.Exchanged(TMasterDataKind::Car, 1, 3);
-    EXPECT_EQ(cfg.Items(2).Car, 1);
-    EXPECT_EQ(cfg.Items(3).Car, 3);
-    EXPECT_EQ(cfg.Items(4).Car, 2);
-    EXPECT_EQ(cfg.Items(1).Car, 0);
+    EXPECT_EQ(cfg.Items(2).Material.Car, 1);
+    EXPECT_EQ(cfg.Items(3).Material.Car, 3);
+    EXPECT_EQ(cfg.Items(4).Material.Car, 2);
+    EXPECT_EQ(cfg.Items(1).Material.Car, 0);
 }
 
 TEST_F(FixUpsTest, CarTypeFixUpsReachTheCars)
@@ -199,7 +199,7 @@ TEST_F(FixUpsTest, RenumberingOnceEqualsExchangeByExchange)
                                  std::string(1, static_cast<char>('A' + renames() % 26)) + "r" + std::to_string(step));
         Outcome o{Names(set.Drivers()), r.refs[0], {}};
         for (int k = 1; k <= set.TimingLaneConfigs().Count(); ++k)
-            o.configRefs.push_back(set.TimingLaneConfigs().Items(k).Driver);
+            o.configRefs.push_back(set.TimingLaneConfigs().Items(k).Material.Driver);
         return o;
     };
     const Outcome once = run(TFixUpMode::IndexMap);
@@ -217,7 +217,7 @@ TEST_F(FixUpsTest, ARenameThatMovesAReferencedRecordKeepsTheReference)
     md.Drivers().Change(1, "Zoe");
     EXPECT_EQ(router.log, (std::vector<std::string>{"map Driver"}));
     EXPECT_EQ(Names(md.Drivers()), (std::vector<std::string>{"Bert", "Carl", "Zoe"}));
-    EXPECT_EQ(md.TimingLaneConfigs().Items(1).Driver, 3);
+    EXPECT_EQ(md.TimingLaneConfigs().Items(1).Material.Driver, 3);
     EXPECT_EQ(router.refs[0], (std::vector<uint8_t>{3, 1, 2}));
 }
 

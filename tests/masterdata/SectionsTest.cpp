@@ -155,7 +155,7 @@ TEST_F(SectionsTest, DamagedSectionsAreRefusedAndChangeNothing)
     }
     // A lane configuration inside its tables, 0 included, loads.
     Load(SectionOf(md.TimingLaneConfigs()), lane1(1, 0));
-    EXPECT_EQ(md.TimingLaneConfigs().Items(1).Gear, 0);
+    EXPECT_EQ(md.TimingLaneConfigs().Items(1).Material.Gear, 0);
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -191,11 +191,11 @@ TEST_F(SectionsTest, AFreshSetLoadedInFileOrderSwapsInWhole)
     // configurations.
     TTimingLaneConfig c;
     c.Name = "c";
-    c.Driver = 2;
+    c.Material.Driver = 2;
     c.UseDriver = true;
     md.TimingLaneConfigs().Add(c);
     md.Drivers().Delete(1);
-    EXPECT_EQ(md.TimingLaneConfigs().Items(1).Driver, 1);
+    EXPECT_EQ(md.TimingLaneConfigs().Items(1).Material.Driver, 1);
     EXPECT_TRUE(md.TimingLaneConfigs().Items(1).UseDriver);
 }
 

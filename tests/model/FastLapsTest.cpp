@@ -24,10 +24,10 @@ TFastLap Lap(int32_t time, uint8_t car = 1, uint8_t driver = 1, uint8_t magnet =
     r.Type = kFastLapSingle;
     r.Mode = 1;
     r.LapTime = time;
-    r.Car = car;
-    r.Driver = driver;
-    r.Magnet = magnet;
-    r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
+    r.Material.Car = car;
+    r.Material.Driver = driver;
+    r.Material.Magnet = magnet;
+    r.Material.Weight = r.Material.Voltage = r.Material.Tyre = r.Material.Controller = r.Material.Gear = 1;
     r.Lane = 1;
     return r;
 }
@@ -203,7 +203,7 @@ TEST(FastLapPruning, NewSetUpThinsTheLargestGroupByHalf)
     EXPECT_EQ(t.Count(), 12);
     std::vector<int32_t> a;
     for (int i = 1; i <= t.Count(); ++i)
-        if (t.Records(i).Car == 1)
+        if (t.Records(i).Material.Car == 1)
             a.push_back(t.Records(i).LapTime);
     EXPECT_EQ(a, (std::vector<int32_t>{1001, 1002, 1003, 1004, 1005}));
 }
@@ -259,10 +259,11 @@ bool ReferencePrune(std::vector<TFastLap>& r, const TFastLapKey& newKey, int32_t
     }
     const auto matches = [&winner](const TFastLap& x) {
         const auto ok = [](uint8_t want, uint8_t v) { return want == 0 || want == v; };
-        return x.Type == winner.Type && ok(winner.Car, x.Car) && ok(winner.Driver, x.Driver) &&
-               ok(winner.Magnet, x.Magnet) && ok(winner.Weight, x.Weight) && ok(winner.Voltage, x.Voltage) &&
-               ok(winner.Tyres, x.Tyres) && ok(winner.Controller, x.Controller) && ok(winner.Gear, x.Gear) &&
-               ok(winner.Lane, x.Lane);
+        return x.Type == winner.Type && ok(winner.Material.Car, x.Material.Car) &&
+               ok(winner.Material.Driver, x.Material.Driver) && ok(winner.Material.Magnet, x.Material.Magnet) &&
+               ok(winner.Material.Weight, x.Material.Weight) && ok(winner.Material.Voltage, x.Material.Voltage) &&
+               ok(winner.Material.Tyre, x.Material.Tyre) && ok(winner.Material.Controller, x.Material.Controller) &&
+               ok(winner.Material.Gear, x.Material.Gear) && ok(winner.Lane, x.Lane);
     };
     int steps = std::max(largest / 2, 1);
     bool deleted = false;
@@ -371,7 +372,7 @@ TEST(FastLapPruning, SessionsIntoFullTablesMatchTheLiteralRule)
             case 1:
                 t.ChangeAll(0, 2, 0, 0, 0, 0, 0, 0, 0);
                 for (TFastLap& e : expected)
-                    e.Driver = 2;
+                    e.Material.Driver = 2;
                 break;
             default:
                 t = TFastLaps(t);
@@ -429,7 +430,7 @@ TEST(FastLaps, DeletingACarDeletesItsRecordsAndRenumbersHigherCars)
     t.DeleteMaterial(TMasterDataKind::Car, 3);
     std::vector<int> cars;
     for (int i = 1; i <= t.Count(); ++i)
-        cars.push_back(t.Records(i).Car);
+        cars.push_back(t.Records(i).Material.Car);
     EXPECT_EQ(cars, (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(Times(t), (std::vector<int32_t>{1, 3, 4}));
 }
@@ -438,10 +439,10 @@ TEST(FastLaps, ChangeAllSetsOnlyTheGivenFields)
 {
     TFastLaps t = TableOf({Lap(1, 4, 5), Lap(2, 6, 7)});
     t.ChangeAll(0, 2, 0, 0, 0, 0, 0, 0, 0);
-    EXPECT_EQ(t.Records(1).Driver, 2);
-    EXPECT_EQ(t.Records(2).Driver, 2);
-    EXPECT_EQ(t.Records(1).Car, 4);
-    EXPECT_EQ(t.Records(2).Car, 6);
+    EXPECT_EQ(t.Records(1).Material.Driver, 2);
+    EXPECT_EQ(t.Records(2).Material.Driver, 2);
+    EXPECT_EQ(t.Records(1).Material.Car, 4);
+    EXPECT_EQ(t.Records(2).Material.Car, 6);
 }
 
 TEST(FastLaps, DeleteLaneKeepsOtherLaneNumbers)
@@ -520,7 +521,7 @@ TEST(FastLapFilter, ExactSearchesWalkBothWaysAndStopAtTheEnds)
 {
     TFastLaps t = TableOf({Lap(1, 1), Lap(2, 2), Lap(3, 1), Lap(4, 2)});
     TFastLapExactFilter f;
-    f.Car = 2;
+    f.Material.Car = 2;
     int32_t cursor = 0;
     EXPECT_EQ(t.FindNextExact(cursor, f), 2);
     EXPECT_EQ(t.FindNextExact(cursor, f), 4);
@@ -567,14 +568,14 @@ TFastLap ExpectedRecord(uint8_t splitCount)
     r.Laps = 12;
     r.Date = 730000;
     r.LapTime = 9876;
-    r.Car = 3;
-    r.Driver = 4;
-    r.Magnet = 5;
-    r.Weight = 6;
-    r.Voltage = 7;
-    r.Tyres = 8;
-    r.Controller = 9;
-    r.Gear = 10;
+    r.Material.Car = 3;
+    r.Material.Driver = 4;
+    r.Material.Magnet = 5;
+    r.Material.Weight = 6;
+    r.Material.Voltage = 7;
+    r.Material.Tyre = 8;
+    r.Material.Controller = 9;
+    r.Material.Gear = 10;
     r.Lane = 2;
     r.SplitCount = splitCount;
     for (int k = 1; k <= splitCount; ++k)

@@ -38,7 +38,7 @@ TTimingEvent EventWith(uint8_t kind, int competitors)
     e.Kind = kind;
     for (int i = 1; i <= competitors; ++i) {
         TTimingEventCompetitor* c = e.AddCompetitor();
-        c->Driver = static_cast<uint8_t>(i);
+        c->Material.Driver = static_cast<uint8_t>(i);
         c->Active = true;
     }
     return e;
@@ -79,12 +79,12 @@ TEST(TimingEvents, DeletingADriverKeepsEveryCompetitor)
     TTimingEvents list;
     TTimingEvent& e = list.AddEvent();
     for (uint8_t d : {1, 2, 3})
-        e.AddCompetitor()->Driver = d;
+        e.AddCompetitor()->Material.Driver = d;
     list.DeleteMaterial(TMasterDataKind::Driver, 2);
     EXPECT_EQ(e.CompetitorCount(), 3);
-    EXPECT_EQ(e.Competitors(1).Driver, 1);
-    EXPECT_EQ(e.Competitors(2).Driver, 0);
-    EXPECT_EQ(e.Competitors(3).Driver, 2);
+    EXPECT_EQ(e.Competitors(1).Material.Driver, 1);
+    EXPECT_EQ(e.Competitors(2).Material.Driver, 0);
+    EXPECT_EQ(e.Competitors(3).Material.Driver, 2);
 }
 
 TEST(TimingEvents, IndexMapEqualsTheExchangesOneByOne)
@@ -92,7 +92,7 @@ TEST(TimingEvents, IndexMapEqualsTheExchangesOneByOne)
     TTimingEvents one;
     TTimingEvent& e = one.AddEvent();
     for (uint8_t t : {0, 1, 2, 3, 4, 5, 3})
-        e.AddCompetitor()->Tyre = t;
+        e.AddCompetitor()->Material.Tyre = t;
     TTimingEvents all = one;
     TIndexPermutation perm(5);
     for (auto [i, j] : {std::pair{1, 5}, {2, 3}, {3, 5}}) {
@@ -164,9 +164,9 @@ TEST(TimingEventsStream, EightLaneFormGoldenBytes)
     EXPECT_EQ(e.FinishOrder[0], 2);
     EXPECT_EQ(e.BestAverageOrder[1], 0);
     const TTimingEventCompetitor& c = e.Competitors(2);
-    EXPECT_EQ(c.Driver, 4);
-    EXPECT_EQ(c.Tyre, 2);
-    EXPECT_EQ(c.Gear, 1);
+    EXPECT_EQ(c.Material.Driver, 4);
+    EXPECT_EQ(c.Material.Tyre, 2);
+    EXPECT_EQ(c.Material.Gear, 1);
     EXPECT_DOUBLE_EQ(c.Result, 17.0625);
     EXPECT_EQ(c.LapLength, 12000);
     EXPECT_EQ(c.PitStops, 2);
@@ -282,8 +282,8 @@ TEST(TimingEventReport, PracticeSpeedsAndUnknownDriver)
 {
     ReportTexts texts;
     TTimingEvent e = EventWith(kEventPractice, 2);
-    e.Competitors(1).Car = 7;
-    e.Competitors(2).Driver = 0;
+    e.Competitors(1).Material.Car = 7;
+    e.Competitors(2).Material.Driver = 0;
     e.Competitors(1).BestLap = 3600;
     e.Competitors(1).LapLength = 10000;   // 10 km/h, 320 at scale 32
     e.BestLapOrder[0] = 1;

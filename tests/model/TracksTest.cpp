@@ -45,7 +45,7 @@ protected:
     {
         TFastLap r;
         r.LapTime = time;
-        r.Driver = driver;
+        r.Material.Driver = driver;
         r.Lane = 1;
         return r;
     }
@@ -240,15 +240,15 @@ TEST_F(TracksTest, DeleteAndExchangeRenumberFastLapsAndEvents)
             t->FastLaps.Append(Lap(d));
         TTimingEvent& e = t->Events.AddEvent();
         for (uint8_t d : {0, 1, 2, 3})
-            e.AddCompetitor()->Driver = d;
+            e.AddCompetitor()->Material.Driver = d;
     }
     const auto drivers = [&](int track) {
         std::vector<int> laps, comps;
         const TTrack& t = tracks.Items(track);
         for (int i = 1; i <= t.FastLaps.Count(); ++i)
-            laps.push_back(t.FastLaps.Records(i).Driver);
+            laps.push_back(t.FastLaps.Records(i).Material.Driver);
         for (int i = 1; i <= t.Events.Items(1).CompetitorCount(); ++i)
-            comps.push_back(t.Events.Items(1).Competitors(i).Driver);
+            comps.push_back(t.Events.Items(1).Competitors(i).Material.Driver);
         return std::pair{laps, comps};
     };
 

@@ -43,7 +43,7 @@ TTimingEvent Event(std::initializer_list<std::pair<uint8_t, double>> competitors
     TTimingEvent e;
     for (const auto& [driver, result] : competitors) {
         TTimingEventCompetitor* c = e.AddCompetitor();
-        c->Driver = driver;
+        c->Material.Driver = driver;
         c->Result = result;
     }
     return e;
@@ -152,7 +152,7 @@ TEST_F(RaceResults, MoreThanFifteenCompetitorsFillFifteenPlaces)
     TTimingEvent e;
     for (int d = 1; d <= 20; ++d) {
         TTimingEventCompetitor* c = e.AddCompetitor();
-        c->Driver = static_cast<uint8_t>(d);
+        c->Material.Driver = static_cast<uint8_t>(d);
         c->Result = d;
     }
     TChampionshipRace ko("KO", 1, kRaceKindElimination, "T");

@@ -61,7 +61,7 @@ public:
         TTimingEvent& e = Tracks().Items(preselected).Events.AddEvent();
         e.Kind = kEventClubRace;
         for (const char* name : {"Ben", "Anna"})
-            e.AddCompetitor()->Driver = static_cast<uint8_t>(Drivers().FindByName(name));
+            e.AddCompetitor()->Material.Driver = static_cast<uint8_t>(Drivers().FindByName(name));
         return {true, preselected, std::nullopt, e};
     }
 };

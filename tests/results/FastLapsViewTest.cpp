@@ -29,8 +29,9 @@ TFastLap Lap(int32_t time, uint8_t driver = 1, uint8_t lane = 1, uint8_t mode = 
     r.Mode = mode;
     r.Date = date;
     r.LapTime = time;
-    r.Car = r.Driver = r.Magnet = r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
-    r.Driver = driver;
+    r.Material.Car = r.Material.Driver = r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre =
+        r.Material.Controller = r.Material.Gear = 1;
+    r.Material.Driver = driver;
     r.Lane = lane;
     return r;
 }
@@ -129,7 +130,7 @@ std::vector<TFastLap> FilterTable()
     // Cars by table position: Blue 1, Green 2, Red 3.
     const uint8_t cars[] = {1, 2, 3, 1, 2, 3, 1};
     for (size_t i = 0; i < r.size(); ++i)
-        r[i].Car = cars[i];
+        r[i].Material.Car = cars[i];
     return r;
 }
 
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FastLapsViewTest, AHiddenMaterialListFiltersNothing)
 {
     Fill(FilterTable());
-    Table().Records(1).Magnet = 2;
+    Table().Records(1).Material.Magnet = 2;
     input.Rows(TFastLapList::Magnet) = {2};
     BasicDataUsage().SetMagnetsUsed(false);
     view.Update(input);
@@ -363,7 +364,7 @@ TEST_F(FastLapsViewTest, SectorsComeFromTheSplitsTheRecordHolds)
 TEST_F(FastLapsViewTest, TextsOfModeTypeLapsDateAndMaterial)
 {
     TFastLap lap = Lap(5000, 3, 4, 4, kDay);
-    lap.Car = 2;
+    lap.Material.Car = 2;
     TFastLap unknownMode = Average(6000, 7);
     unknownMode.Mode = 0;
     TFastLap noLaps = Average(7000, 0);
@@ -644,7 +645,7 @@ protected:
         std::vector<std::array<int, 3>> v;
         for (int32_t i = 1; i <= Table(track).Count(); ++i) {
             const TFastLap& r = Table(track).Records(i);
-            v.push_back({r.Driver, r.Lane, r.Car});
+            v.push_back({r.Material.Driver, r.Lane, r.Material.Car});
         }
         return v;
     }

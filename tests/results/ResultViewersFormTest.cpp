@@ -38,8 +38,9 @@ TFastLap Lap(int32_t time, int driver, int lane = 1)
     r.Mode = 1;
     r.Date = kDay;
     r.LapTime = time;
-    r.Car = r.Magnet = r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
-    r.Driver = static_cast<uint8_t>(driver);
+    r.Material.Car = r.Material.Magnet = r.Material.Weight = r.Material.Voltage = r.Material.Tyre =
+        r.Material.Controller = r.Material.Gear = 1;
+    r.Material.Driver = static_cast<uint8_t>(driver);
     r.Lane = static_cast<uint8_t>(lane);
     return r;
 }
@@ -302,10 +303,10 @@ TEST_F(FastLapsForm, AChangeForTheTrackWritesOnlyTheChangedKind)
     ClickAt(dlg.ChangeBtn);
     EXPECT_TRUE(WasShown("FastLapsChangeDialog", "ChangeTrk"));
     for (int32_t i = 1; i <= Table().Count(); ++i) {
-        EXPECT_EQ(Table().Records(i).Car, blue) << i;
-        EXPECT_NE(Table().Records(i).Lane == 2, Table().Records(i).Driver == Driver("Anna")) << i;
+        EXPECT_EQ(Table().Records(i).Material.Car, blue) << i;
+        EXPECT_NE(Table().Records(i).Lane == 2, Table().Records(i).Material.Driver == Driver("Anna")) << i;
     }
-    EXPECT_EQ(Table().Records(1).Driver, Driver("Anna"));
+    EXPECT_EQ(Table().Records(1).Material.Driver, Driver("Anna"));
 }
 
 TEST_F(FastLapsForm, TheChangeDialogOffersTheKindsInUse)

@@ -76,7 +76,8 @@ protected:
             r.Mode = static_cast<uint8_t>(1 + i % 4);
             r.Date = 739000 + i % 5;
             r.LapTime = 5000 + 37 * i;
-            r.Car = r.Driver = r.Magnet = r.Weight = r.Voltage = r.Tyres = r.Controller = r.Gear = 1;
+            r.Material.Car = r.Material.Driver = r.Material.Magnet = r.Material.Weight = r.Material.Voltage =
+                r.Material.Tyre = r.Material.Controller = r.Material.Gear = 1;
             r.Lane = static_cast<uint8_t>(1 + i % 4);
             track.FastLaps.Append(r);
         }

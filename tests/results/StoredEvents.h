@@ -15,7 +15,7 @@ inline void AddStoredEvents(TTracks& tracks, int32_t track, int count, uint8_t d
         TTimingEvent& e = tracks.Items(track).Events.AddEvent();
         e.Date = firstDay + i;
         TTimingEventCompetitor* c = e.AddCompetitor();
-        c->Driver = driver;
+        c->Material.Driver = driver;
         c->BestLap = 5000 + i;
         c->Active = true;
         e.FinishOrder[0] = 1;

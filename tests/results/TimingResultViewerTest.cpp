@@ -178,7 +178,7 @@ TEST_F(ResultViewerTest, TheFullestEventFitsInAReport)
     e.Kind = kEventClubRace;
     for (int i = 1; i <= kMaxEventCompetitors; ++i) {
         TTimingEventCompetitor* c = e.AddCompetitor();
-        c->Driver = 1;
+        c->Material.Driver = 1;
         c->BestLap = 5000 + i;
         c->BestAverage = 5500 + i;
         c->Active = true;

@@ -90,9 +90,9 @@ void FillMasterData(int id)
     ASSERT_TRUE(m.Parts().Add("P" + s, "Designation", "Note", 2, 3, 1.5f, 1));
     TTimingLaneConfig c;
     c.Name = "Config " + s;
-    c.Driver = 2;
-    c.Car = 1;
-    c.Gear = 1;
+    c.Material.Driver = 2;
+    c.Material.Car = 1;
+    c.Material.Gear = 1;
     c.UseDriver = true;
     c.UseGear = id % 2 == 0;
     ASSERT_TRUE(m.TimingLaneConfigs().Add(c));

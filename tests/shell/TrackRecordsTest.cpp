@@ -20,10 +20,10 @@ TEST(TrackRecords, NamesTheTracksWhoseRecordHolderIsTheRecord)
     ASSERT_NE(home, nullptr);
     TFastLap best;
     best.LapTime = 4000;
-    best.Driver = 2;
+    best.Material.Driver = 2;
     TFastLap slower = best;
     slower.LapTime = 4500;
-    slower.Driver = 3;
+    slower.Material.Driver = 3;
     club->FastLaps.Append(best);
     club->FastLaps.Append(slower);
     home->FastLaps.Append(slower);

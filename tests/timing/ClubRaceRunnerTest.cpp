@@ -136,7 +136,7 @@ TEST_F(ClubRaces, StartAtStartFinishShowsTheFractionsOfTheLapInProgress)
     // both ended mid-lap.
     const TTimingEvent& event = rig.LastEvent();
     ASSERT_EQ(event.CompetitorCount(), 2);
-    EXPECT_EQ(event.Competitors(1).Driver, 1);
+    EXPECT_EQ(event.Competitors(1).Material.Driver, 1);
     EXPECT_GT(event.Competitors(1).Result, 23.5);
     EXPECT_LT(event.Competitors(2).Result, event.Competitors(1).Result);
     EXPECT_EQ(rig.clubUi.Count("EndFractions"), 0);
@@ -207,9 +207,9 @@ TEST_F(ClubRaces, RestartRepeatsTheRunWithoutTheLaneSetUpOrItsFirstAttempt)
     // Each time includes the 1 s to the line. Driver 1: 9 s in the
     // repeated run 1 and 15 s on lane 2 in run 2; driver 2: 11 s and 13 s.
     const TTimingEvent& event = rig.LastEvent();
-    EXPECT_EQ(event.Competitors(1).Driver, 1);
+    EXPECT_EQ(event.Competitors(1).Material.Driver, 1);
     EXPECT_DOUBLE_EQ(event.Competitors(1).Result, 9000.0 + 15000.0);
-    EXPECT_EQ(event.Competitors(2).Driver, 2);
+    EXPECT_EQ(event.Competitors(2).Material.Driver, 2);
     EXPECT_DOUBLE_EQ(event.Competitors(2).Result, 11000.0 + 13000.0);
 }
 
@@ -252,10 +252,10 @@ TEST_F(ClubRaces, StoredCompetitorsAreRankedByTotalWithTheirOwnEquipment)
         EXPECT_TRUE(c.Active);
         EXPECT_GE(c.Result, previous);
         previous = c.Result;
-        EXPECT_EQ(c.Car, c.Driver);
-        EXPECT_EQ(c.Tyre, 1);
-        EXPECT_EQ(c.Controller, 0);
-        EXPECT_EQ(c.Voltage, 0);
+        EXPECT_EQ(c.Material.Car, c.Material.Driver);
+        EXPECT_EQ(c.Material.Tyre, 1);
+        EXPECT_EQ(c.Material.Controller, 0);
+        EXPECT_EQ(c.Material.Voltage, 0);
         EXPECT_EQ(c.TotalTime, 0);
     }
     // Three drivers on four lanes: each drove every lane once, 1 s to the
@@ -343,13 +343,13 @@ TEST_F(ClubRaces, TheHeatLanesCarryThePlansDriversAndEquipment)
     ASSERT_EQ(rig.clubUi.heatLanes.size(), 1u);
     const TLaneSetupValues& lanes = rig.clubUi.heatLanes[0];
     EXPECT_TRUE(lanes[3].Valid);
-    EXPECT_EQ(lanes[3].Materials, (std::array<uint8_t, 8>{3, 3, 1, 1, 3, 1, 2, 1}));
+    EXPECT_EQ(lanes[3].Material, (TMaterialSet{3, 3, 1, 1, 3, 1, 2, 1}));
     EXPECT_FALSE(lanes[2].Valid);
-    EXPECT_EQ(lanes[2].Materials, (std::array<uint8_t, 8>{1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(lanes[2].Material, (TMaterialSet{1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_TRUE(rig.session.Lanes(4).Active);
     EXPECT_FALSE(rig.session.Lanes(3).Active);
-    EXPECT_EQ(rig.session.Lanes(4).Driver, 3);
-    EXPECT_EQ(rig.session.Lanes(4).Controller, 2);
+    EXPECT_EQ(rig.session.Lanes(4).Material.Driver, 3);
+    EXPECT_EQ(rig.session.Lanes(4).Material.Controller, 2);
 }
 
 } // namespace ClubRaceRunnerTest

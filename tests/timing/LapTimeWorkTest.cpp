@@ -15,7 +15,7 @@ protected:
     {
         TTimingLaneData& two = session->Lanes(2);
         two.Active = true;
-        two.Driver = 3;
+        two.Material.Driver = 3;
         two.StartDelay = 1200;
         two.LapCount = 10;
         for (int n = 1; n <= 10; ++n) {
@@ -28,7 +28,7 @@ protected:
         two.TotalTime = static_cast<int32_t>(1200 + TTimingSessionData::SumOfLaps(two));
         TTimingLaneData& four = session->Lanes(4);
         four.Active = true;
-        four.Driver = 1;
+        four.Material.Driver = 1;
         four.StartDelay = 800;
         four.LapCount = 1;
         four.Laps.Times(1) = 7000;

@@ -58,7 +58,7 @@ bool ScriptedRaceUi::LaneSetup(int tag, TLaneSetupValues& lanes)
         for (int n = 1; n <= laneCount; ++n) {
             TSessionLaneSetup& lane = lanes[static_cast<size_t>(n - 1)];
             lane.Valid = true;
-            lane.Materials = {static_cast<uint8_t>(n), static_cast<uint8_t>(n), 0, 0, 0, 0, 0, 0};
+            lane.Material = {static_cast<uint8_t>(n), static_cast<uint8_t>(n), 0, 0, 0, 0, 0, 0};
         }
         return true;
     }

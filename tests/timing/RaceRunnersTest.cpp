@@ -31,7 +31,7 @@ TLaneSetupValues SetupOfLanes(std::initializer_list<int> lanes)
     TLaneSetupValues v{};
     for (int n : lanes) {
         v[static_cast<size_t>(n - 1)].Valid = true;
-        v[static_cast<size_t>(n - 1)].Materials = {static_cast<uint8_t>(n), static_cast<uint8_t>(n), 0, 0, 0, 0, 0, 0};
+        v[static_cast<size_t>(n - 1)].Material = {static_cast<uint8_t>(n), static_cast<uint8_t>(n), 0, 0, 0, 0, 0, 0};
     }
     return v;
 }
@@ -96,7 +96,7 @@ TEST_F(Races, SimpleRaceRepeatSetsTheRaceUpAgainAndCloseEndsIt)
     EXPECT_EQ(rig.session.Standings[0], 2);
     const TTimingEvent& e = LastEvent();
     EXPECT_EQ(e.Kind, kModeSimpleRace);
-    EXPECT_EQ(e.Competitors(2).Driver, 2);
+    EXPECT_EQ(e.Competitors(2).Material.Driver, 2);
     EXPECT_EQ(e.Competitors(2).Result, 2.0);
     EXPECT_EQ(e.FinishOrder[0], 2);
 }
@@ -137,7 +137,7 @@ TEST_F(Races, SimpleRaceFromTheWizardShowsNeitherSetUpAndRunsItsLanes)
     EXPECT_FALSE(Simple());
     EXPECT_EQ(ui.calls, (std::vector<std::string>{"Wizard", "Heat", "Wizard"}));
     EXPECT_EQ(rig.session.LimitValue, 2);
-    EXPECT_EQ(rig.session.Lanes(2).Driver, 2);
+    EXPECT_EQ(rig.session.Lanes(2).Material.Driver, 2);
     EXPECT_EQ(StoredEvents(), 1);
     EXPECT_TRUE(ui.mainEnabled);
 }
@@ -211,13 +211,13 @@ TEST_F(Races, KnockOutRaceOfTwoLanesIsDecidedAfterTwoHeatsAndStoresTheWins)
     EXPECT_EQ(e.Kind, kModeElimination);
     ASSERT_EQ(e.CompetitorCount(), 8);
     EXPECT_EQ(e.Competitors(1).Result, 1.0);
-    EXPECT_EQ(e.Competitors(1).Driver, 1);
-    EXPECT_EQ(e.Competitors(1).Car, 1);
+    EXPECT_EQ(e.Competitors(1).Material.Driver, 1);
+    EXPECT_EQ(e.Competitors(1).Material.Car, 1);
     EXPECT_TRUE(e.Competitors(1).Active);
     EXPECT_EQ(e.Competitors(2).Result, 0.0);
-    EXPECT_EQ(e.Competitors(2).Driver, 2);
+    EXPECT_EQ(e.Competitors(2).Material.Driver, 2);
     EXPECT_FALSE(e.Competitors(3).Active);
-    EXPECT_EQ(e.Competitors(3).Driver, 0);
+    EXPECT_EQ(e.Competitors(3).Material.Driver, 0);
     EXPECT_TRUE(ui.mainEnabled);
 }
 

@@ -863,8 +863,8 @@ TEST(SessionEngine, AChangedPracticeLaneIsStoredAndStartsAfresh)
     rig.At(19000, [&rig] {
         TLaneMaterials m{};
         for (int n = 1; n <= 8; ++n)
-            m[static_cast<size_t>(n - 1)] = rig.Lane(n).Materials();
-        m[1][1] = 5;   // lane 2 gets car 5
+            m[static_cast<size_t>(n - 1)] = rig.Lane(n).Material;
+        m[1].Car = 5;   // lane 2 gets car 5
         rig.view.laneChanges = m;
     });
     rig.Laps(2, 20000, {7000});
@@ -877,13 +877,13 @@ TEST(SessionEngine, AChangedPracticeLaneIsStoredAndStartsAfresh)
     for (int32_t i = 1; i <= track.FastLaps.Count(); ++i) {
         const TFastLap& f = track.FastLaps.Records(i);
         if (f.Lane == 2 && f.Type == kFastLapSingle) {
-            car2 += f.Car == 2;
-            car5 += f.Car == 5;
+            car2 += f.Material.Car == 2;
+            car5 += f.Material.Car == 5;
         }
     }
     EXPECT_EQ(car2, 3);
     EXPECT_EQ(car5, 1);
-    EXPECT_EQ(rig.Lane(2).Car, 5);
+    EXPECT_EQ(rig.Lane(2).Material.Car, 5);
     EXPECT_EQ(LapsOf(rig.Lane(2)), std::vector<int32_t>{7000});
     EXPECT_EQ(rig.Lane(2).StartDelay, 20000);
     // Lane 1 ran on, its laps in driven order until the end sorted them.

@@ -236,7 +236,7 @@ TEST_F(FinishSessionTest, RowsHoldTheColumnsByPosition)
 {
     ExportTo({"+msdbm", database});
     rig.master.Voltages().Add(14.8f, false);
-    rig.Lane(1).Voltage = 1;
+    rig.Lane(1).Material.Voltage = 1;
     Drive(1, {9000, 9100, 9200}, {{3000, 6500, 0}, {0, 0, 0}, {0, 0, 0}});
     Finish({1});
     ASSERT_EQ(rig.database.rows.size(), 4u);
@@ -293,7 +293,7 @@ TEST_F(FinishSessionTest, EventsHoldEightCompetitorsInLaneOrder)
         EXPECT_EQ(event.Competitors(1).BestAverage, 5050);
         EXPECT_EQ(event.Competitors(1).TotalTime, 10200);
         EXPECT_EQ(event.Competitors(1).PitStops, race ? 2 : 0);
-        EXPECT_EQ(event.Competitors(2).Driver, 2);
+        EXPECT_EQ(event.Competitors(2).Material.Driver, 2);
         EXPECT_FALSE(event.Competitors(5).Active);
         EXPECT_EQ(event.Competitors(5).Result, 0.0);
     }

@@ -275,7 +275,7 @@ void SessionRig::Setup(uint8_t mode, int laneCount, const std::function<void(TSe
     for (int n = 1; n <= laneCount; ++n) {
         TSessionLaneSetup& lane = record.Lanes[static_cast<size_t>(n - 1)];
         lane.Valid = true;
-        lane.Materials = {static_cast<uint8_t>(n), static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1};
+        lane.Material = {static_cast<uint8_t>(n), static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1};
     }
     if (adjust)
         adjust(record);

@@ -104,7 +104,7 @@ protected:
         for (int n = 1; n <= 2; ++n) {
             TSessionLaneSetup& lane = record.Lanes[static_cast<size_t>(n - 1)];
             lane.Valid = true;
-            lane.Materials = {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1};
+            lane.Material = {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1};
         }
         if (adjust)
             adjust(record);
@@ -865,7 +865,7 @@ TEST_F(SessionWindowTest, AMinuteOfPractice)
     SetupPractice([](TSessionSetupRecord& r) {
         for (int n = 1; n <= 4; ++n) {
             r.Lanes[static_cast<size_t>(n - 1)].Valid = true;
-            r.Lanes[static_cast<size_t>(n - 1)].Materials = {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1};
+            r.Lanes[static_cast<size_t>(n - 1)].Material = {static_cast<uint8_t>(n), 1, 1, 1, 1, 1, 1, 1};
         }
     });
     constexpr int64_t kStart = 10000;
@@ -938,12 +938,12 @@ TEST_F(SessionWindowTest, LanesDuringThePracticeRestartTheChangedLane)
     }});
     actions.insert({22000, [&] {
         const TTimingSessionData& s = TimingSessionData();
-        EXPECT_EQ(s.Lanes(2).Driver, 3);
+        EXPECT_EQ(s.Lanes(2).Material.Driver, 3);
         EXPECT_EQ(s.Lanes(2).LapCount, 0);
         EXPECT_EQ(Value(kElementLaps, 2), Shown(kElementLaps, "0"));
         EXPECT_EQ(Value(kElementDriver, 2), Shown(kElementDriver, "Carla"));
         // A lane whose material stayed keeps its laps.
-        const std::array<uint8_t, 8> lane1{1, 1, 1, 1, 1, 1, 1, 1};
+        const TMaterialSet lane1{1, 1, 1, 1, 1, 1, 1, 1};
         if (chosen[0] == lane1) {
             EXPECT_EQ(s.Lanes(1).LapCount, 2);
         }

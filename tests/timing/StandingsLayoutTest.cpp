@@ -31,7 +31,7 @@ TEST_F(StandingsTest, RaceGapsAreLapsBehindOrTimeBehind)
     session->Mode = 1;
     for (int lane : {2, 5, 7}) {
         session->Lanes(lane).Active = true;
-        session->Lanes(lane).Driver = static_cast<uint8_t>(lane + 10);
+        session->Lanes(lane).Material.Driver = static_cast<uint8_t>(lane + 10);
     }
     session->Lanes(5).LapCount = 10;
     session->Lanes(5).TotalTime = 50000;

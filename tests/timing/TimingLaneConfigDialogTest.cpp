@@ -35,8 +35,9 @@ protected:
     {
         TTimingLaneConfig c;
         c.Name = name;
-        c.Driver = c.Car = c.Magnet = c.Weight = c.Voltage = c.Tyre = c.Controller = c.Gear = 1;
-        c.Car = car;
+        c.Material.Driver = c.Material.Car = c.Material.Magnet = c.Material.Weight = c.Material.Voltage =
+            c.Material.Tyre = c.Material.Controller = c.Material.Gear = 1;
+        c.Material.Car = car;
         c.UseCar = c.UseTyre = true;
         ASSERT_TRUE(TimingLaneConfigs().Add(c));
     }
@@ -81,7 +82,7 @@ TEST_F(LaneConfigDialogTest, OpensWithTheLanesValuesAndAcceptCopiesThemBackUncha
     EXPECT_FALSE(config->ChangeNameBtn->isEnabled());
     ClickAt(config->OKBtn);
     EXPECT_EQ(config->result(), ModalResult::OK);
-    EXPECT_EQ(setup->LaneSetups()[2].Materials, (std::array<uint8_t, 8>{2, 3, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(setup->LaneSetups()[2].Material, (TMaterialSet{2, 3, 1, 2, 3, 1, 2, 3}));
 }
 
 TEST_F(LaneConfigDialogTest, AcceptCopiesOnlyTheCheckedKinds)
@@ -114,7 +115,7 @@ TEST_F(LaneConfigDialogTest, SaveAsRenameAndDelete)
     ASSERT_EQ(TimingLaneConfigs().Count(), 3);
     EXPECT_EQ(config->CurrentConfig(), 3);
     EXPECT_EQ(config->ConfigCombo->currentText(), QStringLiteral("Three"));
-    EXPECT_EQ(TimingLaneConfigs().Items(3).Car, 3);
+    EXPECT_EQ(TimingLaneConfigs().Items(3).Material.Car, 3);
     EXPECT_TRUE(config->Remove->isEnabled());
 
     // Rename: an empty text changes nothing, a long one is cut to 20.
@@ -153,12 +154,12 @@ TEST_F(LaneConfigDialogTest, EditsOfAChosenConfigurationAreStoredAtOnceAndStayAf
     EXPECT_FALSE(config->Combo(kDriver)->isEnabled());
     ASSERT_TRUE(ChooseInCombo(config->Combo(kTyre), 2));
     ClickAt(config->UseCheck(kCar));
-    const auto before = setup->LaneSetups()[0].Materials;
+    const auto before = setup->LaneSetups()[0].Material;
     ClickAt(config->CloseBtn);
     EXPECT_EQ(config->result(), ModalResult::Cancel);
     EXPECT_FALSE(TimingLaneConfigs().Items(1).UseCar);
-    EXPECT_EQ(TimingLaneConfigs().Items(1).Tyre, 3);
-    EXPECT_EQ(setup->LaneSetups()[0].Materials, before);
+    EXPECT_EQ(TimingLaneConfigs().Items(1).Material.Tyre, 3);
+    EXPECT_EQ(setup->LaneSetups()[0].Material, before);
     // The next opening starts without a chosen configuration.
     OpenForLane(1);
     EXPECT_EQ(config->CurrentConfig(), 0);

@@ -40,7 +40,7 @@ protected:
             for (size_t k = 0; k < kMasterDataKindCount; ++k)
                 setup->SetLaneMaterial(n, kLaneKinds[k], static_cast<int>((n + k) % 3) + 1);
     }
-    std::array<uint8_t, 8> Lane(int n) const { return setup->LaneSetups()[static_cast<size_t>(n - 1)].Materials; }
+    TMaterialSet Lane(int n) const { return setup->LaneSetups()[static_cast<size_t>(n - 1)].Material; }
 
     TTimingLaneSetupDlg& dlg() { return *setup; }
 };
@@ -88,12 +88,12 @@ TEST_F(LaneSetupDlgTest, DraggingATitleSwapsWholeLanesExceptInAClubRace)
     EXPECT_EQ(Lane(1), before1);
     // The tyres still change places.
     DragTo(dlg().Block(3).Combos[K(kTyreKind)], dlg().Block(1).Combos[K(kTyreKind)]);
-    EXPECT_EQ(Lane(1)[K(kTyreKind)], before3[K(kTyreKind)]);
-    EXPECT_EQ(Lane(3)[K(kTyreKind)], before1[K(kTyreKind)]);
-    EXPECT_EQ(Lane(1)[K(kCarKind)], before1[K(kCarKind)]);
+    EXPECT_EQ(Lane(1).Of(kTyreKind), before3.Of(kTyreKind));
+    EXPECT_EQ(Lane(3).Of(kTyreKind), before1.Of(kTyreKind));
+    EXPECT_EQ(Lane(1).Of(kCarKind), before1.Of(kCarKind));
     // A combo is not taken by a combo of another kind.
     DragTo(dlg().Block(3).Combos[K(kCarKind)], dlg().Block(1).Combos[K(kTyreKind)]);
-    EXPECT_EQ(Lane(1)[K(kTyreKind)], before3[K(kTyreKind)]);
+    EXPECT_EQ(Lane(1).Of(kTyreKind), before3.Of(kTyreKind));
 }
 
 TEST_F(LaneSetupDlgTest, AClickOnAComboStillOpensItsList)
@@ -108,9 +108,9 @@ TEST_F(LaneSetupDlgTest, AConfigurationSetsOnlyTheKindsItUses)
 {
     TTimingLaneConfig c;
     c.Name = "Wet";
-    c.Car = 3;
-    c.Tyre = 2;
-    c.Driver = 3;
+    c.Material.Car = 3;
+    c.Material.Tyre = 2;
+    c.Material.Driver = 3;
     c.UseCar = c.UseTyre = true;
     ASSERT_TRUE(TimingLaneConfigs().Add(c));
     ASSERT_TRUE(ShowActive(&dlg()));
@@ -118,8 +118,8 @@ TEST_F(LaneSetupDlgTest, AConfigurationSetsOnlyTheKindsItUses)
     const auto before = Lane(2);
     ASSERT_TRUE(ChooseInCombo(dlg().Block(2).ConfigCombo, 1));
     auto expected = before;
-    expected[K(kCarKind)] = 3;
-    expected[K(kTyreKind)] = 2;
+    expected.Of(kCarKind) = 3;
+    expected.Of(kTyreKind) = 2;
     EXPECT_EQ(Lane(2), expected);
 }
 
@@ -240,11 +240,11 @@ TEST_F(LaneSetupDlgTest, OKInSessionModeBooksTheDistanceOfAChangedLaneToItsOldCa
     for (int n = 1; n <= 4; ++n) {
         TTimingLaneData& lane = session.Lanes(n);
         lane.Active = true;
-        lane.SetMaterials(lanes[static_cast<size_t>(n - 1)].Materials);
+        lane.Material = lanes[static_cast<size_t>(n - 1)].Material;
         lane.LapCount = 9;
         lane.LaneLength = 2000;
     }
-    const int oldCar = session.Lanes(2).Car;
+    const int oldCar = session.Lanes(2).Material.Car;
     const int newCar = oldCar % 3 + 1;
     const int32_t oldMileage = Cars().Items(oldCar).Mileage;
 
@@ -265,7 +265,7 @@ TEST_F(LaneSetupDlgTest, OKInSessionModeBooksTheDistanceOfAChangedLaneToItsOldCa
     EXPECT_TRUE(dlg().Block(1).ValidCheck->isEnabled());
     EXPECT_TRUE(config->FastLapsBtn->isEnabled());
     EXPECT_EQ(Cars().Items(oldCar).Mileage, oldMileage + 20);
-    EXPECT_EQ(dlg().LaneMaterials()[1][K(kCarKind)], newCar);
+    EXPECT_EQ(dlg().LaneMaterials()[1].Car, newCar);
     // Unchanged lanes book nothing.
     for (int car = 1; car <= 3; ++car)
         if (car != oldCar) {

@@ -37,7 +37,7 @@ protected:
             s.Lanes(n) = TTimingLaneData{};
         TTimingLaneData& two = s.Lanes(2);
         two.Active = true;
-        two.Driver = 2;
+        two.Material.Driver = 2;
         two.StartDelay = 1200;
         two.LapCount = 10;
         for (int n = 1; n <= 10; ++n) {
@@ -48,7 +48,7 @@ protected:
         two.TotalTime = 1200 + 50055;
         TTimingLaneData& four = s.Lanes(4);
         four.Active = true;
-        four.Driver = 1;
+        four.Material.Driver = 1;
         four.StartDelay = 800;
         four.LapCount = 1;
         four.Laps.Times(1) = 7000;
@@ -126,7 +126,7 @@ TEST_F(LapTimeEditDialogTest, OpensWideEnoughForItsLanes)
             TTimingLaneData& lane = s.Lanes(n);
             lane = TTimingLaneData{};
             lane.Active = n <= lanes;
-            lane.Driver = static_cast<uint8_t>(MasterData().Drivers().FindByName(names[n - 1]));
+            lane.Material.Driver = static_cast<uint8_t>(MasterData().Drivers().FindByName(names[n - 1]));
             lane.LapCount = 3;
             for (int k = 1; k <= 3; ++k)
                 lane.Laps.Times(k) = 5000 + 100 * n + k;
@@ -247,7 +247,7 @@ TEST_F(LapTimeEditDialogTest, CtrlEndShowsTheLastRowWhole)
     for (int lane = 1; lane <= 8; ++lane) {
         TTimingLaneData& l = TimingSessionData().Lanes(lane);
         l.Active = true;
-        l.Driver = static_cast<uint8_t>(MasterData().Drivers().FindByName(names[lane - 1]));
+        l.Material.Driver = static_cast<uint8_t>(MasterData().Drivers().FindByName(names[lane - 1]));
         l.LapCount = 80;
         for (int n = 1; n <= 80; ++n)
             l.Laps.Times(n) = 5000 + n;

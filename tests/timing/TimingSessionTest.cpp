@@ -258,8 +258,8 @@ TEST(BookMileage, BooksOneMoreLaneLengthThanLapsInWholeMetres)
         rig.master.Tyres().Items(1).Mileage = 0;
         TTimingLaneData& lane = rig.Lane(1);
         lane.Active = true;
-        lane.Car = 1;
-        lane.Tyre = 1;
+        lane.Material.Car = 1;
+        lane.Material.Tyre = 1;
         lane.LapCount = c.laps;
         lane.LaneLength = c.laneLength;
         TLaneFlagSet flags{};
@@ -314,9 +314,10 @@ TEST(SetupSessionFromForm, LanesBeyondTheTracksLanesAreInactiveAndLaneRecordsAre
     TFastLap fast;
     fast.Mode = kModeSimpleRace + 1;
     fast.Lane = 2;
-    fast.Driver = 2;
-    fast.Car = 2;
-    fast.Magnet = fast.Weight = fast.Voltage = fast.Tyres = fast.Controller = fast.Gear = 1;
+    fast.Material.Driver = 2;
+    fast.Material.Car = 2;
+    fast.Material.Magnet = fast.Material.Weight = fast.Material.Voltage = fast.Material.Tyre =
+        fast.Material.Controller = fast.Material.Gear = 1;
     fast.LapTime = 4321;
     rig.Track().FastLaps.Append(fast);
     fast.Lane = 3;
@@ -328,7 +329,7 @@ TEST(SetupSessionFromForm, LanesBeyondTheTracksLanesAreInactiveAndLaneRecordsAre
     rig.Setup(kModeSimpleRace, 4, [](TSessionSetupRecord& r) {
         for (auto& lane : r.Lanes)
             lane.Valid = true;
-        r.Lanes[2].Materials = {2, 2, 1, 1, 1, 1, 1, 1};
+        r.Lanes[2].Material = {2, 2, 1, 1, 1, 1, 1, 1};
     });
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(rig.Lane(n).Active, n <= 4) << n;
@@ -347,9 +348,9 @@ TEST(CompareLaneMaterials, FlagsActiveLanesWithAnyChangedMaterial)
     rig.Setup(kModePractice, 4);
     std::array<TSessionLaneSetup, 8> now{};
     for (int n = 1; n <= 8; ++n)
-        now[static_cast<size_t>(n - 1)].Materials = rig.Lane(n).Materials();
-    now[1].Materials[7] = 3;   // lane 2's gear only
-    now[5].Materials[0] = 3;   // lane 6 is not active
+        now[static_cast<size_t>(n - 1)].Material = rig.Lane(n).Material;
+    now[1].Material.Gear = 3;   // lane 2's gear only
+    now[5].Material.Driver = 3;   // lane 6 is not active
     const TLaneFlagSet changed = CompareLaneMaterials(rig.session, now);
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(changed[static_cast<size_t>(n - 1)], n == 2) << n;

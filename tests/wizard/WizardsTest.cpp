@@ -562,10 +562,10 @@ TEST_F(WizardsTest, ASessionTakesTheWizardsTrackDurationAndLanesWithNewNamesAdde
     ASSERT_GT(zed, 0);
     const TSessionLaneSetup& lane2 = result.Lanes[1];
     EXPECT_TRUE(lane2.Valid);
-    EXPECT_EQ(lane2.Materials[0], zed);
-    EXPECT_EQ(lane2.Materials[1], Cars().FindByDisplayText("Falcon"));
-    EXPECT_EQ(lane2.Materials[2], Magnets().DefaultIndex());
-    EXPECT_EQ(result.Lanes[0].Materials[0], Drivers().FindByDisplayText("Anna"));
+    EXPECT_EQ(lane2.Material.Driver, zed);
+    EXPECT_EQ(lane2.Material.Car, Cars().FindByDisplayText("Falcon"));
+    EXPECT_EQ(lane2.Material.Magnet, Magnets().DefaultIndex());
+    EXPECT_EQ(result.Lanes[0].Material.Driver, Drivers().FindByDisplayText("Anna"));
     EXPECT_FALSE(result.Lanes[2].Valid);
     // "Do not show this wizard next time" was ticked.
     EXPECT_FALSE(KVGlobals().ShowWizard);

@@ -57,7 +57,7 @@ TFastLapList ListOfChangeKind(TFastLapChangeKind kind)
     case TFastLapChangeKind::Magnet: return TFastLapList::Magnet;
     case TFastLapChangeKind::Weight: return TFastLapList::Weight;
     case TFastLapChangeKind::Voltage: return TFastLapList::Voltage;
-    case TFastLapChangeKind::Tyres: return TFastLapList::Tyre;
+    case TFastLapChangeKind::Tyre: return TFastLapList::Tyre;
     case TFastLapChangeKind::Controller: return TFastLapList::Controller;
     case TFastLapChangeKind::Gear: return TFastLapList::Gear;
     case TFastLapChangeKind::Lane: return TFastLapList::Lane;

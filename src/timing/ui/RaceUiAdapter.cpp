@@ -182,7 +182,7 @@ bool TRaceUiAdapter::LaneSetup(int tag, TLaneSetupValues& lanes)
     if (clubHeat) {
         for (int n = 1; n <= kSessionLaneCount; ++n) {
             const TSessionLaneSetup& lane = lanes[static_cast<size_t>(n - 1)];
-            dialog.SetLaneMaterials(n, lane.Materials);
+            dialog.SetLaneMaterials(n, lane.Material);
             dialog.SetLaneValid(n, lane.Valid);
             dialog.SetLaneEnabled(n, false);
         }

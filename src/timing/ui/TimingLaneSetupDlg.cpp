@@ -466,10 +466,10 @@ TmxFlatComboBox* TTimingLaneSetupDlg::ComboOf(int lane, TMasterDataKind kind) co
     return Block(lane).Combos[K(kind)];
 }
 
-void TTimingLaneSetupDlg::SetLaneMaterials(int lane, const std::array<uint8_t, 8>& indices)
+void TTimingLaneSetupDlg::SetLaneMaterials(int lane, const TMaterialSet& indices)
 {
-    for (size_t k = 0; k < kMasterDataKindCount; ++k)
-        SetLaneMaterial(lane, kLaneKinds[k], indices[k]);
+    for (TMasterDataKind kind : kLaneKinds)
+        SetLaneMaterial(lane, kind, indices.Of(kind));
 }
 
 void TTimingLaneSetupDlg::SetLaneMaterial(int lane, TMasterDataKind kind, int index)
@@ -499,8 +499,8 @@ std::array<TSessionLaneSetup, TTimingLaneSetupDlg::kLanes> TTimingLaneSetupDlg::
     for (int n = 1; n <= kLanes; ++n) {
         TSessionLaneSetup& s = setups[static_cast<size_t>(n - 1)];
         s.Valid = LaneValid(n);
-        for (size_t k = 0; k < kMasterDataKindCount; ++k)
-            s.Materials[k] = static_cast<uint8_t>(std::max(Material(n, kLaneKinds[k]), 0));
+        for (TMasterDataKind kind : kLaneKinds)
+            s.Material.Of(kind) = static_cast<uint8_t>(std::max(Material(n, kind), 0));
     }
     return setups;
 }
@@ -510,7 +510,7 @@ TLaneMaterials TTimingLaneSetupDlg::LaneMaterials() const
     TLaneMaterials materials{};
     const auto setups = LaneSetups();
     for (size_t l = 0; l < static_cast<size_t>(kLanes); ++l)
-        materials[l] = setups[l].Materials;
+        materials[l] = setups[l].Material;
     return materials;
 }
 

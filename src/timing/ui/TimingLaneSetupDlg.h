@@ -59,7 +59,7 @@ public:
     void RestoreLaneSelections();
 
     // Lane 1..8; indices are 1-based master-data entries in kind order.
-    void SetLaneMaterials(int lane, const std::array<uint8_t, 8>& indices);
+    void SetLaneMaterials(int lane, const TMaterialSet& indices);
     void SetLaneMaterial(int lane, TMasterDataKind kind, int index) override;
     void SetLaneEnabled(int lane, bool enabled);
     void SetLaneVisible(int lane, bool visible);

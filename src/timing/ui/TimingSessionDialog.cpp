@@ -748,14 +748,14 @@ QString TTimingSessionDialog::MaterialText(int lane, int element) const
     }
     const TTimingLaneData& l = m_session->Lanes(lane);
     switch (element) {
-    case kElementDriver: return TextOf(md.Drivers(), l.Driver);
-    case kElementCar: return TextOf(md.Cars(), l.Car);
-    case kElementMagnet: return TextOf(md.Magnets(), l.Magnet);
-    case kElementVoltage: return TextOf(md.Voltages(), l.Voltage);
-    case kElementTyres: return TextOf(md.Tyres(), l.Tyre);
-    case kElementController: return TextOf(md.Controllers(), l.Controller);
-    case kElementGear: return TextOf(md.Gears(), l.Gear);
-    case kElementWeight: return TextOf(md.Weights(), l.Weight);
+    case kElementDriver: return TextOf(md.Drivers(), l.Material.Driver);
+    case kElementCar: return TextOf(md.Cars(), l.Material.Car);
+    case kElementMagnet: return TextOf(md.Magnets(), l.Material.Magnet);
+    case kElementVoltage: return TextOf(md.Voltages(), l.Material.Voltage);
+    case kElementTyres: return TextOf(md.Tyres(), l.Material.Tyre);
+    case kElementController: return TextOf(md.Controllers(), l.Material.Controller);
+    case kElementGear: return TextOf(md.Gears(), l.Material.Gear);
+    case kElementWeight: return TextOf(md.Weights(), l.Material.Weight);
     default: return {};
     }
 }

@@ -448,7 +448,7 @@ TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, 
     for (int lane = 1; lane <= count; ++lane) {
         TSessionLaneSetup& l = result.Lanes[static_cast<size_t>(lane - 1)];
         l.Valid = true;
-        l.Materials = {EntryNamed(Drivers(), wizard.DriverNames[static_cast<size_t>(lane)]),
+        l.Material = {EntryNamed(Drivers(), wizard.DriverNames[static_cast<size_t>(lane)]),
                        EntryNamed(Cars(), wizard.CarNames[static_cast<size_t>(lane)], "", "", false),
                        static_cast<uint8_t>(Magnets().DefaultIndex()),
                        static_cast<uint8_t>(Weights().DefaultIndex()),
