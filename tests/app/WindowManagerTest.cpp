@@ -90,8 +90,9 @@ QRect GlobalRect(const QWidget* w)
 }
 
 // Waits until the window manager has framed the window (its frame is larger
-// than what the program placed) and the frame stays where it is.
-bool WaitFramed(QWidget& window)
+// than what the program placed) and the frame stays where it is. `first`
+// gets the frame as it was when first seen framed.
+bool WaitFramed(QWidget& window, QRect* first = nullptr)
 {
     // A real frame holds the window and a title bar above it.
     const auto framed = [&] {
@@ -99,6 +100,17 @@ bool WaitFramed(QWidget& window)
         const QRect inside = window.geometry();
         return window.isVisible() && !inside.isEmpty() && frame.contains(inside) && frame.top() < inside.top();
     };
+#if defined(KV_TEST_WITH_X11)
+    // As the window manager first shows it: the toolkit learns of the frame later.
+    if (first) {
+        std::optional<TScreenFrame> shown;
+        (void)QTest::qWaitFor([&] { return (shown = ScreenFrameOf(window.winId())).has_value(); }, kFrameWaitMs);
+        *first = shown ? QRect(shown->X, shown->Y, shown->Width, shown->Height) : QRect();
+    }
+#else
+    if (first)
+        *first = QRect();
+#endif
     if (!QTest::qWaitFor(framed, kFrameWaitMs))
         return false;
     QRect last;
@@ -223,7 +235,7 @@ protected:
         }
         const std::function<void(QWidget&)> act = step->second;
         steps.erase(step);
-        if (WaitFramed(d))
+        if (WaitFramed(d, &firstFrame))
             act(d);
         else
             ADD_FAILURE() << name << " not framed";
@@ -231,6 +243,8 @@ protected:
         return d.result();
     }
     std::map<std::string, std::function<void(QWidget&)>> steps;
+    // The frame of the last modal dialog as first seen framed.
+    QRect firstFrame;
     std::optional<ModalDriver> m_modal;
     // Sees the splash, framed, before StartShown dismisses it.
     std::function<void(QWidget&)> onSplash;
@@ -311,7 +325,9 @@ TEST_P(ToolWindowsUnderWmTest, ThePaletteAndTheSectionListOpenBesideTheEditorsCo
     EXPECT_FALSE(EditorControls().intersects(palette->frameGeometry()))
         << "palette at " << Text(palette->frameGeometry()) << " over the editor " << Text(Main().frameGeometry())
         << " outside its picture " << Text(GlobalRect(Editor().TLLayoutImg));
-    EXPECT_FALSE(palette->frameGeometry().intersects(partList->frameGeometry()));
+    // The section list goes beside the palette once both are framed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !palette->frameGeometry().intersects(partList->frameGeometry()); }))
+        << "palette at " << Text(palette->frameGeometry()) << ", section list at " << Text(partList->frameGeometry());
     EXPECT_EQ(Text(Main().frameGeometry()), Text(editor));
     const QRect menu = GlobalRect(Main().menuBar());
     const QPoint functions = Main().menuBar()->actionGeometry(test::MenuNamed(Main(), "TLItems")->menuAction()).center();
@@ -565,8 +581,11 @@ TEST_P(OpenedTwiceUnderWmTest, OpensInTheSamePlaceEachTime)
     const TwiceOpened& dialog = GetParam();
     StartShown(0);
     std::vector<QRect> frames;
-    const auto note = [&frames, &dialog](QWidget& w) {
+    const auto note = [&frames, &dialog, this](QWidget& w) {
         frames.push_back(SettledFrame(w));
+        // Framed where it belongs at once, not a title bar's height higher first.
+        EXPECT_EQ(firstFrame.topLeft(), frames.back().topLeft())
+            << "opening " << frames.size() << ": framed at " << Text(firstFrame) << ", then " << Text(frames.back());
         EXPECT_EQ(OffScreen(w), "");
         ClickAt(dialog.closeButton(w));
     };
@@ -592,6 +611,9 @@ TEST_F(WindowManagerTest, ThePrinterDialogOpensInTheSamePlaceEachTime)
         for (int i = 0; i < kOpenings; ++i) {
             OnModalOf("QPrintDialog", [&](QWidget& printer) {
                 frames.push_back(SettledFrame(printer));
+                EXPECT_EQ(firstFrame.topLeft(), frames.back().topLeft())
+                    << "opening " << frames.size() << ": framed at " << Text(firstFrame) << ", then "
+                    << Text(frames.back());
                 EXPECT_EQ(OffScreen(printer), "");
                 static_cast<QDialog&>(printer).reject();
             });

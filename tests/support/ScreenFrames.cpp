@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <optional>
+
 
 namespace kv::test {
 
@@ -71,6 +73,26 @@ std::string Title(Display* d, Window w)
     return title;
 }
 
+// The client window's frame where it is mapped and the window manager has framed it.
+std::optional<TScreenFrame> Framed(Display* d, Window w)
+{
+    const std::vector<unsigned long> extents = Longs(d, w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    XWindowAttributes a{};
+    if (extents.size() != 4 || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
+        return std::nullopt;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    // Extents: left, right, top, bottom.
+    const int left = static_cast<int>(extents[0]);
+    const int right = static_cast<int>(extents[1]);
+    const int top = static_cast<int>(extents[2]);
+    const int bottom = static_cast<int>(extents[3]);
+    return TScreenFrame{x - left, y - top, a.width + left + right, a.height + top + bottom, top, Title(d, w)};
+}
+
 } // namespace
 
 std::vector<TScreenFrame> FramedWindowsOf(long pid)
@@ -80,29 +102,22 @@ std::vector<TScreenFrame> FramedWindowsOf(long pid)
     Display* d = display.get();
     if (!d)
         return frames;
-    const Window root = DefaultRootWindow(d);
-    for (const unsigned long client : Longs(d, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
-        const Window w = client;
-        const std::vector<unsigned long> owner = Longs(d, w, "_NET_WM_PID", XA_CARDINAL);
-        const std::vector<unsigned long> extents = Longs(d, w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-        XWindowAttributes a{};
-        if (owner.size() != 1 || static_cast<long>(owner[0]) != pid || extents.size() != 4 ||
-            !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
+    for (const unsigned long client : Longs(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        const std::vector<unsigned long> owner = Longs(d, client, "_NET_WM_PID", XA_CARDINAL);
+        if (owner.size() != 1 || static_cast<long>(owner[0]) != pid)
             continue;
-        int x = 0;
-        int y = 0;
-        Window child = 0;
-        if (!XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child))
-            continue;
-        // Extents: left, right, top, bottom.
-        const int left = static_cast<int>(extents[0]);
-        const int right = static_cast<int>(extents[1]);
-        const int top = static_cast<int>(extents[2]);
-        const int bottom = static_cast<int>(extents[3]);
-        frames.push_back(
-            TScreenFrame{x - left, y - top, a.width + left + right, a.height + top + bottom, top, Title(d, w)});
+        if (const std::optional<TScreenFrame> frame = Framed(d, client))
+            frames.push_back(*frame);
     }
     return frames;
+}
+
+std::optional<TScreenFrame> ScreenFrameOf(unsigned long window)
+{
+    const TDisplay display;
+    if (!display.get())
+        return std::nullopt;
+    return Framed(display.get(), window);
 }
 
 TScreenSize ScreenSizeOfDisplay()

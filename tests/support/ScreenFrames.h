@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct TScreenFrame {
 // The mapped windows of process `pid` that the window manager of the X
 // display ($DISPLAY) manages and has framed. Empty without a display.
 std::vector<TScreenFrame> FramedWindowsOf(long pid);
+
+// The frame of X window `window` where it is mapped and framed.
+std::optional<TScreenFrame> ScreenFrameOf(unsigned long window);
 
 // The screen's size on that display (0 x 0 without one).
 struct TScreenSize {

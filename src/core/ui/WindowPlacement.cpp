@@ -5,17 +5,20 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -44,14 +47,53 @@ QScreen* ScreenOf(const QWidget& window)
     return QGuiApplication::primaryScreen();
 }
 
-std::optional<QMargins> FrameMargins(const QWidget& window)
+// A platform whose windows a window manager frames (not offscreen or minimal).
+bool FramedPlatform()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// The frame margins that the window's frameGeometry() and move() go by.
+QMargins HeldMargins(const QWidget& window)
 {
     const QRect inner = window.geometry();
     const QRect frame = window.frameGeometry();
-    if (!window.isVisible() || frame == inner)
-        return std::nullopt;
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
+}
+
+// A frame as window managers draw it: a title bar on top, no border inward.
+bool RealFrame(const QMargins& m)
+{
+    return m.top() > 0 && m.left() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
+// The toolkit takes a window's frame margins from the window system only
+// when the window moves or is resized. A window framed after that, or
+// while the window manager was still building its frame, goes on with no
+// frame or a half-built one, and a move then puts its title bar where its
+// frame should go. This has the toolkit take them anew where they differ.
+void RefreshFrame(const QWidget& window)
+{
+    if (!FramedPlatform() || !window.isVisible())
+        return;
+    QWindow* handle = window.windowHandle();
+    // Not mapped yet, the window has no frame on the window system's side:
+    // the one held from its last showing is the better guess.
+    if (!handle || !RealFrame(handle->frameMargins()) || handle->frameMargins() == HeldMargins(window))
+        return;
+    QMoveEvent anew(handle->position(), handle->position());
+    QCoreApplication::sendEvent(handle, &anew);
+}
+
+std::optional<QMargins> FrameMargins(const QWidget& window)
+{
+    RefreshFrame(window);
+    const QMargins held = HeldMargins(window);
+    if (!window.isVisible() || !RealFrame(held))
+        return std::nullopt;
+    return held;
 }
 
 // The window's frame margins; before it is framed, those of a framed window
@@ -67,18 +109,36 @@ QMargins Decoration(const QWidget& window)
     return {kAssumedBorder, kAssumedTitleBar, kAssumedBorder, kAssumedBorder};
 }
 
-// A platform whose windows a window manager frames (not offscreen or minimal).
-bool FramedPlatform()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
 // Shown but not framed yet: a move now would put the window's inside where
 // its frame should go, and the title bar above the place.
 bool AwaitsFrame(const QWidget& window)
 {
-    return FramedPlatform() && window.isVisible() && window.frameGeometry() == window.geometry();
+    return FramedPlatform() && window.isVisible() && !FrameMargins(window);
+}
+
+// How long a shown window is watched for its frame: a loaded machine's
+// window manager frames late.
+constexpr int kFrameWatchMs = 15000;
+constexpr int kFrameWatchStepMs = 20;
+
+// Runs `step` on the window every few milliseconds while it asks for more,
+// the window is shown, and for kFrameWatchMs at most.
+void WatchShown(QWidget& window, std::function<bool(QWidget&)> step)
+{
+    auto* watch = new QTimer(&window);
+    watch->setInterval(kFrameWatchStepMs);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(watch, &QTimer::timeout, &window, [watch, since, step = std::move(step), w = &window] {
+        bool more = false;
+        if (w->isVisible() && since->elapsed() < kFrameWatchMs)
+            GuardedCall([&] { more = step(*w); });
+        if (more)
+            return;
+        watch->stop();
+        watch->deleteLater();
+    });
+    watch->start();
 }
 
 // How long a move waits for the window manager's frame at most.
@@ -195,9 +255,8 @@ QRect AvailableArea(const QWidget& window)
 
 QRect ExpectedFrame(const QWidget& window)
 {
-    const QRect frame = window.frameGeometry();
-    if (window.isVisible() && frame != window.geometry())
-        return frame;
+    if (FrameMargins(window))
+        return window.frameGeometry();
     // Not framed yet: its position is where the frame will go.
     return QRect(window.pos(), window.size().grownBy(Decoration(window)));
 }
@@ -342,10 +401,16 @@ void FillAvailableArea(QWidget& window)
             return;
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         // Asked while being shown, the window manager now and then maps the
-        // window unmaximised: asked again once it is framed.
-        WhenFramed(window, [w = QPointer<QWidget>(&window)] {
-            if (w && w->isVisible() && !w->isMaximized())
-                w->setWindowState(w->windowState() | Qt::WindowMaximized);
+        // window unmaximised, and says so late: asked again until it is seen
+        // filling the area.
+        WatchShown(window, [](QWidget& w) {
+            if (AwaitsFrame(w))
+                return true;
+            if (!w.isMaximized()) {
+                w.setWindowState(w.windowState() | Qt::WindowMaximized);
+                return true;
+            }
+            return w.frameGeometry().width() < AvailableArea(w).width() - 2 * kAssumedBorder;
         });
         return;
     }
@@ -379,8 +444,15 @@ namespace {
 // moved elsewhere meanwhile, or framed where placed, stays.
 void KeepPlaceOnceFramed(QWidget& window)
 {
-    if (AwaitsFrame(window))
-        TFramePlace::Ask(window, window.pos(), true);
+    if (!AwaitsFrame(window))
+        return;
+    // Asked for the frame's place, the window manager puts the frame there
+    // itself, and the window does not show a title bar's height higher first.
+    if (QWindow* handle = window.windowHandle(); handle && !handle->isExposed()) {
+        handle->resize(window.size());
+        handle->setFramePosition(window.pos());
+    }
+    TFramePlace::Ask(window, window.pos(), true);
 }
 
 bool IsPlacedWindow(const QWidget& w)
@@ -411,7 +483,7 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::Hide) {
             // Shown again, a dialog stays where its frame was instead of being
             // centred anew (which, with the frame known, lands a title bar lower).
-            if (w->frameGeometry() != w->geometry())
+            if (FrameMargins(*w))
                 w->setAttribute(Qt::WA_Moved);
             return;
         }
@@ -431,6 +503,8 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
         }
         KeepFrameOnScreen(*w);
         KeepPlaceOnceFramed(*w);
+        // Until the toolkit holds the frame that the window manager drew (see RefreshFrame).
+        WatchShown(*w, [](QWidget& shown) { return AwaitsFrame(shown); });
     });
     return false;
 }
