@@ -74,6 +74,9 @@ bool RealFrame(const QMargins& m)
 // while the window manager was still building its frame, goes on with no
 // frame or a half-built one, and a move then puts its title bar where its
 // frame should go. This has the toolkit take them anew where they differ.
+// Set while RefreshFrame runs: the move event it sends moves nothing.
+bool g_refreshingFrame = false;
+
 void RefreshFrame(const QWidget& window)
 {
     if (!FramedPlatform() || !window.isVisible())
@@ -84,7 +87,9 @@ void RefreshFrame(const QWidget& window)
     if (!handle || !RealFrame(handle->frameMargins()) || handle->frameMargins() == HeldMargins(window))
         return;
     QMoveEvent anew(handle->position(), handle->position());
+    g_refreshingFrame = true;
     QCoreApplication::sendEvent(handle, &anew);
+    g_refreshingFrame = false;
 }
 
 std::optional<QMargins> FrameMargins(const QWidget& window)
@@ -122,22 +127,25 @@ constexpr int kFrameWatchMs = 15000;
 constexpr int kFrameWatchStepMs = 20;
 
 // Runs `step` on the window every few milliseconds while it asks for more,
-// the window is shown, and for kFrameWatchMs at most.
-void WatchShown(QWidget& window, std::function<bool(QWidget&)> step)
+// the window is shown, and for kFrameWatchMs at most; then `ended`.
+void WatchShown(QWidget& window, std::function<bool(QWidget&)> step, std::function<void()> ended = {})
 {
     auto* watch = new QTimer(&window);
     watch->setInterval(kFrameWatchStepMs);
     auto since = std::make_shared<QElapsedTimer>();
     since->start();
-    QObject::connect(watch, &QTimer::timeout, &window, [watch, since, step = std::move(step), w = &window] {
-        bool more = false;
-        if (w->isVisible() && since->elapsed() < kFrameWatchMs)
-            GuardedCall([&] { more = step(*w); });
-        if (more)
-            return;
-        watch->stop();
-        watch->deleteLater();
-    });
+    QObject::connect(watch, &QTimer::timeout, &window,
+                     [watch, since, step = std::move(step), ended = std::move(ended), w = &window] {
+                         bool more = false;
+                         if (w->isVisible() && since->elapsed() < kFrameWatchMs)
+                             GuardedCall([&] { more = step(*w); });
+                         if (more)
+                             return;
+                         watch->stop();
+                         watch->deleteLater();
+                         if (ended)
+                             GuardedCall(ended);
+                     });
     watch->start();
 }
 
@@ -194,35 +202,56 @@ void WhenFramed(QWidget& window, std::function<void()> then)
 namespace {
 
 // The place a window's frame goes to once the window manager has framed the
-// window; the last one asked for wins. `unlessMoved`: only where the window
-// still is where it was shown (a move meanwhile placed it anew).
+// window; the last one asked for wins. `unlessMoved`: only where the program
+// has not moved the window meanwhile (that move placed it anew). Wherever the
+// window manager or the toolkit put it first, it goes there once framed.
 class TFramePlace : public QObject {
 public:
-    using QObject::QObject;
     static void Ask(QWidget& window, const QPoint& place, bool unlessMoved)
     {
         TFramePlace* pending = Find(window);
         if (pending && unlessMoved)
             return;  // a placement asked for already
         if (!pending) {
-            pending = new TFramePlace(&window);
-            WhenFramed(window, [pending, w = &window] {
-                const QPoint place = pending->m_place;
-                const bool unlessMoved = pending->m_unlessMoved;
-                delete pending;
-                if (unlessMoved && (!w->isVisible() || w->geometry().topLeft() != place))
-                    return;
-                if (w->frameGeometry().topLeft() != place)
-                    w->move(place);
-            });
+            pending = new TFramePlace(window);
+            WatchShown(
+                window,
+                [pending](QWidget& w) {
+                    if (AwaitsFrame(w))
+                        return true;
+                    // A maximised window is where the window manager puts it.
+                    const bool keep = (!pending->m_unlessMoved || !pending->m_movedMeanwhile) &&
+                                      !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+                    if (keep && w.frameGeometry().topLeft() != pending->m_place)
+                        w.move(pending->m_place);
+                    return false;
+                },
+                [pending, w = &window] {
+                    // Hidden before it was framed: a place asked for outright holds for its next showing.
+                    if (!w->isVisible() && !pending->m_unlessMoved)
+                        w->move(pending->m_place);
+                    delete pending;
+                });
         }
         pending->m_place = place;
         pending->m_unlessMoved = unlessMoved;
+        pending->m_movedMeanwhile = false;
     }
 
     static bool Pending(const QWidget& window) { return Find(window) != nullptr; }
 
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The program's own moves come unasked by the window system; the
+        // window system's reports of where it put the window come as its own.
+        if (watched == parent() && event->type() == QEvent::Move && !event->spontaneous() && !g_refreshingFrame)
+            m_movedMeanwhile = true;
+        return false;
+    }
+
 private:
+    explicit TFramePlace(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
     static TFramePlace* Find(const QWidget& window)
     {
         for (QObject* child : window.children())
@@ -231,9 +260,9 @@ private:
         return nullptr;
     }
 
-
     QPoint m_place;
     bool m_unlessMoved = false;
+    bool m_movedMeanwhile = false;
 };
 
 } // namespace
