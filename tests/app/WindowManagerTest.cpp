@@ -57,10 +57,12 @@
 #if defined(KV_TEST_WITH_X11)
 #include "support/ScreenFrames.h"
 #endif
+#include "timing/ui/LiveStandings.h"
 #include "timing/ui/RaceSetupDialogs.h"
 #include "timing/ui/TimingPracticeSetupDlg.h"
 #include "timing/ui/TimingLaneSetupDlg.h"
 #include "timing/ui/TimingSessionDialog.h"
+#include "timing/ui/TimingSessionResultDialog.h"
 #include "timing/ui/TimingWindowLayoutSetupDialog.h"
 #include "timinghw/ui/ManageTimingDlg.h"
 
@@ -716,6 +718,29 @@ TEST_F(WindowManagerTest, ASecondStartInAProcessOfItsOwnOpensOnTheScreen)
     second.waitForFinished();
 }
 #endif
+
+// The live standings of a club race, closed at each heat's end and opened
+// at the next one's start, open where they were each time.
+TEST_F(WindowManagerTest, TheStandingsOpenWhereTheyWereAtEveryHeat)
+{
+    StartShown(0);
+    TKVGlobals settings = KVGlobals();
+    settings.StandingsLeft = 300;
+    settings.StandingsTop = 200;
+    for (int heat = 1; heat <= 4; ++heat) {
+        TTimingSessionResultDialog standings(&Main());
+        PlaceStandings(standings, settings);
+        standings.show();
+        KeepOnScreen(standings);
+        QRect first;
+        ASSERT_TRUE(WaitFramed(standings, &first)) << "heat " << heat;
+        const QRect frame = SettledFrame(standings);
+        EXPECT_EQ(frame.topLeft(), QPoint(300, 200)) << "heat " << heat << ": " << Text(frame);
+        EXPECT_EQ(first.topLeft(), frame.topLeft()) << "heat " << heat << ": framed at " << Text(first);
+        StoreStandingsPlace(standings, settings);
+        standings.hide();
+    }
+}
 
 // The lane set-up fills the screen's free area with its frame, title bar
 // included, each time it opens.
