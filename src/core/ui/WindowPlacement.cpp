@@ -69,14 +69,14 @@ bool RealFrame(const QMargins& m)
     return m.top() > 0 && m.left() >= 0 && m.right() >= 0 && m.bottom() >= 0;
 }
 
+// Set while RefreshFrame runs: the move event it sends moves nothing.
+bool g_refreshingFrame = false;
+
 // The toolkit takes a window's frame margins from the window system only
 // when the window moves or is resized. A window framed after that, or
 // while the window manager was still building its frame, goes on with no
 // frame or a half-built one, and a move then puts its title bar where its
 // frame should go. This has the toolkit take them anew where they differ.
-// Set while RefreshFrame runs: the move event it sends moves nothing.
-bool g_refreshingFrame = false;
-
 void RefreshFrame(const QWidget& window)
 {
     if (!FramedPlatform() || !window.isVisible())
@@ -532,8 +532,11 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
         }
         KeepFrameOnScreen(*w);
         KeepPlaceOnceFramed(*w);
-        // Until the toolkit holds the frame that the window manager drew (see RefreshFrame).
-        WatchShown(*w, [](QWidget& shown) { return AwaitsFrame(shown); });
+        // Until it is up and the toolkit holds the frame drawn around it (see
+        // RefreshFrame); one shown again starts with the frame of its last showing.
+        WatchShown(*w, [](QWidget& shown) {
+            return !shown.windowHandle() || !shown.windowHandle()->isExposed() || AwaitsFrame(shown);
+        });
     });
     return false;
 }
