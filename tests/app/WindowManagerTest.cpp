@@ -266,6 +266,26 @@ protected:
         }
     }
 
+    // The layout editor opened from the practice set-up, without the
+    // wizard: handed, framed, to `act`.
+    void OnLayoutEditorFromThePracticeSetUp(std::function<void(QWidget&)> act)
+    {
+        KVGlobals().ShowWizard = false;
+        bool seen = false;
+        OnModalOf("kv::TTimingPracticeSetupDlg", [&](QWidget& w) {
+            auto& setup = static_cast<TTimingPracticeSetupDlg&>(w);
+            OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&](QWidget& e) {
+                seen = true;
+                act(e);
+            });
+            ClickAt(setup.LayoutConfigBtn);
+            ClickAt(setup.CancelBtn);
+        });
+        ClickMenu(test::MenuNamed(Main(), "TimingItem"), test::ItemNamed(Main(), "TimingPracticeItem"));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(seen);
+    }
+
     // A first start whose main window the user moved to the screen's top
     // edge, ended as the user ends it: the arrangement goes into the data file.
     void EndAFirstStartAtTheTopEdge()
@@ -497,74 +517,50 @@ TEST_F(WindowManagerTest, TheLayoutEditorStaysAboveItsPreview)
     if (!x.Usable())
         GTEST_SKIP() << "no XTest: built without Xlib and the extension, or the X server lacks it";
     StartShown(1);
-    KVGlobals().ShowWizard = false;
-    bool seen = false;
-    OnModalOf("kv::TTimingPracticeSetupDlg", [&](QWidget& w) {
-        auto& setup = static_cast<TTimingPracticeSetupDlg&>(w);
-        OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&](QWidget& e) {
-            seen = true;
-            auto& editor = static_cast<TTimingWindowLayoutSetupDialog&>(e);
-            QWidget* preview = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (qobject_cast<TTimingSessionDialog*>(top) && top->isVisible())
-                    preview = top;
-            ASSERT_NE(preview, nullptr);
-            ASSERT_TRUE(WaitFramed(*preview));
-            // The editor dragged by its title bar until its top left is on
-            // the preview's middle.
-            const QRect under = preview->frameGeometry();
-            const QPoint grip(editor.frameGeometry().left() + 60,
-                              (editor.frameGeometry().top() + editor.geometry().top()) / 2);
-            const QPoint by = under.center() - editor.frameGeometry().topLeft();
-            x.Press(grip);
-            QTest::qWait(100);
-            for (int step = 1; step <= 4; ++step) {
-                x.MoveTo(grip + by * step / 4);
-                QTest::qWait(50);
-            }
-            x.Release();
-            ASSERT_TRUE(WaitFramed(editor));
-            const QRect over = editor.frameGeometry();
-            ASSERT_TRUE(over.intersects(under)) << Text(over);
-            // On the preview's title bar, which the window manager draws:
-            // a click there raises what it frames.
-            const QPoint titleBar(under.left() + 60, (under.top() + preview->geometry().top()) / 2);
-            ASSERT_FALSE(over.contains(titleBar));
-            x.Click(titleBar);
-            QTest::qWait(500);
-            EXPECT_TRUE(x.IsAbove(editor, *preview)) << "after a click on the preview";
-            SaveScreenIfAsked("LayoutEditorAbovePreviewUnderWm");
-            x.Click(editor.mapToGlobal(QPoint(editor.width() / 2, 10)));
-            QTest::qWait(300);
-            EXPECT_TRUE(x.IsAbove(editor, *preview)) << "after a click on the editor";
-            ClickAt(editor.CloseBtn);
-        });
-        ClickAt(setup.LayoutConfigBtn);
-        ClickAt(setup.CancelBtn);
+    OnLayoutEditorFromThePracticeSetUp([&x](QWidget& e) {
+        auto& editor = static_cast<TTimingWindowLayoutSetupDialog&>(e);
+        QWidget* preview = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<TTimingSessionDialog*>(top) && top->isVisible())
+                preview = top;
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(WaitFramed(*preview));
+        // The editor dragged by its title bar until its top left is on
+        // the preview's middle.
+        const QRect under = preview->frameGeometry();
+        const QPoint grip(editor.frameGeometry().left() + 60,
+                          (editor.frameGeometry().top() + editor.geometry().top()) / 2);
+        const QPoint by = under.center() - editor.frameGeometry().topLeft();
+        x.Press(grip);
+        QTest::qWait(100);
+        for (int step = 1; step <= 4; ++step) {
+            x.MoveTo(grip + by * step / 4);
+            QTest::qWait(50);
+        }
+        x.Release();
+        ASSERT_TRUE(WaitFramed(editor));
+        const QRect over = editor.frameGeometry();
+        ASSERT_TRUE(over.intersects(under)) << Text(over);
+        // On the preview's title bar, which the window manager draws:
+        // a click there raises what it frames.
+        const QPoint titleBar(under.left() + 60, (under.top() + preview->geometry().top()) / 2);
+        ASSERT_FALSE(over.contains(titleBar));
+        x.Click(titleBar);
+        QTest::qWait(500);
+        EXPECT_TRUE(x.IsAbove(editor, *preview)) << "after a click on the preview";
+        SaveScreenIfAsked("LayoutEditorAbovePreviewUnderWm");
+        x.Click(editor.mapToGlobal(QPoint(editor.width() / 2, 10)));
+        QTest::qWait(300);
+        EXPECT_TRUE(x.IsAbove(editor, *preview)) << "after a click on the editor";
+        ClickAt(editor.CloseBtn);
     });
-    ClickMenu(test::MenuNamed(Main(), "TimingItem"), test::ItemNamed(Main(), "TimingPracticeItem"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
-    EXPECT_TRUE(seen);
 }
 #endif
 
 TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromThePracticeSetUp)
 {
     StartShown(1);
-    KVGlobals().ShowWizard = false;
-    bool seen = false;
-    OnModalOf("kv::TTimingPracticeSetupDlg", [&](QWidget& w) {
-        auto& setup = static_cast<TTimingPracticeSetupDlg&>(w);
-        OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&](QWidget& e) {
-            seen = true;
-            CheckBesideItsPreview(e);
-        });
-        ClickAt(setup.LayoutConfigBtn);
-        ClickAt(setup.CancelBtn);
-    });
-    ClickMenu(test::MenuNamed(Main(), "TimingItem"), test::ItemNamed(Main(), "TimingPracticeItem"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
-    EXPECT_TRUE(seen);
+    OnLayoutEditorFromThePracticeSetUp([this](QWidget& e) { CheckBesideItsPreview(e); });
 }
 
 // A dialog opened again opens where it was (not a title bar's height lower

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -121,23 +120,24 @@ bool AwaitsFrame(const QWidget& window)
     return FramedPlatform() && window.isVisible() && !FrameMargins(window);
 }
 
+// How long a move waits for the window manager's frame at most.
+constexpr int kFrameWaitStepMs = 10;
+constexpr int kFrameWaitSteps = 100;
 // How long a shown window is watched for its frame: a loaded machine's
 // window manager frames late.
-constexpr int kFrameWatchMs = 15000;
-constexpr int kFrameWatchStepMs = 20;
+constexpr int kFrameWatchSteps = 1500;
 
 // Runs `step` on the window every few milliseconds while it asks for more,
-// the window is shown, and for kFrameWatchMs at most; then `ended`.
-void WatchShown(QWidget& window, std::function<bool(QWidget&)> step, std::function<void()> ended = {})
+// the window is shown, and `steps` times at most; then `ended`.
+void WatchShown(QWidget& window, int steps, std::function<bool(QWidget&)> step, std::function<void()> ended = {})
 {
     auto* watch = new QTimer(&window);
-    watch->setInterval(kFrameWatchStepMs);
-    auto since = std::make_shared<QElapsedTimer>();
-    since->start();
+    watch->setInterval(kFrameWaitStepMs);
+    auto left = std::make_shared<int>(steps);
     QObject::connect(watch, &QTimer::timeout, &window,
-                     [watch, since, step = std::move(step), ended = std::move(ended), w = &window] {
+                     [watch, left, step = std::move(step), ended = std::move(ended), w = &window] {
                          bool more = false;
-                         if (w->isVisible() && since->elapsed() < kFrameWatchMs)
+                         if (w->isVisible() && --*left > 0)
                              GuardedCall([&] { more = step(*w); });
                          if (more)
                              return;
@@ -149,9 +149,6 @@ void WatchShown(QWidget& window, std::function<bool(QWidget&)> step, std::functi
     watch->start();
 }
 
-// How long a move waits for the window manager's frame at most.
-constexpr int kFrameWaitStepMs = 10;
-constexpr int kFrameWaitSteps = 100;
 
 // A place for a frame of `size` beside `kept` (not over it) inside the area.
 std::optional<QRect> FreeBeside(const QSize& size, const QRect& kept, const QRect& area)
@@ -186,17 +183,7 @@ void WhenFramed(QWidget& window, std::function<void()> then)
         then();
         return;
     }
-    auto* wait = new QTimer(&window);
-    wait->setInterval(kFrameWaitStepMs);
-    auto steps = std::make_shared<int>(0);
-    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, then = std::move(then), w = &window] {
-        if (AwaitsFrame(*w) && ++*steps < kFrameWaitSteps)
-            return;
-        wait->stop();
-        wait->deleteLater();
-        GuardedCall(then);
-    });
-    wait->start();
+    WatchShown(window, kFrameWaitSteps, [](QWidget& w) { return AwaitsFrame(w); }, std::move(then));
 }
 
 namespace {
@@ -215,7 +202,7 @@ public:
         if (!pending) {
             pending = new TFramePlace(window);
             WatchShown(
-                window,
+                window, kFrameWatchSteps,
                 [pending](QWidget& w) {
                     if (AwaitsFrame(w))
                         return true;
@@ -337,29 +324,25 @@ void PlaceBeside(QWidget& window, QWidget& other)
     if (!AwaitsFrame(window) && !AwaitsFrame(other))
         return;
     // Placed on guessed frames: once both are framed, placed again on their real ones.
-    auto* wait = new QTimer(&window);
-    wait->setInterval(kFrameWaitStepMs);
-    auto steps = std::make_shared<int>(0);
     QPointer<QWidget> kept(&other);
     auto last = std::make_shared<std::pair<QRect, QRect>>();
-    QObject::connect(wait, &QTimer::timeout, &window, [wait, steps, kept, last, w = &window] {
-        // Framed, moved where earlier placements (of either) put the frames,
-        // and the frames still since the last look.
-        bool settled = !kept || (!AwaitsFrame(*w) && !AwaitsFrame(*kept) && !TFramePlace::Pending(*w) &&
-                                 !TFramePlace::Pending(*kept));
-        if (kept) {
-            const std::pair<QRect, QRect> frames(w->frameGeometry(), kept->frameGeometry());
-            settled = settled && frames == *last;
+    WatchShown(
+        window, kFrameWaitSteps,
+        [kept, last](QWidget& w) {
+            if (!kept)
+                return false;
+            // Framed, moved where earlier placements (of either) put the
+            // frames, and the frames still since the last look.
+            const std::pair<QRect, QRect> frames(w.frameGeometry(), kept->frameGeometry());
+            const bool settled = !AwaitsFrame(w) && !AwaitsFrame(*kept) && !TFramePlace::Pending(w) &&
+                                 !TFramePlace::Pending(*kept) && frames == *last;
             *last = frames;
-        }
-        if (!settled && ++*steps < kFrameWaitSteps)
-            return;
-        wait->stop();
-        wait->deleteLater();
-        if (kept && w->isVisible() && kept->isVisible())
-            PlaceBesideNow(*w, *kept);
-    });
-    wait->start();
+            return !settled;
+        },
+        [kept, w = &window] {
+            if (kept && w->isVisible() && kept->isVisible())
+                PlaceBesideNow(*w, *kept);
+        });
 }
 
 namespace {
@@ -432,7 +415,7 @@ void FillAvailableArea(QWidget& window)
         // Asked while being shown, the window manager now and then maps the
         // window unmaximised, and says so late: asked again until it is seen
         // filling the area.
-        WatchShown(window, [](QWidget& w) {
+        WatchShown(window, kFrameWatchSteps, [](QWidget& w) {
             if (AwaitsFrame(w))
                 return true;
             if (!w.isMaximized()) {
@@ -534,7 +517,7 @@ bool TWindowPlaceKeeper::eventFilter(QObject* watched, QEvent* event)
         KeepPlaceOnceFramed(*w);
         // Until it is up and the toolkit holds the frame drawn around it (see
         // RefreshFrame); one shown again starts with the frame of its last showing.
-        WatchShown(*w, [](QWidget& shown) {
+        WatchShown(*w, kFrameWatchSteps, [](QWidget& shown) {
             return !shown.windowHandle() || !shown.windowHandle()->isExposed() || AwaitsFrame(shown);
         });
     });
