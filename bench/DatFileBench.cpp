@@ -4,9 +4,13 @@
 // its largest, 32 championships of 200 races. Prints:
 //   the start-up read (a fresh process reads the file into the lists) against
 //   a plain read of the same bytes into fresh memory in 2 MB pages, as the
-//   lists' bulk records take it, each in a fresh process of its own, taken in
-//   turns for kReadRounds rounds (every round, the medians and the median
-//   of the rounds' ratios), floor 1.5x;
+//   lists' bulk records take it, each in a fresh process of its own, for
+//   kReadRounds rounds; each side goes first in half the rounds, since
+//   whichever runs first meets the memory as the previous process left it
+//   (every round, the medians, the median of the rounds' ratios and that
+//   median for each order), floor 1.5x; the processor time of each side in
+//   the program's code and in the kernel (first touch of memory, copying the
+//   file's bytes), which says where the read's time goes;
 //   and beside it, for reference only, the plain read into 4 kB pages, whose
 //   page faults make it slower than either;
 //   the peak memory while reading (VmHWM) against the memory held once the
@@ -21,6 +25,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,7 +60,8 @@ constexpr int kCompetitors = kMaxEventCompetitors;
 constexpr int kLapTables = kMaxStoredLapTables;
 constexpr int kLapsPerTable = 15000;
 constexpr int kRounds = 3;
-constexpr int kReadRounds = 7;
+// Even: each side goes first in as many rounds as the other.
+constexpr int kReadRounds = 8;
 
 constexpr double kReadFloor = 1.5;
 constexpr double kPeakFloor = 1.3;
@@ -78,6 +84,29 @@ long StatusKb(const char* field)
         if (line.compare(0, key.size(), key) == 0)
             return std::strtol(line.c_str() + key.size(), nullptr, 10);
     return -1;
+}
+
+// Processor time of this process so far, in its own code and in the kernel.
+struct TCpu {
+    double user = 0, sys = 0;
+};
+
+TCpu CpuNow()
+{
+    rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    const auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {sec(u.ru_utime), sec(u.ru_stime)};
+}
+
+// What `fn` took of the processor.
+template <typename Fn>
+TCpu CpuOf(Fn&& fn)
+{
+    const TCpu before = CpuNow();
+    fn();
+    const TCpu after = CpuNow();
+    return {after.user - before.user, after.sys - before.sys};
 }
 
 void FillMasterData()
@@ -220,17 +249,18 @@ size_t PlainRead(const std::string& path, Take&& take)
 }
 
 // A fresh process, as at start-up: reads the file into the lists; prints
-// "read-s hwm-kB rss-kB".
+// "read-s hwm-kB rss-kB user-s sys-s".
 int ReadRound(const std::string& folder)
 {
     ResetProgramLists();
     TDatFile dat(folder);
-    const double read = TimeSeconds([&] { dat.ReadFile(dat.DatPath()).Commit(); });
+    double read = 0;
+    const TCpu cpu = CpuOf([&] { read = TimeSeconds([&] { dat.ReadFile(dat.DatPath()).Commit(); }); });
     const long hwm = StatusKb("VmHWM");
     const long rss = StatusKb("VmRSS");
     if (Tracks().Count() != kTracks)
         return 1;
-    std::printf("%.6f %ld %ld\n", read, hwm, rss);
+    std::printf("%.6f %ld %ld %.6f %.6f\n", read, hwm, rss, cpu.user, cpu.sys);
     return 0;
 }
 
@@ -238,7 +268,7 @@ int ReadRound(const std::string& folder)
 // floor for the read above: the first touch of that much memory is most of
 // what either costs, and a process that has touched it once would read
 // faster the second time. `large` takes the memory in large pages, as the
-// lists' bulk records are. Prints "plain-s bytes".
+// lists' bulk records are. Prints "plain-s bytes user-s sys-s".
 int PlainRound(const std::string& folder, bool large)
 {
     // Nothing of the program's is made in this process: only the file's path.
@@ -247,39 +277,65 @@ int PlainRound(const std::string& folder, bool large)
     std::vector<uint8_t> small;
     void* bulk = nullptr;
     size_t bulkSize = 0;
-    const double plain = TimeSeconds([&] {
-        size = PlainRead(path, [&](size_t n) {
-            if (!large) {
-                small.resize(n);
-                return small.data();
-            }
-            bulkSize = n;
-            bulk = AllocateBulk(n);
-            return static_cast<uint8_t*>(bulk);
+    double plain = 0;
+    const TCpu cpu = CpuOf([&] {
+        plain = TimeSeconds([&] {
+            size = PlainRead(path, [&](size_t n) {
+                if (!large) {
+                    small.resize(n);
+                    return small.data();
+                }
+                bulkSize = n;
+                bulk = AllocateBulk(n);
+                return static_cast<uint8_t*>(bulk);
+            });
         });
     });
     if (bulk)
         FreeBulk(bulk, bulkSize);
-    std::printf("%.6f %zu\n", plain, size);
+    std::printf("%.6f %zu %.6f %.6f\n", plain, size, cpu.user, cpu.sys);
     return 0;
 }
 
 struct Round {
+    bool readFirst = false;
     double read = 0, plain = 0, plainLarge = 0;
+    TCpu readCpu, floorCpu;
     long hwm = 0, rss = 0;
 };
 
+bool RunPlain(const std::string& folder, const char* mode, double& seconds, TCpu* cpu)
+{
+    const std::optional<std::string> out = kv::bench::RunSelf("kv_bench_datfile", mode, folder);
+    size_t size = 0;
+    TCpu c;
+    if (!out || std::sscanf(out->c_str(), "%lf %zu %lf %lf", &seconds, &size, &c.user, &c.sys) != 4)
+        return false;
+    if (cpu)
+        *cpu = c;
+    return true;
+}
+
+bool RunRead(const std::string& folder, Round& r)
+{
+    const std::optional<std::string> line = kv::bench::RunSelf("kv_bench_datfile", "--read", folder);
+    return line && std::sscanf(line->c_str(), "%lf %ld %ld %lf %lf", &r.read, &r.hwm, &r.rss, &r.readCpu.user,
+                               &r.readCpu.sys) == 5;
+}
+
+// The reference read into 4 kB pages leads every round; then the floor and
+// the program's read in the round's order. A process meets the memory as
+// the one before it left it: on a virtual machine, memory freed a while ago
+// may have gone back to the host and costs far more to touch again than
+// memory just freed. Taking each side first in half the rounds charges that
+// to both alike.
 bool RunReadRound(const std::string& folder, Round& r)
 {
-    const std::optional<std::string> plain = kv::bench::RunSelf("kv_bench_datfile", "--plain", folder);
-    size_t size = 0;
-    if (!plain || std::sscanf(plain->c_str(), "%lf %zu", &r.plain, &size) != 2)
+    if (!RunPlain(folder, "--plain", r.plain, nullptr))
         return false;
-    const std::optional<std::string> large = kv::bench::RunSelf("kv_bench_datfile", "--plain-large", folder);
-    if (!large || std::sscanf(large->c_str(), "%lf %zu", &r.plainLarge, &size) != 2)
-        return false;
-    const std::optional<std::string> line = kv::bench::RunSelf("kv_bench_datfile", "--read", folder);
-    return line && std::sscanf(line->c_str(), "%lf %ld %ld", &r.read, &r.hwm, &r.rss) == 3;
+    if (r.readFirst)
+        return RunRead(folder, r) && RunPlain(folder, "--plain-large", r.plainLarge, &r.floorCpu);
+    return RunPlain(folder, "--plain-large", r.plainLarge, &r.floorCpu) && RunRead(folder, r);
 }
 
 const char* Verdict(double ratio, double floor)
@@ -328,19 +384,35 @@ int main(int argc, char** argv)
     std::remove(plain.c_str());
 
     std::vector<double> reads, plainReads, plainLargeReads, peaks, helds, ratios;
+    std::vector<double> readUser, readSys, floorUser, floorSys;
+    // By the order of the round: [0] the floor first, [1] the read first.
+    std::vector<double> orderRatios[2], orderReads[2], orderFloors[2];
     for (int r = 0; r < kReadRounds; ++r) {
         Round round;
+        round.readFirst = r % 2 == 1;
         if (!RunReadRound(folder, round)) {
             std::fprintf(stderr, "reading round failed\n");
             return 1;
         }
-        std::printf("round %d: plain read in 2 MB pages %.3f s (in 4 kB pages %.3f s), start-up read %.3f s (%.2fx)\n",
-                    r + 1, round.plainLarge, round.plain, round.read, round.read / round.plainLarge);
+        const double roundRatio = round.read / round.plainLarge;
+        std::printf("round %d (%s first): plain read in 2 MB pages %.3f s, start-up read %.3f s (%.2fx); "
+                    "read's processor time %.3f s own code + %.3f s kernel, floor's %.3f + %.3f s; "
+                    "(in 4 kB pages %.3f s)\n",
+                    r + 1, round.readFirst ? "read" : "floor", round.plainLarge, round.read, roundRatio,
+                    round.readCpu.user, round.readCpu.sys, round.floorCpu.user, round.floorCpu.sys, round.plain);
         std::fflush(stdout);
         reads.push_back(round.read);
-        ratios.push_back(round.read / round.plainLarge);
+        ratios.push_back(roundRatio);
         plainReads.push_back(round.plain);
         plainLargeReads.push_back(round.plainLarge);
+        readUser.push_back(round.readCpu.user);
+        readSys.push_back(round.readCpu.sys);
+        floorUser.push_back(round.floorCpu.user);
+        floorSys.push_back(round.floorCpu.sys);
+        const int order = round.readFirst ? 1 : 0;
+        orderRatios[order].push_back(roundRatio);
+        orderReads[order].push_back(round.read);
+        orderFloors[order].push_back(round.plainLarge);
         peaks.push_back(static_cast<double>(round.hwm) / 1024.0);
         helds.push_back(static_cast<double>(round.rss) / 1024.0);
     }
@@ -350,7 +422,7 @@ int main(int argc, char** argv)
     const double peak = Median(peaks), held = Median(helds);
     std::printf("data file at the capacities: %.1f MB (%d tracks x %d fast laps, %d sessions x %d, %d lap tables "
                 "x %d laps, %d championships x %d races); reads: median of %d fresh processes each, "
-                "taken in turns; saves: median of %d\n",
+                "each side first in half the rounds; saves: median of %d\n",
                 mb, kTracks, kFastLaps, kEvents, kCompetitors, kLapTables, kLapsPerTable, kMaxChampionships,
                 kMaxChampionshipRaces, kReadRounds, kRounds);
     // The fair floor takes its memory as the lists' records do: 4 kB pages
@@ -361,6 +433,20 @@ int main(int argc, char** argv)
                 "(floor %.1f, %s)\n",
                 read, plainLarge, ratio, *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), kReadFloor, Verdict(ratio, kReadFloor));
+    // A round's order still sets much of its figure: these show how much.
+    for (int order = 0; order < 2; ++order) {
+        const std::vector<double>& o = orderRatios[order];
+        std::printf("  %s first (%zu rounds): start-up read %.3f s, plain read in 2 MB pages %.3f s, ratio %.2f "
+                    "(%.2f to %.2f)\n",
+                    order ? "read " : "floor", o.size(), Median(orderReads[order]), Median(orderFloors[order]),
+                    Median(o), *std::min_element(o.begin(), o.end()), *std::max_element(o.begin(), o.end()));
+    }
+    // Where the read's time goes: its own code (taking the records apart)
+    // against the kernel's share (first touch of memory, copying the bytes),
+    // which the floor pays too.
+    std::printf("  processor time, medians: start-up read %.3f s own code + %.3f s kernel; plain read in 2 MB pages "
+                "%.3f s + %.3f s\n",
+                Median(readUser), Median(readSys), Median(floorUser), Median(floorSys));
     std::printf("start-up read %7.3f s   plain read in 4 kB pages %5.3f s   ratio %.2f (reference only)\n", read,
                 plainRead, read / plainRead);
     std::printf("peak memory   %7.1f MB  held after the read     %7.1f MB  ratio %.2f (floor %.1f, %s)\n", peak,

@@ -69,7 +69,8 @@ int main(int argc, char* argv[])
     int result = 1;
     try {
         kv::TProgram program(folder, ui, kv::ProgramStartupHooks(folder, nullptr, platform));
-        if (kv::GuardedCall([&program] { program.Start(); })) {
+        bool started = false;
+        if (kv::GuardedCall([&program, &started] { started = program.Start(); }) && started) {
             QObject::connect(&program.MainForm(), &kv::TMainForm::closedForGood, &app, &QApplication::quit);
             result = QApplication::exec();
         }

@@ -52,72 +52,90 @@ std::string Win1252ToText(std::string_view bytes)
     return IsAscii(bytes) ? std::string(bytes) : FromWin1252(bytes);
 }
 
-// Opens the one temporary file of `target` for writing, emptied. An
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the open file is still the one at `path`, where a rename takes it from.
+bool StillNamed(int fd, const std::string& path)
+{
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named);
+}
+
+// Removes what a save that died left at the temporary name: a file of
+// anybody's (never reused, so the new one is the saver's own), a link (never
+// followed), a FIFO (never opened). A running save keeps its file locked;
+// that one stays, and this save is refused.
+void ClearTemporary(const std::string& temp, const std::string& target)
+{
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) != 0)
+        return;
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                ::close(fd);
+                throw EInOutError("Files", "BeingSaved", {target}, "\"" + target + "\" is being saved by another program");
+            }
+            // Only the file that was found free goes; one made meanwhile stays.
+            const bool same = StillNamed(fd, temp);
+            ::close(fd);
+            if (!same)
+                return;
+        }
+    }
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        const std::string detail = Describe("Cannot remove", temp);
+        throw EInOutError("Files", "TemporaryBlocked", {target, temp}, detail);
+    }
+}
+
+// Makes the one temporary file of `target`, new and empty, for writing. An
 // exclusive lock, held until the file is renamed or dropped, keeps two saves
-// of one target apart; whatever else holds the name (a leftover of any
-// kind, a link) is removed first, never written through. A failure names
-// the temporary file: what stands in its way is what the user must remove.
+// of one target apart.
 int OpenTemporary(const std::string& temp, const std::string& target)
 {
     constexpr int kAttempts = 4;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        ClearTemporary(temp, target);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             const int err = errno;
-            if ((err == ELOOP || err == ENXIO || err == EACCES) && ::unlink(temp.c_str()) == 0)
-                continue;
-            errno = err;
-            throw EInOutError(Describe("Cannot create", temp));
-        }
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            ::close(fd);
-            if (::unlink(temp.c_str()) == 0)
-                continue;
-            throw EInOutError(Describe("Cannot create", temp));
+            if (err == EEXIST)
+                continue;  // made by another save meanwhile
+            throw FileWriteError(target, err, "Cannot create \"" + temp + "\"");
         }
         // A file system without locks (ENOLCK) is written unlocked.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd);
-            throw EInOutError("\"" + target + "\" is being saved by another program");
-        }
-        // The file may have been renamed into place by the save that held it.
-        struct stat named {};
-        if (::lstat(temp.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) {
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        // Another save may have taken it for a leftover and removed it before it was locked.
+        if (!locked || !StillNamed(fd, temp)) {
             ::close(fd);
             continue;
         }
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (::ftruncate(fd, 0) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            const std::string msg = Describe("Cannot create", temp);
-            ::close(fd);
-            throw EInOutError(msg);
-        }
         return fd;
     }
-    throw EInOutError("Cannot create \"" + temp + "\": it keeps changing");
+    throw EInOutError("Files", "TemporaryBlocked", {target, temp}, "Cannot create \"" + temp + "\": it keeps changing");
 }
 
 // The new file takes the place of the old one with what the user set on it:
-// its permission bits and, where the user may set it, its group.
-void TakeOverAttributes(int fd, const std::string& temp, const std::string& target)
+// its permission bits and, where the user may set it, its group. What can't
+// be carried over never stops a save whose data can be written.
+void TakeOverAttributes(int fd, const std::string& from)
 {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+    struct stat old {}, made {};
+    if (::stat(from.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &made) != 0)
         return;
+    constexpr mode_t kGroupBits = S_IRWXG;
+    mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
     // Before the mode: a change of group may clear bits the mode then sets.
-    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) {
-        const std::string msg = Describe("Cannot create", temp);
-        ::unlink(temp.c_str());
-        ::close(fd);
-        throw EInOutError(msg);
-    }
-    if (::fchmod(fd, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) != 0) {
-        const std::string msg = Describe("Cannot create", temp);
-        ::unlink(temp.c_str());
-        ::close(fd);
-        throw EInOutError(msg);
-    }
+    // Under another group than the old file's, the group's rights are not
+    // handed to that other group.
+    if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        mode = (mode & ~kGroupBits) | (made.st_mode & kGroupBits & mode);
+    (void)::fchmod(fd, mode);
 }
 
 std::string DirectoryOf(const std::string& path)
@@ -312,19 +330,20 @@ void TBBuffer::CloseRead()
     CloseFile();
 }
 
-void TBBuffer::OpenWrite(const std::string& fileName)
+void TBBuffer::OpenWrite(const std::string& fileName, const std::string& attributesOf)
 {
     Drop();
     if (IsWriteProtected(fileName))
         throw EInOutError("Files", "WriteProtected", {fileName}, "\"" + fileName + "\" is write-protected");
     const std::string temp = TemporaryFileName(fileName);
     const int fd = OpenTemporary(temp, fileName);
-    TakeOverAttributes(fd, temp, fileName);
+    TakeOverAttributes(fd, attributesOf.empty() ? fileName : attributesOf);
     m_file = fdopen(fd, "wb");
     if (!m_file) {
-        const std::string msg = Describe("Cannot create", fileName);
+        const int err = errno;
+        ::unlink(temp.c_str());
         ::close(fd);
-        throw EInOutError(msg);
+        throw FileWriteError(fileName, err, Describe("Cannot create", temp));
     }
     m_target = fileName;
     m_tempName = temp;
@@ -373,10 +392,10 @@ void TBBuffer::Flush()
     }
     ok = ok && Put(from, n - from);
     if (injected || !ok) {
-        errno = injected ? ENOSPC : errno;
-        const std::string msg = Describe("Cannot write", m_target);
+        const int err = injected ? ENOSPC : errno;
+        const std::string target = m_target;
         AbortWrite();
-        throw EInOutError(msg);
+        throw FileWriteError(target, err, "Cannot write \"" + target + "\"");
     }
 }
 
@@ -481,9 +500,10 @@ void TBBuffer::FinishWrite()
         throw EInOutError("Stream not open for writing");
     Flush();
     if (std::fflush(m_file) != 0 || ::fsync(fileno(m_file)) != 0) {
-        const std::string msg = Describe("Cannot write", m_target);
+        const int err = errno;
+        const std::string target = m_target;
         AbortWrite();
-        throw EInOutError(msg);
+        throw FileWriteError(target, err, "Cannot write \"" + target + "\"");
     }
 }
 
@@ -491,11 +511,18 @@ void TBBuffer::ReplaceTarget()
 {
     if (m_mode != Mode::WriteFile)
         throw EInOutError("Stream not open for writing");
-    // Renamed while still open, so no other save takes the file in between.
+    // Renamed while still open, so no other save takes the file in between;
+    // only this save's own file goes into place.
+    if (!StillNamed(fileno(m_file), m_tempName)) {
+        const std::string target = m_target;
+        AbandonWrite();
+        throw FileWriteError(target, EEXIST, "Cannot replace \"" + target + "\": its temporary file was taken away");
+    }
     if (std::rename(m_tempName.c_str(), m_target.c_str()) != 0) {
-        const std::string msg = Describe("Cannot replace", m_target);
+        const int err = errno;
+        const std::string target = m_target;
         AbortWrite();
-        throw EInOutError(msg);
+        throw FileWriteError(target, err, "Cannot replace \"" + target + "\"");
     }
     m_tempName.clear();
     const int closed = std::fclose(m_file);
@@ -508,8 +535,10 @@ void TBBuffer::ReplaceTarget()
 
 void TBBuffer::AbortWrite()
 {
-    if (!m_tempName.empty())
-        ::unlink(m_tempName.c_str());  // before the close, while the file is still ours
+    // Before the close, while the file is still ours; a file another save
+    // put at the name meanwhile stays.
+    if (!m_tempName.empty() && m_file && StillNamed(fileno(m_file), m_tempName))
+        ::unlink(m_tempName.c_str());
     m_tempName.clear();
     AbandonWrite();
 }
@@ -549,6 +578,32 @@ bool IsWriteProtected(const std::string& fileName)
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return true;
     return ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail)
+{
+    const char* key = "CannotWrite";
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        key = "NoFolder";
+        break;
+    case EACCES:
+    case EPERM:
+        key = "NoPermission";
+        break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        key = "DiskFull";
+        break;
+    case EROFS:
+        key = "ReadOnlyDisk";
+        break;
+    default:
+        break;
+    }
+    return EInOutError("Files", key, {fileName}, err == 0 ? detail : detail + ": " + std::strerror(err));
 }
 
 std::string TemporaryFileName(const std::string& fileName)
@@ -617,10 +672,10 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName)
     return bytes;
 }
 
-void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes)
+void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes, const std::string& attributesOf)
 {
     TBBuffer out;
-    out.OpenWrite(fileName);
+    out.OpenWrite(fileName, attributesOf);
     try {
         for (uint8_t b : bytes)
             out.WriteByte(b);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Errors.h"
+
 namespace kv {
 
 constexpr int32_t kBBufferBlockSize = 32000;
@@ -74,8 +76,9 @@ public:
     // Writing. OpenWrite throws EInOutError when the temporary file can't be
     // made, when another save of the same target is under way, or when the
     // target is write-protected. The new file keeps the old one's permission
-    // bits and, where the user may set it, its group.
-    void OpenWrite(const std::string& fileName);
+    // bits and, where the user may set it, its group; or those of
+    // `attributesOf` when given (a copy that takes the place of a lost file).
+    void OpenWrite(const std::string& fileName, const std::string& attributesOf = {});
     // Collects the bytes in memory; TakeBytes returns them after CloseWrite.
     void OpenWriteMemory();
     void WriteByte(uint8_t b);
@@ -166,6 +169,10 @@ private:
 // Whether `fileName` is a file the user may not change (no write permission,
 // or none for anybody); a write refuses to replace it.
 bool IsWriteProtected(const std::string& fileName);
+// Why `fileName` could not be written, as the user reads it: keyed by the
+// cause (errno `err`), naming the file the user chose, never the temporary
+// one; `detail` (the system's words) stays for the log.
+EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail);
 // The one temporary name a write of `fileName` goes through.
 std::string TemporaryFileName(const std::string& fileName);
 // Makes renames inside the folder durable; a folder that can't be synced is passed over.
@@ -175,7 +182,9 @@ void SyncFolder(const std::string& folder);
 std::FILE* OpenRegularFile(const std::string& fileName);
 // Reads a whole file into memory; throws EInOutError when it can't (as OpenRegularFile).
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
-// Writes bytes crash-safely (temporary file, fsync, rename).
-void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
+// Writes bytes crash-safely (temporary file, fsync, rename); mode and group
+// as OpenWrite gives them.
+void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes,
+                    const std::string& attributesOf = {});
 
 } // namespace kv

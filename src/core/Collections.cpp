@@ -16,11 +16,6 @@ void detail::CheckSimpleCollectionRoom(size_t count)
         throw ERangeError("collection full");
 }
 
-void TGenericDynamicArray::Add(TIntObj item)
-{
-    m_items.push_back(item);
-}
-
 TIntObj& TGenericDynamicArray::Get(int32_t index)
 {
     if (index < 1 || static_cast<size_t>(index) > m_items.size())

@@ -71,8 +71,9 @@ class TGenericDynamicArray {
 public:
     int32_t Count() const { return static_cast<int32_t>(m_items.size()); }
 
-    // Appends at position Count() + 1.
-    void Add(TIntObj item);
+    // Appends at position Count() + 1. Inline: reading a full data file
+    // adds some 18 million lap and sector times one by one.
+    void Add(TIntObj item) { m_items.push_back(item); }
     void Add(int32_t value) { Add(TIntObj(value)); }
     // Room for n items in all, made at once.
     void Reserve(size_t n) { m_items.reserve(n); }

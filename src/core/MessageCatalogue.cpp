@@ -1322,7 +1322,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (12)
+// DatFile (13)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1351,6 +1351,11 @@ constexpr CatalogueMessage kDatFile[] = {
      "gespeichert werden. Bitte entfernen oder umbenennen Sie es.",
      "\"%1\" stands where the data file is first written when it is saved. No save can succeed while it is there. "
      "Please remove or rename it."},
+    {"InUse",
+     "Die Datendatei \"%1\" wird schon von einem anderen laufenden Korvane bearbeitet. Damit keines die Änderungen des "
+     "anderen überschreibt, wird dieses Programm beendet, ohne sie zu öffnen.",
+     "The data file \"%1\" is already being worked on by another running Korvane. So that neither overwrites the "
+     "other's changes, this program ends without opening it."},
 };
 
 // MasterData (2)
@@ -1399,10 +1404,25 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (1)
+// Files (8)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
+    {"BeingSaved", "\"%1\" wird gerade von einem anderen Programm gespeichert und wurde nicht ersetzt",
+     "\"%1\" is being saved by another program and was not replaced"},
+    {"NoFolder", "Den Ordner für \"%1\" gibt es nicht; die Datei wurde nicht geschrieben",
+     "The folder for \"%1\" does not exist; the file was not written"},
+    {"NoPermission", "Für \"%1\" fehlt die Berechtigung zum Schreiben in diesem Ordner; die Datei wurde nicht geschrieben",
+     "There is no permission to write \"%1\" in this folder; the file was not written"},
+    {"DiskFull", "Auf dem Datenträger ist kein Platz mehr für \"%1\"; die Datei wurde nicht geschrieben",
+     "There is no room left on the disk for \"%1\"; the file was not written"},
+    {"ReadOnlyDisk", "\"%1\" liegt auf einem schreibgeschützten Datenträger und wurde nicht geschrieben",
+     "\"%1\" is on a write-protected disk and was not written"},
+    {"CannotWrite", "\"%1\" konnte nicht geschrieben werden", "\"%1\" could not be written"},
+    {"TemporaryBlocked",
+     "\"%1\" konnte nicht geschrieben werden: \"%2\" steht dort, wo die Datei zuerst geschrieben wird, und lässt sich "
+     "nicht entfernen",
+     "\"%1\" could not be written: \"%2\" stands where the file is first written and cannot be removed"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

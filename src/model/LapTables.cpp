@@ -188,10 +188,13 @@ void TLapTable::Load(TBBuffer& b, bool withExtras)
         if (m > kMaxLapTableExtras)
             throw EReadError("sector array count " + std::to_string(m));
         fresh.SetExtraCount(m);
+        // Straight into the array: k is in range, and a check per time would
+        // cost as much as the reading for a file's millions of sector times.
         for (int k = 1; k <= m; ++k) {
-            fresh.m_extras[static_cast<size_t>(k - 1)].Reserve(room);
+            TGenericDynamicArray& extra = fresh.m_extras[static_cast<size_t>(k - 1)];
+            extra.Reserve(room);
             for (int32_t i = 0; i < n; ++i)
-                fresh.AddExtra(k, b.ReadInteger());
+                extra.Add(b.ReadInteger());
         }
     }
     // Saved is the table's state in memory, not the file's.

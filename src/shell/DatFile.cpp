@@ -42,11 +42,6 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string ErrnoText(const std::string& what, const std::string& path)
-{
-    return what + " \"" + BaseName(path) + "\": " + std::strerror(errno);
-}
-
 void ShowError(const std::string& text)
 {
     ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
@@ -368,9 +363,9 @@ void TDatFile::KeepOldAsBackup()
     ::unlink(bakNew.c_str());
     if (::link(dat.c_str(), bakNew.c_str()) == 0) {
         if (std::rename(bakNew.c_str(), bak.c_str()) != 0) {
-            const std::string msg = ErrnoText("Cannot replace", bak);
+            const int err = errno;
             ::unlink(bakNew.c_str());
-            throw EInOutError(msg);
+            throw FileWriteError(bak, err, "Cannot replace \"" + bak + "\"");
         }
         // The backup may already have been this very file (a save that died
         // after this step): then the rename did nothing and the link stays.
@@ -399,7 +394,7 @@ void TDatFile::KeepOldVersion()
         return;
     // One backup generation would rotate the old file away after two saves.
     if (KeepCopy(dat, OldVersionPath(*version), false).empty())
-        throw EInOutError("Cannot keep \"" + BaseName(OldVersionPath(*version)) + "\"");
+        throw FileWriteError(OldVersionPath(*version), 0, "Cannot keep \"" + OldVersionPath(*version) + "\"");
 }
 
 std::string TDatFile::OldVersionPath(TDatVersion version) const
@@ -508,11 +503,14 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
         return false;
     try {
         if (isTemp) {
-            if (std::rename(path.c_str(), DatPath().c_str()) != 0)
-                throw EInOutError(ErrnoText("Cannot rename", path));
+            if (std::rename(path.c_str(), DatPath().c_str()) != 0) {
+                const int err = errno;
+                throw FileWriteError(DatPath(), err, "Cannot rename \"" + path + "\"");
+            }
             SyncFolder(m_folder);
         } else {
-            WriteFileBytes(DatPath(), ReadFileBytes(path));
+            // The restored file is the backup's copy, with its mode and group.
+            WriteFileBytes(DatPath(), ReadFileBytes(path), path);
         }
     } catch (const EKorvaneError& e) {
         // The lists still come back; the next save writes the file.
@@ -628,8 +626,10 @@ bool TDatFile::OfferNewerState(const std::string& dat)
             // As a save would: the data file becomes the backup, the newer file takes its place.
             KeepOldVersion();
             KeepOldAsBackup();
-            if (std::rename(f.Path.c_str(), dat.c_str()) != 0)
-                throw EInOutError(ErrnoText("Cannot rename", f.Path));
+            if (std::rename(f.Path.c_str(), dat.c_str()) != 0) {
+                const int err = errno;
+                throw FileWriteError(dat, err, "Cannot rename \"" + f.Path + "\"");
+            }
             SyncFolder(m_folder);
         } catch (const std::exception& e) {
             // "Korvane.dat" is still in place: it is read as usual.
@@ -719,6 +719,34 @@ TDatStartup TDatFile::StartupLoad()
     // Where everything is, the refused file with the rest (alone, the refusal said it).
     TellKept(m_kept.size() > refused ? 0 : m_kept.size());
     return TDatStartup::NoFile;
+}
+
+TDatFileHold::~TDatFileHold()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool TDatFileHold::Take()
+{
+    if (m_fd >= 0)
+        return true;
+    // Close-on-exec: a program started from this one must not keep the hold.
+    const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    m_fd = fd;
+    return true;
+}
+
+std::string TDatFileHold::RefusalText() const
+{
+    return FillArguments(Text("InUse"), {m_folder + "/" + kDatFileName});
 }
 
 bool WriteDatFile(const std::string& programFolder)

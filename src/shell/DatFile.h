@@ -174,6 +174,29 @@ private:
     std::string m_blocked;                 // what stands at the temporary name
 };
 
+// One running program's hold on the data file of its folder: a second
+// program on the same folder is refused while the first runs, also after the
+// first has saved (a save puts a new file in place, so the hold is on the
+// folder, not on the file). The hold ends with the process, so a program
+// that was killed leaves none behind.
+class TDatFileHold {
+public:
+    explicit TDatFileHold(std::string folder) : m_folder(std::move(folder)) {}
+    ~TDatFileHold();
+    TDatFileHold(const TDatFileHold&) = delete;
+    TDatFileHold& operator=(const TDatFileHold&) = delete;
+
+    // False when another running program holds the folder. A folder that
+    // can't be held at all (no locks on its file system) is taken as free.
+    bool Take();
+    // The user's words for a refused Take.
+    std::string RefusalText() const;
+
+private:
+    std::string m_folder;
+    int m_fd = -1;
+};
+
 // The data file of the program folder, with the failure shown to the user.
 bool WriteDatFile(const std::string& programFolder);
 

@@ -40,7 +40,7 @@ TProgram& ShellFixture::Start(QSize screen)
     if (adjustHooks)
         adjustHooks(hooks);
     program = std::make_unique<TProgram>(dir.Path(), ui, hooks);
-    program->Start();
+    started = program->Start();
     // Ending an edit shows the counting track manager in place of the program's.
     if (auto* editor = dynamic_cast<TLayoutEditor*>(program->MainForm().HostedEditor())) {
         programShowsTrackManager = editor->TrackManager() != nullptr;

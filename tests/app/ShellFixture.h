@@ -88,6 +88,7 @@ protected:
     // The machine main() would hand the program (none: no ports, no sound).
     TProgramPlatform platform;
     std::unique_ptr<TProgram> program;
+    bool started = false;  // what the last Start's program said
     int closeGoesAheadCalls = 0;
 };
 

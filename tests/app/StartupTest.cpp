@@ -3,14 +3,21 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
+#include "core/BBuffer.h"
+#include "core/ErrorText.h"
 #include "core/GMA.h"
+#include "core/MessageCatalogue.h"
 #include "core/KVGlobals.h"
 #include "masterdata/MasterData.h"
 #include "model/SectionStyle.h"
@@ -23,6 +30,7 @@
 #include "shell/ui/MainForm.h"
 #include "support/MainFormParts.h"
 #include "support/RealInput.h"
+#include "support/TempDir.h"
 #include "timing/ui/RaceUiAdapter.h"
 #include "timinghw/WhenModalOpens.h"
 #include "wizard/ui/WizardForm.h"
@@ -130,6 +138,137 @@ TEST_F(StartupTest, FileWrittenAtCloseIsReadBackSorted)
     EXPECT_LT(Drivers().FindByName("Anna"), Drivers().FindByName("Zora"));
     EXPECT_EQ(Drivers().Items(1).Name, "Anna");
     EXPECT_TRUE(FileExists("Korvane.dat.bak"));
+}
+
+// Whether process `pid` holds a lock on `path` (as /proc/locks lists it:
+// "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF").
+bool HoldsLockOn(qint64 pid, const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(st.st_ino);
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, mode, holder, device;
+        fields >> number >> kind >> advisory >> mode >> holder >> device;
+        if (kind == "FLOCK" && holder == std::to_string(pid) && device.ends_with(inode))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> FolderListing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The program itself, a process of its own, started in `folder` with a home
+// of its own.
+void StartProgram(QProcess& process, const std::string& folder, const std::string& home)
+{
+    process.setWorkingDirectory(QString::fromStdString(folder));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(home));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home + "/.config"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KV_PROGRAM_FILE), {});
+    ASSERT_TRUE(process.waitForStarted());
+}
+
+// What a refused program says, in either language.
+std::vector<std::string> InUseTexts(const std::string& dat)
+{
+    TGMA table;
+    BuildBuiltInCatalogue(table);
+    std::vector<std::string> texts;
+    for (int language : {0, 1}) {
+        table.SetCurrentLanguage(language);
+        texts.push_back(FillArguments(table.GetMessage("DatFile", "InUse"), {dat}));
+    }
+    return texts;
+}
+
+// Two programs on one data file would each save over the other's changes.
+// A second program, a process of its own, started on the data file that
+// this running program holds says so and leaves the folder alone: before
+// this one has saved, and after (a save puts a new file in place).
+TEST_F(StartupTest, ASecondProgramOnAHeldDataFileSaysSoAndLeavesItAlone)
+{
+    Start();
+    ASSERT_TRUE(started);
+    const std::string datPath = program->Folder() + "/Korvane.dat";
+    const std::vector<std::string> said = InUseTexts(datPath);
+    TempDir home;
+    for (bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "after a save" : "before a save");
+        if (saved) {
+            ASSERT_TRUE(Drivers().Add("Zora"));
+            ASSERT_TRUE(WriteDatFile(program->Folder()));
+        }
+        const std::vector<uint8_t> before = ReadFileBytes(datPath);
+        const std::vector<std::string> listing = FolderListing(dir.Path());
+        QProcess second;
+        StartProgram(second, dir.Path(), home.Path());
+        QString output;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                output += QString::fromUtf8(second.readAllStandardError());
+                return output.contains(QString::fromStdString(said[0])) ||
+                       output.contains(QString::fromStdString(said[1]));
+            },
+            60000))
+            << output.toStdString();
+        // It waits at its message for the user; the folder is as it was.
+        EXPECT_EQ(second.state(), QProcess::Running);
+        EXPECT_FALSE(HoldsLockOn(second.processId(), dir.Path()));
+        second.kill();
+        second.waitForFinished();
+        EXPECT_EQ(ReadFileBytes(datPath), before);
+        EXPECT_EQ(FolderListing(dir.Path()), listing);
+    }
+}
+
+// The hold is the running program's: this program, started on a folder that
+// another program holds, says so and reads nothing; once that one was
+// killed, it starts on the folder as usual.
+TEST_F(StartupTest, AProgramOnAFolderAnotherHoldsIsRefusedUntilThatOneIsKilled)
+{
+    Start();
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    ASSERT_TRUE(WriteDatFile(program->Folder()));
+    const std::string datPath = program->Folder() + "/Korvane.dat";
+    Stop();
+    TempDir home;
+    QProcess first;
+    StartProgram(first, dir.Path(), home.Path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HoldsLockOn(first.processId(), dir.Path()); }, 60000));
+    const std::vector<uint8_t> before = ReadFileBytes(datPath);
+
+    responder.Clear();
+    Start();
+    EXPECT_FALSE(started);
+    ASSERT_EQ(responder.messages.size(), 1u);
+    EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
+    EXPECT_EQ(responder.messages[0].text, FillArguments(GMA().GetMessage("DatFile", "InUse"), {datPath}));
+    EXPECT_LT(Drivers().FindByName("Zora"), 1);
+    EXPECT_FALSE(program->MainForm().isVisible());
+    Stop();
+    EXPECT_EQ(ReadFileBytes(datPath), before);
+
+    first.kill();
+    first.waitForFinished();
+    responder.Clear();
+    Start();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(program->Data(), TStartupData::Loaded);
+    EXPECT_GE(Drivers().FindByName("Zora"), 1);
+    EXPECT_TRUE(responder.messages.empty()) << responder.Texts().front();
 }
 
 TEST_F(StartupTest, ProgramFolderIsAbsoluteAndTheWorkingFolderStays)

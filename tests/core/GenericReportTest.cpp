@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "core/BBuffer.h"
+#include "core/ErrorText.h"
 #include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/MessageCatalogue.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -294,13 +297,32 @@ TEST_F(GenericReportTest, WriteTextFileReplacesTheFileAndRefusesAnEmptyName)
     EXPECT_THROW(r.WriteTextFile(), EInOutError);
 }
 
-TEST_F(GenericReportTest, WriteIntoMissingFolderIsReported)
+// Said wholly in the user's language, naming the file the user chose, not
+// the temporary file it is first written to.
+TEST_F(GenericReportTest, WriteIntoMissingFolderIsReportedInTheUsersLanguage)
 {
-    test::TempDir dir;
-    const std::string name = dir.File("missing-folder/report.txt");
+    TGMA table;
+    BuildBuiltInCatalogue(table);
+    const std::string name = "Berichte/\u03c9/x.txt";
     TGenericReport r = TwoColumnReport(2);
     r.FileName = name;
-    EXPECT_THROW(r.WriteTextFile(), EInOutError);
+    const struct {
+        int language;
+        const char* said;
+    } cases[] = {{0, "Den Ordner für \"Berichte/\u03c9/x.txt\" gibt es nicht"},
+                 {1, "The folder for \"Berichte/\u03c9/x.txt\" does not exist"}};
+    for (const auto& one : cases) {
+        table.SetCurrentLanguage(one.language);
+        try {
+            r.WriteTextFile();
+            ADD_FAILURE() << "written";
+        } catch (const EInOutError& e) {
+            const std::string text = ErrorText(e, table);
+            EXPECT_EQ(text.rfind(one.said, 0), 0u) << text;
+            EXPECT_EQ(text.find(".tmp"), std::string::npos) << text;
+            EXPECT_EQ(text.find("No such file"), std::string::npos) << text;
+        }
+    }
 }
 
 // ------------------------------------------------------------ pages

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -198,6 +201,27 @@ TEST_F(GlobalMessageDialogTest, LongTextWidensTheBoxAndPushesTheButtonsDown)
     EXPECT_EQ(box.width(), kMsgLabelLeft + box.MsgLabel->width() + kMsgTextMargin);
     EXPECT_GT(box.OKBtn->y(), box.MsgLabel->geometry().bottom());
     EXPECT_FALSE(box.DontShowCheck->isVisible());
+}
+
+// A line wider than the screen (a message naming a long path) is wrapped:
+// the box stays on the screen and shows the whole text.
+TEST_F(GlobalMessageDialogTest, ALineWiderThanTheScreenIsWrapped)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    std::string text = "The data file \"/home/club/" + std::string(40, 'x') + "/Korvane.dat\"";
+    while (QFontMetrics(box.MsgLabel->font()).horizontalAdvance(QString::fromStdString(text)) < 2 * area.width())
+        text += " is named in a message that runs on and on";
+    box.Setup(text, 1, MsgButtons::OK, 0, false);
+    EXPECT_LE(box.width(), area.width());
+    EXPECT_GT(box.OKBtn->y(), box.MsgLabel->geometry().bottom());
+    const QRect needed = QFontMetrics(box.MsgLabel->font())
+                             .boundingRect(QRect(0, 0, box.MsgLabel->width(), 100000), Qt::TextWordWrap,
+                                           QString::fromStdString(text));
+    EXPECT_LE(needed.height(), box.MsgLabel->height());
+    EXPECT_LE(needed.width(), box.MsgLabel->width());
+
+    box.Setup("OK?", 1, MsgButtons::OK, 0, false);
+    EXPECT_LT(box.width(), area.width() / 2) << "the next short message is not wrapped to the long one's width";
 }
 
 TEST_F(GlobalMessageDialogTest, ShortTextLeavesRoomForTheWholeCaption)

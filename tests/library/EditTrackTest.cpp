@@ -333,6 +333,41 @@ TEST_F(EditTrackTest, AnImportedSystemUnderATakenNameIsNamedAnew)
     EXPECT_EQ(Tracks().Items(3).Layout.Track1().GetSection(1)->SystemId, TrackSystems().FindByName("M wide")->Id);
 }
 
+// Cancel at the question for another system name drops the entry: nothing
+// was imported, and the import does not say it was.
+TEST_F(EditTrackTest, AnImportCancelledAtTheSystemNameSaysNothingWasLoaded)
+{
+    Track("Oval", 2);
+    TempDir dir;
+    const std::string file = dir.File("oval.KTL");
+    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
+    TEditTrack m;
+    ShowWithLibrary(m, file);
+    ui.Choose(-1);  // Cancel: a new system, under a taken name
+    QTimer pickPoll;
+    WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
+        ClickRow(d.ListBox1, 0);
+        ClickAt(d.OKBtn);
+    });
+    QTimer renamePoll;
+    WhenModalOpens<TRenameTrackDlg>(renamePoll, [](TRenameTrackDlg& d) {
+        TypeOver(d.Edit1, QStringLiteral("Oval 2"));
+        ClickAt(d.OKBtn);
+    });
+    bool asked = false;
+    QTimer systemPoll;
+    WhenModalOpens<TSystemNameDlg>(systemPoll, [&asked](TSystemNameDlg& d) {
+        asked = true;
+        ClickAt(d.CancelBtn);
+    });
+    ClickAt(m.LoadTrackLibBtn);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("ManageTrackSystemsDlg", "SystemExists")});
+    EXPECT_EQ(Tracks().Count(), 2);
+    EXPECT_EQ(TrackSystems().GetCount(), 1);
+    EXPECT_EQ(Rows(m), std::vector<std::string>{"Oval"});
+}
+
 // A name pasted from a table brings its tab along; the batch index file
 // takes a tab as the end of a field.
 TEST_F(EditTrackTest, AddAndRenameRefuseAPastedTabAndTheEditTakesNoMoreThanIsStored)

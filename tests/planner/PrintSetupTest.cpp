@@ -12,15 +12,19 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +38,7 @@
 #include "planner/LayoutPrinting.h"
 #include "planner/ui/LayoutPrinter.h"
 #include "planner/ui/PrintSetupDlg.h"
+#include "support/Fifo.h"
 #include "support/FormLayout.h"
 #include "support/PdfFiles.h"
 #include "support/ModalDriver.h"
@@ -696,6 +701,87 @@ TEST_F(PrintSetupTest, APrintRemovesOnlyItsOwnLeftoverTemporary)
     EXPECT_FALSE(std::filesystem::exists(pdf + ".tmp"));
     for (const std::string& name : others)
         EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+}
+
+// Something planted at the print's temporary name is never written through
+// or waited on: a link to another file, a dangling link, a FIFO. The print
+// goes into a file of its own; the linked file keeps its bytes.
+TEST_F(PrintSetupTest, APrintWritesNothingThroughWhatStandsAtItsTemporaryName)
+{
+    const std::string victim = dir.File("victim.txt");
+    const std::string pdf = dir.File("Bericht.pdf");
+    const std::string temp = pdf + ".tmp";
+    enum Planted { Link, DanglingLink, Fifo };
+    for (Planted planted : {Link, DanglingLink, Fifo}) {
+        SCOPED_TRACE(planted == Link ? "link" : planted == DanglingLink ? "dangling link" : "FIFO");
+        std::filesystem::remove(pdf);
+        {
+            QFile f(QString::fromStdString(victim));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("the user's own notes\n");
+        }
+        int reader = -1;
+        std::atomic<bool> stop{false};
+        std::atomic<size_t> drained{0};
+        std::thread drain;
+        switch (planted) {
+        case Link:
+            ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);
+            break;
+        case DanglingLink:
+            ASSERT_EQ(::symlink(dir.File("nowhere.txt").c_str(), temp.c_str()), 0);
+            break;
+        case Fifo:
+            MakeFifo(temp);
+            // A reader that drains it keeps a print that went into the FIFO
+            // from waiting, and after a while a writer lets go of one that
+            // waits to read it: such a print fails here instead of hanging.
+            reader = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+            drain = std::thread([reader, temp, &stop, &drained] {
+                const auto start = std::chrono::steady_clock::now();
+                char buffer[4096];
+                while (!stop) {
+                    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+                    if (n > 0) {
+                        drained += static_cast<size_t>(n);
+                        continue;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    struct stat at {};
+                    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20) &&
+                        ::lstat(temp.c_str(), &at) == 0 && S_ISFIFO(at.st_mode)) {
+                        const int writer = ::open(temp.c_str(), O_WRONLY | O_NONBLOCK);
+                        if (writer >= 0)
+                            ::close(writer);
+                    }
+                }
+            });
+            break;
+        }
+        ToPdf(pdf);
+        Answer([](TPrintSetupDialog& dlg) {
+            ClickAt(dlg.OnePageRadio);
+            ClickAt(dlg.OKBtn);
+        });
+        ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+        EXPECT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+        if (reader >= 0) {
+            stop = true;
+            drain.join();
+            ::close(reader);
+            EXPECT_EQ(drained, 0u) << "the print went into the FIFO";
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(pdf.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(PdfPages(pdf), 1);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere.txt")));
+        QFile f(QString::fromStdString(victim));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("the user's own notes\n"));
+    }
 }
 
 } // namespace PrintSetupTest

@@ -232,6 +232,34 @@ TEST_F(ChampionshipsForm, AnnulAsksAndOpensThePointsTableAgain)
     EXPECT_EQ(Cell(dlg.RaceList, 0, 5), "No");
 }
 
+// The race the fields show is the one the list shows selected: the last one
+// on opening and after a new race, wherever the list stood before.
+TEST_F(ChampionshipsForm, TheRaceListShowsTheCurrentRace)
+{
+    AddChampionship("Season", 60, 0);
+    Open();
+    QTableView* list = dlg.RaceList;
+    const auto shown = [list](int row) {
+        return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
+    };
+    EXPECT_EQ(dlg.RaceNameEdit->text(), "Season 60");
+    EXPECT_TRUE(shown(59));
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(59, {}));
+
+    ClickCell(list, list->rowAt(list->viewport()->height() / 2), 1);
+    PressKey(&dlg, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(dlg.RaceNameEdit->text(), "Season 1");
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(59));
+
+    TypeOver(dlg.RaceNameEdit, "Finale");
+    ClickAt(dlg.NewRaceBtn);
+    ASSERT_EQ(Championships().Items(1).RaceCount(), 61);
+    EXPECT_EQ(dlg.RaceNameEdit->text(), "Finale");
+    EXPECT_TRUE(shown(60));
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(60, {}));
+}
+
 TEST_F(ChampionshipsForm, ANewRaceTakesTheTypedFields)
 {
     time.clock.SetWall(EncodeDate(2024, 5, 1) + 0.5);

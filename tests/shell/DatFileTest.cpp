@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -556,6 +557,168 @@ TEST_F(DatFileTest, AWriteProtectedDataFileIsNotReplaced)
     EXPECT_EQ(ReadFileBytes(dat.BackupPath()), b);
 }
 
+// A restore from the backup, with the data file lost or damaged, gives the
+// data file the backup's mode and group, not those a new file would get.
+TEST_F(DatFileTest, ARestoreFromTheBackupTakesTheBackupsModeAndGroup)
+{
+    const ::mode_t oldMask = ::umask(022);
+    const std::optional<gid_t> group = OtherGroup();
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged data file" : "no data file");
+        TempDir folder;
+        TDatFile dat(folder.Path());
+        const Bytes a = StateBytes(1);
+        ASSERT_TRUE(dat.Write());
+        StateBytes(2);
+        ASSERT_TRUE(dat.Write());  // .bak = a
+        ASSERT_EQ(::chmod(dat.BackupPath().c_str(), 0664), 0);
+        if (group) {
+            ASSERT_EQ(::chown(dat.BackupPath().c_str(), static_cast<uid_t>(-1), *group), 0);
+        }
+        const FileStatus bak = StatOf(dat.BackupPath());
+        ui.Clear();
+        if (damaged) {
+            // Cut short: refused with a message, then the backup is offered.
+            Bytes cut = ReadFileBytes(dat.DatPath());
+            cut.resize(cut.size() / 2);
+            WriteFixtureFile(dat.DatPath(), cut);
+            ui.Answer(ModalResult::OK);
+        } else {
+            fs::remove(dat.DatPath());
+        }
+        ui.Answer(ModalResult::Yes);
+        EXPECT_EQ(dat.StartupLoad(), TDatStartup::Restored);
+        EXPECT_EQ(WriteAll(), a);
+        const FileStatus now = StatOf(dat.DatPath());
+        EXPECT_EQ(now.st_mode & 07777, 0664u);
+        EXPECT_EQ(now.st_gid, bak.st_gid);
+        EXPECT_EQ(ReadFileBytes(dat.DatPath()), a);
+    }
+    ::umask(oldMask);
+}
+
+// Why a save failed is said wholly in the user's language and names the
+// data file, never the temporary file it is first written to.
+TEST_F(DatFileTest, ASaveThatFailsSaysWhyInTheUsersLanguageNamingTheDataFile)
+{
+    TDatFile dat(dir.File("Vereinsordner"));
+    StateBytes(1);
+    const struct {
+        int language;
+        const char* said;
+        const char* otherLanguage;
+    } cases[] = {{0, "Den Ordner für \"" , "does not exist"}, {1, "The folder for \"", "gibt es nicht"}};
+    for (const auto& one : cases) {
+        GMA().SetCurrentLanguage(one.language);
+        ui.Clear();
+        EXPECT_FALSE(dat.WriteAndReport());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string text = ui.Texts().at(0);
+        EXPECT_NE(text.find(std::string(one.said) + dat.DatPath() + "\""), std::string::npos) << text;
+        EXPECT_EQ(text.find(one.otherLanguage), std::string::npos) << text;
+        EXPECT_EQ(text.find(".tmp"), std::string::npos) << text;
+        EXPECT_EQ(text.find("No such file"), std::string::npos) << text;
+    }
+}
+
+// Runs `work` in a child process as another user (uid, with `group` as its
+// only group; the test must run as root); the child's exit status and what
+// it wrote to its pipe.
+std::pair<int, std::string> RunAsUser(uid_t uid, gid_t group, ::mode_t mask,
+                                      const std::function<std::string()>& work)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {-1, "no pipe"};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        int status = 3;
+        if (::setgroups(1, &group) == 0 && ::setgid(group) == 0 && ::setuid(uid) == 0) {
+            ::umask(mask);
+            const std::string said = work();
+            status = ::write(fds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 4;
+        }
+        ::_exit(status);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+}
+
+// A club's shared folder (setgid, writable for the group): a save of one
+// member that was killed leaves its temporary file, the member's own. The
+// next member's save makes a temporary file of its own instead of reusing
+// that one, and gives the data file its mode and group where it may; a group
+// it may not give never stops the save (nor is the group's right handed to
+// another group). A folder the member may not write into is refused in the
+// user's language, naming the data file.
+TEST_F(DatFileTest, AnotherMembersLeftoverTemporaryNeverStopsASaveInASharedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users are made as root";
+    constexpr uid_t kSaver = 61001, kOther = 61002;
+    constexpr gid_t kClub = 61000, kForeign = 61003;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string shared = dir.File("Verein");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0775), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 0, kClub), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    TDatFile dat(shared);
+    const struct {
+        const char* name;
+        gid_t datGroup;
+        ::mode_t mask;
+        ::mode_t expectedMode;
+    } cases[] = {{"the club's file", kClub, 002, 0664}, {"a file of a foreign group", kForeign, 022, 0644}};
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateBytes(++id);
+        ASSERT_TRUE(dat.Write());
+        ASSERT_EQ(::chown(dat.DatPath().c_str(), kSaver, c.datGroup), 0);
+        ASSERT_EQ(::chmod(dat.DatPath().c_str(), 0664), 0);
+        WriteFixtureFile(dat.TempPath(), Bytes{9, 9, 9});
+        ASSERT_EQ(::chown(dat.TempPath().c_str(), kOther, kClub), 0);
+        ASSERT_EQ(::chmod(dat.TempPath().c_str(), 0664), 0);
+        const Bytes b = StateBytes(++id);
+        const auto [status, said] = RunAsUser(kSaver, kClub, c.mask, [&dat] {
+            std::string error;
+            return dat.Write(&error) ? std::string("saved") : error;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, "saved");
+        EXPECT_EQ(ReadFileBytes(dat.DatPath()), b);
+        const FileStatus now = StatOf(dat.DatPath());
+        EXPECT_EQ(now.st_uid, kSaver);
+        EXPECT_EQ(now.st_gid, kClub);
+        EXPECT_EQ(now.st_mode & 07777, c.expectedMode);
+        EXPECT_FALSE(fs::exists(dat.TempPath()));
+    }
+
+    ASSERT_EQ(::chmod(shared.c_str(), 02755), 0);
+    const Bytes before = ReadFileBytes(dat.DatPath());
+    for (int language : {0, 1}) {
+        GMA().SetCurrentLanguage(language);
+        const auto [status, said] = RunAsUser(kSaver, kClub, 022, [&dat] {
+            std::string error;
+            return dat.Write(&error) ? std::string("saved") : error;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(said.find(language == 0 ? "fehlt die Berechtigung" : "no permission"), std::string::npos) << said;
+        EXPECT_NE(said.find("\"" + dat.DatPath() + "\""), std::string::npos) << said;
+        EXPECT_EQ(said.find(".tmp"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Permission denied"), std::string::npos) << said;
+    }
+    EXPECT_EQ(ReadFileBytes(dat.DatPath()), before);
+}
+
 TEST_F(DatFileTest, CrashBetweenSaveStepsLeavesOldOrNewState)
 {
     struct Case {
@@ -1054,7 +1217,9 @@ TEST_F(DatFileTest, SomethingAtTheTemporaryNameIsNamedWhenItBlocksSaving)
 
     std::string error;
     EXPECT_FALSE(dat.Write(&error));
-    EXPECT_NE(error.find("\"" + dat.TempPath() + "\": Is a directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"" + dat.DatPath() + "\" could not be written: \"" + dat.TempPath() + "\" stands where"),
+              std::string::npos)
+        << error;
     EXPECT_TRUE(dat.WriteAndReport() == false);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(dat.TempPath()), std::string::npos);

@@ -93,8 +93,18 @@ void TGlobalMessageDialog::Setup(const std::string& text, int kind, uint32_t but
     MessageHelpContext = helpContext;
     if (kind >= 0 && kind < static_cast<int>(kKindKeys.size()))
         setWindowTitle(Msg(kGroup, kKindKeys[static_cast<size_t>(kind)]));
+    MsgLabel->setWordWrap(false);
     MsgLabel->setText(QString::fromStdString(text));
     MsgLabel->adjustSize();
+    // A line wider than the screen has room for is wrapped at the room there
+    // is, so the box, frame and all, stays on the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const int room = screen->availableGeometry().width() * 9 / 10 - kMsgLabelLeft - kMsgTextMargin;
+        if (room > 0 && MsgLabel->width() > room) {
+            MsgLabel->setWordWrap(true);
+            MsgLabel->resize(room, MsgLabel->heightForWidth(room));
+        }
+    }
     MsgLabel->move(kMsgLabelLeft, kMsgLabelTop);
 
     const TMessageBoxLayout l =

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -83,20 +84,36 @@ private:
     std::unique_ptr<TPainterCanvas> m_canvas;
 };
 
+bool StillNamed(int fd, const std::string& path)
+{
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 // A print killed half-way leaves its temporary "<target>.tmp" behind; the
 // next print of the same file removes it, unless a running print holds it
-// locked. Every other file in the folder is the user's and stays.
-void RemoveLeftoverPrint(const QString& target)
+// locked: then this one does not start. Whatever else stands at that name (a
+// link, a FIFO) is removed unopened. Every other file in the folder is the
+// user's and stays.
+void RemoveLeftoverPrint(const std::string& temp, const QString& target)
 {
-    const std::string path = QFile::encodeName(QString::fromStdString(TemporaryFileName(target.toStdString())))
-                                 .toStdString();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(path.c_str());
-    ::close(fd);
+    if (::lstat(temp.c_str(), &st) != 0)
+        return;
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            const bool same = StillNamed(fd, temp);
+            ::close(fd);
+            if (busy)
+                ThrowPrintingError("CannotStartFile", target);
+            if (!same)
+                return;
+        }
+    }
+    ::unlink(temp.c_str());
 }
 
 } // namespace
@@ -119,22 +136,47 @@ QPainter& TPrintJob::Begin()
         ThrowPrintingError("NoPrinter");
     m_painter = std::make_unique<QPainter>();
     const QString file = m_printer.outputFileName();
-    if (!file.isEmpty()) {
-        RemoveLeftoverPrint(file);
-        m_target = file;
-        m_printer.setOutputFileName(QString::fromStdString(TemporaryFileName(file.toStdString())));
-    }
-    if (m_painter->begin(&m_printer)) {
-        if (!m_target.isEmpty())
-            LockTemporaryFile();
+    if (!file.isEmpty())
+        MakeTemporaryFile(file);
+    if (m_painter->begin(&m_printer))
         return *m_painter;
-    }
     Abandon();
     if (!file.isEmpty())
         ThrowPrintingError("CannotStartFile", file);
     if (!m_printer.printerName().isEmpty())
         ThrowPrintingError("CannotStartPrinter", m_printer.printerName());
     ThrowPrintingError("NoPrinter");
+}
+
+void TPrintJob::MakeTemporaryFile(const QString& file)
+{
+    m_temp = QFile::encodeName(QString::fromStdString(TemporaryFileName(file.toStdString()))).toStdString();
+    RemoveLeftoverPrint(m_temp, file);
+    // Made here, new: nothing found at the name is ever written through.
+    m_tempFd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Another print's clean-up leaves a locked file alone; the lock goes
+    // with the process, so a killed print's file is free to be removed.
+    if (m_tempFd < 0 || (::flock(m_tempFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)) {
+        DropTemporaryFile();
+        m_painter.reset();
+        ThrowPrintingError("CannotStartFile", file);
+    }
+    m_target = file;
+    // The printer opens the file by its name; through the job's own open
+    // file it can only reach the file the job made, whatever the name
+    // stands for meanwhile.
+    m_printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(m_tempFd));
+}
+
+void TPrintJob::DropTemporaryFile()
+{
+    if (m_tempFd >= 0) {
+        if (StillNamed(m_tempFd, m_temp))
+            ::unlink(m_temp.c_str());
+        ::close(m_tempFd);
+    }
+    m_tempFd = -1;
+    m_temp.clear();
 }
 
 void TPrintJob::NewPage()
@@ -153,22 +195,20 @@ void TPrintJob::End()
     }
     if (m_target.isEmpty())
         return;
-    const std::string temp = m_printer.outputFileName().toStdString();
-    const std::string target = m_target.toStdString();
+    const QString target = m_target;
     m_printer.setOutputFileName(m_target);
     m_target.clear();
-    // Unlocked only once it has its place (or is gone).
-    const TUnlockOnExit unlock{*this};
-    // On the disk before it takes the old file's place.
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!synced || std::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        ThrowPrintingError("CannotReplaceFile", QString::fromStdString(target));
+    const std::string to = QFile::encodeName(target).toStdString();
+    // On the disk, and still at its name, before it takes the old file's place.
+    if (::fsync(m_tempFd) != 0 || !StillNamed(m_tempFd, m_temp) || std::rename(m_temp.c_str(), to.c_str()) != 0) {
+        DropTemporaryFile();
+        ThrowPrintingError("CannotReplaceFile", target);
     }
-    SyncFolder(QFileInfo(m_printer.outputFileName()).absolutePath().toStdString());
+    // Unlocked only once it has its place.
+    ::close(m_tempFd);
+    m_tempFd = -1;
+    m_temp.clear();
+    SyncFolder(QFileInfo(target).absolutePath().toStdString());
 }
 
 void TPrintJob::Abandon()
@@ -176,31 +216,11 @@ void TPrintJob::Abandon()
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
+    DropTemporaryFile();
     if (m_target.isEmpty())
         return;
-    QFile::remove(m_printer.outputFileName());
-    UnlockTemporaryFile();
     m_printer.setOutputFileName(m_target);
     m_target.clear();
-}
-
-void TPrintJob::LockTemporaryFile()
-{
-    // Another print's clean-up leaves a locked file alone; the lock goes
-    // with the process, so a killed print's file is free to be removed.
-    const std::string path = QFile::encodeName(m_printer.outputFileName()).toStdString();
-    m_lock = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
-        ::close(m_lock);
-        m_lock = -1;
-    }
-}
-
-void TPrintJob::UnlockTemporaryFile()
-{
-    if (m_lock >= 0)
-        ::close(m_lock);
-    m_lock = -1;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QImage;
 class QPainter;
@@ -16,7 +17,9 @@ class TGenericReport;
 // temporary file in the same folder, which replaces the file only when the
 // job ended well: a failed or abandoned print leaves an old file as it was
 // and no partial one. A print killed half-way leaves its temporary file
-// ("<name>.pdf.tmp"); the next print into that folder removes it.
+// ("<name>.pdf.tmp"); the next print of that file removes it. Whatever
+// stands at that name is never written through or waited on: the job
+// writes only into a file it made itself.
 // Errors are EKorvaneError (group "ReportPrinting").
 class TPrintJob {
 public:
@@ -40,17 +43,16 @@ public:
     void Abandon();
 
 private:
-    void LockTemporaryFile();
-    void UnlockTemporaryFile();
-    struct TUnlockOnExit {
-        TPrintJob& job;
-        ~TUnlockOnExit() { job.UnlockTemporaryFile(); }
-    };
+    // Makes the job's own temporary file, new, and points the printer at it.
+    void MakeTemporaryFile(const QString& file);
+    // Removes the temporary file (if it is still the job's own) and closes it.
+    void DropTemporaryFile();
 
     QPrinter& m_printer;
     std::unique_ptr<QPainter> m_painter;
     QString m_target;  // the file printed to, while its temporary file is written
-    int m_lock = -1;   // holds the temporary file locked while it is written
+    std::string m_temp;  // the temporary file's name
+    int m_tempFd = -1;   // the temporary file, made by the job, locked while it is written
 };
 
 // Prints every page of the report on the printer as one job (with the wait

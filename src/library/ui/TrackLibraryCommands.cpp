@@ -158,9 +158,11 @@ bool ImportTrackLibraryFile(QWidget& owner, const std::string& fileName, TTracks
         ReportError(e);
         return true;
     }
-    if (!result.ListFull)
+    // Every entry may have been dropped by a cancelled question.
+    const bool imported = result.TracksAdded > 0 || result.SystemsAdded > 0;
+    if (imported && !result.ListFull)
         Show("Main", "TrackLibLoaded", TMsgDlgType::Information);
-    return true;
+    return imported;
 }
 
 void ExportOneTrack(TTracks& tracks, TTrackSystems& catalogue, int32_t track, const std::string& folder)

@@ -411,6 +411,11 @@ void TChampionshipsDialog::ShowRaceFields()
             const QSignalBlocker block(RaceList->selectionModel());
             RaceList->selectRow(m_editor.CurrentRace() - 1);
         }
+        // With its signals blocked the view does not follow the selection
+        // itself; a list just filled is laid out first, or the scroll stops
+        // at the old length.
+        RaceList->doItemsLayout();
+        RaceList->scrollTo(RaceList->model()->index(m_editor.CurrentRace() - 1, 0));
         RaceNameEdit->setText(QText(race->Name));
         DateTimePicker1->setDate(DateOfDayNumber(race->Date));
         RaceTypeGroup->SetItemIndex(race->Kind - 1);

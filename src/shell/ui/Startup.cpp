@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/GMA.h"
@@ -46,7 +47,7 @@ constexpr int64_t kProgressStepMs = 100;
 
 TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHooks hooks)
     : m_folder(AbsoluteProgramFolder(folder)), m_ui(std::move(ui)), m_hooks(std::move(hooks)),
-      m_forms(std::make_unique<TLongLivedForms>())
+      m_forms(std::make_unique<TLongLivedForms>()), m_hold(m_folder)
 {
     QCoreApplication::instance()->installEventFilter(&m_placeKeeper);
 }
@@ -85,12 +86,19 @@ void TProgram::ShowLoadingProgress(int64_t done, int64_t total)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TProgram::Start()
+bool TProgram::Start()
 {
     CreateSingletons();
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     // The forms the splash and the loading need.
     CreateForms();
+    // Two programs on one data file would each save over the other's changes.
+    if (!m_hold.Take()) {
+        const std::string text = m_hold.RefusalText();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
+        return false;
+    }
     m_info->PELICORLoadedLabel->hide();
     m_info->FillRunTimeLines();
     if (m_ui.showSplash)
@@ -112,6 +120,7 @@ void TProgram::Start()
         m_info->show();
         m_info->raise();
     }
+    return true;
 }
 
 void TProgram::CreateSingletons()

@@ -11,6 +11,7 @@ class QWidget;
 
 #include "core/ui/Commands.h"
 #include "core/ui/WindowPlacement.h"
+#include "shell/DatFile.h"
 #include "shell/ui/MainForm.h"
 
 namespace kv {
@@ -91,8 +92,9 @@ public:
 
     // Everything up to the message loop: singletons, forms, splash, the
     // data file or the first start, the captions, the about box, the main
-    // window shown.
-    void Start();
+    // window shown. False, with the user told, when another running
+    // program holds the folder's data file: nothing is read or written.
+    bool Start();
 
     TMainForm& MainForm() const { return *m_main; }
     TInfoDlgDlg& InfoDlg() const { return *m_info; }
@@ -132,6 +134,7 @@ private:
     std::vector<std::string> m_splashTexts;
     std::vector<int> m_progress;
     int64_t m_progressShownAt = 0;   // ms of the steady clock
+    TDatFileHold m_hold;
 };
 
 } // namespace kv
