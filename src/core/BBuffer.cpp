@@ -52,44 +52,17 @@ std::string Win1252ToText(std::string_view bytes)
     return IsAscii(bytes) ? std::string(bytes) : FromWin1252(bytes);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether the open file is still the one at `path`, where a rename takes it from.
-bool StillNamed(int fd, const std::string& path)
-{
-    struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named);
-}
-
-// Removes what a save that died left at the temporary name: a file of
-// anybody's (never reused, so the new one is the saver's own), a link (never
-// followed), a FIFO (never opened). A running save keeps its file locked;
-// that one stays, and this save is refused.
+// Clears the temporary name before a save; a leftover never stops it,
+// unless it can't be removed or a running save holds it.
 void ClearTemporary(const std::string& temp, const std::string& target)
 {
-    struct stat st {};
-    if (::lstat(temp.c_str(), &st) != 0)
+    switch (ClearLeftover(temp)) {
+    case TLeftover::Cleared:
         return;
-    if (S_ISREG(st.st_mode)) {
-        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-                ::close(fd);
-                throw EInOutError("Files", "BeingSaved", {target}, "\"" + target + "\" is being saved by another program");
-            }
-            // Only the file that was found free goes; one made meanwhile stays.
-            const bool same = StillNamed(fd, temp);
-            ::close(fd);
-            if (!same)
-                return;
-        }
-    }
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
-        const std::string detail = Describe("Cannot remove", temp);
-        throw EInOutError("Files", "TemporaryBlocked", {target, temp}, detail);
+    case TLeftover::Busy:
+        throw EInOutError("Files", "BeingSaved", {target}, "\"" + target + "\" is being saved by another program");
+    case TLeftover::Stuck:
+        throw EInOutError("Files", "TemporaryBlocked", {target, temp}, Describe("Cannot remove", temp));
     }
 }
 
@@ -111,7 +84,7 @@ int OpenTemporary(const std::string& temp, const std::string& target)
         // A file system without locks (ENOLCK) is written unlocked.
         const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
         // Another save may have taken it for a leftover and removed it before it was locked.
-        if (!locked || !StillNamed(fd, temp)) {
+        if (!locked || !IsNamedBy(fd, temp)) {
             ::close(fd);
             continue;
         }
@@ -513,7 +486,7 @@ void TBBuffer::ReplaceTarget()
         throw EInOutError("Stream not open for writing");
     // Renamed while still open, so no other save takes the file in between;
     // only this save's own file goes into place.
-    if (!StillNamed(fileno(m_file), m_tempName)) {
+    if (!IsNamedBy(fileno(m_file), m_tempName)) {
         const std::string target = m_target;
         AbandonWrite();
         throw FileWriteError(target, EEXIST, "Cannot replace \"" + target + "\": its temporary file was taken away");
@@ -537,7 +510,7 @@ void TBBuffer::AbortWrite()
 {
     // Before the close, while the file is still ours; a file another save
     // put at the name meanwhile stays.
-    if (!m_tempName.empty() && m_file && StillNamed(fileno(m_file), m_tempName))
+    if (!m_tempName.empty() && m_file && IsNamedBy(fileno(m_file), m_tempName))
         ::unlink(m_tempName.c_str());
     m_tempName.clear();
     AbandonWrite();
@@ -604,6 +577,36 @@ EInOutError FileWriteError(const std::string& fileName, int err, const std::stri
         break;
     }
     return EInOutError("Files", key, {fileName}, err == 0 ? detail : detail + ": " + std::strerror(err));
+}
+
+bool IsNamedBy(int fd, const std::string& path)
+{
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+TLeftover ClearLeftover(const std::string& temp)
+{
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) != 0)
+        return TLeftover::Cleared;
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            // Only the file that was found free goes; one made meanwhile stays.
+            const bool same = IsNamedBy(fd, temp);
+            ::close(fd);
+            if (busy)
+                return TLeftover::Busy;
+            if (!same)
+                return TLeftover::Cleared;
+        }
+    }
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return TLeftover::Stuck;
+    return TLeftover::Cleared;
 }
 
 std::string TemporaryFileName(const std::string& fileName)

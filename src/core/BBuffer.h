@@ -173,6 +173,19 @@ bool IsWriteProtected(const std::string& fileName);
 // cause (errno `err`), naming the file the user chose, never the temporary
 // one; `detail` (the system's words) stays for the log.
 EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail);
+// Whether the open file `fd` is the one `path` names now (the one a rename
+// of `path` would move).
+bool IsNamedBy(int fd, const std::string& path);
+// What a write that died may leave at a temporary name, and whether it went.
+enum class TLeftover {
+    Cleared,  // nothing is there now
+    Busy,     // a running write holds its file there locked; it stays
+    Stuck,    // it could not be removed (errno says why)
+};
+// Clears `temp` of what a write that died left there: a file of anybody's
+// that no running write holds locked, a link (never followed), a FIFO or
+// anything else (never opened).
+TLeftover ClearLeftover(const std::string& temp);
 // The one temporary name a write of `fileName` goes through.
 std::string TemporaryFileName(const std::string& fileName);
 // Makes renames inside the folder durable; a folder that can't be synced is passed over.

@@ -80,6 +80,14 @@ protected:
             rows.push_back(m.TrackList->item(r)->text().toStdString());
         return rows;
     }
+    // A library of the track "Oval" (two straights of "M") in `dir`.
+    std::string OvalLibrary(const TempDir& dir)
+    {
+        Track("Oval", 2);
+        const std::string file = dir.File("oval.KTL");
+        SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
+        return file;
+    }
     // The manager shown, its import reading `file`.
     static void ShowWithLibrary(TEditTrack& m, const std::string& file)
     {
@@ -91,8 +99,24 @@ protected:
         ClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
     }
 
+    // The import's questions answered: the library's first entry picked, the
+    // track then named `name`.
+    void PickTheFirstEntryAndRenameIt(const QString& name)
+    {
+        WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
+            ClickRow(d.ListBox1, 0);
+            ClickAt(d.OKBtn);
+        });
+        WhenModalOpens<TRenameTrackDlg>(renamePoll, [name](TRenameTrackDlg& d) {
+            TypeOver(d.Edit1, name);
+            ClickAt(d.OKBtn);
+        });
+    }
+
     ProgramListsReset lists;
     ScriptedResponder ui;
+    QTimer pickPoll;
+    QTimer renamePoll;
     TTrackSystem* sys = nullptr;
     uint8_t straight = 0;
 };
@@ -258,23 +282,11 @@ TEST_F(EditTrackTest, TheSpaceShownIsTheSpaceTheFilterReads)
 
 TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
 {
-    Track("Oval", 2);
     TempDir dir;
-    const std::string file = dir.File("oval.KTL");
-    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
     TEditTrack m;
-    ShowWithLibrary(m, file);
+    ShowWithLibrary(m, OvalLibrary(dir));
     ui.Choose(0);  // the catalogue's "M" fits the library's system
-    QTimer pickPoll;
-    WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
-        ClickRow(d.ListBox1, 0);
-        ClickAt(d.OKBtn);
-    });
-    QTimer renamePoll;
-    WhenModalOpens<TRenameTrackDlg>(renamePoll, [](TRenameTrackDlg& d) {
-        TypeOver(d.Edit1, QStringLiteral("Oval 2"));
-        ClickAt(d.OKBtn);
-    });
+    PickTheFirstEntryAndRenameIt("Oval 2");
     ClickAt(m.LoadTrackLibBtn);
     ASSERT_EQ(Tracks().Count(), 3);
     EXPECT_EQ(Tracks().Items(3).Name, "Oval 2");
@@ -297,23 +309,11 @@ TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
 // no list or chooser shows two systems alike.
 TEST_F(EditTrackTest, AnImportedSystemUnderATakenNameIsNamedAnew)
 {
-    Track("Oval", 2);
     TempDir dir;
-    const std::string file = dir.File("oval.KTL");
-    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
     TEditTrack m;
-    ShowWithLibrary(m, file);
+    ShowWithLibrary(m, OvalLibrary(dir));
     ui.Choose(-1);  // Cancel: a new system
-    QTimer pickPoll;
-    WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
-        ClickRow(d.ListBox1, 0);
-        ClickAt(d.OKBtn);
-    });
-    QTimer renamePoll;
-    WhenModalOpens<TRenameTrackDlg>(renamePoll, [](TRenameTrackDlg& d) {
-        TypeOver(d.Edit1, QStringLiteral("Oval 2"));
-        ClickAt(d.OKBtn);
-    });
+    PickTheFirstEntryAndRenameIt("Oval 2");
     QString offered;
     QTimer systemPoll;
     WhenModalOpens<TSystemNameDlg>(systemPoll, [&offered](TSystemNameDlg& d) {
@@ -337,23 +337,11 @@ TEST_F(EditTrackTest, AnImportedSystemUnderATakenNameIsNamedAnew)
 // was imported, and the import does not say it was.
 TEST_F(EditTrackTest, AnImportCancelledAtTheSystemNameSaysNothingWasLoaded)
 {
-    Track("Oval", 2);
     TempDir dir;
-    const std::string file = dir.File("oval.KTL");
-    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
     TEditTrack m;
-    ShowWithLibrary(m, file);
+    ShowWithLibrary(m, OvalLibrary(dir));
     ui.Choose(-1);  // Cancel: a new system, under a taken name
-    QTimer pickPoll;
-    WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
-        ClickRow(d.ListBox1, 0);
-        ClickAt(d.OKBtn);
-    });
-    QTimer renamePoll;
-    WhenModalOpens<TRenameTrackDlg>(renamePoll, [](TRenameTrackDlg& d) {
-        TypeOver(d.Edit1, QStringLiteral("Oval 2"));
-        ClickAt(d.OKBtn);
-    });
+    PickTheFirstEntryAndRenameIt("Oval 2");
     bool asked = false;
     QTimer systemPoll;
     WhenModalOpens<TSystemNameDlg>(systemPoll, [&asked](TSystemNameDlg& d) {
@@ -423,23 +411,20 @@ TEST_F(EditTrackTest, ANameStopsAtACharacterTheDataFileCannotHold)
 
 TEST_F(EditTrackTest, TheImportRenamePromptAsksAgainForAnEmptyOrTabbedName)
 {
-    Track("Oval", 2);
     TempDir dir;
-    const std::string file = dir.File("oval.KTL");
-    SaveTrackLibraryFile(file, Tracks(), TrackSystems(), {2}, true);
     TEditTrack m;
-    ShowWithLibrary(m, file);
+    ShowWithLibrary(m, OvalLibrary(dir));
     ui.Choose(0);
-    QTimer pickPoll;
-    WhenModalOpens<TManageListDialog>(pickPoll, [](TManageListDialog& d) {
+    QTimer listPoll;
+    WhenModalOpens<TManageListDialog>(listPoll, [](TManageListDialog& d) {
         ClickRow(d.ListBox1, 0);
         ClickAt(d.OKBtn);
     });
     // Each time the prompt is up: empty, a pasted tab, then a good name.
     std::deque<QString> answers{QString(), QStringLiteral("Oval\t2"), QStringLiteral("Oval 2")};
     int maxLength = 0;
-    QTimer renamePoll;
-    QObject::connect(&renamePoll, &QTimer::timeout, [&] {
+    QTimer promptPoll;
+    QObject::connect(&promptPoll, &QTimer::timeout, [&] {
         auto* d = qobject_cast<TRenameTrackDlg*>(QApplication::activeModalWidget());
         if (!d || !d->isVisible() || !d->isActiveWindow() || answers.empty())
             return;
@@ -458,7 +443,7 @@ TEST_F(EditTrackTest, TheImportRenamePromptAsksAgainForAnEmptyOrTabbedName)
         }
         ClickAt(d->OKBtn);
     });
-    renamePoll.start(20);
+    promptPoll.start(20);
     ClickAt(m.LoadTrackLibBtn);
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(maxLength, static_cast<int>(kTrackNameCapacity));

@@ -197,6 +197,19 @@ protected:
         Dlg().Printer().setOutputFileName(QString::fromStdString(path));
     }
 
+    // The layout printed on one page into `pdf` through the print button,
+    // with nothing said.
+    void PrintOnePageTo(const std::string& pdf)
+    {
+        ToPdf(pdf);
+        Answer([](TPrintSetupDialog& dlg) {
+            ClickAt(dlg.OnePageRadio);
+            ClickAt(dlg.OKBtn);
+        });
+        ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+        EXPECT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+    }
+
     TempDir dir;
     ScriptedResponder ui;
 
@@ -690,13 +703,7 @@ TEST_F(PrintSetupTest, APrintRemovesOnlyItsOwnLeftoverTemporary)
         write(name);
 
     const std::string pdf = dir.File("new.pdf");
-    ToPdf(pdf);
-    Answer([](TPrintSetupDialog& dlg) {
-        ClickAt(dlg.OnePageRadio);
-        ClickAt(dlg.OKBtn);
-    });
-    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
-    EXPECT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+    PrintOnePageTo(pdf);
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_FALSE(std::filesystem::exists(pdf + ".tmp"));
     for (const std::string& name : others)
@@ -759,13 +766,7 @@ TEST_F(PrintSetupTest, APrintWritesNothingThroughWhatStandsAtItsTemporaryName)
             });
             break;
         }
-        ToPdf(pdf);
-        Answer([](TPrintSetupDialog& dlg) {
-            ClickAt(dlg.OnePageRadio);
-            ClickAt(dlg.OKBtn);
-        });
-        ClickAt(editor->Button(QStringLiteral("PrintBtn")));
-        EXPECT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+        PrintOnePageTo(pdf);
         if (reader >= 0) {
             stop = true;
             drain.join();

@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,38 +83,6 @@ private:
     std::unique_ptr<TPainterCanvas> m_canvas;
 };
 
-bool StillNamed(int fd, const std::string& path)
-{
-    struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
-}
-
-// A print killed half-way leaves its temporary "<target>.tmp" behind; the
-// next print of the same file removes it, unless a running print holds it
-// locked: then this one does not start. Whatever else stands at that name (a
-// link, a FIFO) is removed unopened. Every other file in the folder is the
-// user's and stays.
-void RemoveLeftoverPrint(const std::string& temp, const QString& target)
-{
-    struct stat st {};
-    if (::lstat(temp.c_str(), &st) != 0)
-        return;
-    if (S_ISREG(st.st_mode)) {
-        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-            const bool same = StillNamed(fd, temp);
-            ::close(fd);
-            if (busy)
-                ThrowPrintingError("CannotStartFile", target);
-            if (!same)
-                return;
-        }
-    }
-    ::unlink(temp.c_str());
-}
-
 } // namespace
 
 TPrintJob::TPrintJob(QPrinter& printer) : m_printer(printer) {}
@@ -151,7 +118,13 @@ QPainter& TPrintJob::Begin()
 void TPrintJob::MakeTemporaryFile(const QString& file)
 {
     m_temp = QFile::encodeName(QString::fromStdString(TemporaryFileName(file.toStdString()))).toStdString();
-    RemoveLeftoverPrint(m_temp, file);
+    // A print killed half-way leaves its temporary file behind; the next
+    // print of the same file removes it, unless a running print holds it.
+    // Every other file in the folder is the user's and stays.
+    if (ClearLeftover(m_temp) == TLeftover::Busy) {
+        m_painter.reset();
+        ThrowPrintingError("CannotStartFile", file);
+    }
     // Made here, new: nothing found at the name is ever written through.
     m_tempFd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     // Another print's clean-up leaves a locked file alone; the lock goes
@@ -171,7 +144,7 @@ void TPrintJob::MakeTemporaryFile(const QString& file)
 void TPrintJob::DropTemporaryFile()
 {
     if (m_tempFd >= 0) {
-        if (StillNamed(m_tempFd, m_temp))
+        if (IsNamedBy(m_tempFd, m_temp))
             ::unlink(m_temp.c_str());
         ::close(m_tempFd);
     }
@@ -200,7 +173,7 @@ void TPrintJob::End()
     m_target.clear();
     const std::string to = QFile::encodeName(target).toStdString();
     // On the disk, and still at its name, before it takes the old file's place.
-    if (::fsync(m_tempFd) != 0 || !StillNamed(m_tempFd, m_temp) || std::rename(m_temp.c_str(), to.c_str()) != 0) {
+    if (::fsync(m_tempFd) != 0 || !IsNamedBy(m_tempFd, m_temp) || std::rename(m_temp.c_str(), to.c_str()) != 0) {
         DropTemporaryFile();
         ThrowPrintingError("CannotReplaceFile", target);
     }
