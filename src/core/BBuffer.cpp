@@ -52,45 +52,23 @@ std::string Win1252ToText(std::string_view bytes)
     return IsAscii(bytes) ? std::string(bytes) : FromWin1252(bytes);
 }
 
-// Clears the temporary name before a save; a leftover never stops it,
-// unless it can't be removed or a running save holds it.
-void ClearTemporary(const std::string& temp, const std::string& target)
+// Makes the one temporary file of `target` for a save; what stops it is
+// said naming `target`, and the temporary only where it is in the way.
+int OpenTemporary(const std::string& temp, const std::string& target)
 {
-    switch (ClearLeftover(temp)) {
-    case TLeftover::Cleared:
-        return;
+    const TMadeTemporary made = MakeTemporary(temp);
+    if (made.Fd >= 0)
+        return made.Fd;
+    switch (made.InTheWay) {
     case TLeftover::Busy:
         throw EInOutError("Files", "BeingSaved", {target}, "\"" + target + "\" is being saved by another program");
     case TLeftover::Stuck:
-        throw EInOutError("Files", "TemporaryBlocked", {target, temp}, Describe("Cannot remove", temp));
+        throw EInOutError("Files", "TemporaryBlocked", {target, temp},
+                          "Cannot clear \"" + temp + "\": " + std::strerror(made.Error));
+    case TLeftover::Cleared:
+        break;
     }
-}
-
-// Makes the one temporary file of `target`, new and empty, for writing. An
-// exclusive lock, held until the file is renamed or dropped, keeps two saves
-// of one target apart.
-int OpenTemporary(const std::string& temp, const std::string& target)
-{
-    constexpr int kAttempts = 4;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        ClearTemporary(temp, target);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            const int err = errno;
-            if (err == EEXIST)
-                continue;  // made by another save meanwhile
-            throw FileWriteError(target, err, "Cannot create \"" + temp + "\"");
-        }
-        // A file system without locks (ENOLCK) is written unlocked.
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-        // Another save may have taken it for a leftover and removed it before it was locked.
-        if (!locked || !IsNamedBy(fd, temp)) {
-            ::close(fd);
-            continue;
-        }
-        return fd;
-    }
-    throw EInOutError("Files", "TemporaryBlocked", {target, temp}, "Cannot create \"" + temp + "\": it keeps changing");
+    throw FileWriteError(target, made.Error, "Cannot create \"" + temp + "\"");
 }
 
 // The new file takes the place of the old one with what the user set on it:
@@ -586,6 +564,11 @@ bool IsNamedBy(int fd, const std::string& path)
            opened.st_ino == named.st_ino;
 }
 
+namespace {
+
+// Clears `temp` of what a write that died left there: a file of anybody's
+// that no running write holds locked, a link (never followed), a FIFO or
+// anything else (never opened).
 TLeftover ClearLeftover(const std::string& temp)
 {
     struct stat st {};
@@ -607,6 +590,31 @@ TLeftover ClearLeftover(const std::string& temp)
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
         return TLeftover::Stuck;
     return TLeftover::Cleared;
+}
+
+} // namespace
+
+TMadeTemporary MakeTemporary(const std::string& temp)
+{
+    constexpr int kAttempts = 4;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (const TLeftover left = ClearLeftover(temp); left != TLeftover::Cleared)
+            return {-1, left, errno};
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;  // made by another write meanwhile
+            return {-1, TLeftover::Cleared, errno};
+        }
+        // A file system without locks (ENOLCK) is written unlocked.
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        // Another write may have taken it for a leftover and removed it before it was locked.
+        if (locked && IsNamedBy(fd, temp))
+            return {fd, TLeftover::Cleared, 0};
+        ::close(fd);
+    }
+    // Something keeps turning up at the name.
+    return {-1, TLeftover::Stuck, EEXIST};
 }
 
 std::string TemporaryFileName(const std::string& fileName)

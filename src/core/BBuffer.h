@@ -180,12 +180,19 @@ bool IsNamedBy(int fd, const std::string& path);
 enum class TLeftover {
     Cleared,  // nothing is there now
     Busy,     // a running write holds its file there locked; it stays
-    Stuck,    // it could not be removed (errno says why)
+    Stuck,    // it could not be removed, or something keeps turning up there
 };
-// Clears `temp` of what a write that died left there: a file of anybody's
-// that no running write holds locked, a link (never followed), a FIFO or
-// anything else (never opened).
-TLeftover ClearLeftover(const std::string& temp);
+// A temporary file made for a write of its own.
+struct TMadeTemporary {
+    int Fd = -1;                               // the new file, locked while open; -1 when none was made
+    TLeftover InTheWay = TLeftover::Cleared;   // Busy or Stuck when a leftover stopped it
+    int Error = 0;                             // errno of what failed
+};
+// Makes the temporary file `temp`, new, the writer's own and locked until it
+// is closed. What a write that died left at the name goes first, whoever
+// owns it: a file no running write holds locked, a link (never followed), a
+// FIFO or anything else (never opened); a running write's file stays.
+TMadeTemporary MakeTemporary(const std::string& temp);
 // The one temporary name a write of `fileName` goes through.
 std::string TemporaryFileName(const std::string& fileName);
 // Makes renames inside the folder durable; a folder that can't be synced is passed over.

@@ -191,8 +191,9 @@ TDatForm DatSectionForm(TDatSlot slot, TDatVersion version);
 std::optional<TDatForm> DatAlternativeForm(TDatSlot slot, TDatVersion version);
 bool HasAlternativeForms(TDatVersion version);
 
-// The table of the 27 slots. Every slot starts as a placeholder; each part
-// of the program registers the sections it owns (see ProgramLists.h).
+// The data file's 27 sections in the order the file holds them. Each part of
+// the program registers the sections of the lists it owns (ProgramLists.h);
+// a slot no part has taken writes its empty form and reads back only that.
 class TDatSections {
 public:
     TDatSections();
@@ -201,7 +202,7 @@ public:
     // Adds (or replaces) the reader of an older form of a registered section.
     void AddForm(TDatSlot slot, TDatForm form, TDatLoad load);
     const TDatSection& Section(TDatSlot slot) const { return m_slots[static_cast<size_t>(slot)]; }
-    // Names of the slots that are still placeholders.
+    // Names of the slots no part has taken.
     std::vector<std::string> PlaceholderNames() const;
 
 private:

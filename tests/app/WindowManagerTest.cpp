@@ -266,24 +266,35 @@ protected:
         }
     }
 
-    // The layout editor opened from the practice set-up, without the
-    // wizard: handed, framed, to `act`.
-    void OnLayoutEditorFromThePracticeSetUp(std::function<void(QWidget&)> act)
+    // The layout editor opened from the modal dialog `dialog`, which the
+    // menu item opens and `reach` clicks through to the editor and closes:
+    // the editor handed, framed, to `act`.
+    void OnLayoutEditorFrom(const char* menu, const char* item, const char* dialog,
+                            std::function<void(QWidget&)> reach, std::function<void(QWidget&)> act)
     {
-        KVGlobals().ShowWizard = false;
         bool seen = false;
-        OnModalOf("kv::TTimingPracticeSetupDlg", [&](QWidget& w) {
-            auto& setup = static_cast<TTimingPracticeSetupDlg&>(w);
+        OnModalOf(dialog, [&](QWidget& w) {
             OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&](QWidget& e) {
                 seen = true;
                 act(e);
             });
-            ClickAt(setup.LayoutConfigBtn);
-            ClickAt(setup.CancelBtn);
+            reach(w);
         });
-        ClickMenu(test::MenuNamed(Main(), "TimingItem"), test::ItemNamed(Main(), "TimingPracticeItem"));
+        ClickMenu(test::MenuNamed(Main(), menu), test::ItemNamed(Main(), item));
         EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
         EXPECT_TRUE(seen);
+    }
+    // The same from the practice set-up, without the wizard.
+    void OnLayoutEditorFromThePracticeSetUp(std::function<void(QWidget&)> act)
+    {
+        KVGlobals().ShowWizard = false;
+        OnLayoutEditorFrom("TimingItem", "TimingPracticeItem", "kv::TTimingPracticeSetupDlg",
+                           [](QWidget& w) {
+                               auto& setup = static_cast<TTimingPracticeSetupDlg&>(w);
+                               ClickAt(setup.LayoutConfigBtn);
+                               ClickAt(setup.CancelBtn);
+                           },
+                           std::move(act));
     }
 
     // A first start whose main window the user moved to the screen's top
@@ -488,23 +499,17 @@ void CheckBesideItsPreview(QWidget& e)
 TEST_F(WindowManagerTest, TheLayoutEditorOpensBesideItsPreviewFromTheTimingOptions)
 {
     StartShown(0);
-    bool seen = false;
-    OnModalOf("kv::TManageTimingDlg", [&](QWidget& w) {
-        auto& options = static_cast<TManageTimingDlg&>(w);
-        QTabWidget* pages = options.PageControl1;
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->widget(i)->isAncestorOf(options.EditLayoutBtn))
-                ClickAt(pages->tabBar(), pages->tabBar()->tabRect(i).center());
-        OnModalOf("kv::TTimingWindowLayoutSetupDialog", [&](QWidget& e) {
-            seen = true;
-            CheckBesideItsPreview(e);
-        });
-        ClickAt(options.EditLayoutBtn);
-        ClickAt(options.CloseBtn);
-    });
-    ClickMenu(test::MenuNamed(Main(), "FileItem"), test::ItemNamed(Main(), "ManageTimingItem"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
-    EXPECT_TRUE(seen);
+    OnLayoutEditorFrom("FileItem", "ManageTimingItem", "kv::TManageTimingDlg",
+                       [](QWidget& w) {
+                           auto& options = static_cast<TManageTimingDlg&>(w);
+                           QTabWidget* pages = options.PageControl1;
+                           for (int i = 0; i < pages->count(); ++i)
+                               if (pages->widget(i)->isAncestorOf(options.EditLayoutBtn))
+                                   ClickAt(pages->tabBar(), pages->tabBar()->tabRect(i).center());
+                           ClickAt(options.EditLayoutBtn);
+                           ClickAt(options.CloseBtn);
+                       },
+                       [this](QWidget& e) { CheckBesideItsPreview(e); });
 }
 
 #if defined(KV_TEST_WITH_X11)

@@ -6,11 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -120,17 +117,11 @@ void TPrintJob::MakeTemporaryFile(const QString& file)
     m_temp = QFile::encodeName(QString::fromStdString(TemporaryFileName(file.toStdString()))).toStdString();
     // A print killed half-way leaves its temporary file behind; the next
     // print of the same file removes it, unless a running print holds it.
-    // Every other file in the folder is the user's and stays.
-    if (ClearLeftover(m_temp) == TLeftover::Busy) {
-        m_painter.reset();
-        ThrowPrintingError("CannotStartFile", file);
-    }
-    // Made here, new: nothing found at the name is ever written through.
-    m_tempFd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    // Another print's clean-up leaves a locked file alone; the lock goes
-    // with the process, so a killed print's file is free to be removed.
-    if (m_tempFd < 0 || (::flock(m_tempFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)) {
-        DropTemporaryFile();
+    // Every other file in the folder is the user's and stays. Made here,
+    // new: nothing found at the name is ever written through.
+    m_tempFd = MakeTemporary(m_temp).Fd;
+    if (m_tempFd < 0) {
+        m_temp.clear();
         m_painter.reset();
         ThrowPrintingError("CannotStartFile", file);
     }
