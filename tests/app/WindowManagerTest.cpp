@@ -474,16 +474,23 @@ TEST_F(WindowManagerTest, ThePartsListOpensOnTheScreen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }));
 }
 
+// The layout editor's preview, the session window shown beside it; null if none.
+QWidget* ShownPreview()
+{
+    QWidget* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<TTimingSessionDialog*>(top) && top->isVisible())
+            preview = top;
+    return preview;
+}
+
 // The timing-window layout editor beside its preview: both on the screen,
 // neither over the other, so that the editor's controls (its lists,
 // properties and Close) are not under the preview; then closed.
 void CheckBesideItsPreview(QWidget& e)
 {
     auto& editor = static_cast<TTimingWindowLayoutSetupDialog&>(e);
-    QWidget* preview = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<TTimingSessionDialog*>(top) && top->isVisible())
-            preview = top;
+    QWidget* preview = ShownPreview();
     EXPECT_NE(preview, nullptr);
     if (preview) {
         EXPECT_TRUE(WaitFramed(*preview));
@@ -524,10 +531,7 @@ TEST_F(WindowManagerTest, TheLayoutEditorStaysAboveItsPreview)
     StartShown(1);
     OnLayoutEditorFromThePracticeSetUp([&x](QWidget& e) {
         auto& editor = static_cast<TTimingWindowLayoutSetupDialog&>(e);
-        QWidget* preview = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<TTimingSessionDialog*>(top) && top->isVisible())
-                preview = top;
+        QWidget* preview = ShownPreview();
         ASSERT_NE(preview, nullptr);
         ASSERT_TRUE(WaitFramed(*preview));
         // The editor dragged by its title bar until its top left is on
