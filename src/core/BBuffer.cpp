@@ -71,24 +71,6 @@ int OpenTemporary(const std::string& temp, const std::string& target)
     throw FileWriteError(target, made.Error, "Cannot create \"" + temp + "\"");
 }
 
-// The new file takes the place of the old one with what the user set on it:
-// its permission bits and, where the user may set it, its group. What can't
-// be carried over never stops a save whose data can be written.
-void TakeOverAttributes(int fd, const std::string& from)
-{
-    struct stat old {}, made {};
-    if (::stat(from.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &made) != 0)
-        return;
-    constexpr mode_t kGroupBits = S_IRWXG;
-    mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-    // Before the mode: a change of group may clear bits the mode then sets.
-    // Under another group than the old file's, the group's rights are not
-    // handed to that other group.
-    if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
-        mode = (mode & ~kGroupBits) | (made.st_mode & kGroupBits & mode);
-    (void)::fchmod(fd, mode);
-}
-
 std::string DirectoryOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -593,6 +575,24 @@ TLeftover ClearLeftover(const std::string& temp)
 }
 
 } // namespace
+
+void TakeOverAttributes(int fd, const std::string& from)
+{
+    struct stat old {}, made {};
+    if (::stat(from.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &made) != 0)
+        return;
+    mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    // Before the mode: a change of group may clear bits the mode then sets.
+    // Under another group than the old file's, that group gets no more of
+    // the old group's rights than the new file has, yet at least what
+    // everyone may: its members were everyone to the old file.
+    if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        const mode_t others = mode & S_IRWXO;
+        const mode_t group = (made.st_mode & mode & S_IRWXG) | (others << 3);
+        mode = (mode & ~S_IRWXG) | group;
+    }
+    (void)::fchmod(fd, mode);
+}
 
 TMadeTemporary MakeTemporary(const std::string& temp)
 {

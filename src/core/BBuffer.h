@@ -193,6 +193,10 @@ struct TMadeTemporary {
 // owns it: a file no running write holds locked, a link (never followed), a
 // FIFO or anything else (never opened); a running write's file stays.
 TMadeTemporary MakeTemporary(const std::string& temp);
+// Gives the new file `fd`, before it takes the place of `from`, what the user
+// set on `from`: its permission bits and, where the user may set it, its
+// group. What can't be carried over is passed over.
+void TakeOverAttributes(int fd, const std::string& from);
 // The one temporary name a write of `fileName` goes through.
 std::string TemporaryFileName(const std::string& fileName);
 // Makes renames inside the folder durable; a folder that can't be synced is passed over.

@@ -32,6 +32,7 @@
 #include "shell/WindowSetups.h"
 #include "support/ByteBuilder.h"
 #include "support/Fifo.h"
+#include "support/RunAsUser.h"
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
@@ -621,37 +622,6 @@ TEST_F(DatFileTest, ASaveThatFailsSaysWhyInTheUsersLanguageNamingTheDataFile)
     }
 }
 
-// Runs `work` in a child process as another user (uid, with `group` as its
-// only group; the test must run as root); the child's exit status and what
-// it wrote to its pipe.
-std::pair<int, std::string> RunAsUser(uid_t uid, gid_t group, ::mode_t mask,
-                                      const std::function<std::string()>& work)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return {-1, "no pipe"};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        int status = 3;
-        if (::setgroups(1, &group) == 0 && ::setgid(group) == 0 && ::setuid(uid) == 0) {
-            ::umask(mask);
-            const std::string said = work();
-            status = ::write(fds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 4;
-        }
-        ::_exit(status);
-    }
-    ::close(fds[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = -1;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
-}
-
 // A club's shared folder (setgid, writable for the group): a save of one
 // member that was killed leaves its temporary file, the member's own. The
 // next member's save makes a temporary file of its own instead of reusing
@@ -676,7 +646,10 @@ TEST_F(DatFileTest, AnotherMembersLeftoverTemporaryNeverStopsASaveInASharedFolde
         gid_t datGroup;
         ::mode_t mask;
         ::mode_t expectedMode;
-    } cases[] = {{"the club's file", kClub, 002, 0664}, {"a file of a foreign group", kForeign, 022, 0644}};
+    } cases[] = {{"the club's file", kClub, 002, 0664},
+                 {"a file of a foreign group", kForeign, 022, 0644},
+                 // Its group can't be given: the club may read it, as everyone may.
+                 {"a file of the root group, saved under umask 077", 0, 077, 0644}};
     int id = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
