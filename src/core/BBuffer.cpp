@@ -459,11 +459,12 @@ void TBBuffer::ReplaceTarget()
     }
     m_tempName.clear();
     const int closed = std::fclose(m_file);
+    const int err = errno;
     m_file = nullptr;
     m_mode = Mode::Closed;
     SyncFolder(DirectoryOf(m_target));
     if (closed != 0)
-        throw EInOutError(Describe("Cannot close", m_target));
+        throw FileWriteError(m_target, err, "Cannot close \"" + m_target + "\"");
 }
 
 void TBBuffer::AbortWrite()
@@ -537,6 +538,17 @@ EInOutError FileWriteError(const std::string& fileName, int err, const std::stri
         break;
     }
     return EInOutError("Files", key, {fileName}, err == 0 ? detail : detail + ": " + std::strerror(err));
+}
+
+EInOutError RenameError(const std::string& from, const std::string& to, int err)
+{
+    const std::string detail = "Cannot rename \"" + from + "\" to \"" + to + "\": " + std::strerror(err);
+    struct stat st {};
+    // Taken away meanwhile, from a folder that is still there.
+    if (err == ENOENT && ::lstat(from.c_str(), &st) != 0 && errno == ENOENT &&
+        ::stat(DirectoryOf(to).c_str(), &st) == 0)
+        return EInOutError("Files", "SourceGone", {to, from}, detail);
+    return FileWriteError(to, err, "Cannot rename \"" + from + "\"");
 }
 
 bool IsNamedBy(int fd, const std::string& path)

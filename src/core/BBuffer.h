@@ -173,6 +173,9 @@ bool IsWriteProtected(const std::string& fileName);
 // cause (errno `err`), naming the file the user chose, never the temporary
 // one; `detail` (the system's words) stays for the log.
 EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail);
+// Why `from` could not be renamed to `to`, as the user reads it; a `from`
+// that is gone is said so, not taken for a missing folder.
+EInOutError RenameError(const std::string& from, const std::string& to, int err);
 // Whether the open file `fd` is the one `path` names now (the one a rename
 // of `path` would move).
 bool IsNamedBy(int fd, const std::string& path);

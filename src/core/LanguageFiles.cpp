@@ -226,8 +226,10 @@ void KeepBackup(const std::string& file, const std::string& backup)
     std::error_code ec;
     if (!fs::exists(file, ec))
         return;
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
-        throw EInOutError("Cannot delete \"" + backup + "\": " + std::strerror(errno));
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
+        const int err = errno;
+        throw FileWriteError(backup, err, "Cannot delete \"" + backup + "\"");
+    }
     if (::link(file.c_str(), backup.c_str()) == 0)
         return;
     // No hard links on this file system: copy instead.

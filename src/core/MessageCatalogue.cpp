@@ -1404,7 +1404,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (8)
+// Files (9)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1423,6 +1423,8 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" konnte nicht geschrieben werden: \"%2\" steht dort, wo die Datei zuerst geschrieben wird, und lässt sich "
      "nicht entfernen",
      "\"%1\" could not be written: \"%2\" stands where the file is first written and cannot be removed"},
+    {"SourceGone", "\"%2\" ist nicht mehr vorhanden; \"%1\" wurde nicht geschrieben",
+     "\"%2\" is no longer there; \"%1\" was not written"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

@@ -503,10 +503,8 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
         return false;
     try {
         if (isTemp) {
-            if (std::rename(path.c_str(), DatPath().c_str()) != 0) {
-                const int err = errno;
-                throw FileWriteError(DatPath(), err, "Cannot rename \"" + path + "\"");
-            }
+            if (std::rename(path.c_str(), DatPath().c_str()) != 0)
+                throw RenameError(path, DatPath(), errno);
             SyncFolder(m_folder);
         } else {
             // The restored file is the backup's copy, with its mode and group.
@@ -626,10 +624,8 @@ bool TDatFile::OfferNewerState(const std::string& dat)
             // As a save would: the data file becomes the backup, the newer file takes its place.
             KeepOldVersion();
             KeepOldAsBackup();
-            if (std::rename(f.Path.c_str(), dat.c_str()) != 0) {
-                const int err = errno;
-                throw FileWriteError(dat, err, "Cannot rename \"" + f.Path + "\"");
-            }
+            if (std::rename(f.Path.c_str(), dat.c_str()) != 0)
+                throw RenameError(f.Path, dat, errno);
             SyncFolder(m_folder);
         } catch (const std::exception& e) {
             // "Korvane.dat" is still in place: it is read as usual.

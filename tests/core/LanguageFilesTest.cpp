@@ -3,14 +3,18 @@
 #include "core/LanguageFiles.h"
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "core/BBuffer.h"
+#include "core/ErrorText.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "support/Fifo.h"
+#include "support/RunAsUser.h"
 #include "support/TempDir.h"
 #include "support/TestTexts.h"
 
@@ -269,6 +273,39 @@ TEST(LanguageFile, SecondExportKeepsThePreviousAsBackup)
     ExportLanguageFile(gma, 1, dir.Path());
     EXPECT_EQ(ReadFileBytes(dir.File("English.bak")), first);
     EXPECT_EQ(ReadFileBytes(dir.File("English.glf")), LanguageFileBytes(gma, 1));
+}
+
+// A folder the user may not write into, holding the backup of an earlier
+// export: the refusal is the user's language and names the file in the way;
+// the exported file stays as it was.
+TEST(LanguageFile, AnExportIntoAFolderTheUserMayNotWriteIsRefusedInTheUsersLanguage)
+{
+    test::TempDir dir;
+    const TGMA gma = MakeMessageTable();
+    ExportLanguageFile(gma, 1, dir.Path());
+    ExportLanguageFile(gma, 1, dir.Path());
+    const auto before = ReadFileBytes(dir.File("English.glf"));
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    TGMA texts;
+    BuildBuiltInCatalogue(texts);
+    for (int language : {0, 1}) {
+        texts.SetCurrentLanguage(language);
+        const auto exportIt = [&] {
+            try {
+                ExportLanguageFile(gma, 1, dir.Path());
+                return std::string("exported");
+            } catch (const EKorvaneError& e) {
+                return ErrorText(e, texts);
+            }
+        };
+        // Root may write anywhere: the export runs as a plain user.
+        const std::string said = ::geteuid() == 0 ? test::RunAsUser(61001, 61000, 022, exportIt).second : exportIt();
+        EXPECT_NE(said.find(language == 0 ? "fehlt die Berechtigung" : "no permission"), std::string::npos) << said;
+        EXPECT_NE(said.find("\"" + dir.File("English.bak") + "\""), std::string::npos) << said;
+        EXPECT_EQ(said.find("Permission denied"), std::string::npos) << said;
+    }
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    EXPECT_EQ(ReadFileBytes(dir.File("English.glf")), before);
 }
 
 TEST(LanguageFile, ExportNameCannotLeaveTheFolder)

@@ -340,6 +340,8 @@ TEST_F(EditTrackTest, AnImportCancelledAtTheSystemNameSaysNothingWasLoaded)
     TempDir dir;
     TEditTrack m;
     ShowWithLibrary(m, OvalLibrary(dir));
+    ClickRow(m.TrackList, 0);
+    ASSERT_FALSE(m.SpaceLabel->text().isEmpty());
     ui.Choose(-1);  // Cancel: a new system, under a taken name
     PickTheFirstEntryAndRenameIt("Oval 2");
     bool asked = false;
@@ -354,6 +356,9 @@ TEST_F(EditTrackTest, AnImportCancelledAtTheSystemNameSaysNothingWasLoaded)
     EXPECT_EQ(Tracks().Count(), 2);
     EXPECT_EQ(TrackSystems().GetCount(), 1);
     EXPECT_EQ(Rows(m), std::vector<std::string>{"Oval"});
+    // The manager starts afresh all the same, as after every import.
+    EXPECT_TRUE(m.TrackList->selectedItems().isEmpty());
+    EXPECT_TRUE(m.SpaceLabel->text().isEmpty());
 }
 
 // A name pasted from a table brings its tab along; the batch index file

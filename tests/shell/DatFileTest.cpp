@@ -1097,6 +1097,72 @@ TEST_F(DatFileTest, KeptCopiesOfUnfinishedSavesComeDownToTheNewestCompleteOne)
     EXPECT_NE(ui.messages[0].text.find("have been removed: 1."), std::string::npos);
 }
 
+// Answers Yes to an offer after taking the offered file away, as another
+// program might meanwhile; every message still reaches `ui`.
+class TakesTheOfferAway final : public IMessageSink {
+public:
+    TakesTheOfferAway(std::string file, ScriptedResponder& ui) : m_file(std::move(file)), m_ui(ui)
+    {
+        SetMessageSink(this);
+    }
+    ~TakesTheOfferAway() override { SetMessageSink(&m_ui); }
+    int ShowMessage(const MessageRequest& request) override
+    {
+        if (request.kind == TMsgDlgType::Confirmation) {
+            fs::remove(m_file);
+            m_ui.Answer(ModalResult::Yes);
+        }
+        return m_ui.ShowMessage(request);
+    }
+    void ShowPlainError(const std::string& text) override { m_ui.ShowPlainError(text); }
+
+private:
+    std::string m_file;
+    ScriptedResponder& m_ui;
+};
+
+// A newer state or a restore whose file is gone when the user says Yes is
+// said to be gone, in the user's language, not taken for a missing folder.
+TEST_F(DatFileTest, AnOfferedFileTakenAwayBeforeTheYesIsSaidToBeGone)
+{
+    for (bool datThere : {true, false}) {
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(std::string(datThere ? "a newer state" : "a restore") + (language == 0 ? ", German" : ", English"));
+            TempDir folder;
+            TDatFile dat(folder.Path());
+            const Bytes a = StateBytes(1);
+            ASSERT_TRUE(dat.Write());
+            const Bytes b = StateBytes(2);
+            dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::BackupKept; };
+            ASSERT_TRUE(dat.Write());
+            dat.StopAfterStep = {};
+            if (datThere)
+                SetAge(dat.DatPath(), 10);
+            else
+                fs::remove(dat.DatPath());
+
+            ResetProgramLists();
+            GMA().SetCurrentLanguage(language);
+            ui.Clear();
+            {
+                TakesTheOfferAway user(dat.TempPath(), ui);
+                EXPECT_EQ(dat.StartupLoad(), datThere ? TDatStartup::Loaded : TDatStartup::Restored);
+            }
+            GMA().SetCurrentLanguage(1);
+            ASSERT_GE(ui.messages.size(), 2u);
+            const std::string said = ui.messages[1].text;
+            EXPECT_EQ(ui.messages[1].kind, TMsgDlgType::Error);
+            EXPECT_NE(said.find("\"" + dat.TempPath() + "\" " + (language == 0 ? "ist nicht mehr" : "is no longer")),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("\"" + dat.DatPath() + "\""), std::string::npos) << said;
+            EXPECT_EQ(said.find(language == 0 ? "Ordner" : "folder"), std::string::npos) << said;
+            // The data file's state, or the offered one the user said Yes to, is loaded.
+            EXPECT_EQ(WriteAll(), datThere ? a : b);
+        }
+    }
+}
+
 TEST_F(DatFileTest, ANewerCompleteStateIsOfferedAndLoadedWithTheOldFileAsBackup)
 {
     // The save died after its new file was whole: left as the temporary

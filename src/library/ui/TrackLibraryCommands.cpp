@@ -158,11 +158,11 @@ bool ImportTrackLibraryFile(QWidget& owner, const std::string& fileName, TTracks
         ReportError(e);
         return true;
     }
-    // Every entry may have been dropped by a cancelled question.
+    // Every entry may have been dropped by a cancelled question: then nothing was loaded.
     const bool imported = result.TracksAdded > 0 || result.SystemsAdded > 0;
     if (imported && !result.ListFull)
         Show("Main", "TrackLibLoaded", TMsgDlgType::Information);
-    return imported;
+    return true;
 }
 
 void ExportOneTrack(TTracks& tracks, TTrackSystems& catalogue, int32_t track, const std::string& folder)

@@ -18,8 +18,9 @@ class TTrackSystems;
 QString TrackLibraryFileFilter();
 
 // The import with its questions (target system, which tracks, new names);
-// messages for refusals. True when it went through (the lists may have
-// grown); false when refused or cancelled (nothing changed).
+// messages for refusals. True when it went through to its end (the lists
+// may have grown, or every pick was dropped by a cancelled question); false
+// when refused or cancelled before (nothing changed).
 bool ImportTrackLibraryFile(QWidget& owner, const std::string& fileName, TTracks& tracks, TTrackSystems& catalogue,
                             TTEStyles& styles);
 
