@@ -6,12 +6,13 @@ namespace kv {
 
 class TTimeBase;
 
-// The printer, orientation and paper the user last chose in a report's
-// printer dialog; the next report of the session prints the same way. Kept
-// while the program runs, never stored.
+// The printer or PDF file, orientation and paper the user last chose in a
+// report's printer dialog; the next report of the session prints the same
+// way. Kept while the program runs, never stored.
 struct TReportPrinterChoice {
     bool Chosen = false;
     std::string PrinterName;   // empty: the system's default printer
+    std::string OutputFile;    // a PDF file printed to instead of a printer
     bool Landscape = false;
     int PageSizeId = -1;       // the print system's page size id; -1: its default
 };

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSlider>
@@ -357,6 +360,53 @@ TEST_F(GenericReportDialogTest, ThePrinterChosenForOneReportPrintsTheNext)
     }
     TGenericReportDialog next;
     EXPECT_EQ(next.Printer()->pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+// A PDF file chosen in the printer dialog is where the next report prints,
+// as a printer would be.
+TEST_F(GenericReportDialogTest, AFileChosenInThePrinterDialogIsTheTargetOfTheNextReport)
+{
+    const std::string pdf = dir.File("Bericht.pdf");
+    {
+        TGenericReportDialog dlg;
+        dlg.SetReport(report.get());
+        ASSERT_TRUE(test::ShowActive(&dlg));
+        bool seen = false;
+        test::ModalDriver driver([&](QDialog& d) {
+            auto* print = qobject_cast<QPrintDialog*>(&d);
+            if (!print)
+                return static_cast<int>(QDialog::Rejected);
+            seen = true;
+            auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* buttons = print->findChild<QDialogButtonBox*>();
+            EXPECT_TRUE(printers && file && buttons);
+            if (!printers || !file || !buttons)
+                return static_cast<int>(QDialog::Rejected);
+            // The print to a PDF file is the dialog's last printer.
+            if (printers->currentIndex() != printers->count() - 1) {
+                EXPECT_TRUE(test::ChooseInCombo(printers, printers->count() - 1));
+            }
+            EXPECT_TRUE(file->isEnabled());
+            Type(file, QString::fromStdString(pdf));
+            test::ClickAt(buttons->button(QDialogButtonBox::Ok));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        test::ClickAt(dlg.PrinterBtn);
+        QTRY_VERIFY(seen);
+        driver.End();
+        EXPECT_EQ(dlg.Printer()->outputFileName().toStdString(), pdf);
+    }
+    TGenericReportDialog next;
+    next.SetReport(report.get());
+    ASSERT_TRUE(test::ShowActive(&next));
+    EXPECT_EQ(next.Printer()->outputFileName().toStdString(), pdf);
+    test::ClickAt(next.OKBtn);
+    EXPECT_EQ(next.result(), ModalResult::OK);
+    EXPECT_TRUE(responder.Texts().empty()) << ::testing::PrintToString(responder.Texts());
+    QFile printed(QString::fromStdString(pdf));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
 }
 
 TEST_F(GenericReportDialogTest, OpeningAndClosingLeavesTheStoredBorder)

@@ -8,14 +8,31 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "FormTexts.h"
+#include "core/ErrorText.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/ui/FontNames.h"
 #include "core/ui/PainterCanvas.h"
+#include "support/RunAsUser.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -180,6 +197,308 @@ TEST_F(ReportPrintingTest, APdfReplacesTheOldFileOnlyWhenThePrintEnded)
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder + "/inside")).isDir());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + ".tmp")));
+}
+
+// Runs `work` in a child process, so that the limits and mounts it sets stay
+// its own; what `work` returned.
+std::string InChild(const std::function<std::string()>& work)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return "no child";
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string said;
+        try {
+            said = work();
+        } catch (const std::exception& e) {
+            said = std::string("child threw: ") + e.what();
+        } catch (...) {
+            said = "child threw";
+        }
+        const bool sent = ::write(fds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        said += "\nchild ended with status " + std::to_string(status);
+    return said;
+}
+
+// What the user reads about a print: its refusal, or that it printed.
+std::string PrintOutcome(QPrinter& printer, int rows)
+{
+    try {
+        TGenericReport report = LongReport(rows);
+        return "printed " + std::to_string(PrintReport(report, printer, 0.1));
+    } catch (const EKorvaneError& e) {
+        return ErrorText(e);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+// The names in a folder but `keep`, sorted.
+std::string OtherFiles(const std::string& folder, const std::vector<std::string>& keep)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(keep.begin(), keep.end(), name) == keep.end())
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& n : names)
+        all += n + " ";
+    return all;
+}
+
+// A print that does not fit on the disk (or under the file-size limit) is
+// refused in the user's language, naming the file; the user's old file
+// stays as it was and no temporary file is left. A one-page print runs out
+// of room only as it ends, a long one already between its pages.
+TEST_F(ReportPrintingTest, APrintThatDoesNotFitIsRefusedAndTheOldFileStays)
+{
+    std::string oldText;
+    while (oldText.size() < 20000)
+        oldText += "%PDF-1.4 the club's old report\n";
+    const std::vector<uint8_t> old(oldText.begin(), oldText.end());
+
+    struct Case {
+        const char* name;
+        bool fullDisk;   // a small disk of its own; else a file-size limit
+        int rows;
+        int language;
+    };
+    const Case cases[] = {
+        {"full-disk-1", true, 20, 0},   {"full-disk-50", true, 2500, 1},
+        {"size-limit-1", false, 20, 1}, {"size-limit-50", false, 2500, 0},
+    };
+    std::map<int, int64_t> sizes;   // of the whole print, by its rows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The whole print, where there is room: the disk below has room for half of it.
+        if (!sizes.contains(c.rows)) {
+            printer.setOutputFileName(QString::fromStdString(dir.File(std::to_string(c.rows) + "-fits.pdf")));
+            const std::string fits = PrintOutcome(printer, c.rows);
+            ASSERT_EQ(fits.rfind("printed ", 0), 0u) << fits;
+            EXPECT_EQ(std::stoi(fits.substr(8)) > 1, c.rows > 100) << fits;
+            sizes[c.rows] = QFileInfo(printer.outputFileName()).size();
+        }
+        const int64_t whole = sizes[c.rows];
+        ASSERT_GT(whole, 8 * 1024);
+
+        const std::string folder = dir.File(c.name);
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        const std::string target = folder + "/Bericht.pdf";
+        if (!c.fullDisk)
+            test::WriteFixtureFile(target, old);
+        printer.setOutputFileName(QString::fromStdString(target));
+        const std::string said = InChild([&]() -> std::string {
+            if (c.fullDisk) {
+                // Mounted in a namespace of the child's own: gone with it.
+                if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=2m") != 0)
+                    return "skip";
+                test::WriteFixtureFile(target, old);
+                struct statvfs fs {};
+                if (::statvfs(folder.c_str(), &fs) != 0)
+                    return "no statvfs";
+                const int64_t room = static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
+                test::WriteFixtureFile(folder + "/filler",
+                                       std::vector<uint8_t>(static_cast<size_t>(std::max<int64_t>(room - whole / 2, 0))));
+            } else {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{static_cast<rlim_t>(whole / 2), static_cast<rlim_t>(whole / 2)};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    return "no limit";
+            }
+            GMA().SetCurrentLanguage(c.language);
+            std::string seen = PrintOutcome(printer, c.rows);
+            seen += FileBytes(target) == QByteArray(reinterpret_cast<const char*>(old.data()), static_cast<int>(old.size()))
+                        ? "\nold file kept"
+                        : "\nold file changed";
+            return seen + "\nbeside it: " + OtherFiles(folder, {"Bericht.pdf", "filler"});
+        });
+        if (said == "skip") {
+            std::cout << "[  SKIPPED ] " << c.name << ": no small disk of its own can be mounted here\n";
+            continue;
+        }
+        const std::string refusal = c.language == 0
+                                        ? "Auf dem Datenträger ist kein Platz mehr für \"" + target +
+                                              "\"; die Datei wurde nicht geschrieben"
+                                        : "There is no room left on the disk for \"" + target +
+                                              "\"; the file was not written";
+        EXPECT_EQ(said, refusal + "\nold file kept\nbeside it: ");
+    }
+}
+
+// Whatever mode the umask gives the new file, the job writes it through the
+// file it made: a umask that leaves the owner no write bit prints all the same.
+TEST_F(ReportPrintingTest, PrintsWhenTheUmaskLeavesTheOwnerNoWriteBit)
+{
+    constexpr uid_t kUser = 61001;
+    constexpr gid_t kGroup = 61000;
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);   // the user's way to the folder
+    for (const mode_t mask : {mode_t{0222}, mode_t{0277}}) {
+        SCOPED_TRACE(mask == 0222 ? "umask 0222" : "umask 0277");
+        const std::string folder = dir.File("umask-" + std::to_string(mask));
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        if (root) {
+            ASSERT_EQ(::chown(folder.c_str(), kUser, kGroup), 0);
+        }
+        const std::string target = folder + "/Bericht.pdf";
+        printer.setOutputFileName(QString::fromStdString(target));
+        const auto work = [&] { return PrintOutcome(printer, 200); };
+        std::string said;
+        if (root) {
+            const auto [status, text] = test::RunAsUser(kUser, kGroup, mask, work);
+            EXPECT_EQ(status, 0);
+            said = text;
+        } else {
+            const mode_t before = ::umask(mask);
+            said = work();
+            ::umask(before);
+        }
+        ASSERT_EQ(said.rfind("printed ", 0), 0u) << said;
+        const QByteArray pdf = FileBytes(target);
+        EXPECT_TRUE(pdf.startsWith("%PDF-"));
+        EXPECT_TRUE(pdf.endsWith("%%EOF\n"));
+        EXPECT_EQ("printed " + std::to_string(PdfPageCount(QString::fromStdString(target))), said);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);   // as the umask says
+        EXPECT_EQ(OtherFiles(folder, {"Bericht.pdf"}), "");
+    }
+}
+
+// A print over a file keeps what the user set on it, as a save does: its
+// mode and its group; a write-protected file is not replaced.
+TEST_F(ReportPrintingTest, APrintOverAFileKeepsItsModeAndGroupAndSparesAWriteProtectedOne)
+{
+    // A group other than the one new files get, where there is one.
+    gid_t group = ::getegid();
+    if (::geteuid() == 0) {
+        group = 61000;
+    } else {
+        std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+        for (gid_t g : groups)
+            if (g != ::getegid())
+                group = g;
+    }
+    struct Case {
+        mode_t mode;
+        bool replaced;
+    };
+    const Case cases[] = {{0600, true}, {0640, true}, {0604, true}, {0444, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
+        const std::string target = dir.File("Bericht-" + std::to_string(c.mode) + ".pdf");
+        test::WriteFixtureFile(target, {'o', 'l', 'd'});
+        ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        printer.setOutputFileName(QString::fromStdString(target));
+        const std::string said = PrintOutcome(printer, 20);
+        if (c.replaced) {
+            EXPECT_EQ(said, "printed 1");
+            EXPECT_TRUE(FileBytes(target).endsWith("%%EOF\n"));
+        } else {
+            EXPECT_EQ(said, "\"" + target + "\" is write-protected and was not replaced");
+            EXPECT_EQ(FileBytes(target), QByteArray("old"));
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    }
+}
+
+// Page 1 of a PDF as pdftoppm renders it at `dpi`; a null image when it can't.
+QImage RenderFirstPage(const std::string& pdf, int dpi)
+{
+    const QString prefix = QString::fromStdString(pdf + "-page");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-aa"), QStringLiteral("no"),
+                                         QStringLiteral("-aaVector"), QStringLiteral("no"),
+                                         QString::fromStdString(pdf), prefix});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// A page printed to a file is the printer's page: its paper, margins and
+// resolution. What is laid out on the printer's page (its width, height and
+// pixels per inch) lands in the same place on the paper.
+TEST_F(ReportPrintingTest, APdfPageIsThePrintersPage)
+{
+    struct Case {
+        const char* name;
+        QPrinter::PrinterMode resolution;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        bool fullPage;
+    };
+    const Case cases[] = {
+        {"a4", QPrinter::HighResolution, QPageSize::A4, QPageLayout::Portrait, false},
+        {"a5-landscape", QPrinter::ScreenResolution, QPageSize::A5, QPageLayout::Landscape, false},
+        {"letter-full-page", QPrinter::HighResolution, QPageSize::Letter, QPageLayout::Portrait, true},
+    };
+    constexpr int kDpi = 36;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.File(std::string(c.name) + ".pdf");
+        QPrinter page(c.resolution);
+        page.setOutputFormat(QPrinter::PdfFormat);
+        page.setOutputFileName(QString::fromStdString(file));
+        page.setPageSize(QPageSize(c.paper));
+        page.setPageOrientation(c.orientation);
+        if (!c.fullPage)
+            page.setPageMargins(QMarginsF(30, 20, 10, 40), QPageLayout::Millimeter);
+        page.setFullPage(c.fullPage);
+        {
+            TPrintJob job(page);
+            // The top-left quarter of the printer's page, black.
+            job.Begin().fillRect(QRect(0, 0, page.width() / 2, page.height() / 2), Qt::black);
+            job.End();
+        }
+        const QImage image = RenderFirstPage(file, kDpi);
+        ASSERT_FALSE(image.isNull()) << "pdftoppm (scripts/setup-deps installs it)";
+        const double scale = kDpi / 72.0;
+        const QRectF paper = page.pageLayout().fullRect(QPageLayout::Point);
+        EXPECT_NEAR(image.width(), paper.width() * scale, 1.0);
+        EXPECT_NEAR(image.height(), paper.height() * scale, 1.0);
+        const QRectF painted = page.pageLayout().paintRect(QPageLayout::Point);
+        const QRectF quarter(painted.x() * scale, painted.y() * scale, painted.width() * scale / 2,
+                             painted.height() * scale / 2);
+        const auto at = [&](double x, double y) { return qGray(image.pixel(qRound(x), qRound(y))) < 128; };
+        EXPECT_TRUE(at(quarter.left() + 2, quarter.top() + 2));
+        EXPECT_TRUE(at(quarter.right() - 2, quarter.bottom() - 2));
+        EXPECT_FALSE(at(quarter.right() + 2, quarter.center().y()));
+        EXPECT_FALSE(at(quarter.center().x(), quarter.bottom() + 2));
+        if (!c.fullPage) {
+            EXPECT_FALSE(at(quarter.left() - 3, quarter.center().y()));
+            EXPECT_FALSE(at(quarter.center().x(), quarter.top() - 3));
+        }
+    }
 }
 
 TEST_F(ReportPrintingTest, OutputToFileWritesTheText)

@@ -43,14 +43,18 @@ namespace kv {
 
 namespace {
 
-// A report prints on the printer, in the orientation and on the paper chosen
-// for the one before.
+// A report prints on the printer or into the file, in the orientation and on
+// the paper chosen for the one before.
 void ApplyChoice(const TReportPrinterChoice& choice, QPrinter& printer)
 {
     if (!choice.Chosen)
         return;
-    if (!choice.PrinterName.empty())
+    if (!choice.OutputFile.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(choice.OutputFile));
+    } else if (!choice.PrinterName.empty()) {
         printer.setPrinterName(QString::fromStdString(choice.PrinterName));
+    }
     printer.setPageOrientation(choice.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (choice.PageSizeId >= 0 && choice.PageSizeId < QPageSize::LastPageSize)
         printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(choice.PageSizeId)));
@@ -60,7 +64,9 @@ TReportPrinterChoice ChoiceOf(const QPrinter& printer)
 {
     TReportPrinterChoice choice;
     choice.Chosen = true;
-    if (printer.outputFormat() == QPrinter::NativeFormat)
+    if (!printer.outputFileName().isEmpty())
+        choice.OutputFile = printer.outputFileName().toStdString();
+    else if (printer.outputFormat() == QPrinter::NativeFormat)
         choice.PrinterName = printer.printerName().toStdString();
     choice.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();

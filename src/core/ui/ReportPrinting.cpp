@@ -2,12 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -82,6 +85,67 @@ private:
 
 } // namespace
 
+// The job's temporary file as the PDF writer writes it: through the job's
+// own open file (never reopened by its name, which a read-only mode or a
+// lock on a network share would refuse), collected into blocks. The first
+// write that fails is kept, and nothing goes to the file after it.
+class TPrintJob::TFileOutput final : public QIODevice {
+public:
+    explicit TFileOutput(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    bool isSequential() const override { return true; }
+
+    // Writes what was collected; false when a write failed, now or before.
+    bool Flush()
+    {
+        const bool written = Put(m_block.constData(), m_block.size());
+        m_block.clear();
+        return written;
+    }
+    // errno of the first write that failed; 0 while every byte went out.
+    int Error() const { return m_error; }
+    // Nothing more goes to the file.
+    void Stop()
+    {
+        if (m_error == 0)
+            m_error = ECANCELED;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_error != 0 || (m_block.size() + size > kBlockSize && !Flush()))
+            return -1;
+        if (size >= kBlockSize)
+            return Put(data, size) ? size : -1;
+        m_block.append(data, size);
+        return size;
+    }
+
+private:
+    static constexpr qint64 kBlockSize = 64 * 1024;
+
+    bool Put(const char* data, qint64 size)
+    {
+        while (m_error == 0 && size > 0) {
+            const ssize_t n = ::write(m_fd, data, static_cast<size_t>(size));
+            if (n > 0) {
+                data += n;
+                size -= n;
+            } else if (n == 0 || errno != EINTR) {
+                m_error = n == 0 ? EIO : errno;
+            }
+        }
+        return m_error == 0;
+    }
+
+    int m_fd;
+    int m_error = 0;
+    QByteArray m_block;
+};
+
 TPrintJob::TPrintJob(QPrinter& printer) : m_printer(printer) {}
 
 TPrintJob::~TPrintJob()
@@ -98,23 +162,27 @@ QPainter& TPrintJob::Begin()
 {
     if (!HasTarget(m_printer))
         ThrowPrintingError("NoPrinter");
-    m_painter = std::make_unique<QPainter>();
     const QString file = m_printer.outputFileName();
-    if (!file.isEmpty())
-        MakeTemporaryFile(file);
+    if (!file.isEmpty()) {
+        BeginFile(file);
+        return *m_painter;
+    }
+    m_painter = std::make_unique<QPainter>();
     if (m_painter->begin(&m_printer))
         return *m_painter;
     Abandon();
-    if (!file.isEmpty())
-        ThrowPrintingError("CannotStartFile", file);
     if (!m_printer.printerName().isEmpty())
         ThrowPrintingError("CannotStartPrinter", m_printer.printerName());
     ThrowPrintingError("NoPrinter");
 }
 
-void TPrintJob::MakeTemporaryFile(const QString& file)
+void TPrintJob::BeginFile(const QString& file)
 {
-    m_temp = QFile::encodeName(QString::fromStdString(TemporaryFileName(file.toStdString()))).toStdString();
+    const std::string name = QFile::encodeName(file).toStdString();
+    if (IsWriteProtected(name))
+        throw EInOutError("Files", "WriteProtected", {file.toStdString()},
+                          "\"" + file.toStdString() + "\" is write-protected");
+    m_temp = TemporaryFileName(name);
     // A print killed half-way leaves its temporary file behind; the next
     // print of the same file removes it, unless a running print holds it.
     // Every other file in the folder is the user's and stays. Made here,
@@ -122,14 +190,36 @@ void TPrintJob::MakeTemporaryFile(const QString& file)
     m_tempFd = MakeTemporary(m_temp).Fd;
     if (m_tempFd < 0) {
         m_temp.clear();
-        m_painter.reset();
         ThrowPrintingError("CannotStartFile", file);
     }
     m_target = file;
-    // The printer opens the file by its name; through the job's own open
-    // file it can only reach the file the job made, whatever the name
-    // stands for meanwhile.
-    m_printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(m_tempFd));
+    TakeOverAttributes(m_tempFd, name);
+    m_output = std::make_unique<TFileOutput>(m_tempFd);
+    m_writer = std::make_unique<QPdfWriter>(m_output.get());
+    m_writer->setPdfVersion(m_printer.pdfVersion());
+    m_writer->setTitle(m_printer.docName());
+    m_writer->setCreator(m_printer.creator());
+    m_writer->setResolution(m_printer.resolution());
+    m_writer->setPageLayout(m_printer.pageLayout());
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_writer.get())) {
+        Abandon();
+        ThrowPrintingError("CannotStartFile", file);
+    }
+    // The pages are laid out on the printer's page; a writer counting its
+    // page in other pixels gets them mapped onto its own.
+    if (m_writer->width() != m_printer.width() || m_writer->height() != m_printer.height())
+        m_painter->setWindow(0, 0, m_printer.width(), m_printer.height());
+}
+
+void TPrintJob::CheckWritten()
+{
+    if (m_output->Flush())
+        return;
+    const int err = m_output->Error();
+    const std::string target = m_target.toStdString();
+    Abandon();
+    throw FileWriteError(target, err, "Cannot write \"" + target + "\"");
 }
 
 void TPrintJob::DropTemporaryFile()
@@ -145,8 +235,11 @@ void TPrintJob::DropTemporaryFile()
 
 void TPrintJob::NewPage()
 {
-    if (!m_printer.newPage())
+    if (!(m_writer ? m_writer->newPage() : m_printer.newPage()))
         ThrowPrintingError("NewPageFailed");
+    // A file that can take no more stops the print at the page where it ran out.
+    if (m_output)
+        CheckWritten();
 }
 
 void TPrintJob::End()
@@ -159,31 +252,40 @@ void TPrintJob::End()
     }
     if (m_target.isEmpty())
         return;
+    m_writer.reset();
+    CheckWritten();
     const QString target = m_target;
-    m_printer.setOutputFileName(m_target);
-    m_target.clear();
-    const std::string to = QFile::encodeName(target).toStdString();
     // On the disk, and still at its name, before it takes the old file's place.
-    if (::fsync(m_tempFd) != 0 || !IsNamedBy(m_tempFd, m_temp) || std::rename(m_temp.c_str(), to.c_str()) != 0) {
-        DropTemporaryFile();
+    if (::fsync(m_tempFd) != 0) {
+        const int err = errno;
+        Abandon();
+        throw FileWriteError(target.toStdString(), err, "Cannot write \"" + target.toStdString() + "\"");
+    }
+    const std::string to = QFile::encodeName(target).toStdString();
+    if (!IsNamedBy(m_tempFd, m_temp) || std::rename(m_temp.c_str(), to.c_str()) != 0) {
+        Abandon();
         ThrowPrintingError("CannotReplaceFile", target);
     }
     // Unlocked only once it has its place.
+    m_output.reset();
     ::close(m_tempFd);
     m_tempFd = -1;
     m_temp.clear();
+    m_target.clear();
     SyncFolder(QFileInfo(target).absolutePath().toStdString());
 }
 
 void TPrintJob::Abandon()
 {
+    // What the writer still has to say goes nowhere.
+    if (m_output)
+        m_output->Stop();
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
+    m_writer.reset();
+    m_output.reset();
     DropTemporaryFile();
-    if (m_target.isEmpty())
-        return;
-    m_printer.setOutputFileName(m_target);
     m_target.clear();
 }
 

@@ -7,20 +7,26 @@
 
 class QImage;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 namespace kv {
 
 class TGenericReport;
 
-// One printing job on a printer. Printed to a file, the pages go into a
-// temporary file in the same folder, which replaces the file only when the
-// job ended well: a failed or abandoned print leaves an old file as it was
-// and no partial one. A print killed half-way leaves its temporary file
-// ("<name>.pdf.tmp"); the next print of that file removes it. Whatever
-// stands at that name is never written through or waited on: the job
-// writes only into a file it made itself.
-// Errors are EKorvaneError (group "ReportPrinting").
+// One printing job on a printer. Printed to a file (the printer's output
+// file name), the pages go as PDF into a temporary file in the same folder,
+// written only through the job's own open file, which replaces the file only
+// when the job ended well and every byte reached it: a failed or abandoned
+// print leaves an old file as it was and no partial one. The new file keeps
+// the old one's mode and group, as a save does. The pages are the printer's
+// (paper, margins, resolution): what is laid out by the printer's width,
+// height and resolution fills them alike. A print killed half-way leaves its
+// temporary file ("<name>.pdf.tmp"); the next print of that file removes it.
+// Whatever stands at that name is never written through or waited on.
+// Errors are EKorvaneError: group "ReportPrinting", or for a file that is
+// write-protected or can't be written, group "Files" as for a save
+// ("WriteProtected", "DiskFull", "CannotWrite", ..., naming the file).
 class TPrintJob {
 public:
     explicit TPrintJob(QPrinter& printer);
@@ -30,25 +36,32 @@ public:
     TPrintJob& operator=(const TPrintJob&) = delete;
 
     // Starts painting; throws "NoPrinter" when no printer is set up,
-    // "CannotStartFile" or "CannotStartPrinter" when it can't start.
+    // "CannotStartFile" or "CannotStartPrinter" when it can't start, and
+    // "Files"/"WriteProtected" for a write-protected file.
     QPainter& Begin();
     bool Active() const;
     QPainter& Painter() { return *m_painter; }
-    // The next page; throws "NewPageFailed".
+    // The next page; throws "NewPageFailed", or the file's write error.
     void NewPage();
     // Ends the painting (the job goes out, the file takes its place);
-    // throws "PrintingFailed" or "CannotReplaceFile".
+    // throws "PrintingFailed", the file's write error or "CannotReplaceFile".
     void End();
     // Stops without a result.
     void Abandon();
 
 private:
-    // Makes the job's own temporary file, new, and points the printer at it.
-    void MakeTemporaryFile(const QString& file);
+    class TFileOutput;
+
+    // Makes the job's own temporary file, new, and the PDF writer on it.
+    void BeginFile(const QString& file);
+    // Throws the file's write error when a byte of the job did not reach it.
+    void CheckWritten();
     // Removes the temporary file (if it is still the job's own) and closes it.
     void DropTemporaryFile();
 
     QPrinter& m_printer;
+    std::unique_ptr<TFileOutput> m_output;   // the temporary file, as the writer writes it
+    std::unique_ptr<QPdfWriter> m_writer;    // the pages of a print to a file
     std::unique_ptr<QPainter> m_painter;
     QString m_target;  // the file printed to, while its temporary file is written
     std::string m_temp;  // the temporary file's name
@@ -56,9 +69,10 @@ private:
 };
 
 // Prints every page of the report on the printer as one job (with the wait
-// box on screen); returns the page count. Throws EKorvaneError (group
-// "ReportPrinting", its text in the current language) when no printer is set
-// up or the printer can't start, e.g. a PDF file that can't be created.
+// box on screen); returns the page count. Throws TPrintJob's EKorvaneError
+// when no printer is set up, the printer can't start (e.g. a PDF file that
+// can't be created) or a PDF file can't be written; ErrorText gives its text
+// in the current language.
 int PrintReport(TGenericReport& report, QPrinter& printer, double border);
 
 // Draws page 1 of the report as a preview (text as grey boxes) into

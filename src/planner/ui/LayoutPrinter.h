@@ -15,7 +15,7 @@ class TPrintJob;
 // The layout's print jobs on a QPrinter. On a printer every job is a
 // print job of its own; printed to a PDF file, jobs would overwrite each
 // other's file, so there they become the pages of one document. Finish
-// ends the output; errors are thrown as EKorvaneError (group "ReportPrinting").
+// ends the output; errors are thrown as TPrintJob throws them.
 // A PDF file takes its place only when Finish ended it well.
 class TQtLayoutPrinter final : public ILayoutPrinter {
 public:
