@@ -5,14 +5,13 @@
 //   the start-up read (a fresh process reads the file into the lists) against
 //   a plain read of the same bytes into fresh memory in 2 MB pages, as the
 //   lists' bulk records take it, each in a fresh process of its own, for
-//   kReadRounds rounds; each side goes first in half the rounds, since
-//   whichever runs first meets the memory as the previous process left it
-//   (every round, the medians, the median of the rounds' ratios and that
-//   median for each order), floor 1.5x; the processor time of each side in
-//   the program's code and in the kernel (first touch of memory, copying the
-//   file's bytes), which says where the read's time goes;
-//   and beside it, for reference only, the plain read into 4 kB pages, whose
-//   page faults make it slower than either;
+//   kReadRounds rounds of these two alone; each side goes first in half the
+//   rounds (every round, the medians, the median of the rounds' ratios and
+//   that median for each order), floor 1.5x; the processor time of each side
+//   in the program's code and in the kernel and its page faults, which say
+//   where the read's time goes;
+//   once the rounds are over, for reference only, the plain read into 4 kB
+//   pages, whose page faults make it slower than either;
 //   the peak memory while reading (VmHWM) against the memory held once the
 //   lists are in force (VmRSS), floor 1.3x;
 //   the save against a plain write + fsync + rename of the same bytes, floor
@@ -86,9 +85,11 @@ long StatusKb(const char* field)
     return -1;
 }
 
-// Processor time of this process so far, in its own code and in the kernel.
+// Processor time of this process so far, in its own code and in the kernel,
+// and the page faults it took.
 struct TCpu {
     double user = 0, sys = 0;
+    long faults = 0;
 };
 
 TCpu CpuNow()
@@ -96,7 +97,7 @@ TCpu CpuNow()
     rusage u {};
     ::getrusage(RUSAGE_SELF, &u);
     const auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {sec(u.ru_utime), sec(u.ru_stime)};
+    return {sec(u.ru_utime), sec(u.ru_stime), u.ru_minflt + u.ru_majflt};
 }
 
 // What `fn` took of the processor.
@@ -106,7 +107,7 @@ TCpu CpuOf(Fn&& fn)
     const TCpu before = CpuNow();
     fn();
     const TCpu after = CpuNow();
-    return {after.user - before.user, after.sys - before.sys};
+    return {after.user - before.user, after.sys - before.sys, after.faults - before.faults};
 }
 
 void FillMasterData()
@@ -249,7 +250,7 @@ size_t PlainRead(const std::string& path, Take&& take)
 }
 
 // A fresh process, as at start-up: reads the file into the lists; prints
-// "read-s hwm-kB rss-kB user-s sys-s".
+// "read-s hwm-kB rss-kB user-s sys-s faults".
 int ReadRound(const std::string& folder)
 {
     ResetProgramLists();
@@ -260,7 +261,7 @@ int ReadRound(const std::string& folder)
     const long rss = StatusKb("VmRSS");
     if (Tracks().Count() != kTracks)
         return 1;
-    std::printf("%.6f %ld %ld %.6f %.6f\n", read, hwm, rss, cpu.user, cpu.sys);
+    std::printf("%.6f %ld %ld %.6f %.6f %ld\n", read, hwm, rss, cpu.user, cpu.sys, cpu.faults);
     return 0;
 }
 
@@ -268,7 +269,7 @@ int ReadRound(const std::string& folder)
 // floor for the read above: the first touch of that much memory is most of
 // what either costs, and a process that has touched it once would read
 // faster the second time. `large` takes the memory in large pages, as the
-// lists' bulk records are. Prints "plain-s bytes user-s sys-s".
+// lists' bulk records are. Prints "plain-s bytes user-s sys-s faults".
 int PlainRound(const std::string& folder, bool large)
 {
     // Nothing of the program's is made in this process: only the file's path.
@@ -293,13 +294,13 @@ int PlainRound(const std::string& folder, bool large)
     });
     if (bulk)
         FreeBulk(bulk, bulkSize);
-    std::printf("%.6f %zu %.6f %.6f\n", plain, size, cpu.user, cpu.sys);
+    std::printf("%.6f %zu %.6f %.6f %ld\n", plain, size, cpu.user, cpu.sys, cpu.faults);
     return 0;
 }
 
 struct Round {
     bool readFirst = false;
-    double read = 0, plain = 0, plainLarge = 0;
+    double read = 0, plainLarge = 0;
     TCpu readCpu, floorCpu;
     long hwm = 0, rss = 0;
 };
@@ -309,7 +310,7 @@ bool RunPlain(const std::string& folder, const char* mode, double& seconds, TCpu
     const std::optional<std::string> out = kv::bench::RunSelf("kv_bench_datfile", mode, folder);
     size_t size = 0;
     TCpu c;
-    if (!out || std::sscanf(out->c_str(), "%lf %zu %lf %lf", &seconds, &size, &c.user, &c.sys) != 4)
+    if (!out || std::sscanf(out->c_str(), "%lf %zu %lf %lf %ld", &seconds, &size, &c.user, &c.sys, &c.faults) != 5)
         return false;
     if (cpu)
         *cpu = c;
@@ -319,20 +320,18 @@ bool RunPlain(const std::string& folder, const char* mode, double& seconds, TCpu
 bool RunRead(const std::string& folder, Round& r)
 {
     const std::optional<std::string> line = kv::bench::RunSelf("kv_bench_datfile", "--read", folder);
-    return line && std::sscanf(line->c_str(), "%lf %ld %ld %lf %lf", &r.read, &r.hwm, &r.rss, &r.readCpu.user,
-                               &r.readCpu.sys) == 5;
+    return line && std::sscanf(line->c_str(), "%lf %ld %ld %lf %lf %ld", &r.read, &r.hwm, &r.rss, &r.readCpu.user,
+                               &r.readCpu.sys, &r.readCpu.faults) == 6;
 }
 
-// The reference read into 4 kB pages leads every round; then the floor and
-// the program's read in the round's order. A process meets the memory as
-// the one before it left it: on a virtual machine, memory freed a while ago
-// may have gone back to the host and costs far more to touch again than
-// memory just freed. Taking each side first in half the rounds charges that
-// to both alike.
+// The floor and the program's read in the round's order, nothing else: a
+// process meets the memory as the one before it left it, and one that
+// follows a process of the same kind meets what a round always leaves.
+// Anything else in a round (the reference read into 4 kB pages once led
+// each) would make the first process pay for fresh memory what the second
+// does not, and the round's order its figure.
 bool RunReadRound(const std::string& folder, Round& r)
 {
-    if (!RunPlain(folder, "--plain", r.plain, nullptr))
-        return false;
     if (r.readFirst)
         return RunRead(folder, r) && RunPlain(folder, "--plain-large", r.plainLarge, &r.floorCpu);
     return RunPlain(folder, "--plain-large", r.plainLarge, &r.floorCpu) && RunRead(folder, r);
@@ -376,15 +375,18 @@ int main(int argc, char** argv)
     }
     // The lists are done with: the reading rounds run beside this process.
     ResetProgramLists();
-    const std::vector<uint8_t> bytes = ReadFileBytes(dat.DatPath());
-    const std::string plain = folder + "/plain.bin";
-    for (int r = 0; r < kRounds; ++r)
-        plainWrites.push_back(TimeSeconds([&] { PlainWrite(plain, bytes); }));
-    const double mb = static_cast<double>(bytes.size()) / 1e6;
-    std::remove(plain.c_str());
+    double mb = 0;
+    {
+        const std::vector<uint8_t> bytes = ReadFileBytes(dat.DatPath());
+        const std::string plain = folder + "/plain.bin";
+        for (int r = 0; r < kRounds; ++r)
+            plainWrites.push_back(TimeSeconds([&] { PlainWrite(plain, bytes); }));
+        mb = static_cast<double>(bytes.size()) / 1e6;
+        std::remove(plain.c_str());
+    }
 
     std::vector<double> reads, plainReads, plainLargeReads, peaks, helds, ratios;
-    std::vector<double> readUser, readSys, floorUser, floorSys;
+    std::vector<double> readUser, readSys, floorUser, floorSys, readFaults, floorFaults;
     // By the order of the round: [0] the floor first, [1] the read first.
     std::vector<double> orderRatios[2], orderReads[2], orderFloors[2];
     for (int r = 0; r < kReadRounds; ++r) {
@@ -396,19 +398,21 @@ int main(int argc, char** argv)
         }
         const double roundRatio = round.read / round.plainLarge;
         std::printf("round %d (%s first): plain read in 2 MB pages %.3f s, start-up read %.3f s (%.2fx); "
-                    "read's processor time %.3f s own code + %.3f s kernel, floor's %.3f + %.3f s; "
-                    "(in 4 kB pages %.3f s)\n",
+                    "read's processor time %.3f s own code + %.3f s kernel, %ld page faults; "
+                    "floor's %.3f + %.3f s, %ld\n",
                     r + 1, round.readFirst ? "read" : "floor", round.plainLarge, round.read, roundRatio,
-                    round.readCpu.user, round.readCpu.sys, round.floorCpu.user, round.floorCpu.sys, round.plain);
+                    round.readCpu.user, round.readCpu.sys, round.readCpu.faults, round.floorCpu.user,
+                    round.floorCpu.sys, round.floorCpu.faults);
         std::fflush(stdout);
         reads.push_back(round.read);
         ratios.push_back(roundRatio);
-        plainReads.push_back(round.plain);
         plainLargeReads.push_back(round.plainLarge);
         readUser.push_back(round.readCpu.user);
         readSys.push_back(round.readCpu.sys);
+        readFaults.push_back(static_cast<double>(round.readCpu.faults));
         floorUser.push_back(round.floorCpu.user);
         floorSys.push_back(round.floorCpu.sys);
+        floorFaults.push_back(static_cast<double>(round.floorCpu.faults));
         const int order = round.readFirst ? 1 : 0;
         orderRatios[order].push_back(roundRatio);
         orderReads[order].push_back(round.read);
@@ -416,13 +420,22 @@ int main(int argc, char** argv)
         peaks.push_back(static_cast<double>(round.hwm) / 1024.0);
         helds.push_back(static_cast<double>(round.rss) / 1024.0);
     }
+    // After the rounds, so that its page faults shape none of them.
+    for (int r = 0; r < kRounds; ++r) {
+        double seconds = 0;
+        if (!RunPlain(folder, "--plain", seconds, nullptr)) {
+            std::fprintf(stderr, "reading round failed\n");
+            return 1;
+        }
+        plainReads.push_back(seconds);
+    }
 
     const double save = Median(saves), plainWrite = Median(plainWrites);
     const double read = Median(reads), plainRead = Median(plainReads), plainLarge = Median(plainLargeReads);
     const double peak = Median(peaks), held = Median(helds);
     std::printf("data file at the capacities: %.1f MB (%d tracks x %d fast laps, %d sessions x %d, %d lap tables "
                 "x %d laps, %d championships x %d races); reads: median of %d fresh processes each, "
-                "each side first in half the rounds; saves: median of %d\n",
+                "each side first in half the rounds; reference read and saves: median of %d\n",
                 mb, kTracks, kFastLaps, kEvents, kCompetitors, kLapTables, kLapsPerTable, kMaxChampionships,
                 kMaxChampionshipRaces, kReadRounds, kRounds);
     // The fair floor takes its memory as the lists' records do: 4 kB pages
@@ -433,7 +446,7 @@ int main(int argc, char** argv)
                 "(floor %.1f, %s)\n",
                 read, plainLarge, ratio, *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), kReadFloor, Verdict(ratio, kReadFloor));
-    // A round's order still sets much of its figure: these show how much.
+    // Whether a round's order still sets its figure.
     for (int order = 0; order < 2; ++order) {
         const std::vector<double>& o = orderRatios[order];
         std::printf("  %s first (%zu rounds): start-up read %.3f s, plain read in 2 MB pages %.3f s, ratio %.2f "
@@ -444,11 +457,13 @@ int main(int argc, char** argv)
     // Where the read's time goes: its own code (taking the records apart)
     // against the kernel's share (first touch of memory, copying the bytes),
     // which the floor pays too.
-    std::printf("  processor time, medians: start-up read %.3f s own code + %.3f s kernel; plain read in 2 MB pages "
-                "%.3f s + %.3f s\n",
-                Median(readUser), Median(readSys), Median(floorUser), Median(floorSys));
-    std::printf("start-up read %7.3f s   plain read in 4 kB pages %5.3f s   ratio %.2f (reference only)\n", read,
-                plainRead, read / plainRead);
+    std::printf("  processor time, medians: start-up read %.3f s own code + %.3f s kernel, %.0f page faults; "
+                "plain read in 2 MB pages %.3f s + %.3f s, %.0f\n",
+                Median(readUser), Median(readSys), Median(readFaults), Median(floorUser), Median(floorSys),
+                Median(floorFaults));
+    std::printf("start-up read %7.3f s   plain read in 4 kB pages %5.3f s   ratio %.2f (reference only, after the "
+                "rounds)\n",
+                read, plainRead, read / plainRead);
     std::printf("peak memory   %7.1f MB  held after the read     %7.1f MB  ratio %.2f (floor %.1f, %s)\n", peak,
                 held, peak / held, kPeakFloor, Verdict(peak / held, kPeakFloor));
     std::printf("save          %7.3f s   plain write+fsync+rename %7.3f s  ratio %.2f (floor %.1f, %s)\n", save,

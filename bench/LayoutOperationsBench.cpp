@@ -27,6 +27,14 @@ constexpr int kPieces = 500;
 constexpr double kBalanceGoalMs = 500.0;
 // What more lanes may cost against two.
 constexpr double kLanesGoalRatio = 8.0;
+// Odd, for a median: a balance on 2 lanes takes a few milliseconds, which a
+// busy machine easily doubles once.
+constexpr int kRuns = 5;
+
+const char* Verdict(double value, double goal)
+{
+    return value <= goal ? "within" : "MISSED";
+}
 
 // A square spiral: side k has `perSide` x k straights, then three
 // 30-degree curves turn right.
@@ -96,7 +104,7 @@ int main()
         // balance: the copy takes chain 1 only, the preparing lays the
         // further chains of 4 and 8 lanes.
         std::vector<double> times;
-        for (int r = 0; r < 3; ++r) {
+        for (int r = 0; r < kRuns; ++r) {
             work.CopyFrom(original);
             work.PrepareForDrawing(systems, options.PlaceCurbEnds, options.CurveStep);
             before = LaneLengthSpread(work, systems);
@@ -106,18 +114,18 @@ int main()
             after = LaneLengthSpread(work, systems);
         }
         std::sort(times.begin(), times.end());
-        const double ms = times[1];
+        const double ms = times[kRuns / 2];
         if (lanes == 2)
             twoLanesMs = ms;
         char label[64];
         std::snprintf(label, sizeof label, "balance lane lengths, %d lanes", lanes);
-        std::printf("  %-40s %10.1f ms (median of 3; %.3f x the %.0f ms goal", label, ms, ms / kBalanceGoalMs,
-                    kBalanceGoalMs);
+        std::printf("  %-40s %10.1f ms (median of %d, %.1f to %.1f; goal %.0f ms: %s)\n", label, ms, kRuns,
+                    times.front(), times.back(), kBalanceGoalMs, Verdict(ms, kBalanceGoalMs));
         if (lanes > 2)
-            std::printf("; %.2f x the 2-lane floor of %.1f ms, goal %.0f x", ms / twoLanesMs, twoLanesMs,
-                        kLanesGoalRatio);
-        std::printf("; %s)\n", result == TBalanceResult::Balanced ? "balanced" : "no better pair");
-        std::printf("  %-40s %10.0f mm before, %.0f mm after\n", "  spread of the lane lengths", before, after);
+            std::printf("  %-40s %10.2f x (goal %.0f x: %s)\n", "  against the 2-lane balance of this run",
+                        ms / twoLanesMs, kLanesGoalRatio, Verdict(ms / twoLanesMs, kLanesGoalRatio));
+        std::printf("  %-40s %10.0f mm before, %.0f mm after (%s)\n", "  spread of the lane lengths", before, after,
+                    result == TBalanceResult::Balanced ? "balanced" : "no better pair");
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 namespace kv {
 
 // Memory for the lists' bulk records (the competitors of stored sessions,
-// lap and sector times): blocks carved from regions that ask the kernel for
+// lap and sector times, fast laps, championship races): blocks carved from regions that ask the kernel for
 // its 2 MB pages (madvise MADV_HUGEPAGE). Reading a full data file fills some
 // hundred megabytes, and on a virtual machine the first touch of every 4 kB
 // page is costly: with small pages start-up took three times as long. The

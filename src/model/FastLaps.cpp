@@ -122,7 +122,7 @@ void TFastLaps::Sort()
     while (prefix < count && m_records[static_cast<size_t>(prefix - 1)].LapTime <=
                                  m_records[static_cast<size_t>(prefix)].LapTime)
         ++prefix;
-    std::vector<TFastLap>& r = m_records;
+    auto& r = m_records;
     m_sortedButLast = false;
     if (prefix == count - 1) {
         PlaceLastRecord();
@@ -141,7 +141,8 @@ namespace {
 // The end of the run of `time` that starts at `head` (whose record may
 // already have been replaced) and goes on at head + 1: doubling steps, then
 // a binary search, so a long run costs its logarithm.
-size_t RunEnd(const std::vector<TFastLap>& records, size_t head, size_t end, int32_t time)
+template <typename Records>
+size_t RunEnd(const Records& records, size_t head, size_t end, int32_t time)
 {
     size_t step = 2;
     while (head + step < end && records[head + step].LapTime == time)
@@ -167,7 +168,7 @@ void TFastLaps::PlaceLastRecord()
     // place of the first run's head, that head the place of the next run's
     // head, and so on to the end. A stretch of runs of one record each is
     // one move up by one place; a longer run costs one move and a search.
-    std::vector<TFastLap>& r = m_records;
+    auto& r = m_records;
     const size_t last = r.size() - 1;
     const auto byTime = [](int32_t t, const TFastLap& x) { return t < x.LapTime; };
     size_t pos = static_cast<size_t>(
@@ -575,8 +576,12 @@ void TFastLaps::LoadRecords(TBBuffer& b, bool withSplits)
         count = 0;
     if (count > kMaxFastLapRecords)
         throw EReadError("fast-lap count " + std::to_string(count));
-    std::vector<TFastLap> fresh(static_cast<size_t>(count));
-    for (TFastLap& r : fresh) {
+    // Reserved, not sized: each record is written once, as it is read,
+    // rather than cleared first and then overwritten.
+    TRecords fresh;
+    fresh.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        TFastLap r;
         r.Type = b.ReadByte();
         r.Mode = b.ReadByte();
         r.Laps = b.ReadInteger();
@@ -598,6 +603,7 @@ void TFastLaps::LoadRecords(TBBuffer& b, bool withSplits)
             for (int k = 0; k < r.SplitCount; ++k)
                 r.Splits[static_cast<size_t>(k)] = b.ReadInteger();
         }
+        fresh.push_back(r);
     }
     m_records = std::move(fresh);
     m_sorted = true;

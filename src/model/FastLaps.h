@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ExchangeSort.h"
+#include "core/HeapPages.h"
 #include "core/MasterDataKind.h"
 #include "model/MaterialSet.h"
 
@@ -172,6 +173,8 @@ public:
     bool operator==(const TFastLaps& o) const { return m_records == o.m_records && m_sorted == o.m_sorted; }
 
 private:
+    using TRecords = std::vector<TFastLap, TBulkAllocator<TFastLap>>;
+
     void LoadRecords(TBBuffer& b, bool withSplits);
     void CheckIndex(int32_t i) const;
     // Sorts a table whose records are in order but for the last one; a
@@ -207,7 +210,10 @@ private:
         }
     };
 
-    std::vector<TFastLap> m_records;
+    // From the bulk heap's large pages: a full data file holds 250 tables
+    // of 1500 records, and first touching them in 4 kB pages took about a
+    // fifth of the start-up read.
+    TRecords m_records;
     bool m_sorted = false;
     // Appended to a sorted table: only the last record can be out of place.
     bool m_sortedButLast = false;

@@ -211,7 +211,7 @@ void TChampionship::AppendRacesFrom(const TChampionship& other)
     if (RaceCount() + other.RaceCount() > kMaxChampionshipRaces)
         throw ERangeError("championship races " + IntToText(RaceCount() + other.RaceCount()));
     // A copy first: the other may be this championship.
-    const std::vector<TChampionshipRace> races = other.m_races;
+    const auto races = other.m_races;
     m_races.insert(m_races.end(), races.begin(), races.end());
 }
 
@@ -241,9 +241,11 @@ void TChampionship::Load(TBBuffer& b)
     const uint8_t raceCount = b.ReadByte();
     if (raceCount > kMaxChampionshipRaces)
         throw EReadError("championship race count " + IntToText(raceCount));
-    m_races.assign(raceCount, TChampionshipRace());
-    for (TChampionshipRace& r : m_races)
-        r.Load(b);
+    // Each race made where it stays and read into there.
+    m_races.clear();
+    m_races.reserve(raceCount);
+    for (int i = 0; i < raceCount; ++i)
+        m_races.emplace_back().Load(b);
     Points.fill(0);
     ReadCountedEntries(b, "points", [&](int slot) {
         const uint8_t p = b.ReadByte();

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/HeapPages.h"
+
 // Championships: at most kMaxChampionships named series of at most
 // kMaxChampionshipRaces races, both 1-based, kept in the order they were
 // added. A race keeps its first kChampionshipPlaces places (driver name and
@@ -136,7 +138,10 @@ public:
     bool operator==(const TChampionship&) const = default;
 
 private:
-    std::vector<TChampionshipRace> m_races;
+    // From the bulk heap's large pages, as the other records a full data
+    // file holds by the thousand (6400 races): their first touch in 4 kB
+    // pages costs the start-up read far more.
+    std::vector<TChampionshipRace, TBulkAllocator<TChampionshipRace>> m_races;
 };
 
 class TChampionships {
