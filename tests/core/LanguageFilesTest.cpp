@@ -13,8 +13,8 @@
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "support/ChildProcess.h"
 #include "support/Fifo.h"
-#include "support/RunAsUser.h"
 #include "support/TempDir.h"
 #include "support/TestTexts.h"
 

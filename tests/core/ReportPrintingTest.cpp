@@ -32,7 +32,7 @@
 #include "core/GenericReport.h"
 #include "core/ui/FontNames.h"
 #include "core/ui/PainterCanvas.h"
-#include "support/RunAsUser.h"
+#include "support/ChildProcess.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -200,40 +200,11 @@ TEST_F(ReportPrintingTest, APdfReplacesTheOldFileOnlyWhenThePrintEnded)
 }
 
 // Runs `work` in a child process, so that the limits and mounts it sets stay
-// its own; what `work` returned.
+// its own; what `work` returned, and how the child ended where it failed.
 std::string InChild(const std::function<std::string()>& work)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return "no child";
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::string said;
-        try {
-            said = work();
-        } catch (const std::exception& e) {
-            said = std::string("child threw: ") + e.what();
-        } catch (...) {
-            said = "child threw";
-        }
-        const bool sent = ::write(fds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
-        ::_exit(sent ? 0 : 4);
-    }
-    ::close(fds[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = -1;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    auto [status, said] = test::RunInChild(work);
+    if (status != 0)
         said += "\nchild ended with status " + std::to_string(status);
     return said;
 }

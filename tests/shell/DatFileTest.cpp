@@ -31,8 +31,8 @@
 #include "shell/MainFunctionDefs.h"
 #include "shell/WindowSetups.h"
 #include "support/ByteBuilder.h"
+#include "support/ChildProcess.h"
 #include "support/Fifo.h"
-#include "support/RunAsUser.h"
 #include "support/ScriptedResponder.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
@@ -1097,6 +1097,19 @@ TEST_F(DatFileTest, KeptCopiesOfUnfinishedSavesComeDownToTheNewestCompleteOne)
     EXPECT_NE(ui.messages[0].text.find("have been removed: 1."), std::string::npos);
 }
 
+// Saves state 1, then state 2 by a save that died once the backup was kept:
+// state 2 is left whole in the temporary file. The two states' bytes.
+std::pair<Bytes, Bytes> LeaveANewerStateInTheTemporaryFile(TDatFile& dat)
+{
+    const Bytes a = StateBytes(1);
+    EXPECT_TRUE(dat.Write());
+    const Bytes b = StateBytes(2);
+    dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::BackupKept; };
+    EXPECT_TRUE(dat.Write());
+    dat.StopAfterStep = {};
+    return {a, b};
+}
+
 // Answers Yes to an offer after taking the offered file away, as another
 // program might meanwhile; every message still reaches `ui`.
 class TakesTheOfferAway final : public IMessageSink {
@@ -1130,12 +1143,7 @@ TEST_F(DatFileTest, AnOfferedFileTakenAwayBeforeTheYesIsSaidToBeGone)
             SCOPED_TRACE(std::string(datThere ? "a newer state" : "a restore") + (language == 0 ? ", German" : ", English"));
             TempDir folder;
             TDatFile dat(folder.Path());
-            const Bytes a = StateBytes(1);
-            ASSERT_TRUE(dat.Write());
-            const Bytes b = StateBytes(2);
-            dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::BackupKept; };
-            ASSERT_TRUE(dat.Write());
-            dat.StopAfterStep = {};
+            const auto [a, b] = LeaveANewerStateInTheTemporaryFile(dat);
             if (datThere)
                 SetAge(dat.DatPath(), 10);
             else
@@ -1173,12 +1181,7 @@ TEST_F(DatFileTest, ANewerCompleteStateIsOfferedAndLoadedWithTheOldFileAsBackup)
                          (answer == ModalResult::Yes ? ", Yes" : ", No"));
             TempDir folder;
             TDatFile dat(folder.Path());
-            const Bytes a = StateBytes(1);
-            ASSERT_TRUE(dat.Write());
-            const Bytes b = StateBytes(2);
-            dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::BackupKept; };
-            ASSERT_TRUE(dat.Write());
-            dat.StopAfterStep = {};
+            const auto [a, b] = LeaveANewerStateInTheTemporaryFile(dat);
             const std::string left = keptBefore ? folder.File(Kept(1)) : dat.TempPath();
             if (keptBefore)
                 fs::rename(dat.TempPath(), left);
