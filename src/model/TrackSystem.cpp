@@ -1,6 +1,9 @@
 #include "model/TrackSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/Errors.h"
 #include "core/GMA.h"
@@ -352,9 +355,12 @@ int TTrackSystem::GetMaxRadiusNumber() const
 
 int32_t TTrackSystem::GetCurbEndLength() const
 {
-    if (LeftCurbEnd && RightCurbEnd)
-        return CurbEndStartLength + CurbEndMainLength;
-    return 0;
+    if (!(LeftCurbEnd && RightCurbEnd))
+        return 0;
+    // Lengths from a file may be anything: their sum stops at the ends of the range.
+    const int64_t sum = static_cast<int64_t>(CurbEndStartLength) + CurbEndMainLength;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 void TTrackSystem::ClearCaches() const

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "ModelFixture.h"
@@ -104,6 +105,24 @@ TEST_F(DefaultTrackSystemsTest, LaneLengthsAndDimensions)
     EXPECT_EQ(concave->RadiusNumber, 7);
     EXPECT_EQ(go.FindSectionById(7)->PiecesPer180, 2);
     EXPECT_EQ(concave->LaneLength2, 188);
+}
+
+// A system read from a file may carry any curb-end lengths: their sum never wraps.
+TEST_F(DefaultTrackSystemsTest, TheCurbEndLengthStopsAtTheEndsOfItsRange)
+{
+    TTrackSystems systems;
+    BuildDefaultTrackSystems(systems);
+    TTrackSystem& ex = *systems.GetSystem(0);
+    const struct {
+        int32_t start, main, length;
+    } cases[] = {{20, 119, 139},
+                 {1132920832, 1927554561, std::numeric_limits<int32_t>::max()},
+                 {std::numeric_limits<int32_t>::min(), -5, std::numeric_limits<int32_t>::min()}};
+    for (const auto& c : cases) {
+        ex.CurbEndStartLength = c.start;
+        ex.CurbEndMainLength = c.main;
+        EXPECT_EQ(ex.GetCurbEndLength(), c.length) << c.start << " + " << c.main;
+    }
 }
 
 TEST_F(DefaultTrackSystemsTest, StarterSets)
