@@ -284,6 +284,7 @@ void TBBuffer::OpenWrite(const std::string& fileName, const std::string& attribu
     m_position = 0;
     m_done = 0;
     m_written = 0;
+    m_startedWriting = 0;
 }
 
 void TBBuffer::OpenWriteMemory()
@@ -298,6 +299,14 @@ bool TBBuffer::Put(size_t from, size_t n)
 {
     const size_t put = std::fwrite(m_buffer.data() + from, 1, n, m_file);
     m_written += static_cast<int64_t>(put);
+    // The disk starts on what is written while the rest is still being put
+    // together, so the closing sync has little left to wait for. Only a
+    // hint: the sync at the end decides whether the file is whole.
+    constexpr int64_t kStartWritingEvery = 8 << 20;
+    if (m_written - m_startedWriting >= kStartWritingEvery && std::fflush(m_file) == 0) {
+        ::sync_file_range(fileno(m_file), m_startedWriting, m_written - m_startedWriting, SYNC_FILE_RANGE_WRITE);
+        m_startedWriting = m_written;
+    }
     return put == n;
 }
 

@@ -160,6 +160,7 @@ private:
     int64_t m_fetched = 0;   // bytes taken from the file so far
     int64_t m_done = 0;
     int64_t m_written = 0;
+    int64_t m_startedWriting = 0;   // bytes handed to the disk so far
     int64_t m_failAfter = -1;
     int64_t m_stopAfter = -1;
     std::function<void()> m_stop;
