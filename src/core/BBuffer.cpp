@@ -266,8 +266,7 @@ void TBBuffer::CloseRead()
 void TBBuffer::OpenWrite(const std::string& fileName, const std::string& attributesOf)
 {
     Drop();
-    if (IsWriteProtected(fileName))
-        throw EInOutError("Files", "WriteProtected", {fileName}, "\"" + fileName + "\" is write-protected");
+    RefuseWriteProtected(fileName);
     const std::string temp = TemporaryFileName(fileName);
     const int fd = OpenTemporary(temp, fileName);
     TakeOverAttributes(fd, attributesOf.empty() ? fileName : attributesOf);
@@ -511,6 +510,12 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+void RefuseWriteProtected(const std::string& fileName)
+{
+    if (IsWriteProtected(fileName))
+        throw EInOutError("Files", "WriteProtected", {fileName}, "\"" + fileName + "\" is write-protected");
+}
+
 bool IsWriteProtected(const std::string& fileName)
 {
     struct stat st {};
@@ -551,13 +556,13 @@ EInOutError FileWriteError(const std::string& fileName, int err, const std::stri
 
 EInOutError RenameError(const std::string& from, const std::string& to, int err)
 {
-    const std::string detail = "Cannot rename \"" + from + "\" to \"" + to + "\": " + std::strerror(err);
+    const std::string detail = "Cannot rename \"" + from + "\" to \"" + to + "\"";
     struct stat st {};
     // Taken away meanwhile, from a folder that is still there.
     if (err == ENOENT && ::lstat(from.c_str(), &st) != 0 && errno == ENOENT &&
         ::stat(DirectoryOf(to).c_str(), &st) == 0)
-        return EInOutError("Files", "SourceGone", {to, from}, detail);
-    return FileWriteError(to, err, "Cannot rename \"" + from + "\"");
+        return EInOutError("Files", "SourceGone", {to, from}, detail + ": " + std::strerror(err));
+    return FileWriteError(to, err, detail);
 }
 
 bool IsNamedBy(int fd, const std::string& path)

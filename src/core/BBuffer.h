@@ -170,6 +170,8 @@ private:
 // Whether `fileName` is a file the user may not change (no write permission,
 // or none for anybody); a write refuses to replace it.
 bool IsWriteProtected(const std::string& fileName);
+// Throws "Files"/"WriteProtected" naming `fileName` when it is.
+void RefuseWriteProtected(const std::string& fileName);
 // Why `fileName` could not be written, as the user reads it: keyed by the
 // cause (errno `err`), naming the file the user chose, never the temporary
 // one; `detail` (the system's words) stays for the log.

@@ -8,12 +8,13 @@
 namespace kv {
 
 // Memory for the lists' bulk records (the competitors of stored sessions,
-// lap and sector times, fast laps, championship races): blocks carved from regions that ask the kernel for
-// its 2 MB pages (madvise MADV_HUGEPAGE). Reading a full data file fills some
-// hundred megabytes, and on a virtual machine the first touch of every 4 kB
-// page is costly: with small pages start-up took three times as long. The
-// program itself is never restarted for this, so it keeps its name and its
-// environment, and children it starts see nothing of it.
+// lap and sector times, fast laps, championship races): blocks carved from
+// regions that ask the kernel for its 2 MB pages (madvise MADV_HUGEPAGE).
+// Reading a full data file fills some hundred megabytes, and on a virtual
+// machine the first touch of every 4 kB page is costly: with small pages
+// start-up took three times as long. The program itself is never restarted
+// for this, so it keeps its name and its environment, and children it
+// starts see nothing of it.
 //
 // A freed block is kept for the next block of its size class; regions stay
 // mapped (the lists that fill them live as long as the program). Under a

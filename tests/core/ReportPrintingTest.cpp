@@ -33,6 +33,7 @@
 #include "core/ui/FontNames.h"
 #include "core/ui/PainterCanvas.h"
 #include "support/ChildProcess.h"
+#include "support/PdfFiles.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 
@@ -402,20 +403,6 @@ TEST_F(ReportPrintingTest, APrintOverAFileKeepsItsModeAndGroupAndSparesAWritePro
     }
 }
 
-// Page 1 of a PDF as pdftoppm renders it at `dpi`; a null image when it can't.
-QImage RenderFirstPage(const std::string& pdf, int dpi)
-{
-    const QString prefix = QString::fromStdString(pdf + "-page");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), QStringLiteral("-aa"), QStringLiteral("no"),
-                                         QStringLiteral("-aaVector"), QStringLiteral("no"),
-                                         QString::fromStdString(pdf), prefix});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-}
-
 // A page printed to a file is the printer's page: its paper, margins and
 // resolution. What is laid out on the printer's page (its width, height and
 // pixels per inch) lands in the same place on the paper.
@@ -451,8 +438,11 @@ TEST_F(ReportPrintingTest, APdfPageIsThePrintersPage)
             job.Begin().fillRect(QRect(0, 0, page.width() / 2, page.height() / 2), Qt::black);
             job.End();
         }
-        const QImage image = RenderFirstPage(file, kDpi);
-        ASSERT_FALSE(image.isNull()) << "pdftoppm (scripts/setup-deps installs it)";
+        const std::string rendered = dir.File(std::string(c.name) + "-pages");
+        ASSERT_TRUE(std::filesystem::create_directory(rendered));
+        const std::vector<QImage> pages = test::RenderPdf(file, kDpi, rendered);
+        ASSERT_FALSE(pages.empty()) << "pdftoppm (scripts/setup-deps installs it)";
+        const QImage& image = pages.front();
         const double scale = kDpi / 72.0;
         const QRectF paper = page.pageLayout().fullRect(QPageLayout::Point);
         EXPECT_NEAR(image.width(), paper.width() * scale, 1.0);

@@ -91,27 +91,6 @@ private:
     std::unique_ptr<TPainterCanvas> m_canvas;
 };
 
-// The pages of a PDF file rendered as a user sees them (pdftoppm, without
-// smoothing) at `dpi`; none when it cannot be rendered.
-std::vector<QImage> RenderPdf(const std::string& pdf, int dpi, const std::string& folder)
-{
-    const QString prefix = QString::fromStdString(folder + "/page");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                         QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-                                         QStringLiteral("no"), QString::fromStdString(pdf), prefix});
-    std::vector<QImage> pages;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return pages;
-    for (int n = 1;; ++n) {
-        QImage page(prefix + QStringLiteral("-%1.png").arg(n));
-        if (page.isNull())
-            break;
-        pages.push_back(page.convertToFormat(QImage::Format_RGB32));
-    }
-    return pages;
-}
-
 // The grid's lines on a rendered page, in its own colour (magenta): each
 // vertical line's first and last row, each horizontal line's first and last
 // column, and the box of every grid pixel.

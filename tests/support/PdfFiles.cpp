@@ -1,6 +1,7 @@
 #include "support/PdfFiles.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 
@@ -26,6 +27,25 @@ std::string PdfText(const std::string& path)
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return "pdftotext failed: " + p.errorString().toStdString() + " (scripts/setup-deps installs it)";
     return QString::fromUtf8(p.readAllStandardOutput()).simplified().toStdString();
+}
+
+std::vector<QImage> RenderPdf(const std::string& pdf, int dpi, const std::string& folder)
+{
+    const QString prefix = QString::fromStdString(folder + "/page");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                                         QStringLiteral("no"), QString::fromStdString(pdf), prefix});
+    std::vector<QImage> pages;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return pages;
+    for (int n = 1;; ++n) {
+        QImage page(prefix + QStringLiteral("-%1.png").arg(n));
+        if (page.isNull())
+            break;
+        pages.push_back(page.convertToFormat(QImage::Format_RGB32));
+    }
+    return pages;
 }
 
 } // namespace kv::test

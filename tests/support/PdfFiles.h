@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+class QImage;
 
 namespace kv::test {
 
@@ -10,5 +13,10 @@ int PdfPages(const std::string& path);
 // The text of a PDF file's pages as pdftotext reads it: only what lies on
 // the paper, each run of blanks as one blank.
 std::string PdfText(const std::string& path);
+
+// The pages of a PDF file rendered as a user sees them (pdftoppm, without
+// smoothing) at `dpi`, their images written into `folder`; none when it
+// cannot be rendered.
+std::vector<QImage> RenderPdf(const std::string& pdf, int dpi, const std::string& folder);
 
 } // namespace kv::test

@@ -179,9 +179,7 @@ QPainter& TPrintJob::Begin()
 void TPrintJob::BeginFile(const QString& file)
 {
     const std::string name = QFile::encodeName(file).toStdString();
-    if (IsWriteProtected(name))
-        throw EInOutError("Files", "WriteProtected", {file.toStdString()},
-                          "\"" + file.toStdString() + "\" is write-protected");
+    RefuseWriteProtected(name);
     m_temp = TemporaryFileName(name);
     // A print killed half-way leaves its temporary file behind; the next
     // print of the same file removes it, unless a running print holds it.
@@ -214,9 +212,12 @@ void TPrintJob::BeginFile(const QString& file)
 
 void TPrintJob::CheckWritten()
 {
-    if (m_output->Flush())
-        return;
-    const int err = m_output->Error();
+    if (!m_output->Flush())
+        FailWrite(m_output->Error());
+}
+
+void TPrintJob::FailWrite(int err)
+{
     const std::string target = m_target.toStdString();
     Abandon();
     throw FileWriteError(target, err, "Cannot write \"" + target + "\"");
@@ -256,11 +257,8 @@ void TPrintJob::End()
     CheckWritten();
     const QString target = m_target;
     // On the disk, and still at its name, before it takes the old file's place.
-    if (::fsync(m_tempFd) != 0) {
-        const int err = errno;
-        Abandon();
-        throw FileWriteError(target.toStdString(), err, "Cannot write \"" + target.toStdString() + "\"");
-    }
+    if (::fsync(m_tempFd) != 0)
+        FailWrite(errno);
     const std::string to = QFile::encodeName(target).toStdString();
     if (!IsNamedBy(m_tempFd, m_temp) || std::rename(m_temp.c_str(), to.c_str()) != 0) {
         Abandon();

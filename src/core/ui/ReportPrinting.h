@@ -56,6 +56,8 @@ private:
     void BeginFile(const QString& file);
     // Throws the file's write error when a byte of the job did not reach it.
     void CheckWritten();
+    // Abandons the job and throws the file's write error for `err`.
+    [[noreturn]] void FailWrite(int err);
     // Removes the temporary file (if it is still the job's own) and closes it.
     void DropTemporaryFile();
 
