@@ -6,6 +6,7 @@
 
 #include "app/ui/ProgramParts.h"
 #include "core/GMA.h"
+#include "core/SafeFile.h"
 #include "core/ui/GuardedApplication.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/QtTranslations.h"
@@ -23,6 +24,7 @@
 
 int main(int argc, char* argv[])
 {
+    kv::RefuseWritesPastTheFileSizeLimit();
     // The last resort reports what escaped every guarded entry.
     kv::TGuardedApplication app(argc, argv);
     // Qt asks the program's translations from its first event on; the

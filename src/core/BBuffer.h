@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/SafeFile.h"
 
 namespace kv {
 
@@ -19,9 +20,9 @@ constexpr size_t kMaxShortString = 255;
 // The buffered record stream behind every binary file: little-endian, no
 // padding, short strings (length byte, Windows-1252). Reading past the end
 // throws EReadError. Writing goes to the target's temporary file
-// (TemporaryFileName) that replaces the target only on a successful
-// CloseWrite. The temporary name is fixed, so a save that died leaves at most
-// one file per target, which the next save of that target replaces.
+// (a TSafeFile) that replaces the target only on a successful CloseWrite.
+// The temporary name is fixed, so a save that died leaves at most one file
+// per target, which the next save of that target replaces.
 class TBBuffer {
 public:
     TBBuffer();
@@ -131,7 +132,8 @@ private:
     int32_t ReadIntegerSlow();
     void Refill();
     void Flush();
-    // Writes n bytes of m_buffer from `from`; false when not all went out.
+    // Writes n bytes of m_buffer from `from`; false when they, or bytes
+    // before them, did not all reach the file.
     bool Put(size_t from, size_t n);
     void CloseFile();
     // Closes whatever is open; a write in progress is aborted.
@@ -149,9 +151,9 @@ private:
     std::array<uint8_t, kBBufferBlockSize> m_buffer{};
     int32_t m_bytesRead = 0;   // valid bytes in m_buffer when reading
     int32_t m_position = 0;    // next byte to read (0-based) / bytes waiting to be written
-    std::FILE* m_file = nullptr;
+    std::FILE* m_file = nullptr;   // the file read
+    TSafeFile m_out;               // the file written
     std::string m_target;
-    std::string m_tempName;
     std::vector<uint8_t> m_memory;
     const uint8_t* m_view = nullptr;  // the bytes a memory reading reads
     size_t m_viewSize = 0;
@@ -160,61 +162,10 @@ private:
     int64_t m_fetched = 0;   // bytes taken from the file so far
     int64_t m_done = 0;
     int64_t m_written = 0;
-    int64_t m_startedWriting = 0;   // bytes handed to the disk so far
     int64_t m_failAfter = -1;
     int64_t m_stopAfter = -1;
     std::function<void()> m_stop;
     std::function<void(int64_t, int64_t)> m_readProgress;
 };
-
-// Whether `fileName` is a file the user may not change (no write permission,
-// or none for anybody); a write refuses to replace it.
-bool IsWriteProtected(const std::string& fileName);
-// Throws "Files"/"WriteProtected" naming `fileName` when it is.
-void RefuseWriteProtected(const std::string& fileName);
-// Why `fileName` could not be written, as the user reads it: keyed by the
-// cause (errno `err`), naming the file the user chose, never the temporary
-// one; `detail` (the system's words) stays for the log.
-EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail);
-// Why `from` could not be renamed to `to`, as the user reads it; a `from`
-// that is gone is said so, not taken for a missing folder.
-EInOutError RenameError(const std::string& from, const std::string& to, int err);
-// Whether the open file `fd` is the one `path` names now (the one a rename
-// of `path` would move).
-bool IsNamedBy(int fd, const std::string& path);
-// What a write that died may leave at a temporary name, and whether it went.
-enum class TLeftover {
-    Cleared,  // nothing is there now
-    Busy,     // a running write holds its file there locked; it stays
-    Stuck,    // it could not be removed, or something keeps turning up there
-};
-// A temporary file made for a write of its own.
-struct TMadeTemporary {
-    int Fd = -1;                               // the new file, locked while open; -1 when none was made
-    TLeftover InTheWay = TLeftover::Cleared;   // Busy or Stuck when a leftover stopped it
-    int Error = 0;                             // errno of what failed
-};
-// Makes the temporary file `temp`, new, the writer's own and locked until it
-// is closed. What a write that died left at the name goes first, whoever
-// owns it: a file no running write holds locked, a link (never followed), a
-// FIFO or anything else (never opened); a running write's file stays.
-TMadeTemporary MakeTemporary(const std::string& temp);
-// Gives the new file `fd`, before it takes the place of `from`, what the user
-// set on `from`: its permission bits and, where the user may set it, its
-// group. What can't be carried over is passed over.
-void TakeOverAttributes(int fd, const std::string& from);
-// The one temporary name a write of `fileName` goes through.
-std::string TemporaryFileName(const std::string& fileName);
-// Makes renames inside the folder durable; a folder that can't be synced is passed over.
-void SyncFolder(const std::string& folder);
-// Opens a file for reading; throws EInOutError when it can't, or when it is
-// not a regular file (a FIFO or a device is refused at once, never waited on).
-std::FILE* OpenRegularFile(const std::string& fileName);
-// Reads a whole file into memory; throws EInOutError when it can't (as OpenRegularFile).
-std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
-// Writes bytes crash-safely (temporary file, fsync, rename); mode and group
-// as OpenWrite gives them.
-void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes,
-                    const std::string& attributesOf = {});
 
 } // namespace kv

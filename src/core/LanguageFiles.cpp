@@ -14,6 +14,7 @@
 #include "core/FileNames.h"
 #include "core/GMA.h"
 #include "core/Numbers.h"
+#include "core/SafeFile.h"
 #include "core/Win1252.h"
 
 namespace kv {
@@ -219,23 +220,6 @@ bool EndsWithIgnoreCase(std::string_view s, std::string_view suffix)
     return true;
 }
 
-// Keeps the present file as the backup: the backup is replaced only here,
-// right before the new file is renamed into place.
-void KeepBackup(const std::string& file, const std::string& backup)
-{
-    std::error_code ec;
-    if (!fs::exists(file, ec))
-        return;
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
-        const int err = errno;
-        throw FileWriteError(backup, err, "Cannot delete \"" + backup + "\"");
-    }
-    if (::link(file.c_str(), backup.c_str()) == 0)
-        return;
-    // No hard links on this file system: copy instead.
-    WriteFileBytes(backup, ReadFileBytes(file));
-}
-
 } // namespace
 
 std::vector<uint8_t> LanguageFileBytes(const TGMA& gma, int language)
@@ -273,8 +257,14 @@ std::string ExportLanguageFile(const TGMA& gma, int language, const std::string&
     const std::string file = base + std::string(kLanguageFileExtension);
     const std::string backup = base + std::string(kLanguageBackupExtension);
     const std::vector<uint8_t> bytes = LanguageFileBytes(gma, language);
+    TSafeFile out;
+    out.Open(file);
+    out.Write(bytes.data(), bytes.size());
+    // The backup is replaced only once the new file is whole, right before
+    // it takes the old one's place.
+    out.Finish();
     KeepBackup(file, backup);
-    WriteFileBytes(file, bytes);
+    out.Commit();
     return file;
 }
 

@@ -355,25 +355,7 @@ void TDatFile::WriteSteps()
 
 void TDatFile::KeepOldAsBackup()
 {
-    const std::string dat = DatPath();
-    const std::string bak = BackupPath();
-    if (!Exists(dat))
-        return;
-    const std::string bakNew = TemporaryFileName(bak);
-    ::unlink(bakNew.c_str());
-    if (::link(dat.c_str(), bakNew.c_str()) == 0) {
-        if (std::rename(bakNew.c_str(), bak.c_str()) != 0) {
-            const int err = errno;
-            ::unlink(bakNew.c_str());
-            throw FileWriteError(bak, err, "Cannot replace \"" + bak + "\"");
-        }
-        // The backup may already have been this very file (a save that died
-        // after this step): then the rename did nothing and the link stays.
-        ::unlink(bakNew.c_str());
-        return;
-    }
-    // No hard links here: copy instead (synced, then renamed).
-    WriteFileBytes(bak, ReadFileBytes(dat));
+    KeepBackup(DatPath(), BackupPath());
 }
 
 void TDatFile::KeepOldVersion()
@@ -624,7 +606,8 @@ bool TDatFile::OfferNewerState(const std::string& dat)
             // As a save would: the data file becomes the backup, the newer file takes its place.
             KeepOldVersion();
             KeepOldAsBackup();
-            if (std::rename(f.Path.c_str(), dat.c_str()) != 0)
+            // Into the file a link of the user's leads to; the link stays.
+            if (std::rename(f.Path.c_str(), FileWrittenFor(dat).c_str()) != 0)
                 throw RenameError(f.Path, dat, errno);
             SyncFolder(m_folder);
         } catch (const std::exception& e) {
@@ -719,24 +702,40 @@ TDatStartup TDatFile::StartupLoad()
 
 TDatFileHold::~TDatFileHold()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    for (const int fd : m_fds)
+        ::close(fd);
 }
 
 bool TDatFileHold::Take()
 {
-    if (m_fd >= 0)
+    if (!m_fds.empty())
         return true;
-    // Close-on-exec: a program started from this one must not keep the hold.
-    const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        ::close(fd);
-        return !held;
+    // The folder the data file is written in, too, where a link of the
+    // user's leads elsewhere: two programs on two such folders write one file.
+    std::vector<std::string> folders{m_folder};
+    const std::string written = FolderOf(FileWrittenFor(m_folder + "/" + kDatFileName));
+    struct stat here {}, there {};
+    if (::stat(written.c_str(), &there) == 0 &&
+        (::stat(m_folder.c_str(), &here) != 0 || here.st_dev != there.st_dev || here.st_ino != there.st_ino))
+        folders.push_back(written);
+    std::vector<int> held;
+    for (const std::string& folder : folders) {
+        // Close-on-exec: a program started from this one must not keep the hold.
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;
+            ::close(fd);
+            if (!busy)
+                continue;
+            for (const int h : held)
+                ::close(h);
+            return false;
+        }
+        held.push_back(fd);
     }
-    m_fd = fd;
+    m_fds = std::move(held);
     return true;
 }
 

@@ -186,15 +186,16 @@ public:
     TDatFileHold(const TDatFileHold&) = delete;
     TDatFileHold& operator=(const TDatFileHold&) = delete;
 
-    // False when another running program holds the folder. A folder that
-    // can't be held at all (no locks on its file system) is taken as free.
+    // False when another running program holds the folder, or the folder
+    // a link of the user's named "Korvane.dat" leads to. A folder that can't
+    // be held at all (no locks on its file system) is taken as free.
     bool Take();
     // The user's words for a refused Take.
     std::string RefusalText() const;
 
 private:
     std::string m_folder;
-    int m_fd = -1;
+    std::vector<int> m_fds;   // the folders held
 };
 
 // The data file of the program folder, with the failure shown to the user.

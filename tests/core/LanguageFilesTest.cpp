@@ -275,9 +275,9 @@ TEST(LanguageFile, SecondExportKeepsThePreviousAsBackup)
     EXPECT_EQ(ReadFileBytes(dir.File("English.glf")), LanguageFileBytes(gma, 1));
 }
 
-// A folder the user may not write into, holding the backup of an earlier
-// export: the refusal is the user's language and names the file in the way;
-// the exported file stays as it was.
+// A folder the user may not write into, holding the user's own file and the
+// backup of an earlier export: the refusal is the user's language and names
+// the file; the exported file and its backup stay as they were.
 TEST(LanguageFile, AnExportIntoAFolderTheUserMayNotWriteIsRefusedInTheUsersLanguage)
 {
     test::TempDir dir;
@@ -285,6 +285,11 @@ TEST(LanguageFile, AnExportIntoAFolderTheUserMayNotWriteIsRefusedInTheUsersLangu
     ExportLanguageFile(gma, 1, dir.Path());
     ExportLanguageFile(gma, 1, dir.Path());
     const auto before = ReadFileBytes(dir.File("English.glf"));
+    const auto backup = ReadFileBytes(dir.File("English.bak"));
+    if (::geteuid() == 0) {
+        for (const char* name : {"English.glf", "English.bak"})
+            ASSERT_EQ(::chown(dir.File(name).c_str(), 61001, 61000), 0);
+    }
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
     TGMA texts;
     BuildBuiltInCatalogue(texts);
@@ -301,11 +306,12 @@ TEST(LanguageFile, AnExportIntoAFolderTheUserMayNotWriteIsRefusedInTheUsersLangu
         // Root may write anywhere: the export runs as a plain user.
         const std::string said = ::geteuid() == 0 ? test::RunAsUser(61001, 61000, 022, exportIt).second : exportIt();
         EXPECT_NE(said.find(language == 0 ? "fehlt die Berechtigung" : "no permission"), std::string::npos) << said;
-        EXPECT_NE(said.find("\"" + dir.File("English.bak") + "\""), std::string::npos) << said;
+        EXPECT_NE(said.find("\"" + dir.File("English.glf") + "\""), std::string::npos) << said;
         EXPECT_EQ(said.find("Permission denied"), std::string::npos) << said;
     }
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
     EXPECT_EQ(ReadFileBytes(dir.File("English.glf")), before);
+    EXPECT_EQ(ReadFileBytes(dir.File("English.bak")), backup);
 }
 
 TEST(LanguageFile, ExportNameCannotLeaveTheFolder)

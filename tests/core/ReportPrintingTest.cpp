@@ -120,9 +120,10 @@ TEST_F(ReportPrintingTest, FailureNamesTheFileOrSaysNoPrinterIsSetUpInTheUsersLa
         std::string text;
     };
     const Case cases[] = {
-        {QString::fromStdString(file), 1, "CannotStartFile", "Printing to the file \"" + file + "\" could not be started."},
-        {QString::fromStdString(file), 0, "CannotStartFile",
-         "Der Druck in die Datei \"" + file + "\" konnte nicht gestartet werden."},
+        {QString::fromStdString(file), 1, "NoFolder",
+         "The folder for \"" + file + "\" does not exist; the file was not written"},
+        {QString::fromStdString(file), 0, "NoFolder",
+         "Den Ordner für \"" + file + "\" gibt es nicht; die Datei wurde nicht geschrieben"},
         {QString(), 1, "NoPrinter", "No printer is set up. Set up a printer, or write the report to a file."},
         {QString(), 0, "NoPrinter",
          "Es ist kein Drucker eingerichtet. Richten Sie einen Drucker ein oder geben Sie den Bericht in eine Datei aus."},
@@ -136,9 +137,10 @@ TEST_F(ReportPrintingTest, FailureNamesTheFileOrSaysNoPrinterIsSetUpInTheUsersLa
             PrintReport(report, printer, 0.1);
             ADD_FAILURE() << c.key << ": printed";
         } catch (const EKorvaneError& e) {
-            EXPECT_EQ(e.Group(), "ReportPrinting");
+            // A file is refused as a save refuses it.
+            EXPECT_EQ(e.Group(), c.outputFile.isEmpty() ? "ReportPrinting" : "Files");
             EXPECT_EQ(e.Key(), c.key);
-            EXPECT_EQ(e.what(), c.text);
+            EXPECT_EQ(ErrorText(e), c.text);
         }
         EXPECT_TRUE(responder.messages.empty());   // told by the caller, not here
     }
@@ -193,7 +195,7 @@ TEST_F(ReportPrintingTest, APdfReplacesTheOldFileOnlyWhenThePrintEnded)
         PrintReport(report, printer, 0.1);
         ADD_FAILURE() << "printed over a folder";
     } catch (const EKorvaneError& e) {
-        EXPECT_EQ(e.Key(), "CannotReplaceFile");
+        EXPECT_EQ(e.Key(), "CannotWrite");
         EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder + "/inside")).isDir());

@@ -1277,6 +1277,28 @@ TEST_F(DatFileTest, SomethingAtTheTemporaryNameIsNamedWhenItBlocksSaving)
                                        "succeed while it is there. Please remove or rename it.");
     EXPECT_TRUE(fs::exists(dat.TempPath() + "/note.txt"));
 }
+// Two folders whose "Korvane.dat" are the user's links to one file: a
+// program on either writes that file, so only one of them is let in.
+TEST_F(DatFileTest, TheHoldCoversTheFolderALinkedDataFileIsWrittenIn)
+{
+    const std::string shared = dir.File("share");
+    ASSERT_TRUE(fs::create_directory(shared));
+    WriteFixtureFile(shared + "/Korvane.dat", {1, 2, 3});
+    std::vector<std::string> folders;
+    for (const char* name : {"home", "club"}) {
+        folders.push_back(dir.File(name));
+        ASSERT_TRUE(fs::create_directory(folders.back()));
+        ASSERT_EQ(::symlink((shared + "/Korvane.dat").c_str(), (folders.back() + "/Korvane.dat").c_str()), 0);
+    }
+    TDatFileHold first(folders[0]);
+    ASSERT_TRUE(first.Take());
+    TDatFileHold second(folders[1]);
+    EXPECT_FALSE(second.Take());
+    TDatFileHold unlinked(dir.File("other"));
+    ASSERT_TRUE(fs::create_directory(dir.File("other")));
+    EXPECT_TRUE(unlinked.Take());
+}
+
 
 TEST_F(DatFileTest, ReadingTellsItsProgressUpToTheWholeFile)
 {

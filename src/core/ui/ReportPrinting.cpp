@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
+#include "core/SafeFile.h"
 #include "core/ui/PainterCanvas.h"
 #include "core/ui/SimpleMessageBox.h"
 
@@ -85,30 +85,20 @@ private:
 
 } // namespace
 
-// The job's temporary file as the PDF writer writes it: through the job's
-// own open file (never reopened by its name, which a read-only mode or a
-// lock on a network share would refuse), collected into blocks. The first
-// write that fails is kept, and nothing goes to the file after it.
+// The job's safe file as the PDF writer writes it, collected into blocks:
+// the writer hands over many small pieces.
 class TPrintJob::TFileOutput final : public QIODevice {
 public:
-    explicit TFileOutput(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit TFileOutput(TSafeFile& file) : m_file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
 
     bool isSequential() const override { return true; }
 
     // Writes what was collected; false when a write failed, now or before.
     bool Flush()
     {
-        const bool written = Put(m_block.constData(), m_block.size());
+        const bool written = m_file.Write(m_block.constData(), static_cast<size_t>(m_block.size()));
         m_block.clear();
         return written;
-    }
-    // errno of the first write that failed; 0 while every byte went out.
-    int Error() const { return m_error; }
-    // Nothing more goes to the file.
-    void Stop()
-    {
-        if (m_error == 0)
-            m_error = ECANCELED;
     }
 
 protected:
@@ -116,10 +106,10 @@ protected:
 
     qint64 writeData(const char* data, qint64 size) override
     {
-        if (m_error != 0 || (m_block.size() + size > kBlockSize && !Flush()))
+        if (m_block.size() + size > kBlockSize && !Flush())
             return -1;
         if (size >= kBlockSize)
-            return Put(data, size) ? size : -1;
+            return m_file.Write(data, static_cast<size_t>(size)) ? size : -1;
         m_block.append(data, size);
         return size;
     }
@@ -127,22 +117,7 @@ protected:
 private:
     static constexpr qint64 kBlockSize = 64 * 1024;
 
-    bool Put(const char* data, qint64 size)
-    {
-        while (m_error == 0 && size > 0) {
-            const ssize_t n = ::write(m_fd, data, static_cast<size_t>(size));
-            if (n > 0) {
-                data += n;
-                size -= n;
-            } else if (n == 0 || errno != EINTR) {
-                m_error = n == 0 ? EIO : errno;
-            }
-        }
-        return m_error == 0;
-    }
-
-    int m_fd;
-    int m_error = 0;
+    TSafeFile& m_file;
     QByteArray m_block;
 };
 
@@ -178,21 +153,11 @@ QPainter& TPrintJob::Begin()
 
 void TPrintJob::BeginFile(const QString& file)
 {
-    const std::string name = QFile::encodeName(file).toStdString();
-    RefuseWriteProtected(name);
-    m_temp = TemporaryFileName(name);
     // A print killed half-way leaves its temporary file behind; the next
     // print of the same file removes it, unless a running print holds it.
-    // Every other file in the folder is the user's and stays. Made here,
-    // new: nothing found at the name is ever written through.
-    m_tempFd = MakeTemporary(m_temp).Fd;
-    if (m_tempFd < 0) {
-        m_temp.clear();
-        ThrowPrintingError("CannotStartFile", file);
-    }
-    m_target = file;
-    TakeOverAttributes(m_tempFd, name);
-    m_output = std::make_unique<TFileOutput>(m_tempFd);
+    m_file = std::make_unique<TSafeFile>();
+    m_file->Open(QFile::encodeName(file).toStdString());
+    m_output = std::make_unique<TFileOutput>(*m_file);
     m_writer = std::make_unique<QPdfWriter>(m_output.get());
     m_writer->setPdfVersion(m_printer.pdfVersion());
     m_writer->setTitle(m_printer.docName());
@@ -212,26 +177,12 @@ void TPrintJob::BeginFile(const QString& file)
 
 void TPrintJob::CheckWritten()
 {
-    if (!m_output->Flush())
-        FailWrite(m_output->Error());
-}
-
-void TPrintJob::FailWrite(int err)
-{
-    const std::string target = m_target.toStdString();
-    Abandon();
-    throw FileWriteError(target, err, "Cannot write \"" + target + "\"");
-}
-
-void TPrintJob::DropTemporaryFile()
-{
-    if (m_tempFd >= 0) {
-        if (IsNamedBy(m_tempFd, m_temp))
-            ::unlink(m_temp.c_str());
-        ::close(m_tempFd);
+    if (!m_output->Flush()) {
+        // The safe file's refusal, after the painter and writer are gone.
+        TSafeFile& file = *m_file;
+        StopPainting();
+        file.ThrowIfFailed();
     }
-    m_tempFd = -1;
-    m_temp.clear();
 }
 
 void TPrintJob::NewPage()
@@ -251,40 +202,32 @@ void TPrintJob::End()
         Abandon();
         ThrowPrintingError("PrintingFailed");
     }
-    if (m_target.isEmpty())
+    if (!m_file)
         return;
     m_writer.reset();
     CheckWritten();
-    const QString target = m_target;
-    // On the disk, and still at its name, before it takes the old file's place.
-    if (::fsync(m_tempFd) != 0)
-        FailWrite(errno);
-    const std::string to = QFile::encodeName(target).toStdString();
-    if (!IsNamedBy(m_tempFd, m_temp) || std::rename(m_temp.c_str(), to.c_str()) != 0) {
-        Abandon();
-        ThrowPrintingError("CannotReplaceFile", target);
-    }
-    // Unlocked only once it has its place.
     m_output.reset();
-    ::close(m_tempFd);
-    m_tempFd = -1;
-    m_temp.clear();
-    m_target.clear();
-    SyncFolder(QFileInfo(target).absolutePath().toStdString());
+    const std::unique_ptr<TSafeFile> file = std::move(m_file);
+    file->Commit();
 }
 
-void TPrintJob::Abandon()
+void TPrintJob::StopPainting()
 {
-    // What the writer still has to say goes nowhere.
-    if (m_output)
-        m_output->Stop();
+    // What the writer still has to say goes nowhere: the file is dropped.
     if (m_painter && m_painter->isActive())
         m_painter->end();
     m_painter.reset();
     m_writer.reset();
     m_output.reset();
-    DropTemporaryFile();
-    m_target.clear();
+}
+
+void TPrintJob::Abandon()
+{
+    // Dropped first, so what the writer still has to say goes nowhere.
+    if (m_file)
+        m_file->Drop();
+    StopPainting();
+    m_file.reset();
 }
 
 namespace {

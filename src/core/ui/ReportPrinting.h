@@ -13,20 +13,20 @@ class QPrinter;
 namespace kv {
 
 class TGenericReport;
+class TSafeFile;
 
 // One printing job on a printer. Printed to a file (the printer's output
-// file name), the pages go as PDF into a temporary file in the same folder,
-// written only through the job's own open file, which replaces the file only
-// when the job ended well and every byte reached it: a failed or abandoned
-// print leaves an old file as it was and no partial one. The new file keeps
-// the old one's mode and group, as a save does. The pages are the printer's
+// file name), the pages go as PDF into a safe file (core/SafeFile.h), which
+// replaces the file only when the job ended well and every byte reached it:
+// a failed or abandoned print leaves an old file as it was and no partial
+// one, exactly as a save does. The pages are the printer's
 // (paper, margins, resolution): what is laid out by the printer's width,
 // height and resolution fills them alike. A print killed half-way leaves its
 // temporary file ("<name>.pdf.tmp"); the next print of that file removes it.
 // Whatever stands at that name is never written through or waited on.
-// Errors are EKorvaneError: group "ReportPrinting", or for a file that is
-// write-protected or can't be written, group "Files" as for a save
-// ("WriteProtected", "DiskFull", "CannotWrite", ..., naming the file).
+// Errors are EKorvaneError: group "ReportPrinting", or for the file the
+// refusals of a save (group "Files": "WriteProtected", "DiskFull",
+// "CannotWrite", ..., naming the file).
 class TPrintJob {
 public:
     explicit TPrintJob(QPrinter& printer);
@@ -36,15 +36,15 @@ public:
     TPrintJob& operator=(const TPrintJob&) = delete;
 
     // Starts painting; throws "NoPrinter" when no printer is set up,
-    // "CannotStartFile" or "CannotStartPrinter" when it can't start, and
-    // "Files"/"WriteProtected" for a write-protected file.
+    // "CannotStartFile" or "CannotStartPrinter" when it can't start, or the
+    // file's refusal.
     QPainter& Begin();
     bool Active() const;
     QPainter& Painter() { return *m_painter; }
     // The next page; throws "NewPageFailed", or the file's write error.
     void NewPage();
     // Ends the painting (the job goes out, the file takes its place);
-    // throws "PrintingFailed", the file's write error or "CannotReplaceFile".
+    // throws "PrintingFailed" or the file's refusal.
     void End();
     // Stops without a result.
     void Abandon();
@@ -52,22 +52,18 @@ public:
 private:
     class TFileOutput;
 
-    // Makes the job's own temporary file, new, and the PDF writer on it.
+    // Starts the PDF writer on a safe file for `file`.
     void BeginFile(const QString& file);
-    // Throws the file's write error when a byte of the job did not reach it.
+    // Throws the file's refusal when a byte of the job did not reach it.
     void CheckWritten();
-    // Abandons the job and throws the file's write error for `err`.
-    [[noreturn]] void FailWrite(int err);
-    // Removes the temporary file (if it is still the job's own) and closes it.
-    void DropTemporaryFile();
+    // Ends the painter and the writer, whatever they still have to write.
+    void StopPainting();
 
     QPrinter& m_printer;
-    std::unique_ptr<TFileOutput> m_output;   // the temporary file, as the writer writes it
+    std::unique_ptr<TSafeFile> m_file;       // a print to a file, until it takes its place
+    std::unique_ptr<TFileOutput> m_output;   // the file, as the writer writes it
     std::unique_ptr<QPdfWriter> m_writer;    // the pages of a print to a file
     std::unique_ptr<QPainter> m_painter;
-    QString m_target;  // the file printed to, while its temporary file is written
-    std::string m_temp;  // the temporary file's name
-    int m_tempFd = -1;   // the temporary file, made by the job, locked while it is written
 };
 
 // Prints every page of the report on the printer as one job (with the wait

@@ -1,0 +1,318 @@
+// Every write at a temporary name, with one of its system calls failed on
+// purpose: the write is refused in the user's language naming the file, the
+// old file stays byte for byte and nothing is left beside it.
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/BBuffer.h"
+#include "core/ErrorText.h"
+#include "core/Errors.h"
+#include "core/GMA.h"
+#include "core/GenericReport.h"
+#include "core/JpegFile.h"
+#include "core/LanguageFiles.h"
+#include "core/SafeFile.h"
+#include "core/ui/ReportPrinting.h"
+#include "library/TrackLibrary.h"
+#include "model/DefaultTrackSystems.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
+#include "shell/DatFile.h"
+#include "support/ChildProcess.h"
+#include "support/FailOnce.h"
+#include "support/ProgramLists.h"
+#include "support/ScriptedResponder.h"
+#include "support/TempDir.h"
+#include "timinghw/ExchangeFiles.h"
+
+namespace kv {
+namespace SafeWritesTest {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using test::TFileCall;
+
+constexpr int64_t kHandOver = 8 << 20;
+constexpr size_t kLarge = 12 << 20;
+
+Bytes FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What the user reads when `write` is refused; empty when it wrote.
+std::string Refusal(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const std::exception& e) {
+        return ErrorText(e);
+    }
+    return {};
+}
+
+TGenericReport SmallReport()
+{
+    TGenericReport r(ReportOutput::File, "");
+    r.AddHeaderLine("Drivers", ReportStyle::Bold);
+    r.AddColumn(ReportColumnKind::Text, "Name", 0, ReportAlign::Left, ReportFormat::Plain);
+    for (int i = 1; i <= 40; ++i)
+        r.AddStringCell("Driver " + std::to_string(i));
+    return r;
+}
+
+// One way of writing a file: where it goes in `folder`, and the write
+// itself, which throws its refusal.
+const TTrackSystem& FirstSystem()
+{
+    return *TrackSystems().GetSystem(0);
+}
+
+struct TWritePath {
+    const char* what;
+    bool large;   // more than the 8 MB after which the disk is asked to start
+    std::function<std::string(const std::string& folder)> target;
+    std::function<void(const std::string& folder)> write;
+};
+
+std::vector<TWritePath> WritePaths()
+{
+    return {
+        {"data file", false, [](const std::string& f) { return TDatFile(f).DatPath(); },
+         [](const std::string& f) {
+             std::string error;
+             if (!TDatFile(f).Write(&error))
+                 throw EKorvaneError("Test", "Refused", {}, error);
+         }},
+        {"record stream of 12 MB", true, [](const std::string& f) { return f + "/large.dat"; },
+         [](const std::string& f) {
+             WriteExchangeFile(f + "/large.dat", "V1", [](TBBuffer& b) {
+                 for (size_t i = 0; i < kLarge / 4; ++i)
+                     b.WriteInteger(static_cast<int32_t>(i * 2654435761u));
+             });
+         }},
+        {"timing hardware file", false, [](const std::string& f) { return f + "/inputs.kti"; },
+         [](const std::string& f) {
+             WriteExchangeFile(f + "/inputs.kti", "V1", [](TBBuffer& b) {
+                 for (int i = 0; i < 5000; ++i)
+                     b.WriteString("input " + std::to_string(i));
+             });
+         }},
+        {"track system file", false,
+         [](const std::string& f) { return f + "/" + TrackSystemFileName(FirstSystem().Name); },
+         [](const std::string& f) { FirstSystem().ExportTrackSystemFile(f); }},
+        {"track library", false, [](const std::string& f) { return f + "/club.KTL"; },
+         [](const std::string& f) { SaveTrackLibraryFile(f + "/club.KTL", Tracks(), TrackSystems(), {1}, true); }},
+        {"bytes of 12 MB", true, [](const std::string& f) { return f + "/copy.bin"; },
+         [](const std::string& f) {
+             Bytes bytes(kLarge);
+             for (size_t i = 0; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+             WriteFileBytes(f + "/copy.bin", bytes);
+         }},
+        {"picture", false, [](const std::string& f) { return f + "/track.jpg"; },
+         [](const std::string& f) {
+             WriteJpegFile(f + "/track.jpg", 300, 200, 90, false, [](int32_t y, uint8_t* rgb) {
+                 for (int x = 0; x < 300 * 3; ++x)
+                     rgb[x] = static_cast<uint8_t>(x * y);
+             });
+         }},
+        {"text report", false, [](const std::string& f) { return f + "/drivers.txt"; },
+         [](const std::string& f) {
+             TGenericReport report = SmallReport();
+             report.FileName = f + "/drivers.txt";
+             report.WriteTextFile();
+         }},
+        {"language file", false, [](const std::string& f) { return f + "/English.glf"; },
+         [](const std::string& f) { ExportLanguageFile(GMA(), 1, f); }},
+        {"print to PDF", false, [](const std::string& f) { return f + "/drivers.pdf"; },
+         [](const std::string& f) {
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(QString::fromStdString(f + "/drivers.pdf"));
+             TGenericReport report = SmallReport();
+             report.OutputKind = ReportOutput::Printer;
+             PrintReport(report, printer, 0.1);
+         }},
+    };
+}
+
+struct TFault {
+    const char* what;
+    TFileCall call;
+    // Where a failed write lies, from the size the file reaches: -1 the last byte.
+    int64_t at;
+    bool half;
+    int err;
+    const char* key;
+};
+
+const TFault kFaults[] = {
+    {"the first write", TFileCall::Write, 0, false, ENOSPC, "DiskFull"},
+    {"the write at the hand-over to the disk", TFileCall::Write, kHandOver, false, ENOSPC, "DiskFull"},
+    {"a write in the middle", TFileCall::Write, 0, true, EIO, "CannotWrite"},
+    {"the last write", TFileCall::Write, -1, false, ENOSPC, "DiskFull"},
+    {"the sync", TFileCall::Sync, 0, false, EIO, "CannotWrite"},
+    {"the close", TFileCall::Close, 0, false, EIO, "CannotWrite"},
+};
+
+class SafeWritesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildDefaultTrackSystems(TrackSystems());
+        ASSERT_NE(Tracks().AddDefaultTrack(), nullptr);
+        ASSERT_NE(Tracks().AddTrack("Club track", 4), nullptr);
+    }
+    void TearDown() override { GMA().SetCurrentLanguage(1); }
+
+    test::ProgramListsReset lists;
+    test::ScriptedResponder ui;
+    test::TempDir dir;
+};
+
+TEST_F(SafeWritesTest, AWriteThatFailsOnceIsRefusedAndTheOldFileStays)
+{
+    const Bytes old{'a', 'n', ' ', 'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    for (const TWritePath& path : WritePaths()) {
+        SCOPED_TRACE(path.what);
+        const std::string folder = dir.File(path.what);
+        ASSERT_TRUE(fs::create_directory(folder));
+        const std::string target = path.target(folder);
+        // Written once whole: how far a write goes, and every file it keeps beside its own.
+        int64_t size = 0;
+        {
+            test::TMeasureWrites measure;
+            ASSERT_EQ(Refusal([&] { path.write(folder); }), "");
+            size = measure.Furthest();
+        }
+        ASSERT_GT(size, 0);
+        ASSERT_EQ(size > kHandOver, path.large);
+        for (const TFault& fault : kFaults) {
+            if (fault.at == kHandOver && !path.large)
+                continue;
+            for (const int language : {0, 1}) {
+                SCOPED_TRACE(std::string(fault.what) + (language == 0 ? ", German" : ", English"));
+                GMA().SetCurrentLanguage(language);
+                test::WriteFixtureFile(target, old);
+                const std::vector<std::string> before = Listing(folder);
+                int64_t at = fault.at < 0 ? size - 1 : fault.at;
+                if (fault.half)
+                    at = size / 2;
+                std::string said;
+                bool fired = false;
+                {
+                    test::TFailOnce failure(fault.call, at, fault.err);
+                    said = Refusal([&] { path.write(folder); });
+                    fired = failure.Fired();
+                }
+                ASSERT_TRUE(fired);
+                EXPECT_EQ(said, FillArguments(GMA().GetMessage("Files", fault.key), {target}));
+                EXPECT_EQ(FileBytes(target), old);
+                EXPECT_EQ(Listing(folder), before);
+            }
+        }
+    }
+}
+
+const TWritePath& PathOf(const std::vector<TWritePath>& paths, const std::string& what)
+{
+    return *std::find_if(paths.begin(), paths.end(), [&](const TWritePath& p) { return p.what == what; });
+}
+
+bool IsLink(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A data file or a PDF that is a link the user made to another folder (a
+// share, another disk): the file it leads to is replaced and the link
+// stays. Another user's link never redirects the write (in a shared folder
+// a member's link must not): it is replaced like a file, and the file it
+// led to stays.
+TEST_F(SafeWritesTest, AWriteThroughALinkTheUserOwnsKeepsTheLinkAndAnothersIsNeverFollowed)
+{
+    const std::vector<TWritePath> paths = WritePaths();
+    const Bytes old{'o', 'l', 'd'};
+    for (const char* what : {"data file", "print to PDF"}) {
+        for (const bool own : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (own ? ", own link" : ", another user's link"));
+            if (!own && ::geteuid() != 0)
+                continue;  // links of other users are made as root
+            const TWritePath& path = PathOf(paths, what);
+            const std::string folder = dir.File(std::string(what) + (own ? " own" : " other"));
+            const std::string elsewhere = folder + " elsewhere";
+            ASSERT_TRUE(fs::create_directory(folder));
+            ASSERT_TRUE(fs::create_directory(elsewhere));
+            const std::string link = path.target(folder);
+            const std::string file = elsewhere + "/" + fs::path(link).filename().string();
+            test::WriteFixtureFile(file, old);
+            ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+            if (!own) {
+                ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+            }
+
+            ASSERT_EQ(Refusal([&] { path.write(folder); }), "");
+            EXPECT_EQ(IsLink(link), own);
+            EXPECT_EQ(FileBytes(file) == old, !own);
+            EXPECT_GT(FileBytes(link).size(), old.size());
+            for (const std::string& f : {folder, elsewhere}) {
+                for (const std::string& name : Listing(f)) {
+                    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+                }
+            }
+        }
+    }
+}
+
+// A file-size limit (ulimit -f) refuses a save and a print like a full
+// disk; the program runs on.
+TEST_F(SafeWritesTest, AFileSizeLimitRefusesASaveAndAPrintLikeAFullDisk)
+{
+    const std::vector<TWritePath> paths = WritePaths();
+    for (const char* what : {"data file", "print to PDF"}) {
+        SCOPED_TRACE(what);
+        const TWritePath& path = PathOf(paths, what);
+        const std::string folder = dir.File(what);
+        ASSERT_TRUE(fs::create_directory(folder));
+        const std::string target = path.target(folder);
+        const auto [status, said] = test::RunInChild([&] {
+            RefuseWritesPastTheFileSizeLimit();
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            return Refusal([&] { path.write(folder); });
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, FillArguments(GMA().GetMessage("Files", "DiskFull"), {target}));
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_TRUE(Listing(folder).empty());
+    }
+}
+
+} // namespace SafeWritesTest
+} // namespace kv
