@@ -6,17 +6,26 @@
 //   a plain read of the same bytes into fresh memory in 2 MB pages, as the
 //   lists' bulk records take it, each in a fresh process of its own, for
 //   kReadRounds rounds of these two alone; each side goes first in half the
-//   rounds (every round, the medians, the median of the rounds' ratios and
-//   that median for each order), floor 1.5x; the processor time of each side
-//   in the program's code and in the kernel and its page faults, which say
-//   where the read's time goes;
+//   rounds. The verdict (floor 1.5x) is the fastest read over the fastest
+//   floor: the floor is mostly the kernel clearing fresh pages, which swings
+//   tenfold with the machine's load, so single rounds and their medians move
+//   from run to run, while the fastest of each side gives the same verdict
+//   in every run. Every round, the
+//   medians and those of each order are printed beside it; so are the
+//   processor time of each side in the program's code and in the kernel and
+//   their page faults, which say where the read's time goes;
+//   the save against its floor, the same way: kSaveRounds rounds of a fresh
+//   process that reads the file and saves it, replacing it and keeping the
+//   one before as the backup (link, rename, unlink), and a fresh process
+//   that writes the same bytes from memory in 2 MB pages, fsyncs them,
+//   renames the file over the copy it wrote before and syncs the folder, as
+//   the save does; floor 1.5x, fastest over fastest, medians beside it, and
+//   the save's processor time (the rest is waiting for the disk);
 //   once the rounds are over, for reference only, the plain read into 4 kB
 //   pages, whose page faults make it slower than either;
 //   the peak memory while reading (VmHWM) against the memory held once the
-//   lists are in force (VmRSS), floor 1.3x;
-//   the save against a plain write + fsync + rename of the same bytes, floor
-//   1.5x, median of kRounds.
-// Usage: kv_bench_datfile [folder]   (a folder given is kept, with the file)
+//   lists are in force (VmRSS), floor 1.3x.
+// Usage: kv_bench_datfile [folder]   (a folder given is kept, with the files)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +67,12 @@ constexpr int kEvents = kMaxTimingEvents;
 constexpr int kCompetitors = kMaxEventCompetitors;
 constexpr int kLapTables = kMaxStoredLapTables;
 constexpr int kLapsPerTable = 15000;
-constexpr int kRounds = 3;
+constexpr int kReferenceRounds = 3;
 // Even: each side goes first in as many rounds as the other.
 constexpr int kReadRounds = 8;
+constexpr int kSaveRounds = 8;
+// The save's floor replaces this file, next to the data file.
+constexpr const char* kPlainName = "plain.bin";
 
 constexpr double kReadFloor = 1.5;
 constexpr double kPeakFloor = 1.3;
@@ -216,15 +228,29 @@ void FillChampionships()
     }
 }
 
-void PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes)
+// Writes `size` bytes to a new file in `folder`, syncs it and renames it
+// over the plain copy there.
+void PlainWrite(const std::string& folder, const uint8_t* bytes, size_t size)
 {
-    const std::string tmp = path + ".plain";
+    const std::string path = folder + "/" + kPlainName;
+    const std::string tmp = path + ".new";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+    if (fd < 0)
+        std::abort();
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n <= 0)
+            std::abort();
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0)
         std::abort();
     ::close(fd);
     if (std::rename(tmp.c_str(), path.c_str()) != 0)
         std::abort();
+    // As the save does: the rename is made durable, and the file it replaced
+    // is freed on this writer's account, not on the next one's.
+    SyncFolder(folder);
 }
 
 // Reads the whole file into memory got from `take` (fresh, never touched);
@@ -298,6 +324,45 @@ int PlainRound(const std::string& folder, bool large)
     return 0;
 }
 
+// A fresh process, as the program is when the user saves: the lists read
+// from the file (untimed), then the save, which replaces the file and keeps
+// the one before as the backup. Prints "save-s user-s sys-s".
+int SaveRound(const std::string& folder)
+{
+    ResetProgramLists();
+    TDatFile dat(folder);
+    dat.ReadFile(dat.DatPath()).Commit();
+    bool written = false;
+    double save = 0;
+    const TCpu cpu = CpuOf([&] { save = TimeSeconds([&] { written = dat.Write(); }); });
+    if (!written)
+        return 1;
+    std::printf("%.6f %.6f %.6f\n", save, cpu.user, cpu.sys);
+    return 0;
+}
+
+// A fresh process that reads the file's bytes (untimed) into memory in 2 MB
+// pages, as the lists' bulk records are, and then writes them as one block
+// to a new file, syncs it and renames it over the one written before: the
+// floor for the save. Prints "write-s user-s sys-s".
+int PlainWriteRound(const std::string& folder)
+{
+    void* bulk = nullptr;
+    size_t bulkSize = 0;
+    PlainRead(folder + "/" + kDatFileName, [&](size_t n) {
+        bulkSize = n;
+        bulk = AllocateBulk(n);
+        return static_cast<uint8_t*>(bulk);
+    });
+    double seconds = 0;
+    const TCpu cpu = CpuOf([&] {
+        seconds = TimeSeconds([&] { PlainWrite(folder, static_cast<uint8_t*>(bulk), bulkSize); });
+    });
+    FreeBulk(bulk, bulkSize);
+    std::printf("%.6f %.6f %.6f\n", seconds, cpu.user, cpu.sys);
+    return 0;
+}
+
 struct Round {
     bool readFirst = false;
     double read = 0, plainLarge = 0;
@@ -337,6 +402,23 @@ bool RunReadRound(const std::string& folder, Round& r)
     return RunPlain(folder, "--plain-large", r.plainLarge, &r.floorCpu) && RunRead(folder, r);
 }
 
+// A saving child: its seconds and its processor time.
+bool RunWrite(const std::string& folder, const char* mode, double& seconds, TCpu& cpu)
+{
+    const std::optional<std::string> out = kv::bench::RunSelf("kv_bench_datfile", mode, folder);
+    return out && std::sscanf(out->c_str(), "%lf %lf %lf", &seconds, &cpu.user, &cpu.sys) == 3;
+}
+
+double Fastest(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+double Slowest(const std::vector<double>& v)
+{
+    return *std::max_element(v.begin(), v.end());
+}
+
 const char* Verdict(double ratio, double floor)
 {
     return ratio <= floor ? "within" : "ABOVE";
@@ -350,9 +432,13 @@ int main(int argc, char** argv)
         return PlainRound(argv[2], false);
     if (argc == 3 && std::strcmp(argv[1], "--plain-large") == 0)
         return PlainRound(argv[2], true);
+    if (argc == 3 && std::strcmp(argv[1], "--plain-write") == 0)
+        return PlainWriteRound(argv[2]);
     kv::bench::MakeProgramGlobals();
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
         return ReadRound(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--save") == 0)
+        return SaveRound(argv[2]);
 
     char templ[] = "/tmp/kvbench.XXXXXX";
     const bool keep = argc > 1;
@@ -363,26 +449,23 @@ int main(int argc, char** argv)
     FillTracks();
     FillChampionships();
 
+    // Saved twice, so that every timed save finds the file and its backup,
+    // as every save but a folder's first does.
     TDatFile dat(folder);
-    std::vector<double> saves, plainWrites;
-    for (int r = 0; r < kRounds; ++r) {
-        bool written = false;
-        saves.push_back(TimeSeconds([&] { written = dat.Write(); }));
-        if (!written) {
+    for (int r = 0; r < 2; ++r)
+        if (!dat.Write()) {
             std::fprintf(stderr, "save failed\n");
             return 1;
         }
-    }
-    // The lists are done with: the reading rounds run beside this process.
+    // The lists are done with: the rounds run beside this process.
     ResetProgramLists();
+    const std::string plain = folder + "/" + kPlainName;
     double mb = 0;
     {
+        // The file the save's floor replaces.
         const std::vector<uint8_t> bytes = ReadFileBytes(dat.DatPath());
-        const std::string plain = folder + "/plain.bin";
-        for (int r = 0; r < kRounds; ++r)
-            plainWrites.push_back(TimeSeconds([&] { PlainWrite(plain, bytes); }));
+        PlainWrite(folder, bytes.data(), bytes.size());
         mb = static_cast<double>(bytes.size()) / 1e6;
-        std::remove(plain.c_str());
     }
 
     std::vector<double> reads, plainReads, plainLargeReads, peaks, helds, ratios;
@@ -420,8 +503,39 @@ int main(int argc, char** argv)
         peaks.push_back(static_cast<double>(round.hwm) / 1024.0);
         helds.push_back(static_cast<double>(round.rss) / 1024.0);
     }
+
+    // The save and its floor, each side first in half the rounds.
+    std::vector<double> saves, plainWrites, saveRatios, saveUser, saveSys, writeSys;
+    std::vector<double> orderSaves[2], orderWrites[2];
+    for (int r = 0; r < kSaveRounds; ++r) {
+        const bool saveFirst = r % 2 == 1;
+        double save = 0, write = 0;
+        TCpu saveCpu, writeCpu;
+        const bool ran = saveFirst ? RunWrite(folder, "--save", save, saveCpu) &&
+                                         RunWrite(folder, "--plain-write", write, writeCpu)
+                                   : RunWrite(folder, "--plain-write", write, writeCpu) &&
+                                         RunWrite(folder, "--save", save, saveCpu);
+        if (!ran) {
+            std::fprintf(stderr, "saving round failed\n");
+            return 1;
+        }
+        std::printf("save round %d (%s first): plain write+fsync+rename %.3f s, save %.3f s (%.2fx); save's "
+                    "processor time %.3f s own code + %.3f s kernel, floor's %.3f + %.3f s\n",
+                    r + 1, saveFirst ? "save" : "floor", write, save, save / write, saveCpu.user, saveCpu.sys,
+                    writeCpu.user, writeCpu.sys);
+        std::fflush(stdout);
+        saves.push_back(save);
+        plainWrites.push_back(write);
+        saveRatios.push_back(save / write);
+        saveUser.push_back(saveCpu.user);
+        saveSys.push_back(saveCpu.sys);
+        writeSys.push_back(writeCpu.sys);
+        orderSaves[saveFirst ? 1 : 0].push_back(save);
+        orderWrites[saveFirst ? 1 : 0].push_back(write);
+    }
+
     // After the rounds, so that its page faults shape none of them.
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < kReferenceRounds; ++r) {
         double seconds = 0;
         if (!RunPlain(folder, "--plain", seconds, nullptr)) {
             std::fprintf(stderr, "reading round failed\n");
@@ -430,29 +544,28 @@ int main(int argc, char** argv)
         plainReads.push_back(seconds);
     }
 
-    const double save = Median(saves), plainWrite = Median(plainWrites);
     const double read = Median(reads), plainRead = Median(plainReads), plainLarge = Median(plainLargeReads);
     const double peak = Median(peaks), held = Median(helds);
     std::printf("data file at the capacities: %.1f MB (%d tracks x %d fast laps, %d sessions x %d, %d lap tables "
-                "x %d laps, %d championships x %d races); reads: median of %d fresh processes each, "
-                "each side first in half the rounds; reference read and saves: median of %d\n",
+                "x %d laps, %d championships x %d races); %d reading and %d saving rounds of fresh processes, "
+                "each side first in half of them\n",
                 mb, kTracks, kFastLaps, kEvents, kCompetitors, kLapTables, kLapsPerTable, kMaxChampionships,
-                kMaxChampionshipRaces, kReadRounds, kRounds);
+                kMaxChampionshipRaces, kReadRounds, kSaveRounds);
     // The fair floor takes its memory as the lists' records do: 4 kB pages
     // would charge the floor ~86,000 page faults the read never pays.
-    // Round by round: the reads of a round met the machine as it was then.
-    const double ratio = Median(ratios);
-    std::printf("start-up read %7.3f s   plain read in 2 MB pages %5.3f s   ratio %.2f round by round, %.2f to %.2f "
+    const double readRatio = Fastest(reads) / Fastest(plainLargeReads);
+    std::printf("start-up read %7.3f s   plain read in 2 MB pages %5.3f s   fastest over fastest %.2f "
                 "(floor %.1f, %s)\n",
-                read, plainLarge, ratio, *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), kReadFloor, Verdict(ratio, kReadFloor));
-    // Whether a round's order still sets its figure.
+                Fastest(reads), Fastest(plainLargeReads), readRatio, kReadFloor, Verdict(readRatio, kReadFloor));
+    // For information: these move with the machine's load from run to run.
+    std::printf("  medians: start-up read %.3f s, plain read %.3f s; round by round %.2f (%.2f to %.2f)\n", read,
+                plainLarge, Median(ratios), Fastest(ratios), Slowest(ratios));
     for (int order = 0; order < 2; ++order) {
         const std::vector<double>& o = orderRatios[order];
         std::printf("  %s first (%zu rounds): start-up read %.3f s, plain read in 2 MB pages %.3f s, ratio %.2f "
                     "(%.2f to %.2f)\n",
                     order ? "read " : "floor", o.size(), Median(orderReads[order]), Median(orderFloors[order]),
-                    Median(o), *std::min_element(o.begin(), o.end()), *std::max_element(o.begin(), o.end()));
+                    Median(o), Fastest(o), Slowest(o));
     }
     // Where the read's time goes: its own code (taking the records apart)
     // against the kernel's share (first touch of memory, copying the bytes),
@@ -461,16 +574,28 @@ int main(int argc, char** argv)
                 "plain read in 2 MB pages %.3f s + %.3f s, %.0f\n",
                 Median(readUser), Median(readSys), Median(readFaults), Median(floorUser), Median(floorSys),
                 Median(floorFaults));
-    std::printf("start-up read %7.3f s   plain read in 4 kB pages %5.3f s   ratio %.2f (reference only, after the "
-                "rounds)\n",
+    std::printf("start-up read %7.3f s   plain read in 4 kB pages %5.3f s   ratio %.2f of the medians (reference "
+                "only, after the rounds)\n",
                 read, plainRead, read / plainRead);
     std::printf("peak memory   %7.1f MB  held after the read     %7.1f MB  ratio %.2f (floor %.1f, %s)\n", peak,
                 held, peak / held, kPeakFloor, Verdict(peak / held, kPeakFloor));
-    std::printf("save          %7.3f s   plain write+fsync+rename %7.3f s  ratio %.2f (floor %.1f, %s)\n", save,
-                plainWrite, save / plainWrite, kSaveFloor, Verdict(save / plainWrite, kSaveFloor));
+    const double saveRatio = Fastest(saves) / Fastest(plainWrites);
+    std::printf("save          %7.3f s   plain write+fsync+rename %5.3f s   fastest over fastest %.2f "
+                "(floor %.1f, %s)\n",
+                Fastest(saves), Fastest(plainWrites), saveRatio, kSaveFloor, Verdict(saveRatio, kSaveFloor));
+    std::printf("  medians: save %.3f s, plain write %.3f s; round by round %.2f (%.2f to %.2f)\n", Median(saves),
+                Median(plainWrites), Median(saveRatios), Fastest(saveRatios), Slowest(saveRatios));
+    for (int order = 0; order < 2; ++order)
+        std::printf("  %s first (%zu rounds): save %.3f s, plain write %.3f s\n", order ? "save " : "floor",
+                    orderSaves[order].size(), Median(orderSaves[order]), Median(orderWrites[order]));
+    // What is left of the save's time beyond its processor time is waiting
+    // for the disk.
+    std::printf("  processor time, medians: save %.3f s own code + %.3f s kernel; plain write %.3f s kernel\n",
+                Median(saveUser), Median(saveSys), Median(writeSys));
     if (!keep) {
         std::remove(dat.DatPath().c_str());
         std::remove(dat.BackupPath().c_str());
+        std::remove(plain.c_str());
         ::rmdir(folder.c_str());
     }
     return 0;
