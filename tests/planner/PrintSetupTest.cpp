@@ -427,6 +427,39 @@ TEST_F(PrintSetupTest, APrintToTheKeptFileAsksBeforeReplacingIt)
     EXPECT_EQ(PdfPages(pdf), 1);
 }
 
+// "Grayscale" chosen in the printer dialog holds for a print to a PDF file,
+// whose writer has no colour mode: no pixel of the page has colour. The
+// same print in colour has colour, in the grid and in the pieces.
+TEST_F(PrintSetupTest, GrayscaleChosenInThePrinterDialogPrintsThePdfInGrey)
+{
+    KVGlobals().UseRaster = true;
+    KVGlobals().RasterColor = 0x00FF00FF;
+    constexpr int kDpi = 50;
+    for (const bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grayscale" : "colour");
+        const TempDir pages;
+        const std::string pdf = dir.File(grey ? "grey.pdf" : "colour.pdf");
+        int qtQuestions = -1;
+        Answer([&](TPrintSetupDialog& dlg) {
+            qtQuestions = ChoosePdfInPrintDialog(dlg.PrinterBtn, {pdf, grey});
+            ClickAt(dlg.OnePageRadio);
+            Tick(dlg.OnePageGroup->Button(GraphicsAndPartList));
+            ClickAt(dlg.OKBtn);
+        });
+        ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+        ASSERT_EQ(qtQuestions, 0);
+        ASSERT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(Dlg().Printer().colorMode(), grey ? QPrinter::GrayScale : QPrinter::Color);
+        const std::vector<QImage> rendered = RenderPdf(pdf, kDpi, pages.Path());
+        ASSERT_EQ(rendered.size(), 1u) << "pdftoppm (scripts/setup-deps installs it)";
+        EXPECT_GT(DarkPixels(rendered[0]), 0);
+        if (grey)
+            EXPECT_EQ(ColouredPixels(rendered[0]), 0);
+        else
+            EXPECT_GT(ColouredPixels(rendered[0]), 0);
+    }
+}
+
 TEST_F(PrintSetupTest, NoPrinterIsReportedAndTheEditorIsAsBefore)
 {
     Dlg().Printer().setOutputFileName(QString());

@@ -9,6 +9,8 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -42,10 +44,16 @@ bool Answer(QPrintDialog& print, const PrintDialogAnswer& answer, int& questions
         if (!grey)
             return false;
         if (!grey->isVisible()) {
-            auto* more = print.findChild<QPushButton*>(QStringLiteral("options"));
-            if (!more)
-                return false;
-            ClickAt(more);
+            // "Options >>" stands among the dialog's buttons.
+            for (QAbstractButton* b : buttons->buttons())
+                if (buttons->buttonRole(b) == QDialogButtonBox::ResetRole)
+                    ClickAt(b);
+        }
+        // On its page of the options' tabs.
+        for (QWidget* w = grey; w && !grey->isVisible(); w = w->parentWidget()) {
+            auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            if (tabs && tabs->indexOf(w) >= 0)
+                ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(tabs->indexOf(w)).center());
         }
         if (!grey->isVisible() || !grey->isEnabled())
             return false;

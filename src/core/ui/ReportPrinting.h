@@ -13,6 +13,7 @@ class QPrinter;
 namespace kv {
 
 class TGenericReport;
+enum class TCanvasColours;
 
 // One printing job on a printer. Printed to a file (the printer's output
 // file name), the pages go as PDF into a temporary file in the same folder,
@@ -69,6 +70,12 @@ private:
     std::string m_temp;  // the temporary file's name
     int m_tempFd = -1;   // the temporary file, made by the job, locked while it is written
 };
+
+// How a print on the printer puts its colours on the page. A print to a
+// file goes through the PDF writer, which has no colour mode: set to
+// grayscale, the print draws its colours in grey itself. A printer follows
+// its own colour mode and gets the colours as they are.
+TCanvasColours PrintColours(const QPrinter& printer);
 
 // Prints every page of the report on the printer as one job (with the wait
 // box on screen); returns the page count. Throws TPrintJob's EKorvaneError
