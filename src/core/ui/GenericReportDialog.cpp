@@ -26,7 +26,6 @@
 #include "core/ErrorText.h"
 #include "core/Errors.h"
 #include "core/FileNames.h"
-#include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
