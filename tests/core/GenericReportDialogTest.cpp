@@ -31,6 +31,8 @@
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
 #include "support/ModalDriver.h"
+#include "support/PdfFiles.h"
+#include "support/PrintDialogInput.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
@@ -371,30 +373,7 @@ TEST_F(GenericReportDialogTest, AFileChosenInThePrinterDialogIsTheTargetOfTheNex
         TGenericReportDialog dlg;
         dlg.SetReport(report.get());
         ASSERT_TRUE(test::ShowActive(&dlg));
-        bool seen = false;
-        test::ModalDriver driver([&](QDialog& d) {
-            auto* print = qobject_cast<QPrintDialog*>(&d);
-            if (!print)
-                return static_cast<int>(QDialog::Rejected);
-            seen = true;
-            auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
-            auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"));
-            auto* buttons = print->findChild<QDialogButtonBox*>();
-            EXPECT_TRUE(printers && file && buttons);
-            if (!printers || !file || !buttons)
-                return static_cast<int>(QDialog::Rejected);
-            // The print to a PDF file is the dialog's last printer.
-            if (printers->currentIndex() != printers->count() - 1) {
-                EXPECT_TRUE(test::ChooseInCombo(printers, printers->count() - 1));
-            }
-            EXPECT_TRUE(file->isEnabled());
-            Type(file, QString::fromStdString(pdf));
-            test::ClickAt(buttons->button(QDialogButtonBox::Ok));
-            return static_cast<int>(QDialog::Accepted);
-        });
-        test::ClickAt(dlg.PrinterBtn);
-        QTRY_VERIFY(seen);
-        driver.End();
+        EXPECT_EQ(test::ChoosePdfInPrintDialog(dlg.PrinterBtn, {pdf}), 0);
         EXPECT_EQ(dlg.Printer()->outputFileName().toStdString(), pdf);
     }
     TGenericReportDialog next;
@@ -409,6 +388,64 @@ TEST_F(GenericReportDialogTest, AFileChosenInThePrinterDialogIsTheTargetOfTheNex
     EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
 }
 
+// The kept file is where every later report prints, of whatever kind, and
+// the report dialog does not show it: a report asks before it replaces the
+// file an earlier one printed there. No prints nothing and leaves the file
+// as it was; Yes replaces it. A file the user picks in the printer dialog
+// just before, which asked itself, is not asked about a second time.
+TEST_F(GenericReportDialogTest, AReportToAKeptPdfFileAsksBeforeReplacingIt)
+{
+    const std::string pdf = dir.File("Bericht.pdf");
+    {
+        TGenericReportDialog drivers;
+        drivers.SetReport(report.get());
+        ASSERT_TRUE(test::ShowActive(&drivers));
+        ASSERT_EQ(test::ChoosePdfInPrintDialog(drivers.PrinterBtn, {pdf}), 0);   // a new file: Qt asks nothing
+        test::ClickAt(drivers.OKBtn);
+        EXPECT_EQ(drivers.result(), ModalResult::OK);
+    }
+    EXPECT_TRUE(responder.Texts().empty()) << ::testing::PrintToString(responder.Texts());
+    const std::vector<uint8_t> driversPdf = ReadFileBytes(pdf);
+    ASSERT_NE(test::PdfText(pdf).find("Driver 60"), std::string::npos);
+
+    TGenericReport fastLaps(ReportOutput::Printer, "");
+    fastLaps.AddHeaderLine("Fast laps", ReportStyle::Bold);
+    fastLaps.AddColumn(ReportColumnKind::Text, "Car", ReportStyle::Italic, ReportAlign::Left, 0);
+    fastLaps.AddStringCell("Red car");
+    {
+        TGenericReportDialog dlg;
+        dlg.SetReport(&fastLaps);
+        ASSERT_TRUE(test::ShowActive(&dlg));
+        responder.Answer(ModalResult::No);
+        test::ClickAt(dlg.OKBtn);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_NE(dlg.result(), ModalResult::OK);
+        ASSERT_EQ(responder.messages.size(), 1u);
+        EXPECT_EQ(responder.messages[0].text, GMA().GetMessage("TimingSoundDlg", "FileExists"));
+        EXPECT_EQ(responder.messages[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(ReadFileBytes(pdf), driversPdf);
+        EXPECT_FALSE(std::filesystem::exists(pdf + ".tmp"));
+
+        responder.Answer(ModalResult::Yes);
+        test::ClickAt(dlg.OKBtn);
+        EXPECT_EQ(dlg.result(), ModalResult::OK);
+        EXPECT_EQ(responder.messages.size(), 2u);
+        EXPECT_NE(test::PdfText(pdf).find("Red car"), std::string::npos);
+    }
+
+    responder.Clear();
+    {
+        TGenericReportDialog dlg;
+        dlg.SetReport(report.get());
+        ASSERT_TRUE(test::ShowActive(&dlg));
+        EXPECT_EQ(test::ChoosePdfInPrintDialog(dlg.PrinterBtn, {pdf}), 1);   // Qt's own question, answered Yes
+        test::ClickAt(dlg.OKBtn);
+        EXPECT_EQ(dlg.result(), ModalResult::OK);
+        EXPECT_TRUE(responder.Texts().empty()) << ::testing::PrintToString(responder.Texts());
+        EXPECT_NE(test::PdfText(pdf).find("Driver 60"), std::string::npos);
+    }
+}
+
 TEST_F(GenericReportDialogTest, OpeningAndClosingLeavesTheStoredBorder)
 {
     // 20 % is beyond the bar, 5.5 % between two of its choices: neither is
@@ -416,6 +453,8 @@ TEST_F(GenericReportDialogTest, OpeningAndClosingLeavesTheStoredBorder)
     for (float stored : {0.2f, 0.055f}) {
         for (int way = 0; way < 3; ++way) {
             KVGlobals().PrintBorder = stored;
+            // A file of its own each time: nothing to ask about replacing.
+            printer.setOutputFileName(QString::fromStdString(dir.File("border-" + std::to_string(stored) + ".pdf")));
             auto dlg = Open();
             if (way == 0)
                 test::ClickAt(dlg->CancelBtn);

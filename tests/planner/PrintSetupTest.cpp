@@ -32,6 +32,7 @@
 #include "LayoutEditorFixture.h"
 #include "controls/FlatButton.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/BBuffer.h"
 #include "core/KVGlobals.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"
@@ -41,6 +42,7 @@
 #include "support/Fifo.h"
 #include "support/FormLayout.h"
 #include "support/PdfFiles.h"
+#include "support/PrintDialogInput.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
@@ -280,22 +282,27 @@ TEST_F(PrintSetupTest, RasterToPdfIsOneDocumentOfAllPages)
     EXPECT_EQ(editor->Session().CurrentSection(), current);
     EXPECT_TRUE(editor->Session().Context().HighlightCurrentSection);
 
+    // Printed again into the file the set-up kept: replaced on Yes.
+    ui.Answer(ModalResult::Yes);
     Answer([](TPrintSetupDialog& dlg) {
         ClickAt(dlg.PartRadio);
         Slide(dlg.PartCountBar, 4);
         ClickAt(dlg.OKBtn);
     });
     ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("TimingSoundDlg", "FileExists")});
     EXPECT_EQ(PdfPages(pdf), 4);
     for (int i = 1; i <= O().Track1().GetCount(); ++i)
         EXPECT_EQ(P(i).Visible, 1);
 
+    ui.Answer(ModalResult::Yes);
     Answer([](TPrintSetupDialog& dlg) {
         ClickAt(dlg.OnePageRadio);
         Tick(dlg.OnePageGroup->Button(GraphicsAndPartList));
         ClickAt(dlg.OKBtn);
     });
     ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_EQ(ui.Texts().size(), 2u);
     EXPECT_EQ(PdfPages(pdf), 1);
     if (const char* folder = std::getenv("KV_SCREENSHOT_DIR"))
         std::filesystem::copy_file(pdf, std::string(folder) + "/onepage.pdf",
@@ -308,10 +315,10 @@ TEST_F(PrintSetupTest, RasterToPdfIsOneDocumentOfAllPages)
 TEST_F(PrintSetupTest, OnePagePdfHoldsEveryPieceLineAndLaneLength)
 {
     KVGlobals().PrintBorder = TKVGlobals{}.PrintBorder;
-    const std::string pdf = dir.File("onepage.pdf");
     for (int language : {0, 1})
         for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
             const std::string name = std::to_string(language) + (orientation == QPageLayout::Portrait ? "P" : "L");
+            const std::string pdf = dir.File("onepage-" + name + ".pdf");
             GMA().SetCurrentLanguage(language);
             ToPdf(pdf);
             Dlg().Printer().setPageOrientation(orientation);
@@ -364,6 +371,93 @@ TEST_F(PrintSetupTest, OnePagePdfHoldsEveryPieceLineAndLaneLength)
                                            std::filesystem::copy_options::overwrite_existing);
         }
     GMA().SetCurrentLanguage(1);
+}
+
+// The set-up keeps its printer from print to print, and with it a PDF
+// file: a later print asks before it replaces the file there. On No the
+// set-up stays open and the file keeps every byte; Yes replaces it. A file
+// picked in the printer dialog just now, which asked itself, is not asked
+// about again.
+TEST_F(PrintSetupTest, APrintToTheKeptFileAsksBeforeReplacingIt)
+{
+    const std::string pdf = dir.File("Bahn.pdf");
+    PrintOnePageTo(pdf);
+    const std::vector<uint8_t> first = ReadFileBytes(pdf);
+    ASSERT_EQ(PdfPages(pdf), 1);
+    const int32_t current = editor->Session().CurrentSection();
+
+    ui.Answer(ModalResult::No);
+    bool stayed = false;
+    Answer([&stayed](TPrintSetupDialog& dlg) {
+        ClickAt(dlg.PartRadio);
+        Slide(dlg.PartCountBar, 3);
+        ClickAt(dlg.OKBtn);
+        stayed = dlg.isVisible();
+        ClickAt(dlg.CancelBtn);
+    });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, GMA().GetMessage("TimingSoundDlg", "FileExists"));
+    EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ReadFileBytes(pdf), first);
+    EXPECT_FALSE(std::filesystem::exists(pdf + ".tmp"));
+    EXPECT_EQ(editor->Session().CurrentSection(), current);
+
+    ui.Answer(ModalResult::Yes);
+    Answer([](TPrintSetupDialog& dlg) {
+        ClickAt(dlg.PartRadio);
+        Slide(dlg.PartCountBar, 3);
+        ClickAt(dlg.OKBtn);
+    });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(PdfPages(pdf), 3);
+
+    ui.Clear();
+    int qtQuestions = -1;
+    Answer([&qtQuestions, &pdf](TPrintSetupDialog& dlg) {
+        qtQuestions = ChoosePdfInPrintDialog(dlg.PrinterBtn, {pdf});
+        ClickAt(dlg.OnePageRadio);
+        ClickAt(dlg.OKBtn);
+    });
+    ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+    EXPECT_EQ(qtQuestions, 1);   // Qt's own, answered Yes
+    EXPECT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(PdfPages(pdf), 1);
+}
+
+// "Grayscale" chosen in the printer dialog holds for a print to a PDF file,
+// whose writer has no colour mode: no pixel of the page has colour. The
+// same print in colour has colour, in the grid and in the pieces.
+TEST_F(PrintSetupTest, GrayscaleChosenInThePrinterDialogPrintsThePdfInGrey)
+{
+    KVGlobals().UseRaster = true;
+    KVGlobals().RasterColor = 0x00FF00FF;
+    constexpr int kDpi = 50;
+    for (const bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grayscale" : "colour");
+        const TempDir pages;
+        const std::string pdf = dir.File(grey ? "grey.pdf" : "colour.pdf");
+        int qtQuestions = -1;
+        Answer([&](TPrintSetupDialog& dlg) {
+            qtQuestions = ChoosePdfInPrintDialog(dlg.PrinterBtn, {pdf, grey});
+            ClickAt(dlg.OnePageRadio);
+            Tick(dlg.OnePageGroup->Button(GraphicsAndPartList));
+            ClickAt(dlg.OKBtn);
+        });
+        ClickAt(editor->Button(QStringLiteral("PrintBtn")));
+        ASSERT_EQ(qtQuestions, 0);
+        ASSERT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(Dlg().Printer().colorMode(), grey ? QPrinter::GrayScale : QPrinter::Color);
+        const std::vector<QImage> rendered = RenderPdf(pdf, kDpi, pages.Path());
+        ASSERT_EQ(rendered.size(), 1u) << "pdftoppm (scripts/setup-deps installs it)";
+        EXPECT_GT(DarkPixels(rendered[0]), 0);
+        if (grey)
+            EXPECT_EQ(ColouredPixels(rendered[0]), 0);
+        else
+            EXPECT_GT(ColouredPixels(rendered[0]), 0);
+    }
 }
 
 TEST_F(PrintSetupTest, NoPrinterIsReportedAndTheEditorIsAsBefore)
@@ -428,7 +522,7 @@ TEST_F(PrintSetupTest, ARasterShowsTheWholeLayoutCentredOverItsPages)
                                  (k.orientation == QPageLayout::Landscape ? "-landscape" : "-portrait");
         SCOPED_TRACE(name);
         const TempDir pages;
-        const std::string pdf = dir.File("raster.pdf");
+        const std::string pdf = dir.File("raster-" + name + ".pdf");
         ToPdf(pdf);
         Dlg().Printer().setResolution(kDpi);
         Dlg().Printer().setPageOrientation(k.orientation);
@@ -579,7 +673,7 @@ TEST_F(PrintSetupTest, PrintedGridLinesMeetInsideTheMargins)
         KVGlobals().RasterWidthX = k.stepX;
         KVGlobals().RasterWidthY = k.stepY;
         const TempDir pages;
-        const std::string pdf = dir.File("grid.pdf");
+        const std::string pdf = dir.File("grid " + std::string(k.name) + ".pdf");
         ToPdf(pdf);
         Dlg().Printer().setResolution(k.dpi);
         Dlg().Printer().setPageOrientation(k.orientation);

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 
+#include <algorithm>
 #include <iterator>
 #include <regex>
 
@@ -46,6 +47,21 @@ std::vector<QImage> RenderPdf(const std::string& pdf, int dpi, const std::string
         pages.push_back(page.convertToFormat(QImage::Format_RGB32));
     }
     return pages;
+}
+
+int ColouredPixels(const QImage& page, int tolerance)
+{
+    int coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            const int r = qRed(p);
+            const int g = qGreen(p);
+            const int b = qBlue(p);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > tolerance)
+                ++coloured;
+        }
+    return coloured;
 }
 
 } // namespace kv::test

@@ -19,4 +19,8 @@ std::string PdfText(const std::string& path);
 // cannot be rendered.
 std::vector<QImage> RenderPdf(const std::string& pdf, int dpi, const std::string& folder);
 
+// The pixels of a page that have colour: whose red, green and blue differ
+// by more than `tolerance`.
+int ColouredPixels(const QImage& page, int tolerance = 2);
+
 } // namespace kv::test

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "controls/FlatButton.h"
@@ -27,7 +26,6 @@
 #include "core/ErrorText.h"
 #include "core/Errors.h"
 #include "core/FileNames.h"
-#include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
 #include "core/Numbers.h"
@@ -37,6 +35,7 @@
 #include "core/ui/FontNames.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/PrintTarget.h"
 #include "core/ui/ReportPrinting.h"
 
 namespace kv {
@@ -373,8 +372,10 @@ void TGenericReportDialog::UpdateOrientLabel()
 void TGenericReportDialog::PrinterBtnClick()
 {
     QPrintDialog dialog(m_printer, this);
-    if (RunModal(dialog) == QDialog::Accepted)
+    if (RunModal(dialog) == QDialog::Accepted) {
         ReportPrinterChoice() = ChoiceOf(*m_printer);
+        m_chosenPrintFile = m_printer->outputFileName();
+    }
     UpdateOrientLabel();
     if (PreviewShowing())
         DrawPreview();
@@ -476,12 +477,11 @@ bool TGenericReportDialog::Store()
         return false;
     if (m_report->OutputKind == ReportOutput::File) {
         const std::string name = ChangeFileExt(FileNameEdit->text().trimmed().toStdString(), ".txt");
-        std::error_code ec;
-        if (name != m_confirmedFile && std::filesystem::exists(name, ec) &&
-            ShowMessage(GMA().GetMessage("TimingSoundDlg", "FileExists"), TMsgDlgType::Warning, MsgButtons::YesNo) !=
-                ModalResult::Yes)
+        if (!MayReplaceFile(name, m_confirmedFile))
             return false;
         m_report->FileName = name;
+    } else if (m_report->OutputKind == ReportOutput::Printer && !MayPrintTo(*m_printer, m_chosenPrintFile)) {
+        return false;
     }
     try {
         OutputReport(*m_report, *m_printer, m_border);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -115,6 +116,7 @@ private:
     bool m_suppressTypeClick = false;
     double m_border = 0;   // this report's border: the bar's choice
     std::string m_confirmedFile;   // a file the save dialog already asked to overwrite
+    QString m_chosenPrintFile;     // a PDF file the printer dialog already asked to overwrite
 };
 
 } // namespace kv

@@ -18,6 +18,12 @@ namespace {
 
 QColor ToQColor(TColor c) { return QColor::fromRgb(QRgbFromColor(c)); }
 
+// Luminance weights in thousandths.
+constexpr int kRedWeight = 299;
+constexpr int kGreenWeight = 587;
+constexpr int kBlueWeight = 114;
+constexpr double kWeightSum = 1000.0;
+
 Qt::PenStyle ToQt(TPenStyle s)
 {
     switch (s) {
@@ -61,6 +67,14 @@ QRect Outline(const TRect& r) { return QRect(r.left, r.top, r.Width() - 1, r.Hei
 
 } // namespace
 
+TColor GreyColor(TColor c)
+{
+    const int sum = kRedWeight * static_cast<int>(c & 0xFF) + kGreenWeight * static_cast<int>((c >> 8) & 0xFF) +
+                    kBlueWeight * static_cast<int>((c >> 16) & 0xFF);
+    const auto grey = static_cast<TColor>(RoundHalfEven(sum / kWeightSum));
+    return grey | (grey << 8) | (grey << 16);
+}
+
 unsigned int QRgbFromColor(TColor c)
 {
     return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
@@ -95,8 +109,8 @@ TPixelImage ToPixelImage(const QImage& image)
     return out;
 }
 
-TPainterCanvas::TPainterCanvas(QPainter& painter, int32_t width, int32_t height, int dpiY)
-    : m_painter(painter), m_width(width), m_height(height), m_dpiY(dpiY > 0 ? dpiY : 96)
+TPainterCanvas::TPainterCanvas(QPainter& painter, int32_t width, int32_t height, int dpiY, TCanvasColours colours)
+    : m_painter(painter), m_width(width), m_height(height), m_dpiY(dpiY > 0 ? dpiY : 96), m_colours(colours)
 {
     SetPen(0, 1, TPenStyle::Solid);
     SetBrush(0xFFFFFF, TBrushStyle::Solid);
@@ -104,6 +118,11 @@ TPainterCanvas::TPainterCanvas(QPainter& painter, int32_t width, int32_t height,
 }
 
 TPainterCanvas::~TPainterCanvas() = default;
+
+QColor TPainterCanvas::Colour(TColor color) const
+{
+    return ToQColor(m_colours == TCanvasColours::Grey ? GreyColor(color) : color);
+}
 
 TColor TPainterCanvas::Pixel(int32_t x, int32_t y) const
 {
@@ -118,12 +137,12 @@ TColor TPainterCanvas::Pixel(int32_t x, int32_t y) const
 
 void TPainterCanvas::SetPixel(int32_t x, int32_t y, TColor color)
 {
-    m_painter.fillRect(QRect(x, y, 1, 1), ToQColor(color));
+    m_painter.fillRect(QRect(x, y, 1, 1), Colour(color));
 }
 
 void TPainterCanvas::SetPen(TColor color, int32_t width, TPenStyle style)
 {
-    QPen pen(ToQColor(color));
+    QPen pen(Colour(color));
     pen.setWidth(width);
     pen.setStyle(ToQt(style));
     pen.setCapStyle(Qt::SquareCap);
@@ -132,7 +151,7 @@ void TPainterCanvas::SetPen(TColor color, int32_t width, TPenStyle style)
 
 void TPainterCanvas::SetBrush(TColor color, TBrushStyle style)
 {
-    m_painter.setBrush(QBrush(ToQColor(color), ToQt(style)));
+    m_painter.setBrush(QBrush(Colour(color), ToQt(style)));
 }
 
 void TPainterCanvas::SetFont(const TFontSpec& wanted)
@@ -234,10 +253,23 @@ void TPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& utf8)
 {
     const QFontMetrics fm(m_painter.font(), m_painter.device());
     const QPen saved = m_painter.pen();
-    m_painter.setPen(ToQColor(m_fontColor));
+    m_painter.setPen(Colour(m_fontColor));
     // Qt anchors text on its baseline; ours is placed by its top-left corner.
     m_painter.drawText(x, y + fm.ascent(), QString::fromStdString(utf8));
     m_painter.setPen(saved);
+}
+
+void TPainterCanvas::DrawPicture(const TPixelImage& picture, const TRect& r)
+{
+    QImage image = ToQImage(picture);
+    if (m_colours == TCanvasColours::Grey) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = QRgbFromColor(GreyColor(ColorFromQRgb(line[x])));
+        }
+    }
+    m_painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), image);
 }
 
 int32_t TPainterCanvas::TextWidth(const std::string& utf8)

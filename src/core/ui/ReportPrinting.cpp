@@ -56,17 +56,14 @@ public:
         if (!m_job.Active()) {
             QPainter& painter = m_job.Begin();
             m_canvas = std::make_unique<TPainterCanvas>(painter, m_printer.width(), m_printer.height(),
-                                                        m_printer.logicalDpiY());
+                                                        m_printer.logicalDpiY(), PrintColours(m_printer));
         } else if (page > 1) {
             m_job.NewPage();
         }
         return *m_canvas;
     }
 
-    void DrawPicture(const TPixelImage& picture, const TRect& r) override
-    {
-        m_job.Painter().drawImage(QRect(r.left, r.top, r.Width(), r.Height()), ToQImage(picture));
-    }
+    void DrawPicture(const TPixelImage& picture, const TRect& r) override { m_canvas->DrawPicture(picture, r); }
 
     void EndPage() override {}
 
@@ -236,7 +233,7 @@ namespace {
 // the page count comes out right.
 class PreviewPages final : public IReportPages {
 public:
-    PreviewPages(TPainterCanvas& canvas, QPainter& painter) : m_canvas(canvas), m_measure(canvas), m_painter(painter) {}
+    explicit PreviewPages(TPainterCanvas& canvas) : m_canvas(canvas), m_measure(canvas) {}
 
     ICanvas& BeginPage(int page) override
     {
@@ -248,18 +245,23 @@ public:
     void DrawPicture(const TPixelImage& picture, const TRect& r) override
     {
         if (m_page == 1)
-            m_painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), ToQImage(picture));
+            m_canvas.DrawPicture(picture, r);
     }
     void EndPage() override {}
 
 private:
     TPainterCanvas& m_canvas;
     TMeasuringCanvas m_measure;
-    QPainter& m_painter;
     int m_page = 0;
 };
 
 } // namespace
+
+TCanvasColours PrintColours(const QPrinter& printer)
+{
+    const bool toFile = !printer.outputFileName().isEmpty();
+    return toFile && printer.colorMode() == QPrinter::GrayScale ? TCanvasColours::Grey : TCanvasColours::AsGiven;
+}
 
 int PrintReport(TGenericReport& report, QPrinter& printer, double border)
 {
@@ -285,7 +287,7 @@ int RenderReportPreview(TGenericReport& report, const QPrinter& printer, double 
     QPainter painter(&image);
     painter.scale(static_cast<double>(image.width()) / pageW, static_cast<double>(image.height()) / pageH);
     TPainterCanvas canvas(painter, pageW, pageH, printer.logicalDpiY());
-    PreviewPages pages(canvas, painter);
+    PreviewPages pages(canvas);
     const uint8_t kind = report.OutputKind;
     report.OutputKind = ReportOutput::Preview;
     int count = 0;

@@ -14,6 +14,7 @@ namespace kv {
 
 class TGenericReport;
 class TSafeFile;
+enum class TCanvasColours;
 
 // One printing job on a printer. Printed to a file (the printer's output
 // file name), the pages go as PDF into a safe file (core/SafeFile.h), which
@@ -65,6 +66,12 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;    // the pages of a print to a file
     std::unique_ptr<QPainter> m_painter;
 };
+
+// How a print on the printer puts its colours on the page. A print to a
+// file goes through the PDF writer, which has no colour mode: set to
+// grayscale, the print draws its colours in grey itself. A printer follows
+// its own colour mode and gets the colours as they are.
+TCanvasColours PrintColours(const QPrinter& printer);
 
 // Prints every page of the report on the printer as one job (with the wait
 // box on screen); returns the page count. Throws TPrintJob's EKorvaneError

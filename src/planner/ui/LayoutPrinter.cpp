@@ -47,7 +47,8 @@ ICanvas& TQtLayoutPrinter::BeginJob()
         m_canvas.reset();
         m_job = std::make_unique<TPrintJob>(m_printer);
         QPainter& painter = m_job->Begin();
-        m_canvas = std::make_unique<TPainterCanvas>(painter, PageWidth(), PageHeight(), PixelsPerInch());
+        m_canvas = std::make_unique<TPainterCanvas>(painter, PageWidth(), PageHeight(), PixelsPerInch(),
+                                                    PrintColours(m_printer));
     }
     return *m_canvas;
 }

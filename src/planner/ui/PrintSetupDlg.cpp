@@ -24,6 +24,7 @@
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/PrintTarget.h"
 #include "planner/LayoutPrinting.h"
 #include "planner/ui/PlannerForms.h"
 #include "planner/ui/PlannerOptionsDlg.h"
@@ -251,8 +252,14 @@ void TPrintSetupDialog::Store()
 
 void TPrintSetupDialog::done(int result)
 {
+    // The printer's file stays from print to print: one the user did not
+    // pick just now is replaced only when the user says so, and on No the
+    // set-up stays for another choice.
+    if (result == ModalResult::OK && !MayPrintTo(m_printer, m_chosenPrintFile))
+        return;
     // The content choice is kept however the dialog closes.
     Store();
+    m_chosenPrintFile.clear();
     QDialog::done(result);
 }
 
@@ -354,7 +361,8 @@ void TPrintSetupDialog::BorderBarChange()
 void TPrintSetupDialog::PrinterBtnClick()
 {
     QPrintDialog PrintDialog1(&m_printer, this);
-    RunModal(PrintDialog1);
+    if (RunModal(PrintDialog1) == QDialog::Accepted)
+        m_chosenPrintFile = m_printer.outputFileName();
     ShowOrientation();
     UpdateModeControls();
 }

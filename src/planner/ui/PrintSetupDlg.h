@@ -100,6 +100,7 @@ private:
     bool RasterMode() const;
 
     QPrinter m_printer{QPrinter::HighResolution};
+    QString m_chosenPrintFile;   // a PDF file the printer dialog asked to overwrite while the set-up is open
     const TLayoutDrawingContext* m_drawing = nullptr;
 };
 

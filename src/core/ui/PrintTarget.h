@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class QPrinter;
+
+namespace kv {
+
+// Output that goes to a file replaces what stands there. The user is asked
+// first ("FileExists"), unless the file is new or is the one just picked in
+// a file or printer dialog, which asked about it itself.
+
+// True when `file` may be written: it does not exist, it is `confirmed`,
+// or the user answers Yes.
+bool MayReplaceFile(const std::string& file, const std::string& confirmed);
+
+// The same for a print on `printer`: a printer always may, a PDF file as
+// above. `chosenInPrintDialog` is the file the user picked in Qt's printer
+// dialog just now (empty when it was not shown), which asks before it takes
+// an existing file; a file kept from an earlier print is asked about.
+bool MayPrintTo(const QPrinter& printer, const QString& chosenInPrintDialog);
+
+} // namespace kv
