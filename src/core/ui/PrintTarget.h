@@ -8,7 +8,7 @@ class QPrinter;
 
 namespace kv {
 
-// Output that goes to a file replaces what stands there. The user is asked
+// Output that goes to a file (an export, a print) replaces what stands there. The user is asked
 // first ("FileExists"), unless the file is new or is the one just picked in
 // a file or printer dialog, which asked about it itself.
 

@@ -19,6 +19,7 @@
 #include "core/UserInterface.h"
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
+#include "core/ui/PrintTarget.h"
 #include "library/TrackLibrary.h"
 #include "library/TrackLibraryBatch.h"
 #include "masterdata/ui/ManageListDialog.h"
@@ -174,10 +175,7 @@ void ExportOneTrack(TTracks& tracks, TTrackSystems& catalogue, int32_t track, co
         return;
     }
     const std::string file = (std::filesystem::path(folder) / ChangeFileExt(name, kTrackLibraryExtension)).string();
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)
-        && ShowMessage(GMA().GetMessage("TimingSoundDlg", "FileExists"), TMsgDlgType::Warning, MsgButtons::YesNo)
-               != ModalResult::Yes)
+    if (!MayReplaceFile(file, {}))
         return;
     try {
         SaveTrackLibraryFile(file, tracks, catalogue, {track}, true);

@@ -9,6 +9,7 @@
 #include "core/GMA.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"
+#include "core/ui/PrintTarget.h"
 
 namespace kv {
 
@@ -21,10 +22,7 @@ bool ExportToProgramFolder(const std::string& folder, const std::string& name, c
     if (RefuseMissingName(usable ? safe : std::string()))
         return false;
     const std::filesystem::path file = std::filesystem::path(folder) / (safe + extension);
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) &&
-        ShowMessage(GMA().GetMessage("TimingSoundDlg", "FileExists"), TMsgDlgType::Warning, MsgButtons::YesNo) !=
-            ModalResult::Yes)
+    if (!MayReplaceFile(file.string(), {}))
         return false;
     // The old file is replaced only by a complete new one.
     try {
