@@ -517,6 +517,14 @@ std::vector<TDatFile::TFound> TDatFile::FindLeftovers() const
             continue;
         found.push_back(std::move(f));
     }
+    // A save through a link of the user's writes beside the file it leads to.
+    const std::string linked = TemporaryFileName(FileWrittenFor(DatPath()));
+    if (FolderOf(linked) != m_folder) {
+        TFound f;
+        f.Path = linked;
+        if (::lstat(f.Path.c_str(), &f.Stat) == 0)
+            found.push_back(std::move(f));
+    }
     // Newest first; names break ties, so the order is the same every time.
     std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
         if (Newer(a.Stat, b.Stat) || Newer(b.Stat, a.Stat))

@@ -1277,6 +1277,33 @@ TEST_F(DatFileTest, SomethingAtTheTemporaryNameIsNamedWhenItBlocksSaving)
                                        "succeed while it is there. Please remove or rename it.");
     EXPECT_TRUE(fs::exists(dat.TempPath() + "/note.txt"));
 }
+// A save through the user's link to another folder that died after its new
+// file was whole left it beside the file the link leads to: the next start
+// offers it there, and the link stays.
+TEST_F(DatFileTest, ANewerStateLeftBesideALinkedDataFileIsOffered)
+{
+    const std::string shared = dir.File("share");
+    const std::string home = dir.File("home");
+    ASSERT_TRUE(fs::create_directory(shared));
+    ASSERT_TRUE(fs::create_directory(home));
+    WriteFixtureFile(shared + "/Korvane.dat", {});
+    ASSERT_EQ(::symlink((shared + "/Korvane.dat").c_str(), (home + "/Korvane.dat").c_str()), 0);
+    TDatFile dat(home);
+    const auto [a, b] = LeaveANewerStateInTheTemporaryFile(dat);
+    ASSERT_TRUE(fs::exists(shared + "/Korvane.dat.tmp"));
+    SetAge(shared + "/Korvane.dat", 10);
+
+    ResetProgramLists();
+    ui.Clear();
+    ui.Answer(ModalResult::Yes);
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Restored);
+    EXPECT_EQ(WriteAll(), b);
+    EXPECT_TRUE(fs::is_symlink(home + "/Korvane.dat"));
+    EXPECT_EQ(ReadFileBytes(shared + "/Korvane.dat"), b);
+    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
+    EXPECT_FALSE(fs::exists(shared + "/Korvane.dat.tmp"));
+}
+
 // Two folders whose "Korvane.dat" are the user's links to one file: a
 // program on either writes that file, so only one of them is let in.
 TEST_F(DatFileTest, TheHoldCoversTheFolderALinkedDataFileIsWrittenIn)
