@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/Errors.h"
 #include "core/Win1252.h"
@@ -244,7 +241,6 @@ void TBBuffer::OpenWrite(const std::string& fileName, const std::string& attribu
     m_mode = Mode::WriteFile;
     m_position = 0;
     m_done = 0;
-    m_written = 0;
 }
 
 void TBBuffer::OpenWriteMemory()
@@ -257,9 +253,7 @@ void TBBuffer::OpenWriteMemory()
 
 bool TBBuffer::Put(size_t from, size_t n)
 {
-    const bool put = m_out.Write(m_buffer.data() + from, n);
-    m_written = m_out.BytesWritten();
-    return put;
+    return m_out.Write(m_buffer.data() + from, n);
 }
 
 void TBBuffer::Flush()
@@ -269,14 +263,15 @@ void TBBuffer::Flush()
     size_t n = static_cast<size_t>(m_position);
     m_position = 0;
     bool injected = false;
-    if (m_failAfter >= 0 && m_written + static_cast<int64_t>(n) > m_failAfter) {
-        n = static_cast<size_t>(m_failAfter - m_written);
+    const int64_t written = m_out.BytesWritten();
+    if (m_failAfter >= 0 && written + static_cast<int64_t>(n) > m_failAfter) {
+        n = static_cast<size_t>(m_failAfter - written);
         injected = true;
     }
     bool ok = true;
     size_t from = 0;
-    if (m_stopAfter >= m_written && m_written + static_cast<int64_t>(n) >= m_stopAfter) {
-        from = static_cast<size_t>(m_stopAfter - m_written);
+    if (m_stopAfter >= written && written + static_cast<int64_t>(n) >= m_stopAfter) {
+        from = static_cast<size_t>(m_stopAfter - written);
         m_stopAfter = -1;
         ok = Put(0, from);
         if (ok && m_stop)

@@ -161,7 +161,6 @@ private:
     int64_t m_size = 0;
     int64_t m_fetched = 0;   // bytes taken from the file so far
     int64_t m_done = 0;
-    int64_t m_written = 0;
     int64_t m_failAfter = -1;
     int64_t m_stopAfter = -1;
     std::function<void()> m_stop;

@@ -240,12 +240,6 @@ void SyncFolder(const std::string& folder)
     }
 }
 
-void RefuseWriteProtected(const std::string& fileName)
-{
-    if (IsWriteProtected(fileName))
-        throw EInOutError("Files", "WriteProtected", {fileName}, "\"" + fileName + "\" is write-protected");
-}
-
 bool IsWriteProtected(const std::string& fileName)
 {
     struct stat st {};

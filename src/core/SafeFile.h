@@ -36,7 +36,6 @@ public:
     // target, takes over the target's mode and group (or those of
     // `attributesOf`, a file whose place the new one takes).
     void Open(const std::string& target, const std::string& attributesOf = {});
-    bool IsOpen() const { return m_fd >= 0; }
 
     // Writes all `n` bytes; false when they, or a write before them, did
     // not all reach the file. After the first failure nothing more is
@@ -59,11 +58,6 @@ public:
     // Closes the temporary file and leaves it where it is, as a crash would.
     void Abandon();
 
-    // The name the user chose, which refusals name.
-    const std::string& Target() const { return m_target; }
-    // The file that is replaced: the target, or where the user's link leads.
-    const std::string& Replaced() const { return m_replaced; }
-    const std::string& TemporaryName() const { return m_temp; }
     int64_t BytesWritten() const { return m_written; }
 
 private:
@@ -73,8 +67,8 @@ private:
     int m_fd = -1;
     int m_error = 0;
     bool m_finished = false;
-    std::string m_target;
-    std::string m_replaced;
+    std::string m_target;     // the name the user chose, which refusals name
+    std::string m_replaced;   // the target, or the file the user's link leads to
     std::string m_temp;
     int64_t m_written = 0;
     int64_t m_handedOver = 0;   // bytes the disk was asked to start writing
@@ -100,8 +94,6 @@ void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& byt
 // Whether `fileName` is a file the user may not change (no write permission,
 // or none for anybody); a write refuses to replace it.
 bool IsWriteProtected(const std::string& fileName);
-// Throws "Files"/"WriteProtected" naming `fileName` when it is.
-void RefuseWriteProtected(const std::string& fileName);
 // Why `fileName` could not be written, as the user reads it: keyed by the
 // cause (errno `err`), naming the file the user chose, never the temporary
 // one; `detail` (the system's words) stays for the log.

@@ -8,9 +8,10 @@ class QPrinter;
 
 namespace kv {
 
-// Output that goes to a file (an export, a print) replaces what stands there. The user is asked
-// first ("FileExists"), unless the file is new or is the one just picked in
-// a file or printer dialog, which asked about it itself.
+// Output that goes to a file (an export, a print) replaces what stands
+// there. The user is asked first ("FileExists"), unless the file is new or
+// is the one just picked in a file or printer dialog, which asked about it
+// itself.
 
 // True when `file` may be written: it does not exist, it is `confirmed`,
 // or the user answers Yes.

@@ -1,17 +1,12 @@
 #include "core/ui/ReportPrinting.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
