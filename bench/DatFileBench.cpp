@@ -250,7 +250,7 @@ void PlainWrite(const std::string& folder, const uint8_t* bytes, size_t size)
         std::abort();
     // As the save does: the rename is made durable, and the file it replaced
     // is freed on this writer's account, not on the next one's.
-    SyncFolder(folder);
+    SyncFolder(TFilePlace::HoldFolder(folder));
 }
 
 // Reads the whole file into memory got from `take` (fresh, never touched);

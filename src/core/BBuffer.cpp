@@ -12,11 +12,6 @@ namespace kv {
 
 namespace {
 
-std::string Describe(const std::string& what, const std::string& name)
-{
-    return what + " \"" + name + "\": " + std::strerror(errno);
-}
-
 // Loads and stores of little-endian values; compilers make them single moves.
 uint32_t LoadLe32(const uint8_t* p)
 {
@@ -77,9 +72,20 @@ void TBBuffer::CloseFile()
 void TBBuffer::OpenRead(const std::string& fileName)
 {
     Drop();
-    m_file = OpenRegularFile(fileName);
+    StartReading(OpenRegularFile(fileName), fileName);
+}
+
+void TBBuffer::OpenRead(const TFilePlace& place)
+{
+    Drop();
+    StartReading(OpenRegularFile(place), place.Chosen());
+}
+
+void TBBuffer::StartReading(std::FILE* file, const std::string& name)
+{
+    m_file = file;
     m_mode = Mode::ReadFile;
-    m_target = fileName;
+    m_target = name;
     m_done = 0;
     struct stat st {};
     m_size = ::fstat(fileno(m_file), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
@@ -120,7 +126,7 @@ void TBBuffer::Refill()
 {
     m_bytesRead = static_cast<int32_t>(std::fread(m_buffer.data(), 1, m_buffer.size(), m_file));
     if (m_bytesRead < kBBufferBlockSize && std::ferror(m_file))
-        throw EInOutError(Describe("Cannot read", m_target));
+        throw FileReadError(m_target, errno, "Cannot read \"" + m_target + "\"");
     m_position = 0;
     m_fetched += m_bytesRead;
     if (m_readProgress)
@@ -233,11 +239,16 @@ void TBBuffer::CloseRead()
     CloseFile();
 }
 
-void TBBuffer::OpenWrite(const std::string& fileName, const std::string& attributesOf)
+void TBBuffer::OpenWrite(const std::string& fileName)
+{
+    OpenWrite(TFilePlace::Resolve(fileName));
+}
+
+void TBBuffer::OpenWrite(const TFilePlace& place)
 {
     Drop();
-    m_out.Open(fileName, attributesOf);
-    m_target = fileName;
+    m_out.Open(place);
+    m_target = place.Chosen();
     m_mode = Mode::WriteFile;
     m_position = 0;
     m_done = 0;
@@ -282,9 +293,9 @@ void TBBuffer::Flush()
     ok = ok && Put(from, n - from);
     if (injected || !ok) {
         const int err = injected ? ENOSPC : m_out.Error();
-        const std::string target = m_target;
+        const TFilePlace place = m_out.Place();
         AbortWrite();
-        throw FileWriteError(target, err, "Cannot write \"" + target + "\"");
+        throw FileWriteError(place, err, "Cannot write \"" + m_target + "\"");
     }
 }
 

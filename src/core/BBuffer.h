@@ -33,6 +33,8 @@ public:
     // Reading. OpenRead throws EInOutError when the file can't be opened or
     // is not a regular file (a FIFO or a device is refused, without waiting).
     void OpenRead(const std::string& fileName);
+    // The file at a place resolved before (never through a link there).
+    void OpenRead(const TFilePlace& place);
     // Reads from bytes held in memory (records inside other data, tests).
     void OpenReadMemory(std::vector<uint8_t> bytes);
     // The same without a copy: the bytes must outlive the reading.
@@ -77,9 +79,9 @@ public:
     // Writing. OpenWrite throws EInOutError when the temporary file can't be
     // made, when another save of the same target is under way, or when the
     // target is write-protected. The new file keeps the old one's permission
-    // bits and, where the user may set it, its group; or those of
-    // `attributesOf` when given (a copy that takes the place of a lost file).
-    void OpenWrite(const std::string& fileName, const std::string& attributesOf = {});
+    // bits and, where the user may set it, its group.
+    void OpenWrite(const std::string& fileName);
+    void OpenWrite(const TFilePlace& place);
     // Collects the bytes in memory; TakeBytes returns them after CloseWrite.
     void OpenWriteMemory();
     void WriteByte(uint8_t b);
@@ -136,6 +138,7 @@ private:
     // before them, did not all reach the file.
     bool Put(size_t from, size_t n);
     void CloseFile();
+    void StartReading(std::FILE* file, const std::string& name);
     // Closes whatever is open; a write in progress is aborted.
     void Drop();
     // The next n bytes when they lie wholly in the current block or memory

@@ -263,7 +263,7 @@ std::string ExportLanguageFile(const TGMA& gma, int language, const std::string&
     // The backup is replaced only once the new file is whole, right before
     // it takes the old one's place.
     out.Finish();
-    KeepBackup(file, backup);
+    KeepBackup(out.Place(), TFilePlace::Resolve(backup));
     out.Commit();
     return file;
 }

@@ -1356,6 +1356,13 @@ constexpr CatalogueMessage kDatFile[] = {
      "anderen überschreibt, wird dieses Programm beendet, ohne sie zu öffnen.",
      "The data file \"%1\" is already being worked on by another running Korvane. So that neither overwrites the "
      "other's changes, this program ends without opening it."},
+    {"Unreadable",
+     "%1. Die Datendatei bleibt unverändert: Korvane wird beendet, damit nichts über sie gespeichert wird. Bitte "
+     "starten Sie Korvane erneut, sobald sie wieder gelesen werden kann.",
+     "%1. The data file stays unchanged: Korvane ends, so that nothing is saved over it. Please start Korvane again "
+     "once it can be read."},
+    {"FirstSaveFailed", "Die Datendatei konnte nicht gespeichert werden (%1).",
+     "The data file could not be saved (%1)."},
 };
 
 // MasterData (2)
@@ -1425,6 +1432,19 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" could not be written: \"%2\" stands where the file is first written and cannot be removed"},
     {"SourceGone", "\"%2\" ist nicht mehr vorhanden; \"%1\" wurde nicht geschrieben",
      "\"%2\" is no longer there; \"%1\" was not written"},
+    {"NoFolderVia",
+     "Den Ordner \"%2\", auf den \"%1\" verweist, gibt es nicht; die Datei wurde nicht geschrieben",
+     "The folder \"%2\" that \"%1\" leads to does not exist; the file was not written"},
+    {"NoPermissionVia",
+     "Im Ordner \"%2\", auf den \"%1\" verweist, fehlt die Berechtigung zum Schreiben; die Datei wurde nicht "
+     "geschrieben",
+     "There is no permission to write in the folder \"%2\" that \"%1\" leads to; the file was not written"},
+    {"FileTooLarge", "\"%1\" wäre größer, als eine Datei hier geschrieben werden darf; die Datei wurde nicht geschrieben",
+     "\"%1\" would be larger than a file may be written here; the file was not written"},
+    {"NotFound", "\"%1\" ist nicht vorhanden", "\"%1\" does not exist"},
+    {"NoReadPermission", "Für \"%1\" fehlt die Berechtigung zum Lesen", "There is no permission to read \"%1\""},
+    {"CannotRead", "\"%1\" konnte nicht gelesen werden", "\"%1\" could not be read"},
+    {"NotAFile", "\"%1\" ist keine Datei, die gelesen werden kann", "\"%1\" is not a file that can be read"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

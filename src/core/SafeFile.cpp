@@ -1,11 +1,15 @@
 #include "core/SafeFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,51 +18,377 @@ namespace kv {
 
 namespace {
 
-std::string Describe(const std::string& what, const std::string& name)
-{
-    return what + " \"" + name + "\": " + std::strerror(errno);
-}
-
 // The disk is asked to start on what was written every so often, so the
 // closing sync has less left to wait for.
 constexpr int64_t kHandOverEvery = 8 << 20;
 // As many links as the system itself follows in a path.
 constexpr int kMaxLinkHops = 40;
+// A copy reads and writes in blocks of this size, never holding the file whole.
+constexpr size_t kCopyBlock = 1 << 20;
+
+std::string Quoted(const std::string& what, const std::string& name)
+{
+    return what + " \"" + name + "\"";
+}
+
+// A folder opened to be held: readable where it may be (so it can be synced
+// and listed), else only held.
+int OpenFolder(int at, const std::string& path)
+{
+    const int fd = ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    return ::openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+std::string JoinedFolder(const std::string& from, const std::string& folder)
+{
+    if (!folder.empty() && folder[0] == '/')
+        return folder;
+    if (folder == ".")
+        return from;
+    std::string joined = std::filesystem::path(from + "/" + folder).lexically_normal().string();
+    while (joined.size() > 1 && joined.back() == '/')
+        joined.pop_back();
+    return joined;
+}
+
+// Whether a running write holds the open file `fd` locked (every write
+// locks its temporary file while it is open).
+bool HeldByAWrite(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// The file at `place` opened for reading, never through a link and never
+// waiting on a FIFO; throws the refusal in the user's words.
+TFd OpenToRead(const TFilePlace& place)
+{
+    const std::string& name = place.Chosen();
+    if (!place.Reached())
+        throw FileReadError(name, place.Error(), Quoted("Cannot reach", place.Path()));
+    TFd fd(::openat(place.Folder(), place.Name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd) {
+        if (errno != ELOOP)
+            throw FileReadError(name, errno, Quoted("Cannot open", place.Path()));
+    } else if (::fstat(fd.Get(), &st) != 0) {
+        throw FileReadError(name, errno, Quoted("Cannot open", place.Path()));
+    }
+    if (!fd || !S_ISREG(st.st_mode))
+        throw EInOutError("Files", "NotAFile", {name}, Quoted("Not a regular file", place.Path()));
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* StreamOf(TFd fd, const std::string& name)
+{
+    std::FILE* f = ::fdopen(fd.Get(), "rb");
+    if (!f)
+        throw FileReadError(name, errno, Quoted("Cannot open", name));
+    fd.Release();
+    return f;
+}
+
+std::vector<uint8_t> ReadAll(int fd, const std::string& name)
+{
+    struct stat st {};
+    std::vector<uint8_t> bytes;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.resize(static_cast<size_t>(st.st_size));
+    // One buffer of the size the file has; a file that grows meanwhile is read to its end all the same.
+    size_t have = 0;
+    uint8_t more[4096];
+    for (;;) {
+        // At the size the file had, only a small read tells whether it ends there.
+        const bool full = have == bytes.size();
+        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileReadError(name, errno, Quoted("Cannot read", name));
+        if (n == 0)
+            break;
+        if (full) {
+            bytes.insert(bytes.end(), more, more + n);
+            bytes.resize(std::max(bytes.size(), have + static_cast<size_t>(n) + 65536));
+        }
+        have += static_cast<size_t>(n);
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+// Gives the new file `fd`, before it takes the place of `old`, what the
+// user set on `old`: its permission bits and, where the user may set it,
+// its group. What can't be carried over is passed over; only a regular
+// file gives anything.
+void TakeOverAttributes(int fd, const struct stat& old)
+{
+    struct stat made {};
+    if (!S_ISREG(old.st_mode) || ::fstat(fd, &made) != 0)
+        return;
+    mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    // Before the mode: a change of group may clear bits the mode then sets.
+    // Under another group than the old file's, that group gets no more of
+    // the old group's rights than the new file has, yet at least what
+    // everyone may: its members were everyone to the old file.
+    if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        const mode_t others = mode & S_IRWXO;
+        const mode_t group = (made.st_mode & mode & S_IRWXG) | (others << 3);
+        mode = (mode & ~S_IRWXG) | group;
+    }
+    (void)::fchmod(fd, mode);
+}
+
+// Whether the file `old` at `place` is one the user may not change (no
+// write permission, or none for anybody); a write refuses to replace it.
+bool IsWriteProtected(const TFilePlace& place, const struct stat& old)
+{
+    if (!S_ISREG(old.st_mode))
+        return false;
+    // Without a write bit the file is read-only to everyone, even to a user
+    // whom the system would let write it anyway (root).
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::faccessat(place.Folder(), place.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == EACCES;
+}
+
+// Clears `temp` of what a write that died left there: a file of anybody's
+// that no running write holds locked, a link (never followed), a FIFO or
+// anything else (never opened).
+TLeftover ClearLeftover(const TFilePlace& temp)
+{
+    struct stat st {};
+    if (!LookAt(temp, st))
+        return TLeftover::Cleared;
+    if (S_ISREG(st.st_mode)) {
+        const TFd fd(::openat(temp.Folder(), temp.Name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd) {
+            if (HeldByAWrite(fd.Get()))
+                return TLeftover::Busy;
+            // Only the file that was found free goes; one made meanwhile stays.
+            if (!IsNamedBy(fd.Get(), temp))
+                return TLeftover::Cleared;
+        }
+    }
+    if (::unlinkat(temp.Folder(), temp.Name().c_str(), 0) != 0 && errno != ENOENT)
+        return TLeftover::Stuck;
+    return TLeftover::Cleared;
+}
+
+// Writes what `in` holds into `out`, block by block.
+void CopyInto(TSafeFile& out, int in, const std::string& name)
+{
+    std::vector<uint8_t> block(kCopyBlock);
+    for (;;) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            out.Drop();
+            throw FileReadError(name, err, Quoted("Cannot read", name));
+        }
+        if (n == 0)
+            return;
+        if (!out.Write(block.data(), static_cast<size_t>(n)))
+            out.ThrowIfFailed();
+    }
+}
 
 } // namespace
+
+TFd& TFd::operator=(TFd&& other) noexcept
+{
+    if (this != &other)
+        Reset(other.Release());
+    return *this;
+}
+
+int TFd::Release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+void TFd::Reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+TFilePlace TFilePlace::Resolve(const std::string& fileName)
+{
+    TFilePlace place = HoldFolder(FolderOf(fileName));
+    place.m_name = BaseNameOf(fileName);
+    place.m_chosen = fileName;
+    if (place.m_error == 0)
+        place.FollowOwnLinks();
+    return place;
+}
+
+TFilePlace TFilePlace::ResolveIn(const TFilePlace& folder, const std::string& name, const std::string& chosen)
+{
+    TFilePlace place = folder;
+    place.m_name = name;
+    place.m_chosen = chosen;
+    place.m_throughLink = false;
+    if (place.m_error == 0)
+        place.FollowOwnLinks();
+    return place;
+}
+
+TFilePlace TFilePlace::HoldFolder(const std::string& folder)
+{
+    TFilePlace place;
+    place.m_folderPath = folder;
+    place.m_chosen = folder;
+    const int fd = OpenFolder(AT_FDCWD, folder);
+    if (fd < 0)
+        place.m_error = errno;
+    else
+        place.m_folder = std::make_shared<const TFd>(fd);
+    return place;
+}
+
+TFilePlace TFilePlace::Beside(const std::string& name) const
+{
+    TFilePlace place = *this;
+    place.m_name = name;
+    place.m_chosen = place.Path();
+    place.m_throughLink = false;
+    return place;
+}
+
+int TFilePlace::Folder() const
+{
+    return m_folder ? m_folder->Get() : -1;
+}
+
+std::string TFilePlace::Path() const
+{
+    if (m_folderPath == "/")
+        return "/" + m_name;
+    return m_folderPath + "/" + m_name;
+}
+
+bool TFilePlace::FolderIdentity(dev_t& device, ino_t& inode) const
+{
+    struct stat st {};
+    if (!Reached() || ::fstat(Folder(), &st) != 0)
+        return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+
+void TFilePlace::FollowOwnLinks()
+{
+    const uid_t me = ::geteuid();
+    for (int hop = 0;; ++hop) {
+        if (m_name.empty() || m_name == "." || m_name == "..") {
+            m_error = EISDIR;  // a folder, not a file
+            return;
+        }
+        // Looked at without following, and read from what was looked at: a
+        // link swapped in after the look is never the one read.
+        const TFd at(::openat(Folder(), m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!at || ::fstat(at.Get(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid != me)
+            return;
+        if (hop == kMaxLinkHops) {
+            m_error = ELOOP;
+            return;
+        }
+        std::array<char, PATH_MAX> to{};
+        const ssize_t n = ::readlinkat(at.Get(), "", to.data(), to.size());
+        if (n <= 0 || static_cast<size_t>(n) >= to.size())
+            return;
+        const std::string target(to.data(), static_cast<size_t>(n));
+        const std::string folder = FolderOf(target);
+        const std::string folderPath = JoinedFolder(m_folderPath, folder);
+        m_throughLink = true;
+        m_name = BaseNameOf(target);
+        if (folder == ".")
+            continue;
+        const int fd = OpenFolder(Folder(), folder);
+        m_folderPath = folderPath;
+        if (fd < 0) {
+            m_error = errno;
+            m_folder.reset();
+            return;
+        }
+        m_folder = std::make_shared<const TFd>(fd);
+    }
+}
+
+bool LookAt(const TFilePlace& place, struct stat& st)
+{
+    return place.Reached() && ::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool ExistsAt(const TFilePlace& place)
+{
+    struct stat st {};
+    return LookAt(place, st);
+}
+
+bool IsFileAt(const TFilePlace& place)
+{
+    struct stat st {};
+    return LookAt(place, st) && S_ISREG(st.st_mode);
+}
 
 TSafeFile::~TSafeFile()
 {
     Drop();
 }
 
-void TSafeFile::Open(const std::string& target, const std::string& attributesOf)
+void TSafeFile::Open(const std::string& target)
+{
+    Open(TFilePlace::Resolve(target));
+}
+
+void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf)
 {
     Drop();
-    const std::string replaced = FileWrittenFor(target);
-    if (IsWriteProtected(replaced))
-        throw EInOutError("Files", "WriteProtected", {target}, "\"" + target + "\" is write-protected");
-    const std::string temp = TemporaryFileName(replaced);
+    const std::string& shown = target.Chosen();
+    if (!target.Reached())
+        throw FileWriteError(target, target.Error(), Quoted("Cannot reach", target.Path()));
+    struct stat old {};
+    const bool exists = LookAt(target, old);
+    if (exists && IsWriteProtected(target, old))
+        throw EInOutError("Files", "WriteProtected", {shown}, Quoted("Write-protected", target.Path()));
+    const TFilePlace temp = target.Beside(TemporaryFileName(target.Name()));
     const TMadeTemporary made = MakeTemporary(temp);
     if (made.Fd < 0) {
         switch (made.InTheWay) {
         case TLeftover::Busy:
-            throw EInOutError("Files", "BeingSaved", {target}, "\"" + target + "\" is being saved by another program");
+            throw EInOutError("Files", "BeingSaved", {shown}, Quoted("Being saved by another program", shown));
         case TLeftover::Stuck:
-            throw EInOutError("Files", "TemporaryBlocked", {target, temp},
-                              "Cannot clear \"" + temp + "\": " + std::strerror(made.Error));
+            throw EInOutError("Files", "TemporaryBlocked", {shown, temp.Path()},
+                              Quoted("Cannot clear", temp.Path()) + ": " + std::strerror(made.Error));
         case TLeftover::Cleared:
             break;
         }
-        throw FileWriteError(target, made.Error, "Cannot create \"" + temp + "\"");
+        throw FileWriteError(target, made.Error, Quoted("Cannot create", temp.Path()));
     }
-    TakeOverAttributes(made.Fd, attributesOf.empty() ? replaced : attributesOf);
+    if (attributesOf)
+        TakeOverAttributes(made.Fd, *attributesOf);
+    else if (exists)
+        TakeOverAttributes(made.Fd, old);
     m_fd = made.Fd;
     m_error = 0;
     m_finished = false;
-    m_target = target;
-    m_replaced = replaced;
+    m_place = target;
     m_temp = temp;
+    m_hasTemp = true;
     m_written = 0;
     m_handedOver = 0;
 }
@@ -97,9 +427,9 @@ void TSafeFile::ThrowIfFailed()
 
 void TSafeFile::Fail(int err, const std::string& what)
 {
-    const std::string target = m_target;
+    const TFilePlace place = m_place;
     Drop();
-    throw FileWriteError(target, err, what + " \"" + target + "\"");
+    throw FileWriteError(place, err, Quoted(what, place.Chosen()));
 }
 
 void TSafeFile::Finish()
@@ -128,25 +458,24 @@ void TSafeFile::Commit()
     // Renamed while still open, so no other write takes the file in
     // between; only this write's own file goes into place.
     if (!IsNamedBy(m_fd, m_temp)) {
-        const std::string target = m_target;
+        const TFilePlace place = m_place;
         Abandon();
-        throw FileWriteError(target, EEXIST, "Cannot replace \"" + target + "\": its temporary file was taken away");
+        throw FileWriteError(place, EEXIST, Quoted("Cannot replace", place.Chosen()) + ": its temporary file was taken away");
     }
-    if (std::rename(m_temp.c_str(), m_replaced.c_str()) != 0)
+    if (::renameat(m_temp.Folder(), m_temp.Name().c_str(), m_place.Folder(), m_place.Name().c_str()) != 0)
         Fail(errno, "Cannot replace");
-    const std::string folder = FolderOf(m_replaced);
-    m_temp.clear();
+    m_hasTemp = false;
     // Synced and its close checked before: what a close says now changes nothing.
     Close();
-    SyncFolder(folder);
+    SyncFolder(m_place);
 }
 
 void TSafeFile::Drop()
 {
     // Before the close, while the file is still ours; a file another write
     // put at the name meanwhile stays.
-    if (m_fd >= 0 && !m_temp.empty() && IsNamedBy(m_fd, m_temp))
-        ::unlink(m_temp.c_str());
+    if (m_fd >= 0 && m_hasTemp && IsNamedBy(m_fd, m_temp))
+        ::unlinkat(m_temp.Folder(), m_temp.Name().c_str(), 0);
     Close();
 }
 
@@ -160,7 +489,8 @@ void TSafeFile::Close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    m_temp.clear();
+    m_hasTemp = false;
+    m_temp = {};
     m_finished = false;
 }
 
@@ -170,55 +500,110 @@ void RefuseWritesPastTheFileSizeLimit()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-std::string FileWrittenFor(const std::string& fileName)
+void KeepBackup(const TFilePlace& file, const TFilePlace& backup)
 {
-    std::string path = fileName;
-    const uid_t me = ::geteuid();
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid != me)
-            return path;
-        char to[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
-        if (n <= 0 || static_cast<size_t>(n) >= sizeof to)
-            return path;
-        const std::string next(to, static_cast<size_t>(n));
-        path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
-    }
-    return path;
-}
-
-void KeepBackup(const std::string& file, const std::string& backup)
-{
-    const std::string source = FileWrittenFor(file);
-    struct stat st {};
-    if (::lstat(source.c_str(), &st) != 0)
+    struct stat source {};
+    if (!LookAt(file, source) || !S_ISREG(source.st_mode))
         return;
-    const std::string into = FileWrittenFor(backup);
-    const std::string temp = TemporaryFileName(into);
+    const TFilePlace temp = backup.Beside(TemporaryFileName(backup.Name()));
     // Linked under a name of its own first, so an older backup is replaced
     // in one step and never missing.
-    ::unlink(temp.c_str());
-    if (::link(source.c_str(), temp.c_str()) == 0) {
-        if (std::rename(temp.c_str(), into.c_str()) != 0) {
+    ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
+    if (::linkat(file.Folder(), file.Name().c_str(), temp.Folder(), temp.Name().c_str(), 0) == 0) {
+        // Only a file is kept: a link put at the name meanwhile is not.
+        if (!IsFileAt(temp)) {
+            ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
+            return;
+        }
+        if (::renameat(temp.Folder(), temp.Name().c_str(), backup.Folder(), backup.Name().c_str()) != 0) {
             const int err = errno;
-            ::unlink(temp.c_str());
-            throw FileWriteError(backup, err, "Cannot replace \"" + backup + "\"");
+            ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
+            throw FileWriteError(backup, err, Quoted("Cannot replace", backup.Path()));
         }
         // The backup may already have been this very file (a save that died
         // after this step): then the rename did nothing and the link stays.
-        ::unlink(temp.c_str());
-        SyncFolder(FolderOf(into));
+        ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
+        SyncFolder(backup);
         return;
     }
-    // No hard links here: copied instead.
-    WriteFileBytes(backup, ReadFileBytes(source));
+    if (errno == ENOENT)
+        return;  // gone meanwhile: nothing to keep
+    // No hard link here (another file system, or one that has none): copied,
+    // unless what stands there now is no file to keep.
+    try {
+        CopyFile(file, backup);
+    } catch (const EInOutError& e) {
+        if (e.Group() != "Files" || (e.Key() != "NotAFile" && e.Key() != "NotFound"))
+            throw;
+    }
 }
 
-void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes, const std::string& attributesOf)
+void CopyFile(const TFilePlace& source, const TFilePlace& into)
+{
+    const TFd in = OpenToRead(source);
+    struct stat st {};
+    if (::fstat(in.Get(), &st) != 0)
+        throw FileReadError(source.Chosen(), errno, Quoted("Cannot read", source.Path()));
+    TSafeFile out;
+    out.Open(into, &st);
+    CopyInto(out, in.Get(), source.Chosen());
+    out.Commit();
+}
+
+bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how)
+{
+    struct stat st {};
+    if (!LookAt(source, st) || !as.Reached())
+        return false;
+    const char* from = source.Name().c_str();
+    const char* to = as.Name().c_str();
+    int done = how == TKeepHow::Move ? ::renameat2(source.Folder(), from, as.Folder(), to, RENAME_NOREPLACE)
+                                     : ::linkat(source.Folder(), from, as.Folder(), to, 0);
+    // A file system that can't refuse to replace: nothing stands there, so a plain rename serves.
+    if (done != 0 && errno == EINVAL && how == TKeepHow::Move && !ExistsAt(as))
+        done = ::renameat(source.Folder(), from, as.Folder(), to);
+    if (done == 0) {
+        SyncFolder(as);
+        if (how == TKeepHow::Move)
+            SyncFolder(source);
+        return true;
+    }
+    if (errno == EEXIST || errno == ENOENT || !S_ISREG(st.st_mode))
+        return false;  // taken meanwhile, gone, or nothing that can be copied
+    try {
+        CopyFile(source, as);
+    } catch (const EKorvaneError&) {
+        return false;
+    }
+    if (how == TKeepHow::Move && RemoveAt(source))
+        SyncFolder(source);
+    return true;
+}
+
+void MoveInto(const TFilePlace& from, const TFilePlace& to)
+{
+    if (!from.Reached() || !to.Reached() ||
+        ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str()) != 0)
+        throw RenameError(from, to, !to.Reached() ? to.Error() : !from.Reached() ? from.Error() : errno);
+    SyncFolder(to);
+    if (from.Folder() != to.Folder())
+        SyncFolder(from);
+}
+
+bool RemoveAt(const TFilePlace& place)
+{
+    return place.Reached() && (::unlinkat(place.Folder(), place.Name().c_str(), 0) == 0 || errno == ENOENT);
+}
+
+void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes)
+{
+    WriteFileBytes(TFilePlace::Resolve(fileName), bytes);
+}
+
+void WriteFileBytes(const TFilePlace& place, const std::vector<uint8_t>& bytes)
 {
     TSafeFile out;
-    out.Open(fileName, attributesOf);
+    out.Open(place);
     out.Write(bytes.data(), bytes.size());
     out.Commit();
 }
@@ -231,25 +616,58 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void SyncFolder(const std::string& folder)
+std::string BaseNameOf(const std::string& path)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsWriteProtected(const std::string& fileName)
+void SyncFolder(const TFilePlace& place)
 {
-    struct stat st {};
-    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    // Without a write bit the file is read-only to everyone, even to a user
-    // whom the system would let write it anyway (root).
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return true;
-    return ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+    // A folder held without reading it can't be synced: passed over.
+    if (place.Folder() >= 0)
+        ::fsync(place.Folder());
+}
+
+std::vector<std::string> NamesIn(const TFilePlace& place)
+{
+    std::vector<std::string> names;
+    if (place.Folder() < 0)
+        return names;
+    const int fd = ::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return names;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+EInOutError FileWriteError(const TFilePlace& place, int err, const std::string& detail)
+{
+    const std::string full = err == 0 ? detail : detail + ": " + std::strerror(err);
+    // Through a link, the folder that refused is the one the link leads to: it is named.
+    if (place.ThroughLink()) {
+        switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return EInOutError("Files", "NoFolderVia", {place.Chosen(), place.FolderPath()}, full);
+        case EACCES:
+        case EPERM:
+            return EInOutError("Files", "NoPermissionVia", {place.Chosen(), place.FolderPath()}, full);
+        default:
+            break;
+        }
+    }
+    return FileWriteError(place.Chosen(), err, detail);
 }
 
 EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail)
@@ -266,8 +684,10 @@ EInOutError FileWriteError(const std::string& fileName, int err, const std::stri
         break;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         key = "DiskFull";
+        break;
+    case EFBIG:
+        key = "FileTooLarge";
         break;
     case EROFS:
         key = "ReadOnlyDisk";
@@ -278,79 +698,58 @@ EInOutError FileWriteError(const std::string& fileName, int err, const std::stri
     return EInOutError("Files", key, {fileName}, err == 0 ? detail : detail + ": " + std::strerror(err));
 }
 
-EInOutError RenameError(const std::string& from, const std::string& to, int err)
+EInOutError RenameError(const TFilePlace& from, const TFilePlace& to, int err)
 {
-    const std::string detail = "Cannot rename \"" + from + "\" to \"" + to + "\"";
-    struct stat st {};
+    const std::string detail = "Cannot rename \"" + from.Path() + "\" to \"" + to.Path() + "\"";
     // Taken away meanwhile, from a folder that is still there.
-    if (err == ENOENT && ::lstat(from.c_str(), &st) != 0 && errno == ENOENT &&
-        ::stat(FolderOf(to).c_str(), &st) == 0)
-        return EInOutError("Files", "SourceGone", {to, from}, detail + ": " + std::strerror(err));
+    if (err == ENOENT && to.Reached() && !ExistsAt(from))
+        return EInOutError("Files", "SourceGone", {to.Chosen(), from.Path()}, detail + ": " + std::strerror(err));
     return FileWriteError(to, err, detail);
 }
 
-bool IsNamedBy(int fd, const std::string& path)
+EInOutError FileReadError(const std::string& fileName, int err, const std::string& detail)
+{
+    const char* key = "CannotRead";
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        key = "NotFound";
+        break;
+    case EACCES:
+    case EPERM:
+        key = "NoReadPermission";
+        break;
+    default:
+        break;
+    }
+    return EInOutError("Files", key, {fileName}, err == 0 ? detail : detail + ": " + std::strerror(err));
+}
+
+bool IsNamedBy(int fd, const TFilePlace& place)
 {
     struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+    return ::fstat(fd, &opened) == 0 && LookAt(place, named) && opened.st_dev == named.st_dev &&
            opened.st_ino == named.st_ino;
 }
 
-namespace {
-
-// Clears `temp` of what a write that died left there: a file of anybody's
-// that no running write holds locked, a link (never followed), a FIFO or
-// anything else (never opened).
-TLeftover ClearLeftover(const std::string& temp)
+bool IsBeingWritten(const TFilePlace& place)
 {
-    struct stat st {};
-    if (::lstat(temp.c_str(), &st) != 0)
-        return TLeftover::Cleared;
-    if (S_ISREG(st.st_mode)) {
-        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-            // Only the file that was found free goes; one made meanwhile stays.
-            const bool same = IsNamedBy(fd, temp);
-            ::close(fd);
-            if (busy)
-                return TLeftover::Busy;
-            if (!same)
-                return TLeftover::Cleared;
-        }
-    }
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
-        return TLeftover::Stuck;
-    return TLeftover::Cleared;
+    if (!place.Reached())
+        return false;
+    const TFd fd(::openat(place.Folder(), place.Name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    return fd && HeldByAWrite(fd.Get());
 }
 
-} // namespace
-
-void TakeOverAttributes(int fd, const std::string& from)
+TMadeTemporary MakeTemporary(const TFilePlace& temp)
 {
-    struct stat old {}, made {};
-    if (::stat(from.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &made) != 0)
-        return;
-    mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-    // Before the mode: a change of group may clear bits the mode then sets.
-    // Under another group than the old file's, that group gets no more of
-    // the old group's rights than the new file has, yet at least what
-    // everyone may: its members were everyone to the old file.
-    if (made.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        const mode_t others = mode & S_IRWXO;
-        const mode_t group = (made.st_mode & mode & S_IRWXG) | (others << 3);
-        mode = (mode & ~S_IRWXG) | group;
-    }
-    (void)::fchmod(fd, mode);
-}
-
-TMadeTemporary MakeTemporary(const std::string& temp)
-{
+    if (!temp.Reached())
+        return {-1, TLeftover::Cleared, temp.Error()};
     constexpr int kAttempts = 4;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (const TLeftover left = ClearLeftover(temp); left != TLeftover::Cleared)
             return {-1, left, errno};
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::openat(temp.Folder(), temp.Name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;  // made by another write meanwhile
@@ -375,62 +774,40 @@ std::string TemporaryFileName(const std::string& fileName)
 std::FILE* OpenRegularFile(const std::string& fileName)
 {
     // Non-blocking, so a FIFO without a writer opens at once and is refused.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw EInOutError(Describe("Cannot open", fileName));
+    TFd fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd)
+        throw FileReadError(fileName, errno, Quoted("Cannot open", fileName));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw EInOutError("Not a regular file \"" + fileName + "\"");
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw EInOutError("Files", "NotAFile", {fileName}, Quoted("Not a regular file", fileName));
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (!f) {
-        const std::string msg = Describe("Cannot open", fileName);
-        ::close(fd);
-        throw EInOutError(msg);
-    }
-    return f;
+        ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return StreamOf(std::move(fd), fileName);
+}
+
+std::FILE* OpenRegularFile(const TFilePlace& place)
+{
+    return StreamOf(OpenToRead(place), place.Chosen());
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName)
 {
     std::FILE* f = OpenRegularFile(fileName);
-    const int fd = fileno(f);
-    struct stat st {};
-    std::vector<uint8_t> bytes;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.resize(static_cast<size_t>(st.st_size));
-    // One buffer of the size the file has; a file that grows meanwhile is read to its end all the same.
-    size_t have = 0;
-    bool failed = false;
-    uint8_t more[4096];
-    for (;;) {
-        // At the size the file had, only a small read tells whether it ends there.
-        const bool full = have == bytes.size();
-        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failed = n < 0;
-            break;
-        }
-        if (full) {
-            bytes.insert(bytes.end(), more, more + n);
-            bytes.resize(std::max(bytes.size(), have + static_cast<size_t>(n) + 65536));
-        }
-        have += static_cast<size_t>(n);
+    try {
+        std::vector<uint8_t> bytes = ReadAll(fileno(f), fileName);
+        std::fclose(f);
+        return bytes;
+    } catch (...) {
+        std::fclose(f);
+        throw;
     }
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        errno = err;
-        throw EInOutError(Describe("Cannot read", fileName));
-    }
-    bytes.resize(have);
-    return bytes;
+}
+
+std::vector<uint8_t> ReadFileBytes(const TFilePlace& place)
+{
+    const TFd fd = OpenToRead(place);
+    return ReadAll(fd.Get(), place.Chosen());
 }
 
 } // namespace kv

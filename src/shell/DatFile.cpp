@@ -4,14 +4,17 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
@@ -30,30 +33,18 @@ std::string Text(const char* key)
     return GMA().GetMessage("DatFile", key);
 }
 
-std::string BaseName(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 void ShowError(const std::string& text)
 {
     ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
 }
 
-// Names the saves of this and earlier versions leave behind when they die:
-// the fixed temporary names, and those that once ended in six random
-// characters ("Korvane.dat.tmp.a1B2c3").
-bool IsLeftoverName(const std::string& name)
+// Names the saves of this and earlier versions leave behind when they die
+// beside the data file `dat`: the fixed temporary names, and those that once
+// ended in six random characters ("Korvane.dat.tmp.a1B2c3").
+bool IsLeftoverName(const std::string& dat, const std::string& name)
 {
-    const std::string backup = std::string(kDatFileName) + kDatBackupSuffix;
-    const std::string temp = TemporaryFileName(kDatFileName);
+    const std::string backup = dat + kDatBackupSuffix;
+    const std::string temp = TemporaryFileName(dat);
     if (name == temp || name == TemporaryFileName(backup))
         return true;
     constexpr size_t kRandomEnding = 6;
@@ -70,9 +61,9 @@ bool IsLeftoverName(const std::string& name)
 
 // The kept copies of saves that did not finish: "Korvane.dat.tmp.kept" and
 // the numbered ones earlier versions made beside it ("Korvane.dat.tmp.kept-2").
-bool IsKeptUnfinishedName(const std::string& name)
+bool IsKeptUnfinishedName(const std::string& dat, const std::string& name)
 {
-    const std::string base = TemporaryFileName(kDatFileName) + kDatKeptSuffix;
+    const std::string base = TemporaryFileName(dat) + kDatKeptSuffix;
     if (name == base)
         return true;
     return name.size() > base.size() + 1 && name.compare(0, base.size(), base) == 0 && name[base.size()] == '-' &&
@@ -81,11 +72,10 @@ bool IsKeptUnfinishedName(const std::string& name)
 }
 
 // Compares two files block by block, never holding either whole.
-bool SameFileBytes(const std::string& a, const std::string& b)
+bool SameFileBytes(const TFilePlace& a, const TFilePlace& b)
 {
     struct stat sa {}, sb {};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
-        sa.st_size != sb.st_size)
+    if (!LookAt(a, sa) || !LookAt(b, sb) || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
         return false;
     if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
         return true;
@@ -124,15 +114,11 @@ bool Newer(const struct stat& a, const struct stat& b)
                                                 : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
 }
 
-// Whether a save under way (another copy of the program) holds the file's lock.
-bool BeingWritten(const std::string& path)
+// Whether a read failed on the way to the file's bytes (no permission, a
+// passing I/O error), not on what they say: such a file is not damaged.
+bool IsUnreadable(const EInOutError& e)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return locked;
+    return dynamic_cast<const EReadError*>(&e) == nullptr && e.Group() == "Files" && e.Key() != "NotAFile";
 }
 
 } // namespace
@@ -275,11 +261,53 @@ TStagedDatFile ReadDatBytes(const std::vector<uint8_t>& bytes, const TDatSection
 }
 
 TDatFile::TDatFile(std::string folder, const TDatSections& sections)
-    : m_folder(std::move(folder)), m_sections(sections)
+    : m_folder(std::move(folder)), m_sections(&sections)
 {
 }
 
+TDatFile::TDatFile(std::string folder) : m_folder(std::move(folder)) {}
+
+const TFilePlace& TDatFile::Place() const
+{
+    if (m_place)
+        return *m_place;
+    const TFilePlace folder = TFilePlace::HoldFolder(m_folder);
+    std::string name = kDatFileName;
+    if (!ExistsAt(folder.Beside(name))) {
+        // A file copied from a file system that ignores case may carry the name in another case.
+        for (const std::string& other : NamesIn(folder)) {
+            if (::strcasecmp(other.c_str(), kDatFileName) == 0 &&
+                IsFileAt(TFilePlace::ResolveIn(folder, other, m_folder + "/" + other))) {
+                name = other;
+                break;
+            }
+        }
+    }
+    m_place = TFilePlace::ResolveIn(folder, name, m_folder + "/" + name);
+    return *m_place;
+}
+
+TFilePlace TDatFile::Backup() const
+{
+    return Place().Beside(Place().Name() + kDatBackupSuffix);
+}
+
+TFilePlace TDatFile::Temp() const
+{
+    return Place().Beside(TemporaryFileName(Place().Name()));
+}
+
+TFilePlace TDatFile::OldVersion(TDatVersion version) const
+{
+    return Place().Beside(Place().Name() + "." + DatVersionText(version));
+}
+
 TStagedDatFile TDatFile::ReadFile(const std::string& path) const
+{
+    return ReadFile(TFilePlace::Resolve(path));
+}
+
+TStagedDatFile TDatFile::ReadFile(const TFilePlace& place) const
 {
     // Read through the stream's block, never held whole: at start-up the
     // file's bytes would stand beside everything read from them.
@@ -288,26 +316,30 @@ TStagedDatFile TDatFile::ReadFile(const std::string& path) const
         std::exception_ptr first;
         TBBuffer b;
         b.SetReadProgress(Progress);
-        b.OpenRead(path);
+        b.OpenRead(place);
         try {
-            return ReadDatStream(b, m_sections);
+            return ReadDatStream(b, Sections());
         } catch (const EUnknownDatVersion&) {
             throw;
-        } catch (const EKorvaneError&) {
+        } catch (const EKorvaneError& e) {
+            if (const auto* io = dynamic_cast<const EInOutError*>(&e); io && IsUnreadable(*io))
+                throw;
             at = b.BytesDone();
             first = std::current_exception();
         }
         b.CloseRead();
         TBBuffer head;
-        head.OpenRead(path);
+        head.OpenRead(place);
         const auto version = ReadableDatVersion(head.ReadString());
         head.CloseRead();
         if (version && HasAlternativeForms(*version)) {
             try {
                 TBBuffer again;
-                again.OpenRead(path);
-                return ReadDatStream(again, m_sections, true);
-            } catch (const EKorvaneError&) {
+                again.OpenRead(place);
+                return ReadDatStream(again, Sections(), true);
+            } catch (const EKorvaneError& e) {
+                if (const auto* io = dynamic_cast<const EInOutError*>(&e); io && IsUnreadable(*io))
+                    throw;
                 // Neither reading takes the file whole: the first one's reason stands.
             }
         }
@@ -317,27 +349,22 @@ TStagedDatFile TDatFile::ReadFile(const std::string& path) const
     }
 }
 
-std::string TDatFile::TempPath() const
-{
-    return TemporaryFileName(DatPath());
-}
-
 void TDatFile::WriteSteps()
 {
     TBBuffer out;
     if (PrepareWriteStream)
         PrepareWriteStream(out);
     // 1. The new file, complete and synced, under the temporary name.
-    out.OpenWrite(DatPath());
+    out.OpenWrite(Place());
     try {
-        WriteDatStream(out, m_sections);
+        WriteDatStream(out, Sections());
         out.FinishWrite();
         if (Stop(TDatSaveStep::TempWritten)) {
             out.AbandonWrite();
             return;
         }
         // 2. The old file becomes the backup (and is kept for good when this
-        // save converts it from an older version); "Korvane.dat" stays in place.
+        // save converts it from an older version); the data file stays in place.
         KeepOldVersion();
         KeepOldAsBackup();
         if (Stop(TDatSaveStep::BackupKept)) {
@@ -355,18 +382,17 @@ void TDatFile::WriteSteps()
 
 void TDatFile::KeepOldAsBackup()
 {
-    KeepBackup(DatPath(), BackupPath());
+    KeepBackup(Place(), Backup());
 }
 
 void TDatFile::KeepOldVersion()
 {
-    const std::string dat = DatPath();
-    if (!Exists(dat))
+    if (!IsFileAt(Place()))
         return;
     std::optional<TDatVersion> version;
     try {
         TBBuffer in;
-        in.OpenRead(dat);
+        in.OpenRead(Place());
         version = ReadableDatVersion(in.ReadString());
         in.CloseRead();
     } catch (const EKorvaneError&) {
@@ -375,13 +401,9 @@ void TDatFile::KeepOldVersion()
     if (!version || *version == kCurrentDatVersion)
         return;
     // One backup generation would rotate the old file away after two saves.
-    if (KeepCopy(dat, OldVersionPath(*version), false).empty())
-        throw FileWriteError(OldVersionPath(*version), 0, "Cannot keep \"" + OldVersionPath(*version) + "\"");
-}
-
-std::string TDatFile::OldVersionPath(TDatVersion version) const
-{
-    return DatPath() + "." + DatVersionText(version);
+    const TFilePlace kept = OldVersion(*version);
+    if (KeepCopy(Place(), kept, TKeepHow::Link).empty())
+        throw FileWriteError(kept, 0, "Cannot keep \"" + kept.Path() + "\"");
 }
 
 void TDatFile::TellOldFile(const TStagedDatFile& staged) const
@@ -389,7 +411,7 @@ void TDatFile::TellOldFile(const TStagedDatFile& staged) const
     if (!IsOldestDatVersion(staged.Version))
         return;
     const std::string text = GMA().GetMessage("Main", "OldFileFound") + "\n" +
-                             FillArguments(Text("OldKept"), {BaseName(OldVersionPath(staged.Version))});
+                             FillArguments(Text("OldKept"), {OldVersion(staged.Version).Name()});
     ShowMessage(text, TMsgDlgType::Information, MsgButtons::OK);
 }
 
@@ -407,51 +429,27 @@ bool TDatFile::Write(std::string* error)
 
 bool TDatFile::WriteAndReport()
 {
+    // Said only where there is a previous file that stays.
+    const bool previous = IsFileAt(Place());
     std::string error;
     if (Write(&error))
         return true;
-    ShowError(FillArguments(Text("SaveFailed"), {error}));
+    ShowError(FillArguments(Text(previous ? "SaveFailed" : "FirstSaveFailed"), {error}));
     return false;
 }
 
-std::string TDatFile::FindDatFile() const
+std::string TDatFile::KeepCopy(const TFilePlace& source, const TFilePlace& base, TKeepHow how)
 {
-    if (Exists(DatPath()))
-        return DatPath();
-    // A file copied from a file system that ignores case may carry the name in another case.
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (::strcasecmp(name.c_str(), kDatFileName) == 0 && entry.is_regular_file(ec))
-            return entry.path().string();
-    }
-    return {};
-}
-
-std::string TDatFile::KeepCopy(const std::string& source, const std::string& base, bool move)
-{
-    std::string kept = base;
-    for (int n = 2; Exists(kept); ++n) {
+    TFilePlace kept = base;
+    for (int n = 2; ExistsAt(kept); ++n) {
         if (SameFileBytes(source, kept)) {
-            if (move)
-                ::unlink(source.c_str());
-            return kept;
+            if (how == TKeepHow::Move && RemoveAt(source))
+                SyncFolder(source);
+            return kept.Path();
         }
-        kept = base + "-" + std::to_string(n);
+        kept = base.Beside(base.Name() + "-" + std::to_string(n));
     }
-    const bool done = move ? std::rename(source.c_str(), kept.c_str()) == 0 : ::link(source.c_str(), kept.c_str()) == 0;
-    if (!done) {
-        // Not movable or linkable here (a FIFO can't be copied either).
-        try {
-            WriteFileBytes(kept, ReadFileBytes(source));
-        } catch (const EKorvaneError&) {
-            return {};
-        }
-        if (move)
-            ::unlink(source.c_str());
-    }
-    SyncFolder(m_folder);
-    return kept;
+    return KeepAs(source, kept, how) ? kept.Path() : std::string();
 }
 
 void TDatFile::NoteKept(const std::string& path, TKept what)
@@ -460,38 +458,35 @@ void TDatFile::NoteKept(const std::string& path, TKept what)
     m_keptWhat.push_back(what);
 }
 
-void TDatFile::Refuse(const std::string& dat, const std::string& reason, bool unknownVersion)
+void TDatFile::Refuse(const std::string& reason, bool unknownVersion)
 {
     std::string text = unknownVersion ? GMA().GetMessage("Main", "UnknownFile")
-                                      : FillArguments(Text("Damaged"), {BaseName(dat), reason});
-    m_keptAs = KeepCopy(dat, DatPath() + kDatDamagedSuffix, true);
+                                      : FillArguments(Text("Damaged"), {Place().Name(), reason});
+    m_keptAs = KeepCopy(Place(), Place().Beside(Place().Name() + kDatDamagedSuffix), TKeepHow::Move);
     if (!m_keptAs.empty()) {
         NoteKept(m_keptAs, TKept::Refused);
-        text += "\n" + FillArguments(Text("KeptAs"), {BaseName(m_keptAs)});
+        text += "\n" + FillArguments(Text("KeptAs"), {BaseNameOf(m_keptAs)});
     }
     ShowError(text);
 }
 
-bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
+bool TDatFile::OfferRestore(const TFilePlace& from, bool isTemp)
 {
     TStagedDatFile staged;
     try {
-        staged = ReadFile(path);
+        staged = ReadFile(from);
     } catch (const std::exception&) {
         return false;  // not usable; nothing to offer
     }
-    const std::string question = FillArguments(Text("Restore"), {kDatFileName, BaseName(path)});
+    const std::string question = FillArguments(Text("Restore"), {Place().Name(), from.Name()});
     if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
         return false;
     try {
-        if (isTemp) {
-            if (std::rename(path.c_str(), DatPath().c_str()) != 0)
-                throw RenameError(path, DatPath(), errno);
-            SyncFolder(m_folder);
-        } else {
-            // The restored file is the backup's copy, with its mode and group.
-            WriteFileBytes(DatPath(), ReadFileBytes(path), path);
-        }
+        // The restored file is the backup's copy, with its mode and group.
+        if (isTemp)
+            MoveInto(from, Place());
+        else
+            CopyFile(from, Place());
     } catch (const EKorvaneError& e) {
         // The lists still come back; the next save writes the file.
         ShowError(ErrorText(e));
@@ -504,51 +499,41 @@ bool TDatFile::OfferRestore(const std::string& path, bool isTemp)
 std::vector<TDatFile::TFound> TDatFile::FindLeftovers() const
 {
     std::vector<TFound> found;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const bool kept = IsKeptUnfinishedName(name);
-        if (!kept && !IsLeftoverName(name))
+    const std::string& dat = Place().Name();
+    for (const std::string& name : NamesIn(Place())) {
+        const bool kept = IsKeptUnfinishedName(dat, name);
+        if (!kept && !IsLeftoverName(dat, name))
             continue;
         TFound f;
-        f.Path = m_folder + "/" + name;
+        f.Place = Place().Beside(name);
         f.Kept = kept;
-        if (::lstat(f.Path.c_str(), &f.Stat) != 0)
-            continue;
-        found.push_back(std::move(f));
-    }
-    // A save through a link of the user's writes beside the file it leads to.
-    const std::string linked = TemporaryFileName(FileWrittenFor(DatPath()));
-    if (FolderOf(linked) != m_folder) {
-        TFound f;
-        f.Path = linked;
-        if (::lstat(f.Path.c_str(), &f.Stat) == 0)
+        if (LookAt(f.Place, f.Stat))
             found.push_back(std::move(f));
     }
     // Newest first; names break ties, so the order is the same every time.
     std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
         if (Newer(a.Stat, b.Stat) || Newer(b.Stat, a.Stat))
             return Newer(a.Stat, b.Stat);
-        return a.Path < b.Path;
+        return a.Place.Name() < b.Place.Name();
     });
     return found;
 }
 
-bool TDatFile::HeldElsewhere(const std::string& path) const
+bool TDatFile::HeldElsewhere(const TFilePlace& place) const
 {
-    return SameFileBytes(path, DatPath()) || SameFileBytes(path, BackupPath());
+    return SameFileBytes(place, Place()) || SameFileBytes(place, Backup());
 }
 
-bool TDatFile::Complete(const std::string& path)
+bool TDatFile::Complete(const TFilePlace& place)
 {
-    if (std::find(m_complete.begin(), m_complete.end(), path) != m_complete.end())
+    if (std::find(m_complete.begin(), m_complete.end(), place.Name()) != m_complete.end())
         return true;
     try {
-        ReadFile(path);
+        ReadFile(place);
     } catch (const std::exception&) {
         return false;
     }
-    m_complete.push_back(path);
+    m_complete.push_back(place.Name());
     return true;
 }
 
@@ -564,62 +549,60 @@ void TDatFile::ClearLeftovers()
             if (f.Kept)
                 continue;  // not ours: we only ever keep files
             // Saves write through the temporary name: whatever stands there blocks them.
-            if (::unlink(f.Path.c_str()) != 0 && f.Path == TempPath())
-                m_blocked = f.Path;
+            if (!RemoveAt(f.Place) && f.Place.Name() == Temp().Name())
+                m_blocked = f.Place.Path();
             continue;
         }
-        if (!f.Kept && BeingWritten(f.Path))
+        if (!f.Kept && IsBeingWritten(f.Place))
             continue;
         // A kept copy was read whole when it was kept.
-        if (!keep && !HeldElsewhere(f.Path) && (f.Kept || Complete(f.Path)))
+        if (!keep && !HeldElsewhere(f.Place) && (f.Kept || Complete(f.Place)))
             keep = &f;
         else
             remove.push_back(&f);
     }
     // The older copies go first, so the one kept takes the plain name.
     for (const TFound* f : remove)
-        if (::unlink(f->Path.c_str()) == 0 && f->Kept)
+        if (RemoveAt(f->Place) && f->Kept)
             ++m_removedKept;
     if (keep && !keep->Kept) {
-        const std::string kept = KeepCopy(keep->Path, TempPath() + kDatKeptSuffix, true);
+        const std::string kept =
+            KeepCopy(keep->Place, Place().Beside(Temp().Name() + kDatKeptSuffix), TKeepHow::Move);
         if (!kept.empty())
             NoteKept(kept, TKept::Unfinished);
     }
     if (!found.empty())
-        SyncFolder(m_folder);
+        SyncFolder(Place());
 }
 
-bool TDatFile::OfferNewerState(const std::string& dat)
+bool TDatFile::OfferNewerState()
 {
     struct stat datStat {};
-    if (dat != DatPath() || ::stat(dat.c_str(), &datStat) != 0)
+    if (!LookAt(Place(), datStat))
         return false;
     for (const TFound& f : FindLeftovers()) {
         if (Newer(datStat, f.Stat))
             break;  // newest first: nothing after it is newer either
-        if (!S_ISREG(f.Stat.st_mode) || (!f.Kept && BeingWritten(f.Path)) || HeldElsewhere(f.Path))
+        if (!S_ISREG(f.Stat.st_mode) || (!f.Kept && IsBeingWritten(f.Place)) || HeldElsewhere(f.Place))
             continue;
         TStagedDatFile staged;
         try {
-            staged = ReadFile(f.Path);
+            staged = ReadFile(f.Place);
         } catch (const std::exception&) {
             continue;  // a save that died half-way
         }
-        m_complete.push_back(f.Path);
+        m_complete.push_back(f.Place.Name());
         const std::string question =
-            FillArguments(Text("NewerState"), {BaseName(f.Path), kDatFileName, BaseName(BackupPath())});
+            FillArguments(Text("NewerState"), {f.Place.Name(), Place().Name(), Backup().Name()});
         if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
             return false;
         try {
             // As a save would: the data file becomes the backup, the newer file takes its place.
             KeepOldVersion();
             KeepOldAsBackup();
-            // Into the file a link of the user's leads to; the link stays.
-            if (std::rename(f.Path.c_str(), FileWrittenFor(dat).c_str()) != 0)
-                throw RenameError(f.Path, dat, errno);
-            SyncFolder(m_folder);
+            MoveInto(f.Place, Place());
         } catch (const std::exception& e) {
-            // "Korvane.dat" is still in place: it is read as usual.
+            // The data file is still in place: it is read as usual.
             ShowError(ErrorText(e));
             return false;
         }
@@ -634,12 +617,12 @@ void TDatFile::TellKept(size_t from) const
 {
     std::string text;
     if (m_kept.size() > from) {
-        text = FillArguments(Text("FilesKept"), {m_folder});
+        text = FillArguments(Text("FilesKept"), {Place().FolderPath()});
         for (size_t i = from; i < m_kept.size(); ++i) {
             const char* key = m_keptWhat[i] == TKept::Refused  ? "KeptRefused"
                               : m_keptWhat[i] == TKept::Backup ? "KeptBackup"
                                                               : "KeptUnfinished";
-            text += "\n" + FillArguments(Text(key), {BaseName(m_kept[i])});
+            text += "\n" + FillArguments(Text(key), {BaseNameOf(m_kept[i])});
         }
     }
     if (m_removedKept > 0)
@@ -658,13 +641,12 @@ TDatStartup TDatFile::StartupLoad()
     m_complete.clear();
     m_removedKept = 0;
     m_blocked.clear();
-    const std::string dat = FindDatFile();
-    if (!dat.empty()) {
+    if (ExistsAt(Place())) {
         try {
-            TStagedDatFile staged = ReadFile(dat);
+            TStagedDatFile staged = ReadFile(Place());
             // A save that died after its new file was whole left a newer
             // state; the file read stays the backup only when it is sound.
-            if (OfferNewerState(dat)) {
+            if (OfferNewerState()) {
                 ClearLeftovers();
                 TellKept(0);
                 return TDatStartup::Restored;
@@ -675,31 +657,39 @@ TDatStartup TDatFile::StartupLoad()
             TellKept(0);
             return TDatStartup::Loaded;
         } catch (const EUnknownDatVersion& e) {
-            Refuse(dat, ErrorText(e), true);
+            Refuse(ErrorText(e), true);
+        } catch (const EInOutError& e) {
+            if (IsUnreadable(e)) {
+                // Not damaged: renamed, restored or saved over, the user's data would be lost.
+                ShowError(FillArguments(Text("Unreadable"), {ErrorText(e)}));
+                return TDatStartup::Unreadable;
+            }
+            Refuse(ErrorText(e), false);
         } catch (const std::exception& e) {
-            Refuse(dat, ErrorText(e), false);
+            Refuse(ErrorText(e), false);
         }
     }
     // The refusal has told of the refused file already.
     const size_t refused = m_kept.size();
-    // A restore writes "Korvane.dat": never over a refused file that could not be moved aside.
-    const bool free = !Exists(DatPath()) && (dat.empty() || !Exists(dat));
+    // A restore writes the data file: never over a refused file that could not be moved aside.
+    const bool free = Place().Reached() && !ExistsAt(Place());
     // A complete temporary file is newer than the backup.
-    if (free && Exists(TempPath()) && OfferRestore(TempPath(), true)) {
+    if (free && ExistsAt(Temp()) && OfferRestore(Temp(), true)) {
         ClearLeftovers();
         TellKept(refused);
         return TDatStartup::Restored;
     }
     // Before the backup is restored through the temporary name.
     ClearLeftovers();
-    if (free && Exists(BackupPath()) && OfferRestore(BackupPath(), false)) {
+    if (free && ExistsAt(Backup()) && OfferRestore(Backup(), false)) {
         TellKept(refused);
         return TDatStartup::Restored;
     }
     // The user's data stays unloaded, and the next save would rotate the
     // backup away: it is kept where no save reaches it.
-    if (Exists(BackupPath())) {
-        const std::string kept = KeepCopy(BackupPath(), BackupPath() + kDatKeptSuffix, false);
+    if (ExistsAt(Backup())) {
+        const std::string kept =
+            KeepCopy(Backup(), Place().Beside(Backup().Name() + kDatKeptSuffix), TKeepHow::Link);
         if (!kept.empty())
             NoteKept(kept, TKept::Backup);
     }
@@ -708,53 +698,53 @@ TDatStartup TDatFile::StartupLoad()
     return TDatStartup::NoFile;
 }
 
-TDatFileHold::~TDatFileHold()
+std::string DatFileHoldName(const TFilePlace& place)
 {
-    for (const int fd : m_fds)
-        ::close(fd);
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (!place.FolderIdentity(device, inode))
+        return {};
+    // The file's name is not shown to the other users of the computer, who
+    // can list the names held: only a digest of folder and name.
+    const std::string key = std::to_string(device) + ":" + std::to_string(inode) + "/" + place.Name();
+    constexpr uint64_t kPrime = 1099511628211ULL;
+    uint64_t a = 14695981039346656037ULL;
+    uint64_t b = 0x9e3779b97f4a7c15ULL;
+    for (const char c : key) {
+        a = (a ^ static_cast<unsigned char>(c)) * kPrime;
+        b = (b ^ static_cast<unsigned char>(c)) * kPrime;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "korvane-data-file-%016llx%016llx", static_cast<unsigned long long>(a),
+                  static_cast<unsigned long long>(b));
+    return name;
 }
 
-bool TDatFileHold::Take()
+bool TDatFileHold::Take(const TFilePlace& dataFile)
 {
-    if (!m_fds.empty())
+    if (m_held)
         return true;
-    // The folder the data file is written in, too, where a link of the
-    // user's leads elsewhere: two programs on two such folders write one file.
-    std::vector<std::string> folders{m_folder};
-    const std::string written = FolderOf(FileWrittenFor(m_folder + "/" + kDatFileName));
-    struct stat here {}, there {};
-    if (::stat(written.c_str(), &there) == 0 &&
-        (::stat(m_folder.c_str(), &here) != 0 || here.st_dev != there.st_dev || here.st_ino != there.st_ino))
-        folders.push_back(written);
-    std::vector<int> held;
-    for (const std::string& folder : folders) {
-        // Close-on-exec: a program started from this one must not keep the hold.
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool busy = errno == EWOULDBLOCK;
-            ::close(fd);
-            if (!busy)
-                continue;
-            for (const int h : held)
-                ::close(h);
-            return false;
-        }
-        held.push_back(fd);
-    }
-    m_fds = std::move(held);
+    m_shown = dataFile.Chosen();
+    const std::string name = DatFileHoldName(dataFile);
+    // A name in the computer's abstract socket space: one per data file
+    // whatever folder or link leads to it, for every user of the computer,
+    // and gone with the process that bound it, however it ended.
+    TFd held(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (name.empty() || !held)
+        return true;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(held.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0)
+        return errno != EADDRINUSE;
+    m_held = std::move(held);
     return true;
 }
 
 std::string TDatFileHold::RefusalText() const
 {
-    return FillArguments(Text("InUse"), {m_folder + "/" + kDatFileName});
-}
-
-bool WriteDatFile(const std::string& programFolder)
-{
-    return TDatFile(programFolder).WriteAndReport();
+    return FillArguments(Text("InUse"), {m_shown});
 }
 
 } // namespace kv

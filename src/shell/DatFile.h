@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "core/DatSections.h"
 #include "core/Errors.h"
+#include "core/SafeFile.h"
 #include "shell/DatSettings.h"
 
 namespace kv {
@@ -66,20 +68,33 @@ TStagedDatFile ReadDatBytes(const std::vector<uint8_t>& bytes, const TDatSection
 enum class TDatSaveStep { TempWritten, BackupKept, Replaced };
 
 enum class TDatStartup {
-    Loaded,    // "Korvane.dat" was read
-    Restored,  // a backup or a complete temporary file was read and put in place
-    NoFile,    // nothing usable: the caller makes the defaults
+    Loaded,      // the data file was read
+    Restored,    // a backup or a complete temporary file was read and put in place
+    NoFile,      // nothing usable: the caller makes the defaults
+    Unreadable,  // the data file is there but could not be read: nothing may be saved over it
 };
 
 // The data file in the program folder: crash-safe saving and the start-up
 // read with refusal and restore.
+//
+// The data file is resolved once, on first use: "Korvane.dat" in the
+// program folder, or the one file of that name in another case, followed
+// through the user's own links to one file in one folder, which is held
+// from then on. Reading, saving, the backup, kept copies, leftovers and
+// restores all work on that file and its folder, and the names beside it
+// are made of its name ("club.dat.bak" beside "club.dat").
 class TDatFile {
 public:
-    explicit TDatFile(std::string folder, const TDatSections& sections = DatSections());
+    // The program's own sections, taken when the file is read or written
+    // (the program's lists may be made after this object).
+    explicit TDatFile(std::string folder);
+    TDatFile(std::string folder, const TDatSections& sections);
 
-    std::string DatPath() const { return m_folder + "/" + kDatFileName; }
-    std::string BackupPath() const { return DatPath() + kDatBackupSuffix; }
-    std::string TempPath() const;
+    // Where the data file is (resolved on first use).
+    const TFilePlace& Place() const;
+    std::string DatPath() const { return Place().Path(); }
+    std::string BackupPath() const { return Backup().Path(); }
+    std::string TempPath() const { return Temp().Path(); }
 
     // Writes "Korvane.dat.tmp" (every write checked, synced), keeps the old
     // "Korvane.dat" as "Korvane.dat.bak" and renames the new file into place.
@@ -94,26 +109,29 @@ public:
     // Write, showing an error message on failure.
     bool WriteAndReport();
 
-    // Reads "Korvane.dat" (in any case of its name) into the live lists; a
-    // file of one of the oldest versions is followed by the notice that it
-    // comes from an older version. A
-    // damaged or foreign file, or anything but a regular file, is refused
-    // with a message, kept under a name no save rotates away, and nothing
-    // live changes. With no readable "Korvane.dat", offers to restore a
-    // complete temporary file or the backup; when the user's data is not
-    // loaded after all, the good copies found are kept under names no save
-    // rotates, and the user is told where. A save that died after its new
-    // file was whole leaves a state newer than "Korvane.dat": once that has
-    // been read, the newer state is offered, and on Yes takes the place of
-    // "Korvane.dat", which becomes the backup. Last, the leftovers of saves that died are removed, except the
-    // newest complete state found nowhere else: that one is kept, as the only
-    // kept copy of an unfinished save (older kept copies are removed, and the
-    // user is told). Something at the temporary name that can't be removed
-    // blocks every save: the user is told so.
+    // Reads the data file into the live lists; a file of one of the oldest
+    // versions is followed by the notice that it comes from an older
+    // version. A damaged or foreign file, or anything but a regular file, is
+    // refused with a message, kept under a name no save rotates away, and
+    // nothing live changes. A file that is there but can't be read (no
+    // permission, a passing I/O error) is only said so: Unreadable, nothing
+    // renamed, nothing offered. With no readable data file, offers to
+    // restore a complete temporary file or the backup; when the user's data
+    // is not loaded after all, the good copies found are kept under names no
+    // save rotates, and the user is told where. A save that died after its
+    // new file was whole leaves a state newer than the data file: once that
+    // has been read, the newer state is offered, and on Yes takes the place
+    // of the data file, which becomes the backup. Last, the leftovers of
+    // saves that died are removed, except the newest complete state found
+    // nowhere else: that one is kept, as the only kept copy of an unfinished
+    // save (older kept copies are removed, and the user is told). Something
+    // at the temporary name that can't be removed blocks every save: the user
+    // is told so.
     TDatStartup StartupLoad();
 
     // Reads one file into fresh objects (throws as ReadDatStream).
     TStagedDatFile ReadFile(const std::string& path) const;
+    TStagedDatFile ReadFile(const TFilePlace& place) const;
 
     // Test hook: called after each step of a save; returning true stops the
     // save there as if the program had died (no clean-up).
@@ -131,41 +149,44 @@ public:
 private:
     enum class TKept { Refused, Backup, Unfinished };
 
+    TFilePlace Backup() const;
+    TFilePlace Temp() const;
+    TFilePlace OldVersion(TDatVersion version) const;
     bool Stop(TDatSaveStep step) const { return StopAfterStep && StopAfterStep(step); }
     void WriteSteps();
     void KeepOldAsBackup();
     void KeepOldVersion();
-    std::string OldVersionPath(TDatVersion version) const;
     void TellOldFile(const TStagedDatFile& staged) const;
-    // "Korvane.dat", or the one file of that name in another case; "" if none.
-    std::string FindDatFile() const;
-    void Refuse(const std::string& dat, const std::string& reason, bool unknownVersion);
-    bool OfferRestore(const std::string& path, bool isTemp);
+    void Refuse(const std::string& reason, bool unknownVersion);
+    bool OfferRestore(const TFilePlace& from, bool isTemp);
     // Keeps `source` as `base`, or base-2, base-3, ... (an existing kept
-    // file with the same bytes serves); moved or linked. "" when it can't.
-    std::string KeepCopy(const std::string& source, const std::string& base, bool move);
+    // file with the same bytes serves). "" when it can't.
+    std::string KeepCopy(const TFilePlace& source, const TFilePlace& base, TKeepHow how);
     void NoteKept(const std::string& path, TKept what);
     // A leftover of a save or a kept copy of one, newest first.
     struct TFound {
-        std::string Path;
+        TFilePlace Place;
         bool Kept = false;   // a kept copy, not a leftover
         struct stat Stat {};
     };
     std::vector<TFound> FindLeftovers() const;
-    // Whether "Korvane.dat" or the backup holds the same bytes.
-    bool HeldElsewhere(const std::string& path) const;
+    // Whether the data file or the backup holds the same bytes.
+    bool HeldElsewhere(const TFilePlace& place) const;
     // Whether the file reads whole as a data file.
-    bool Complete(const std::string& path);
+    bool Complete(const TFilePlace& place);
     // Leftovers of saves that died: removed, except the newest complete
     // state found nowhere else, which is the one copy kept (older kept copies go).
     void ClearLeftovers();
-    // A complete leftover newer than `dat`: offered, and on Yes put in its
-    // place (the old file becoming the backup) and loaded.
-    bool OfferNewerState(const std::string& dat);
+    // A complete leftover newer than the data file: offered, and on Yes put
+    // in its place (the old file becoming the backup) and loaded.
+    bool OfferNewerState();
     void TellKept(size_t from) const;
 
     std::string m_folder;
-    const TDatSections& m_sections;
+    const TDatSections& Sections() const { return m_sections ? *m_sections : DatSections(); }
+
+    const TDatSections* m_sections = nullptr;
+    mutable std::optional<TFilePlace> m_place;
     std::string m_keptAs;
     std::vector<std::string> m_kept;
     std::vector<TKept> m_keptWhat;
@@ -174,31 +195,31 @@ private:
     std::string m_blocked;                 // what stands at the temporary name
 };
 
-// One running program's hold on the data file of its folder: a second
-// program on the same folder is refused while the first runs, also after the
-// first has saved (a save puts a new file in place, so the hold is on the
-// folder, not on the file). The hold ends with the process, so a program
-// that was killed leaves none behind.
+// One running program's hold on its data file: a second program on the same
+// data file (through a link of its own or not, by the same user or another
+// of this computer) is refused while the first runs, also after the first
+// has saved; a program on another file, in the same folder or not, is let
+// in. The hold ends with the process, so a program that was killed leaves
+// none behind.
 class TDatFileHold {
 public:
-    explicit TDatFileHold(std::string folder) : m_folder(std::move(folder)) {}
-    ~TDatFileHold();
+    TDatFileHold() = default;
     TDatFileHold(const TDatFileHold&) = delete;
     TDatFileHold& operator=(const TDatFileHold&) = delete;
 
-    // False when another running program holds the folder, or the folder
-    // a link of the user's named "Korvane.dat" leads to. A folder that can't
-    // be held at all (no locks on its file system) is taken as free.
-    bool Take();
+    // False when another running program holds the data file. A data file
+    // that can't be held at all is taken as free.
+    bool Take(const TFilePlace& dataFile);
     // The user's words for a refused Take.
     std::string RefusalText() const;
 
 private:
-    std::string m_folder;
-    std::vector<int> m_fds;   // the folders held
+    std::string m_shown;
+    TFd m_held;
 };
 
-// The data file of the program folder, with the failure shown to the user.
-bool WriteDatFile(const std::string& programFolder);
+// The name under which the data file at `place` is held while a program
+// runs on it ("" when it can't be held).
+std::string DatFileHoldName(const TFilePlace& place);
 
 } // namespace kv

@@ -6,6 +6,11 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,9 +298,9 @@ TEST_F(SafeWritesTest, AWriteThroughALinkTheUserOwnsKeepsTheLinkAndAnothersIsNev
     }
 }
 
-// A file-size limit (ulimit -f) refuses a save and a print like a full
-// disk; the program runs on.
-TEST_F(SafeWritesTest, AFileSizeLimitRefusesASaveAndAPrintLikeAFullDisk)
+// A file-size limit (ulimit -f) refuses a save and a print, saying so; the
+// program runs on.
+TEST_F(SafeWritesTest, AFileSizeLimitRefusesASaveAndAPrintSayingTheFileIsTooLarge)
 {
     const std::vector<TWritePath> paths = WritePaths();
     for (const char* what : {"data file", "print to PDF"}) {
@@ -308,9 +316,188 @@ TEST_F(SafeWritesTest, AFileSizeLimitRefusesASaveAndAPrintLikeAFullDisk)
             return Refusal([&] { path.write(folder); });
         });
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(said, FillArguments(GMA().GetMessage("Files", "DiskFull"), {target}));
+        EXPECT_EQ(said, FillArguments(GMA().GetMessage("Files", "FileTooLarge"), {target}));
         EXPECT_FALSE(fs::exists(target));
         EXPECT_TRUE(Listing(folder).empty());
+    }
+}
+
+// Two members of a club, and the group whose folder they share.
+constexpr uid_t kMember = 4001;
+constexpr uid_t kOtherMember = 4002;
+constexpr gid_t kClub = 4000;
+
+// A folder of `owner`'s with `mode`.
+std::string OwnFolder(const std::string& path, uid_t owner, gid_t group, mode_t mode)
+{
+    EXPECT_TRUE(fs::create_directories(path));
+    EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    return path;
+}
+
+// A file of `owner`'s with `mode`.
+void OwnFile(const std::string& path, const Bytes& bytes, uid_t owner, mode_t mode)
+{
+    test::WriteFixtureFile(path, bytes);
+    EXPECT_EQ(::chown(path.c_str(), owner, kClub), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+// A link of `owner`'s at `at` to `to`.
+void OwnLink(const std::string& to, const std::string& at, uid_t owner)
+{
+    EXPECT_EQ(::symlink(to.c_str(), at.c_str()), 0);
+    EXPECT_EQ(::lchown(at.c_str(), owner, kClub), 0);
+}
+
+// Another member who exchanges the member's link with a link of their own,
+// over and over (as a script in a loop would), while the member writes
+// through it: no write lands where the other member's link points, the
+// member's private file. The links stand in a folder of the other member's
+// group, where the member can't write: a write that finds the other
+// member's link at the name is refused, so the loop runs on against the
+// member's link for every write.
+TEST_F(SafeWritesTest, AnotherMemberSwappingTheMembersLinkInALoopNeverRedirectsAWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    constexpr gid_t kOwnGroup = 4003;
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string links = OwnFolder(dir.File("links"), 0, kClub, 02775);
+    const std::string own = OwnFolder(dir.File("member"), kMember, kOwnGroup, 0755);
+    const Bytes secret{'p', 'r', 'i', 'v', 'a', 't', 'e'};
+    OwnFile(own + "/private.txt", secret, kMember, 0600);
+    OwnFile(own + "/club.dat", {}, kMember, 0644);
+    OwnFile(own + "/report.pdf", {}, kMember, 0644);
+    const std::vector<std::pair<std::string, std::string>> swapped = {{"Korvane.dat", "club.dat"},
+                                                                      {"report.pdf", "report.pdf"}};
+    for (const auto& [name, file] : swapped) {
+        OwnLink(own + "/" + file, links + "/" + name, kMember);
+        OwnLink(own + "/private.txt", links + "/" + name + ".bait", kOtherMember);
+    }
+
+    // The other member's loop, counting its exchanges.
+    auto* exchanges = static_cast<std::atomic<long>*>(
+        ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(exchanges, MAP_FAILED);
+    new (exchanges) std::atomic<long>(0);
+    const pid_t swapper = ::fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        const gid_t group = kClub;
+        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+            ::_exit(3);
+        for (;;)
+            for (const auto& [name, file] : swapped)
+                if (::renameat2(AT_FDCWD, (links + "/" + name).c_str(), AT_FDCWD,
+                                (links + "/" + name + ".bait").c_str(), RENAME_EXCHANGE) == 0)
+                    ++*exchanges;
+    }
+    constexpr int kWrites = 1500;
+    const auto [status, said] = test::RunAsUser(kMember, kOwnGroup, 022, [&] {
+        int landed = 0;
+        for (int i = 0; i < kWrites; ++i) {
+            if (TDatFile(links).Write())
+                ++landed;
+            try {
+                WriteFileBytes(links + "/report.pdf", Bytes(64, static_cast<uint8_t>(i)));
+                ++landed;
+            } catch (const EKorvaneError&) {
+                // The other member's link stood at the name: a file in their folder is refused.
+            }
+        }
+        return std::to_string(landed);
+    });
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    const long swaps = exchanges->load();
+    ::munmap(exchanges, sizeof(std::atomic<long>));
+
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(std::stoi(said), 0);
+    EXPECT_GT(swaps, kWrites);
+    EXPECT_EQ(FileBytes(own + "/private.txt"), secret);
+    struct stat st {};
+    ASSERT_EQ(::stat((own + "/private.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Listing(own), (std::vector<std::string>{"club.dat", "club.dat.bak", "private.txt", "report.pdf"}));
+}
+
+// Another member's link at the name a member writes is never followed, so
+// it gives nothing: not the mode of what it leads to, not a refusal as
+// write-protected, and no bytes of it for a backup, even where it leads to
+// the member's own private file.
+TEST_F(SafeWritesTest, AnotherMembersLinkAtTheNameGivesNoModeNoRefusalAndNoBytes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string theirs = OwnFolder(dir.File("other member"), kOtherMember, kClub, 0755);
+    const std::string mine = OwnFolder(dir.File("member"), kMember, kClub, 0700);
+    const Bytes secret{'p', 'r', 'i', 'v', 'a', 't', 'e'};
+    OwnFile(theirs + "/open.txt", secret, kOtherMember, 0666);
+    OwnFile(theirs + "/read-only.txt", secret, kOtherMember, 0444);
+    OwnFile(mine + "/private.txt", secret, kMember, 0600);
+    const std::vector<TWritePath> paths = WritePaths();
+    int n = 0;
+    for (const char* what : {"data file", "language file", "print to PDF"}) {
+        for (const std::string& to : {theirs + "/open.txt", theirs + "/read-only.txt", mine + "/private.txt"}) {
+            SCOPED_TRACE(std::string(what) + " over a link to " + to);
+            const TWritePath& path = PathOf(paths, what);
+            const std::string club = OwnFolder(dir.File("club " + std::to_string(++n)), 0, kClub, 02775);
+            const std::string target = path.target(club);
+            OwnLink(to, target, kOtherMember);
+            const auto [status, said] = test::RunAsUser(kMember, kClub, 002, [&] { return Refusal([&] { path.write(club); }); });
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(said, "");
+            struct stat st {};
+            ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_uid, kMember);
+            EXPECT_EQ(st.st_mode & 07777, 0664u);
+            EXPECT_EQ(FileBytes(to), secret);
+            for (const std::string& name : Listing(club)) {
+                EXPECT_NE(FileBytes(club + "/" + name), secret) << name;
+            }
+        }
+    }
+}
+
+// A rename is made durable in the folder it happened in: a newer state
+// taken into the file the user's link leads to syncs that file's folder.
+TEST_F(SafeWritesTest, ANewerStateTakenThroughALinkSyncsTheFolderItWentInto)
+{
+    const std::string home = dir.File("home");
+    const std::string share = dir.File("share");
+    ASSERT_TRUE(fs::create_directory(home));
+    ASSERT_TRUE(fs::create_directory(share));
+    test::WriteFixtureFile(share + "/club.dat", {});
+    ASSERT_EQ(::symlink("../share/club.dat", (home + "/Korvane.dat").c_str()), 0);
+    {
+        TDatFile dat(home);
+        ASSERT_TRUE(dat.Write());
+        ASSERT_TRUE(Tracks().AddTrack("Newer track", 4));
+        dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::BackupKept; };
+        ASSERT_TRUE(dat.Write());
+    }
+    ASSERT_TRUE(fs::exists(share + "/club.dat.tmp"));
+    fs::last_write_time(share + "/club.dat", fs::file_time_type::clock::now() - std::chrono::seconds(10));
+
+    std::vector<std::string> syncedAfterTheMove;
+    ui.Answer(ModalResult::Yes);
+    TDatStartup read = TDatStartup::NoFile;
+    {
+        test::TWatchFolderSyncs watch([&](const std::string& folder) {
+            if (!fs::exists(share + "/club.dat.tmp"))
+                syncedAfterTheMove.push_back(folder);
+        });
+        read = TDatFile(home).StartupLoad();
+    }
+    EXPECT_EQ(read, TDatStartup::Restored);
+    EXPECT_FALSE(syncedAfterTheMove.empty());
+    for (const std::string& folder : syncedAfterTheMove) {
+        EXPECT_EQ(fs::path(folder), fs::canonical(share));
     }
 }
 

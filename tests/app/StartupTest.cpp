@@ -78,7 +78,7 @@ TEST_F(StartupTest, LoadingTextCountsUpWhileALargeFileIsRead)
     for (int i = 0; i < 100000; ++i)
         table->AddLap(4000 + i % 500);
     Tracks().Items(1).LapTables.StoreShown(1);
-    ASSERT_TRUE(WriteDatFile(dir.Path()));
+    ASSERT_TRUE(program->DataFile().Write());
     Stop();
     Start();
     EXPECT_EQ(program->Data(), TStartupData::Loaded);
@@ -140,22 +140,29 @@ TEST_F(StartupTest, FileWrittenAtCloseIsReadBackSorted)
     EXPECT_TRUE(FileExists("Korvane.dat.bak"));
 }
 
-// Whether process `pid` holds a lock on `path` (as /proc/locks lists it:
-// "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF").
-bool HoldsLockOn(qint64 pid, const std::string& path)
+// Whether process `pid` holds the data file of `folder`: whether one of its
+// descriptors is the socket bound to the data file's hold name, as
+// /proc/net/unix lists it ("... <inode> @<name>").
+bool HoldsDataFile(qint64 pid, const std::string& folder)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    std::ifstream locks("/proc/locks");
-    const std::string inode = ":" + std::to_string(st.st_ino);
-    for (std::string line; std::getline(locks, line);) {
+    const std::string name = "@" + DatFileHoldName(TDatFile(folder).Place());
+    std::ifstream sockets("/proc/net/unix");
+    std::string inode;
+    for (std::string line; std::getline(sockets, line);) {
         std::istringstream fields(line);
-        std::string number, kind, advisory, mode, holder, device;
-        fields >> number >> kind >> advisory >> mode >> holder >> device;
-        if (kind == "FLOCK" && holder == std::to_string(pid) && device.ends_with(inode))
-            return true;
+        std::vector<std::string> field;
+        for (std::string f; fields >> f;)
+            field.push_back(f);
+        if (field.size() >= 8 && field.back() == name)
+            inode = field[field.size() - 2];
     }
+    if (inode.empty())
+        return false;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator(fds, ec))
+        if (std::filesystem::read_symlink(fd.path(), ec).string() == "socket:[" + inode + "]")
+            return true;
     return false;
 }
 
@@ -209,7 +216,7 @@ TEST_F(StartupTest, ASecondProgramOnAHeldDataFileSaysSoAndLeavesItAlone)
         SCOPED_TRACE(saved ? "after a save" : "before a save");
         if (saved) {
             ASSERT_TRUE(Drivers().Add("Zora"));
-            ASSERT_TRUE(WriteDatFile(program->Folder()));
+            ASSERT_TRUE(program->DataFile().Write());
         }
         const std::vector<uint8_t> before = ReadFileBytes(datPath);
         const std::vector<std::string> listing = FolderListing(dir.Path());
@@ -226,7 +233,7 @@ TEST_F(StartupTest, ASecondProgramOnAHeldDataFileSaysSoAndLeavesItAlone)
             << output.toStdString();
         // It waits at its message for the user; the folder is as it was.
         EXPECT_EQ(second.state(), QProcess::Running);
-        EXPECT_FALSE(HoldsLockOn(second.processId(), dir.Path()));
+        EXPECT_FALSE(HoldsDataFile(second.processId(), dir.Path()));
         second.kill();
         second.waitForFinished();
         EXPECT_EQ(ReadFileBytes(datPath), before);
@@ -241,13 +248,13 @@ TEST_F(StartupTest, AProgramOnAFolderAnotherHoldsIsRefusedUntilThatOneIsKilled)
 {
     Start();
     ASSERT_TRUE(Drivers().Add("Zora"));
-    ASSERT_TRUE(WriteDatFile(program->Folder()));
+    ASSERT_TRUE(program->DataFile().Write());
     const std::string datPath = program->Folder() + "/Korvane.dat";
     Stop();
     TempDir home;
     QProcess first;
     StartProgram(first, dir.Path(), home.Path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return HoldsLockOn(first.processId(), dir.Path()); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HoldsDataFile(first.processId(), dir.Path()); }, 60000));
     const std::vector<uint8_t> before = ReadFileBytes(datPath);
 
     responder.Clear();

@@ -313,11 +313,18 @@ TEST_F(ReportPrintingTest, APrintThatDoesNotFitIsRefusedAndTheOldFileStays)
             std::cout << "[  SKIPPED ] " << c.name << ": no small disk of its own can be mounted here\n";
             continue;
         }
-        const std::string refusal = c.language == 0
-                                        ? "Auf dem Datenträger ist kein Platz mehr für \"" + target +
-                                              "\"; die Datei wurde nicht geschrieben"
-                                        : "There is no room left on the disk for \"" + target +
-                                              "\"; the file was not written";
+        // A file-size limit is not a full disk: the user is told which it was.
+        const std::string refusal =
+            c.fullDisk ? (c.language == 0 ? "Auf dem Datenträger ist kein Platz mehr für \"" + target +
+                                                "\"; die Datei wurde nicht geschrieben"
+                                          : "There is no room left on the disk for \"" + target +
+                                                "\"; the file was not written")
+                       : (c.language == 0 ? "\"" + target +
+                                                "\" wäre größer, als eine Datei hier geschrieben werden darf; die "
+                                                "Datei wurde nicht geschrieben"
+                                          : "\"" + target +
+                                                "\" would be larger than a file may be written here; the file was not "
+                                                "written");
         EXPECT_EQ(said, refusal + "\nold file kept\nbeside it: ");
     }
 }

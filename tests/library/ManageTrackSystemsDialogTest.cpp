@@ -27,6 +27,7 @@
 #include "masterdata/FormFixture.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
+#include "shell/DatFile.h"
 #include "planner/ui/ManageSectionCountDlg.h"
 #include "planner/ui/StyleDialog.h"
 #include "support/FormLayout.h"
@@ -50,7 +51,7 @@ protected:
 
     std::unique_ptr<TManageTrackSystemsDialog> Open()
     {
-        auto dlg = std::make_unique<TManageTrackSystemsDialog>(folder.Path());
+        auto dlg = std::make_unique<TManageTrackSystemsDialog>(folder.Path(), dataFile);
         EXPECT_TRUE(ShowActive(dlg.get()));
         return dlg;
     }
@@ -80,6 +81,7 @@ protected:
     TTrackSystem* club = nullptr;
     // The program folder the dialog is handed.
     TempDir folder;
+    TDatFile dataFile{folder.Path()};
 };
 
 class CatalogueDialogLayout : public CatalogueDialogTest, public ::testing::WithParamInterface<int> {};

@@ -17,6 +17,7 @@
 #include "SettingsSentinels.h"
 #include "app/ProgramLists.h"
 #include "core/BBuffer.h"
+#include "core/ErrorText.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"
@@ -1016,7 +1017,8 @@ TEST_F(DatFileTest, FifoNamedLikeTheDataFileIsRefusedAtOnce)
     EXPECT_EQ(result, TDatStartup::NoFile);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
-    EXPECT_NE(ui.messages[0].text.find("Not a regular file"), std::string::npos);
+    EXPECT_NE(ui.messages[0].text.find(FillArguments(GMA().GetMessage("Files", "NotAFile"), {dat.DatPath()})),
+              std::string::npos);
     EXPECT_NE(ui.messages[0].text.find("Korvane.dat.damaged"), std::string::npos);
     EXPECT_EQ(WriteAll(), live);
     EXPECT_TRUE(fs::is_fifo(dat.KeptAs()));
@@ -1277,55 +1279,206 @@ TEST_F(DatFileTest, SomethingAtTheTemporaryNameIsNamedWhenItBlocksSaving)
                                        "succeed while it is there. Please remove or rename it.");
     EXPECT_TRUE(fs::exists(dat.TempPath() + "/note.txt"));
 }
-// A save through the user's link to another folder that died after its new
-// file was whole left it beside the file the link leads to: the next start
-// offers it there, and the link stays.
+// A save through the user's link that died after its new file was whole
+// left it beside the file the link leads to, in another folder or in the
+// same one under another name: the next start offers it there, and the
+// link stays.
 TEST_F(DatFileTest, ANewerStateLeftBesideALinkedDataFileIsOffered)
 {
-    const std::string shared = dir.File("share");
-    const std::string home = dir.File("home");
-    ASSERT_TRUE(fs::create_directory(shared));
-    ASSERT_TRUE(fs::create_directory(home));
-    WriteFixtureFile(shared + "/Korvane.dat", {});
-    ASSERT_EQ(::symlink((shared + "/Korvane.dat").c_str(), (home + "/Korvane.dat").c_str()), 0);
-    TDatFile dat(home);
-    const auto [a, b] = LeaveANewerStateInTheTemporaryFile(dat);
-    ASSERT_TRUE(fs::exists(shared + "/Korvane.dat.tmp"));
-    SetAge(shared + "/Korvane.dat", 10);
+    struct Case {
+        const char* what;
+        const char* folder;   // where the file the link leads to is, "" the program folder
+        const char* target;   // what the link says
+        const char* file;
+    };
+    const Case cases[] = {
+        {"another folder", "share", "../share/Korvane.dat", "Korvane.dat"},
+        {"the same folder", "", "club.dat", "club.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string home = dir.File(std::string("home ") + c.what);
+        ASSERT_TRUE(fs::create_directory(home));
+        const std::string folder = *c.folder ? dir.File(c.folder) : home;
+        fs::create_directory(folder);
+        const std::string file = folder + "/" + c.file;
+        WriteFixtureFile(file, {});
+        ASSERT_EQ(::symlink(c.target, (home + "/Korvane.dat").c_str()), 0);
+        TDatFile dat(home);
+        const auto [a, b] = LeaveANewerStateInTheTemporaryFile(dat);
+        ASSERT_TRUE(fs::exists(file + ".tmp"));
+        SetAge(file, 10);
 
-    ResetProgramLists();
-    ui.Clear();
-    ui.Answer(ModalResult::Yes);
-    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Restored);
-    EXPECT_EQ(WriteAll(), b);
-    EXPECT_TRUE(fs::is_symlink(home + "/Korvane.dat"));
-    EXPECT_EQ(ReadFileBytes(shared + "/Korvane.dat"), b);
-    EXPECT_EQ(ReadFileBytes(dat.BackupPath()), a);
-    EXPECT_FALSE(fs::exists(shared + "/Korvane.dat.tmp"));
-}
-
-// Two folders whose "Korvane.dat" are the user's links to one file: a
-// program on either writes that file, so only one of them is let in.
-TEST_F(DatFileTest, TheHoldCoversTheFolderALinkedDataFileIsWrittenIn)
-{
-    const std::string shared = dir.File("share");
-    ASSERT_TRUE(fs::create_directory(shared));
-    WriteFixtureFile(shared + "/Korvane.dat", {1, 2, 3});
-    std::vector<std::string> folders;
-    for (const char* name : {"home", "club"}) {
-        folders.push_back(dir.File(name));
-        ASSERT_TRUE(fs::create_directory(folders.back()));
-        ASSERT_EQ(::symlink((shared + "/Korvane.dat").c_str(), (folders.back() + "/Korvane.dat").c_str()), 0);
+        ResetProgramLists();
+        ui.Clear();
+        ui.Answer(ModalResult::Yes);
+        TDatFile started(home);
+        EXPECT_EQ(started.StartupLoad(), TDatStartup::Restored);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Confirmation);
+        EXPECT_EQ(WriteAll(), b);
+        EXPECT_TRUE(fs::is_symlink(home + "/Korvane.dat"));
+        EXPECT_EQ(ReadFileBytes(file), b);
+        EXPECT_EQ(ReadFileBytes(file + ".bak"), a);
+        EXPECT_FALSE(fs::exists(file + ".tmp"));
     }
-    TDatFileHold first(folders[0]);
-    ASSERT_TRUE(first.Take());
-    TDatFileHold second(folders[1]);
-    EXPECT_FALSE(second.Take());
-    TDatFileHold unlinked(dir.File("other"));
-    ASSERT_TRUE(fs::create_directory(dir.File("other")));
-    EXPECT_TRUE(unlinked.Take());
 }
 
+// A data file found under its name in another case is the one saved: no
+// second data file beside it.
+TEST_F(DatFileTest, AFileFoundInAnotherCaseIsTheOneSaved)
+{
+    const Bytes a = StateBytes(1);
+    WriteFixtureFile(dir.File("KORVANE.DAT"), a);
+    TDatFile dat(dir.Path());
+    ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    const Bytes b = StateBytes(2);
+    ASSERT_TRUE(dat.Write());
+    EXPECT_EQ(ReadFileBytes(dir.File("KORVANE.DAT")), b);
+    EXPECT_EQ(ReadFileBytes(dir.File("KORVANE.DAT.bak")), a);
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"KORVANE.DAT", "KORVANE.DAT.bak"}));
+}
+
+// The folder the data file was read from is where it is saved, however its
+// name changes meanwhile: another member who moves it away and puts a link
+// to a folder of their own in its place gets nothing, and the save lands
+// in the folder where it is now. The same for a folder on the way the
+// user's link leads.
+TEST_F(DatFileTest, TheFolderReadIsTheFolderSavedWhateverStandsAtItsNameNow)
+{
+    for (const bool viaLink : {false, true}) {
+        SCOPED_TRACE(viaLink ? "a folder the user's link leads through" : "the program folder");
+        const std::string top = dir.File(viaLink ? "linked" : "plain");
+        const std::string program = top + "/club/data";
+        const std::string swapped = viaLink ? top + "/real/sub" : program;
+        const std::string theirs = top + "/theirs";
+        fs::create_directories(program);
+        fs::create_directories(swapped);
+        fs::create_directories(theirs);
+        if (viaLink) {
+            ASSERT_EQ(::symlink("../../real/sub/club.dat", (program + "/Korvane.dat").c_str()), 0);
+        }
+        const std::string file = swapped + (viaLink ? "/club.dat" : "/Korvane.dat");
+        const Bytes a = StateBytes(1);
+        TDatFile first(program);
+        ASSERT_TRUE(first.Write());
+        ResetProgramLists();
+
+        TDatFile dat(program);
+        ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+        fs::rename(swapped, swapped + ".moved");
+        ASSERT_EQ(::symlink(theirs.c_str(), swapped.c_str()), 0);
+        const Bytes b = StateBytes(2);
+        ASSERT_TRUE(dat.Write());
+        EXPECT_TRUE(fs::is_empty(theirs));
+        const std::string moved = swapped + ".moved/" + fs::path(file).filename().string();
+        EXPECT_EQ(ReadFileBytes(moved), b);
+        EXPECT_EQ(ReadFileBytes(moved + ".bak"), a);
+    }
+}
+
+// A data file that is there but can't be read (no permission, a passing
+// I/O error) is not damaged: the user is told so, naming it, and nothing is
+// renamed, offered or loaded.
+TEST_F(DatFileTest, AFileThatCanNotBeReadIsSaidSoAndNothingIsRenamed)
+{
+    const Bytes good = StateBytes(1);
+    for (const bool permission : {false, true}) {
+        SCOPED_TRACE(permission ? "no permission to read" : "an I/O error");
+        const std::string folder = dir.File(permission ? "no permission" : "input error");
+        ASSERT_TRUE(fs::create_directory(folder));
+        fs::permissions(folder, fs::perms(0755));
+        fs::permissions(dir.Path(), fs::perms(0755));
+        WriteFixtureFile(folder + "/Korvane.dat.bak", good);
+        if (permission) {
+            WriteFixtureFile(folder + "/Korvane.dat", good);
+            fs::permissions(folder + "/Korvane.dat", fs::perms(::geteuid() == 0 ? 0600 : 0));
+        } else {
+            // Reading a process's memory where nothing is mapped fails as a disk would.
+            ASSERT_EQ(::symlink("/proc/self/mem", (folder + "/Korvane.dat").c_str()), 0);
+        }
+        const std::vector<std::string> before = [&] {
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(folder))
+                names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        }();
+        const auto start = [&] {
+            SetState(2);
+            const Bytes live = WriteAll();
+            ui.Clear();
+            TDatFile dat(folder);
+            const TDatStartup result = dat.StartupLoad();
+            std::string said = result == TDatStartup::Unreadable ? "unreadable" : "read";
+            for (const auto& m : ui.messages)
+                said += "\n" + m.text;
+            return said + (WriteAll() == live ? "\nnothing loaded" : "\nloaded");
+        };
+        const std::string key = permission ? "NoReadPermission" : "CannotRead";
+        const std::string reason = FillArguments(GMA().GetMessage("Files", key), {folder + "/Korvane.dat"});
+        const std::string expected =
+            "unreadable\n" + FillArguments(GMA().GetMessage("DatFile", "Unreadable"), {reason}) + "\nnothing loaded";
+        if (permission && ::geteuid() == 0) {
+            const auto [status, said] = RunAsUser(65534, 65534, 022, start);
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(said, expected);
+        } else {
+            EXPECT_EQ(start(), expected);
+        }
+        std::vector<std::string> after;
+        for (const auto& e : fs::directory_iterator(folder))
+            after.push_back(e.path().filename().string());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+    }
+}
+
+// One program per data file: two programs on one file (through a link of
+// either, either way round) never both run; programs on two files of one
+// folder both do.
+TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
+{
+    const std::string share = dir.File("share");
+    ASSERT_TRUE(fs::create_directory(share));
+    WriteFixtureFile(share + "/a.dat", {1});
+    WriteFixtureFile(share + "/b.dat", {2});
+    WriteFixtureFile(share + "/Korvane.dat", {3});
+    const auto folderLinkingTo = [&](const std::string& name, const std::string& target) {
+        const std::string folder = dir.File(name);
+        EXPECT_TRUE(fs::create_directory(folder));
+        EXPECT_EQ(::symlink(target.c_str(), (folder + "/Korvane.dat").c_str()), 0);
+        return folder;
+    };
+    const std::string progA = folderLinkingTo("progA", "../share/a.dat");
+    const std::string progB = folderLinkingTo("progB", "../share/b.dat");
+    const std::string alsoA = folderLinkingTo("alsoA", share + "/a.dat");
+    const std::string toShare = folderLinkingTo("toShare", "../share/Korvane.dat");
+
+    TDatFileHold a;
+    ASSERT_TRUE(a.Take(TDatFile(progA).Place()));
+    TDatFileHold b;
+    EXPECT_TRUE(b.Take(TDatFile(progB).Place()));
+    TDatFileHold inShare;
+    EXPECT_TRUE(inShare.Take(TDatFile(share).Place()));
+    // The same files once more, through links and without.
+    for (const std::string& folder : {progA, alsoA, progB, toShare, share}) {
+        SCOPED_TRACE(folder);
+        TDatFileHold again;
+        EXPECT_FALSE(again.Take(TDatFile(folder).Place()));
+    }
+    // Another user of the computer is refused too.
+    if (::geteuid() == 0) {
+        fs::permissions(dir.Path(), fs::perms(0755));
+        fs::permissions(share, fs::perms(0755));
+        const auto [status, taken] = test::RunAsUser(65534, 65534, 022, [&] {
+            TDatFileHold other;
+            return std::string(other.Take(TDatFile(share).Place()) ? "taken" : "refused");
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(taken, "refused");
+    }
+}
 
 TEST_F(DatFileTest, ReadingTellsItsProgressUpToTheWholeFile)
 {

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 #include "SettingsSentinels.h"
 #include "app/ProgramLists.h"
@@ -947,36 +948,55 @@ TEST_F(OldDatFileTest, TheOldestVersionsTellTheUserAndNewerOnesDoNot)
     }
 }
 
+// Also where "Korvane.dat" is the user's link to a file in another folder:
+// the old file is kept as a file of its own beside the file the link leads
+// to, which the saves replace.
 TEST_F(OldDatFileTest, TheOldFileIsKeptOnceBeforeTheFirstSaveConvertsIt)
 {
-    TempDir dir;
-    Expected e;
-    const Bytes old = Build(V::V010016, {true, false}, e);
-    WriteFixtureFile(dir.File(kDatFileName), old);
-    TDatFile dat(dir.Path());
-    ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
-    const std::string kept = dir.File("Korvane.dat.010016");
-    EXPECT_FALSE(fs::exists(kept));  // reading alone changes no file
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through the user's link" : "in the program folder");
+        TempDir dir;
+        Expected e;
+        const Bytes old = Build(V::V010016, {true, false}, e);
+        const std::string program = dir.File("program");
+        ASSERT_TRUE(fs::create_directory(program));
+        std::string data = program;
+        std::string file = kDatFileName;
+        if (linked) {
+            data = dir.File("real");
+            file = "club.dat";
+            ASSERT_TRUE(fs::create_directory(data));
+            ASSERT_EQ(::symlink("../real/club.dat", (program + "/" + kDatFileName).c_str()), 0);
+        }
+        WriteFixtureFile(data + "/" + file, old);
+        TDatFile dat(program);
+        ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+        const std::string kept = data + "/" + file + ".010016";
+        EXPECT_FALSE(fs::exists(kept));  // reading alone changes no file
 
-    ASSERT_TRUE(dat.Write());
-    ASSERT_TRUE(fs::exists(kept));
-    EXPECT_EQ(ReadFileBytes(kept), old);
-    const Bytes converted = ReadFileBytes(dir.File(kDatFileName));
-    EXPECT_EQ(converted[6], '3');
-    // Two more saves rotate the backup, never the kept file, and make no other copy.
-    ASSERT_TRUE(dat.Write());
-    ASSERT_TRUE(dat.Write());
-    EXPECT_EQ(ReadFileBytes(kept), old);
-    EXPECT_NE(ReadFileBytes(dir.File("Korvane.dat.bak")), old);
-    size_t copies = 0;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-        copies += entry.path().filename().string().rfind("Korvane.dat.0100", 0) == 0;
-    EXPECT_EQ(copies, 1u);
+        ASSERT_TRUE(dat.Write());
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(kept)));
+        EXPECT_EQ(ReadFileBytes(kept), old);
+        const Bytes converted = ReadFileBytes(data + "/" + file);
+        EXPECT_EQ(converted[6], '3');
+        // Two more saves rotate the backup, never the kept file, and make no other copy.
+        ASSERT_TRUE(dat.Write());
+        ASSERT_TRUE(dat.Write());
+        EXPECT_EQ(ReadFileBytes(kept), old);
+        EXPECT_NE(ReadFileBytes(data + "/" + file + ".bak"), old);
+        size_t copies = 0;
+        for (const std::string& folder : std::set<std::string>{program, data})
+            for (const auto& entry : fs::directory_iterator(folder))
+                copies += entry.path().filename().string().find(".0100") != std::string::npos;
+        EXPECT_EQ(copies, 1u);
+        EXPECT_EQ(fs::is_symlink(program + "/" + kDatFileName), linked);
 
-    // The kept file reads like any other of its version.
-    ResetProgramLists();
-    ReadStaged(ReadFileBytes(kept)).Commit();
-    EXPECT_EQ(Tracks().Items(2).Name, "Club track");
+        // The kept file reads like any other of its version.
+        ResetProgramLists();
+        ReadStaged(ReadFileBytes(kept)).Commit();
+        EXPECT_EQ(Tracks().Items(2).Name, "Club track");
+        ResetProgramLists();
+    }
 }
 
 TEST_F(OldDatFileTest, AKeptFileOfTheSameNameAndOtherContentsIsNotOverwritten)

@@ -1,6 +1,7 @@
 #include "support/FailOnce.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@ struct TPlan {
     std::atomic<bool> fired{false};
     std::atomic<bool> measuring{false};
     std::atomic<int64_t> furthest{0};
+    std::function<void(const std::string&)> folderSynced;
 };
 
 TPlan& Plan()
@@ -39,19 +41,20 @@ TPlan& Plan()
     return plan;
 }
 
-// Whether `fd` is a file open for writing at a temporary name.
-bool IsTemporaryBeingWritten(int fd)
+std::string PathOf(int fd)
 {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
-        return false;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char path[PATH_MAX];
     const ssize_t n = ::readlink(link, path, sizeof path);
-    constexpr char kEnd[] = ".tmp";
-    constexpr size_t kEndSize = sizeof kEnd - 1;
-    return n >= static_cast<ssize_t>(kEndSize) && std::memcmp(path + n - kEndSize, kEnd, kEndSize) == 0;
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// Whether `fd` is a file open for writing at a temporary name.
+bool IsTemporaryBeingWritten(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && PathOf(fd).ends_with(".tmp");
 }
 
 // Takes the plan's one failure when it is meant for this call.
@@ -87,6 +90,16 @@ TFailOnce::~TFailOnce()
 bool TFailOnce::Fired() const
 {
     return Plan().fired;
+}
+
+TWatchFolderSyncs::TWatchFolderSyncs(std::function<void(const std::string&)> seen)
+{
+    Plan().folderSynced = std::move(seen);
+}
+
+TWatchFolderSyncs::~TWatchFolderSyncs()
+{
+    Plan().folderSynced = nullptr;
 }
 
 TMeasureWrites::TMeasureWrites()
@@ -128,6 +141,9 @@ extern "C" ssize_t __wrap_write(int fd, const void* data, size_t n)
 
 extern "C" int __wrap_fsync(int fd)
 {
+    struct stat st {};
+    if (kv::test::Plan().folderSynced && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        kv::test::Plan().folderSynced(kv::test::PathOf(fd));
     if (kv::test::FailsNow(TFileCall::Sync, fd)) {
         errno = kv::test::Plan().err;
         return -1;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace kv::test {
 
@@ -33,6 +35,16 @@ public:
     TMeasureWrites& operator=(const TMeasureWrites&) = delete;
 
     int64_t Furthest() const;
+};
+
+// While one lives: `seen` is called with the path of every folder the
+// program syncs, as it syncs it.
+class TWatchFolderSyncs {
+public:
+    explicit TWatchFolderSyncs(std::function<void(const std::string&)> seen);
+    ~TWatchFolderSyncs();
+    TWatchFolderSyncs(const TWatchFolderSyncs&) = delete;
+    TWatchFolderSyncs& operator=(const TWatchFolderSyncs&) = delete;
 };
 
 } // namespace kv::test

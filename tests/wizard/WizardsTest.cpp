@@ -29,6 +29,7 @@
 #include "model/DefaultTrackSystems.h"
 #include "model/ProedDatas.h"
 #include "model/TrackSystem.h"
+#include "shell/DatFile.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "platform/SimulatedRacecontrolBox.h"
@@ -152,7 +153,7 @@ protected:
     }
     std::unique_ptr<TkvWizard> MakeWizard()
     {
-        return std::make_unique<TkvWizard>(nullptr, dir.Path(), TWizardHardware{&ports, &clock});
+        return std::make_unique<TkvWizard>(nullptr, dir.Path(), dataFile, TWizardHardware{&ports, &clock});
     }
     // A step that records the page's layout faults and goes on.
     WizardScript::Step Look(TkvWizard& w, const std::string& page)
@@ -202,6 +203,7 @@ protected:
     ProgramListsReset lists;
     ScriptedResponder responder;
     TempDir dir;
+    TDatFile dataFile{dir.Path()};
     ManualClock clock;
     std::array<TSimulatedRacecontrolBox, 4> boxes{TSimulatedRacecontrolBox{0, clock}, TSimulatedRacecontrolBox{1, clock},
                                                   TSimulatedRacecontrolBox{2, clock}, TSimulatedRacecontrolBox{3, clock}};
@@ -553,7 +555,7 @@ TEST_F(WizardsTest, ASessionTakesTheWizardsTrackDurationAndLanesWithNewNamesAdde
         }
     });
     poll.start(kTickMs);
-    EXPECT_EQ(RunSessionTimingWizard(owner, dir.Path(), TWizardHardware{&ports, &clock}, kWizardPractice, result),
+    EXPECT_EQ(RunSessionTimingWizard(owner, dir.Path(), dataFile, TWizardHardware{&ports, &clock}, kWizardPractice, result),
               TWizardAnswer::Done);
     EXPECT_EQ(result.TrackIndex, 1);
     EXPECT_EQ(result.Duration, 30);

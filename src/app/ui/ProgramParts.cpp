@@ -20,6 +20,7 @@
 #include "results/ui/FastLapsDialog.h"
 #include "results/ui/ResultsCommands.h"
 #include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
 #include "shell/TrackRecords.h"
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainForm.h"
@@ -95,7 +96,8 @@ void AddTimingHwToProgram(TStartupHooks& hooks, IPortIo* ports)
 void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshipRunnerPlace>& championshipRunner,
                         const std::shared_ptr<TTimingCommandsPlace>& timing,
                         const std::shared_ptr<const TProgramPictures>& pictures, const TProgramPlatform& machine,
-                        const std::shared_ptr<TSoundOutput>& sound, const std::string& folder)
+                        const std::shared_ptr<TSoundOutput>& sound, const std::string& folder,
+                        const std::shared_ptr<TDatFile>& dataFile)
 {
     // Without one from main(), sessions export nowhere.
     const TSessionDatabaseExport* exportTo = machine.DatabaseExport ? machine.DatabaseExport : &kNoDatabaseExport;
@@ -108,7 +110,7 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
             return platform;
         };
     hooks.commands.push_back([timing](TCommandTable& commands) { RegisterTimingCommands(commands, timing); });
-    hooks.lateForms.push_back([championshipRunner, timing, pictures, exportTo, sound, serialLines, folder](
+    hooks.lateForms.push_back([championshipRunner, timing, pictures, exportTo, sound, serialLines, folder, dataFile](
                                   TLongLivedForms& forms, TMainForm& main) {
         // The lists and pictures are made by now: sessions work on them.
         const IStartingLightPictures& lights = StartingLightsOf(*pictures);
@@ -120,7 +122,7 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
                        [d = lane.ConfigDialog] { d->TranslateCaptions(); });
         forms.Register(TFormSlot::TimingLaneSetupDlg, lane.LaneSetup, [d = lane.LaneSetup] { d->TranslateCaptions(); });
         auto* window = new TTimingSessionDialog(*timing->Sources, nullptr);
-        window->SetDataFileWriter([folder] { WriteDatFile(folder); });
+        window->SetDataFileWriter([dataFile] { dataFile->WriteAndReport(); });
         window->SetDisplayConfigDialog([](QWidget& parent) {
             TManageTEStylesDlg dialog(&parent);
             RunModal(dialog);
@@ -133,8 +135,8 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
         // Championship races run through the race runners on that window.
         championshipRunner->Runner = &MakeChampionshipRaceRunner(main, timing);
         // While switched on, the timing wizard sets up practices and simple races.
-        timing->Wizard = [folder, serialLines](QWidget& owner, int mode, TTimingWizardResult& result) {
-            return RunSessionTimingWizard(owner, folder, TWizardHardware{serialLines}, mode, result);
+        timing->Wizard = [folder, dataFile, serialLines](QWidget& owner, int mode, TTimingWizardResult& result) {
+            return RunSessionTimingWizard(owner, folder, *dataFile, TWizardHardware{serialLines}, mode, result);
         };
     });
 }
@@ -198,6 +200,9 @@ TStartupHooks ProgramStartupHooks(const std::string& folder, std::shared_ptr<TTi
     timing->EditedTrack = editedTrack;
     TStartupHooks hooks;
     hooks.resetLists = &ResetProgramLists;
+    // One data file for the whole run, resolved and held once.
+    hooks.dataFile = std::make_shared<TDatFile>(AbsoluteProgramFolder(folder));
+    const std::shared_ptr<TDatFile> dataFile = hooks.dataFile;
     // The program's sound output on the machine's audio device.
     auto sound = std::make_shared<TSoundOutput>(platform.TimingHw.Audio, platform.TimingHw.WaveFolder);
     AddEditedTrackToProgram(hooks, editedTrack);
@@ -226,8 +231,8 @@ TStartupHooks ProgramStartupHooks(const std::string& folder, std::shared_ptr<TTi
         });
     });
     // A first start guides through the track systems and the Racecontrol box.
-    hooks.firstStartWizard = [folder, serialLines = platform.TimingHw.SerialLines](QWidget& owner) {
-        TkvWizard wizard(&owner, folder, TWizardHardware{serialLines});
+    hooks.firstStartWizard = [folder, dataFile, serialLines = platform.TimingHw.SerialLines](QWidget& owner) {
+        TkvWizard wizard(&owner, folder, *dataFile, TWizardHardware{serialLines});
         wizard.RunFirstStartWizard();
     };
     AddTimingHwToProgram(hooks, platform.TimingHw.Ports);
@@ -235,9 +240,10 @@ TStartupHooks ProgramStartupHooks(const std::string& folder, std::shared_ptr<TTi
     auto planner = std::make_shared<TPlannerPart>();
     planner->Folder = folder;
     AddPlannerToProgram(hooks, planner);
-    AddTimingToProgram(hooks, championshipRunner, timing, pictures, platform, sound, folder);
+    AddTimingToProgram(hooks, championshipRunner, timing, pictures, platform, sound, folder, dataFile);
     // The track-system catalogue editor.
-    hooks.commands.push_back([folder](TCommandTable& commands) { RegisterLibraryCommands(commands, folder); });
+    hooks.commands.push_back(
+        [folder, dataFile](TCommandTable& commands) { RegisterLibraryCommands(commands, folder, dataFile); });
     // The track manager and the track libraries.
     auto trackManager = std::make_shared<TTrackManager>();
     AddTrackLibrariesToProgram(hooks, trackManager, folder);

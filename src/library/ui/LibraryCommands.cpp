@@ -10,11 +10,12 @@ namespace {
 constexpr uint8_t kManageSystemsFunction = 9;
 } // namespace
 
-void RegisterLibraryCommands(TCommandTable& commands, const std::string& folder)
+void RegisterLibraryCommands(TCommandTable& commands, const std::string& folder,
+                             const std::shared_ptr<TDatFile>& dataFile)
 {
     commands.Register(DialogCommand("ManageSystemsItem", "Main", "TrackSystems", TManageTrackSystemsDialog::kHelpContext,
-                                    kManageSystemsFunction, [folder](QWidget& owner) {
-                                        TManageTrackSystemsDialog dlg(folder, &owner);
+                                    kManageSystemsFunction, [folder, dataFile](QWidget& owner) {
+                                        TManageTrackSystemsDialog dlg(folder, *dataFile, &owner);
                                         RunModal(dlg);
                                     },
                                     TMenuPlace{TMenu::Manage, 10}));

@@ -141,8 +141,8 @@ void SetCombo(TmxFlatComboBox* combo, const std::vector<std::string>& names, int
 
 } // namespace
 
-TManageTrackSystemsDialog::TManageTrackSystemsDialog(std::string folder, QWidget* parent)
-    : QDialog(parent), m_folder(std::move(folder)), m_editor(TrackSystems(), Tracks(), ProedDatas())
+TManageTrackSystemsDialog::TManageTrackSystemsDialog(std::string folder, TDatFile& dataFile, QWidget* parent)
+    : QDialog(parent), m_folder(std::move(folder)), m_dataFile(dataFile), m_editor(TrackSystems(), Tracks(), ProedDatas())
 {
     setObjectName(QStringLiteral("ManageTrackSystemsDialog"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -1087,10 +1087,10 @@ void TManageTrackSystemsDialog::PacksRemoveClick(bool all)
 
 void TManageTrackSystemsDialog::WizardBtnClick()
 {
-    TkvWizard wizard(this, m_folder);
+    TkvWizard wizard(this, m_folder, m_dataFile);
     const int result = wizard.RunTrackSystemsWizard(kTrackSystemsFromCatalogue);
     if (result == ModalResult::OK && wizard.Form().GetCheckBoxState(1, false))
-        WriteDatFile(m_folder);
+        m_dataFile.WriteAndReport();
     // Systems imported before the window was closed stay: the lists show them.
     TakeSystemsAfresh();
 }

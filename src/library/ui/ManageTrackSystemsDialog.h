@@ -16,6 +16,7 @@ class QWidget;
 
 namespace kv {
 
+class TDatFile;
 class TmxFlatButton;
 class TmxFlatCheckBox;
 class TmxFlatComboBox;
@@ -34,8 +35,8 @@ public:
     static constexpr int kHelpContext = 23010;
 
     // `folder` is the program folder: track-system files are exchanged in
-    // its "KTS" folder, and the wizard saves the data file there.
-    explicit TManageTrackSystemsDialog(std::string folder, QWidget* parent = nullptr);
+    // its "KTS" folder; the wizard saves `dataFile`.
+    TManageTrackSystemsDialog(std::string folder, TDatFile& dataFile, QWidget* parent = nullptr);
 
     void TranslateCaptions();
     // The system combo refilled and the current system's fields shown.
@@ -197,6 +198,7 @@ private:
     void PacksRemoveClick(bool all);
 
     std::string m_folder;
+    TDatFile& m_dataFile;
     TTrackSystemEditor m_editor;
     TFileChooser m_chooseFile;
     int m_systemIndex = 0;

@@ -35,8 +35,8 @@ constexpr uint32_t kSaveQuestionButtons = MsgButtons::YesNoCancel | MsgButtons::
 
 } // namespace
 
-TMainForm::TMainForm(TCommandTable commands, std::string folder, QWidget* parent)
-    : QMainWindow(parent), m_commands(std::move(commands)), m_folder(std::move(folder))
+TMainForm::TMainForm(TCommandTable commands, std::string folder, TDatFile& dataFile, QWidget* parent)
+    : QMainWindow(parent), m_commands(std::move(commands)), m_folder(std::move(folder)), m_dataFile(dataFile)
 {
     setObjectName(QStringLiteral("MainForm"));
     HomeScreen = new TMainFunctionPanel(this);
@@ -378,7 +378,7 @@ bool TMainForm::ExitKorvane()
                                    kSaveQuestionButtons, kHelpContextExit);
     if (answer == ModalResult::Yes) {
         // A failed save keeps the program open, so nothing is lost.
-        if (!WriteDatFile(m_folder))
+        if (!m_dataFile.WriteAndReport())
             return false;
     } else if (answer != ModalResult::No) {
         return false;
@@ -404,7 +404,7 @@ void TMainForm::closeEvent(QCloseEvent* e)
 
 void TMainForm::SaveDatFileItemClick()
 {
-    if (WriteDatFile(m_folder))
+    if (m_dataFile.WriteAndReport())
         ShowMessage(GMA().GetMessage("Main", "FileSaved"), TMsgDlgType::Information, MsgButtons::OK);
 }
 

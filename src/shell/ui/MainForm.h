@@ -21,6 +21,7 @@ class QMenu;
 namespace kv {
 
 class IHostedEditor;
+class TDatFile;
 class TLongLivedForms;
 class TMainFunctionPanel;
 struct TMainWindowState;
@@ -57,8 +58,8 @@ class TMainForm : public QMainWindow, public IEditedTrack, public IEditorHost {
 public:
     // The window adds its own commands (save, main-function configuration,
     // language, quit, about, help) to those given. `folder` is the program
-    // folder: the data file is saved there, the language files read there.
-    TMainForm(TCommandTable commands, std::string folder, QWidget* parent = nullptr);
+    // folder, where the language files are read; `dataFile` is what a save saves.
+    TMainForm(TCommandTable commands, std::string folder, TDatFile& dataFile, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Wiring done by the start-up.
@@ -158,6 +159,7 @@ private:
     ILanguageDialog* m_languageDialog = nullptr;
     TCommandTable m_commands;
     std::string m_folder;
+    TDatFile& m_dataFile;
     std::array<QAction*, kMainFunctionCount + 1> m_functionActions{};
     // Every command's action (in menu order) and the command it runs.
     std::vector<std::pair<QAction*, const TCommand*>> m_items;

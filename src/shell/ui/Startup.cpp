@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
@@ -47,8 +46,10 @@ constexpr int64_t kProgressStepMs = 100;
 
 TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHooks hooks)
     : m_folder(AbsoluteProgramFolder(folder)), m_ui(std::move(ui)), m_hooks(std::move(hooks)),
-      m_forms(std::make_unique<TLongLivedForms>()), m_hold(m_folder)
+      m_forms(std::make_unique<TLongLivedForms>())
 {
+    if (!m_hooks.dataFile)
+        m_hooks.dataFile = std::make_shared<TDatFile>(m_folder);
     QCoreApplication::instance()->installEventFilter(&m_placeKeeper);
 }
 
@@ -93,7 +94,7 @@ bool TProgram::Start()
     // The forms the splash and the loading need.
     CreateForms();
     // Two programs on one data file would each save over the other's changes.
-    if (!m_hold.Take()) {
+    if (!m_hold.Take(DataFile().Place())) {
         const std::string text = m_hold.RefusalText();
         std::fprintf(stderr, "%s\n", text.c_str());
         ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
@@ -104,7 +105,8 @@ bool TProgram::Start()
     if (m_ui.showSplash)
         m_info->ShowAsSplash();
     SetStatus(GMA().GetMessage("InfoDlg", "Loading") + kLoadingSuffix);
-    StartupLoad();
+    if (!StartupLoad())
+        return false;
     SetStatus(GMA().GetMessageEllipsis("InfoDlg", "InitializingApplication"));
     m_main->TranslateCaptions();
     // The other long-lived forms.
@@ -143,7 +145,7 @@ void TProgram::CreateForms()
     TCommandTable commands;
     for (const TCommandRegistration& add : m_hooks.commands)
         add(commands);
-    m_main = new TMainForm(std::move(commands), m_folder);
+    m_main = new TMainForm(std::move(commands), m_folder, DataFile());
     m_main->SetLongLivedForms(m_forms.get());
     m_main->SetOwner(this);
     m_forms->Register(TFormSlot::MainForm, m_main, [this] { m_main->TranslateCaptions(); });
@@ -193,16 +195,19 @@ void TProgram::SelectWindowSetup()
     m_main->ApplyWindowSetup(WindowSetups().Item(index));
 }
 
-void TProgram::StartupLoad()
+bool TProgram::StartupLoad()
 {
     // No screen saver while the program runs.
     if (m_ui.screenSaver)
         m_ui.screenSaver->Inhibit();
     m_main->ShowHomeScreen();
     // The data file, or the defaults of a first start.
-    TDatFile dat(m_folder);
+    TDatFile& dat = DataFile();
     dat.Progress = [this](int64_t done, int64_t total) { ShowLoadingProgress(done, total); };
     const TDatStartup read = dat.StartupLoad();
+    dat.Progress = nullptr;
+    if (read == TDatStartup::Unreadable)
+        return false;
     if (read != TDatStartup::NoFile) {
         m_data = read == TDatStartup::Loaded ? TStartupData::Loaded : TStartupData::Restored;
         if (m_hooks.applyStayOnTop)
@@ -218,7 +223,7 @@ void TProgram::StartupLoad()
             add();
         SelectWindowSetup();
         // A refused file that could not be moved aside is never written over.
-        if (!std::filesystem::exists(dat.DatPath()))
+        if (!ExistsAt(dat.Place()))
             dat.WriteAndReport();
         if (m_hooks.firstStartWizard)
             m_hooks.firstStartWizard(*m_main);
@@ -234,6 +239,7 @@ void TProgram::StartupLoad()
     m_main->BuildMainFunctionPanel();
     if (m_hooks.fireProgramStart)
         m_hooks.fireProgramStart();
+    return true;
 }
 
 void TProgram::CloseGoesAhead()

@@ -44,6 +44,9 @@ using TFormFactory = std::function<void(TLongLivedForms&, TMainForm&)>;
 // the run. Each runs at its fixed step; an empty hook is skipped. The
 // program's parts fill them in ProgramParts.cpp.
 struct TStartupHooks {
+    // The data file of the program folder, which every save saves; made by
+    // the program when not given.
+    std::shared_ptr<TDatFile> dataFile;
     // Every program-wide list made afresh, once the message table is built
     // (the program's one reset, which the test fixtures run too).
     std::function<void()> resetLists;
@@ -93,7 +96,8 @@ public:
     // Everything up to the message loop: singletons, forms, splash, the
     // data file or the first start, the captions, the about box, the main
     // window shown. False, with the user told, when another running
-    // program holds the folder's data file: nothing is read or written.
+    // program holds the data file, or when the data file could not be
+    // read: nothing is written.
     bool Start();
 
     TMainForm& MainForm() const { return *m_main; }
@@ -103,6 +107,8 @@ public:
     TStartupData Data() const { return m_data; }
     // The program folder, absolute: where "Korvane.dat" lives.
     const std::string& Folder() const { return m_folder; }
+    // The data file, held while the program runs.
+    TDatFile& DataFile() const { return *m_hooks.dataFile; }
     // The splash texts in the order they were shown.
     const std::vector<std::string>& SplashTexts() const { return m_splashTexts; }
     // The percentages the loading text showed while the data file was read.
@@ -111,7 +117,8 @@ public:
 private:
     void CreateSingletons();
     void CreateForms();
-    void StartupLoad();
+    // False when the data file could not be read.
+    bool StartupLoad();
     void SelectWindowSetup();
     void SetStatus(const std::string& text);
     // The loading text with the share of the data file read so far.

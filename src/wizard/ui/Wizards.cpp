@@ -47,8 +47,8 @@ bool IsTrackSystemFile(const std::filesystem::path& path)
 
 } // namespace
 
-TkvWizard::TkvWizard(QWidget* owner, std::string folder, TWizardHardware hardware)
-    : m_owner(owner), m_folder(std::move(folder)), m_hardware(hardware), m_form(std::make_unique<TWizardForm>(owner))
+TkvWizard::TkvWizard(QWidget* owner, std::string folder, TDatFile& dataFile, TWizardHardware hardware)
+    : m_owner(owner), m_folder(std::move(folder)), m_dataFile(dataFile), m_hardware(hardware), m_form(std::make_unique<TWizardForm>(owner))
 {
     m_form->TranslateCaptions();
     m_form->OpeningPage();
@@ -81,7 +81,7 @@ int TkvWizard::RunFirstStartWizard()
     const bool racecontrol = m_form->GetCheckBoxState(2, false);
     if (trackSystems && RunTrackSystemsWizard(kTrackSystemsFirstStart) == ModalResult::OK &&
         m_form->GetCheckBoxState(1, false))
-        WriteDatFile(m_folder);
+        m_dataFile.WriteAndReport();
     if (racecontrol)
         RunRCConfigWizard(2, false);
     return ModalResult::OK;

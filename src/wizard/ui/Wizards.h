@@ -14,6 +14,8 @@ class QWidget;
 
 namespace kv {
 
+class TDatFile;
+
 enum class TWizardAnswer : uint8_t;
 struct TTimingWizardResult;
 class IClock;
@@ -52,9 +54,9 @@ public:
     static constexpr int kBoxes = 4;
     static constexpr int kLanes = 8;
 
-    // `folder` is the program folder: the data file is saved there and the
-    // track-system files are looked for in its "KTS" folder.
-    TkvWizard(QWidget* owner, std::string folder, TWizardHardware hardware = {});
+    // `folder` is the program folder: the track-system files are looked for
+    // in its "KTS" folder; `dataFile` is saved where a run asks for it.
+    TkvWizard(QWidget* owner, std::string folder, TDatFile& dataFile, TWizardHardware hardware = {});
     ~TkvWizard();
     TkvWizard(const TkvWizard&) = delete;
     TkvWizard& operator=(const TkvWizard&) = delete;
@@ -133,6 +135,7 @@ private:
 
     QWidget* m_owner;
     std::string m_folder;
+    TDatFile& m_dataFile;
     TWizardHardware m_hardware;
     std::unique_ptr<TWizardForm> m_form;
     // The systems listed on the removal page, by line.
@@ -148,9 +151,8 @@ private:
 // first check box asks (also after Cancel), runs the sensor wizard when its
 // second one asks, adds driver and car names the tables lack, and gives the
 // track, duration and lanes (each other table's default entry). The sensor
-// wizard reaches the boxes through `hardware` and saves the data file into
-// the program folder `folder`.
-TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, TWizardHardware hardware, int mode,
-                                     TTimingWizardResult& result);
+// wizard reaches the boxes through `hardware` and saves `dataFile`.
+TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, TDatFile& dataFile,
+                                     TWizardHardware hardware, int mode, TTimingWizardResult& result);
 
 } // namespace kv

@@ -128,7 +128,7 @@ int TkvWizard::RunRCConfigWizard(int32_t lanes, bool skipLaneCount)
     for (int lane = 1; lane <= kLanes; ++lane)
         target.SetLaneBox(lane, LaneBox[lane]);
     if (m_form->GetCheckBoxState(1, false))
-        WriteDatFile(m_folder);
+        m_dataFile.WriteAndReport();
     return result;
 }
 
@@ -428,10 +428,10 @@ void TkvWizard::TimingClosingPage()
 
 // ---- the sessions' timing wizard -------------------------------------------
 
-TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, TWizardHardware hardware, int mode,
-                                     TTimingWizardResult& result)
+TWizardAnswer RunSessionTimingWizard(QWidget& owner, const std::string& folder, TDatFile& dataFile,
+                                     TWizardHardware hardware, int mode, TTimingWizardResult& result)
 {
-    TkvWizard wizard(&owner, folder, hardware);
+    TkvWizard wizard(&owner, folder, dataFile, hardware);
     const int answer = wizard.RunTimingWizard(mode);
     const bool showNext = !wizard.Form().GetCheckBoxState(1, false);
     if (answer != ModalResult::OK) {
