@@ -27,6 +27,7 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/BBuffer.h"
 #include "core/CoreLists.h"
+#include "core/ErrorText.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
@@ -235,16 +236,24 @@ TEST_F(GenericReportDialogTest, EmptyFileNameIsRefusedAndTheDialogStays)
     EXPECT_FALSE(std::filesystem::exists(".txt"));
 }
 
+// The file's refusal, shown on its own, is a sentence with its full stop.
 TEST_F(GenericReportDialogTest, WriteErrorIsReportedAsAMessage)
 {
-    auto dlg = Open();
-    ChooseOutput(*dlg, ReportOutput::File);
-    Type(dlg->FileNameEdit, QString::fromStdString(dir.File("no-such-folder/out")));
-    test::ClickAt(dlg->OKBtn);
-    EXPECT_TRUE(dlg->isVisible());
-    ASSERT_EQ(responder.messages.size(), 1u);
-    EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder")));
+    for (int language : {0, 1}) {
+        GMA().SetCurrentLanguage(language);
+        responder.Clear();
+        auto dlg = Open();
+        ChooseOutput(*dlg, ReportOutput::File);
+        Type(dlg->FileNameEdit, QString::fromStdString(dir.File("no-such-folder/out")));
+        test::ClickAt(dlg->OKBtn);
+        EXPECT_TRUE(dlg->isVisible());
+        ASSERT_EQ(responder.messages.size(), 1u);
+        EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
+        EXPECT_EQ(responder.messages[0].text,
+                  FillArguments(GMA().GetMessage("Files", "NoFolder"), {dir.File("no-such-folder/out.txt")}) + ".");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder")));
+    }
+    GMA().SetCurrentLanguage(1);
 }
 
 TEST_F(GenericReportDialogTest, ExistingFileIsReplacedOnlyOnYes)

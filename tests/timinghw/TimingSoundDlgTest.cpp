@@ -20,6 +20,7 @@
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/ErrorText.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
@@ -278,8 +279,10 @@ TEST_F(TimingSoundDlgTest, ExportWritesTheSafeNameIntoTheProgramFolder)
     TTimingSoundDlg lost(patterns, sound, folder.File("missing"));
     ASSERT_TRUE(ShowActive(&lost));
     ClickAt(lost.ExportBtn);
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_NE(MessageTexts().front(), written);
+    // The refusal alone, as a sentence.
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{FillArguments(GMA().GetMessage("Files", "NoFolder"),
+                                                                      {folder.File("missing") + "/Club.KSP"}) +
+                                                        "."});
     EXPECT_EQ(responder.messages.front().kind, TMsgDlgType::Error);
 }
 

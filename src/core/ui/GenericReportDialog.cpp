@@ -486,7 +486,7 @@ bool TGenericReportDialog::Store()
     try {
         OutputReport(*m_report, *m_printer, m_border);
     } catch (const EKorvaneError& e) {
-        ShowMessage(ErrorText(e), TMsgDlgType::Error, MsgButtons::OK);
+        ShowMessage(ErrorSentence(e), TMsgDlgType::Error, MsgButtons::OK);
         return false;
     }
     return true;
