@@ -262,7 +262,8 @@ TEST_F(TimingSoundDlgTest, ExportWritesTheSafeNameIntoTheProgramFolder)
     }
     ASSERT_TRUE(back.ImportFromFile(folder.File("Club_Night.KSP")));
     EXPECT_EQ(back.Sound(E::SF, 1).Pitch, 1500);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{GMA().GetMessage("TimingSoundDlg", "FileExists")});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{FillArguments(GMA().GetMessage("TimingSoundDlg", "FileExists"),
+                                                                      {folder.File("Club_Night.KSP")})});
 
     // No usable name, or a folder that can't be written: no file, no success message.
     for (const std::string name : {"..", "."}) {
