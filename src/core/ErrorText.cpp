@@ -57,11 +57,19 @@ std::string ErrorText(const std::exception& e)
     return e.what();
 }
 
+std::string ErrorSentence(const EKorvaneError& e)
+{
+    std::string text = ErrorText(e);
+    if (e.Group() == "Files" && !text.empty() && text.back() != '.')
+        text += '.';
+    return text;
+}
+
 void ReportError(const EKorvaneError& e)
 {
     int group = 0, message = 0;
     if (FindMessage(e, GMA(), group, message))
-        ShowMessage(ErrorText(e), TMsgDlgType::Error, MsgButtons::OK);
+        ShowMessage(ErrorSentence(e), TMsgDlgType::Error, MsgButtons::OK);
     else
         MessageSink().ShowPlainError(e.what());
 }

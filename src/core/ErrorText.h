@@ -20,9 +20,14 @@ std::string ErrorText(const EKorvaneError& e);
 // The same for any error; one that is not ours shows its own text.
 std::string ErrorText(const std::exception& e);
 
+// The same as a message of its own. A file's refusal (group "Files") is
+// written as a clause, so that other messages can hold it ("could not be
+// saved (%1)"); shown alone it is closed with a full stop.
+std::string ErrorSentence(const EKorvaneError& e);
+
 // Shows an error that stopped an operation: a keyed one in the program's
-// message box as an error with OK, one the message table doesn't know in
-// the plain error box with its detail text.
+// message box as an error with OK (as ErrorSentence), one the message table
+// doesn't know in the plain error box with its detail text.
 void ReportError(const EKorvaneError& e);
 
 } // namespace kv

@@ -186,7 +186,7 @@ constexpr CatalogueMessage kFastLapsDlg[] = {
     {"Speed", "Geschwindigkeit", "Speed"},
 };
 
-// GenericReportDlg (15)
+// GenericReportDlg (16)
 constexpr CatalogueMessage kGenericReportDlg[] = {
     {"Output", "Ausgabe", "Output"},
     {"File", "Datei", "File"},
@@ -203,6 +203,7 @@ constexpr CatalogueMessage kGenericReportDlg[] = {
     {"Graphics", "Grafik", "Graphics"},
     {"Portrait", "Hochformat", "Portrait"},
     {"Landscape", "Querformat", "Landscape"},
+    {"PrintsToFile", "Druckt in die PDF-Datei:", "Prints to the PDF file:"},
 };
 
 // LapTableAddDlg (1)
@@ -941,7 +942,7 @@ constexpr CatalogueMessage kTimingSoundDlg[] = {
     {"RefuelStart", "Tankbeginn", "Refuel start"},
     {"RefuelEnd", "Tankende", "Refuel end"},
     {"WavNotFound", "Mindestens eine Klangdatei wurde im Korvane-Verzeichnis nicht gefunden. Die zugehörigen Einstellungen werden entfernt.", "At least one soundfile couldn´t be found in the Korvane-folder. The corresponding setting are being removed."},
-    {"FileExists", "Die Datei existiert bereits. Überschreiben ?", "File exists. Overwrite ?"},
+    {"FileExists", "Die Datei \"%1\" existiert bereits. Überschreiben ?", "The file \"%1\" already exists. Overwrite ?"},
     {"ConfigWritten", "Konfiguration gespeichert.", "Configuration written."},
     {"ConfigRead", "Konfiguration geladen.", "Configuration read."},
     {"Light", "Licht", "Light"},

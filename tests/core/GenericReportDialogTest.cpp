@@ -27,9 +27,11 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/BBuffer.h"
 #include "core/CoreLists.h"
+#include "core/ErrorText.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/KVGlobals.h"
+#include "support/FormLayout.h"
 #include "support/ModalDriver.h"
 #include "support/PdfFiles.h"
 #include "support/PrintDialogInput.h"
@@ -44,6 +46,11 @@ std::string ReadText(const std::string& name)
 {
     const auto b = ReadFileBytes(name);
     return std::string(b.begin(), b.end());
+}
+
+std::string ReplaceQuestion(const std::string& file)
+{
+    return FillArguments(GMA().GetMessage("TimingSoundDlg", "FileExists"), {file});
 }
 
 class GenericReportDialogTest : public ::testing::Test {
@@ -117,7 +124,7 @@ protected:
         for (QWidget* w : std::initializer_list<QWidget*>{
                  dlg.FontLabel, dlg.FontCombo, dlg.FontHeightLabel, dlg.FontHeightEdit, dlg.BorderPercentLitLabel,
                  dlg.BorderBar, dlg.BorderPercentLabel, dlg.PrinterOrientLabel, dlg.PrinterBtn, dlg.PrintPreviewBtn,
-                 dlg.NumPagesLitLabel, dlg.NumPagesLabel})
+                 dlg.NumPagesLitLabel, dlg.NumPagesLabel, dlg.PrintFileLabel})
             places.push_back(QRect(w->mapTo(dlg.PrinterGroup, QPoint(0, 0)), w->size()));
         return places;
     }
@@ -235,16 +242,24 @@ TEST_F(GenericReportDialogTest, EmptyFileNameIsRefusedAndTheDialogStays)
     EXPECT_FALSE(std::filesystem::exists(".txt"));
 }
 
+// The file's refusal, shown on its own, is a sentence with its full stop.
 TEST_F(GenericReportDialogTest, WriteErrorIsReportedAsAMessage)
 {
-    auto dlg = Open();
-    ChooseOutput(*dlg, ReportOutput::File);
-    Type(dlg->FileNameEdit, QString::fromStdString(dir.File("no-such-folder/out")));
-    test::ClickAt(dlg->OKBtn);
-    EXPECT_TRUE(dlg->isVisible());
-    ASSERT_EQ(responder.messages.size(), 1u);
-    EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder")));
+    for (int language : {0, 1}) {
+        GMA().SetCurrentLanguage(language);
+        responder.Clear();
+        auto dlg = Open();
+        ChooseOutput(*dlg, ReportOutput::File);
+        Type(dlg->FileNameEdit, QString::fromStdString(dir.File("no-such-folder/out")));
+        test::ClickAt(dlg->OKBtn);
+        EXPECT_TRUE(dlg->isVisible());
+        ASSERT_EQ(responder.messages.size(), 1u);
+        EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
+        EXPECT_EQ(responder.messages[0].text,
+                  FillArguments(GMA().GetMessage("Files", "NoFolder"), {dir.File("no-such-folder/out.txt")}) + ".");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder")));
+    }
+    GMA().SetCurrentLanguage(1);
 }
 
 TEST_F(GenericReportDialogTest, ExistingFileIsReplacedOnlyOnYes)
@@ -259,7 +274,7 @@ TEST_F(GenericReportDialogTest, ExistingFileIsReplacedOnlyOnYes)
     test::ClickAt(dlg->OKBtn);
     EXPECT_EQ(ReadText(name), "old");
     ASSERT_EQ(responder.messages.size(), 1u);
-    EXPECT_EQ(responder.messages[0].text, GMA().GetMessage("TimingSoundDlg", "FileExists"));
+    EXPECT_EQ(responder.messages[0].text, ReplaceQuestion(name));
     EXPECT_EQ(responder.messages[0].buttons, MsgButtons::YesNo);
 
     responder.Answer(ModalResult::Yes);
@@ -375,11 +390,16 @@ TEST_F(GenericReportDialogTest, AFileChosenInThePrinterDialogIsTheTargetOfTheNex
         ASSERT_TRUE(test::ShowActive(&dlg));
         EXPECT_EQ(test::ChoosePdfInPrintDialog(dlg.PrinterBtn, {pdf}), 0);
         EXPECT_EQ(dlg.Printer()->outputFileName().toStdString(), pdf);
+        EXPECT_TRUE(dlg.PrintFileLabel->isVisible());
+        EXPECT_EQ(dlg.PrintFileLabel->toolTip().toStdString(), pdf);
     }
     TGenericReportDialog next;
     next.SetReport(report.get());
     ASSERT_TRUE(test::ShowActive(&next));
     EXPECT_EQ(next.Printer()->outputFileName().toStdString(), pdf);
+    ASSERT_TRUE(next.PrintFileLabel->isVisible());
+    EXPECT_EQ(next.PrintFileLabel->toolTip().toStdString(), pdf);
+    EXPECT_TRUE(next.PrintFileLabel->text().endsWith(QStringLiteral("Bericht.pdf")));
     test::ClickAt(next.OKBtn);
     EXPECT_EQ(next.result(), ModalResult::OK);
     EXPECT_TRUE(responder.Texts().empty()) << ::testing::PrintToString(responder.Texts());
@@ -388,11 +408,11 @@ TEST_F(GenericReportDialogTest, AFileChosenInThePrinterDialogIsTheTargetOfTheNex
     EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
 }
 
-// The kept file is where every later report prints, of whatever kind, and
-// the report dialog does not show it: a report asks before it replaces the
-// file an earlier one printed there. No prints nothing and leaves the file
-// as it was; Yes replaces it. A file the user picks in the printer dialog
-// just before, which asked itself, is not asked about a second time.
+// The kept file is where every later report prints, of whatever kind: the
+// report dialog shows it, and a report asks before it replaces the file an
+// earlier one printed there, naming it. No prints nothing and leaves the
+// file as it was; Yes replaces it. A file the user picks in the printer
+// dialog just before, which asked itself, is not asked about a second time.
 TEST_F(GenericReportDialogTest, AReportToAKeptPdfFileAsksBeforeReplacingIt)
 {
     const std::string pdf = dir.File("Bericht.pdf");
@@ -416,12 +436,14 @@ TEST_F(GenericReportDialogTest, AReportToAKeptPdfFileAsksBeforeReplacingIt)
         TGenericReportDialog dlg;
         dlg.SetReport(&fastLaps);
         ASSERT_TRUE(test::ShowActive(&dlg));
+        EXPECT_TRUE(dlg.PrintFileLabel->isVisible());
+        EXPECT_EQ(dlg.PrintFileLabel->toolTip().toStdString(), pdf);
         responder.Answer(ModalResult::No);
         test::ClickAt(dlg.OKBtn);
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_NE(dlg.result(), ModalResult::OK);
         ASSERT_EQ(responder.messages.size(), 1u);
-        EXPECT_EQ(responder.messages[0].text, GMA().GetMessage("TimingSoundDlg", "FileExists"));
+        EXPECT_EQ(responder.messages[0].text, ReplaceQuestion(pdf));
         EXPECT_EQ(responder.messages[0].buttons, MsgButtons::YesNo);
         EXPECT_EQ(ReadFileBytes(pdf), driversPdf);
         EXPECT_FALSE(std::filesystem::exists(pdf + ".tmp"));
@@ -507,8 +529,9 @@ TEST_F(GenericReportDialogTest, PrintGroupIsLaidOutCleanlyAndStaysPutForThePrevi
         for (size_t i = 0; i < places.size(); ++i)
             for (size_t j = i + 1; j < places.size(); ++j)
                 EXPECT_FALSE(places[i].intersects(places[j])) << "language " << language << ": " << i << " and " << j;
+        ASSERT_TRUE(dlg->PrintFileLabel->isVisible());
         for (QLabel* l : {dlg->FontLabel, dlg->FontHeightLabel, dlg->BorderPercentLitLabel, dlg->PrinterOrientLabel,
-                          dlg->NumPagesLitLabel})
+                          dlg->NumPagesLitLabel, dlg->PrintFileLabel})
             EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
         for (TmxFlatButton* b : {dlg->PrinterBtn, dlg->PrintPreviewBtn})
             EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
@@ -528,6 +551,37 @@ TEST_F(GenericReportDialogTest, PrintGroupIsLaidOutCleanlyAndStaysPutForThePrevi
         EXPECT_EQ(PrintGroupPlaces(*dlg), places) << "language " << language;
     }
     GMA().SetCurrentLanguage(1);
+}
+
+// The whole dialog in German and English with a kept PDF file on a path
+// longer than the dialog is wide: the path is shortened in the middle, the
+// file's name in sight and the whole path in the tool tip; nothing is cut
+// off or covers another control, and the window is on the screen. A print
+// on a printer shows no file.
+TEST_F(GenericReportDialogTest, ShowsTheKeptPdfFileAndItsCaptionsInGermanAndEnglish)
+{
+    const std::string folder = dir.File("Vereinsabende/Saison 2024/Langstrecke mit Nachtfahrt/Ergebnisse");
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string pdf = folder + "/Bericht.pdf";
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    for (int language : {0, 1}) {
+        GMA().SetCurrentLanguage(language);
+        TGenericReportDialog dlg;
+        dlg.SetPrinter(&printer);
+        dlg.SetReport(report.get());
+        test::CheckFormLayout(dlg, "GenericReportDialog", language);
+        ASSERT_FALSE(dlg.PrintFileLabel->isHidden());
+        const QString shown = dlg.PrintFileLabel->text();
+        EXPECT_TRUE(shown.startsWith(QString::fromStdString(GMA().GetMessage("GenericReportDlg", "PrintsToFile"))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("/Bericht.pdf"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_EQ(dlg.PrintFileLabel->toolTip().toStdString(), pdf);
+    }
+    GMA().SetCurrentLanguage(1);
+    printer.setOutputFileName(QString());
+    auto dlg = Open();
+    EXPECT_FALSE(dlg->PrintFileLabel->isVisible());
 }
 
 TEST_F(GenericReportDialogTest, NoPrinterIsToldInTheUsersLanguageAndTheDialogStays)

@@ -43,7 +43,7 @@ protected:
     TGMA gma;
 };
 
-TEST_F(MessageCatalogueTest, HasTwoLanguagesEightyGroupsAnd936Messages)
+TEST_F(MessageCatalogueTest, HasTwoLanguagesEightyGroupsAnd937Messages)
 {
     ASSERT_EQ(gma.LanguageCount(), 2);
     EXPECT_EQ(gma.LanguageName(0), "Deutsch");
@@ -56,7 +56,7 @@ TEST_F(MessageCatalogueTest, HasTwoLanguagesEightyGroupsAnd936Messages)
     size_t total = 0;
     for (int g = 0; g < kBuiltInGroups; ++g)
         total += gma.Group(g).Messages.size();
-    EXPECT_EQ(total, 936u);
+    EXPECT_EQ(total, 937u);
     EXPECT_EQ(gma.Group(GroupIndex("Main")).Messages.size(), 164u);
 }
 
@@ -68,7 +68,7 @@ TEST_F(MessageCatalogueTest, GroupsStandInTheirOrderWithTheirCounts)
     };
     const Expected groups[] = {
     {"InfoDlg", 4}, {"ChampionshipResultDlg", 8}, {"ChampionshipsDlg", 47}, {"DeleteEventsDlg", 6},
-    {"DeleteFastLapsDlg", 6}, {"EditTrackDlg", 22}, {"FastLapsDlg", 39}, {"GenericReportDlg", 15},
+    {"DeleteFastLapsDlg", 6}, {"EditTrackDlg", 22}, {"FastLapsDlg", 39}, {"GenericReportDlg", 16},
     {"LapTableAddDlg", 1}, {"LapTableDlg", 15}, {"LapTableInfoDlg", 9}, {"LapTableSaveDlg", 2},
     {"ListView", 10}, {"Main", 164}, {"ManageCarsDlg", 7}, {"ManageCarTypesDlg", 2},
     {"ManageControllersDlg", 3}, {"ManageGearsDlg", 3}, {"ManageGlobalsDlg", 17},

@@ -1,6 +1,6 @@
 // The layout editor's frame driven through its controls: which commands a
 // layout allows, the popup menu on the picture, the lane count, ending the
-// edit, and the track picker in both languages.
+// edit.
 #include "planner/ui/LayoutEditor.h"
 
 #include <QAction>
@@ -16,11 +16,8 @@
 
 #include "LayoutEditorFixture.h"
 #include "controls/FlatButton.h"
-#include "controls/FlatListBox.h"
 #include "planner/EditorState.h"
 #include "planner/ui/LayoutImage.h"
-#include "planner/ui/TrackPickDialog.h"
-#include "support/FormLayout.h"
 #include "support/RealInput.h"
 
 namespace LayoutEditorTest {
@@ -155,39 +152,6 @@ TEST_F(LayoutEditorTest, ARaceStartEndsTheEditWithoutLoopCheckOrTrackManager)
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "KeepChanges")});
     EXPECT_EQ(trackManagers, 0);
     EXPECT_EQ(O().Track1().GetCount(), 2);
-}
-
-// ---- the track picker ---------------------------------------------------------------------
-
-class TrackPickTest : public EditorTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(TrackPickTest, ListsTheTracksWithLayoutsInEachLanguage)
-{
-    GMA().SetCurrentLanguage(GetParam());
-    tracks.AddTrack("Vereinsbahn mit langer Gegengerade", 4);
-    TTrackPickDialog dlg(tracks, nullptr);
-    ASSERT_TRUE(ShowActive(&dlg));
-    EXPECT_EQ(dlg.windowTitle(), QString::fromStdString(GMA().GetMessage("Main", "TrackEditor")));
-    for (QWidget* b : {static_cast<QWidget*>(dlg.OKBtn), static_cast<QWidget*>(dlg.CancelBtn)})
-        EXPECT_FALSE(static_cast<QPushButton*>(b)->text().isEmpty());
-    EXPECT_EQ(LayoutFaults(dlg), std::vector<std::string>{});
-    ASSERT_EQ(dlg.TrackList->count(), 2);
-    EXPECT_EQ(dlg.TrackList->item(0)->text(), QStringLiteral("Oval"));
-    ClickAt(dlg.TrackList->viewport(), dlg.TrackList->visualItemRect(dlg.TrackList->item(1)).center());
-    EXPECT_EQ(dlg.SelectedTrack(), 3);
-    ClickAt(dlg.OKBtn);
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, TrackPickTest, ::testing::Values(0, 1));
-
-TEST_F(EditorTest, WithoutATrackToEditThePickerCannotConfirm)
-{
-    tracks.Delete(2);
-    TTrackPickDialog dlg(tracks, nullptr);
-    EXPECT_EQ(dlg.TrackList->count(), 0);
-    EXPECT_FALSE(dlg.OKBtn->isEnabled());
-    EXPECT_EQ(dlg.SelectedTrack(), 0);
 }
 
 } // namespace LayoutEditorTest

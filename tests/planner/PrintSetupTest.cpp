@@ -33,6 +33,7 @@
 #include "controls/FlatButton.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/BBuffer.h"
+#include "core/ErrorText.h"
 #include "core/KVGlobals.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"
@@ -58,6 +59,11 @@ void Slide(QSlider* bar, int value)
     for (int v = bar->minimum(); v < value; ++v)
         PressKey(bar->window(), Qt::Key_Right);
     ASSERT_EQ(bar->value(), value) << bar->objectName().toStdString();
+}
+
+std::string ReplaceQuestion(const std::string& file)
+{
+    return FillArguments(GMA().GetMessage("TimingSoundDlg", "FileExists"), {file});
 }
 
 std::string OneBlank(const std::string& text)
@@ -199,12 +205,23 @@ private:
     std::optional<ModalDriver> m_modal;
 };
 
+// With the kept PDF file too, on a path longer than the dialog is wide:
+// shortened in the middle, the file's name in sight.
 TEST_F(PrintSetupTest, ShowsItsCaptionsInFullInGermanAndEnglish)
 {
+    const std::string pdf = dir.File("Vereinsabende/Saison 2024/Langstrecke mit Nachtfahrt/Bahnplan.pdf");
     for (int language : {0, 1}) {
         GMA().SetCurrentLanguage(language);
         TPrintSetupDialog dlg;
+        dlg.Printer().setOutputFormat(QPrinter::PdfFormat);
+        dlg.Printer().setOutputFileName(QString::fromStdString(pdf));
         CheckFormLayout(dlg, "PrintSetupDialog", language);
+        ASSERT_FALSE(dlg.PrintFileLabel->isHidden());
+        EXPECT_TRUE(dlg.PrintFileLabel->text().startsWith(
+            QString::fromStdString(GMA().GetMessage("GenericReportDlg", "PrintsToFile"))));
+        EXPECT_TRUE(dlg.PrintFileLabel->text().endsWith(QStringLiteral("/Bahnplan.pdf")))
+            << dlg.PrintFileLabel->text().toStdString();
+        EXPECT_EQ(dlg.PrintFileLabel->toolTip().toStdString(), pdf);
     }
 }
 
@@ -290,7 +307,7 @@ TEST_F(PrintSetupTest, RasterToPdfIsOneDocumentOfAllPages)
         ClickAt(dlg.OKBtn);
     });
     ClickAt(editor->Button(QStringLiteral("PrintBtn")));
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("TimingSoundDlg", "FileExists")});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{ReplaceQuestion(pdf)});
     EXPECT_EQ(PdfPages(pdf), 4);
     for (int i = 1; i <= O().Track1().GetCount(); ++i)
         EXPECT_EQ(P(i).Visible, 1);
@@ -374,10 +391,10 @@ TEST_F(PrintSetupTest, OnePagePdfHoldsEveryPieceLineAndLaneLength)
 }
 
 // The set-up keeps its printer from print to print, and with it a PDF
-// file: a later print asks before it replaces the file there. On No the
-// set-up stays open and the file keeps every byte; Yes replaces it. A file
-// picked in the printer dialog just now, which asked itself, is not asked
-// about again.
+// file, which it shows: a later print asks before it replaces the file
+// there, naming it. On No the set-up stays open and the file keeps every
+// byte; Yes replaces it. A file picked in the printer dialog just now, which
+// asked itself, is not asked about again.
 TEST_F(PrintSetupTest, APrintToTheKeptFileAsksBeforeReplacingIt)
 {
     const std::string pdf = dir.File("Bahn.pdf");
@@ -388,7 +405,10 @@ TEST_F(PrintSetupTest, APrintToTheKeptFileAsksBeforeReplacingIt)
 
     ui.Answer(ModalResult::No);
     bool stayed = false;
-    Answer([&stayed](TPrintSetupDialog& dlg) {
+    QString shown;
+    Answer([&stayed, &shown](TPrintSetupDialog& dlg) {
+        if (dlg.PrintFileLabel->isVisible())
+            shown = dlg.PrintFileLabel->toolTip();
         ClickAt(dlg.PartRadio);
         Slide(dlg.PartCountBar, 3);
         ClickAt(dlg.OKBtn);
@@ -397,8 +417,9 @@ TEST_F(PrintSetupTest, APrintToTheKeptFileAsksBeforeReplacingIt)
     });
     ClickAt(editor->Button(QStringLiteral("PrintBtn")));
     EXPECT_TRUE(stayed);
+    EXPECT_EQ(shown.toStdString(), pdf);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, GMA().GetMessage("TimingSoundDlg", "FileExists"));
+    EXPECT_EQ(ui.messages[0].text, ReplaceQuestion(pdf));
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(ReadFileBytes(pdf), first);
     EXPECT_FALSE(std::filesystem::exists(pdf + ".tmp"));
@@ -440,14 +461,19 @@ TEST_F(PrintSetupTest, GrayscaleChosenInThePrinterDialogPrintsThePdfInGrey)
         const TempDir pages;
         const std::string pdf = dir.File(grey ? "grey.pdf" : "colour.pdf");
         int qtQuestions = -1;
+        QString shown;
         Answer([&](TPrintSetupDialog& dlg) {
             qtQuestions = ChoosePdfInPrintDialog(dlg.PrinterBtn, {pdf, grey});
+            // The file just chosen is the one the set-up shows.
+            if (dlg.PrintFileLabel->isVisible())
+                shown = dlg.PrintFileLabel->toolTip();
             ClickAt(dlg.OnePageRadio);
             Tick(dlg.OnePageGroup->Button(GraphicsAndPartList));
             ClickAt(dlg.OKBtn);
         });
         ClickAt(editor->Button(QStringLiteral("PrintBtn")));
         ASSERT_EQ(qtQuestions, 0);
+        EXPECT_EQ(shown.toStdString(), pdf);
         ASSERT_TRUE(ui.Texts().empty()) << ::testing::PrintToString(ui.Texts());
         EXPECT_EQ(Dlg().Printer().colorMode(), grey ? QPrinter::GrayScale : QPrinter::Color);
         const std::vector<QImage> rendered = RenderPdf(pdf, kDpi, pages.Path());

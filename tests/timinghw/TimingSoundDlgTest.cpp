@@ -20,6 +20,7 @@
 #include "controls/FlatComboBox.h"
 #include "controls/FlatEdit.h"
 #include "controls/FlatRadioGroup.h"
+#include "core/ErrorText.h"
 #include "support/FormLayout.h"
 #include "support/RealInput.h"
 #include "support/ScriptedResponder.h"
@@ -261,7 +262,8 @@ TEST_F(TimingSoundDlgTest, ExportWritesTheSafeNameIntoTheProgramFolder)
     }
     ASSERT_TRUE(back.ImportFromFile(folder.File("Club_Night.KSP")));
     EXPECT_EQ(back.Sound(E::SF, 1).Pitch, 1500);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{GMA().GetMessage("TimingSoundDlg", "FileExists")});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{FillArguments(GMA().GetMessage("TimingSoundDlg", "FileExists"),
+                                                                      {folder.File("Club_Night.KSP")})});
 
     // No usable name, or a folder that can't be written: no file, no success message.
     for (const std::string name : {"..", "."}) {
@@ -278,8 +280,10 @@ TEST_F(TimingSoundDlgTest, ExportWritesTheSafeNameIntoTheProgramFolder)
     TTimingSoundDlg lost(patterns, sound, folder.File("missing"));
     ASSERT_TRUE(ShowActive(&lost));
     ClickAt(lost.ExportBtn);
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_NE(MessageTexts().front(), written);
+    // The refusal alone, as a sentence.
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{FillArguments(GMA().GetMessage("Files", "NoFolder"),
+                                                                      {folder.File("missing") + "/Club.KSP"}) +
+                                                        "."});
     EXPECT_EQ(responder.messages.front().kind, TMsgDlgType::Error);
 }
 

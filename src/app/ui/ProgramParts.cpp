@@ -145,7 +145,7 @@ void AddTimingToProgram(TStartupHooks& hooks, const std::shared_ptr<TChampionshi
 // window (which hosts it), the tool windows beside it.
 void AddPlannerToProgram(TStartupHooks& hooks, const std::shared_ptr<TPlannerPart>& part)
 {
-    hooks.commands.push_back([part](TCommandTable& commands) { RegisterPlannerCommands(commands, part); });
+    hooks.commands.push_back([](TCommandTable& commands) { RegisterPlannerCommands(commands); });
     hooks.lateForms.push_back([part](TLongLivedForms& forms, TMainForm& main) {
         part->Editor = &AttachLayoutEditor(main, *part);
         MakePlannerToolWindows(forms, main, *part);

@@ -149,6 +149,7 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     BorderBar->setPageStep(1);
     PrinterOrientLabel = new QLabel(PrinterGroup);
     PrinterBtn = new TmxFlatButton(PrinterGroup);
+    PrintFileLabel = new QLabel(PrinterGroup);
     PrintPreviewBtn = new TmxFlatButton(PrinterGroup);
     NumPagesLitLabel = new QLabel(PrinterGroup);
     NumPagesLabel = new QLabel(PrinterGroup);
@@ -183,12 +184,13 @@ TGenericReportDialog::TGenericReportDialog(QWidget* parent)
     pg->addLayout(border, 2, 1);
     pg->addWidget(PrinterOrientLabel, 3, 0);
     pg->addWidget(PrinterBtn, 3, 1, Qt::AlignLeft);
-    pg->addWidget(PrintPreviewBtn, 4, 1, Qt::AlignLeft);
-    pg->addWidget(NumPagesLitLabel, 5, 0);
-    pg->addWidget(NumPagesLabel, 5, 1);
-    pg->addWidget(previewArea, 6, 0, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
+    pg->addWidget(PrintFileLabel, 4, 0, 1, 2);
+    pg->addWidget(PrintPreviewBtn, 5, 1, Qt::AlignLeft);
+    pg->addWidget(NumPagesLitLabel, 6, 0);
+    pg->addWidget(NumPagesLabel, 6, 1);
+    pg->addWidget(previewArea, 7, 0, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
     // Room the group gets beyond its rows goes below the preview.
-    pg->setRowStretch(6, 1);
+    pg->setRowStretch(7, 1);
 
     OKBtn = new TmxFlatButton(this);
     CancelBtn = new TmxFlatButton(this);
@@ -261,6 +263,7 @@ void TGenericReportDialog::TranslateCaptions()
     CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
     UpdateOrientLabel();
+    ShowPrintFile();
 }
 
 void TGenericReportDialog::showEvent(QShowEvent* e)
@@ -297,6 +300,7 @@ void TGenericReportDialog::FillFromModel()
     }
     BorderPercentLabel->setText(QString::number(percent));
     UpdateOrientLabel();
+    ShowPrintFile();
 
     // The kind chosen last preselects the output of this report.
     const int kind = TypeIndex();
@@ -337,8 +341,9 @@ void TGenericReportDialog::EnableByType(int kind)
     FileNameEdit->setEnabled(file);
     SetFileNameBtn->setEnabled(file);
     for (QWidget* w : std::initializer_list<QWidget*>{PrinterGroup, FontLabel, FontHeightLabel, BorderPercentLitLabel,
-                                                      BorderPercentLabel, PrinterOrientLabel, FontCombo, FontHeightEdit,
-                                                      BorderBar, PrinterBtn, PrintPreviewBtn, GFXGroup, GFXList})
+                                                      BorderPercentLabel, PrinterOrientLabel, PrintFileLabel, FontCombo,
+                                                      FontHeightEdit, BorderBar, PrinterBtn, PrintPreviewBtn, GFXGroup,
+                                                      GFXList})
         w->setEnabled(!file);
 }
 
@@ -369,6 +374,13 @@ void TGenericReportDialog::UpdateOrientLabel()
     PrinterOrientLabel->setText(Msg("GenericReportDlg", landscape ? "Landscape" : "Portrait"));
 }
 
+void TGenericReportDialog::ShowPrintFile()
+{
+    // As wide as the preview at most, so that a long path never widens the dialog.
+    if (m_printer)
+        ShowPrintTarget(*PrintFileLabel, *m_printer, kPreviewBox);
+}
+
 void TGenericReportDialog::PrinterBtnClick()
 {
     QPrintDialog dialog(m_printer, this);
@@ -377,6 +389,7 @@ void TGenericReportDialog::PrinterBtnClick()
         m_chosenPrintFile = m_printer->outputFileName();
     }
     UpdateOrientLabel();
+    ShowPrintFile();
     if (PreviewShowing())
         DrawPreview();
 }
@@ -486,7 +499,7 @@ bool TGenericReportDialog::Store()
     try {
         OutputReport(*m_report, *m_printer, m_border);
     } catch (const EKorvaneError& e) {
-        ShowMessage(ErrorText(e), TMsgDlgType::Error, MsgButtons::OK);
+        ShowMessage(ErrorSentence(e), TMsgDlgType::Error, MsgButtons::OK);
         return false;
     }
     return true;

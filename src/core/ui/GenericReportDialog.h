@@ -68,6 +68,7 @@ public:
     QSlider* BorderBar;
     QLabel* PrinterOrientLabel;
     TmxFlatButton* PrinterBtn;
+    QLabel* PrintFileLabel;   // the PDF file a print goes to, when it goes to one
     TmxFlatRadioGroup* TypeGroup;   // 0 File, 1 Printer
     TmxFlatGroupBox* FileNameGroup;
     TmxFlatEdit* FileNameEdit;
@@ -99,6 +100,7 @@ private:
     void DrawPreview();
     void HidePreview();
     void UpdateOrientLabel();
+    void ShowPrintFile();
 
     void TypeGroupClick(int index);
     void SetFileNameBtnClick();

@@ -113,7 +113,7 @@ void TGlobalizationDialog::ExportBtnClick()
     try {
         ExportLanguageFile(GMA(), language, m_startupDirectory);
     } catch (const EKorvaneError& e) {
-        ShowMessage(ErrorText(e), TMsgDlgType::Error, MsgButtons::OK);
+        ShowMessage(ErrorSentence(e), TMsgDlgType::Error, MsgButtons::OK);
     }
 }
 

@@ -1,12 +1,15 @@
 #include "core/ui/PrintTarget.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
 
 #include <filesystem>
 
+#include "core/ErrorText.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
+#include "core/ui/FormTexts.h"
 
 namespace kv {
 
@@ -15,8 +18,8 @@ bool MayReplaceFile(const std::string& file, const std::string& confirmed)
     std::error_code ec;
     if (file == confirmed || !std::filesystem::exists(file, ec))
         return true;
-    return ShowMessage(GMA().GetMessage("TimingSoundDlg", "FileExists"), TMsgDlgType::Warning, MsgButtons::YesNo) ==
-           ModalResult::Yes;
+    return ShowMessage(FillArguments(GMA().GetMessage("TimingSoundDlg", "FileExists"), {file}), TMsgDlgType::Warning,
+                       MsgButtons::YesNo) == ModalResult::Yes;
 }
 
 bool MayPrintTo(const QPrinter& printer, const QString& chosenInPrintDialog)
@@ -25,6 +28,16 @@ bool MayPrintTo(const QPrinter& printer, const QString& chosenInPrintDialog)
     if (file.isEmpty() || file == chosenInPrintDialog)
         return true;
     return MayReplaceFile(QFile::encodeName(file).toStdString(), std::string());
+}
+
+void ShowPrintTarget(QLabel& label, const QPrinter& printer, int width)
+{
+    const QString file = printer.outputFileName();
+    label.setVisible(!file.isEmpty());
+    label.setToolTip(file);
+    label.setText(file.isEmpty() ? QString()
+                                 : Msg("GenericReportDlg", "PrintsToFile") + QLatin1Char('\n') +
+                                       label.fontMetrics().elidedText(file, Qt::ElideMiddle, width));
 }
 
 } // namespace kv

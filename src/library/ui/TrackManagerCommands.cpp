@@ -52,10 +52,8 @@ void RegisterTrackLibraryCommands(TCommandTable& commands, const std::shared_ptr
                                         });
                                     },
                                     TMenuPlace{TMenu::Tracks, 20}));
-    // The track manager takes the place of the plain track list.
-    TCommand edit = DialogCommand("EditTrackItem", "Main", "TrackEditor", TEditTrack::kHelpContext, 8,
-                                  [manager](QWidget&) { manager->ShowModal(); }, TMenuPlace{TMenu::Tracks, 10});
-    commands.Register(std::move(edit));
+    commands.Register(DialogCommand("EditTrackItem", "Main", "TrackEditor", TEditTrack::kHelpContext, 8,
+                                    [manager](QWidget&) { manager->ShowModal(); }, TMenuPlace{TMenu::Tracks, 10}));
 }
 
 } // namespace kv

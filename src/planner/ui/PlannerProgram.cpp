@@ -11,8 +11,6 @@
 #include "core/KVGlobals.h"
 #include "core/ui/Commands.h"
 #include "core/ui/GuardedCall.h"
-#include "model/TrackSystems.h"
-#include "model/Tracks.h"
 #include "planner/LayoutEditSession.h"
 #include "planner/ui/LayoutEditor.h"
 #include "planner/ui/ManageSectionCountDlg.h"
@@ -24,14 +22,11 @@
 #include "planner/ui/PrintSetupDlg.h"
 #include "planner/ui/ProEdDialog.h"
 #include "planner/ui/StyleDialog.h"
-#include "planner/ui/TrackPickDialog.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int kHelpContextTrackEditor = 22020;
-constexpr uint8_t kTrackEditorFunction = 8;
 constexpr uint8_t kPlannerOptionsFunction = 5;
 
 template <typename Dialog, typename... Args>
@@ -110,14 +105,8 @@ void ApplyPlannerStayOnTop(const TPlannerPart& part)
         part.PartList->ApplyStayOnTop(KVGlobals().PartListStayOnTop);
 }
 
-void RegisterPlannerCommands(TCommandTable& commands, const std::shared_ptr<TPlannerPart>& part)
+void RegisterPlannerCommands(TCommandTable& commands)
 {
-    commands.Register(DialogCommand("EditTrackItem", "Main", "TrackEditor", kHelpContextTrackEditor,
-                                    kTrackEditorFunction, [part](QWidget& owner) {
-                                        if (part->Editor)
-                                            EditTrackClicked(*part->Editor, owner);
-                                    },
-                                    TMenuPlace{TMenu::Tracks, 10}));
     commands.Register(DialogCommand("ColorsItem", "Main", "Colors", TManageTEStylesDlg::kHelpContext, 0,
                                     [](QWidget& owner) { RunDialog<TManageTEStylesDlg>(owner); }, TMenuPlace{TMenu::File, 30}));
     commands.Register(DialogCommand("ManageGlobalsItem", "Main", "GeneralOptions", TManageGlobalsDlg::kHelpContext,
@@ -147,22 +136,6 @@ TLayoutEditor& AttachLayoutEditor(IEditorHost& main, const TPlannerPart& part)
     host.RaceStartFlag = [&main] { return main.RaceStartFlag(); };
     host.Folder = part.Folder;
     return *new TLayoutEditor(std::move(host), &main.HostWindow());
-}
-
-void EditTrackClicked(TLayoutEditor& editor, QWidget& owner)
-{
-    TTrackPickDialog dlg(&owner);
-    if (RunModal(dlg) != QDialog::Accepted || dlg.SelectedTrack() == 0)
-        return;
-    const int32_t track = dlg.SelectedTrack();
-    // The track manager marks the systems a layout is planned with; the
-    // picker takes those of the layout, or all of them for a new one.
-    TTrackSystems& catalogue = TrackSystems();
-    MarkSystemsOfLayout(catalogue, Tracks().Items(track).Layout);
-    if (!catalogue.UsedSystemsHaveSections())
-        for (int i = 0; i < catalogue.GetCount(); ++i)
-            catalogue.MarkSystemUsed(i);
-    editor.OpenTrackInEditor(track);
 }
 
 } // namespace kv

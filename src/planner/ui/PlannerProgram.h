@@ -25,9 +25,9 @@ struct TPlannerPart {
     QPointer<TPartListDialog> PartList;
 };
 
-// The planner's commands: Tracks > Track Editor (on the editor in `part`,
-// once made), the colours, the options, the piece styles and counts.
-void RegisterPlannerCommands(TCommandTable& commands, const std::shared_ptr<TPlannerPart>& part);
+// The planner's commands: the colours, the options, the piece styles and
+// counts.
+void RegisterPlannerCommands(TCommandTable& commands);
 
 // Makes the layout editor a mode of the main window: its control bar,
 // picture, status panel and menus join the window. The editor belongs to
@@ -41,9 +41,5 @@ void MakePlannerToolWindows(TLongLivedForms& forms, QWidget& main, TPlannerPart&
 
 // The stored stay-on-top states of the tool windows, once the data file is read.
 void ApplyPlannerStayOnTop(const TPlannerPart& part);
-
-// Tracks > Track Editor: the track picker (standing in for the track
-// manager), then the chosen track in the editor.
-void EditTrackClicked(TLayoutEditor& editor, QWidget& owner);
 
 } // namespace kv

@@ -111,6 +111,7 @@ TPrintSetupDialog::TPrintSetupDialog(QWidget* parent) : QDialog(parent, PlannerD
 
     PrinterBtn = Named(new TmxFlatButton(this), "PrinterBtn");
     PrinterOrientLabel = Named(new QLabel(this), "PrinterOrientLabel");
+    PrintFileLabel = Named(new QLabel(this), "PrintFileLabel");
     Label1 = Named(new QLabel(this), "Label1");
     BorderBar = Bar(this, "BorderBar", kMinBorderPercent, kMaxBorderPercent);
     BorderPercentLabel = NumberLabel(this, "BorderPercentLabel");
@@ -122,12 +123,13 @@ TPrintSetupDialog::TPrintSetupDialog(QWidget* parent) : QDialog(parent, PlannerD
     auto* page = new QGridLayout;
     page->addWidget(PrinterBtn, 0, 0);
     page->addWidget(PrinterOrientLabel, 0, 1, 1, 2);
-    page->addWidget(Label1, 1, 0);
-    page->addWidget(BorderBar, 1, 1);
-    page->addWidget(BorderPercentLabel, 1, 2);
-    page->addWidget(Label2, 2, 0);
-    page->addWidget(StyleSelectCombo, 2, 1);
-    page->addWidget(StyleBtn, 2, 2);
+    page->addWidget(PrintFileLabel, 1, 0, 1, 3);
+    page->addWidget(Label1, 2, 0);
+    page->addWidget(BorderBar, 2, 1);
+    page->addWidget(BorderPercentLabel, 2, 2);
+    page->addWidget(Label2, 3, 0);
+    page->addWidget(StyleSelectCombo, 3, 1);
+    page->addWidget(StyleBtn, 3, 2);
     page->setColumnStretch(1, 1);
 
     OKBtn = Named(new TmxFlatButton(this), "OKBtn");
@@ -198,6 +200,7 @@ void TPrintSetupDialog::SetTexts()
     CancelBtn->setText(Msg("DeleteEventsDlg", "Cancel"));
     HelpBtn->setText(Msg("ChampionshipsDlg", "Help"));
     ShowOrientation();
+    ShowPrintFile();
 }
 
 int TPrintSetupDialog::Content() const
@@ -236,6 +239,7 @@ void TPrintSetupDialog::FillFromModel()
 {
     FillStyleCombo();
     ShowOrientation();
+    ShowPrintFile();
     UpdateModeControls();
     // A stored border outside the bar's range (the default 0.2 among them)
     // is shown and printed as the nearest the bar offers; the setting itself
@@ -273,6 +277,12 @@ void TPrintSetupDialog::ShowOrientation()
     PrinterOrientLabel->setText(m_printer.pageLayout().orientation() == QPageLayout::Landscape
                                     ? Msg("GenericReportDlg", "Landscape")
                                     : Msg("GenericReportDlg", "Portrait"));
+}
+
+void TPrintSetupDialog::ShowPrintFile()
+{
+    // No wider than the print modes above it, so that a long path never widens the dialog.
+    ShowPrintTarget(*PrintFileLabel, m_printer, PrintSettingsGroup->sizeHint().width());
 }
 
 bool TPrintSetupDialog::RasterMode() const
@@ -364,6 +374,7 @@ void TPrintSetupDialog::PrinterBtnClick()
     if (RunModal(PrintDialog1) == QDialog::Accepted)
         m_chosenPrintFile = m_printer.outputFileName();
     ShowOrientation();
+    ShowPrintFile();
     UpdateModeControls();
 }
 

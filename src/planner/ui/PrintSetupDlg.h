@@ -44,6 +44,7 @@ public:
     void TranslateCaptions() { SetTexts(); }
     void FillStyleCombo();
     void ShowOrientation();
+    void ShowPrintFile();
     void UpdateModeControls();
     bool SuggestRowCount();
 
@@ -66,6 +67,7 @@ public:
     QGroupBox* RasterGroup = nullptr;
     TmxFlatButton* PrinterBtn = nullptr;
     QLabel* PrinterOrientLabel = nullptr;
+    QLabel* PrintFileLabel = nullptr;   // the PDF file a print goes to, when it goes to one
     QSlider* HorCountBar = nullptr;
     QLabel* HorCountStatLabel = nullptr;
     QLabel* HorCountLabel = nullptr;

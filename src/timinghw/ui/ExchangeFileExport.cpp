@@ -28,7 +28,7 @@ bool ExportToProgramFolder(const std::string& folder, const std::string& name, c
     try {
         write(file.string());
     } catch (const EKorvaneError& e) {
-        ShowMessage(ErrorText(e), TMsgDlgType::Error, MsgButtons::OK);
+        ShowMessage(ErrorSentence(e), TMsgDlgType::Error, MsgButtons::OK);
         return false;
     }
     ShowMessage(GMA().GetMessage("TimingSoundDlg", "ConfigWritten"), TMsgDlgType::Information, MsgButtons::OK);
