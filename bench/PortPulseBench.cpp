@@ -44,6 +44,7 @@
 #include "timing/ui/TimingSessionDialog.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "BenchDisplay.h"
 #include "BenchTiming.h"
 
 using namespace kv;
@@ -165,8 +166,7 @@ constexpr int kModalMs = 2000;
 int main(int argc, char* argv[])
 {
     kv::bench::MakeProgramGlobals();
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kv::bench::FallBackToOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const int64_t pulses = argc > 1 ? std::max<int64_t>(80, std::atoll(argv[1])) : 10000;
     const int64_t periodMs = argc > 2 ? std::max<int64_t>(2 * kPulseMs, std::atoll(argv[2])) : 16;
