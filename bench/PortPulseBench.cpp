@@ -5,7 +5,7 @@
 // open as a modal dialog (the session loop stands still meanwhile). Counts
 // the pulses the bank gave against the activations the session's passes
 // took, and prints the worst gap between two reads of a port by the
-// session's port reader, against the 1 ms floor, beside the worst gap of a bare
+// session's port reader, against the 1 ms goal, beside the worst gap of a bare
 // thread that only sleeps as long at the same priority.
 // Usage: kv_bench_port_pulses [pulses, default 10000] [period per lane in ms, default 16]
 #include <QApplication>
@@ -289,7 +289,7 @@ int main(int argc, char* argv[])
                 static_cast<long long>(given), static_cast<long long>(taken), static_cast<long long>(given - taken),
                 seconds, static_cast<long long>(passes));
     std::printf("port reads %lld, worst gap between two reads %.3f ms, gaps over 1 ms %lld; "
-                "ratio to the 1 ms floor %.2f (below 1 holds it)\n",
+                "ratio to the 1 ms goal %.2f (below 1 holds it)\n",
                 static_cast<long long>(timed.Reads()), worstMs, static_cast<long long>(timed.Over1ms()), worstMs);
     std::printf("the longest single read took %.3f ms; worst gap between two passes of the loop %.1f ms (the "
                 "modal editor included); reader scheduled %s\n",
