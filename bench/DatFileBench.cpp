@@ -6,11 +6,10 @@
 //   a plain read of the same bytes into fresh memory in 2 MB pages, as the
 //   lists' bulk records take it, each in a fresh process of its own, for
 //   kReadRounds rounds of these two alone; each side goes first in half the
-//   rounds. The verdict (floor 1.5x) is the fastest read over the fastest
+//   rounds. The verdict (goal 1.5x) is the fastest read over the fastest
 //   floor: the floor is mostly the kernel clearing fresh pages, which swings
-//   tenfold with the machine's load, so single rounds and their medians move
-//   from run to run, while the fastest of each side gives the same verdict
-//   in every run. Every round, the
+//   with the machine's load, so single rounds and their medians move from
+//   run to run more than the fastest of each side does. Every round, the
 //   medians and those of each order are printed beside it; so are the
 //   processor time of each side in the program's code and in the kernel and
 //   their page faults, which say where the read's time goes;
@@ -19,12 +18,12 @@
 //   one before as the backup (link, rename, unlink), and a fresh process
 //   that writes the same bytes from memory in 2 MB pages, fsyncs them,
 //   renames the file over the copy it wrote before and syncs the folder, as
-//   the save does; floor 1.5x, fastest over fastest, medians beside it, and
+//   the save does; goal 1.5x, fastest over fastest, medians beside it, and
 //   the save's processor time (the rest is waiting for the disk);
 //   once the rounds are over, for reference only, the plain read into 4 kB
-//   pages, whose page faults make it slower than either;
+//   pages;
 //   the peak memory while reading (VmHWM) against the memory held once the
-//   lists are in force (VmRSS), floor 1.3x.
+//   lists are in force (VmRSS), goal 1.3x.
 // Usage: kv_bench_datfile [folder]   (a folder given is kept, with the files)
 #include <algorithm>
 #include <cstdio>
@@ -74,9 +73,9 @@ constexpr int kSaveRounds = 8;
 // The save's floor replaces this file, next to the data file.
 constexpr const char* kPlainName = "plain.bin";
 
-constexpr double kReadFloor = 1.5;
-constexpr double kPeakFloor = 1.3;
-constexpr double kSaveFloor = 1.5;
+constexpr double kReadGoal = 1.5;
+constexpr double kPeakGoal = 1.3;
+constexpr double kSaveGoal = 1.5;
 
 double Median(std::vector<double> v)
 {
@@ -419,9 +418,9 @@ double Slowest(const std::vector<double>& v)
     return *std::max_element(v.begin(), v.end());
 }
 
-const char* Verdict(double ratio, double floor)
+const char* Verdict(double ratio, double goal)
 {
-    return ratio <= floor ? "within" : "ABOVE";
+    return ratio <= goal ? "within" : "ABOVE";
 }
 
 } // namespace
@@ -555,8 +554,8 @@ int main(int argc, char** argv)
     // would charge the floor ~86,000 page faults the read never pays.
     const double readRatio = Fastest(reads) / Fastest(plainLargeReads);
     std::printf("start-up read %7.3f s   plain read in 2 MB pages %5.3f s   fastest over fastest %.2f "
-                "(floor %.1f, %s)\n",
-                Fastest(reads), Fastest(plainLargeReads), readRatio, kReadFloor, Verdict(readRatio, kReadFloor));
+                "(goal %.1fx, %s)\n",
+                Fastest(reads), Fastest(plainLargeReads), readRatio, kReadGoal, Verdict(readRatio, kReadGoal));
     // For information: these move with the machine's load from run to run.
     std::printf("  medians: start-up read %.3f s, plain read %.3f s; round by round %.2f (%.2f to %.2f)\n", read,
                 plainLarge, Median(ratios), Fastest(ratios), Slowest(ratios));
@@ -577,12 +576,12 @@ int main(int argc, char** argv)
     std::printf("start-up read %7.3f s   plain read in 4 kB pages %5.3f s   ratio %.2f of the medians (reference "
                 "only, after the rounds)\n",
                 read, plainRead, read / plainRead);
-    std::printf("peak memory   %7.1f MB  held after the read     %7.1f MB  ratio %.2f (floor %.1f, %s)\n", peak,
-                held, peak / held, kPeakFloor, Verdict(peak / held, kPeakFloor));
+    std::printf("peak memory   %7.1f MB  held after the read     %7.1f MB  ratio %.2f (goal %.1fx, %s)\n", peak,
+                held, peak / held, kPeakGoal, Verdict(peak / held, kPeakGoal));
     const double saveRatio = Fastest(saves) / Fastest(plainWrites);
     std::printf("save          %7.3f s   plain write+fsync+rename %5.3f s   fastest over fastest %.2f "
-                "(floor %.1f, %s)\n",
-                Fastest(saves), Fastest(plainWrites), saveRatio, kSaveFloor, Verdict(saveRatio, kSaveFloor));
+                "(goal %.1fx, %s)\n",
+                Fastest(saves), Fastest(plainWrites), saveRatio, kSaveGoal, Verdict(saveRatio, kSaveGoal));
     std::printf("  medians: save %.3f s, plain write %.3f s; round by round %.2f (%.2f to %.2f)\n", Median(saves),
                 Median(plainWrites), Median(saveRatios), Fastest(saveRatios), Slowest(saveRatios));
     for (int order = 0; order < 2; ++order)

@@ -5,7 +5,7 @@
 // open as a modal dialog (the session loop stands still meanwhile). Counts
 // the pulses the bank gave against the activations the session's passes
 // took, and prints the worst gap between two reads of a port by the
-// session's port reader, against the 1 ms floor, beside the worst gap of a bare
+// session's port reader, against the 1 ms goal, beside the worst gap of a bare
 // thread that only sleeps as long at the same priority.
 // Usage: kv_bench_port_pulses [pulses, default 10000] [period per lane in ms, default 16]
 #include <QApplication>
@@ -44,6 +44,7 @@
 #include "timing/ui/TimingSessionDialog.h"
 #include "timinghw/PortAccess.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "BenchDisplay.h"
 #include "BenchTiming.h"
 
 using namespace kv;
@@ -165,8 +166,7 @@ constexpr int kModalMs = 2000;
 int main(int argc, char* argv[])
 {
     kv::bench::MakeProgramGlobals();
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kv::bench::FallBackToOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const int64_t pulses = argc > 1 ? std::max<int64_t>(80, std::atoll(argv[1])) : 10000;
     const int64_t periodMs = argc > 2 ? std::max<int64_t>(2 * kPulseMs, std::atoll(argv[2])) : 16;
@@ -289,7 +289,7 @@ int main(int argc, char* argv[])
                 static_cast<long long>(given), static_cast<long long>(taken), static_cast<long long>(given - taken),
                 seconds, static_cast<long long>(passes));
     std::printf("port reads %lld, worst gap between two reads %.3f ms, gaps over 1 ms %lld; "
-                "ratio to the 1 ms floor %.2f (below 1 holds it)\n",
+                "ratio to the 1 ms goal %.2f (below 1 holds it)\n",
                 static_cast<long long>(timed.Reads()), worstMs, static_cast<long long>(timed.Over1ms()), worstMs);
     std::printf("the longest single read took %.3f ms; worst gap between two passes of the loop %.1f ms (the "
                 "modal editor included); reader scheduled %s\n",

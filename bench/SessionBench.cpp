@@ -42,7 +42,7 @@ constexpr int kLanes = 8;
 constexpr int kHeatLaps = 2000;
 constexpr int32_t kEndLaps = kSessionLapCapacity;
 // What the end of the longest session may take.
-constexpr double kSessionEndFloorSeconds = 0.5;
+constexpr double kSessionEndGoalSeconds = 0.5;
 // What the export may cost against SQLite's own calls.
 constexpr double kExportGoalRatio = 1.5;
 
@@ -190,13 +190,13 @@ void SessionEnd()
     std::printf("session end, %d lanes x %d laps:\n", kLanes, kEndLaps);
     std::printf("  lap tables: %.3f s; with the %d export rows (%s) the command line may ask for: %.2f s\n",
                 tablesOnly, kLanes * (kEndLaps + 1), where, tablesAndExport);
-    std::printf("  sorting every lane's laps with their splits: %.3f s (%.3f x the %.1f s floor of the whole end)\n",
-                sort, sort / kSessionEndFloorSeconds, kSessionEndFloorSeconds);
+    std::printf("  sorting every lane's laps with their splits: %.3f s (%.3f x the %.1f s goal of the whole end)\n",
+                sort, sort / kSessionEndGoalSeconds, kSessionEndGoalSeconds);
     std::printf("  everything, into a full table of %d fast laps (it holds %d after), median of 3: %.3f s "
-                "(%.2f x the %.1f s floor)\n",
-                kMaxFastLapRecords, held, full, full / kSessionEndFloorSeconds, kSessionEndFloorSeconds);
-    std::printf("  the same with the database export on: %.2f s (%.2f x the floor; the export alone %.2f s)\n",
-                fullWithExport, fullWithExport / kSessionEndFloorSeconds, tablesAndExport - tablesOnly);
+                "(%.2f x the %.1f s goal)\n",
+                kMaxFastLapRecords, held, full, full / kSessionEndGoalSeconds, kSessionEndGoalSeconds);
+    std::printf("  the same with the database export on: %.2f s (%.2f x the goal; the export alone %.2f s)\n",
+                fullWithExport, fullWithExport / kSessionEndGoalSeconds, tablesAndExport - tablesOnly);
 }
 
 #ifdef KV_BENCH_WITH_QT

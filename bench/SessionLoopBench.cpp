@@ -42,6 +42,7 @@
 #include "timinghw/PortAccess.h"
 #include "timinghw/RacecontrolFraming.h"
 #include "timinghw/TimingInputSetupData.h"
+#include "BenchDisplay.h"
 #include "BenchTiming.h"
 
 using namespace kv;
@@ -175,8 +176,7 @@ Figures RunCase(double seconds, bool repaint, bool portPins)
 int main(int argc, char* argv[])
 {
     kv::bench::MakeProgramGlobals();
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kv::bench::FallBackToOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 5.0;
     test::ProgramListsReset lists;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDisplay.h"
 #include "BenchTiming.h"
 #include "ChildRun.h"
 #include "core/GMA.h"
@@ -185,6 +186,8 @@ bool Measure(const char* what, int races, int drivers, int runs)
 
 int main(int argc, char** argv)
 {
+    // Here, before the children are started: they inherit it.
+    bench::FallBackToOffscreenWithoutDisplay();
     if (argc == 3 && (std::strcmp(argv[1], "program") == 0 || std::strcmp(argv[1], "floor") == 0)) {
         int races = 0, drivers = 0;
         if (std::sscanf(argv[2], "%d %d", &races, &drivers) != 2)
