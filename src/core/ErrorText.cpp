@@ -65,6 +65,13 @@ std::string ErrorSentence(const EKorvaneError& e)
     return text;
 }
 
+std::string ErrorSentence(const std::exception& e)
+{
+    if (const auto* ours = dynamic_cast<const EKorvaneError*>(&e))
+        return ErrorSentence(*ours);
+    return e.what();
+}
+
 void ReportError(const EKorvaneError& e)
 {
     int group = 0, message = 0;

@@ -24,6 +24,7 @@ std::string ErrorText(const std::exception& e);
 // written as a clause, so that other messages can hold it ("could not be
 // saved (%1)"); shown alone it is closed with a full stop.
 std::string ErrorSentence(const EKorvaneError& e);
+std::string ErrorSentence(const std::exception& e);
 
 // Shows an error that stopped an operation: a keyed one in the program's
 // message box as an error with OK (as ErrorSentence), one the message table

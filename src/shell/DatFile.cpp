@@ -489,7 +489,7 @@ bool TDatFile::OfferRestore(const TFilePlace& from, bool isTemp)
             CopyFile(from, Place());
     } catch (const EKorvaneError& e) {
         // The lists still come back; the next save writes the file.
-        ShowError(ErrorText(e));
+        ShowError(ErrorSentence(e));
     }
     staged.Commit();
     TellOldFile(staged);
@@ -603,7 +603,7 @@ bool TDatFile::OfferNewerState()
             MoveInto(f.Place, Place());
         } catch (const std::exception& e) {
             // The data file is still in place: it is read as usual.
-            ShowError(ErrorText(e));
+            ShowError(ErrorSentence(e));
             return false;
         }
         staged.Commit();

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/BBuffer.h"
 #include "core/ErrorText.h"
@@ -285,6 +286,26 @@ TEST_F(StartupTest, ProgramFolderIsAbsoluteAndTheWorkingFolderStays)
     EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_EQ(program.Folder(), std::filesystem::path(dir.Path()).lexically_normal().string());
     EXPECT_TRUE(std::filesystem::path(program.Folder()).is_absolute());
+}
+
+// A data file that can't be read (here a passing I/O error) is not taken for
+// a damaged one: the program says so, naming it, and ends without renaming,
+// offering or writing anything.
+TEST_F(StartupTest, ADataFileThatCanNotBeReadEndsTheProgramAndStaysAsItIs)
+{
+    ASSERT_EQ(::symlink("/proc/self/mem", dir.File("Korvane.dat").c_str()), 0);
+    const std::vector<std::string> listing = FolderListing(dir.Path());
+    Start();
+    EXPECT_FALSE(started);
+    ASSERT_EQ(responder.messages.size(), 1u);
+    EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
+    const std::string reason =
+        FillArguments(GMA().GetMessage("Files", "CannotRead"), {program->Folder() + "/Korvane.dat"});
+    EXPECT_EQ(responder.messages[0].text, FillArguments(GMA().GetMessage("DatFile", "Unreadable"), {reason}));
+    EXPECT_FALSE(program->MainForm().isVisible());
+    Stop();
+    EXPECT_EQ(FolderListing(dir.Path()), listing);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Korvane.dat")));
 }
 
 TEST_F(StartupTest, DamagedFileIsKeptAndNotWrittenOver)

@@ -601,26 +601,37 @@ TEST_F(DatFileTest, ARestoreFromTheBackupTakesTheBackupsModeAndGroup)
 
 // Why a save failed is said wholly in the user's language and names the
 // data file, never the temporary file it is first written to.
+// A refused save says why in the user's language, naming the data file, and
+// that the previous file is unchanged only where there is one.
 TEST_F(DatFileTest, ASaveThatFailsSaysWhyInTheUsersLanguageNamingTheDataFile)
 {
-    TDatFile dat(dir.File("Vereinsordner"));
-    StateBytes(1);
-    const struct {
-        int language;
+    const std::string protectedFolder = dir.File("protected");
+    ASSERT_TRUE(fs::create_directory(protectedFolder));
+    WriteFixtureFile(protectedFolder + "/Korvane.dat", {1, 2, 3});
+    fs::permissions(protectedFolder + "/Korvane.dat", fs::perms(0444));
+    struct Case {
+        const char* what;
+        std::string folder;
+        const char* why;
         const char* said;
-        const char* otherLanguage;
-    } cases[] = {{0, "Den Ordner für \"" , "does not exist"}, {1, "The folder for \"", "gibt es nicht"}};
-    for (const auto& one : cases) {
-        GMA().SetCurrentLanguage(one.language);
-        ui.Clear();
-        EXPECT_FALSE(dat.WriteAndReport());
-        ASSERT_EQ(ui.messages.size(), 1u);
-        const std::string text = ui.Texts().at(0);
-        EXPECT_NE(text.find(std::string(one.said) + dat.DatPath() + "\""), std::string::npos) << text;
-        EXPECT_EQ(text.find(one.otherLanguage), std::string::npos) << text;
-        EXPECT_EQ(text.find(".tmp"), std::string::npos) << text;
-        EXPECT_EQ(text.find("No such file"), std::string::npos) << text;
+    };
+    const Case cases[] = {
+        {"a missing folder, no previous file", dir.File("Vereinsordner"), "NoFolder", "FirstSaveFailed"},
+        {"a write-protected previous file", protectedFolder, "WriteProtected", "SaveFailed"},
+    };
+    StateBytes(1);
+    for (const Case& c : cases) {
+        for (const int language : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (language == 0 ? ", German" : ", English"));
+            GMA().SetCurrentLanguage(language);
+            TDatFile dat(c.folder);
+            ui.Clear();
+            EXPECT_FALSE(dat.WriteAndReport());
+            const std::string why = FillArguments(GMA().GetMessage("Files", c.why), {c.folder + "/Korvane.dat"});
+            EXPECT_EQ(ui.Texts(), (std::vector<std::string>{FillArguments(GMA().GetMessage("DatFile", c.said), {why})}));
+        }
     }
+    EXPECT_EQ(ReadFileBytes(protectedFolder + "/Korvane.dat"), (Bytes{1, 2, 3}));
 }
 
 // A club's shared folder (setgid, writable for the group): a save of one
