@@ -31,6 +31,12 @@ std::string Quoted(const std::string& what, const std::string& name)
     return what + " \"" + name + "\"";
 }
 
+// The system's words for the log: what failed and why.
+std::string WithReason(const std::string& detail, int err)
+{
+    return err == 0 ? detail : detail + ": " + std::strerror(err);
+}
+
 // A folder opened to be held: readable where it may be (so it can be synced
 // and listed), else only held.
 int OpenFolder(int at, const std::string& path)
@@ -373,7 +379,7 @@ void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf)
             throw EInOutError("Files", "BeingSaved", {shown}, Quoted("Being saved by another program", shown));
         case TLeftover::Stuck:
             throw EInOutError("Files", "TemporaryBlocked", {shown, temp.Path()},
-                              Quoted("Cannot clear", temp.Path()) + ": " + std::strerror(made.Error));
+                              WithReason(Quoted("Cannot clear", temp.Path()), made.Error));
         case TLeftover::Cleared:
             break;
         }
@@ -653,7 +659,7 @@ std::vector<std::string> NamesIn(const TFilePlace& place)
 
 EInOutError FileWriteError(const TFilePlace& place, int err, const std::string& detail)
 {
-    const std::string full = err == 0 ? detail : detail + ": " + std::strerror(err);
+    const std::string full = WithReason(detail, err);
     // Through a link, the folder that refused is the one the link leads to: it is named.
     if (place.ThroughLink()) {
         switch (err) {
@@ -695,7 +701,7 @@ EInOutError FileWriteError(const std::string& fileName, int err, const std::stri
     default:
         break;
     }
-    return EInOutError("Files", key, {fileName}, err == 0 ? detail : detail + ": " + std::strerror(err));
+    return EInOutError("Files", key, {fileName}, WithReason(detail, err));
 }
 
 EInOutError RenameError(const TFilePlace& from, const TFilePlace& to, int err)
@@ -703,7 +709,7 @@ EInOutError RenameError(const TFilePlace& from, const TFilePlace& to, int err)
     const std::string detail = "Cannot rename \"" + from.Path() + "\" to \"" + to.Path() + "\"";
     // Taken away meanwhile, from a folder that is still there.
     if (err == ENOENT && to.Reached() && !ExistsAt(from))
-        return EInOutError("Files", "SourceGone", {to.Chosen(), from.Path()}, detail + ": " + std::strerror(err));
+        return EInOutError("Files", "SourceGone", {to.Chosen(), from.Path()}, WithReason(detail, err));
     return FileWriteError(to, err, detail);
 }
 
@@ -722,7 +728,7 @@ EInOutError FileReadError(const std::string& fileName, int err, const std::strin
     default:
         break;
     }
-    return EInOutError("Files", key, {fileName}, err == 0 ? detail : detail + ": " + std::strerror(err));
+    return EInOutError("Files", key, {fileName}, WithReason(detail, err));
 }
 
 bool IsNamedBy(int fd, const TFilePlace& place)
