@@ -8,15 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
 #include <strings.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <sys/un.h>
 #include <variant>
 
 #include "core/BBuffer.h"
