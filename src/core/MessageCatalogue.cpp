@@ -1446,6 +1446,9 @@ constexpr CatalogueMessage kFiles[] = {
     {"NoReadPermission", "Für \"%1\" fehlt die Berechtigung zum Lesen", "There is no permission to read \"%1\""},
     {"CannotRead", "\"%1\" konnte nicht gelesen werden", "\"%1\" could not be read"},
     {"NotAFile", "\"%1\" ist keine Datei, die gelesen werden kann", "\"%1\" is not a file that can be read"},
+    {"LinkNotFollowed",
+     "Der Weg zu \"%1\" führt über \"%2\", einen Verweis eines anderen Benutzers, dem nicht gefolgt wird",
+     "The way to \"%1\" leads through \"%2\", another user's link, which is not followed"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

@@ -37,14 +37,94 @@ std::string WithReason(const std::string& detail, int err)
     return err == 0 ? detail : detail + ": " + std::strerror(err);
 }
 
-// A folder opened to be held: readable where it may be (so it can be synced
-// and listed), else only held.
-int OpenFolder(int at, const std::string& path)
+// Whether a link on the way to a folder may be followed: one of the user's,
+// of root's, or of the owner of the folder it stands in (who could change
+// that folder as they like anyway). Another member's link in a shared
+// folder would move the user's file into a folder of theirs.
+bool MayFollowOnTheWay(const struct stat& link, int folder)
 {
-    const int fd = ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 || errno != EACCES)
-        return fd;
-    return ::openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat in {};
+    const uid_t me = ::geteuid();
+    return link.st_uid == me || link.st_uid == 0 || (::fstat(folder, &in) == 0 && link.st_uid == in.st_uid);
+}
+
+// Where a walk to a folder ended: the folder, or why not (errno, and the
+// link it stopped at).
+struct TWalk {
+    TFd Folder;
+    int Error = 0;
+};
+
+std::string Joined(const std::string& shown, const std::string& name)
+{
+    return shown.empty() ? name : shown.back() == '/' ? shown + name : shown + "/" + name;
+}
+
+// Walks `path` from the folder `at` (or from "/"), one name at a time, each
+// looked at without following it; a link on the way is followed where
+// MayFollowOnTheWay lets it, else the walk stops with EPERM and `blocked`
+// names it. `shownFrom` is how the user knows `at`.
+TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom, int& hops, std::string& blocked)
+{
+    const bool absolute = path.starts_with('/');
+    TWalk walk;
+    walk.Folder = TFd(::openat(absolute ? AT_FDCWD : at, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string shown = absolute ? "/" : shownFrom == "." ? "" : shownFrom;
+    for (size_t from = 0; walk.Folder && from <= path.size();) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        const std::string name = path.substr(from, slash - from);
+        from = slash + 1;
+        if (name.empty() || name == ".")
+            continue;
+        const std::string before = shown;
+        shown = Joined(shown, name);
+        TFd next(::openat(walk.Folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!next || ::fstat(next.Get(), &st) != 0)
+            return {TFd(), errno};
+        if (S_ISDIR(st.st_mode)) {
+            walk.Folder = std::move(next);
+            continue;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return {TFd(), ENOTDIR};
+        if (!MayFollowOnTheWay(st, walk.Folder.Get())) {
+            blocked = shown;
+            return {TFd(), EPERM};
+        }
+        if (++hops > kMaxLinkHops)
+            return {TFd(), ELOOP};
+        std::array<char, PATH_MAX> to{};
+        const ssize_t n = ::readlinkat(next.Get(), "", to.data(), to.size());
+        if (n <= 0 || static_cast<size_t>(n) >= to.size())
+            return {TFd(), n < 0 ? errno : ENAMETOOLONG};
+        TWalk there = WalkToFolder(walk.Folder.Get(), std::string(to.data(), static_cast<size_t>(n)),
+                                   before.empty() ? "." : before, hops, blocked);
+        if (!there.Folder)
+            return there;
+        walk.Folder = std::move(there.Folder);
+    }
+    if (!walk.Folder)
+        walk.Error = errno;
+    return walk;
+}
+
+// A folder opened to be held, walked to as WalkToFolder walks: readable
+// where it may be (so it can be synced and listed), else only held. -1
+// with `err` when it can't be reached.
+int OpenFolder(int at, const std::string& path, const std::string& shownFrom, std::string& blocked, int& err)
+{
+    int hops = 0;
+    const TWalk walked = WalkToFolder(at, path, shownFrom, hops, blocked);
+    if (!walked.Folder) {
+        err = walked.Error;
+        return -1;
+    }
+    int fd = ::openat(walked.Folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::fcntl(walked.Folder.Get(), F_DUPFD_CLOEXEC, 0);
+    err = fd < 0 ? errno : 0;
+    return fd;
 }
 
 std::string JoinedFolder(const std::string& from, const std::string& folder)
@@ -71,6 +151,8 @@ bool HeldByAWrite(int fd)
 TFd OpenToRead(const TFilePlace& place)
 {
     const std::string& name = place.Chosen();
+    if (!place.BlockedBy().empty())
+        throw EInOutError("Files", "LinkNotFollowed", {name, place.BlockedBy()}, Quoted("Cannot reach", place.Path()));
     if (!place.Reached())
         throw FileReadError(name, place.Error(), Quoted("Cannot reach", place.Path()));
     TFd fd(::openat(place.Folder(), place.Name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
@@ -255,10 +337,8 @@ TFilePlace TFilePlace::HoldFolder(const std::string& folder)
     TFilePlace place;
     place.m_folderPath = folder;
     place.m_chosen = folder;
-    const int fd = OpenFolder(AT_FDCWD, folder);
-    if (fd < 0)
-        place.m_error = errno;
-    else
+    const int fd = OpenFolder(AT_FDCWD, folder, ".", place.m_blockedBy, place.m_error);
+    if (fd >= 0)
         place.m_folder = std::make_shared<const TFd>(fd);
     return place;
 }
@@ -323,10 +403,9 @@ void TFilePlace::FollowOwnLinks()
         m_name = BaseNameOf(target);
         if (folder == ".")
             continue;
-        const int fd = OpenFolder(Folder(), folder);
+        const int fd = OpenFolder(Folder(), folder, m_folderPath, m_blockedBy, m_error);
         m_folderPath = folderPath;
         if (fd < 0) {
-            m_error = errno;
             m_folder.reset();
             return;
         }
@@ -660,6 +739,8 @@ std::vector<std::string> NamesIn(const TFilePlace& place)
 EInOutError FileWriteError(const TFilePlace& place, int err, const std::string& detail)
 {
     const std::string full = WithReason(detail, err);
+    if (!place.BlockedBy().empty())
+        return EInOutError("Files", "LinkNotFollowed", {place.Chosen(), place.BlockedBy()}, full);
     // Through a link, the folder that refused is the one the link leads to: it is named.
     if (place.ThroughLink()) {
         switch (err) {

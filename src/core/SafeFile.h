@@ -42,13 +42,16 @@ private:
 // without following it and read from what was looked at, so a link swapped
 // in meanwhile is never taken for the user's. Another user's link is never
 // followed: the place is the link itself, which a write replaces like a
-// file and which gives nothing: no bytes, no mode, no group.
+// file and which gives nothing: no bytes, no mode, no group. On the way to
+// the folder, a link is followed where it is the user's, root's or that of
+// the owner of the folder it stands in; another member's link there stops
+// the way (it would move the file into a folder of theirs).
 class TFilePlace {
 public:
     TFilePlace() = default;
 
-    // `fileName` as the user named it: its folder opened (resolved as the
-    // system resolves a path, now), then the user's links at the name followed.
+    // `fileName` as the user named it: its folder walked to and opened,
+    // then the user's links at the name followed.
     static TFilePlace Resolve(const std::string& fileName);
     // `name` in the folder `folder` holds, the user's links at it followed;
     // `chosen` is what refusals name.
@@ -75,6 +78,8 @@ public:
     const std::string& Chosen() const { return m_chosen; }
     // Whether a link of the user's led here from the chosen name.
     bool ThroughLink() const { return m_throughLink; }
+    // The link of another user that stopped the way to the folder ("" if none).
+    const std::string& BlockedBy() const { return m_blockedBy; }
     // The folder, for holding: device and inode (false when not reached).
     bool FolderIdentity(dev_t& device, ino_t& inode) const;
 
@@ -85,6 +90,7 @@ private:
     std::string m_folderPath;
     std::string m_name;
     std::string m_chosen;
+    std::string m_blockedBy;
     bool m_throughLink = false;
     int m_error = 0;
 };

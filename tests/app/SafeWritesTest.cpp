@@ -424,6 +424,70 @@ TEST_F(SafeWritesTest, AnotherMemberSwappingTheMembersLinkInALoopNeverRedirectsA
     EXPECT_EQ(Listing(own), (std::vector<std::string>{"club.dat", "club.dat.bak", "private.txt", "report.pdf"}));
 }
 
+// Another member who exchanges a folder on the way to the member's files
+// with a link of their own to a folder of theirs, over and over, while the
+// member saves and writes there: no write lands in the other member's
+// folder. A write that finds the other member's link on its way is refused,
+// naming it; the others land in the member's folder, wherever it stands.
+TEST_F(SafeWritesTest, AnotherMemberSwappingAFolderOnTheWayInALoopNeverMovesAWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string data = OwnFolder(club + "/data", kMember, kClub, 02775);
+    const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 02777);
+    OwnLink(theirs, club + "/data.bait", kOtherMember);
+
+    auto* exchanges = static_cast<std::atomic<long>*>(
+        ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(exchanges, MAP_FAILED);
+    new (exchanges) std::atomic<long>(0);
+    const pid_t swapper = ::fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        const gid_t group = kClub;
+        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+            ::_exit(3);
+        for (;;)
+            if (::renameat2(AT_FDCWD, data.c_str(), AT_FDCWD, (club + "/data.bait").c_str(), RENAME_EXCHANGE) == 0)
+                ++*exchanges;
+    }
+    constexpr int kWrites = 1000;
+    const std::string report = data + "/report.pdf";
+    const std::string blocked =
+        FillArguments(GMA().GetMessage("Files", "LinkNotFollowed"), {report, data});
+    const auto [status, said] = test::RunAsUser(kMember, kClub, 002, [&] {
+        int landed = 0;
+        std::string other;
+        for (int i = 0; i < kWrites; ++i) {
+            if (TDatFile(data).Write())
+                ++landed;
+            const std::string refusal =
+                Refusal([&] { WriteFileBytes(report, Bytes(64, static_cast<uint8_t>(i))); });
+            if (refusal.empty())
+                ++landed;
+            else if (refusal != blocked)
+                other = refusal;
+        }
+        return std::to_string(landed) + other;
+    });
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    const long swaps = exchanges->load();
+    ::munmap(exchanges, sizeof(std::atomic<long>));
+
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(std::atoi(said.c_str()), 0) << said;
+    EXPECT_EQ(said.find_first_not_of("0123456789"), std::string::npos) << said;
+    EXPECT_GT(swaps, kWrites);
+    EXPECT_TRUE(fs::is_empty(theirs));
+    // The member's folder, at whichever of the two names it stands now.
+    const std::string own = fs::is_symlink(data) ? club + "/data.bait" : data;
+    EXPECT_TRUE(fs::exists(own + "/report.pdf"));
+    EXPECT_TRUE(fs::exists(own + "/Korvane.dat"));
+}
+
 // Another member's link at the name a member writes is never followed, so
 // it gives nothing: not the mode of what it leads to, not a refusal as
 // write-protected, and no bytes of it for a backup, even where it leads to

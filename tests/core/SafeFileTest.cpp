@@ -151,5 +151,46 @@ TEST_F(SafeFileTest, APlaceIsWhereTheUsersLinksLead)
     }
 }
 
+// On the way to a file's folder a link is followed where it is the user's,
+// root's or that of the owner of the folder it stands in; another member's
+// link there stops the way, and the refusal names it.
+TEST_F(SafeFileTest, OnTheWayAnotherMembersLinkIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links of other users are made as root";
+    const std::string real = dir.File("real");
+    const std::string theirs = dir.File("theirs");
+    ASSERT_TRUE(fs::create_directory(real));
+    ASSERT_TRUE(fs::create_directory(theirs));
+    fs::permissions(theirs, fs::perms(0777));
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    struct Case {
+        const char* what;
+        std::string link;
+        uid_t owner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"root's link", dir.File("by-root"), 0, true},
+        {"the folder owner's link", theirs + "/by-owner", 65534, true},
+        {"another member's link", dir.File("by-member"), 65534, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::symlink(real.c_str(), c.link.c_str()), 0);
+        ASSERT_EQ(::lchown(c.link.c_str(), c.owner, c.owner), 0);
+        const std::string file = c.link + "/report.pdf";
+        const std::string said = Refusal([&] { WriteFileBytes(file, {7}); });
+        if (c.followed) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(ReadFileBytes(real + "/report.pdf"), (Bytes{7}));
+            fs::remove(real + "/report.pdf");
+        } else {
+            EXPECT_EQ(said, FillArguments(GMA().GetMessage("Files", "LinkNotFollowed"), {file, c.link}));
+            EXPECT_TRUE(fs::is_empty(real));
+        }
+    }
+}
+
 } // namespace SafeFileTest
 } // namespace kv::test
