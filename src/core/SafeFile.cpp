@@ -48,6 +48,19 @@ bool MayFollowOnTheWay(const struct stat& link, int folder)
     return link.st_uid == me || link.st_uid == 0 || (::fstat(folder, &in) == 0 && link.st_uid == in.st_uid);
 }
 
+// What the link opened as `fd` (O_PATH) says, read from that very link;
+// "" with errno when it can't be read whole.
+std::string LinkTarget(int fd)
+{
+    std::array<char, PATH_MAX> to{};
+    const ssize_t n = ::readlinkat(fd, "", to.data(), to.size());
+    if (n > 0 && static_cast<size_t>(n) < to.size())
+        return std::string(to.data(), static_cast<size_t>(n));
+    if (n >= 0)
+        errno = ENAMETOOLONG;
+    return {};
+}
+
 // Where a walk to a folder ended: the folder, or why not (errno, and the
 // link it stopped at).
 struct TWalk {
@@ -94,12 +107,10 @@ TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom
         }
         if (++hops > kMaxLinkHops)
             return {TFd(), ELOOP};
-        std::array<char, PATH_MAX> to{};
-        const ssize_t n = ::readlinkat(next.Get(), "", to.data(), to.size());
-        if (n <= 0 || static_cast<size_t>(n) >= to.size())
-            return {TFd(), n < 0 ? errno : ENAMETOOLONG};
-        TWalk there = WalkToFolder(walk.Folder.Get(), std::string(to.data(), static_cast<size_t>(n)),
-                                   before.empty() ? "." : before, hops, blocked);
+        const std::string target = LinkTarget(next.Get());
+        if (target.empty())
+            return {TFd(), errno};
+        TWalk there = WalkToFolder(walk.Folder.Get(), target, before.empty() ? "." : before, hops, blocked);
         if (!there.Folder)
             return there;
         walk.Folder = std::move(there.Folder);
@@ -392,11 +403,9 @@ void TFilePlace::FollowOwnLinks()
             m_error = ELOOP;
             return;
         }
-        std::array<char, PATH_MAX> to{};
-        const ssize_t n = ::readlinkat(at.Get(), "", to.data(), to.size());
-        if (n <= 0 || static_cast<size_t>(n) >= to.size())
+        const std::string target = LinkTarget(at.Get());
+        if (target.empty())
             return;
-        const std::string target(to.data(), static_cast<size_t>(n));
         const std::string folder = FolderOf(target);
         const std::string folderPath = JoinedFolder(m_folderPath, folder);
         m_throughLink = true;

@@ -351,6 +351,56 @@ void OwnLink(const std::string& to, const std::string& at, uid_t owner)
     EXPECT_EQ(::lchown(at.c_str(), owner, kClub), 0);
 }
 
+// The other member in a process of their own, exchanging each pair of
+// names over and over (renameat2 RENAME_EXCHANGE, as a script in a loop
+// would) until Stop, which says how many exchanges went through.
+class TOtherMemberSwapping {
+public:
+    explicit TOtherMemberSwapping(std::vector<std::pair<std::string, std::string>> pairs)
+    {
+        m_count = static_cast<std::atomic<long>*>(
+            ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        if (m_count == MAP_FAILED) {
+            m_count = nullptr;
+            return;
+        }
+        new (m_count) std::atomic<long>(0);
+        m_pid = ::fork();
+        if (m_pid != 0)
+            return;
+        const gid_t group = kClub;
+        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+            ::_exit(3);
+        for (;;)
+            for (const auto& [a, b] : pairs)
+                if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+                    ++*m_count;
+    }
+    ~TOtherMemberSwapping() { Stop(); }
+    TOtherMemberSwapping(const TOtherMemberSwapping&) = delete;
+    TOtherMemberSwapping& operator=(const TOtherMemberSwapping&) = delete;
+
+    long Stop()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+        if (m_count) {
+            m_swaps = m_count->load();
+            ::munmap(m_count, sizeof(std::atomic<long>));
+            m_count = nullptr;
+        }
+        return m_swaps;
+    }
+
+private:
+    std::atomic<long>* m_count = nullptr;
+    pid_t m_pid = -1;
+    long m_swaps = 0;
+};
+
 // Another member who exchanges the member's link with a link of their own,
 // over and over (as a script in a loop would), while the member writes
 // through it: no write lands where the other member's link points, the
@@ -377,23 +427,10 @@ TEST_F(SafeWritesTest, AnotherMemberSwappingTheMembersLinkInALoopNeverRedirectsA
         OwnLink(own + "/private.txt", links + "/" + name + ".bait", kOtherMember);
     }
 
-    // The other member's loop, counting its exchanges.
-    auto* exchanges = static_cast<std::atomic<long>*>(
-        ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(exchanges, MAP_FAILED);
-    new (exchanges) std::atomic<long>(0);
-    const pid_t swapper = ::fork();
-    ASSERT_GE(swapper, 0);
-    if (swapper == 0) {
-        const gid_t group = kClub;
-        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
-            ::_exit(3);
-        for (;;)
-            for (const auto& [name, file] : swapped)
-                if (::renameat2(AT_FDCWD, (links + "/" + name).c_str(), AT_FDCWD,
-                                (links + "/" + name + ".bait").c_str(), RENAME_EXCHANGE) == 0)
-                    ++*exchanges;
-    }
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& [name, file] : swapped)
+        pairs.emplace_back(links + "/" + name, links + "/" + name + ".bait");
+    TOtherMemberSwapping other(pairs);
     constexpr int kWrites = 1500;
     const auto [status, said] = test::RunAsUser(kMember, kOwnGroup, 022, [&] {
         int landed = 0;
@@ -409,10 +446,7 @@ TEST_F(SafeWritesTest, AnotherMemberSwappingTheMembersLinkInALoopNeverRedirectsA
         }
         return std::to_string(landed);
     });
-    ::kill(swapper, SIGKILL);
-    ::waitpid(swapper, nullptr, 0);
-    const long swaps = exchanges->load();
-    ::munmap(exchanges, sizeof(std::atomic<long>));
+    const long swaps = other.Stop();
 
     EXPECT_EQ(status, 0);
     EXPECT_GT(std::stoi(said), 0);
@@ -439,20 +473,7 @@ TEST_F(SafeWritesTest, AnotherMemberSwappingAFolderOnTheWayInALoopNeverMovesAWri
     const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 02777);
     OwnLink(theirs, club + "/data.bait", kOtherMember);
 
-    auto* exchanges = static_cast<std::atomic<long>*>(
-        ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(exchanges, MAP_FAILED);
-    new (exchanges) std::atomic<long>(0);
-    const pid_t swapper = ::fork();
-    ASSERT_GE(swapper, 0);
-    if (swapper == 0) {
-        const gid_t group = kClub;
-        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
-            ::_exit(3);
-        for (;;)
-            if (::renameat2(AT_FDCWD, data.c_str(), AT_FDCWD, (club + "/data.bait").c_str(), RENAME_EXCHANGE) == 0)
-                ++*exchanges;
-    }
+    TOtherMemberSwapping other({{data, club + "/data.bait"}});
     constexpr int kWrites = 1000;
     const std::string report = data + "/report.pdf";
     const std::string blocked =
@@ -472,10 +493,7 @@ TEST_F(SafeWritesTest, AnotherMemberSwappingAFolderOnTheWayInALoopNeverMovesAWri
         }
         return std::to_string(landed) + other;
     });
-    ::kill(swapper, SIGKILL);
-    ::waitpid(swapper, nullptr, 0);
-    const long swaps = exchanges->load();
-    ::munmap(exchanges, sizeof(std::atomic<long>));
+    const long swaps = other.Stop();
 
     EXPECT_EQ(status, 0);
     EXPECT_GT(std::atoi(said.c_str()), 0) << said;
