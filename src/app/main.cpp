@@ -1,8 +1,9 @@
 // The program: picks the platform backends (the real ones, or simulated
 // ones where the preferences ask for them) and runs the start-up.
-#include <QDir>
-
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "app/ui/ProgramParts.h"
 #include "core/GMA.h"
@@ -38,9 +39,10 @@ int main(int argc, char* argv[])
     kv::QSettingsPreferenceStore preferences;
     kv::TDBusScreenSaverInhibitor screenSaver;
     kv::THelpBackend help;
-    // "Korvane.dat" lives in the folder that is current now; every part
+    // "Korvane.dat" lives in the folder that is current now, by its own
+    // bytes (Qt's name of it loses those that are no UTF-8); every part
     // that needs the folder is handed it.
-    const std::string folder = kv::AbsoluteProgramFolder(QDir::currentPath().toStdString());
+    const std::string folder = kv::CurrentProgramFolder();
     kv::TProgramPlatform platform;
     // Ports and serial lines as this machine's preferences choose them.
     kv::TTimingHwBackends timingHw(preferences);
@@ -52,10 +54,8 @@ int main(int argc, char* argv[])
     platform.TimingHw.WaveFolder = folder;
     // "+msdbm" <database> [<table>]: every session end appends its laps there.
     kv::TSqlSessionDatabase sessionDatabase;
-    std::vector<std::string> parameters;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        parameters.push_back(arguments[i].toStdString());
+    // The database's name as given, by its bytes.
+    std::vector<std::string> parameters(argv + std::min(argc, 1), argv + argc);
     const kv::TSessionDatabaseExport databaseExport(&sessionDatabase, std::move(parameters));
     platform.DatabaseExport = &databaseExport;
     platform.TrackPower = [&timingHw](bool on) { timingHw.SetTrackPower(on); };

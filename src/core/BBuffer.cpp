@@ -409,11 +409,16 @@ void TBBuffer::FinishWrite()
 
 void TBBuffer::ReplaceTarget()
 {
+    (void)ReplaceTargetKeepingIt();
+}
+
+TFd TBBuffer::ReplaceTargetKeepingIt()
+{
     if (m_mode != Mode::WriteFile)
         throw EInOutError("Stream not open for writing");
     m_mode = Mode::Closed;
     m_position = 0;
-    m_out.Commit();
+    return m_out.CommitKeepingIt();
 }
 
 void TBBuffer::AbortWrite()

@@ -101,6 +101,8 @@ public:
     // takes it), then renamed over the target.
     void FinishWrite();
     void ReplaceTarget();
+    // ReplaceTarget, handing over the new file still open and locked.
+    TFd ReplaceTargetKeepingIt();
     // Drops a write in progress and its temporary file; the target stays as it was.
     void AbortWrite();
     // Closes the temporary file and leaves it where it is, as a crash would.

@@ -25,6 +25,25 @@ std::string SafeFileName(std::string_view text)
     return name;
 }
 
+std::string PlainPath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::string plain = std::filesystem::path(path).lexically_normal().string();
+    while (plain.size() > 1 && plain.back() == '/')
+        plain.pop_back();
+    return plain;
+}
+
+std::string AbsolutePlainPath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    return ec ? path : PlainPath(whole.string());
+}
+
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension)
 {
     const size_t slash = fileName.find_last_of('/');

@@ -18,6 +18,14 @@ std::string SafeFileName(std::string_view text);
 // the name has none.
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension);
 
+// A path made plain for the user, links not followed: "a/./b/../c/" as "a/c".
+std::string PlainPath(const std::string& path);
+// A path as a question or message names a file: absolute (a relative one
+// taken from the current folder) and lexically normal (no "." or ".."
+// steps, no doubled separators; links are not followed). As given where
+// the current folder can't be had.
+std::string AbsolutePlainPath(const std::string& path);
+
 // The regular file of the folder whose name is `name` ignoring the case
 // of ASCII letters (the exact name wins), as a path; "" when there is none
 // or `name` is not a bare file name (empty, ".", "..", or with a slash or backslash).

@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (13)
+// DatFile (18)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1364,6 +1364,23 @@ constexpr CatalogueMessage kDatFile[] = {
      "once it can be read."},
     {"FirstSaveFailed", "Die Datendatei konnte nicht gespeichert werden (%1).",
      "The data file could not be saved (%1)."},
+    {"Unreachable",
+     "%1. Die Datendatei bleibt unverändert: Korvane wird beendet, ohne etwas umzubenennen oder zu schreiben. Bitte "
+     "starten Sie Korvane erneut, sobald sie erreicht werden kann.",
+     "%1. The data file stays unchanged: Korvane ends without renaming or writing anything. Please start Korvane "
+     "again once it can be reached."},
+    {"ForeignLinkAtName",
+     "%1. Die Datendatei wird nicht darüber gelesen: Korvane wird beendet, ohne etwas umzubenennen oder zu "
+     "schreiben. Bitte starten Sie Korvane dort, wo die Datendatei oder der Verweis auf sie Ihnen oder dem "
+     "Administrator gehört.",
+     "%1. The data file is not read through it: Korvane ends without renaming or writing anything. Please start "
+     "Korvane where the data file, or the link to it, is yours or the administrator's."},
+    {"LeftoverUnreadable",
+     "%1. Diese Datei kann einen neueren Stand der Datendatei enthalten: Sie bleibt erhalten, und Korvane wird "
+     "beendet, ohne etwas umzubenennen oder zu schreiben. Bitte starten Sie Korvane erneut, sobald sie gelesen werden "
+     "kann.",
+     "%1. This file may hold a newer state of the data file: it is kept, and Korvane ends without renaming or "
+     "writing anything. Please start Korvane again once it can be read."},
 };
 
 // MasterData (2)
@@ -1412,7 +1429,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (9)
+// Files (24)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1449,6 +1466,24 @@ constexpr CatalogueMessage kFiles[] = {
     {"LinkNotFollowed",
      "Der Weg zu \"%1\" führt über \"%2\", einen Verweis eines anderen Benutzers, dem nicht gefolgt wird",
      "The way to \"%1\" leads through \"%2\", another user's link, which is not followed"},
+    {"TakenAway",
+     "\"%1\" konnte nicht geschrieben werden: Ein anderes Programm hat die Datei \"%2\", in die zuerst geschrieben "
+     "wird, immer wieder weggenommen oder ersetzt",
+     "\"%1\" could not be written: another program kept taking away or replacing \"%2\", the file it is first "
+     "written to"},
+    {"NoEntry", "\"%1\" ist nicht erreichbar: Für den Ordner \"%2\" fehlt die Berechtigung zum Betreten",
+     "\"%1\" cannot be reached: there is no permission to enter the folder \"%2\""},
+    {"NoFolderOnTheWay", "\"%1\" ist nicht erreichbar: \"%2\" auf dem Weg dorthin ist kein vorhandener Ordner",
+     "\"%1\" cannot be reached: \"%2\" on the way to it is no folder that exists"},
+    {"TooManyLinks", "\"%1\" ist nicht erreichbar: Der Weg dorthin führt bei \"%2\" über zu viele Verweise",
+     "\"%1\" cannot be reached: at \"%2\" the way to it leads through too many links"},
+    {"CannotLookAt",
+     "\"%1\" ist nicht erreichbar: \"%2\" ließ sich nicht ansehen (ein Lesefehler des Datenträgers oder des Netzes)",
+     "\"%1\" cannot be reached: \"%2\" could not be looked at (a read error of the disk or the network)"},
+    {"ForeignLink", "\"%1\" ist ein Verweis des Benutzers \"%2\", dem nicht gefolgt wird",
+     "\"%1\" is a link of the user \"%2\", which is not followed"},
+    {"MadeMeanwhile", "\"%1\" wurde nicht geschrieben: Ein anderes Programm hat unterdessen eine Datei dieses Namens angelegt",
+     "\"%1\" was not written: another program made a file of that name meanwhile"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

@@ -1,5 +1,7 @@
 #include "core/SafeFile.h"
 
+#include "core/FileNames.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,16 +76,28 @@ std::string Joined(const std::string& shown, const std::string& name)
     return shown.empty() ? name : shown.back() == '/' ? shown + name : shown + "/" + name;
 }
 
+// Where a way stopped, as `stoppedAt` names it.
+struct TStop {
+    std::string& Blocked;    // another member's link on the way
+    std::string& StoppedAt;  // what could not be entered, looked at or read
+};
+
 // Walks `path` from the folder `at` (or from "/"), one name at a time, each
 // looked at without following it; a link on the way is followed where
 // MayFollowOnTheWay lets it, else the walk stops with EPERM and `blocked`
 // names it. `shownFrom` is how the user knows `at`.
-TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom, int& hops, std::string& blocked)
+TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom, int& hops, TStop stop)
 {
     const bool absolute = path.starts_with('/');
     TWalk walk;
     walk.Folder = TFd(::openat(absolute ? AT_FDCWD : at, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     std::string shown = absolute ? "/" : shownFrom == "." ? "" : shownFrom;
+    const auto stoppedHere = [&](int err) {
+        stop.StoppedAt = PlainPath(shown.empty() ? "." : shown);
+        return TWalk{TFd(), err};
+    };
+    if (!walk.Folder)
+        return stoppedHere(errno);
     for (size_t from = 0; walk.Folder && from <= path.size();) {
         const size_t slash = std::min(path.find('/', from), path.size());
         const std::string name = path.substr(from, slash - from);
@@ -93,24 +108,29 @@ TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom
         shown = Joined(shown, name);
         TFd next(::openat(walk.Folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (!next || ::fstat(next.Get(), &st) != 0)
-            return {TFd(), errno};
+        if (!next || ::fstat(next.Get(), &st) != 0) {
+            const int err = errno;
+            // A folder that can't be entered is what stood in the way, not the name looked for in it.
+            if (err == EACCES)
+                shown = before;
+            return stoppedHere(err);
+        }
         if (S_ISDIR(st.st_mode)) {
             walk.Folder = std::move(next);
             continue;
         }
         if (!S_ISLNK(st.st_mode))
-            return {TFd(), ENOTDIR};
+            return stoppedHere(ENOTDIR);
         if (!MayFollowOnTheWay(st, walk.Folder.Get())) {
-            blocked = shown;
+            stop.Blocked = PlainPath(shown);
             return {TFd(), EPERM};
         }
         if (++hops > kMaxLinkHops)
-            return {TFd(), ELOOP};
+            return stoppedHere(ELOOP);
         const std::string target = LinkTarget(next.Get());
         if (target.empty())
-            return {TFd(), errno};
-        TWalk there = WalkToFolder(walk.Folder.Get(), target, before.empty() ? "." : before, hops, blocked);
+            return stoppedHere(errno);
+        TWalk there = WalkToFolder(walk.Folder.Get(), target, before.empty() ? "." : before, hops, stop);
         if (!there.Folder)
             return there;
         walk.Folder = std::move(there.Folder);
@@ -123,10 +143,10 @@ TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom
 // A folder opened to be held, walked to as WalkToFolder walks: readable
 // where it may be (so it can be synced and listed), else only held. -1
 // with `err` when it can't be reached.
-int OpenFolder(int at, const std::string& path, const std::string& shownFrom, std::string& blocked, int& err)
+int OpenFolder(int at, const std::string& path, const std::string& shownFrom, TStop stop, int& err)
 {
     int hops = 0;
-    const TWalk walked = WalkToFolder(at, path, shownFrom, hops, blocked);
+    const TWalk walked = WalkToFolder(at, path, shownFrom, hops, stop);
     if (!walked.Folder) {
         err = walked.Error;
         return -1;
@@ -348,7 +368,7 @@ TFilePlace TFilePlace::HoldFolder(const std::string& folder)
     TFilePlace place;
     place.m_folderPath = folder;
     place.m_chosen = folder;
-    const int fd = OpenFolder(AT_FDCWD, folder, ".", place.m_blockedBy, place.m_error);
+    const int fd = OpenFolder(AT_FDCWD, folder, ".", {place.m_blockedBy, place.m_stoppedAt}, place.m_error);
     if (fd >= 0)
         place.m_folder = std::make_shared<const TFd>(fd);
     return place;
@@ -388,6 +408,12 @@ bool TFilePlace::FolderIdentity(dev_t& device, ino_t& inode) const
 void TFilePlace::FollowOwnLinks()
 {
     const uid_t me = ::geteuid();
+    m_foreignLink = false;
+    const auto stopped = [this](int err) {
+        m_error = err;
+        // Without leave to enter the folder, the folder is what stood in the way.
+        m_stoppedAt = PlainPath(err == EACCES || err == EPERM ? m_folderPath : Path());
+    };
     for (int hop = 0;; ++hop) {
         if (m_name.empty() || m_name == "." || m_name == "..") {
             m_error = EISDIR;  // a folder, not a file
@@ -397,22 +423,41 @@ void TFilePlace::FollowOwnLinks()
         // link swapped in after the look is never the one read.
         const TFd at(::openat(Folder(), m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (!at || ::fstat(at.Get(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid != me)
+        if (!at) {
+            // Nothing there is a place like any other; anything else could not be looked at.
+            if (errno != ENOENT)
+                stopped(errno);
             return;
+        }
+        if (::fstat(at.Get(), &st) != 0) {
+            stopped(errno);
+            return;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return;
+        // Root's links are an administrator's set-up; any other user's link at
+        // the name would decide which file a save replaces.
+        if (st.st_uid != me && st.st_uid != 0) {
+            m_foreignLink = true;
+            m_foreignOwner = st.st_uid;
+            return;
+        }
         if (hop == kMaxLinkHops) {
-            m_error = ELOOP;
+            stopped(ELOOP);
             return;
         }
         const std::string target = LinkTarget(at.Get());
-        if (target.empty())
+        if (target.empty()) {
+            stopped(errno);
             return;
+        }
         const std::string folder = FolderOf(target);
         const std::string folderPath = JoinedFolder(m_folderPath, folder);
         m_throughLink = true;
         m_name = BaseNameOf(target);
         if (folder == ".")
             continue;
-        const int fd = OpenFolder(Folder(), folder, m_folderPath, m_blockedBy, m_error);
+        const int fd = OpenFolder(Folder(), folder, m_folderPath, {m_blockedBy, m_stoppedAt}, m_error);
         m_folderPath = folderPath;
         if (fd < 0) {
             m_folder.reset();
@@ -422,9 +467,21 @@ void TFilePlace::FollowOwnLinks()
     }
 }
 
+int Look(const TFilePlace& place, struct stat& st)
+{
+    if (!place.Reached()) {
+        // A missing folder on the way is no "nothing at the name".
+        const int err = place.Error();
+        return err == 0 ? EBADF : err == ENOENT ? ENOTDIR : err;
+    }
+    if (::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return 0;
+    return errno;
+}
+
 bool LookAt(const TFilePlace& place, struct stat& st)
 {
-    return place.Reached() && ::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    return Look(place, st) == 0;
 }
 
 bool ExistsAt(const TFilePlace& place)
@@ -456,7 +513,11 @@ void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf)
     if (!target.Reached())
         throw FileWriteError(target, target.Error(), Quoted("Cannot reach", target.Path()));
     struct stat old {};
-    const bool exists = LookAt(target, old);
+    const int looked = Look(target, old);
+    // What could not be looked at is never replaced blind: its mode and group would be lost.
+    if (looked != 0 && looked != ENOENT)
+        throw FileWriteError(target, looked, Quoted("Cannot look at", target.Path()));
+    const bool exists = looked == 0;
     if (exists && IsWriteProtected(target, old))
         throw EInOutError("Files", "WriteProtected", {shown}, Quoted("Write-protected", target.Path()));
     const TFilePlace temp = target.Beside(TemporaryFileName(target.Name()));
@@ -480,6 +541,7 @@ void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf)
     m_fd = made.Fd;
     m_error = 0;
     m_finished = false;
+    m_new = !exists;
     m_place = target;
     m_temp = temp;
     m_hasTemp = true;
@@ -548,20 +610,106 @@ void TSafeFile::Finish()
 
 void TSafeFile::Commit()
 {
-    Finish();
-    // Renamed while still open, so no other write takes the file in
-    // between; only this write's own file goes into place.
-    if (!IsNamedBy(m_fd, m_temp)) {
-        const TFilePlace place = m_place;
-        Abandon();
-        throw FileWriteError(place, EEXIST, Quoted("Cannot replace", place.Chosen()) + ": its temporary file was taken away");
-    }
-    if (::renameat(m_temp.Folder(), m_temp.Name().c_str(), m_place.Folder(), m_place.Name().c_str()) != 0)
-        Fail(errno, "Cannot replace");
-    m_hasTemp = false;
     // Synced and its close checked before: what a close says now changes nothing.
-    Close();
+    (void)CommitKeepingIt();
+}
+
+TFd TSafeFile::CommitKeepingIt()
+{
+    Finish();
+    // In a folder others may write, another program can rename a file of
+    // its own onto the temporary name at any moment, also between the look
+    // and the rename: what stands at the name afterwards decides.
+    constexpr int kTries = 4;
+    for (int attempt = 1;; ++attempt) {
+        // Renamed while still open, so no other write takes the file in between.
+        if (IsNamedBy(m_fd, m_temp)) {
+            const char* from = m_temp.Name().c_str();
+            const char* to = m_place.Name().c_str();
+            // Only the first try: a later one replaces what another program put at the name.
+            int renamed = m_new && attempt == 1 ? ::renameat2(m_temp.Folder(), from, m_place.Folder(), to, RENAME_NOREPLACE)
+                                                : ::renameat(m_temp.Folder(), from, m_place.Folder(), to);
+            // A file system that can't refuse to replace: a plain rename, after a look.
+            if (renamed != 0 && errno == EINVAL && m_new && attempt == 1) {
+                struct stat there {};
+                if (Look(m_place, there) == ENOENT)
+                    renamed = ::renameat(m_temp.Folder(), from, m_place.Folder(), to);
+                else
+                    errno = EEXIST;
+            }
+            if (renamed != 0 && errno == EEXIST && m_new && attempt == 1) {
+                const TFilePlace place = m_place;
+                Drop();
+                throw EInOutError("Files", "MadeMeanwhile", {place.Chosen()},
+                                  Quoted("Not replacing", place.Path()) + ": made meanwhile by another program");
+            }
+            if (renamed != 0)
+                Fail(errno, "Cannot replace");
+            if (IsNamedBy(m_fd, m_place))
+                break;
+        }
+        if (attempt == kTries)
+            FailTakenAway();
+        WriteAgain();
+    }
+    m_hasTemp = false;
     SyncFolder(m_place);
+    TFd kept(m_fd);
+    m_fd = -1;
+    Close();
+    return kept;
+}
+
+void TSafeFile::WriteAgain()
+{
+    struct stat was {};
+    if (::fstat(m_fd, &was) != 0)
+        Fail(errno, "Cannot write");
+    const TMadeTemporary made = MakeTemporary(m_temp);
+    if (made.Fd < 0)
+        FailTakenAway();
+    TFd fresh(made.Fd);
+    const auto failed = [&](int err) {
+        if (IsNamedBy(fresh.Get(), m_temp))
+            ::unlinkat(m_temp.Folder(), m_temp.Name().c_str(), 0);
+        Fail(err, "Cannot write");
+    };
+    TakeOverAttributes(fresh.Get(), was);
+    std::vector<char> block(kCopyBlock);
+    for (int64_t at = 0; at < m_written;) {
+        const auto want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), m_written - at));
+        const ssize_t n = ::pread(m_fd, block.data(), want, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failed(n < 0 ? errno : EIO);
+        for (ssize_t put = 0; put < n;) {
+            const ssize_t w = ::write(fresh.Get(), block.data() + put, static_cast<size_t>(n - put));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                failed(w < 0 ? errno : EIO);
+            put += w;
+        }
+        at += n;
+    }
+    if (::fsync(fresh.Get()) != 0)
+        failed(errno);
+    const int check = ::fcntl(fresh.Get(), F_DUPFD_CLOEXEC, 0);
+    if (check < 0 || ::close(check) != 0)
+        failed(errno);
+    ::close(m_fd);
+    m_fd = fresh.Release();
+    m_hasTemp = true;
+}
+
+void TSafeFile::FailTakenAway()
+{
+    const TFilePlace place = m_place;
+    const std::string temp = PlainPath(m_temp.Path());
+    Drop();
+    throw EInOutError("Files", "TakenAway", {place.Chosen(), temp},
+                      Quoted("Cannot replace", place.Chosen()) + ": its temporary file was taken away");
 }
 
 void TSafeFile::Drop()
@@ -600,12 +748,19 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup)
     if (!LookAt(file, source) || !S_ISREG(source.st_mode))
         return;
     const TFilePlace temp = backup.Beside(TemporaryFileName(backup.Name()));
-    // Linked under a name of its own first, so an older backup is replaced
-    // in one step and never missing.
-    ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
-    if (::linkat(file.Folder(), file.Name().c_str(), temp.Folder(), temp.Name().c_str(), 0) == 0) {
+    // As a write's rename: another program may put a file of its own at the
+    // temporary name just before the rename; the backup is done only when
+    // the file linked stands at its name.
+    constexpr int kTries = 4;
+    for (int attempt = 1;; ++attempt) {
+        // Linked under a name of its own first, so an older backup is replaced
+        // in one step and never missing.
+        ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
+        if (::linkat(file.Folder(), file.Name().c_str(), temp.Folder(), temp.Name().c_str(), 0) != 0)
+            break;
         // Only a file is kept: a link put at the name meanwhile is not.
-        if (!IsFileAt(temp)) {
+        struct stat linked {};
+        if (!LookAt(temp, linked) || !S_ISREG(linked.st_mode)) {
             ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
             return;
         }
@@ -617,8 +772,14 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup)
         // The backup may already have been this very file (a save that died
         // after this step): then the rename did nothing and the link stays.
         ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
-        SyncFolder(backup);
-        return;
+        struct stat kept {};
+        if (LookAt(backup, kept) && kept.st_dev == linked.st_dev && kept.st_ino == linked.st_ino) {
+            SyncFolder(backup);
+            return;
+        }
+        if (attempt == kTries)
+            throw EInOutError("Files", "TakenAway", {backup.Chosen(), PlainPath(temp.Path())},
+                              Quoted("Cannot replace", backup.Path()) + ": its temporary file was taken away");
     }
     if (errno == ENOENT)
         return;  // gone meanwhile: nothing to keep
@@ -676,9 +837,16 @@ bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how)
 
 void MoveInto(const TFilePlace& from, const TFilePlace& to)
 {
+    struct stat moving {};
+    const bool looked = LookAt(from, moving);
     if (!from.Reached() || !to.Reached() ||
         ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str()) != 0)
         throw RenameError(from, to, !to.Reached() ? to.Error() : !from.Reached() ? from.Error() : errno);
+    // Done only when the file looked at is the one that stands at the name now.
+    struct stat now {};
+    if (looked && (!LookAt(to, now) || now.st_dev != moving.st_dev || now.st_ino != moving.st_ino))
+        throw EInOutError("Files", "TakenAway", {to.Chosen(), PlainPath(from.Path())},
+                          "Cannot rename \"" + from.Path() + "\": it was taken away");
     SyncFolder(to);
     if (from.Folder() != to.Folder())
         SyncFolder(from);
@@ -723,25 +891,29 @@ void SyncFolder(const TFilePlace& place)
         ::fsync(place.Folder());
 }
 
-std::vector<std::string> NamesIn(const TFilePlace& place)
+std::vector<std::string> NamesIn(const TFilePlace& place, int* err)
 {
     std::vector<std::string> names;
-    if (place.Folder() < 0)
-        return names;
-    const int fd = ::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return names;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return names;
+    int failed = EBADF;
+    if (place.Folder() >= 0) {
+        const int fd = ::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+        failed = errno;
+        if (dir) {
+            // readdir says an error only through errno.
+            for (errno = 0; const dirent* entry = ::readdir(dir); errno = 0) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..")
+                    names.push_back(name);
+            }
+            failed = errno;
+            ::closedir(dir);
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
+    if (err)
+        *err = failed;
     return names;
 }
 
@@ -803,6 +975,43 @@ EInOutError RenameError(const TFilePlace& from, const TFilePlace& to, int err)
     return FileWriteError(to, err, detail);
 }
 
+std::string UserName(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::array<char, 4096> buffer{};
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
+EInOutError FileLookError(const TFilePlace& place, int err)
+{
+    const std::string& name = place.Chosen();
+    if (!place.BlockedBy().empty())
+        return EInOutError("Files", "LinkNotFollowed", {name, place.BlockedBy()},
+                           Quoted("Not following another user's link", place.BlockedBy()));
+    if (place.AtForeignLink())
+        return EInOutError("Files", "ForeignLink", {PlainPath(place.Path()), UserName(place.ForeignLinkOwner())},
+                           Quoted("Not following another user's link", place.Path()));
+    std::string at = place.StoppedAt();
+    if (at.empty())
+        at = PlainPath(err == EACCES || err == EPERM ? place.FolderPath() : place.Path());
+    const std::string detail = WithReason(Quoted("Cannot look at", at), err);
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return EInOutError("Files", "NoEntry", {name, at}, detail);
+    case ENOENT:
+    case ENOTDIR:
+        return EInOutError("Files", "NoFolderOnTheWay", {name, at}, detail);
+    case ELOOP:
+        return EInOutError("Files", "TooManyLinks", {name, at}, detail);
+    default:
+        return EInOutError("Files", "CannotLookAt", {name, at}, detail);
+    }
+}
+
 EInOutError FileReadError(const std::string& fileName, int err, const std::string& detail)
 {
     const char* key = "CannotRead";
@@ -844,7 +1053,8 @@ TMadeTemporary MakeTemporary(const TFilePlace& temp)
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (const TLeftover left = ClearLeftover(temp); left != TLeftover::Cleared)
             return {-1, left, errno};
-        const int fd = ::openat(temp.Folder(), temp.Name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        // Readable too, so what was written can be written again (Commit).
+        const int fd = ::openat(temp.Folder(), temp.Name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 0666);
         if (fd < 0) {
             if (errno == EEXIST)

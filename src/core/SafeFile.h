@@ -38,10 +38,11 @@ private:
 // place), the name means a file in this very folder, and a write, a backup
 // or a rename through the place stays there.
 //
-// A symbolic link the user owns is followed hop by hop, each hop looked at
-// without following it and read from what was looked at, so a link swapped
-// in meanwhile is never taken for the user's. Another user's link is never
-// followed: the place is the link itself, which a write replaces like a
+// A symbolic link the user or root owns is followed hop by hop, each hop
+// looked at without following it and read from what was looked at, so a link
+// swapped in meanwhile is never taken for the user's. Any other user's link
+// at the name is never followed, the folder owner's included (it decides
+// which file a save replaces): the place is the link itself, which a write replaces like a
 // file and which gives nothing: no bytes, no mode, no group. On the way to
 // the folder, a link is followed where it is the user's, root's or that of
 // the owner of the folder it stands in; another member's link there stops
@@ -80,6 +81,13 @@ public:
     bool ThroughLink() const { return m_throughLink; }
     // The link of another user that stopped the way to the folder ("" if none).
     const std::string& BlockedBy() const { return m_blockedBy; }
+    // Where the way stopped when it was not reached: the folder or link that
+    // could not be entered, looked at or read, the path made plain.
+    const std::string& StoppedAt() const { return m_stoppedAt; }
+    // Another user's link stands at the name and was not followed.
+    bool AtForeignLink() const { return m_foreignLink; }
+    // The owner of that link.
+    uid_t ForeignLinkOwner() const { return m_foreignOwner; }
     // The folder, for holding: device and inode (false when not reached).
     bool FolderIdentity(dev_t& device, ino_t& inode) const;
 
@@ -91,12 +99,18 @@ private:
     std::string m_name;
     std::string m_chosen;
     std::string m_blockedBy;
+    std::string m_stoppedAt;
+    uid_t m_foreignOwner = 0;
+    bool m_foreignLink = false;
     bool m_throughLink = false;
     int m_error = 0;
 };
 
-// What stands at a place now, looked at without following anything: false
-// when nothing is there.
+// What stands at a place now, looked at without following anything: 0 when
+// something stands there; ENOENT only when nothing stands at the name in a
+// folder that was reached; else why it could not be looked at (errno).
+int Look(const TFilePlace& place, struct stat& st);
+// The same as a yes or no: false when nothing is there or it can't be looked at.
 bool LookAt(const TFilePlace& place, struct stat& st);
 // Whether something stands at the place.
 bool ExistsAt(const TFilePlace& place);
@@ -123,7 +137,9 @@ public:
 
     // Makes the temporary file for `target`: refuses a write-protected
     // target, takes over the target's mode and group (or those of
-    // `attributesOf`, the file the new one is a copy of).
+    // `attributesOf`, the file the new one is a copy of). Where nothing
+    // stands at the name, a file another program puts there meanwhile is
+    // not replaced: the write is refused ("MadeMeanwhile").
     void Open(const std::string& target);
     void Open(const TFilePlace& target, const struct stat* attributesOf = nullptr);
 
@@ -141,8 +157,13 @@ public:
     // write takes it before Commit.
     void Finish();
     // Finishes when that is still to do, then puts the file in the place of
-    // the file it replaces, for good (the folder synced).
+    // the file it replaces, for good (the folder synced). Done only when this
+    // write's own file stands at the name afterwards: where another program
+    // took the temporary name meanwhile, the file is written again from
+    // what was written, a few times, then refused.
     void Commit();
+    // Commit, handing over the new file, still open and locked (a hold on it).
+    TFd CommitKeepingIt();
     // Removes the temporary file, if it is still this write's own.
     void Drop();
     // Closes the temporary file and leaves it where it is, as a crash would.
@@ -154,11 +175,15 @@ public:
 
 private:
     [[noreturn]] void Fail(int err, const std::string& what);
+    [[noreturn]] void FailTakenAway();
     void Close();
+    // Writes what was written once more under the temporary name (a new file).
+    void WriteAgain();
 
     int m_fd = -1;
     int m_error = 0;
     bool m_finished = false;
+    bool m_new = false;   // nothing stood at the name when the write began
     TFilePlace m_place;
     TFilePlace m_temp;
     bool m_hasTemp = false;
@@ -173,7 +198,8 @@ void RefuseWritesPastTheFileSizeLimit();
 // Keeps the present `file` as `backup`, replacing an older backup in one
 // step: linked where the file system can, else copied with the file's mode
 // and group. Nothing is kept when no file of its own stands at `file` (a
-// link not followed, a FIFO).
+// link not followed, a FIFO). Done only when that file stands at `backup`
+// afterwards; else refused.
 void KeepBackup(const TFilePlace& file, const TFilePlace& backup);
 
 // How KeepAs keeps a file under a new name.
@@ -203,6 +229,13 @@ EInOutError FileWriteError(const std::string& fileName, int err, const std::stri
 EInOutError RenameError(const TFilePlace& from, const TFilePlace& to, int err);
 // Why `fileName` could not be read, as the user reads it.
 EInOutError FileReadError(const std::string& fileName, int err, const std::string& detail);
+// Why `place` could not be reached or looked at (`err` from Look, or the
+// place's own error), naming what stood in the way: the folder that can't
+// be entered, another user's link on the way or at the name, the name that
+// could not be looked at.
+EInOutError FileLookError(const TFilePlace& place, int err);
+// The user's name for a user id (the number where there is none).
+std::string UserName(uid_t uid);
 
 // Whether the open file `fd` is the one that stands at the place now.
 bool IsNamedBy(int fd, const TFilePlace& place);
@@ -229,8 +262,9 @@ TMadeTemporary MakeTemporary(const TFilePlace& temp);
 std::string TemporaryFileName(const std::string& fileName);
 // Makes renames inside the held folder durable; a folder that can't be synced is passed over.
 void SyncFolder(const TFilePlace& place);
-// The names in the held folder of `place` (none when it can't be listed).
-std::vector<std::string> NamesIn(const TFilePlace& place);
+// The names in the held folder of `place` (none when it can't be listed;
+// `err`, where given, gets why: 0 when the whole folder was listed).
+std::vector<std::string> NamesIn(const TFilePlace& place, int* err = nullptr);
 // Copies the file at `source` into `into` as one safe file, with the
 // source's mode and group; throws the refusal of the read or the write.
 void CopyFile(const TFilePlace& source, const TFilePlace& into);

@@ -10,14 +10,16 @@
 #include <exception>
 #include <optional>
 #include <string_view>
+#include <fcntl.h>
 #include <strings.h>
-#include <sys/socket.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <unistd.h>
 #include <variant>
 
 #include "core/BBuffer.h"
 #include "core/ErrorText.h"
+#include "core/FileNames.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 
@@ -33,6 +35,15 @@ std::string Text(const char* key)
 void ShowError(const std::string& text)
 {
     ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
+}
+
+// Why the start ends, said at once on the terminal too (for a start from a
+// script, which the message box would keep waiting), then to the user.
+void SayStartEnds(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    ShowError(text);
 }
 
 // Names the saves of this and earlier versions leave behind when they die
@@ -116,6 +127,34 @@ bool Newer(const struct stat& a, const struct stat& b)
 bool IsUnreadable(const EInOutError& e)
 {
     return dynamic_cast<const EReadError*>(&e) == nullptr && e.Group() == "Files" && e.Key() != "NotAFile";
+}
+
+// Ends the start: something stood in the way, which the text names.
+struct TStartEnds {
+    std::string Text;
+};
+
+[[noreturn]] void EndStart(const char* key, const EKorvaneError& reason)
+{
+    throw TStartEnds{FillArguments(Text(key), {ErrorText(reason)})};
+}
+
+// Reads `place` whole at start; a file that reads but is no data file is
+// false, one that can't be read at all ends the start: it may hold the
+// user's newest state.
+template <typename Read>
+bool ReadLeftover(Read read)
+{
+    try {
+        read();
+        return true;
+    } catch (const EInOutError& e) {
+        if (IsUnreadable(e))
+            EndStart("LeftoverUnreadable", e);
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -270,7 +309,8 @@ const TFilePlace& TDatFile::Place() const
         return *m_place;
     const TFilePlace folder = TFilePlace::HoldFolder(m_folder);
     std::string name = kDatFileName;
-    if (!ExistsAt(folder.Beside(name))) {
+    struct stat st {};
+    if (Look(folder.Beside(name), st) == ENOENT) {
         // A file copied from a file system that ignores case may carry the name in another case.
         for (const std::string& other : NamesIn(folder)) {
             if (::strcasecmp(other.c_str(), kDatFileName) == 0 &&
@@ -368,8 +408,12 @@ void TDatFile::WriteSteps()
             out.AbandonWrite();
             return;
         }
-        // 3. The new file takes the place of the old.
-        out.ReplaceTarget();
+        // 3. The new file takes the place of the old; a program holding its
+        // data file holds the new one from the moment it is in place.
+        if (m_hold.Taken())
+            m_hold.Keep(out.ReplaceTargetKeepingIt());
+        else
+            out.ReplaceTarget();
     } catch (...) {
         out.AbortWrite();
         throw;
@@ -408,7 +452,7 @@ void TDatFile::TellOldFile(const TStagedDatFile& staged) const
     if (!IsOldestDatVersion(staged.Version))
         return;
     const std::string text = GMA().GetMessage("Main", "OldFileFound") + "\n" +
-                             FillArguments(Text("OldKept"), {OldVersion(staged.Version).Name()});
+                             FillArguments(Text("OldKept"), {Shown(OldVersion(staged.Version))});
     ShowMessage(text, TMsgDlgType::Information, MsgButtons::OK);
 }
 
@@ -422,6 +466,42 @@ bool TDatFile::Write(std::string* error)
             *error = ErrorText(e);
         return false;
     }
+}
+
+bool TDatFile::WriteFirstStart()
+{
+    m_endText.clear();
+    std::string error;
+    if (Write(&error))
+        return true;
+    // Another program that started at the same moment made the data file first: it is that program's.
+    if (!TakeHold()) {
+        m_endText = HoldRefusalText();
+        SayStartEnds(m_endText);
+        return false;
+    }
+    ShowError(FillArguments(Text("FirstSaveFailed"), {error}));
+    return true;
+}
+
+std::string TDatFile::Shown(const TFilePlace& place) const
+{
+    return Shown(place.Path());
+}
+
+std::string TDatFile::Shown(const std::string& path) const
+{
+    const std::string plain = PlainPath(path);
+    return FolderOf(plain) == PlainPath(m_folder) ? BaseNameOf(plain) : plain;
+}
+
+int TDatFile::LookAtStart(const TFilePlace& place) const
+{
+    struct stat st {};
+    const int looked = Look(place, st);
+    if (looked != 0 && looked != ENOENT)
+        EndStart("Unreachable", FileLookError(place, looked));
+    return looked;
 }
 
 bool TDatFile::WriteAndReport()
@@ -458,11 +538,11 @@ void TDatFile::NoteKept(const std::string& path, TKept what)
 void TDatFile::Refuse(const std::string& reason, bool unknownVersion)
 {
     std::string text = unknownVersion ? GMA().GetMessage("Main", "UnknownFile")
-                                      : FillArguments(Text("Damaged"), {Place().Name(), reason});
+                                      : FillArguments(Text("Damaged"), {Shown(Place()), reason});
     m_keptAs = KeepCopy(Place(), Place().Beside(Place().Name() + kDatDamagedSuffix), TKeepHow::Move);
     if (!m_keptAs.empty()) {
         NoteKept(m_keptAs, TKept::Refused);
-        text += "\n" + FillArguments(Text("KeptAs"), {BaseNameOf(m_keptAs)});
+        text += "\n" + FillArguments(Text("KeptAs"), {Shown(m_keptAs)});
     }
     ShowError(text);
 }
@@ -470,12 +550,9 @@ void TDatFile::Refuse(const std::string& reason, bool unknownVersion)
 bool TDatFile::OfferRestore(const TFilePlace& from, bool isTemp)
 {
     TStagedDatFile staged;
-    try {
-        staged = ReadFile(from);
-    } catch (const std::exception&) {
+    if (!ReadLeftover([&] { staged = ReadFile(from); }))
         return false;  // not usable; nothing to offer
-    }
-    const std::string question = FillArguments(Text("Restore"), {Place().Name(), from.Name()});
+    const std::string question = FillArguments(Text("Restore"), {Shown(Place()), Shown(from)});
     if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
         return false;
     try {
@@ -497,14 +574,22 @@ std::vector<TDatFile::TFound> TDatFile::FindLeftovers() const
 {
     std::vector<TFound> found;
     const std::string& dat = Place().Name();
-    for (const std::string& name : NamesIn(Place())) {
+    int err = 0;
+    std::vector<std::string> names = NamesIn(Place(), &err);
+    // A folder the user may write but not list: the names its saves use are looked at one by one.
+    if (err == EACCES)
+        names = {Temp().Name(), TemporaryFileName(Backup().Name()), Temp().Name() + kDatKeptSuffix};
+    else if (err != 0)
+        EndStart("Unreachable", EInOutError("Files", "CannotLookAt", {Place().Chosen(), PlainPath(Place().FolderPath())},
+                                            "Cannot list \"" + Place().FolderPath() + "\": " + std::strerror(err)));
+    for (const std::string& name : names) {
         const bool kept = IsKeptUnfinishedName(dat, name);
         if (!kept && !IsLeftoverName(dat, name))
             continue;
         TFound f;
         f.Place = Place().Beside(name);
         f.Kept = kept;
-        if (LookAt(f.Place, f.Stat))
+        if (LookAtStart(f.Place) == 0 && LookAt(f.Place, f.Stat))
             found.push_back(std::move(f));
     }
     // Newest first; names break ties, so the order is the same every time.
@@ -525,11 +610,8 @@ bool TDatFile::Complete(const TFilePlace& place)
 {
     if (std::find(m_complete.begin(), m_complete.end(), place.Name()) != m_complete.end())
         return true;
-    try {
-        ReadFile(place);
-    } catch (const std::exception&) {
+    if (!ReadLeftover([&] { ReadFile(place); }))
         return false;
-    }
     m_complete.push_back(place.Name());
     return true;
 }
@@ -583,14 +665,11 @@ bool TDatFile::OfferNewerState()
         if (!S_ISREG(f.Stat.st_mode) || (!f.Kept && IsBeingWritten(f.Place)) || HeldElsewhere(f.Place))
             continue;
         TStagedDatFile staged;
-        try {
-            staged = ReadFile(f.Place);
-        } catch (const std::exception&) {
+        if (!ReadLeftover([&] { staged = ReadFile(f.Place); }))
             continue;  // a save that died half-way
-        }
         m_complete.push_back(f.Place.Name());
         const std::string question =
-            FillArguments(Text("NewerState"), {f.Place.Name(), Place().Name(), Backup().Name()});
+            FillArguments(Text("NewerState"), {Shown(f.Place), Shown(Place()), Shown(Backup())});
         if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
             return false;
         try {
@@ -614,7 +693,7 @@ void TDatFile::TellKept(size_t from) const
 {
     std::string text;
     if (m_kept.size() > from) {
-        text = FillArguments(Text("FilesKept"), {Place().FolderPath()});
+        text = FillArguments(Text("FilesKept"), {PlainPath(Place().FolderPath())});
         for (size_t i = from; i < m_kept.size(); ++i) {
             const char* key = m_keptWhat[i] == TKept::Refused  ? "KeptRefused"
                               : m_keptWhat[i] == TKept::Backup ? "KeptBackup"
@@ -638,7 +717,27 @@ TDatStartup TDatFile::StartupLoad()
     m_complete.clear();
     m_removedKept = 0;
     m_blocked.clear();
-    if (ExistsAt(Place())) {
+    m_endText.clear();
+    try {
+        const TDatStartup read = LoadAtStart();
+        // The file read is held, also where a restore put a new one at the name.
+        if (read != TDatStartup::NoFile && m_hold.Taken() && !TakeHold())
+            throw TStartEnds{HoldRefusalText()};
+        return read;
+    } catch (const TStartEnds& end) {
+        m_endText = end.Text;
+        SayStartEnds(m_endText);
+        return TDatStartup::Blocked;
+    }
+}
+
+TDatStartup TDatFile::LoadAtStart()
+{
+    // Only nothing at the name, in a folder that was reached, is no data
+    // file: whatever stood in the way is said, and nothing is changed.
+    if (Place().AtForeignLink())
+        EndStart("ForeignLinkAtName", FileLookError(Place(), 0));
+    if (LookAtStart(Place()) == 0) {
         try {
             TStagedDatFile staged = ReadFile(Place());
             // A save that died after its new file was whole left a newer
@@ -658,7 +757,8 @@ TDatStartup TDatFile::StartupLoad()
         } catch (const EInOutError& e) {
             if (IsUnreadable(e)) {
                 // Not damaged: renamed, restored or saved over, the user's data would be lost.
-                ShowError(FillArguments(Text("Unreadable"), {ErrorText(e)}));
+                m_endText = FillArguments(Text("Unreadable"), {ErrorText(e)});
+                SayStartEnds(m_endText);
                 return TDatStartup::Unreadable;
             }
             Refuse(ErrorText(e), false);
@@ -669,22 +769,22 @@ TDatStartup TDatFile::StartupLoad()
     // The refusal has told of the refused file already.
     const size_t refused = m_kept.size();
     // A restore writes the data file: never over a refused file that could not be moved aside.
-    const bool free = Place().Reached() && !ExistsAt(Place());
+    const bool free = LookAtStart(Place()) == ENOENT;
     // A complete temporary file is newer than the backup.
-    if (free && ExistsAt(Temp()) && OfferRestore(Temp(), true)) {
+    if (free && LookAtStart(Temp()) == 0 && OfferRestore(Temp(), true)) {
         ClearLeftovers();
         TellKept(refused);
         return TDatStartup::Restored;
     }
     // Before the backup is restored through the temporary name.
     ClearLeftovers();
-    if (free && ExistsAt(Backup()) && OfferRestore(Backup(), false)) {
+    if (free && LookAtStart(Backup()) == 0 && OfferRestore(Backup(), false)) {
         TellKept(refused);
         return TDatStartup::Restored;
     }
     // The user's data stays unloaded, and the next save would rotate the
     // backup away: it is kept where no save reaches it.
-    if (ExistsAt(Backup())) {
+    if (LookAtStart(Backup()) == 0) {
         const std::string kept =
             KeepCopy(Backup(), Place().Beside(Backup().Name() + kDatKeptSuffix), TKeepHow::Link);
         if (!kept.empty())
@@ -695,48 +795,45 @@ TDatStartup TDatFile::StartupLoad()
     return TDatStartup::NoFile;
 }
 
-std::string DatFileHoldName(const TFilePlace& place)
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    if (!place.FolderIdentity(device, inode))
-        return {};
-    // The file's name is not shown to the other users of the computer, who
-    // can list the names held: only a digest of folder and name.
-    const std::string key = std::to_string(device) + ":" + std::to_string(inode) + "/" + place.Name();
-    constexpr uint64_t kPrime = 1099511628211ULL;
-    uint64_t a = 14695981039346656037ULL;
-    uint64_t b = 0x9e3779b97f4a7c15ULL;
-    for (const char c : key) {
-        a = (a ^ static_cast<unsigned char>(c)) * kPrime;
-        b = (b ^ static_cast<unsigned char>(c)) * kPrime;
-    }
-    char name[64];
-    std::snprintf(name, sizeof name, "korvane-data-file-%016llx%016llx", static_cast<unsigned long long>(a),
-                  static_cast<unsigned long long>(b));
-    return name;
-}
-
 bool TDatFileHold::Take(const TFilePlace& dataFile)
 {
-    if (m_held)
-        return true;
     m_shown = dataFile.Chosen();
-    const std::string name = DatFileHoldName(dataFile);
-    // A name in the computer's abstract socket space: one per data file
-    // whatever folder or link leads to it, for every user of the computer,
-    // and gone with the process that bound it, however it ended.
-    TFd held(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (name.empty() || !held)
-        return true;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    if (::bind(held.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0)
-        return errno != EADDRINUSE;
-    m_held = std::move(held);
+    m_taken = true;
+    // A few tries: another program's save may put a new file at the name
+    // between the open and the lock, and a share may fail a call for a moment.
+    constexpr int kTries = 8;
+    for (int attempt = 0; attempt < kTries && dataFile.Reached(); ++attempt) {
+        TFd file(::openat(dataFile.Folder(), dataFile.Name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        // Nothing there yet, a link not followed or no leave to read: the start says what it finds.
+        if (!file && (errno == ENOENT || errno == ELOOP || errno == EACCES || errno == EPERM))
+            return true;
+        struct stat st {}, held {};
+        if (!file || ::fstat(file.Get(), &st) != 0)
+            continue;
+        if (!S_ISREG(st.st_mode))
+            return true;
+        if (m_held && ::fstat(m_held.Get(), &held) == 0 && held.st_dev == st.st_dev && held.st_ino == st.st_ino)
+            return true;
+        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+            return errno != EWOULDBLOCK;  // a file system without locks holds nothing
+        if (IsNamedBy(file.Get(), dataFile)) {
+            m_held = std::move(file);
+            return true;
+        }
+    }
     return true;
+}
+
+void TDatFileHold::Release()
+{
+    m_held.Reset();
+    m_taken = false;
+}
+
+void TDatFileHold::Keep(TFd file)
+{
+    if (m_taken && file)
+        m_held = std::move(file);
 }
 
 std::string TDatFileHold::RefusalText() const

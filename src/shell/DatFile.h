@@ -72,6 +72,40 @@ enum class TDatStartup {
     Restored,    // a backup or a complete temporary file was read and put in place
     NoFile,      // nothing usable: the caller makes the defaults
     Unreadable,  // the data file is there but could not be read: nothing may be saved over it
+    Blocked,     // the data file, its folder, the way there or a leftover could not be reached, looked
+                 // at or read, or the name holds another user's link: nothing was changed
+};
+
+// One running program's hold on its data file: a second program on the same
+// data file (through a link of its own or not, a hard link too, by the same
+// user or another of this computer) is refused while the first runs, also
+// after the first has saved; a program on another file, in the same folder
+// or not, is let in. The hold is a lock on the data file itself, so only
+// someone who may open the file can keep a program off it, and it ends with
+// the process, so a program that was killed leaves none behind.
+class TDatFileHold {
+public:
+    TDatFileHold() = default;
+    TDatFileHold(const TDatFileHold&) = delete;
+    TDatFileHold& operator=(const TDatFileHold&) = delete;
+
+    // False when another running program holds the data file. No data file
+    // yet, or one that can't be opened, is nothing to hold: taken as free.
+    bool Take(const TFilePlace& dataFile);
+    // Whether Take was called: saves from then on are held.
+    bool Taken() const { return m_taken; }
+    // Holds `file`, the data file just saved (still open and locked), in
+    // place of the one held before, with no moment unheld.
+    void Keep(TFd file);
+    // Ends the hold: the file is free for another program.
+    void Release();
+    // The user's words for a refused Take.
+    std::string RefusalText() const;
+
+private:
+    std::string m_shown;
+    TFd m_held;
+    bool m_taken = false;
 };
 
 // The data file in the program folder: crash-safe saving and the start-up
@@ -129,6 +163,19 @@ public:
     // is told so.
     TDatStartup StartupLoad();
 
+    // The first save of a first start; false when another program made the
+    // data file meanwhile and holds it: then the start ends (EndText).
+    bool WriteFirstStart();
+
+    // Takes the hold on the data file for this program (TDatFileHold);
+    // every save from then on is held too.
+    bool TakeHold() { return m_hold.Take(Place()); }
+    // Ends it, when the program that took it ends (others may keep this object).
+    void ReleaseHold() { m_hold.Release(); }
+    std::string HoldRefusalText() const { return m_hold.RefusalText(); }
+    // What the last StartupLoad or WriteFirstStart said when it ended the start ("" if it did not).
+    const std::string& EndText() const { return m_endText; }
+
     // Reads one file into fresh objects (throws as ReadDatStream).
     TStagedDatFile ReadFile(const std::string& path) const;
     TStagedDatFile ReadFile(const TFilePlace& place) const;
@@ -148,6 +195,15 @@ public:
 
 private:
     enum class TKept { Refused, Backup, Unfinished };
+
+    TDatStartup LoadAtStart();
+    // 0 when something stands at the place, ENOENT when nothing does; ends
+    // the start when it can't be looked at.
+    int LookAtStart(const TFilePlace& place) const;
+    // How a message names a file: alone beside the data file in the program
+    // folder, else with its folder.
+    std::string Shown(const TFilePlace& place) const;
+    std::string Shown(const std::string& path) const;
 
     TFilePlace Backup() const;
     TFilePlace Temp() const;
@@ -193,33 +249,8 @@ private:
     std::vector<std::string> m_complete;   // files read whole by this start-up
     size_t m_removedKept = 0;
     std::string m_blocked;                 // what stands at the temporary name
+    std::string m_endText;
+    TDatFileHold m_hold;
 };
-
-// One running program's hold on its data file: a second program on the same
-// data file (through a link of its own or not, by the same user or another
-// of this computer) is refused while the first runs, also after the first
-// has saved; a program on another file, in the same folder or not, is let
-// in. The hold ends with the process, so a program that was killed leaves
-// none behind.
-class TDatFileHold {
-public:
-    TDatFileHold() = default;
-    TDatFileHold(const TDatFileHold&) = delete;
-    TDatFileHold& operator=(const TDatFileHold&) = delete;
-
-    // False when another running program holds the data file. A data file
-    // that can't be held at all is taken as free.
-    bool Take(const TFilePlace& dataFile);
-    // The user's words for a refused Take.
-    std::string RefusalText() const;
-
-private:
-    std::string m_shown;
-    TFd m_held;
-};
-
-// The name under which the data file at `place` is held while a program
-// runs on it ("" when it can't be held).
-std::string DatFileHoldName(const TFilePlace& place);
 
 } // namespace kv

@@ -11,4 +11,10 @@ namespace kv {
 // the wiring hand it to every part that needs it.
 std::string AbsoluteProgramFolder(const std::string& folder);
 
+// The folder current now, with the bytes its name has on disk: a name that
+// is no UTF-8 (a folder named in Latin-1 on an old stick or share) is kept
+// as it is, so that the files in it are reached. Empty where the folder is
+// gone or its name can't be had.
+std::string CurrentProgramFolder();
+
 } // namespace kv

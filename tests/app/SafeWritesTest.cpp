@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "core/SafeFile.h"
 #include "core/ui/ReportPrinting.h"
 #include "library/TrackLibrary.h"
+#include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
@@ -581,6 +583,291 @@ TEST_F(SafeWritesTest, ANewerStateTakenThroughALinkSyncsTheFolderItWentInto)
     for (const std::string& folder : syncedAfterTheMove) {
         EXPECT_EQ(fs::path(folder), fs::canonical(share));
     }
+}
+
+// Each name of the folders, with its bytes, or where its link leads: what
+// a start that ends must leave as it was.
+std::map<std::string, std::string> Snapshot(const std::vector<std::string>& folders)
+{
+    std::map<std::string, std::string> seen;
+    for (const std::string& folder : folders)
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const std::string name = e.path().string();
+            if (e.is_symlink())
+                seen[name] = "-> " + fs::read_symlink(e.path()).string();
+            else if (e.is_regular_file()) {
+                const Bytes bytes = FileBytes(name);
+                seen[name] = std::string(bytes.begin(), bytes.end());
+            } else
+                seen[name] = "?";
+        }
+    return seen;
+}
+
+// One look or read at start failed, each in turn (a share that drops for a
+// moment), plainly and through the user's link: the data file loads whole,
+// or the start ends saying so and changes nothing. Never a first start.
+TEST_F(SafeWritesTest, OneFailedLookOrReadAtStartLoadsTheDataFileWholeOrEndsSayingSo)
+{
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through the user's link" : "plain");
+        const std::string prog = dir.File(throughLink ? "linked" : "plain");
+        const std::string share = dir.File(throughLink ? "share" : "plain");
+        fs::create_directories(prog);
+        fs::create_directories(share);
+        if (throughLink)
+            ASSERT_EQ(::symlink("../share/club.dat", (prog + "/Korvane.dat").c_str()), 0);
+        test::ProgramListsReset lists;
+        ASSERT_TRUE(Drivers().Add("Zora"));
+        {
+            TDatFile dat(prog);
+            ASSERT_TRUE(dat.Write());
+            ASSERT_TRUE(dat.Write());  // a backup beside it
+        }
+        const auto before = Snapshot({prog, share});
+        int loaded = 0, ended = 0;
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            test::ProgramListsReset fresh;
+            ui.Clear();
+            TDatStartup read = TDatStartup::NoFile;
+            std::string what;
+            {
+                test::TFailLook fail(nth, EIO);
+                read = TDatFile(prog).StartupLoad();
+                if (!fail.Fired())
+                    break;
+                what = fail.What();
+            }
+            SCOPED_TRACE(what);
+            if (read == TDatStartup::Loaded) {
+                ++loaded;
+                EXPECT_GE(Drivers().FindByName("Zora"), 1);
+                continue;
+            }
+            ++ended;
+            EXPECT_TRUE(read == TDatStartup::Blocked || read == TDatStartup::Unreadable) << static_cast<int>(read);
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+            EXPECT_EQ(Snapshot({prog, share}), before);
+        }
+        EXPECT_GT(ended, 3);
+        EXPECT_GT(loaded, 0);
+    }
+}
+
+// A complete state newer than the data file that can't be read is kept, and
+// the start ends saying so: never taken for a save that died half-way.
+TEST_F(SafeWritesTest, ANewerStateThatCanNotBeReadIsKeptAndTheStartEndsSayingSo)
+{
+    {
+        TDatFile dat(dir.Path());
+        ASSERT_TRUE(dat.Write());
+        ASSERT_TRUE(Drivers().Add("Zora"));
+        dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+        ASSERT_TRUE(dat.Write());
+    }
+    fs::last_write_time(dir.File("Korvane.dat"), fs::file_time_type::clock::now() - std::chrono::seconds(10));
+    const auto before = Snapshot({dir.Path()});
+    ASSERT_EQ(before.count(dir.File("Korvane.dat.tmp")), 1u);
+    test::ProgramListsReset fresh;
+    TDatFile dat(dir.Path());
+    {
+        test::TFailReadsOf fail("Korvane.dat.tmp", EIO);
+        EXPECT_EQ(dat.StartupLoad(), TDatStartup::Blocked);
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string reason = FillArguments(GMA().GetMessage("Files", "CannotRead"), {dir.File("Korvane.dat.tmp")});
+    EXPECT_EQ(ui.messages[0].text, FillArguments(GMA().GetMessage("DatFile", "LeftoverUnreadable"), {reason}));
+    EXPECT_EQ(dat.EndText(), ui.messages[0].text);
+    EXPECT_EQ(Snapshot({dir.Path()}), before);
+}
+
+// A data file of the member's that can't be reached: what stands in the way
+// is said, named, and the start ends with every folder as it was. Links
+// at the name are followed where they are the member's own or root's.
+TEST_F(SafeWritesTest, AStartSaysWhatStandsInTheWayOfTheDataFileAndChangesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    ASSERT_TRUE(TDatFile(dir.Path()).Write());
+    const Bytes data = FileBytes(dir.File("Korvane.dat"));
+    fs::remove(dir.File("Korvane.dat"));
+    fs::remove(dir.File("Korvane.dat.bak"));
+    const std::string store = OwnFolder(dir.File("store"), 0, kClub, 02775);
+    OwnFile(store + "/club.dat", data, 0, 0664);
+    const std::string priv = OwnFolder(dir.File("priv"), kMember, kClub, 0755);
+    OwnFile(priv + "/club.dat", data, kMember, 0644);
+    const std::string prog = OwnFolder(dir.File("prog"), kMember, kClub, 0755);
+    // Root's club folder, and one of the other member's.
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 02775);
+    OwnLink("../store", club + "/current", kOtherMember);
+
+    struct TCase {
+        const char* what;
+        std::function<void()> make;
+        std::string folder;   // where the program starts
+        std::string key;      // "" when it loads
+        std::vector<std::string> args;
+    };
+    const std::string user = UserName(kOtherMember);
+    const std::vector<TCase> cases = {
+        {"a folder on the way the member can't enter",
+         [&] {
+             OwnLink("../priv/club.dat", prog + "/Korvane.dat", kMember);
+             ::chmod(priv.c_str(), 0);
+         },
+         prog, "NoEntry", {prog + "/Korvane.dat", priv}},
+        {"the way through another member's link",
+         [&] { OwnLink("../club/current/club.dat", prog + "/Korvane.dat", kMember); }, prog, "LinkNotFollowed",
+         {prog + "/Korvane.dat", club + "/current"}},
+        {"another member's link at the name",
+         [&] { OwnLink("../store/club.dat", club + "/Korvane.dat", kOtherMember); }, club, "ForeignLink",
+         {club + "/Korvane.dat", user}},
+        {"the folder owner's link at the name",
+         [&] { OwnLink("../store/club.dat", theirs + "/Korvane.dat", kOtherMember); }, theirs, "ForeignLink",
+         {theirs + "/Korvane.dat", user}},
+        {"root's link at the name", [&] { OwnLink("../store/club.dat", club + "/Korvane.dat", 0); }, club, "", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : {prog, club, theirs})
+            fs::remove(f + "/Korvane.dat");
+        ::chmod(priv.c_str(), 0755);
+        c.make();
+        const auto before = Snapshot({prog, club, theirs, store, dir.Path()});
+        test::ProgramListsReset fresh;
+        ui.Clear();
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 002, [&]() -> std::string {
+            TDatFile dat(c.folder);
+            const TDatStartup read = dat.StartupLoad();
+            std::string out = std::to_string(static_cast<int>(read)) + "|" + dat.EndText();
+            if (read == TDatStartup::Loaded) {
+                out += Drivers().FindByName("Zora") >= 1 ? "|Zora" : "|no Zora";
+                Drivers().Add("Anna");
+                out += dat.Write() ? "|saved" : "|not saved";
+            }
+            return out;
+        });
+        ::chmod(priv.c_str(), 0755);
+        EXPECT_EQ(status, 0);
+        if (c.key.empty()) {
+            EXPECT_EQ(said, std::to_string(static_cast<int>(TDatStartup::Loaded)) + "||Zora|saved");
+            EXPECT_TRUE(fs::is_symlink(club + "/Korvane.dat"));
+            EXPECT_NE(FileBytes(store + "/club.dat"), data);
+            continue;
+        }
+        const std::string reason = FillArguments(GMA().GetMessage("Files", c.key), c.args);
+        const char* end = c.key == "ForeignLink" ? "ForeignLinkAtName" : "Unreachable";
+        EXPECT_EQ(said, std::to_string(static_cast<int>(TDatStartup::Blocked)) + "|" +
+                            FillArguments(GMA().GetMessage("DatFile", end), {reason}));
+        EXPECT_EQ(Snapshot({prog, club, theirs, store, dir.Path()}), before);
+    }
+}
+
+// Another member renaming links of their own onto the temporary name while
+// the member saves and writes, thousands of times: no write is said done
+// unless its own file, with its bytes and the mode the file had, stands at
+// the name; and hundreds still go through.
+TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSaidDoneWithoutItsFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 0755);
+    OwnFile(theirs + "/bait", {'b', 'a', 'i', 't'}, kOtherMember, 0644);
+    ASSERT_TRUE(TDatFile(club).Write());
+    ASSERT_EQ(::chown((club + "/Korvane.dat").c_str(), kMember, kClub), 0);
+    ASSERT_EQ(::chmod((club + "/Korvane.dat").c_str(), 0664), 0);
+
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const gid_t group = kClub;
+        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+            ::_exit(3);
+        const std::string link = club + "/.link";
+        for (unsigned i = 0;; ++i) {
+            ::symlink((theirs + "/bait").c_str(), link.c_str());
+            const char* onto = i % 3 == 0 ? "/Korvane.dat.tmp" : i % 3 == 1 ? "/Korvane.dat.bak.tmp" : "/report.pdf.tmp";
+            ::rename(link.c_str(), (club + onto).c_str());
+            ::usleep(i % 200);
+        }
+    }
+    ASSERT_GT(other, 0);
+    constexpr int kWrites = 1000;
+    const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
+        int done = 0, refused = 0, wrong = 0;
+        const auto isOwn = [&](const std::string& path, const Bytes* bytes, mode_t mode) {
+            struct stat st {};
+            return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == kMember &&
+                   (st.st_mode & 07777) == mode && (!bytes || FileBytes(path) == *bytes);
+        };
+        for (int i = 0; i < kWrites; ++i) {
+            const Bytes bytes(64, static_cast<uint8_t>(i));
+            const std::string error = Refusal([&] { WriteFileBytes(club + "/report.pdf", bytes); });
+            if (!error.empty())
+                ++refused;
+            else if (++done; !isOwn(club + "/report.pdf", &bytes, 0644))
+                ++wrong;
+            TDatFile dat(club);
+            if (!dat.Write())
+                ++refused;
+            else if (++done; !isOwn(club + "/Korvane.dat", nullptr, 0664) || !isOwn(club + "/Korvane.dat.bak", nullptr, 0664))
+                ++wrong;
+        }
+        return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(wrong);
+    });
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(status, 0);
+    int done = 0, refused = 0, wrong = 0;
+    ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d", &done, &refused, &wrong), 3) << said;
+    EXPECT_EQ(wrong, 0) << said;
+    // Hundreds, not a refusal whenever something touches the temporary name.
+    EXPECT_GE(done, 100) << said;
+}
+
+// The hold is only for those who may reach the data file: a stranger who
+// can't (the member's folder is the member's alone) can't keep the
+// member's program off it, whatever they hold meanwhile.
+TEST_F(SafeWritesTest, AStrangerCanNotKeepAProgramOffItsDataFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string own = OwnFolder(dir.File("member"), kMember, kClub, 0700);
+    ASSERT_TRUE(TDatFile(own).Write());
+    ASSERT_EQ(::chown((own + "/Korvane.dat").c_str(), kMember, kClub), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t stranger = ::fork();
+    if (stranger == 0) {
+        const gid_t group = kOtherMember;
+        if (::setgroups(1, &group) != 0 || ::setgid(kOtherMember) != 0 || ::setuid(kOtherMember) != 0)
+            ::_exit(3);
+        TDatFileHold hold;
+        const bool taken = hold.Take(TFilePlace::Resolve(own + "/Korvane.dat"));
+        const char said = taken ? 'y' : 'n';
+        (void)!::write(ready[1], &said, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    const auto [status, taken] = test::RunAsUser(kMember, kClub, 022, [&] {
+        TDatFileHold hold;
+        return std::string(hold.Take(TDatFile(own).Place()) ? "taken" : "refused");
+    });
+    ::kill(stranger, SIGKILL);
+    ::waitpid(stranger, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(taken, "taken");
 }
 
 } // namespace SafeWritesTest

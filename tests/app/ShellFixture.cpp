@@ -31,7 +31,8 @@ TProgram& ShellFixture::Start(QSize screen)
     ui.screenSize = [screen] { return screen; };
     ui.showSplash = showSplash;
     ui.screenSaver = &screenSaver;
-    TStartupHooks hooks = ProgramStartupHooks(dir.Path(), timing, platform);
+    const std::string& programFolder = folder.empty() ? dir.Path() : folder;
+    TStartupHooks hooks = ProgramStartupHooks(programFolder, timing, platform);
     hooks.fireProgramEnd = [this] { ++closeGoesAheadCalls; };
     // Most tests start afresh in an empty folder: the wizard would wait
     // for the user there.
@@ -39,7 +40,7 @@ TProgram& ShellFixture::Start(QSize screen)
         hooks.firstStartWizard = {};
     if (adjustHooks)
         adjustHooks(hooks);
-    program = std::make_unique<TProgram>(dir.Path(), ui, hooks);
+    program = std::make_unique<TProgram>(programFolder, ui, hooks);
     started = program->Start();
     // Ending an edit shows the counting track manager in place of the program's.
     if (auto* editor = dynamic_cast<TLayoutEditor*>(program->MainForm().HostedEditor())) {

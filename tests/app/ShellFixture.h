@@ -38,6 +38,8 @@ protected:
     };
 
     TempDir dir;
+    // The folder the program starts in: `dir` unless a test names another.
+    std::string folder;
     FakeScreenSaver screenSaver;
     // Lets a test add its own hooks before the start.
     std::function<void(TStartupHooks&)> adjustHooks;

@@ -25,6 +25,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "shell/DatFile.h"
+#include "shell/ProgramFolder.h"
 #include "shell/WindowSetups.h"
 #include "shell/ui/InfoDlg.h"
 #include "shell/ui/LongLivedForms.h"
@@ -141,29 +142,24 @@ TEST_F(StartupTest, FileWrittenAtCloseIsReadBackSorted)
     EXPECT_TRUE(FileExists("Korvane.dat.bak"));
 }
 
-// Whether process `pid` holds the data file of `folder`: whether one of its
-// descriptors is the socket bound to the data file's hold name, as
-// /proc/net/unix lists it ("... <inode> @<name>").
+// Whether process `pid` holds the data file of `folder`: whether it holds
+// a lock on the file that stands at the data file's name now, as
+// /proc/locks lists it ("1: FLOCK ADVISORY WRITE <pid> <maj:min:inode> 0 EOF").
 bool HoldsDataFile(qint64 pid, const std::string& folder)
 {
-    const std::string name = "@" + DatFileHoldName(TDatFile(folder).Place());
-    std::ifstream sockets("/proc/net/unix");
-    std::string inode;
-    for (std::string line; std::getline(sockets, line);) {
+    struct stat st {};
+    if (::stat((folder + "/Korvane.dat").c_str(), &st) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
         std::istringstream fields(line);
         std::vector<std::string> field;
         for (std::string f; fields >> f;)
             field.push_back(f);
-        if (field.size() >= 8 && field.back() == name)
-            inode = field[field.size() - 2];
-    }
-    if (inode.empty())
-        return false;
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    std::error_code ec;
-    for (const auto& fd : std::filesystem::directory_iterator(fds, ec))
-        if (std::filesystem::read_symlink(fd.path(), ec).string() == "socket:[" + inode + "]")
+        if (field.size() >= 6 && field[1] == "FLOCK" && field[4] == std::to_string(pid) &&
+            field[5].ends_with(":" + std::to_string(st.st_ino)))
             return true;
+    }
     return false;
 }
 
@@ -286,6 +282,33 @@ TEST_F(StartupTest, ProgramFolderIsAbsoluteAndTheWorkingFolderStays)
     EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_EQ(program.Folder(), std::filesystem::path(dir.Path()).lexically_normal().string());
     EXPECT_TRUE(std::filesystem::path(program.Folder()).is_absolute());
+}
+
+// Started in a folder whose name is Latin-1, no UTF-8 (as an old stick or
+// share has it), the program works on the data file there: read at start,
+// saved there again.
+TEST_F(StartupTest, AFolderNamedInLatin1IsTheProgramFolderWithItsDataFile)
+{
+    Start();
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    ASSERT_TRUE(program->DataFile().Write());
+    Stop();
+    const std::string latin1 = dir.File("Renn\xFC"
+                                        "bung");
+    std::filesystem::create_directory(latin1);
+    std::filesystem::copy_file(dir.File("Korvane.dat"), latin1 + "/Korvane.dat");
+    const ScopedCurrentFolder inFolder(latin1);
+    folder = CurrentProgramFolder();
+    Start();
+    EXPECT_EQ(program->Folder(), latin1);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(program->Data(), TStartupData::Loaded);
+    EXPECT_GE(Drivers().FindByName("Zora"), 1);
+    EXPECT_TRUE(responder.messages.empty()) << responder.Texts().front();
+    const std::vector<uint8_t> read = ReadFileBytes(latin1 + "/Korvane.dat");
+    ASSERT_TRUE(Drivers().Add("Anna"));
+    EXPECT_TRUE(program->DataFile().Write());
+    EXPECT_NE(ReadFileBytes(latin1 + "/Korvane.dat"), read);
 }
 
 // A data file that can't be read (here a passing I/O error) is not taken for

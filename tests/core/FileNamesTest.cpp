@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/TextLists.h"
@@ -54,6 +55,27 @@ INSTANTIATE_TEST_SUITE_P(FileNames, ChangeExt,
                                            ExtCase{"/tmp/v1.2/drivers", "/tmp/v1.2/drivers.txt"},
                                            ExtCase{"a.b.TXT", "a.b.txt"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(FileNames, AbsolutePlainPathIsAbsoluteAndLexicallyNormal)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    const struct {
+        const char* in;
+        std::string out;
+    } cases[] = {
+        {"./Clubbahn.KTL", (here / "Clubbahn.KTL").string()},
+        {"Clubbahn.KTL", (here / "Clubbahn.KTL").string()},
+        {"club/../Clubbahn.KTL", (here / "Clubbahn.KTL").string()},
+        {"/home/u/club/./Clubbahn.KTL", "/home/u/club/Clubbahn.KTL"},
+        {"/home/u//club/x/../Clubbahn.KTL", "/home/u/club/Clubbahn.KTL"},
+        {"/home/u/club/Clubbahn.KTL", "/home/u/club/Clubbahn.KTL"},
+        // Bytes that are no UTF-8 stay as they are.
+        {"/home/u/Gr\xFCne/./Bahn.KTL", "/home/u/Gr\xFCne/Bahn.KTL"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AbsolutePlainPath(c.in), c.out) << c.in;
+}
 
 TEST(TextLists, IndexOfTextIsExactAndFallsBackToTheFirstEntry)
 {

@@ -24,6 +24,7 @@
 #include "controls/FlatGroupBox.h"
 #include "controls/FlatListBox.h"
 #include "core/BBuffer.h"
+#include "core/ErrorText.h"
 #include "core/GMA.h"
 #include "library/TrackLibrary.h"
 #include "library/ui/TrackLibraryCommands.h"
@@ -294,14 +295,35 @@ TEST_F(EditTrackTest, ImportAsksForANewNameAndExportWritesTheTrack)
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "TrackLibLoaded")});
     EXPECT_EQ(Rows(m), (std::vector<std::string>{"Oval", "Oval 2"}));
 
-    // Export into the current folder, named after the track.
+    // Export into the current folder, named after the track. A file there
+    // is replaced only on Yes, asked about by its whole path.
+    const std::vector<uint8_t> library =
+        Written([](TBBuffer& b) { WriteTrackLibrary(b, Tracks(), TrackSystems(), {3}, true); });
+    const std::vector<uint8_t> other{'o', 'l', 'd'};
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
+    const std::string file = (std::filesystem::current_path() / "Oval 2.KTL").string();
+    const std::string asked = FillArguments(GMA().GetMessage("TimingSoundDlg", "FileExists"), {file});
+    const std::string saved = GMA().GetMessage("Main", "TrackLibSaved");
     ClickRow(m.TrackList, 1);
+    ui.Clear();
     ClickAt(m.SaveOneTrackBtn);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{saved});
+    EXPECT_EQ(ReadFileBytes(file), library);
+    const struct {
+        int answer;
+        std::vector<std::string> texts;
+        std::vector<uint8_t> left;
+    } replaces[] = {{ModalResult::No, {asked}, other}, {ModalResult::Yes, {asked, saved}, library}};
+    for (const auto& c : replaces) {
+        WriteFixtureFile(file, other);
+        ui.Clear();
+        ui.Answer(c.answer);
+        ClickAt(m.SaveOneTrackBtn);
+        EXPECT_EQ(ui.Texts(), c.texts) << c.answer;
+        EXPECT_EQ(ReadFileBytes(file), c.left) << c.answer;
+    }
     std::filesystem::current_path(before);
-    EXPECT_EQ(ReadFileBytes(dir.File("Oval 2.KTL")),
-              Written([](TBBuffer& b) { WriteTrackLibrary(b, Tracks(), TrackSystems(), {3}, true); }));
 }
 
 // Cancel at the choice of a fitting system makes the library's system a
@@ -512,36 +534,44 @@ TEST_F(EditTrackTest, LibrarySaveWritesThePickedTracksWithoutSystems)
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "TrackLibSaved")});
 }
 
+// Into the program folder, also one whose name is Latin-1, no UTF-8 (as an
+// old stick or share has it), which Qt's folder outline can't name.
 TEST_F(EditTrackTest, BatchExportWritesLibrariesPicturesAndTheIndex)
 {
     Track("Oval", 2);
     Track("Club/Home", 1);
     TempDir dir;
+    const std::string latin1 = dir.File("Renn\xFC"
+                                        "bung");
+    std::filesystem::create_directory(latin1);
     QWidget owner;
     ASSERT_TRUE(ShowActive(&owner));
-    QTimer poll;
-    WhenModalOpens<TSaveTrackLibBatchDialog>(poll, [](TSaveTrackLibBatchDialog& d) {
-        if (!d.SaveJPGsCheck->isChecked())
-            ClickAt(d.SaveJPGsCheck);
-        if (!d.IndexFileCheck->isChecked())
-            ClickAt(d.IndexFileCheck);
-        TypeOver(d.ImgSizeEditWidth, QStringLiteral("200"));
-        TypeOver(d.ImgSizeEditHeight, QStringLiteral("100"));
-        TypeOver(d.IndexFileNameEdit, QStringLiteral("tracks.txt"));
-        ClickAt(d.OKBtn);
-    });
-    SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles(), dir.Path());
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "TrackLibSaved")});
-    for (const char* file : {"Oval.KTL", "Oval.jpg", "Club_Home.KTL", "Club_Home.jpg"})
-        EXPECT_TRUE(std::filesystem::exists(dir.File(file))) << file;
-    const std::vector<uint8_t> index = ReadFileBytes(dir.File("tracks.txt"));
-    const std::string text(index.begin(), index.end());
-    EXPECT_EQ(text.substr(0, text.find("\r\n")), GMA().GetMessage("ChampionshipsDlg", "Name") + "\t"
-                                                     + GMA().GetMessage("Main", "NumLanes") + "\t"
-                                                     + GMA().GetMessage("Main", "SpaceNeeded") + "\t"
-                                                     + GMA().GetMessage("Main", "Length") + "\t"
-                                                     + GMA().GetMessage("Main", "Record"));
-    EXPECT_NE(text.find("\r\nClub/Home\t2\t"), std::string::npos);
+    for (const std::string& folder : {dir.Path(), latin1}) {
+        ui.Clear();
+        QTimer poll;
+        WhenModalOpens<TSaveTrackLibBatchDialog>(poll, [](TSaveTrackLibBatchDialog& d) {
+            if (!d.SaveJPGsCheck->isChecked())
+                ClickAt(d.SaveJPGsCheck);
+            if (!d.IndexFileCheck->isChecked())
+                ClickAt(d.IndexFileCheck);
+            TypeOver(d.ImgSizeEditWidth, QStringLiteral("200"));
+            TypeOver(d.ImgSizeEditHeight, QStringLiteral("100"));
+            TypeOver(d.IndexFileNameEdit, QStringLiteral("tracks.txt"));
+            ClickAt(d.OKBtn);
+        });
+        SaveTrackLibraryBatch(owner, Tracks(), TrackSystems(), TEStyles(), folder);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "TrackLibSaved")});
+        for (const char* file : {"Oval.KTL", "Oval.jpg", "Club_Home.KTL", "Club_Home.jpg"})
+            EXPECT_TRUE(std::filesystem::exists(folder + "/" + file)) << folder << "/" << file;
+        const std::vector<uint8_t> index = ReadFileBytes(folder + "/tracks.txt");
+        const std::string text(index.begin(), index.end());
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), GMA().GetMessage("ChampionshipsDlg", "Name") + "\t"
+                                                         + GMA().GetMessage("Main", "NumLanes") + "\t"
+                                                         + GMA().GetMessage("Main", "SpaceNeeded") + "\t"
+                                                         + GMA().GetMessage("Main", "Length") + "\t"
+                                                         + GMA().GetMessage("Main", "Record"));
+        EXPECT_NE(text.find("\r\nClub/Home\t2\t"), std::string::npos);
+    }
 }
 
 } // namespace EditTrackTest

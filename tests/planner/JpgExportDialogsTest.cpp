@@ -164,7 +164,7 @@ TEST_F(JpgDialogTest, ATooLargeSizeKeepsTheDialogOpenWithWhatWasTyped)
         TypeOver(dlg.ImgQualityEdit, QStringLiteral("70"));
         TypeOver(dlg.ImgSizeEditWidth, QString::fromLatin1(width));
         TypeOver(dlg.ImgSizeEditHeight, QString::fromLatin1(height));
-        const QString folder = dlg.Folder();
+        const std::string folder = dlg.Folder();
         ClickAt(dlg.OKBtn);
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{GMA().GetMessage("Main", "MaxSize")}) << width;
         ASSERT_TRUE(dlg.isVisible());
@@ -200,7 +200,7 @@ TEST_F(JpgDialogTest, TheFolderOutlineStartsOnTheDataFolderSelected)
         // The outline reads the folders in the background: still so once it has.
         QTest::qWait(1500);
         EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->currentIndex().isValid(); }, 2000));
-        EXPECT_EQ(std::filesystem::path(dlg.Folder().toStdString()), std::filesystem::path(folder));
+        EXPECT_EQ(std::filesystem::path(dlg.Folder()), std::filesystem::path(folder));
         EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
         EXPECT_TRUE(QTest::qWaitFor(
             [tree] { return tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())); }, 2000));

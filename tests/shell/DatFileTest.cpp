@@ -1446,8 +1446,8 @@ TEST_F(DatFileTest, AFileThatCanNotBeReadIsSaidSoAndNothingIsRenamed)
 }
 
 // One program per data file: two programs on one file (through a link of
-// either, either way round) never both run; programs on two files of one
-// folder both do.
+// either, either way round, or a hard link) never both run; programs on two
+// files of one folder both do.
 TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
 {
     const std::string share = dir.File("share");
@@ -1465,6 +1465,10 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
     const std::string progB = folderLinkingTo("progB", "../share/b.dat");
     const std::string alsoA = folderLinkingTo("alsoA", share + "/a.dat");
     const std::string toShare = folderLinkingTo("toShare", "../share/Korvane.dat");
+    // A hard link is the same file.
+    const std::string hardA = dir.File("hardA");
+    ASSERT_TRUE(fs::create_directory(hardA));
+    ASSERT_EQ(::link((share + "/a.dat").c_str(), (hardA + "/Korvane.dat").c_str()), 0);
 
     TDatFileHold a;
     ASSERT_TRUE(a.Take(TDatFile(progA).Place()));
@@ -1473,7 +1477,7 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
     TDatFileHold inShare;
     EXPECT_TRUE(inShare.Take(TDatFile(share).Place()));
     // The same files once more, through links and without.
-    for (const std::string& folder : {progA, alsoA, progB, toShare, share}) {
+    for (const std::string& folder : {progA, alsoA, hardA, progB, toShare, share}) {
         SCOPED_TRACE(folder);
         TDatFileHold again;
         EXPECT_FALSE(again.Take(TDatFile(folder).Place()));

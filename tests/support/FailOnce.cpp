@@ -1,5 +1,6 @@
 #include "support/FailOnce.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,13 @@ int __real_close(int fd);
 ssize_t __wrap_write(int fd, const void* data, size_t n);
 int __wrap_fsync(int fd);
 int __wrap_close(int fd);
+int __real_openat(int dir, const char* path, int flags, ...);
+int __real_fstatat(int dir, const char* path, struct stat* st, int flags);
+int __real_fstat(int fd, struct stat* st);
+ssize_t __real_readlinkat(int dir, const char* path, char* buf, size_t n);
+struct dirent* __real_readdir(DIR* d);
+size_t __real_fread(void* p, size_t size, size_t n, FILE* f);
+ssize_t __real_read(int fd, void* p, size_t n);
 }
 
 namespace kv::test {
@@ -33,6 +42,14 @@ struct TPlan {
     std::atomic<bool> measuring{false};
     std::atomic<int64_t> furthest{0};
     std::function<void(const std::string&)> folderSynced;
+    // TFailLook
+    std::atomic<int> lookNth{0};   // 0: not armed
+    int lookErr = 0;
+    std::atomic<bool> lookFired{false};
+    std::string lookWhat;
+    // TFailReadsOf
+    std::string readsOf;
+    int readsErr = 0;
 };
 
 TPlan& Plan()
@@ -48,6 +65,28 @@ std::string PathOf(int fd)
     char path[PATH_MAX];
     const ssize_t n = ::readlink(link, path, sizeof path);
     return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// Takes the one failure of TFailLook when this is its call.
+template <typename On>
+bool LookFailsNow(kv::test::TLookCall call, On on)
+{
+    TPlan& plan = Plan();
+    if (plan.lookNth <= 0 || --plan.lookNth > 0)
+        return false;
+    plan.lookFired = true;
+    plan.lookWhat = std::string(LookCallName(call)) + " " + std::string(on());
+    errno = plan.lookErr;
+    return true;
+}
+
+bool ReadFailsNow(int fd)
+{
+    TPlan& plan = Plan();
+    if (plan.readsOf.empty() || !PathOf(fd).ends_with(plan.readsOf))
+        return false;
+    errno = plan.readsErr;
+    return true;
 }
 
 // Whether `fd` is a file open for writing at a temporary name.
@@ -80,6 +119,54 @@ TFailOnce::TFailOnce(TFileCall call, int64_t at, int err)
     plan.err = err;
     plan.fired = false;
     plan.armed = true;
+}
+
+const char* LookCallName(TLookCall call)
+{
+    switch (call) {
+    case TLookCall::Open: return "Open";
+    case TLookCall::Look: return "Look";
+    case TLookCall::LookOpened: return "LookOpened";
+    case TLookCall::ReadLink: return "ReadLink";
+    case TLookCall::List: return "List";
+    case TLookCall::Read: return "Read";
+    }
+    return "?";
+}
+
+TFailLook::TFailLook(int nth, int err)
+{
+    TPlan& plan = Plan();
+    plan.lookErr = err;
+    plan.lookFired = false;
+    plan.lookWhat.clear();
+    plan.lookNth = nth;
+}
+
+TFailLook::~TFailLook()
+{
+    Plan().lookNth = 0;
+}
+
+bool TFailLook::Fired() const
+{
+    return Plan().lookFired;
+}
+
+std::string TFailLook::What() const
+{
+    return Plan().lookWhat;
+}
+
+TFailReadsOf::TFailReadsOf(std::string ending, int err)
+{
+    Plan().readsErr = err;
+    Plan().readsOf = std::move(ending);
+}
+
+TFailReadsOf::~TFailReadsOf()
+{
+    Plan().readsOf.clear();
 }
 
 TFailOnce::~TFailOnce()
@@ -121,6 +208,67 @@ int64_t TMeasureWrites::Furthest() const
 } // namespace kv::test
 
 using kv::test::TFileCall;
+using kv::test::TLookCall;
+
+extern "C" int __wrap_openat(int dir, const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list args;
+        va_start(args, flags);
+        mode = static_cast<mode_t>(va_arg(args, int));
+        va_end(args);
+    }
+    if (kv::test::LookFailsNow(TLookCall::Open, [&] { return path; }))
+        return -1;
+    return __real_openat(dir, path, flags, mode);
+}
+
+extern "C" int __wrap_fstatat(int dir, const char* path, struct stat* st, int flags)
+{
+    if (kv::test::LookFailsNow(TLookCall::Look, [&] { return path; }))
+        return -1;
+    return __real_fstatat(dir, path, st, flags);
+}
+
+extern "C" int __wrap_fstat(int fd, struct stat* st)
+{
+    if (kv::test::LookFailsNow(TLookCall::LookOpened, [&] { return kv::test::PathOf(fd); }))
+        return -1;
+    return __real_fstat(fd, st);
+}
+
+extern "C" ssize_t __wrap_readlinkat(int dir, const char* path, char* buf, size_t n)
+{
+    if (kv::test::LookFailsNow(TLookCall::ReadLink, [&] { return kv::test::PathOf(dir); }))
+        return -1;
+    return __real_readlinkat(dir, path, buf, n);
+}
+
+extern "C" struct dirent* __wrap_readdir(DIR* d)
+{
+    if (kv::test::LookFailsNow(TLookCall::List, [&] { return kv::test::PathOf(::dirfd(d)); }))
+        return nullptr;
+    return __real_readdir(d);
+}
+
+extern "C" size_t __wrap_fread(void* p, size_t size, size_t n, FILE* f)
+{
+    const int fd = ::fileno(f);
+    if (kv::test::ReadFailsNow(fd) || kv::test::LookFailsNow(TLookCall::Read, [&] { return kv::test::PathOf(fd); })) {
+        // As a failed read leaves the stream.
+        f->_flags |= _IO_ERR_SEEN;
+        return 0;
+    }
+    return __real_fread(p, size, n, f);
+}
+
+extern "C" ssize_t __wrap_read(int fd, void* p, size_t n)
+{
+    if (kv::test::ReadFailsNow(fd) || kv::test::LookFailsNow(TLookCall::Read, [&] { return kv::test::PathOf(fd); }))
+        return -1;
+    return __real_read(fd, p, n);
+}
 
 extern "C" ssize_t __wrap_write(int fd, const void* data, size_t n)
 {
@@ -142,7 +290,7 @@ extern "C" ssize_t __wrap_write(int fd, const void* data, size_t n)
 extern "C" int __wrap_fsync(int fd)
 {
     struct stat st {};
-    if (kv::test::Plan().folderSynced && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+    if (kv::test::Plan().folderSynced && __real_fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
         kv::test::Plan().folderSynced(kv::test::PathOf(fd));
     if (kv::test::FailsNow(TFileCall::Sync, fd)) {
         errno = kv::test::Plan().err;

@@ -47,4 +47,35 @@ public:
     TWatchFolderSyncs& operator=(const TWatchFolderSyncs&) = delete;
 };
 
+// The calls through which the program looks at and reads files: opening,
+// looking at (fstatat, fstat), reading a link, listing a folder, reading.
+enum class TLookCall { Open, Look, LookOpened, ReadLink, List, Read };
+const char* LookCallName(TLookCall call);
+
+// Fails the `nth` (from 1) of those calls made while it lives, whatever it
+// is made on, with `err`, as one passing error of a disk or a network share
+// would; every other call goes through. Only in executables linked with the
+// calls wrapped (kv_fail_file_calls).
+class TFailLook {
+public:
+    TFailLook(int nth, int err);
+    ~TFailLook();
+    TFailLook(const TFailLook&) = delete;
+    TFailLook& operator=(const TFailLook&) = delete;
+
+    bool Fired() const;
+    // Which call failed, and on what ("Look Korvane.dat").
+    std::string What() const;
+};
+
+// While one lives, every read of a file whose path ends in `ending` fails
+// with `err`: a file that is there but can't be read.
+class TFailReadsOf {
+public:
+    TFailReadsOf(std::string ending, int err);
+    ~TFailReadsOf();
+    TFailReadsOf(const TFailReadsOf&) = delete;
+    TFailReadsOf& operator=(const TFailReadsOf&) = delete;
+};
+
 } // namespace kv::test

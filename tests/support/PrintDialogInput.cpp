@@ -24,7 +24,8 @@ namespace {
 constexpr int kQuestionPollMs = 20;
 constexpr int kDialogWaitMs = 5000;
 
-// Fills the dialog and clicks OK; false when a part of it is missing.
+// Fills the dialog and clicks OK; false when a part of it is missing or OK
+// does not close it.
 bool Answer(QPrintDialog& print, const PrintDialogAnswer& answer, int& questions)
 {
     auto* printers = print.findChild<QComboBox*>(QStringLiteral("printers"));
@@ -72,8 +73,21 @@ bool Answer(QPrintDialog& print, const PrintDialogAnswer& answer, int& questions
         }
     });
     yes.start();
-    ClickAt(buttons->button(QDialogButtonBox::Ok));
-    return true;
+    // The file name's completer reads folders on a thread of its own,
+    // starting from the home folder, and may open its list under the name
+    // a moment after the typing, in time for the click where the file lies
+    // near that folder (a home in /tmp, the test's files in /tmp). A click
+    // while the list is open only closes it, and a user clicks OK again.
+    // Only OK's own run checks the file and asks about it, so the dialog is
+    // answered once OK has closed it.
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    return QTest::qWaitFor(
+        [&] {
+            if (print.isVisible())
+                ClickAt(ok);
+            return !print.isVisible();
+        },
+        kDialogWaitMs);
 }
 
 } // namespace

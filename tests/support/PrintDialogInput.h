@@ -10,7 +10,7 @@ namespace kv::test {
 // real input: "Print to File (PDF)", the file `pdf` typed in, optionally
 // "Grayscale", and OK. Qt's own question about an existing file is
 // answered Yes. Returns how many such questions Qt asked, or -1 when no
-// printer dialog came or a part of it was not found.
+// printer dialog came, a part of it was not found or OK did not close it.
 struct PrintDialogAnswer {
     std::string pdf;
     bool grayscale = false;

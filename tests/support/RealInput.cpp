@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 namespace kv::test {
 
 namespace {
@@ -218,11 +220,18 @@ void TypeCharacters(const QString& text)
 void TypeOver(QWidget* edit, const QString& text)
 {
     ClickAt(edit);
-    // The keys go where the click put the focus, once it is there.
-    (void)QTest::qWaitFor([edit] { return HoldsFocus(edit); }, kWaitMs);
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
+    // The keys go where the click put the focus: the edit, a part of it (a
+    // spin box's line), or the widget it hands its focus to (an editable
+    // combo box takes the focus for its line and passes the keys on).
+    const auto takesKeys = [edit] { return edit->hasFocus() || HoldsFocus(edit); };
+    if (!QTest::qWaitFor(takesKeys, kWaitMs)) {
+        QWidget* focus = QApplication::focusWidget();
+        ADD_FAILURE() << "The click did not give the keys to " << Describe(edit) << "; the focus is on "
+                      << (focus ? Describe(focus) : std::string("nothing"))
+                      << ", so \"" << text.toStdString() << "\" was not typed";
         return;
+    }
+    QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(focus, text);
 }

@@ -51,7 +51,8 @@ void TypeText(QWidget* window, const QString& text);
 // Each character of the text as a keyboard layout or input method delivers
 // a character without a key code of its own (only its text), to the focused widget.
 void TypeCharacters(const QString& text);
-// Clicks into the edit, selects all its text and types over it.
+// Clicks into the edit, selects all its text and types over it. Fails the
+// test, typing nothing, when the click does not give the edit the keys.
 void TypeOver(QWidget* edit, const QString& text);
 // Opens the drop-down with a click, waits for its list and picks entry
 // `index` in it with the keys; false when the list did not open or close.

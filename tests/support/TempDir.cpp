@@ -21,6 +21,17 @@ TempDir::~TempDir()
     std::filesystem::remove_all(m_path, ec);
 }
 
+ScopedCurrentFolder::ScopedCurrentFolder(const std::string& folder) : m_before(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder);
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder()
+{
+    std::error_code ec;
+    std::filesystem::current_path(m_before, ec);
+}
+
 void WriteFixtureFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);

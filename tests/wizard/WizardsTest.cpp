@@ -649,7 +649,7 @@ TEST_P(FirstStartTest, ImportsTheGoodFilesOfTheKtsFolderAndRemovesWhatIsUnwanted
     EXPECT_EQ(w->RunFirstStartWizard(), ModalResult::OK);
     ASSERT_TRUE(script.Finished()) << script.StepReached();
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
-    EXPECT_EQ(w->FileList.size(), 2);
+    EXPECT_EQ(w->FileList.size(), 2u);
     // Both damaged files were told once each and left out.
     EXPECT_EQ(responder.messages.size(), 2u);
     EXPECT_FALSE(nextWhileAllChecked);
@@ -736,6 +736,31 @@ TEST_F(FirstStartTest, ASystemWhoseNameIsTakenIsNamedAnewOrLeftOut)
         for (int i = 0; i < TrackSystems().GetCount(); ++i)
             EXPECT_TRUE(names.insert(TrackSystems().GetSystem(i)->Name).second) << TrackSystems().GetSystem(i)->Name;
     }
+}
+
+// A program folder named in Latin-1, no UTF-8 (as an old stick or share has
+// it): the file found in its KTS folder is the file imported.
+TEST_F(FirstStartTest, TheKtsFolderOfAFolderNamedInLatin1IsImportedFrom)
+{
+    const std::string latin1 = dir.File("Renn\xFC"
+                                        "bung");
+    std::filesystem::create_directories(latin1 + "/KTS");
+    TTrackSystem& model = *TrackSystems().GetSystem(0);
+    const std::string name = model.Name;
+    model.Name = "Gamma";
+    ASSERT_FALSE(model.ExportTrackSystemFile(latin1 + "/KTS").empty());
+    model.Name = name;
+    TkvWizard w(nullptr, latin1, dataFile, TWizardHardware{&ports, &clock});
+    TWizardForm& f = w.Form();
+    WizardScript script(f, {
+        Click(f.NextBtn), Click(f.NextBtn),
+        WaitFor([&] { return f.PageTitle->text() == M("kvWizards", "ImportOfTrackLibs"); }), Click(f.NextBtn),
+        WaitFor([&] { return f.CompleteBtn->isVisible(); }), Click(f.CompleteBtn),
+    });
+    w.RunTrackSystemsWizard(kTrackSystemsFromCatalogue);
+    ASSERT_TRUE(script.Finished()) << script.StepReached();
+    EXPECT_TRUE(responder.messages.empty()) << responder.Texts().front();
+    EXPECT_NE(TrackSystems().FindByName("Gamma"), nullptr);
 }
 
 TEST_F(FirstStartTest, WithoutAKtsFolderNothingCanBeImported)

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/ErrorText.h"
+#include "core/FileNames.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "core/ui/FormTexts.h"
@@ -18,8 +19,11 @@ bool MayReplaceFile(const std::string& file, const std::string& confirmed)
     std::error_code ec;
     if (file == confirmed || !std::filesystem::exists(file, ec))
         return true;
-    return ShowMessage(FillArguments(GMA().GetMessage("TimingSoundDlg", "FileExists"), {file}), TMsgDlgType::Warning,
-                       MsgButtons::YesNo) == ModalResult::Yes;
+    // A name relative to the current folder ("./Oval.KTL") would not say
+    // which folder's file goes.
+    return ShowMessage(
+               FillArguments(GMA().GetMessage("TimingSoundDlg", "FileExists"), {AbsolutePlainPath(file)}),
+               TMsgDlgType::Warning, MsgButtons::YesNo) == ModalResult::Yes;
 }
 
 bool MayPrintTo(const QPrinter& printer, const QString& chosenInPrintDialog)

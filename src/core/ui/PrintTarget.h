@@ -10,9 +10,9 @@ class QPrinter;
 namespace kv {
 
 // Output that goes to a file (an export, a print) replaces what stands
-// there. The user is asked first ("FileExists", naming the file), unless the
-// file is new or is the one just picked in a file or printer dialog, which
-// asked about it itself.
+// there. The user is asked first ("FileExists", naming the file by its
+// absolute path made plain), unless the file is new or is the one just
+// picked in a file or printer dialog, which asked about it itself.
 
 // True when `file` may be written: it does not exist, it is `confirmed`,
 // or the user answers Yes.

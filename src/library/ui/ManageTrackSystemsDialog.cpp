@@ -26,6 +26,7 @@
 #include "core/ui/GenericReportDialog.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/QtFileNames.h"
 #include "core/ui/WindowPlacement.h"
 #include "library/TypedNumbers.h"
 #include "model/ProedDatas.h"
@@ -660,12 +661,12 @@ void TManageTrackSystemsDialog::TSysDeleteBtnClick()
 void TManageTrackSystemsDialog::TSysImportBtnClick()
 {
     const QString filter = Msg("ManageSectionsDlg", "TrackSystem") + QStringLiteral(" (*.kts *.KTS)");
-    const QString folder = QText(TrackSystemFolder(m_folder));
+    const QString folder = QtStartFolder(TrackSystemFolder(m_folder));
     const QString file = m_chooseFile ? m_chooseFile(folder, filter)
                                       : QFileDialog::getOpenFileName(this, TSysImportBtn->text(), folder, filter);
     if (file.isEmpty())
         return;
-    m_editor.ImportFile(StdText(file));
+    m_editor.ImportFile(FileNameFromQt(file));
     FillSystemCombo();
 }
 

@@ -240,7 +240,7 @@ void SaveTrackLibraryBatch(QWidget& owner, TTracks& tracks, TTrackSystems& catal
         return;
     }
     TBatchExportOptions options;
-    options.Folder = StdText(dialog.Folder());
+    options.Folder = dialog.Folder();
     options.SavePictures = dialog.SaveJpgs();
     options.PictureWidth = picture.Width;
     options.PictureHeight = picture.Height;

@@ -31,6 +31,7 @@
 #include "core/ui/FormTexts.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/Named.h"
+#include "core/ui/QtFileNames.h"
 #include "core/ui/WindowPlacement.h"
 #include "planner/ui/PlannerForms.h"
 #include "shell/ProgramFolder.h"
@@ -342,7 +343,7 @@ TSaveTrackLibBatchDialog::TSaveTrackLibBatchDialog(const std::string& folder, QW
     ConnectGuarded(SaveJPGsCheck, &QCheckBox::toggled, this, [this] { SaveJPGsCheckClick(); });
     ConnectGuarded(IndexFileCheck, &QCheckBox::toggled, this, [this] { IndexFileCheckClick(); });
     FillFromModel();
-    SetFolder(QString::fromStdString(folder));
+    SetFolder(folder);
 }
 
 void TSaveTrackLibBatchDialog::TranslateCaptions()
@@ -364,17 +365,22 @@ void TSaveTrackLibBatchDialog::TranslateCaptions()
         root->addStrut(TitleBarWidth(*this));
 }
 
-void TSaveTrackLibBatchDialog::SetFolder(const QString& folder)
+void TSaveTrackLibBatchDialog::SetFolder(const std::string& folder)
 {
-    const QModelIndex index = m_folders->index(folder);
+    m_startBytes = folder;
+    const QString shown = QtStartFolder(folder);
+    const QModelIndex index = shown.isEmpty() ? QModelIndex() : m_folders->index(shown);
     m_startFolder = m_folders->filePath(index);
     DirectoryOutline1->setCurrentIndex(index);
     DirectoryOutline1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-QString TSaveTrackLibBatchDialog::Folder() const
+std::string TSaveTrackLibBatchDialog::Folder() const
 {
-    return m_folders->filePath(DirectoryOutline1->currentIndex());
+    const QModelIndex current = DirectoryOutline1->currentIndex();
+    if (!current.isValid() || m_folders->filePath(current) == m_startFolder)
+        return m_startBytes;
+    return FileNameFromQt(m_folders->filePath(current));
 }
 
 bool TSaveTrackLibBatchDialog::SaveJpgs() const

@@ -116,9 +116,10 @@ public:
     void FillFromModel() override;
     void Store() override;
 
-    // The folder the outline starts on and selects.
-    void SetFolder(const QString& folder);
-    QString Folder() const;
+    // The folder chosen in the outline, by its bytes: the program folder
+    // while it is the one selected, or while Qt can't show it (its name is
+    // no UTF-8) and no other was picked.
+    std::string Folder() const;
     bool SaveJpgs() const;
     // The index file's name; "" when no index file is written.
     QString IndexFileName() const;
@@ -144,9 +145,12 @@ protected:
 private:
     void SaveJPGsCheckClick();
     void IndexFileCheckClick();
+    // The folder the outline starts on and selects.
+    void SetFolder(const std::string& folder);
 
     QFileSystemModel* m_folders = nullptr;
-    QString m_startFolder;  // the folder the outline was set to
+    std::string m_startBytes;  // the folder the outline was set to
+    QString m_startFolder;     // that folder in the outline (none where Qt can't name it)
     QTimer* m_keepInSight = nullptr;
 };
 

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "core/ui/QtFileNames.h"
 #include "platform/ToneMixer.h"
 
 namespace kv {
@@ -62,7 +63,8 @@ TQtAudioOutput::~TQtAudioOutput()
         m_sink->stop();
     // A wave still being read belongs to Qt's loader thread; freeing its
     // effect then strands what the loader made, so let the reads end first.
-    for (auto& [path, effect] : m_waves) {
+    for (auto& [path, wave] : m_waves) {
+        const auto& effect = wave.second;
         if (!effect || effect->status() != QSoundEffect::Loading)
             continue;
         QEventLoop loop;
@@ -75,10 +77,12 @@ TQtAudioOutput::~TQtAudioOutput()
 
 void TQtAudioOutput::PlayWave(const std::string& path)
 {
-    auto& effect = m_waves[path];
+    auto& [file, effect] = m_waves[path];
     if (!effect) {
-        effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+        // Qt reads the file by a name it keeps, whatever bytes the folder's name has.
+        file = std::make_unique<TQtReadableFile>(path);
+        effect = std::make_unique<QSoundEffect>(this);
+        effect->setSource(QUrl::fromLocalFile(file->Name()));
     }
     if (m_playing && m_playing != effect.get())
         m_playing->stop();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "timinghw/SoundOutput.h"
 
@@ -13,6 +14,7 @@ class QSoundEffect;
 
 namespace kv {
 
+class TQtReadableFile;
 class TToneDevice;
 
 // The program's sounds on Qt Multimedia: wave files through QSoundEffect
@@ -31,7 +33,8 @@ public:
 private:
     bool StartTones();
 
-    std::map<std::string, std::unique_ptr<QSoundEffect>> m_waves;
+    // Each wave file with the name Qt reads it by, which lasts as long as its effect.
+    std::map<std::string, std::pair<std::unique_ptr<TQtReadableFile>, std::unique_ptr<QSoundEffect>>> m_waves;
     QSoundEffect* m_playing = nullptr;
     std::unique_ptr<TToneDevice> m_tones;
     std::unique_ptr<QAudioSink> m_sink;

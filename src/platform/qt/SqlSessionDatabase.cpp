@@ -1,19 +1,19 @@
 #include "platform/qt/SqlSessionDatabase.h"
 
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <QDate>
-#include <QFileInfo>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -87,6 +87,25 @@ private:
     std::optional<std::pair<int32_t, std::string>> m_lastDay;
 };
 
+// The file as SQLite's URI names it, every byte of its name kept: a name
+// relative to the program folder, or one that is no UTF-8, would not come
+// through Qt's own file names whole.
+QString SqliteFileUri(const std::string& file)
+{
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(file, ec).string();
+    QByteArray uri("file://");
+    constexpr std::string_view kKept = "/-._~";
+    for (const char c : ec ? file : path) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            kKept.find(c) != std::string_view::npos)
+            uri += c;
+        else
+            uri += '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0').toUpper();
+    }
+    return QString::fromLatin1(uri);
+}
+
 QString NextConnectionName()
 {
     static std::atomic<int> counter{0};
@@ -103,8 +122,7 @@ TSqlExportTable::TSqlExportTable(const std::string& file, const std::string& tab
         Fail("The SQLite driver of Qt is not installed.");
     }
     // mode=rw: a missing file is an error, never a new database.
-    const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
-    db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    db.setDatabaseName(SqliteFileUri(file) + QStringLiteral("?mode=rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open()) {
         const std::string message = ErrorText(db.lastError());

@@ -55,6 +55,9 @@ TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHoo
 
 TProgram::~TProgram()
 {
+    // The data file object may outlive the program in the parts that kept it.
+    if (m_hooks.dataFile)
+        m_hooks.dataFile->ReleaseHold();
     if (m_ui.screenSaver)
         m_ui.screenSaver->Release();
     if (m_sinkInstalled)
@@ -94,8 +97,8 @@ bool TProgram::Start()
     // The forms the splash and the loading need.
     CreateForms();
     // Two programs on one data file would each save over the other's changes.
-    if (!m_hold.Take(DataFile().Place())) {
-        const std::string text = m_hold.RefusalText();
+    if (!DataFile().TakeHold()) {
+        const std::string text = DataFile().HoldRefusalText();
         std::fprintf(stderr, "%s\n", text.c_str());
         ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
         return false;
@@ -206,7 +209,8 @@ bool TProgram::StartupLoad()
     dat.Progress = [this](int64_t done, int64_t total) { ShowLoadingProgress(done, total); };
     const TDatStartup read = dat.StartupLoad();
     dat.Progress = nullptr;
-    if (read == TDatStartup::Unreadable)
+    // Said to the user and on the terminal already.
+    if (read == TDatStartup::Unreadable || read == TDatStartup::Blocked)
         return false;
     if (read != TDatStartup::NoFile) {
         m_data = read == TDatStartup::Loaded ? TStartupData::Loaded : TStartupData::Restored;
@@ -223,8 +227,8 @@ bool TProgram::StartupLoad()
             add();
         SelectWindowSetup();
         // A refused file that could not be moved aside is never written over.
-        if (!ExistsAt(dat.Place()))
-            dat.WriteAndReport();
+        if (!ExistsAt(dat.Place()) && !dat.WriteFirstStart())
+            return false;
         if (m_hooks.firstStartWizard)
             m_hooks.firstStartWizard(*m_main);
     }

@@ -141,7 +141,6 @@ private:
     std::vector<std::string> m_splashTexts;
     std::vector<int> m_progress;
     int64_t m_progressShownAt = 0;   // ms of the steady clock
-    TDatFileHold m_hold;
 };
 
 } // namespace kv

@@ -185,7 +185,7 @@ void TkvWizard::FindTrackSystemFiles()
         const auto scratch = TTrackSystem::ImportTrackSystemFile(file.string(), 0, CurrentConfigCount());
         if (!scratch)
             continue;
-        FileList << QString::fromStdString(file.string());
+        FileList.push_back(file.string());
         NameList << QString::fromStdString(scratch->GetName());
         scratch->FreeContents();
     }
@@ -197,7 +197,7 @@ void TkvWizard::TrackSystemsPage3()
     m_form->SetPageTitle(WizardMsg("kvWizards", "ImportOfTrackLibs"));
     m_form->SetPageSubTitle(WizardMsg("kvWizards", "ImportOfTrackLibsLong"));
     FindTrackSystemFiles();
-    if (FileList.isEmpty()) {
+    if (FileList.empty()) {
         m_form->SetDescriptiveText(1, WizardMsg("kvWizards", "NoTrackLibsFound"));
         m_form->SetNextEnabled(false);
     } else if (FileList.size() == 1) {
@@ -217,11 +217,11 @@ void TkvWizard::TrackSystemsPage3()
 
 void TkvWizard::ImportChosenFiles()
 {
-    for (int i = 0; i < FileList.size(); ++i) {
-        if (FileList.size() > 1 && !m_form->IsLineChecked(i))
+    for (size_t i = 0; i < FileList.size(); ++i) {
+        if (FileList.size() > 1 && !m_form->IsLineChecked(static_cast<int>(i)))
             continue;
         QCoreApplication::processEvents();
-        auto system = TTrackSystem::ImportTrackSystemFile(FileList[i].toStdString(), 0, CurrentConfigCount());
+        auto system = TTrackSystem::ImportTrackSystemFile(FileList[i], 0, CurrentConfigCount());
         const int id = TrackSystems().NextFreeId();
         if (!system || id < 0)
             continue;

@@ -71,7 +71,9 @@ public:
 
     // ---- track-system wizard
     QStringList NameList;   // systems found in the "KTS" folder
-    QStringList FileList;   // their files, same order
+    // Their files, same order, by their bytes: a program folder named in
+    // Latin-1 would not survive a round through QString.
+    std::vector<std::string> FileList;
     int32_t Mode = kTrackSystemsFromCatalogue;
 
     // ---- Racecontrol sensor wizard

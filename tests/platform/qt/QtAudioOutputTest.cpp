@@ -1,13 +1,16 @@
 // The Qt audio backend on a machine that may have no audio device (CI):
 // beeps and wave files are taken without blocking or failing, a second
-// wave takes the place of the first, and the backend goes away cleanly.
+// wave takes the place of the first, a wave is read from its folder
+// whatever the folder's name, and the backend goes away cleanly.
 #include "platform/qt/QtAudioOutput.h"
 
 #include <QElapsedTimer>
+#include <QSoundEffect>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,6 +73,29 @@ TEST(QtAudioOutput, TakesBeepsAndWavesWithoutWaiting)
     // all of it, so a bound far above any loaded machine's start-up tells a
     // blocking player apart without timing the program.
     EXPECT_LT(timer.elapsed(), 30000);
+}
+
+// Wave files lie beside the data file, also in a folder whose name is
+// Latin-1, no UTF-8 (as an old stick or share has it): Qt reads the file
+// there.
+TEST(QtAudioOutput, ReadsTheWaveFileItIsGivenWhateverTheFoldersName)
+{
+    TempDir dir;
+    for (const std::string& folder : {dir.File("plain"), dir.File("Renn\xFC"
+                                                                  "bung")}) {
+        std::filesystem::create_directory(folder);
+        WriteWave(folder + "/start.wav", 100);
+        TQtAudioOutput audio;
+        audio.PlayWave(folder + "/start.wav");
+        const QList<QSoundEffect*> effects = audio.findChildren<QSoundEffect*>();
+        ASSERT_EQ(effects.size(), 1);
+        QSoundEffect* effect = effects.front();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [effect] { return effect->status() == QSoundEffect::Ready || effect->status() == QSoundEffect::Error; },
+            20000))
+            << folder;
+        EXPECT_EQ(effect->status(), QSoundEffect::Ready) << folder;
+    }
 }
 
 } // namespace QtAudioOutputTest

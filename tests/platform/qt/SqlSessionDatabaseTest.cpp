@@ -62,6 +62,31 @@ TEST_F(SqlExportTest, RowsGoToTheColumnsByPositionInOneTransaction)
     EXPECT_EQ(rows[1][1].toString(), QString::fromUtf8("Öl \"quoted\""));
 }
 
+// The file is named by its bytes: in a folder whose name is Latin-1, no
+// UTF-8 (as an old stick or share has it), with signs a URI sets apart,
+// and given relative to the current folder (the program folder).
+TEST_F(SqlExportTest, TheFileIsFoundWhateverItsFoldersNameGivenWholeOrRelative)
+{
+    const std::string plain = dir.File("plain");
+    const std::string odd = dir.File("Renn\xFC"
+                                     "bung 50% #1?");
+    std::filesystem::create_directory(plain);
+    SqliteFile made(plain + "/club.sqlite");
+    ASSERT_TRUE(made.Exec({SqliteFile::ExportTable("Report")}));
+    std::filesystem::rename(plain, odd);
+    {
+        const test::ScopedCurrentFolder inFolder(odd);
+        for (const std::string& name : {odd + "/club.sqlite", std::string("club.sqlite")}) {
+            std::unique_ptr<ISessionExportTable> table = database.Open(name, "Report");
+            table->Append(SmallRow(name, 5123));
+            table->Close();
+        }
+    }
+    std::filesystem::rename(odd, plain);
+    EXPECT_EQ(made.Rows("SELECT Driver FROM Report").size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(odd)) << "no database made beside it";
+}
+
 TEST_F(SqlExportTest, TableNamesAreIdentifiersNeverSql)
 {
     ASSERT_TRUE(file.Exec({SqliteFile::ExportTable("\"Lap \"\"Times\"\"\""), SqliteFile::ExportTable("Report")}));
