@@ -8,12 +8,14 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +158,20 @@ int OpenFolder(int at, const std::string& path, const std::string& shownFrom, TS
         fd = ::fcntl(walked.Folder.Get(), F_DUPFD_CLOEXEC, 0);
     err = fd < 0 ? errno : 0;
     return fd;
+}
+
+// Six letters and digits, as the names of earlier versions' temporary files ended.
+std::string RandomEnding()
+{
+    static constexpr char kSigns[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<unsigned char, 6> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(std::rand());
+    std::string ending;
+    for (const unsigned char b : bytes)
+        ending += kSigns[b % (sizeof kSigns - 1)];
+    return ending;
 }
 
 std::string JoinedFolder(const std::string& from, const std::string& folder)
@@ -665,9 +681,13 @@ void TSafeFile::WriteAgain()
     struct stat was {};
     if (::fstat(m_fd, &was) != 0)
         Fail(errno, "Cannot write");
-    const TMadeTemporary made = MakeTemporary(m_temp);
+    // Under a name nobody can know beforehand: whoever took the fixed one
+    // would take it again. A start clears such names beside the data file.
+    const TFilePlace temp = m_place.Beside(TemporaryFileName(m_place.Name()) + "." + RandomEnding());
+    const TMadeTemporary made = MakeTemporary(temp);
     if (made.Fd < 0)
         FailTakenAway();
+    m_temp = temp;
     TFd fresh(made.Fd);
     const auto failed = [&](int err) {
         if (IsNamedBy(fresh.Get(), m_temp))
@@ -706,7 +726,7 @@ void TSafeFile::WriteAgain()
 void TSafeFile::FailTakenAway()
 {
     const TFilePlace place = m_place;
-    const std::string temp = PlainPath(m_temp.Path());
+    const std::string temp = PlainPath(place.Beside(TemporaryFileName(place.Name())).Path());
     Drop();
     throw EInOutError("Files", "TakenAway", {place.Chosen(), temp},
                       Quoted("Cannot replace", place.Chosen()) + ": its temporary file was taken away");

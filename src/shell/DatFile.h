@@ -145,11 +145,16 @@ public:
 
     // Reads the data file into the live lists; a file of one of the oldest
     // versions is followed by the notice that it comes from an older
-    // version. A damaged or foreign file, or anything but a regular file, is
+    // version. Only nothing at the name, in a folder that was reached, is no
+    // data file: whatever stood in the way (a folder that can't be entered,
+    // another member's link on the way, another user's link at the name, a
+    // look that failed, a leftover or backup that can't be read) is said,
+    // on the terminal too, and Blocked returned with nothing changed. A damaged or foreign file, or anything but a regular file, is
     // refused with a message, kept under a name no save rotates away, and
     // nothing live changes. A file that is there but can't be read (no
     // permission, a passing I/O error) is only said so: Unreadable, nothing
-    // renamed, nothing offered. With no readable data file, offers to
+    // renamed, nothing offered. A hold taken before (TakeHold) is moved to
+    // the file read or restored. With no readable data file, offers to
     // restore a complete temporary file or the backup; when the user's data
     // is not loaded after all, the good copies found are kept under names no
     // save rotates, and the user is told where. A save that died after its

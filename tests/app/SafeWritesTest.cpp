@@ -771,7 +771,7 @@ TEST_F(SafeWritesTest, AStartSaysWhatStandsInTheWayOfTheDataFileAndChangesNothin
 // Another member renaming links of their own onto the temporary name while
 // the member saves and writes, thousands of times: no write is said done
 // unless its own file, with its bytes and the mode the file had, stands at
-// the name; and hundreds still go through.
+// the name; and most still go through.
 TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSaidDoneWithoutItsFile)
 {
     if (::geteuid() != 0)
@@ -809,6 +809,9 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
         for (int i = 0; i < kWrites; ++i) {
             const Bytes bytes(64, static_cast<uint8_t>(i));
             const std::string error = Refusal([&] { WriteFileBytes(club + "/report.pdf", bytes); });
+            // A refusal says why, never only that the file could not be written.
+            if (error == FillArguments(GMA().GetMessage("Files", "CannotWrite"), {club + "/report.pdf"}))
+                ++wrong;
             if (!error.empty())
                 ++refused;
             else if (++done; !isOwn(club + "/report.pdf", &bytes, 0644))
@@ -827,8 +830,8 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
     int done = 0, refused = 0, wrong = 0;
     ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d", &done, &refused, &wrong), 3) << said;
     EXPECT_EQ(wrong, 0) << said;
-    // Hundreds, not a refusal whenever something touches the temporary name.
-    EXPECT_GE(done, 100) << said;
+    // Most go through: no refusal whenever something touches the temporary name.
+    EXPECT_GE(done, kWrites) << said;
 }
 
 // The hold is only for those who may reach the data file: a stranger who
