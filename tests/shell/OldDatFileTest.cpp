@@ -969,10 +969,15 @@ TEST_F(OldDatFileTest, TheOldFileIsKeptOnceBeforeTheFirstSaveConvertsIt)
             ASSERT_EQ(::symlink("../real/club.dat", (program + "/" + kDatFileName).c_str()), 0);
         }
         WriteFixtureFile(data + "/" + file, old);
+        ui.Clear();
         TDatFile dat(program);
         ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
         const std::string kept = data + "/" + file + ".010016";
         EXPECT_FALSE(fs::exists(kept));  // reading alone changes no file
+        // The notice names the file to be kept, with its folder where that is not the program folder.
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find("\"" + (linked ? kept : file + ".010016") + "\""), std::string::npos)
+            << ui.messages[0].text;
 
         ASSERT_TRUE(dat.Write());
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(kept)));
