@@ -244,10 +244,10 @@ void TBBuffer::OpenWrite(const std::string& fileName)
     OpenWrite(TFilePlace::Resolve(fileName));
 }
 
-void TBBuffer::OpenWrite(const TFilePlace& place)
+void TBBuffer::OpenWrite(const TFilePlace& place, bool mustBeNew)
 {
     Drop();
-    m_out.Open(place);
+    m_out.Open(place, nullptr, mustBeNew);
     m_target = place.Chosen();
     m_mode = Mode::WriteFile;
     m_position = 0;

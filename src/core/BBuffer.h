@@ -81,7 +81,9 @@ public:
     // target is write-protected. The new file keeps the old one's permission
     // bits and, where the user may set it, its group.
     void OpenWrite(const std::string& fileName);
-    void OpenWrite(const TFilePlace& place);
+    // `mustBeNew`: the target is written only where nothing stands at its
+    // name, then and at the end ("MadeMeanwhile" otherwise).
+    void OpenWrite(const TFilePlace& place, bool mustBeNew = false);
     // Collects the bytes in memory; TakeBytes returns them after CloseWrite.
     void OpenWriteMemory();
     void WriteByte(uint8_t b);

@@ -522,7 +522,7 @@ void TSafeFile::Open(const std::string& target)
     Open(TFilePlace::Resolve(target));
 }
 
-void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf)
+void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf, bool mustBeNew)
 {
     Drop();
     const std::string& shown = target.Chosen();
@@ -534,6 +534,8 @@ void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf)
     if (looked != 0 && looked != ENOENT)
         throw FileWriteError(target, looked, Quoted("Cannot look at", target.Path()));
     const bool exists = looked == 0;
+    if (exists && mustBeNew)
+        throw EInOutError("Files", "MadeMeanwhile", {shown}, Quoted("Not replacing", target.Path()) + ": it is there now");
     if (exists && IsWriteProtected(target, old))
         throw EInOutError("Files", "WriteProtected", {shown}, Quoted("Write-protected", target.Path()));
     const TFilePlace temp = target.Beside(TemporaryFileName(target.Name()));

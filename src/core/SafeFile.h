@@ -141,7 +141,8 @@ public:
     // stands at the name, a file another program puts there meanwhile is
     // not replaced: the write is refused ("MadeMeanwhile").
     void Open(const std::string& target);
-    void Open(const TFilePlace& target, const struct stat* attributesOf = nullptr);
+    // `mustBeNew`: refused ("MadeMeanwhile") where something stands at the name already.
+    void Open(const TFilePlace& target, const struct stat* attributesOf = nullptr, bool mustBeNew = false);
 
     // Writes all `n` bytes; false when they, or a write before them, did
     // not all reach the file. After the first failure nothing more is

@@ -392,7 +392,7 @@ void TDatFile::WriteSteps()
     if (PrepareWriteStream)
         PrepareWriteStream(out);
     // 1. The new file, complete and synced, under the temporary name.
-    out.OpenWrite(Place());
+    out.OpenWrite(Place(), m_firstWrite);
     try {
         WriteDatStream(out, Sections());
         out.FinishWrite();
@@ -472,11 +472,17 @@ bool TDatFile::WriteFirstStart()
 {
     m_endText.clear();
     std::string error;
-    if (Write(&error))
+    // The start found nothing at the name: a file there now is another
+    // program's, which started at the same moment, and is never replaced.
+    m_firstWrite = true;
+    const bool written = Write(&error);
+    m_firstWrite = false;
+    if (written)
         return true;
-    // Another program that started at the same moment made the data file first: it is that program's.
-    if (!TakeHold()) {
-        m_endText = HoldRefusalText();
+    // Another program that started at the same moment made the data file
+    // first: it is that program's, which this one never writes over.
+    if (ExistsAt(Place())) {
+        m_endText = FillArguments(Text("InUse"), {Place().Chosen()});
         SayStartEnds(m_endText);
         return false;
     }

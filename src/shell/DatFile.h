@@ -255,6 +255,7 @@ private:
     size_t m_removedKept = 0;
     std::string m_blocked;                 // what stands at the temporary name
     std::string m_endText;
+    bool m_firstWrite = false;   // the first start's save: only where nothing stands at the name
     TDatFileHold m_hold;
 };
 

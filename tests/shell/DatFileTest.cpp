@@ -1495,6 +1495,35 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
     }
 }
 
+// Two programs at their first start in one folder at one moment: the one
+// that makes the data file first keeps it and holds it; the other never
+// writes over it and ends, saying the file is another program's.
+TEST_F(DatFileTest, OfTwoFirstStartsAtOneMomentTheSecondNeverWritesOverTheFirstsFile)
+{
+    TDatFile first(dir.Path());
+    TDatFile second(dir.Path());
+    ASSERT_TRUE(first.TakeHold());
+    ASSERT_TRUE(second.TakeHold());
+    ASSERT_EQ(first.StartupLoad(), TDatStartup::NoFile);
+    ASSERT_EQ(second.StartupLoad(), TDatStartup::NoFile);
+    ASSERT_TRUE(first.WriteFirstStart());
+    const std::vector<uint8_t> made = ReadFileBytes(first.DatPath());
+    struct stat st {};
+    ASSERT_EQ(::stat(first.DatPath().c_str(), &st), 0);
+    ui.Clear();
+    EXPECT_FALSE(second.WriteFirstStart());
+    EXPECT_EQ(second.EndText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {second.DatPath()}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, second.EndText());
+    struct stat now {};
+    ASSERT_EQ(::stat(first.DatPath().c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, st.st_ino);
+    EXPECT_EQ(ReadFileBytes(first.DatPath()), made);
+    // The first holds what it made: a third program is refused.
+    TDatFileHold third;
+    EXPECT_FALSE(third.Take(TDatFile(dir.Path()).Place()));
+}
+
 TEST_F(DatFileTest, ReadingTellsItsProgressUpToTheWholeFile)
 {
     TDatFile dat(dir.Path());
