@@ -8,11 +8,9 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -66,8 +64,7 @@ std::string LinkTarget(int fd)
     return {};
 }
 
-// Where a walk to a folder ended: the folder, or why not (errno, and the
-// link it stopped at).
+// Where a walk to a folder ended: the folder, or why not (errno).
 struct TWalk {
     TFd Folder;
     int Error = 0;
@@ -108,7 +105,11 @@ TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom
             continue;
         const std::string before = shown;
         shown = Joined(shown, name);
-        TFd next(::openat(walk.Folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        // As a folder first, which mounts a folder mounted on demand; a link
+        // or a file is then looked at as itself.
+        TFd next(::openat(walk.Folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+        if (!next && (errno == ENOTDIR || errno == ELOOP))
+            next = TFd(::openat(walk.Folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
         if (!next || ::fstat(next.Get(), &st) != 0) {
             const int err = errno;
@@ -137,8 +138,6 @@ TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom
             return there;
         walk.Folder = std::move(there.Folder);
     }
-    if (!walk.Folder)
-        walk.Error = errno;
     return walk;
 }
 
@@ -160,14 +159,14 @@ int OpenFolder(int at, const std::string& path, const std::string& shownFrom, TS
     return fd;
 }
 
-// Six letters and digits, as the names of earlier versions' temporary files ended.
+// Six letters and digits, as the names of earlier versions' temporary
+// files ended; "" when the system gives no random bytes.
 std::string RandomEnding()
 {
     static constexpr char kSigns[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::array<unsigned char, 6> bytes{};
     if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
-        for (size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<unsigned char>(std::rand());
+        return {};
     std::string ending;
     for (const unsigned char b : bytes)
         ending += kSigns[b % (sizeof kSigns - 1)];
@@ -176,14 +175,26 @@ std::string RandomEnding()
 
 std::string JoinedFolder(const std::string& from, const std::string& folder)
 {
-    if (!folder.empty() && folder[0] == '/')
-        return folder;
-    if (folder == ".")
-        return from;
-    std::string joined = std::filesystem::path(from + "/" + folder).lexically_normal().string();
-    while (joined.size() > 1 && joined.back() == '/')
-        joined.pop_back();
-    return joined;
+    return PlainPath(folder.starts_with('/') ? folder : from + "/" + folder);
+}
+
+// Renames `from` to `to` only where nothing stands at `to` (EEXIST
+// otherwise); a file system that can't refuse to replace gets a look and a
+// plain rename.
+int RenameNoReplace(const TFilePlace& from, const TFilePlace& to)
+{
+    const char* a = from.Name().c_str();
+    const char* b = to.Name().c_str();
+    if (::renameat2(from.Folder(), a, to.Folder(), b, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return -1;
+    struct stat there {};
+    if (Look(to, there) != ENOENT) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(from.Folder(), a, to.Folder(), b);
 }
 
 // Whether a running write holds the open file `fd` locked (every write
@@ -411,16 +422,6 @@ std::string TFilePlace::Path() const
     return m_folderPath + "/" + m_name;
 }
 
-bool TFilePlace::FolderIdentity(dev_t& device, ino_t& inode) const
-{
-    struct stat st {};
-    if (!Reached() || ::fstat(Folder(), &st) != 0)
-        return false;
-    device = st.st_dev;
-    inode = st.st_ino;
-    return true;
-}
-
 void TFilePlace::FollowOwnLinks()
 {
     const uid_t me = ::geteuid();
@@ -639,23 +640,16 @@ TFd TSafeFile::CommitKeepingIt()
     // its own onto the temporary name at any moment, also between the look
     // and the rename: what stands at the name afterwards decides.
     constexpr int kTries = 4;
+    // Until a rename of this write's has put something at the name, what
+    // stands there is another program's.
+    bool mayReplace = !m_new;
     for (int attempt = 1;; ++attempt) {
         // Renamed while still open, so no other write takes the file in between.
         if (IsNamedBy(m_fd, m_temp)) {
-            const char* from = m_temp.Name().c_str();
-            const char* to = m_place.Name().c_str();
-            // Only the first try: a later one replaces what another program put at the name.
-            int renamed = m_new && attempt == 1 ? ::renameat2(m_temp.Folder(), from, m_place.Folder(), to, RENAME_NOREPLACE)
-                                                : ::renameat(m_temp.Folder(), from, m_place.Folder(), to);
-            // A file system that can't refuse to replace: a plain rename, after a look.
-            if (renamed != 0 && errno == EINVAL && m_new && attempt == 1) {
-                struct stat there {};
-                if (Look(m_place, there) == ENOENT)
-                    renamed = ::renameat(m_temp.Folder(), from, m_place.Folder(), to);
-                else
-                    errno = EEXIST;
-            }
-            if (renamed != 0 && errno == EEXIST && m_new && attempt == 1) {
+            const int renamed =
+                mayReplace ? ::renameat(m_temp.Folder(), m_temp.Name().c_str(), m_place.Folder(), m_place.Name().c_str())
+                           : RenameNoReplace(m_temp, m_place);
+            if (renamed != 0 && errno == EEXIST && !mayReplace) {
                 const TFilePlace place = m_place;
                 Drop();
                 throw EInOutError("Files", "MadeMeanwhile", {place.Chosen()},
@@ -663,6 +657,7 @@ TFd TSafeFile::CommitKeepingIt()
             }
             if (renamed != 0)
                 Fail(errno, "Cannot replace");
+            mayReplace = true;
             if (IsNamedBy(m_fd, m_place))
                 break;
         }
@@ -680,49 +675,39 @@ TFd TSafeFile::CommitKeepingIt()
 
 void TSafeFile::WriteAgain()
 {
-    struct stat was {};
-    if (::fstat(m_fd, &was) != 0)
-        Fail(errno, "Cannot write");
     // Under a name nobody can know beforehand: whoever took the fixed one
     // would take it again. A start clears such names beside the data file.
-    const TFilePlace temp = m_place.Beside(TemporaryFileName(m_place.Name()) + "." + RandomEnding());
+    const std::string ending = RandomEnding();
+    if (ending.empty())
+        FailTakenAway();
+    const TFilePlace temp = m_place.Beside(TemporaryFileName(m_place.Name()) + "." + ending);
     const TMadeTemporary made = MakeTemporary(temp);
     if (made.Fd < 0)
         FailTakenAway();
+    struct stat was {};
+    const TFd written(m_fd);
+    const int64_t size = m_written;
+    m_fd = made.Fd;
     m_temp = temp;
-    TFd fresh(made.Fd);
-    const auto failed = [&](int err) {
-        if (IsNamedBy(fresh.Get(), m_temp))
-            ::unlinkat(m_temp.Folder(), m_temp.Name().c_str(), 0);
-        Fail(err, "Cannot write");
-    };
-    TakeOverAttributes(fresh.Get(), was);
+    m_error = 0;
+    m_finished = false;
+    m_written = 0;
+    m_handedOver = 0;
+    if (::fstat(written.Get(), &was) != 0)
+        Fail(errno, "Cannot write");
+    TakeOverAttributes(m_fd, was);
     std::vector<char> block(kCopyBlock);
-    for (int64_t at = 0; at < m_written;) {
-        const auto want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), m_written - at));
-        const ssize_t n = ::pread(m_fd, block.data(), want, at);
+    for (int64_t at = 0; at < size;) {
+        const auto want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - at));
+        const ssize_t n = ::pread(written.Get(), block.data(), want, at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            failed(n < 0 ? errno : EIO);
-        for (ssize_t put = 0; put < n;) {
-            const ssize_t w = ::write(fresh.Get(), block.data() + put, static_cast<size_t>(n - put));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                failed(w < 0 ? errno : EIO);
-            put += w;
-        }
+            Fail(n < 0 ? errno : EIO, "Cannot write");
+        Write(block.data(), static_cast<size_t>(n));
         at += n;
     }
-    if (::fsync(fresh.Get()) != 0)
-        failed(errno);
-    const int check = ::fcntl(fresh.Get(), F_DUPFD_CLOEXEC, 0);
-    if (check < 0 || ::close(check) != 0)
-        failed(errno);
-    ::close(m_fd);
-    m_fd = fresh.Release();
-    m_hasTemp = true;
+    Finish();
 }
 
 void TSafeFile::FailTakenAway()
@@ -832,13 +817,9 @@ bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how)
     struct stat st {};
     if (!LookAt(source, st) || !as.Reached())
         return false;
-    const char* from = source.Name().c_str();
-    const char* to = as.Name().c_str();
-    int done = how == TKeepHow::Move ? ::renameat2(source.Folder(), from, as.Folder(), to, RENAME_NOREPLACE)
-                                     : ::linkat(source.Folder(), from, as.Folder(), to, 0);
-    // A file system that can't refuse to replace: nothing stands there, so a plain rename serves.
-    if (done != 0 && errno == EINVAL && how == TKeepHow::Move && !ExistsAt(as))
-        done = ::renameat(source.Folder(), from, as.Folder(), to);
+    const int done = how == TKeepHow::Move
+                         ? RenameNoReplace(source, as)
+                         : ::linkat(source.Folder(), source.Name().c_str(), as.Folder(), as.Name().c_str(), 0);
     if (done == 0) {
         SyncFolder(as);
         if (how == TKeepHow::Move)

@@ -88,8 +88,6 @@ public:
     bool AtForeignLink() const { return m_foreignLink; }
     // The owner of that link.
     uid_t ForeignLinkOwner() const { return m_foreignOwner; }
-    // The folder, for holding: device and inode (false when not reached).
-    bool FolderIdentity(dev_t& device, ino_t& inode) const;
 
 private:
     void FollowOwnLinks();

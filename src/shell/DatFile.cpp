@@ -37,14 +37,6 @@ void ShowError(const std::string& text)
     ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
 }
 
-// Why the start ends, said at once on the terminal too (for a start from a
-// script, which the message box would keep waiting), then to the user.
-void SayStartEnds(const std::string& text)
-{
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
-    ShowError(text);
-}
 
 // Names the saves of this and earlier versions leave behind when they die
 // beside the data file `dat`: the fixed temporary names, and those that once
@@ -480,14 +472,23 @@ bool TDatFile::WriteFirstStart()
     if (written)
         return true;
     // Another program that started at the same moment made the data file
-    // first: it is that program's, which this one never writes over.
-    if (ExistsAt(Place())) {
-        m_endText = FillArguments(Text("InUse"), {Place().Chosen()});
-        SayStartEnds(m_endText);
+    // first, or is making it: it is that program's, which this one never
+    // writes over.
+    if (ExistsAt(Place()) || IsBeingWritten(Temp())) {
+        SayStartEnds(HoldRefusalText());
         return false;
     }
     ShowError(FillArguments(Text("FirstSaveFailed"), {error}));
     return true;
+}
+
+void TDatFile::SayStartEnds(const std::string& text)
+{
+    m_endText = text;
+    // At once on the terminal too: a start from a script would wait at the message box.
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    ShowError(text);
 }
 
 std::string TDatFile::Shown(const TFilePlace& place) const
@@ -501,10 +502,10 @@ std::string TDatFile::Shown(const std::string& path) const
     return FolderOf(plain) == PlainPath(m_folder) ? BaseNameOf(plain) : plain;
 }
 
-int TDatFile::LookAtStart(const TFilePlace& place) const
+int TDatFile::LookAtStart(const TFilePlace& place, struct stat* seen) const
 {
     struct stat st {};
-    const int looked = Look(place, st);
+    const int looked = Look(place, seen ? *seen : st);
     if (looked != 0 && looked != ENOENT)
         EndStart("Unreachable", FileLookError(place, looked));
     return looked;
@@ -595,7 +596,7 @@ std::vector<TDatFile::TFound> TDatFile::FindLeftovers() const
         TFound f;
         f.Place = Place().Beside(name);
         f.Kept = kept;
-        if (LookAtStart(f.Place) == 0 && LookAt(f.Place, f.Stat))
+        if (LookAtStart(f.Place, &f.Stat) == 0)
             found.push_back(std::move(f));
     }
     // Newest first; names break ties, so the order is the same every time.
@@ -731,8 +732,7 @@ TDatStartup TDatFile::StartupLoad()
             throw TStartEnds{HoldRefusalText()};
         return read;
     } catch (const TStartEnds& end) {
-        m_endText = end.Text;
-        SayStartEnds(m_endText);
+        SayStartEnds(end.Text);
         return TDatStartup::Blocked;
     }
 }
@@ -743,7 +743,8 @@ TDatStartup TDatFile::LoadAtStart()
     // file: whatever stood in the way is said, and nothing is changed.
     if (Place().AtForeignLink())
         EndStart("ForeignLinkAtName", FileLookError(Place(), 0));
-    if (LookAtStart(Place()) == 0) {
+    const int looked = LookAtStart(Place());
+    if (looked == 0) {
         try {
             TStagedDatFile staged = ReadFile(Place());
             // A save that died after its new file was whole left a newer
@@ -763,8 +764,7 @@ TDatStartup TDatFile::LoadAtStart()
         } catch (const EInOutError& e) {
             if (IsUnreadable(e)) {
                 // Not damaged: renamed, restored or saved over, the user's data would be lost.
-                m_endText = FillArguments(Text("Unreadable"), {ErrorText(e)});
-                SayStartEnds(m_endText);
+                SayStartEnds(FillArguments(Text("Unreadable"), {ErrorText(e)}));
                 return TDatStartup::Unreadable;
             }
             Refuse(ErrorText(e), false);
@@ -775,7 +775,8 @@ TDatStartup TDatFile::LoadAtStart()
     // The refusal has told of the refused file already.
     const size_t refused = m_kept.size();
     // A restore writes the data file: never over a refused file that could not be moved aside.
-    const bool free = LookAtStart(Place()) == ENOENT;
+    // Looked at again only where a refused file was there.
+    const bool free = (looked == ENOENT ? ENOENT : LookAtStart(Place())) == ENOENT;
     // A complete temporary file is newer than the backup.
     if (free && LookAtStart(Temp()) == 0 && OfferRestore(Temp(), true)) {
         ClearLeftovers();
@@ -808,17 +809,17 @@ bool TDatFileHold::Take(const TFilePlace& dataFile)
     // A few tries: another program's save may put a new file at the name
     // between the open and the lock, and a share may fail a call for a moment.
     constexpr int kTries = 8;
+    if (m_held && IsNamedBy(m_held.Get(), dataFile))
+        return true;
     for (int attempt = 0; attempt < kTries && dataFile.Reached(); ++attempt) {
         TFd file(::openat(dataFile.Folder(), dataFile.Name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         // Nothing there yet, a link not followed or no leave to read: the start says what it finds.
         if (!file && (errno == ENOENT || errno == ELOOP || errno == EACCES || errno == EPERM))
             return true;
-        struct stat st {}, held {};
+        struct stat st {};
         if (!file || ::fstat(file.Get(), &st) != 0)
             continue;
         if (!S_ISREG(st.st_mode))
-            return true;
-        if (m_held && ::fstat(m_held.Get(), &held) == 0 && held.st_dev == st.st_dev && held.st_ino == st.st_ino)
             return true;
         if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
             return errno != EWOULDBLOCK;  // a file system without locks holds nothing

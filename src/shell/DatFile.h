@@ -180,6 +180,8 @@ public:
     std::string HoldRefusalText() const { return m_hold.RefusalText(); }
     // What the last StartupLoad or WriteFirstStart said when it ended the start ("" if it did not).
     const std::string& EndText() const { return m_endText; }
+    // Ends the start with `text`: said on the terminal at once, then to the user (EndText).
+    void SayStartEnds(const std::string& text);
 
     // Reads one file into fresh objects (throws as ReadDatStream).
     TStagedDatFile ReadFile(const std::string& path) const;
@@ -204,7 +206,7 @@ private:
     TDatStartup LoadAtStart();
     // 0 when something stands at the place, ENOENT when nothing does; ends
     // the start when it can't be looked at.
-    int LookAtStart(const TFilePlace& place) const;
+    int LookAtStart(const TFilePlace& place, struct stat* seen = nullptr) const;
     // How a message names a file: alone beside the data file in the program
     // folder, else with its folder.
     std::string Shown(const TFilePlace& place) const;

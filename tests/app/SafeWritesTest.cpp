@@ -615,8 +615,9 @@ TEST_F(SafeWritesTest, OneFailedLookOrReadAtStartLoadsTheDataFileWholeOrEndsSayi
         const std::string share = dir.File(throughLink ? "share" : "plain");
         fs::create_directories(prog);
         fs::create_directories(share);
-        if (throughLink)
+        if (throughLink) {
             ASSERT_EQ(::symlink("../share/club.dat", (prog + "/Korvane.dat").c_str()), 0);
+        }
         test::ProgramListsReset lists;
         ASSERT_TRUE(Drivers().Add("Zora"));
         {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <random>
 #include <grp.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1522,6 +1524,23 @@ TEST_F(DatFileTest, OfTwoFirstStartsAtOneMomentTheSecondNeverWritesOverTheFirsts
     // The first holds what it made: a third program is refused.
     TDatFileHold third;
     EXPECT_FALSE(third.Take(TDatFile(dir.Path()).Place()));
+}
+
+// The same while the first is still writing its file: the second, refused
+// as the temporary name is being written, ends too and makes no file.
+TEST_F(DatFileTest, AFirstStartWhileAnotherIsMakingTheDataFileEnds)
+{
+    TDatFile second(dir.Path());
+    ASSERT_TRUE(second.TakeHold());
+    ASSERT_EQ(second.StartupLoad(), TDatStartup::NoFile);
+    const int making = ::open(second.TempPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(making, 0);
+    ASSERT_EQ(::flock(making, LOCK_EX), 0);
+    ui.Clear();
+    EXPECT_FALSE(second.WriteFirstStart());
+    EXPECT_EQ(second.EndText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {second.DatPath()}));
+    EXPECT_FALSE(fs::exists(second.DatPath()));
+    ::close(making);
 }
 
 TEST_F(DatFileTest, ReadingTellsItsProgressUpToTheWholeFile)

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
@@ -56,8 +55,7 @@ TProgram::TProgram(const std::string& folder, TStartupInterfaces ui, TStartupHoo
 TProgram::~TProgram()
 {
     // The data file object may outlive the program in the parts that kept it.
-    if (m_hooks.dataFile)
-        m_hooks.dataFile->ReleaseHold();
+    m_hooks.dataFile->ReleaseHold();
     if (m_ui.screenSaver)
         m_ui.screenSaver->Release();
     if (m_sinkInstalled)
@@ -98,9 +96,7 @@ bool TProgram::Start()
     CreateForms();
     // Two programs on one data file would each save over the other's changes.
     if (!DataFile().TakeHold()) {
-        const std::string text = DataFile().HoldRefusalText();
-        std::fprintf(stderr, "%s\n", text.c_str());
-        ShowMessage(text, TMsgDlgType::Error, MsgButtons::OK);
+        DataFile().SayStartEnds(DataFile().HoldRefusalText());
         return false;
     }
     m_info->PELICORLoadedLabel->hide();
