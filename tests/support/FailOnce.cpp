@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 extern "C" {
 ssize_t __real_write(int fd, const void* data, size_t n);
@@ -27,6 +31,18 @@ ssize_t __real_readlinkat(int dir, const char* path, char* buf, size_t n);
 struct dirent* __real_readdir(DIR* d);
 size_t __real_fread(void* p, size_t size, size_t n, FILE* f);
 ssize_t __real_read(int fd, void* p, size_t n);
+ssize_t __real_pread(int fd, void* p, size_t n, off_t at);
+ssize_t __real_pread64(int fd, void* p, size_t n, off64_t at);
+ssize_t __real_readv(int fd, const struct iovec* parts, int count);
+ssize_t __real_pwrite(int fd, const void* data, size_t n, off_t at);
+ssize_t __real_pwrite64(int fd, const void* data, size_t n, off64_t at);
+ssize_t __real_writev(int fd, const struct iovec* parts, int count);
+size_t __real_fwrite(const void* p, size_t size, size_t n, FILE* f);
+char* __real_fgets(char* line, int n, FILE* f);
+int __real_flock(int fd, int op);
+int __real_linkat(int fromDir, const char* from, int toDir, const char* to, int flags);
+int __real_renameat(int fromDir, const char* from, int toDir, const char* to);
+int __real_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
 }
 
 namespace kv::test {
@@ -50,6 +66,19 @@ struct TPlan {
     // TFailReadsOf
     std::string readsOf;
     int readsErr = 0;
+    // TFailLocks
+    std::atomic<int> locksNth{-1};   // -1: not armed, 0: every call
+    std::atomic<int> locksSeen{0};
+    std::atomic<int> locksErr{0};
+    std::atomic<bool> locksFired{false};
+    // TSlowLocks, TSlowCalls (microseconds)
+    std::atomic<int64_t> lockDelay{0};
+    std::atomic<int64_t> callDelay[2]{};
+    // TNfsLockRule, TSmbLockRule
+    std::atomic<bool> nfsRule{false};
+    std::atomic<int> nfsRefused{0};
+    std::atomic<bool> smbRule{false};
+    std::atomic<int> smbRefused{0};
 };
 
 TPlan& Plan()
@@ -86,6 +115,120 @@ bool ReadFailsNow(int fd)
     if (plan.readsOf.empty() || !PathOf(fd).ends_with(plan.readsOf))
         return false;
     errno = plan.readsErr;
+    return true;
+}
+
+void Pause(const std::atomic<int64_t>& micros)
+{
+    if (const int64_t us = micros; us > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+bool LockFailsNow()
+{
+    TPlan& plan = Plan();
+    const int nth = plan.locksNth;
+    if (nth < 0)
+        return false;
+    if (const int seen = ++plan.locksSeen; nth != 0 && seen != nth)
+        return false;
+    plan.locksFired = true;
+    errno = plan.locksErr;
+    return true;
+}
+
+// NFS takes a flock as a lock of the whole file on the server, and that
+// asks for the open mode a lock of its kind needs.
+bool NfsRefusesNow(int fd, int op)
+{
+    TPlan& plan = Plan();
+    if (!plan.nfsRule || (op & LOCK_UN) != 0)
+        return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return false; // the call itself says what is wrong with the descriptor
+    const int mode = flags & O_ACCMODE;
+    const bool refused = (flags & O_PATH) != 0 || ((op & LOCK_EX) != 0 && mode == O_RDONLY) ||
+                         ((op & LOCK_SH) != 0 && mode == O_WRONLY);
+    if (!refused)
+        return false;
+    ++plan.nfsRefused;
+    errno = EBADF;
+    return true;
+}
+
+// A file under /proc, whole, read through the real calls: the rules never
+// look at their own reads.
+std::string ProcText(const char* path)
+{
+    const int fd = __real_openat(AT_FDCWD, path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string text;
+    char block[4096];
+    for (;;) {
+        const ssize_t n = __real_read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(block, static_cast<size_t>(n));
+    }
+    __real_close(fd);
+    return text;
+}
+
+// Whether the kernel's lock lines (/proc/locks, or the "lock:" lines of an
+// fdinfo) show a flock held on the file `st`, or only an exclusive one.
+// A waiter's line has "->" where the lock's kind stands and is passed over.
+bool ListsFlock(const std::string& lines, const struct stat& st, bool exclusiveOnly)
+{
+    size_t at = 0;
+    while (at < lines.size()) {
+        size_t end = lines.find('\n', at);
+        if (end == std::string::npos)
+            end = lines.size();
+        std::string line = lines.substr(at, end - at);
+        at = end + 1;
+        const char* p = line.c_str();
+        if (line.starts_with("lock:"))
+            p += 5;
+        char id[32], kind[16], type[16];
+        int pid = 0;
+        unsigned devMajor = 0, devMinor = 0;
+        unsigned long long ino = 0;
+        if (std::sscanf(p, " %31s %15s %*s %15s %d %x:%x:%llu", id, kind, type, &pid, &devMajor, &devMinor, &ino) != 7)
+            continue;
+        if (std::strcmp(kind, "FLOCK") == 0 && (!exclusiveOnly || std::strcmp(type, "WRITE") == 0) &&
+            makedev(devMajor, devMinor) == st.st_dev && ino == st.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// A CIFS server holds an exclusive flock against every other open of the
+// file: locked through another description is an exclusive FLOCK in
+// /proc/locks that the descriptor's own fdinfo does not list.
+bool SmbRefusesNow(int fd)
+{
+    TPlan& plan = Plan();
+    if (!plan.smbRule)
+        return false;
+    const int saved = errno;
+    struct stat st {};
+    if (fd < 0 || __real_fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !ListsFlock(ProcText("/proc/locks"), st, true)) {
+        errno = saved;
+        return false;
+    }
+    char info[64];
+    std::snprintf(info, sizeof info, "/proc/self/fdinfo/%d", fd);
+    if (ListsFlock(ProcText(info), st, false)) {
+        errno = saved;
+        return false;
+    }
+    ++plan.smbRefused;
+    errno = EACCES;
     return true;
 }
 
@@ -169,6 +312,77 @@ TFailReadsOf::~TFailReadsOf()
     Plan().readsOf.clear();
 }
 
+TFailLocks::TFailLocks(int nth, int err)
+{
+    TPlan& plan = Plan();
+    plan.locksErr = err;
+    plan.locksSeen = 0;
+    plan.locksFired = false;
+    plan.locksNth = nth;
+}
+
+TFailLocks::~TFailLocks()
+{
+    Plan().locksNth = -1;
+}
+
+bool TFailLocks::Fired() const
+{
+    return Plan().locksFired;
+}
+
+TSlowLocks::TSlowLocks(std::chrono::microseconds delay)
+{
+    Plan().lockDelay = delay.count();
+}
+
+TSlowLocks::~TSlowLocks()
+{
+    Plan().lockDelay = 0;
+}
+
+TSlowCalls::TSlowCalls(TSlowCall call, std::chrono::microseconds delay) : m_call(call)
+{
+    Plan().callDelay[static_cast<int>(call)] = delay.count();
+}
+
+TSlowCalls::~TSlowCalls()
+{
+    Plan().callDelay[static_cast<int>(m_call)] = 0;
+}
+
+TNfsLockRule::TNfsLockRule()
+{
+    Plan().nfsRefused = 0;
+    Plan().nfsRule = true;
+}
+
+TNfsLockRule::~TNfsLockRule()
+{
+    Plan().nfsRule = false;
+}
+
+int TNfsLockRule::Refused() const
+{
+    return Plan().nfsRefused;
+}
+
+TSmbLockRule::TSmbLockRule()
+{
+    Plan().smbRefused = 0;
+    Plan().smbRule = true;
+}
+
+TSmbLockRule::~TSmbLockRule()
+{
+    Plan().smbRule = false;
+}
+
+int TSmbLockRule::Refused() const
+{
+    return Plan().smbRefused;
+}
+
 TFailOnce::~TFailOnce()
 {
     Plan().armed = false;
@@ -209,6 +423,18 @@ int64_t TMeasureWrites::Furthest() const
 
 using kv::test::TFileCall;
 using kv::test::TLookCall;
+using kv::test::TSlowCall;
+
+namespace {
+
+// As a failed read or write leaves the stream.
+size_t StreamFails(FILE* f)
+{
+    f->_flags |= _IO_ERR_SEEN;
+    return 0;
+}
+
+} // namespace
 
 extern "C" int __wrap_openat(int dir, const char* path, int flags, ...)
 {
@@ -255,24 +481,97 @@ extern "C" struct dirent* __wrap_readdir(DIR* d)
 extern "C" size_t __wrap_fread(void* p, size_t size, size_t n, FILE* f)
 {
     const int fd = ::fileno(f);
-    if (kv::test::ReadFailsNow(fd) || kv::test::LookFailsNow(TLookCall::Read, [&] { return kv::test::PathOf(fd); })) {
-        // As a failed read leaves the stream.
-        f->_flags |= _IO_ERR_SEEN;
-        return 0;
-    }
+    if (kv::test::ReadFailsNow(fd) || kv::test::LookFailsNow(TLookCall::Read, [&] { return kv::test::PathOf(fd); }) ||
+        kv::test::SmbRefusesNow(fd))
+        return StreamFails(f);
     return __real_fread(p, size, n, f);
+}
+
+extern "C" char* __wrap_fgets(char* line, int n, FILE* f)
+{
+    if (kv::test::SmbRefusesNow(::fileno(f))) {
+        StreamFails(f);
+        return nullptr;
+    }
+    return __real_fgets(line, n, f);
+}
+
+extern "C" size_t __wrap_fwrite(const void* p, size_t size, size_t n, FILE* f)
+{
+    if (kv::test::SmbRefusesNow(::fileno(f)))
+        return StreamFails(f);
+    return __real_fwrite(p, size, n, f);
 }
 
 extern "C" ssize_t __wrap_read(int fd, void* p, size_t n)
 {
-    if (kv::test::ReadFailsNow(fd) || kv::test::LookFailsNow(TLookCall::Read, [&] { return kv::test::PathOf(fd); }))
+    if (kv::test::ReadFailsNow(fd) || kv::test::LookFailsNow(TLookCall::Read, [&] { return kv::test::PathOf(fd); }) ||
+        kv::test::SmbRefusesNow(fd))
         return -1;
     return __real_read(fd, p, n);
+}
+
+extern "C" ssize_t __wrap_pread(int fd, void* p, size_t n, off_t at)
+{
+    return kv::test::SmbRefusesNow(fd) ? -1 : __real_pread(fd, p, n, at);
+}
+
+extern "C" ssize_t __wrap_pread64(int fd, void* p, size_t n, off64_t at)
+{
+    return kv::test::SmbRefusesNow(fd) ? -1 : __real_pread64(fd, p, n, at);
+}
+
+extern "C" ssize_t __wrap_readv(int fd, const struct iovec* parts, int count)
+{
+    return kv::test::SmbRefusesNow(fd) ? -1 : __real_readv(fd, parts, count);
+}
+
+extern "C" ssize_t __wrap_pwrite(int fd, const void* data, size_t n, off_t at)
+{
+    return kv::test::SmbRefusesNow(fd) ? -1 : __real_pwrite(fd, data, n, at);
+}
+
+extern "C" ssize_t __wrap_pwrite64(int fd, const void* data, size_t n, off64_t at)
+{
+    return kv::test::SmbRefusesNow(fd) ? -1 : __real_pwrite64(fd, data, n, at);
+}
+
+extern "C" ssize_t __wrap_writev(int fd, const struct iovec* parts, int count)
+{
+    return kv::test::SmbRefusesNow(fd) ? -1 : __real_writev(fd, parts, count);
+}
+
+extern "C" int __wrap_flock(int fd, int op)
+{
+    kv::test::Pause(kv::test::Plan().lockDelay);
+    if (kv::test::LockFailsNow() || kv::test::NfsRefusesNow(fd, op))
+        return -1;
+    return __real_flock(fd, op);
+}
+
+extern "C" int __wrap_linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
+{
+    kv::test::Pause(kv::test::Plan().callDelay[static_cast<int>(TSlowCall::Link)]);
+    return __real_linkat(fromDir, from, toDir, to, flags);
+}
+
+extern "C" int __wrap_renameat(int fromDir, const char* from, int toDir, const char* to)
+{
+    kv::test::Pause(kv::test::Plan().callDelay[static_cast<int>(TSlowCall::Rename)]);
+    return __real_renameat(fromDir, from, toDir, to);
+}
+
+extern "C" int __wrap_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
+{
+    kv::test::Pause(kv::test::Plan().callDelay[static_cast<int>(TSlowCall::Rename)]);
+    return __real_renameat2(fromDir, from, toDir, to, flags);
 }
 
 extern "C" ssize_t __wrap_write(int fd, const void* data, size_t n)
 {
     auto& plan = kv::test::Plan();
+    if (kv::test::SmbRefusesNow(fd))
+        return -1;
     if (!plan.armed && !plan.measuring)
         return __real_write(fd, data, n);
     const off_t from = ::lseek(fd, 0, SEEK_CUR);

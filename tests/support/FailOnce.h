@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -76,6 +77,78 @@ public:
     ~TFailReadsOf();
     TFailReadsOf(const TFailReadsOf&) = delete;
     TFailReadsOf& operator=(const TFailReadsOf&) = delete;
+};
+
+// While one lives, the `nth` (from 1) flock call the program makes fails
+// with `err`, or every one of them with nth 0; nothing else changes. Only in
+// executables linked with the calls wrapped (kv_fail_file_calls).
+class TFailLocks {
+public:
+    TFailLocks(int nth, int err);
+    ~TFailLocks();
+    TFailLocks(const TFailLocks&) = delete;
+    TFailLocks& operator=(const TFailLocks&) = delete;
+
+    bool Fired() const;
+};
+
+// While one lives, every flock call of the program waits `delay` before it
+// is made, as on a busy network share.
+class TSlowLocks {
+public:
+    explicit TSlowLocks(std::chrono::microseconds delay);
+    ~TSlowLocks();
+    TSlowLocks(const TSlowLocks&) = delete;
+    TSlowLocks& operator=(const TSlowLocks&) = delete;
+};
+
+// The calls that give a file a name: linkat, and renameat or renameat2.
+enum class TSlowCall { Link, Rename };
+
+// While one lives, each of the program's `call`s waits `delay` before it is
+// made. One of each call may live at a time.
+class TSlowCalls {
+public:
+    TSlowCalls(TSlowCall call, std::chrono::microseconds delay);
+    ~TSlowCalls();
+    TSlowCalls(const TSlowCalls&) = delete;
+    TSlowCalls& operator=(const TSlowCalls&) = delete;
+
+private:
+    TSlowCall m_call;
+};
+
+// While one lives, flock keeps to the open mode as Linux's NFS client does,
+// which takes a flock as a lock of the whole file on the server: LOCK_EX on
+// a descriptor not open for writing (O_RDONLY, O_PATH), and LOCK_SH on one
+// not open for reading (O_WRONLY, O_PATH), fail with EBADF. LOCK_UN always
+// goes through.
+class TNfsLockRule {
+public:
+    TNfsLockRule();
+    ~TNfsLockRule();
+    TNfsLockRule(const TNfsLockRule&) = delete;
+    TNfsLockRule& operator=(const TNfsLockRule&) = delete;
+
+    // The flock calls refused since it began.
+    int Refused() const;
+};
+
+// While one lives, a flock is binding as on a CIFS share (Linux 5.5 and
+// later), where the server holds it as a lock of the whole file: every read
+// or write of a file's bytes (read, pread, readv, write, pwrite, writev,
+// fread, fgets, fwrite) fails with EACCES while another open file description
+// holds an exclusive flock on the file. The description holding it, and
+// every descriptor sharing it, reads and writes as before.
+class TSmbLockRule {
+public:
+    TSmbLockRule();
+    ~TSmbLockRule();
+    TSmbLockRule(const TSmbLockRule&) = delete;
+    TSmbLockRule& operator=(const TSmbLockRule&) = delete;
+
+    // The reads and writes refused since it began.
+    int Refused() const;
 };
 
 } // namespace kv::test
