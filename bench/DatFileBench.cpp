@@ -40,6 +40,8 @@
 
 #include "BenchTiming.h"
 #include "ChildRun.h"
+#include "core/FilePlace.h"
+#include "core/FileRead.h"
 #include "shell/DatFile.h"
 #include "shell/MainFunctionDefs.h"
 #include "app/ProgramLists.h"

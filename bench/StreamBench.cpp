@@ -11,6 +11,7 @@
 
 #include "BenchTiming.h"
 #include "core/BBuffer.h"
+#include "core/FileRead.h"
 #include "core/Win1252.h"
 
 using namespace kv;

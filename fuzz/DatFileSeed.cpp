@@ -10,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "core/SafeFile.h"
 #include "shell/DatFile.h"
 #include "shell/DatSettings.h"
 #include "app/ProgramLists.h"

@@ -13,6 +13,7 @@
 #include "FuzzSupport.h"
 #include "core/JpegFile.h"
 #include "core/LanguageFiles.h"
+#include "core/SafeFile.h"
 #include "library/TrackLibrary.h"
 #include "model/TrackLayout.h"
 #include "model/TrackSystem.h"

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 #include "core/Errors.h"
+#include "core/FileErrors.h"
+#include "core/FilePlace.h"
+#include "core/FileRead.h"
 #include "core/Win1252.h"
 
 namespace kv {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/FilePlace.h"
 #include "core/SafeFile.h"
 
 namespace kv {

@@ -44,6 +44,30 @@ std::string AbsolutePlainPath(const std::string& path)
     return ec ? path : PlainPath(whole.string());
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Joined(const std::string& shown, const std::string& name)
+{
+    return shown.empty() ? name : shown.back() == '/' ? shown + name : shown + "/" + name;
+}
+
+std::string JoinedFolder(const std::string& from, const std::string& folder)
+{
+    return PlainPath(folder.starts_with('/') ? folder : from + "/" + folder);
+}
+
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension)
 {
     const size_t slash = fileName.find_last_of('/');

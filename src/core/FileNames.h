@@ -25,6 +25,14 @@ std::string PlainPath(const std::string& path);
 // steps, no doubled separators; links are not followed). As given where
 // the current folder can't be had.
 std::string AbsolutePlainPath(const std::string& path);
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+// The last part of a path.
+std::string BaseNameOf(const std::string& path);
+// `name` in the folder shown as `shown` ("" for the current one), as messages name it.
+std::string Joined(const std::string& shown, const std::string& name);
+// The folder `folder` (absolute, or taken from `from`) as a plain path.
+std::string JoinedFolder(const std::string& from, const std::string& folder);
 
 // The regular file of the folder whose name is `name` ignoring the case
 // of ASCII letters (the exact name wins), as a path; "" when there is none

@@ -8,6 +8,7 @@
 #include "core/GMA.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/SafeFile.h"
 #include "core/Win1252.h"
 
 namespace kv {

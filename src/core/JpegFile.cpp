@@ -15,6 +15,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/PixelImage.h"
+#include "core/SafeFile.h"
 
 namespace kv {
 

@@ -11,7 +11,10 @@
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "core/FileKeep.h"
 #include "core/FileNames.h"
+#include "core/FilePlace.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/Numbers.h"
 #include "core/SafeFile.h"

@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
+#include "core/SafeFile.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 #include "model/LayoutMeasure.h"

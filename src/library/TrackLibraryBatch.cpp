@@ -9,6 +9,7 @@
 #include "core/KVGlobals.h"
 #include "core/MyMath.h"
 #include "core/Numbers.h"
+#include "core/SafeFile.h"
 #include "core/Win1252.h"
 #include "library/TrackLibrary.h"
 #include "model/LayoutMeasure.h"

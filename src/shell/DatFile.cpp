@@ -19,7 +19,12 @@
 
 #include "core/BBuffer.h"
 #include "core/ErrorText.h"
+#include "core/FileErrors.h"
+#include "core/FileKeep.h"
+#include "core/FileLock.h"
 #include "core/FileNames.h"
+#include "core/FilePlace.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 

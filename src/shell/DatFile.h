@@ -10,7 +10,8 @@
 
 #include "core/DatSections.h"
 #include "core/Errors.h"
-#include "core/SafeFile.h"
+#include "core/FileKeep.h"
+#include "core/FilePlace.h"
 #include "shell/DatSettings.h"
 
 namespace kv {

@@ -30,6 +30,8 @@
 #include "core/BBuffer.h"
 #include "core/ErrorText.h"
 #include "core/Errors.h"
+#include "core/FileErrors.h"
+#include "core/FilePlace.h"
 #include "core/GMA.h"
 #include "core/GenericReport.h"
 #include "core/JpegFile.h"

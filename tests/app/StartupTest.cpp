@@ -17,6 +17,7 @@
 
 #include "core/BBuffer.h"
 #include "core/ErrorText.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "core/KVGlobals.h"

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
+#include "core/FileRead.h"
+#include "core/SafeFile.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
 

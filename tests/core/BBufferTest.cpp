@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "core/Errors.h"
+#include "core/FileLock.h"
+#include "core/FileRead.h"
+#include "core/SafeFile.h"
 #include "support/Fifo.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"

@@ -9,8 +9,10 @@
 #include "core/BBuffer.h"
 #include "core/ErrorText.h"
 #include "core/Errors.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "core/SafeFile.h"
 #include "support/ScriptedResponder.h"
 #include "support/TempDir.h"
 

@@ -13,6 +13,7 @@
 #include "controls/FlatComboBox.h"
 #include "controls/FlatRadioGroup.h"
 #include "core/BBuffer.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/LanguageFiles.h"
 #include "core/MessageCatalogue.h"

@@ -10,6 +10,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/PixelImage.h"
+#include "core/SafeFile.h"
 #include "support/TempDir.h"
 #include "support/TestJpeg.h"
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/ErrorText.h"
+#include "core/FilePlace.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "support/ChildProcess.h"

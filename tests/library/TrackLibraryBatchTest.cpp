@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/BBuffer.h"
+#include "core/FileRead.h"
 #include "core/KVGlobals.h"
 #include "library/TrackFilter.h"
 #include "library/TrackLibrary.h"

@@ -9,7 +9,9 @@
 
 #include "core/BBuffer.h"
 #include "core/Errors.h"
+#include "core/FileRead.h"
 #include "core/KVGlobals.h"
+#include "core/SafeFile.h"
 #include "model/ModelBytes.h"
 #include "model/ModelFixture.h"
 #include "model/SectionStyle.h"

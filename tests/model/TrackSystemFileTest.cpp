@@ -7,6 +7,8 @@
 #include "ModelBytes.h"
 #include "ModelFixture.h"
 #include "core/Errors.h"
+#include "core/FileRead.h"
+#include "core/SafeFile.h"
 #include "support/Fifo.h"
 #include "support/TempDir.h"
 

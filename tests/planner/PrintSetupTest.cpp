@@ -34,6 +34,7 @@
 #include "controls/FlatRadioGroup.h"
 #include "core/BBuffer.h"
 #include "core/ErrorText.h"
+#include "core/FileRead.h"
 #include "core/KVGlobals.h"
 #include "core/ui/GuardedCall.h"
 #include "core/ui/PainterCanvas.h"

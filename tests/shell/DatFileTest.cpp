@@ -20,6 +20,7 @@
 #include "app/ProgramLists.h"
 #include "core/BBuffer.h"
 #include "core/ErrorText.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
 #include "masterdata/MasterData.h"

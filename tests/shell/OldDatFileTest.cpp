@@ -19,6 +19,7 @@
 #include "SettingsSentinels.h"
 #include "app/ProgramLists.h"
 #include "core/BBuffer.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MessageCatalogue.h"

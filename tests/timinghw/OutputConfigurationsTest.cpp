@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "TimingHwFixture.h"
+#include "core/FileRead.h"
 #include "support/ByteBuilder.h"
 #include "core/BBuffer.h"
 #include "core/Errors.h"

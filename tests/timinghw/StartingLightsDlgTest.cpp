@@ -14,8 +14,10 @@
 
 #include "TimingHwFixture.h"
 #include "core/BBuffer.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
+#include "core/SafeFile.h"
 #include "platform/RecordingAudioOutput.h"
 #include "platform/SimulatedPortBank.h"
 #include "support/FormLayout.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/SafeFile.h"
+#include "core/FilePlace.h"
 
 namespace kv {
 

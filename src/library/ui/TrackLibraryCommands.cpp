@@ -14,6 +14,7 @@
 #include "core/ErrorText.h"
 #include "core/Errors.h"
 #include "core/FileNames.h"
+#include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/TypedNames.h"
 #include "core/UserInterface.h"

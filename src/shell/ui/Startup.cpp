@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/FilePlace.h"
 #include "core/GMA.h"
 #include "core/KVGlobals.h"
 #include "core/MessageStartup.h"

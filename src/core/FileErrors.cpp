@@ -1,0 +1,131 @@
+#include "core/FileErrors.h"
+
+#include "core/FileNames.h"
+#include "core/FilePlace.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+
+namespace kv {
+
+namespace {
+
+// The keys a refusal of a write and of a read take for the cause `err`.
+struct TCauseKeys {
+    const char* Write;
+    const char* Read;
+};
+
+TCauseKeys CauseKeys(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return {"NoFolder", "NotFound"};
+    case EACCES:
+    case EPERM:
+        return {"NoPermission", "NoReadPermission"};
+    case ENOSPC:
+    case EDQUOT:
+        return {"DiskFull", "CannotRead"};
+    case EFBIG:
+        return {"FileTooLarge", "CannotRead"};
+    case EROFS:
+        return {"ReadOnlyDisk", "CannotRead"};
+    default:
+        return {"CannotWrite", "CannotRead"};
+    }
+}
+
+} // namespace
+
+std::string Quoted(const std::string& what, const std::string& name)
+{
+    return what + " \"" + name + "\"";
+}
+
+std::string WithReason(const std::string& detail, int err)
+{
+    return err == 0 ? detail : detail + ": " + std::strerror(err);
+}
+
+EInOutError FileWriteError(const TFilePlace& place, int err, const std::string& detail)
+{
+    const std::string full = WithReason(detail, err);
+    if (!place.BlockedBy().empty())
+        return EInOutError("Files", "LinkNotFollowed", {place.Chosen(), place.BlockedBy()}, full);
+    // Through a link, the folder that refused is the one the link leads to: it is named.
+    if (place.ThroughLink()) {
+        switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return EInOutError("Files", "NoFolderVia", {place.Chosen(), place.FolderPath()}, full);
+        case EACCES:
+        case EPERM:
+            return EInOutError("Files", "NoPermissionVia", {place.Chosen(), place.FolderPath()}, full);
+        default:
+            break;
+        }
+    }
+    return FileWriteError(place.Chosen(), err, detail);
+}
+
+EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail)
+{
+    return EInOutError("Files", CauseKeys(err).Write, {fileName}, WithReason(detail, err));
+}
+
+EInOutError RenameError(const TFilePlace& from, const TFilePlace& to, int err)
+{
+    const std::string detail = "Cannot rename \"" + from.Path() + "\" to \"" + to.Path() + "\"";
+    // Taken away meanwhile, from a folder that is still there.
+    if (err == ENOENT && to.Reached() && !ExistsAt(from))
+        return EInOutError("Files", "SourceGone", {to.Chosen(), from.Path()}, WithReason(detail, err));
+    return FileWriteError(to, err, detail);
+}
+
+std::string UserName(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::array<char, 4096> buffer{};
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
+EInOutError FileLookError(const TFilePlace& place, int err)
+{
+    const std::string& name = place.Chosen();
+    if (!place.BlockedBy().empty())
+        return EInOutError("Files", "LinkNotFollowed", {name, place.BlockedBy()},
+                           Quoted("Not following another user's link", place.BlockedBy()));
+    if (place.AtForeignLink())
+        return EInOutError("Files", "ForeignLink", {PlainPath(place.Path()), UserName(place.ForeignLinkOwner())},
+                           Quoted("Not following another user's link", place.Path()));
+    std::string at = place.StoppedAt();
+    if (at.empty())
+        at = PlainPath(err == EACCES || err == EPERM ? place.FolderPath() : place.Path());
+    const std::string detail = WithReason(Quoted("Cannot look at", at), err);
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return EInOutError("Files", "NoEntry", {name, at}, detail);
+    case ENOENT:
+    case ENOTDIR:
+        return EInOutError("Files", "NoFolderOnTheWay", {name, at}, detail);
+    case ELOOP:
+        return EInOutError("Files", "TooManyLinks", {name, at}, detail);
+    default:
+        return EInOutError("Files", "CannotLookAt", {name, at}, detail);
+    }
+}
+
+EInOutError FileReadError(const std::string& fileName, int err, const std::string& detail)
+{
+    return EInOutError("Files", CauseKeys(err).Read, {fileName}, WithReason(detail, err));
+}
+
+} // namespace kv

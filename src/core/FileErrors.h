@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+#include "core/Errors.h"
+
+namespace kv {
+
+class TFilePlace;
+
+// Why `place` could not be written, as the user reads it: keyed by the
+// cause (errno `err`), naming the file the user chose, never the temporary
+// one (and the folder that refused, when a link led there); `detail` (the
+// system's words) stays for the log.
+EInOutError FileWriteError(const TFilePlace& place, int err, const std::string& detail);
+EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail);
+// Why `from` could not be renamed to `to`, as the user reads it; a `from`
+// that is gone is said so, not taken for a missing folder.
+EInOutError RenameError(const TFilePlace& from, const TFilePlace& to, int err);
+// Why `fileName` could not be read, as the user reads it.
+EInOutError FileReadError(const std::string& fileName, int err, const std::string& detail);
+// Why `place` could not be reached or looked at (`err` from Look, or the
+// place's own error), naming what stood in the way: the folder that can't
+// be entered, another user's link on the way or at the name, the name that
+// could not be looked at.
+EInOutError FileLookError(const TFilePlace& place, int err);
+// The user's name for a user id (the number where there is none).
+std::string UserName(uid_t uid);
+
+// `what` and the name in quotes: how the log names a file.
+std::string Quoted(const std::string& what, const std::string& name);
+// The system's words for the log: what failed and why.
+std::string WithReason(const std::string& detail, int err);
+
+} // namespace kv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/FilePlace.h"
+
+namespace kv {
+
+// Keeps the present `file` as `backup`, replacing an older backup in one
+// step: linked where the file system can, else copied with the file's mode
+// and group. Nothing is kept when no file of its own stands at `file` (a
+// link not followed, a FIFO). Done only when that file stands at `backup`
+// afterwards; else refused.
+void KeepBackup(const TFilePlace& file, const TFilePlace& backup);
+
+// How KeepAs keeps a file under a new name.
+enum class TKeepHow { Move, Link };
+// Keeps the file at `source` under `as`, where nothing stands yet: moved or
+// linked where the file system can, else copied (and the source removed
+// when moving). False when nothing could be kept.
+bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how);
+// Renames `from` to `to`, replacing what stands there, both folders synced;
+// throws the refusal (RenameError).
+void MoveInto(const TFilePlace& from, const TFilePlace& to);
+// Copies the file at `source` into `into` as one safe file, with the
+// source's mode and group; throws the refusal of the read or the write.
+void CopyFile(const TFilePlace& source, const TFilePlace& into);
+
+} // namespace kv

@@ -1,0 +1,363 @@
+#include "core/FilePlace.h"
+
+#include "core/FileNames.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kv {
+
+namespace {
+
+// As many links as the system itself follows in a path.
+constexpr int kMaxLinkHops = 40;
+
+// Whether a link on the way to a folder may be followed: one of the user's,
+// of root's, or of the owner of the folder it stands in (who could change
+// that folder as they like anyway). Another member's link in a shared
+// folder would move the user's file into a folder of theirs.
+bool MayFollowOnTheWay(const struct stat& link, int folder)
+{
+    struct stat in {};
+    const uid_t me = ::geteuid();
+    return link.st_uid == me || link.st_uid == 0 || (::fstat(folder, &in) == 0 && link.st_uid == in.st_uid);
+}
+
+// What the link opened as `fd` (O_PATH) says, read from that very link;
+// "" with errno when it can't be read whole.
+std::string LinkTarget(int fd)
+{
+    std::array<char, PATH_MAX> to{};
+    const ssize_t n = ::readlinkat(fd, "", to.data(), to.size());
+    if (n > 0 && static_cast<size_t>(n) < to.size())
+        return std::string(to.data(), static_cast<size_t>(n));
+    if (n >= 0)
+        errno = ENAMETOOLONG;
+    return {};
+}
+
+// Where a walk to a folder ended: the folder, or why not (errno).
+struct TWalk {
+    TFd Folder;
+    int Error = 0;
+};
+
+// Where a way stopped, as `stoppedAt` names it.
+struct TStop {
+    std::string& Blocked;    // another member's link on the way
+    std::string& StoppedAt;  // what could not be entered, looked at or read
+};
+
+// Walks `path` from the folder `at` (or from "/"), one name at a time, each
+// looked at without following it; a link on the way is followed where
+// MayFollowOnTheWay lets it, else the walk stops with EPERM and `blocked`
+// names it. `shownFrom` is how the user knows `at`.
+TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom, int& hops, TStop stop)
+{
+    const bool absolute = path.starts_with('/');
+    TWalk walk;
+    walk.Folder = TFd(::openat(absolute ? AT_FDCWD : at, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string shown = absolute ? "/" : shownFrom == "." ? "" : shownFrom;
+    const auto stoppedHere = [&](int err) {
+        stop.StoppedAt = PlainPath(shown.empty() ? "." : shown);
+        return TWalk{TFd(), err};
+    };
+    if (!walk.Folder)
+        return stoppedHere(errno);
+    for (size_t from = 0; walk.Folder && from <= path.size();) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        const std::string name = path.substr(from, slash - from);
+        from = slash + 1;
+        if (name.empty() || name == ".")
+            continue;
+        const std::string before = shown;
+        shown = Joined(shown, name);
+        // As a folder first, which mounts a folder mounted on demand; a link
+        // or a file is then looked at as itself.
+        TFd next(::openat(walk.Folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+        if (!next && (errno == ENOTDIR || errno == ELOOP))
+            next = TFd(::openat(walk.Folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!next || ::fstat(next.Get(), &st) != 0) {
+            const int err = errno;
+            // A folder that can't be entered is what stood in the way, not the name looked for in it.
+            if (err == EACCES)
+                shown = before;
+            return stoppedHere(err);
+        }
+        if (S_ISDIR(st.st_mode)) {
+            walk.Folder = std::move(next);
+            continue;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return stoppedHere(ENOTDIR);
+        if (!MayFollowOnTheWay(st, walk.Folder.Get())) {
+            stop.Blocked = PlainPath(shown);
+            return {TFd(), EPERM};
+        }
+        if (++hops > kMaxLinkHops)
+            return stoppedHere(ELOOP);
+        const std::string target = LinkTarget(next.Get());
+        if (target.empty())
+            return stoppedHere(errno);
+        TWalk there = WalkToFolder(walk.Folder.Get(), target, before.empty() ? "." : before, hops, stop);
+        if (!there.Folder)
+            return there;
+        walk.Folder = std::move(there.Folder);
+    }
+    return walk;
+}
+
+// A folder opened to be held, walked to as WalkToFolder walks: readable
+// where it may be (so it can be synced and listed), else only held. -1
+// with `err` when it can't be reached.
+int OpenFolder(int at, const std::string& path, const std::string& shownFrom, TStop stop, int& err)
+{
+    int hops = 0;
+    const TWalk walked = WalkToFolder(at, path, shownFrom, hops, stop);
+    if (!walked.Folder) {
+        err = walked.Error;
+        return -1;
+    }
+    int fd = ::openat(walked.Folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::fcntl(walked.Folder.Get(), F_DUPFD_CLOEXEC, 0);
+    err = fd < 0 ? errno : 0;
+    return fd;
+}
+
+} // namespace
+
+TFd& TFd::operator=(TFd&& other) noexcept
+{
+    if (this != &other)
+        Reset(other.Release());
+    return *this;
+}
+
+int TFd::Release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+void TFd::Reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+TFilePlace TFilePlace::Resolve(const std::string& fileName)
+{
+    TFilePlace place = HoldFolder(FolderOf(fileName));
+    place.m_name = BaseNameOf(fileName);
+    place.m_chosen = fileName;
+    if (place.m_error == 0)
+        place.FollowOwnLinks();
+    return place;
+}
+
+TFilePlace TFilePlace::ResolveIn(const TFilePlace& folder, const std::string& name, const std::string& chosen)
+{
+    TFilePlace place = folder;
+    place.m_name = name;
+    place.m_chosen = chosen;
+    place.m_throughLink = false;
+    if (place.m_error == 0)
+        place.FollowOwnLinks();
+    return place;
+}
+
+TFilePlace TFilePlace::HoldFolder(const std::string& folder)
+{
+    TFilePlace place;
+    place.m_folderPath = folder;
+    place.m_chosen = folder;
+    const int fd = OpenFolder(AT_FDCWD, folder, ".", {place.m_blockedBy, place.m_stoppedAt}, place.m_error);
+    if (fd >= 0)
+        place.m_folder = std::make_shared<const TFd>(fd);
+    return place;
+}
+
+TFilePlace TFilePlace::Beside(const std::string& name) const
+{
+    TFilePlace place = *this;
+    place.m_name = name;
+    place.m_chosen = place.Path();
+    place.m_throughLink = false;
+    return place;
+}
+
+int TFilePlace::Folder() const
+{
+    return m_folder ? m_folder->Get() : -1;
+}
+
+std::string TFilePlace::Path() const
+{
+    if (m_folderPath == "/")
+        return "/" + m_name;
+    return m_folderPath + "/" + m_name;
+}
+
+void TFilePlace::FollowOwnLinks()
+{
+    const uid_t me = ::geteuid();
+    m_foreignLink = false;
+    const auto stopped = [this](int err) {
+        m_error = err;
+        // Without leave to enter the folder, the folder is what stood in the way.
+        m_stoppedAt = PlainPath(err == EACCES || err == EPERM ? m_folderPath : Path());
+    };
+    for (int hop = 0;; ++hop) {
+        if (m_name.empty() || m_name == "." || m_name == "..") {
+            m_error = EISDIR;  // a folder, not a file
+            return;
+        }
+        // Looked at without following, and read from what was looked at: a
+        // link swapped in after the look is never the one read.
+        const TFd at(::openat(Folder(), m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!at) {
+            // Nothing there is a place like any other; anything else could not be looked at.
+            if (errno != ENOENT)
+                stopped(errno);
+            return;
+        }
+        if (::fstat(at.Get(), &st) != 0) {
+            stopped(errno);
+            return;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return;
+        // Root's links are an administrator's set-up; any other user's link at
+        // the name would decide which file a save replaces.
+        if (st.st_uid != me && st.st_uid != 0) {
+            m_foreignLink = true;
+            m_foreignOwner = st.st_uid;
+            return;
+        }
+        if (hop == kMaxLinkHops) {
+            stopped(ELOOP);
+            return;
+        }
+        const std::string target = LinkTarget(at.Get());
+        if (target.empty()) {
+            stopped(errno);
+            return;
+        }
+        const std::string folder = FolderOf(target);
+        const std::string folderPath = JoinedFolder(m_folderPath, folder);
+        m_throughLink = true;
+        m_name = BaseNameOf(target);
+        if (folder == ".")
+            continue;
+        const int fd = OpenFolder(Folder(), folder, m_folderPath, {m_blockedBy, m_stoppedAt}, m_error);
+        m_folderPath = folderPath;
+        if (fd < 0) {
+            m_folder.reset();
+            return;
+        }
+        m_folder = std::make_shared<const TFd>(fd);
+    }
+}
+
+int Look(const TFilePlace& place, struct stat& st)
+{
+    if (!place.Reached()) {
+        // A missing folder on the way is no "nothing at the name".
+        const int err = place.Error();
+        return err == 0 ? EBADF : err == ENOENT ? ENOTDIR : err;
+    }
+    if (::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return 0;
+    return errno;
+}
+
+bool LookAt(const TFilePlace& place, struct stat& st)
+{
+    return Look(place, st) == 0;
+}
+
+bool ExistsAt(const TFilePlace& place)
+{
+    struct stat st {};
+    return LookAt(place, st);
+}
+
+bool IsFileAt(const TFilePlace& place)
+{
+    struct stat st {};
+    return LookAt(place, st) && S_ISREG(st.st_mode);
+}
+
+bool RemoveAt(const TFilePlace& place)
+{
+    return place.Reached() && (::unlinkat(place.Folder(), place.Name().c_str(), 0) == 0 || errno == ENOENT);
+}
+
+void SyncFolder(const TFilePlace& place)
+{
+    // A folder held without reading it can't be synced: passed over.
+    if (place.Folder() >= 0)
+        ::fsync(place.Folder());
+}
+
+std::vector<std::string> NamesIn(const TFilePlace& place, int* err)
+{
+    std::vector<std::string> names;
+    int failed = EBADF;
+    if (place.Folder() >= 0) {
+        const int fd = ::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+        failed = errno;
+        if (dir) {
+            // readdir says an error only through errno.
+            for (errno = 0; const dirent* entry = ::readdir(dir); errno = 0) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..")
+                    names.push_back(name);
+            }
+            failed = errno;
+            ::closedir(dir);
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (err)
+        *err = failed;
+    return names;
+}
+
+bool IsNamedBy(int fd, const TFilePlace& place)
+{
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && LookAt(place, named) && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+int RenameNoReplace(const TFilePlace& from, const TFilePlace& to)
+{
+    const char* a = from.Name().c_str();
+    const char* b = to.Name().c_str();
+    if (::renameat2(from.Folder(), a, to.Folder(), b, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return -1;
+    struct stat there {};
+    if (Look(to, there) != ENOENT) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(from.Folder(), a, to.Folder(), b);
+}
+
+} // namespace kv

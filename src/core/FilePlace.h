@@ -1,0 +1,126 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace kv {
+
+// A descriptor owned by one object and closed with it.
+class TFd {
+public:
+    TFd() = default;
+    explicit TFd(int fd) : m_fd(fd) {}
+    ~TFd() { Reset(); }
+    TFd(TFd&& other) noexcept : m_fd(other.Release()) {}
+    TFd& operator=(TFd&& other) noexcept;
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+
+    int Get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    int Release();
+    void Reset(int fd = -1);
+
+private:
+    int m_fd = -1;
+};
+
+// One file's place, resolved once: a name in a folder that is held open.
+// However the path to the folder changes meanwhile (another member of a
+// shared folder moving it away and putting a link of their own in its
+// place), the name means a file in this very folder, and a write, a backup
+// or a rename through the place stays there.
+//
+// A symbolic link the user or root owns is followed hop by hop, each hop
+// looked at without following it and read from what was looked at, so a link
+// swapped in meanwhile is never taken for the user's. Any other user's link
+// at the name is never followed, the folder owner's included (it decides
+// which file a save replaces): the place is the link itself, which a write replaces like a
+// file and which gives nothing: no bytes, no mode, no group. On the way to
+// the folder, a link is followed where it is the user's, root's or that of
+// the owner of the folder it stands in; another member's link there stops
+// the way (it would move the file into a folder of theirs).
+class TFilePlace {
+public:
+    TFilePlace() = default;
+
+    // `fileName` as the user named it: its folder walked to and opened,
+    // then the user's links at the name followed.
+    static TFilePlace Resolve(const std::string& fileName);
+    // `name` in the folder `folder` holds, the user's links at it followed;
+    // `chosen` is what refusals name.
+    static TFilePlace ResolveIn(const TFilePlace& folder, const std::string& name, const std::string& chosen);
+    // The folder `folder` itself, held, without a file name yet.
+    static TFilePlace HoldFolder(const std::string& folder);
+    // The name `name` beside this place, in the same held folder, taken as it
+    // is (nothing followed): the temporary file, the backup, a kept copy.
+    TFilePlace Beside(const std::string& name) const;
+
+    // Where the user's links lead could not be reached (a missing folder, a
+    // loop, a link to a folder): nothing can be read or written there.
+    bool Reached() const { return m_error == 0 && m_folder != nullptr; }
+    // errno of what could not be reached; 0 when reached.
+    int Error() const { return m_error; }
+    // The held folder (-1 when not reached).
+    int Folder() const;
+    // The file's name inside the held folder.
+    const std::string& Name() const { return m_name; }
+    // The folder's path as it was resolved, and the file's: for messages and logs only.
+    const std::string& FolderPath() const { return m_folderPath; }
+    std::string Path() const;
+    // The name the user chose, which refusals name.
+    const std::string& Chosen() const { return m_chosen; }
+    // Whether a link of the user's led here from the chosen name.
+    bool ThroughLink() const { return m_throughLink; }
+    // The link of another user that stopped the way to the folder ("" if none).
+    const std::string& BlockedBy() const { return m_blockedBy; }
+    // Where the way stopped when it was not reached: the folder or link that
+    // could not be entered, looked at or read, the path made plain.
+    const std::string& StoppedAt() const { return m_stoppedAt; }
+    // Another user's link stands at the name and was not followed.
+    bool AtForeignLink() const { return m_foreignLink; }
+    // The owner of that link.
+    uid_t ForeignLinkOwner() const { return m_foreignOwner; }
+
+private:
+    void FollowOwnLinks();
+
+    std::shared_ptr<const TFd> m_folder;
+    std::string m_folderPath;
+    std::string m_name;
+    std::string m_chosen;
+    std::string m_blockedBy;
+    std::string m_stoppedAt;
+    uid_t m_foreignOwner = 0;
+    bool m_foreignLink = false;
+    bool m_throughLink = false;
+    int m_error = 0;
+};
+
+// What stands at a place now, looked at without following anything: 0 when
+// something stands there; ENOENT only when nothing stands at the name in a
+// folder that was reached; else why it could not be looked at (errno).
+int Look(const TFilePlace& place, struct stat& st);
+// The same as a yes or no: false when nothing is there or it can't be looked at.
+bool LookAt(const TFilePlace& place, struct stat& st);
+// Whether something stands at the place.
+bool ExistsAt(const TFilePlace& place);
+// Whether a regular file stands at the place.
+bool IsFileAt(const TFilePlace& place);
+// Whether the open file `fd` is the one that stands at the place now.
+bool IsNamedBy(int fd, const TFilePlace& place);
+// Makes renames inside the held folder durable; a folder that can't be synced is passed over.
+void SyncFolder(const TFilePlace& place);
+// The names in the held folder of `place` (none when it can't be listed;
+// `err`, where given, gets why: 0 when the whole folder was listed).
+std::vector<std::string> NamesIn(const TFilePlace& place, int* err = nullptr);
+// Removes what stands at the place (never a folder); false when it could not.
+bool RemoveAt(const TFilePlace& place);
+// Renames `from` to `to` only where nothing stands at `to` (EEXIST
+// otherwise); a file system that can't refuse to replace gets a look and a
+// plain rename.
+int RenameNoReplace(const TFilePlace& from, const TFilePlace& to);
+
+} // namespace kv

@@ -1,0 +1,118 @@
+#include "core/FileRead.h"
+
+#include "core/FileErrors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace kv {
+
+namespace {
+
+std::FILE* StreamOf(TFd fd, const std::string& name)
+{
+    std::FILE* f = ::fdopen(fd.Get(), "rb");
+    if (!f)
+        throw FileReadError(name, errno, Quoted("Cannot open", name));
+    fd.Release();
+    return f;
+}
+
+std::vector<uint8_t> ReadAll(int fd, const std::string& name)
+{
+    struct stat st {};
+    std::vector<uint8_t> bytes;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.resize(static_cast<size_t>(st.st_size));
+    // One buffer of the size the file has; a file that grows meanwhile is read to its end all the same.
+    size_t have = 0;
+    uint8_t more[4096];
+    for (;;) {
+        // At the size the file had, only a small read tells whether it ends there.
+        const bool full = have == bytes.size();
+        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileReadError(name, errno, Quoted("Cannot read", name));
+        if (n == 0)
+            break;
+        if (full) {
+            bytes.insert(bytes.end(), more, more + n);
+            bytes.resize(std::max(bytes.size(), have + static_cast<size_t>(n) + 65536));
+        }
+        have += static_cast<size_t>(n);
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+} // namespace
+
+TFd OpenToRead(const TFilePlace& place)
+{
+    const std::string& name = place.Chosen();
+    if (!place.BlockedBy().empty())
+        throw EInOutError("Files", "LinkNotFollowed", {name, place.BlockedBy()}, Quoted("Cannot reach", place.Path()));
+    if (!place.Reached())
+        throw FileReadError(name, place.Error(), Quoted("Cannot reach", place.Path()));
+    TFd fd(::openat(place.Folder(), place.Name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd) {
+        if (errno != ELOOP)
+            throw FileReadError(name, errno, Quoted("Cannot open", place.Path()));
+    } else if (::fstat(fd.Get(), &st) != 0) {
+        throw FileReadError(name, errno, Quoted("Cannot open", place.Path()));
+    }
+    if (!fd || !S_ISREG(st.st_mode))
+        throw EInOutError("Files", "NotAFile", {name}, Quoted("Not a regular file", place.Path()));
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* OpenRegularFile(const std::string& fileName)
+{
+    // Non-blocking, so a FIFO without a writer opens at once and is refused.
+    TFd fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd)
+        throw FileReadError(fileName, errno, Quoted("Cannot open", fileName));
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw EInOutError("Files", "NotAFile", {fileName}, Quoted("Not a regular file", fileName));
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return StreamOf(std::move(fd), fileName);
+}
+
+std::FILE* OpenRegularFile(const TFilePlace& place)
+{
+    return StreamOf(OpenToRead(place), place.Chosen());
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName)
+{
+    std::FILE* f = OpenRegularFile(fileName);
+    try {
+        std::vector<uint8_t> bytes = ReadAll(fileno(f), fileName);
+        std::fclose(f);
+        return bytes;
+    } catch (...) {
+        std::fclose(f);
+        throw;
+    }
+}
+
+std::vector<uint8_t> ReadFileBytes(const TFilePlace& place)
+{
+    const TFd fd = OpenToRead(place);
+    return ReadAll(fd.Get(), place.Chosen());
+}
+
+} // namespace kv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/FilePlace.h"
+
+namespace kv {
+
+// The file at `place` opened for reading, never through a link and never
+// waiting on a FIFO; throws the refusal in the user's words.
+TFd OpenToRead(const TFilePlace& place);
+// Opens a file for reading; throws EInOutError when it can't, or when it is
+// not a regular file (a FIFO or a device is refused at once, never waited on).
+std::FILE* OpenRegularFile(const std::string& fileName);
+std::FILE* OpenRegularFile(const TFilePlace& place);
+// Reads a whole file into memory; throws EInOutError when it can't (as OpenRegularFile).
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
+std::vector<uint8_t> ReadFileBytes(const TFilePlace& place);
+
+} // namespace kv
