@@ -247,10 +247,10 @@ void TBBuffer::OpenWrite(const std::string& fileName)
     OpenWrite(TFilePlace::Resolve(fileName));
 }
 
-void TBBuffer::OpenWrite(const TFilePlace& place, bool mustBeNew)
+void TBBuffer::OpenWrite(const TFilePlace& place, bool mustBeNew, TPrevious previous)
 {
     Drop();
-    m_out.Open(place, nullptr, mustBeNew);
+    m_out.Open(place, nullptr, mustBeNew, std::move(previous));
     m_target = place.Chosen();
     m_mode = Mode::WriteFile;
     m_position = 0;

@@ -84,7 +84,7 @@ public:
     void OpenWrite(const std::string& fileName);
     // `mustBeNew`: the target is written only where nothing stands at its
     // name, then and at the end ("MadeMeanwhile" otherwise).
-    void OpenWrite(const TFilePlace& place, bool mustBeNew = false);
+    void OpenWrite(const TFilePlace& place, bool mustBeNew = false, TPrevious previous = {});
     // Collects the bytes in memory; TakeBytes returns them after CloseWrite.
     void OpenWriteMemory();
     void WriteByte(uint8_t b);

@@ -55,7 +55,8 @@ EInOutError FileWriteError(const TFilePlace& place, int err, const std::string& 
 {
     const std::string full = WithReason(detail, err);
     if (!place.BlockedBy().empty())
-        return EInOutError("Files", "LinkNotFollowed", {place.Chosen(), place.BlockedBy()}, full);
+        return EInOutError("Files", "LinkNotFollowed", {place.Chosen(), place.BlockedBy(), UserName(place.BlockedByOwner())},
+                           full);
     // Through a link, the folder that refused is the one the link leads to: it is named.
     if (place.ThroughLink()) {
         switch (err) {
@@ -75,6 +76,32 @@ EInOutError FileWriteError(const TFilePlace& place, int err, const std::string& 
 EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail)
 {
     return EInOutError("Files", CauseKeys(err).Write, {fileName}, WithReason(detail, err));
+}
+
+EInOutError LockError(const std::string& fileName, int err)
+{
+    const char* key = "CannotLock";
+    switch (err) {
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL:
+        key = "NoLocks";
+        break;
+    case EBADF:
+        key = "LockNeedsWrite";
+        break;
+    default:
+        break;
+    }
+    return EInOutError("Files", key, {PlainPath(fileName)}, WithReason(Quoted("Cannot lock", fileName), err));
+}
+
+EInOutError FolderListError(const std::string& fileName, const std::string& folder, int err)
+{
+    const std::string at = PlainPath(folder);
+    const char* key = err == ENOMEM ? "LookNoMemory" : err == EACCES || err == EPERM ? "NoEntry" : "CannotLookAt";
+    return EInOutError("Files", key, {fileName, at}, WithReason(Quoted("Cannot list", at), err));
 }
 
 EInOutError RenameError(const TFilePlace& from, const TFilePlace& to, int err)
@@ -100,7 +127,7 @@ EInOutError FileLookError(const TFilePlace& place, int err)
 {
     const std::string& name = place.Chosen();
     if (!place.BlockedBy().empty())
-        return EInOutError("Files", "LinkNotFollowed", {name, place.BlockedBy()},
+        return EInOutError("Files", "LinkNotFollowed", {name, place.BlockedBy(), UserName(place.BlockedByOwner())},
                            Quoted("Not following another user's link", place.BlockedBy()));
     if (place.AtForeignLink())
         return EInOutError("Files", "ForeignLink", {PlainPath(place.Path()), UserName(place.ForeignLinkOwner())},
@@ -118,6 +145,10 @@ EInOutError FileLookError(const TFilePlace& place, int err)
         return EInOutError("Files", "NoFolderOnTheWay", {name, at}, detail);
     case ELOOP:
         return EInOutError("Files", "TooManyLinks", {name, at}, detail);
+    case ENOMEM:
+        return EInOutError("Files", "LookNoMemory", {name, at}, detail);
+    case ENAMETOOLONG:
+        return EInOutError("Files", "NameTooLong", {name, at}, detail);
     default:
         return EInOutError("Files", "CannotLookAt", {name, at}, detail);
     }

@@ -25,6 +25,12 @@ EInOutError FileReadError(const std::string& fileName, int err, const std::strin
 // be entered, another user's link on the way or at the name, the name that
 // could not be looked at.
 EInOutError FileLookError(const TFilePlace& place, int err);
+// Why `fileName` could not be locked against a second program (`err` from
+// TryLock), as the user reads it: no locks there, locks only on files open
+// for writing, or a passing error.
+EInOutError LockError(const std::string& fileName, int err);
+// Why `folder` could not be listed in the search for `fileName`.
+EInOutError FolderListError(const std::string& fileName, const std::string& folder, int err);
 // The user's name for a user id (the number where there is none).
 std::string UserName(uid_t uid);
 

@@ -16,12 +16,12 @@ namespace kv {
 
 namespace {
 
-// Writes what `in` holds into `out`, block by block.
+// Writes what `in` holds, from its start, into `out`, block by block.
 void CopyInto(TSafeFile& out, int in, const std::string& name)
 {
     std::vector<uint8_t> block(kCopyBlock);
-    for (;;) {
-        const ssize_t n = ::read(in, block.data(), block.size());
+    for (off_t at = 0;; ) {
+        const ssize_t n = ::pread(in, block.data(), block.size(), at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -31,58 +31,99 @@ void CopyInto(TSafeFile& out, int in, const std::string& name)
         }
         if (n == 0)
             return;
+        at += n;
         if (!out.Write(block.data(), static_cast<size_t>(n)))
             out.ThrowIfFailed();
     }
 }
 
+// The open file `fd` copied into `into` as one safe file, with its mode and group.
+void CopyOpenFile(int fd, const TFilePlace& into, const std::string& name)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw FileReadError(name, errno, Quoted("Cannot read", name));
+    TSafeFile out;
+    out.Open(into, &st);
+    CopyInto(out, fd, name);
+    out.Commit();
+}
+
 } // namespace
 
-void KeepBackup(const TFilePlace& file, const TFilePlace& backup)
+void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
 {
+    // What is kept is the file the program works on where it holds it open,
+    // never whatever stands at the name at the moment of the link.
     struct stat source {};
-    if (!LookAt(file, source) || !S_ISREG(source.st_mode))
+    if (previous >= 0 ? ::fstat(previous, &source) != 0 : !LookAt(file, source))
         return;
-    const TFilePlace temp = backup.Beside(TemporaryFileName(backup.Name()));
+    if (!S_ISREG(source.st_mode))
+        return;
+    const auto isSource = [&](const TFilePlace& at) {
+        struct stat st {};
+        return LookAt(at, st) && st.st_dev == source.st_dev && st.st_ino == source.st_ino;
+    };
+    const std::string self = "/proc/self/fd/" + std::to_string(previous);
+    // A file held open with no name left (or no /proc to link it from) is copied below.
+    const auto linkSource = [&](const TFilePlace& to) {
+        if (previous >= 0)
+            return ::linkat(AT_FDCWD, self.c_str(), to.Folder(), to.Name().c_str(), AT_SYMLINK_FOLLOW);
+        return ::linkat(file.Folder(), file.Name().c_str(), to.Folder(), to.Name().c_str(), 0);
+    };
+    const TFilePlace fixed = backup.Beside(TemporaryFileName(backup.Name()));
     // As a write's rename: another program may put a file of its own at the
-    // temporary name just before the rename; the backup is done only when
-    // the file linked stands at its name.
+    // temporary name just before the rename. The first try goes through the
+    // fixed name, the others through a folder of this user's alone, where
+    // nobody can; the backup is done only when the source stands at its name.
     constexpr int kTries = 4;
-    for (int attempt = 1;; ++attempt) {
+    int linkError = 0;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        TPrivateFolder own;
+        if (attempt > 1) {
+            own = TPrivateFolder::MakeBeside(backup, TemporaryFileName(backup.Name()));
+            if (!own)
+                break;
+        }
+        const TFilePlace temp = own ? own.Inside() : fixed;
         // Linked under a name of its own first, so an older backup is replaced
         // in one step and never missing.
         ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
-        if (::linkat(file.Folder(), file.Name().c_str(), temp.Folder(), temp.Name().c_str(), 0) != 0)
+        if (linkSource(temp) != 0) {
+            linkError = errno;
+            if (linkError == EEXIST)
+                continue;
             break;
-        // Only a file is kept: a link put at the name meanwhile is not.
-        struct stat linked {};
-        if (!LookAt(temp, linked) || !S_ISREG(linked.st_mode)) {
-            ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
-            return;
         }
+        if (!isSource(temp))
+            continue;  // taken meanwhile: what stands there is not ours to remove
         if (::renameat(temp.Folder(), temp.Name().c_str(), backup.Folder(), backup.Name().c_str()) != 0) {
             const int err = errno;
-            ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
+            if (isSource(temp))
+                ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
             throw FileWriteError(backup, err, Quoted("Cannot replace", backup.Path()));
         }
         // The backup may already have been this very file (a save that died
         // after this step): then the rename did nothing and the link stays.
-        ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
-        struct stat kept {};
-        if (LookAt(backup, kept) && kept.st_dev == linked.st_dev && kept.st_ino == linked.st_ino) {
+        if (isSource(temp))
+            ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
+        if (isSource(backup)) {
             SyncFolder(backup);
             return;
         }
-        if (attempt == kTries)
-            throw EInOutError("Files", "TakenAway", {backup.Chosen(), PlainPath(temp.Path())},
-                              Quoted("Cannot replace", backup.Path()) + ": its temporary file was taken away");
     }
-    if (errno == ENOENT)
+    if (linkError == 0 || linkError == EEXIST)
+        throw EInOutError("Files", "TakenAway", {backup.Chosen(), PlainPath(fixed.Path())},
+                          Quoted("Cannot replace", backup.Path()) + ": its temporary file was taken away");
+    if (linkError == ENOENT && previous < 0)
         return;  // gone meanwhile: nothing to keep
     // No hard link here (another file system, or one that has none): copied,
     // unless what stands there now is no file to keep.
     try {
-        CopyFile(file, backup);
+        if (previous >= 0)
+            CopyOpenFile(previous, backup, file.Chosen());
+        else
+            CopyFile(file, backup);
     } catch (const EInOutError& e) {
         if (e.Group() != "Files" || (e.Key() != "NotAFile" && e.Key() != "NotFound"))
             throw;
@@ -104,8 +145,12 @@ void CopyFile(const TFilePlace& source, const TFilePlace& into)
 bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how)
 {
     struct stat st {};
-    if (!LookAt(source, st) || !as.Reached())
+    const int looked = Look(source, st);
+    if (looked == ENOENT || !as.Reached())
         return false;
+    // A source that could not be looked at is no source that is gone.
+    if (looked != 0)
+        throw FileLookError(source, looked);
     const int done = how == TKeepHow::Move
                          ? RenameNoReplace(source, as)
                          : ::linkat(source.Folder(), source.Name().c_str(), as.Folder(), as.Name().c_str(), 0);

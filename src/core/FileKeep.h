@@ -7,15 +7,17 @@ namespace kv {
 // Keeps the present `file` as `backup`, replacing an older backup in one
 // step: linked where the file system can, else copied with the file's mode
 // and group. Nothing is kept when no file of its own stands at `file` (a
-// link not followed, a FIFO). Done only when that file stands at `backup`
-// afterwards; else refused.
-void KeepBackup(const TFilePlace& file, const TFilePlace& backup);
+// link not followed, a FIFO). Where the program holds the file open as
+// `previous`, that file is kept, whatever stands at the name. Done only when
+// that file stands at `backup` afterwards; else refused.
+void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous = -1);
 
 // How KeepAs keeps a file under a new name.
 enum class TKeepHow { Move, Link };
 // Keeps the file at `source` under `as`, where nothing stands yet: moved or
 // linked where the file system can, else copied (and the source removed
-// when moving). False when nothing could be kept.
+// when moving). False when nothing could be kept; throws the refusal when
+// the source could not be looked at.
 bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how);
 // Renames `from` to `to`, replacing what stands there, both folders synced;
 // throws the refusal (RenameError).

@@ -51,6 +51,7 @@ struct TWalk {
 // Where a way stopped, as `stoppedAt` names it.
 struct TStop {
     std::string& Blocked;    // another member's link on the way
+    uid_t& BlockedOwner;     // whose it is
     std::string& StoppedAt;  // what could not be entered, looked at or read
 };
 
@@ -99,6 +100,7 @@ TWalk WalkToFolder(int at, const std::string& path, const std::string& shownFrom
             return stoppedHere(ENOTDIR);
         if (!MayFollowOnTheWay(st, walk.Folder.Get())) {
             stop.Blocked = PlainPath(shown);
+            stop.BlockedOwner = st.st_uid;
             return {TFd(), EPERM};
         }
         if (++hops > kMaxLinkHops)
@@ -181,9 +183,22 @@ TFilePlace TFilePlace::HoldFolder(const std::string& folder)
     TFilePlace place;
     place.m_folderPath = folder;
     place.m_chosen = folder;
-    const int fd = OpenFolder(AT_FDCWD, folder, ".", {place.m_blockedBy, place.m_stoppedAt}, place.m_error);
+    const int fd = OpenFolder(AT_FDCWD, folder, ".", {place.m_blockedBy, place.m_blockedOwner, place.m_stoppedAt}, place.m_error);
     if (fd >= 0)
         place.m_folder = std::make_shared<const TFd>(fd);
+    return place;
+}
+
+TFilePlace TFilePlace::Within(TFd folder, const std::string& folderPath, const std::string& name)
+{
+    TFilePlace place;
+    place.m_folderPath = folderPath;
+    place.m_name = name;
+    place.m_chosen = place.Path();
+    if (folder)
+        place.m_folder = std::make_shared<const TFd>(std::move(folder));
+    else
+        place.m_error = EBADF;
     return place;
 }
 
@@ -260,7 +275,7 @@ void TFilePlace::FollowOwnLinks()
         m_name = BaseNameOf(target);
         if (folder == ".")
             continue;
-        const int fd = OpenFolder(Folder(), folder, m_folderPath, {m_blockedBy, m_stoppedAt}, m_error);
+        const int fd = OpenFolder(Folder(), folder, m_folderPath, {m_blockedBy, m_blockedOwner, m_stoppedAt}, m_error);
         m_folderPath = folderPath;
         if (fd < 0) {
             m_folder.reset();

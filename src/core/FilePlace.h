@@ -54,6 +54,8 @@ public:
     static TFilePlace ResolveIn(const TFilePlace& folder, const std::string& name, const std::string& chosen);
     // The folder `folder` itself, held, without a file name yet.
     static TFilePlace HoldFolder(const std::string& folder);
+    // `name` in the folder open as `folder` (taken over), known to the user as `folderPath`.
+    static TFilePlace Within(TFd folder, const std::string& folderPath, const std::string& name);
     // The name `name` beside this place, in the same held folder, taken as it
     // is (nothing followed): the temporary file, the backup, a kept copy.
     TFilePlace Beside(const std::string& name) const;
@@ -76,6 +78,8 @@ public:
     bool ThroughLink() const { return m_throughLink; }
     // The link of another user that stopped the way to the folder ("" if none).
     const std::string& BlockedBy() const { return m_blockedBy; }
+    // The owner of that link.
+    uid_t BlockedByOwner() const { return m_blockedOwner; }
     // Where the way stopped when it was not reached: the folder or link that
     // could not be entered, looked at or read, the path made plain.
     const std::string& StoppedAt() const { return m_stoppedAt; }
@@ -92,6 +96,7 @@ private:
     std::string m_name;
     std::string m_chosen;
     std::string m_blockedBy;
+    uid_t m_blockedOwner = 0;
     std::string m_stoppedAt;
     uid_t m_foreignOwner = 0;
     bool m_foreignLink = false;

@@ -57,14 +57,19 @@ TFd OpenToRead(const TFilePlace& place)
 {
     const std::string& name = place.Chosen();
     if (!place.BlockedBy().empty())
-        throw EInOutError("Files", "LinkNotFollowed", {name, place.BlockedBy()}, Quoted("Cannot reach", place.Path()));
+        throw EInOutError("Files", "LinkNotFollowed", {name, place.BlockedBy(), UserName(place.BlockedByOwner())},
+                          Quoted("Cannot reach", place.Path()));
     if (!place.Reached())
         throw FileReadError(name, place.Error(), Quoted("Cannot reach", place.Path()));
     TFd fd(::openat(place.Folder(), place.Name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (!fd) {
-        if (errno != ELOOP)
-            throw FileReadError(name, errno, Quoted("Cannot open", place.Path()));
+        // ELOOP is a link at the name only where one stands there: else it
+        // is a failed open like any other, never a file that is no file.
+        const int err = errno;
+        struct stat there {};
+        if (err != ELOOP || !LookAt(place, there) || !S_ISLNK(there.st_mode))
+            throw FileReadError(name, err, Quoted("Cannot open", place.Path()));
     } else if (::fstat(fd.Get(), &st) != 0) {
         throw FileReadError(name, errno, Quoted("Cannot open", place.Path()));
     }

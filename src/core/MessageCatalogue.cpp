@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (18)
+// DatFile (23)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1375,6 +1375,25 @@ constexpr CatalogueMessage kDatFile[] = {
      "Administrator gehört.",
      "%1. The data file is not read through it: Korvane ends without renaming or writing anything. Please start "
      "Korvane where the data file, or the link to it, is yours or the administrator's."},
+    {"InUseByUser",
+     "Die Datendatei \"%1\" wird schon von einem laufenden Korvane des Benutzers \"%2\" bearbeitet. Damit keines "
+     "die Änderungen des anderen überschreibt, wird dieses Programm beendet, ohne sie zu öffnen.",
+     "The data file \"%1\" is already being worked on by a running Korvane of the user \"%2\". So that neither "
+     "overwrites the other's changes, this program ends without opening it."},
+    {"HoldFailed",
+     "%1. Ohne diese Sperre könnte ein zweites Korvane gleichzeitig über die Datendatei \"%2\" speichern: Korvane "
+     "wird beendet, ohne sie zu öffnen. Bitte starten Sie Korvane erneut, sobald die Sperre gesetzt werden kann.",
+     "%1. Without this lock a second Korvane could save over the data file \"%2\" at the same time: Korvane ends "
+     "without opening it. Please start Korvane again once the lock can be taken."},
+    {"EndsAfterMoving",
+     "%1. Korvane wird beendet, ohne weiter etwas umzubenennen oder zu schreiben. Zuvor wurde schon verschoben:%2",
+     "%1. Korvane ends without renaming or writing anything more. Before that, the start had already moved:%2"},
+    {"MovedTo", "\"%1\" steht jetzt als \"%2\"", "\"%1\" now stands as \"%2\""},
+    {"ForeignLinkOnTheWay",
+     "%1. Die Datendatei wird nicht darüber gelesen: Korvane wird beendet, ohne etwas umzubenennen oder zu "
+     "schreiben. Bitte starten Sie Korvane dort, wo der Weg zur Datendatei Ihnen oder dem Administrator gehört.",
+     "%1. The data file is not read through it: Korvane ends without renaming or writing anything. Please start "
+     "Korvane where the way to the data file is yours or the administrator's."},
     {"LeftoverUnreadable",
      "%1. Diese Datei kann einen neueren Stand der Datendatei enthalten: Sie bleibt erhalten, und Korvane wird "
      "beendet, ohne etwas umzubenennen oder zu schreiben. Bitte starten Sie Korvane erneut, sobald sie gelesen werden "
@@ -1429,7 +1448,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (24)
+// Files (31)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1464,8 +1483,8 @@ constexpr CatalogueMessage kFiles[] = {
     {"CannotRead", "\"%1\" konnte nicht gelesen werden", "\"%1\" could not be read"},
     {"NotAFile", "\"%1\" ist keine Datei, die gelesen werden kann", "\"%1\" is not a file that can be read"},
     {"LinkNotFollowed",
-     "Der Weg zu \"%1\" führt über \"%2\", einen Verweis eines anderen Benutzers, dem nicht gefolgt wird",
-     "The way to \"%1\" leads through \"%2\", another user's link, which is not followed"},
+     "Der Weg zu \"%1\" führt über \"%2\", einen Verweis des Benutzers \"%3\", dem nicht gefolgt wird",
+     "The way to \"%1\" leads through \"%2\", a link of the user \"%3\", which is not followed"},
     {"TakenAway",
      "\"%1\" konnte nicht geschrieben werden: Ein anderes Programm hat die Datei \"%2\", in die zuerst geschrieben "
      "wird, immer wieder weggenommen oder ersetzt",
@@ -1482,6 +1501,29 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" cannot be reached: \"%2\" could not be looked at (a read error of the disk or the network)"},
     {"ForeignLink", "\"%1\" ist ein Verweis des Benutzers \"%2\", dem nicht gefolgt wird",
      "\"%1\" is a link of the user \"%2\", which is not followed"},
+    {"NoLocks",
+     "\"%1\" lässt sich nicht sperren: Der Datenträger oder die Netzfreigabe, auf der die Datei liegt, kennt keine "
+     "Sperren",
+     "\"%1\" cannot be locked: the disk or network share it is on gives no locks"},
+    {"LockNeedsWrite",
+     "\"%1\" lässt sich nicht sperren: Die Netzfreigabe sperrt nur Dateien, die geschrieben werden dürfen, und für "
+     "diese fehlt die Berechtigung zum Schreiben",
+     "\"%1\" cannot be locked: the network share locks only files that may be written, and there is no permission "
+     "to write this one"},
+    {"CannotLock", "\"%1\" ließ sich nicht sperren (ein Fehler des Datenträgers oder des Netzes)",
+     "\"%1\" could not be locked (an error of the disk or the network)"},
+    {"LockNotAFile", "\"%1\" steht dort, wo die Sperre der Datendatei gesetzt wird, und ist keine Datei",
+     "\"%1\" stands where the data file's lock is taken, and is no file"},
+    {"NameLost",
+     "\"%1\" konnte nicht geschrieben werden: Ein anderes Programm hat die Datei, in die zuerst geschrieben wird, "
+     "immer wieder ersetzt. Unter \"%1\" steht jetzt nicht Ihre Datei; Ihr vorheriger Stand ist \"%2\"",
+     "\"%1\" could not be written: another program kept replacing the file it is first written to. What stands at "
+     "\"%1\" now is not your file; your previous state is \"%2\""},
+    {"LookNoMemory",
+     "\"%1\" ist nicht erreichbar: Zum Ansehen von \"%2\" war nicht genug Arbeitsspeicher frei",
+     "\"%1\" cannot be reached: there was not enough memory free to look at \"%2\""},
+    {"NameTooLong", "\"%1\" ist nicht erreichbar: Der Name \"%2\" ist zu lang",
+     "\"%1\" cannot be reached: the name \"%2\" is too long"},
     {"MadeMeanwhile", "\"%1\" wurde nicht geschrieben: Ein anderes Programm hat unterdessen eine Datei dieses Namens angelegt",
      "\"%1\" was not written: another program made a file of that name meanwhile"},
 };

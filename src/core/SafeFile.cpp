@@ -67,7 +67,7 @@ void TSafeFile::Open(const std::string& target)
     Open(TFilePlace::Resolve(target));
 }
 
-void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf, bool mustBeNew)
+void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf, bool mustBeNew, TPrevious previous)
 {
     Drop();
     const std::string& shown = target.Chosen();
@@ -92,13 +92,22 @@ void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf, 
         case TLeftover::Stuck:
             throw EInOutError("Files", "TemporaryBlocked", {shown, temp.Path()},
                               WithReason(Quoted("Cannot clear", temp.Path()), made.Error));
+        case TLeftover::Untold:
+            throw LockError(shown, made.Error);
         case TLeftover::Cleared:
             break;
         }
+        if (made.LockFailed)
+            throw LockError(shown, made.Error);
         throw FileWriteError(target, made.Error, Quoted("Cannot create", temp.Path()));
     }
+    // The file the user works on gives mode and group, never whatever
+    // another program put at the name meanwhile.
+    struct stat held {};
     if (attributesOf)
         TakeOverAttributes(made.Fd, *attributesOf);
+    else if (previous.Fd >= 0 && ::fstat(previous.Fd, &held) == 0)
+        TakeOverAttributes(made.Fd, held);
     else if (exists)
         TakeOverAttributes(made.Fd, old);
     m_fd = made.Fd;
@@ -107,6 +116,7 @@ void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf, 
     m_new = !exists;
     m_place = target;
     m_temp = temp;
+    m_previous = std::move(previous);
     m_hasTemp = true;
     m_written = 0;
     m_handedOver = 0;
@@ -187,27 +197,42 @@ TFd TSafeFile::CommitKeepingIt()
     // Until a rename of this write's has put something at the name, what
     // stands there is another program's.
     bool mayReplace = !m_new;
-    for (int attempt = 1;; ++attempt) {
-        // Renamed while still open, so no other write takes the file in between.
-        if (IsNamedBy(m_fd, m_temp)) {
-            const int renamed =
-                mayReplace ? ::renameat(m_temp.Folder(), m_temp.Name().c_str(), m_place.Folder(), m_place.Name().c_str())
-                           : RenameNoReplace(m_temp, m_place);
-            if (renamed != 0 && errno == EEXIST && !mayReplace) {
-                const TFilePlace place = m_place;
-                Drop();
-                throw EInOutError("Files", "MadeMeanwhile", {place.Chosen()},
-                                  Quoted("Not replacing", place.Path()) + ": made meanwhile by another program");
+    // A rename of this write's changed what stands at the name: a write that
+    // gives up puts the previous file back.
+    bool nameChanged = false;
+    try {
+        for (int attempt = 1;; ++attempt) {
+            // Renamed while still open, so no other write takes the file in between.
+            if (IsNamedBy(m_fd, m_temp)) {
+                const int renamed = mayReplace ? ::renameat(m_temp.Folder(), m_temp.Name().c_str(), m_place.Folder(),
+                                                            m_place.Name().c_str())
+                                               : RenameNoReplace(m_temp, m_place);
+                if (renamed != 0 && errno == EEXIST && !mayReplace) {
+                    const TFilePlace place = m_place;
+                    Drop();
+                    throw EInOutError("Files", "MadeMeanwhile", {place.Chosen()},
+                                      Quoted("Not replacing", place.Path()) + ": made meanwhile by another program");
+                }
+                // A temporary file taken away just before the rename is written
+                // again; only a folder that is gone is a missing folder.
+                struct stat folder {};
+                if (renamed != 0 && (errno != ENOENT || (::fstat(m_place.Folder(), &folder) == 0 && folder.st_nlink == 0)))
+                    Fail(errno, "Cannot replace");
+                if (renamed == 0) {
+                    mayReplace = true;
+                    nameChanged = true;
+                    if (IsNamedBy(m_fd, m_place))
+                        break;
+                }
             }
-            if (renamed != 0)
-                Fail(errno, "Cannot replace");
-            mayReplace = true;
-            if (IsNamedBy(m_fd, m_place))
-                break;
+            if (attempt == kTries)
+                FailTakenAway();
+            WriteAgain();
         }
-        if (attempt == kTries)
-            FailTakenAway();
-        WriteAgain();
+    } catch (...) {
+        if (nameChanged)
+            PutPreviousBack();
+        throw;
     }
     m_hasTemp = false;
     SyncFolder(m_place);
@@ -219,12 +244,12 @@ TFd TSafeFile::CommitKeepingIt()
 
 void TSafeFile::WriteAgain()
 {
-    // Under a name nobody can know beforehand: whoever took the fixed one
-    // would take it again. A start clears such names beside the data file.
-    const std::string ending = RandomEnding();
-    if (ending.empty())
+    // In a folder of this user's alone: whoever took the temporary name can
+    // put nothing in it, so the rename out of it moves this write's file.
+    TPrivateFolder own = TPrivateFolder::MakeBeside(m_place, TemporaryFileName(m_place.Name()));
+    if (!own)
         FailTakenAway();
-    const TFilePlace temp = m_place.Beside(TemporaryFileName(m_place.Name()) + "." + ending);
+    const TFilePlace temp = own.Inside();
     const TMadeTemporary made = MakeTemporary(temp);
     if (made.Fd < 0)
         FailTakenAway();
@@ -233,6 +258,7 @@ void TSafeFile::WriteAgain()
     const int64_t size = m_written;
     m_fd = made.Fd;
     m_temp = temp;
+    m_own = std::move(own);
     m_error = 0;
     m_finished = false;
     m_written = 0;
@@ -252,6 +278,32 @@ void TSafeFile::WriteAgain()
         at += n;
     }
     Finish();
+}
+
+void TSafeFile::PutPreviousBack()
+{
+    if (m_previous.Fd < 0 || IsNamedBy(m_previous.Fd, m_place))
+        return;
+    // Linked from the open file itself, in a folder of this user's alone,
+    // and renamed back: what another program keeps renaming onto the
+    // temporary names can't come in between.
+    const std::string self = "/proc/self/fd/" + std::to_string(m_previous.Fd);
+    constexpr int kTries = 4;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        TPrivateFolder own = TPrivateFolder::MakeBeside(m_place, TemporaryFileName(m_place.Name()));
+        if (!own)
+            break;
+        const TFilePlace& back = own.Inside();
+        if (::linkat(AT_FDCWD, self.c_str(), back.Folder(), back.Name().c_str(), AT_SYMLINK_FOLLOW) != 0)
+            break;
+        if (::renameat(back.Folder(), back.Name().c_str(), m_place.Folder(), m_place.Name().c_str()) == 0 &&
+            IsNamedBy(m_previous.Fd, m_place)) {
+            SyncFolder(m_place);
+            return;
+        }
+    }
+    throw EInOutError("Files", "NameLost", {m_place.Chosen(), m_previous.KeptAs},
+                      Quoted("Cannot put back", m_place.Path()) + ": another program's file stands there");
 }
 
 void TSafeFile::FailTakenAway()
@@ -282,6 +334,7 @@ void TSafeFile::Close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_own.Remove();
     m_hasTemp = false;
     m_temp = {};
     m_finished = false;

@@ -6,12 +6,21 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "core/FileLock.h"
 #include "core/FilePlace.h"
 
 namespace kv {
 
 // A copy reads and writes in blocks of this size, never holding the file whole.
 inline constexpr size_t kCopyBlock = 1 << 20;
+
+// The file a write replaces, where the program holds it open (the data
+// file): the new file takes its mode and group, and a write that gives up
+// after a rename of its own puts it back at the name.
+struct TPrevious {
+    int Fd = -1;
+    std::string KeptAs;   // where its state is kept besides (the backup), for the user
+};
 
 // A file written at a temporary name beside the file it replaces, which
 // takes that file's place only when every byte reached the disk. Every save,
@@ -38,7 +47,8 @@ public:
     // not replaced: the write is refused ("MadeMeanwhile").
     void Open(const std::string& target);
     // `mustBeNew`: refused ("MadeMeanwhile") where something stands at the name already.
-    void Open(const TFilePlace& target, const struct stat* attributesOf = nullptr, bool mustBeNew = false);
+    void Open(const TFilePlace& target, const struct stat* attributesOf = nullptr, bool mustBeNew = false,
+              TPrevious previous = {});
 
     // Writes all `n` bytes; false when they, or a write before them, did
     // not all reach the file. After the first failure nothing more is
@@ -74,8 +84,11 @@ private:
     [[noreturn]] void Fail(int err, const std::string& what);
     [[noreturn]] void FailTakenAway();
     void Close();
-    // Writes what was written once more under the temporary name (a new file).
+    // Writes what was written once more, in a folder of this user's alone.
     void WriteAgain();
+    // Puts the previous file back at the name, where a rename of this
+    // write's replaced it and the write gave up; throws "NameLost" when it can't.
+    void PutPreviousBack();
 
     int m_fd = -1;
     int m_error = 0;
@@ -83,6 +96,8 @@ private:
     bool m_new = false;   // nothing stood at the name when the write began
     TFilePlace m_place;
     TFilePlace m_temp;
+    TPrevious m_previous;
+    TPrivateFolder m_own;   // where a write taken away is written again
     bool m_hasTemp = false;
     int64_t m_written = 0;
     int64_t m_handedOver = 0;   // bytes the disk was asked to start writing

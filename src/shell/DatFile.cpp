@@ -126,19 +126,21 @@ bool IsUnreadable(const EInOutError& e)
     return dynamic_cast<const EReadError*>(&e) == nullptr && e.Group() == "Files" && e.Key() != "NotAFile";
 }
 
-// Ends the start: something stood in the way, which the text names.
+// Ends the start: something stood in the way, which the reason names; the
+// text of `Key` says what the start leaves as it was.
 struct TStartEnds {
-    std::string Text;
+    const char* Key;
+    std::string Reason;
 };
 
 [[noreturn]] void EndStart(const char* key, const EKorvaneError& reason)
 {
-    throw TStartEnds{FillArguments(Text(key), {ErrorText(reason)})};
+    throw TStartEnds{key, ErrorText(reason)};
 }
 
-// Reads `place` whole at start; a file that reads but is no data file is
-// false, one that can't be read at all ends the start: it may hold the
-// user's newest state.
+// Reads `place` whole at start; a file that reads but is no data file, or
+// is gone meanwhile, is false; one that can't be read at all ends the start:
+// it may hold the user's newest state.
 template <typename Read>
 bool ReadLeftover(Read read)
 {
@@ -146,7 +148,7 @@ bool ReadLeftover(Read read)
         read();
         return true;
     } catch (const EInOutError& e) {
-        if (IsUnreadable(e))
+        if (IsUnreadable(e) && e.Key() != "NotFound")
             EndStart("LeftoverUnreadable", e);
         return false;
     } catch (const std::exception&) {
@@ -307,12 +309,29 @@ const TFilePlace& TDatFile::Place() const
     const TFilePlace folder = TFilePlace::HoldFolder(m_folder);
     std::string name = kDatFileName;
     struct stat st {};
-    if (Look(folder.Beside(name), st) == ENOENT) {
-        // A file copied from a file system that ignores case may carry the name in another case.
-        for (const std::string& other : NamesIn(folder)) {
-            if (::strcasecmp(other.c_str(), kDatFileName) == 0 &&
-                IsFileAt(TFilePlace::ResolveIn(folder, other, m_folder + "/" + other))) {
+    const int lookedAtName = Look(folder.Beside(name), st);
+    if (lookedAtName != 0 && lookedAtName != ENOENT)
+        m_placeError = FileLookError(folder.Beside(name), lookedAtName);
+    if (lookedAtName == ENOENT) {
+        // A file copied from a file system that ignores case may carry the
+        // name in another case; a listing or look that fails is no "not
+        // there": the start ends on it instead of making a new data file.
+        int listed = 0;
+        const std::vector<std::string> names = NamesIn(folder, &listed);
+        // A folder the user may write but not list holds only the name looked at.
+        if (listed != 0 && listed != EACCES)
+            m_placeError = FolderListError(m_folder + "/" + name, m_folder, listed);
+        for (const std::string& other : names) {
+            if (::strcasecmp(other.c_str(), kDatFileName) != 0 || other == name)
+                continue;
+            const TFilePlace found = TFilePlace::ResolveIn(folder, other, m_folder + "/" + other);
+            const int looked = Look(found, st);
+            if (looked == 0 && S_ISREG(st.st_mode)) {
                 name = other;
+                break;
+            }
+            if (looked != 0 && looked != ENOENT) {
+                m_placeError = FileLookError(found, looked);
                 break;
             }
         }
@@ -389,7 +408,7 @@ void TDatFile::WriteSteps()
     if (PrepareWriteStream)
         PrepareWriteStream(out);
     // 1. The new file, complete and synced, under the temporary name.
-    out.OpenWrite(Place(), m_firstWrite);
+    out.OpenWrite(Place(), m_firstWrite, {m_current.Get(), Shown(Backup())});
     try {
         WriteDatStream(out, Sections());
         out.FinishWrite();
@@ -405,12 +424,13 @@ void TDatFile::WriteSteps()
             out.AbandonWrite();
             return;
         }
-        // 3. The new file takes the place of the old; a program holding its
-        // data file holds the new one from the moment it is in place.
-        if (m_hold.Taken())
-            m_hold.Keep(out.ReplaceTargetKeepingIt());
-        else
-            out.ReplaceTarget();
+        // 3. The new file takes the place of the old, and is the one the
+        // next save starts from; unlocked, so a share that makes locks
+        // binding lets the program read it again.
+        TFd written = out.ReplaceTargetKeepingIt();
+        Unlock(written.Get());
+        if (m_current || m_hold.Taken())
+            m_current = std::move(written);
     } catch (...) {
         out.AbortWrite();
         throw;
@@ -420,7 +440,7 @@ void TDatFile::WriteSteps()
 
 void TDatFile::KeepOldAsBackup()
 {
-    KeepBackup(Place(), Backup());
+    KeepBackup(Place(), Backup(), m_current.Get());
 }
 
 void TDatFile::KeepOldVersion()
@@ -479,12 +499,29 @@ bool TDatFile::WriteFirstStart()
     // Another program that started at the same moment made the data file
     // first, or is making it: it is that program's, which this one never
     // writes over.
-    if (ExistsAt(Place()) || IsBeingWritten(Temp())) {
+    if (ExistsAt(Place()) || IsBeingWritten(Temp()) != TBeingWritten::No) {
         SayStartEnds(HoldRefusalText());
         return false;
     }
     ShowError(FillArguments(Text("FirstSaveFailed"), {error}));
     return true;
+}
+
+bool TDatFile::TakeHold()
+{
+    (void)Place();
+    if (m_placeError) {
+        m_hold.Refuse(FillArguments(Text("Unreachable"), {ErrorText(*m_placeError)}));
+        return false;
+    }
+    return m_hold.Take(Place());
+}
+
+std::string TDatFile::HoldRefusalText() const
+{
+    if (!m_hold.RefusalText().empty())
+        return m_hold.RefusalText();
+    return FillArguments(Text("InUse"), {Place().Chosen()});
 }
 
 void TDatFile::SayStartEnds(const std::string& text)
@@ -511,8 +548,9 @@ int TDatFile::LookAtStart(const TFilePlace& place, struct stat* seen) const
 {
     struct stat st {};
     const int looked = Look(place, seen ? *seen : st);
+    // Another member's link on the way won't go away by waiting: said as such.
     if (looked != 0 && looked != ENOENT)
-        EndStart("Unreachable", FileLookError(place, looked));
+        EndStart(place.BlockedBy().empty() ? "Unreachable" : "ForeignLinkOnTheWay", FileLookError(place, looked));
     return looked;
 }
 
@@ -538,7 +576,14 @@ std::string TDatFile::KeepCopy(const TFilePlace& source, const TFilePlace& base,
         }
         kept = base.Beside(base.Name() + "-" + std::to_string(n));
     }
-    return KeepAs(source, kept, how) ? kept.Path() : std::string();
+    try {
+        return KeepAs(source, kept, how) ? kept.Path() : std::string();
+    } catch (const EInOutError& e) {
+        // At start a look that failed ends it, saying what was moved before.
+        if (m_starting)
+            EndStart("Unreachable", e);
+        throw;
+    }
 }
 
 void TDatFile::NoteKept(const std::string& path, TKept what)
@@ -554,16 +599,14 @@ void TDatFile::Refuse(const std::string& reason, bool unknownVersion)
     m_keptAs = KeepCopy(Place(), Place().Beside(Place().Name() + kDatDamagedSuffix), TKeepHow::Move);
     if (!m_keptAs.empty()) {
         NoteKept(m_keptAs, TKept::Refused);
+        m_moved.push_back(FillArguments(Text("MovedTo"), {Shown(Place()), Shown(m_keptAs)}));
         text += "\n" + FillArguments(Text("KeptAs"), {Shown(m_keptAs)});
     }
     ShowError(text);
 }
 
-bool TDatFile::OfferRestore(const TFilePlace& from, bool isTemp)
+bool TDatFile::OfferRestore(const TFilePlace& from, TStagedDatFile& staged, bool isTemp)
 {
-    TStagedDatFile staged;
-    if (!ReadLeftover([&] { staged = ReadFile(from); }))
-        return false;  // not usable; nothing to offer
     const std::string question = FillArguments(Text("Restore"), {Shown(Place()), Shown(from)});
     if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
         return false;
@@ -573,6 +616,7 @@ bool TDatFile::OfferRestore(const TFilePlace& from, bool isTemp)
             MoveInto(from, Place());
         else
             CopyFile(from, Place());
+        NoteMoved(from, Place());
     } catch (const EKorvaneError& e) {
         // The lists still come back; the next save writes the file.
         ShowError(ErrorSentence(e));
@@ -580,6 +624,19 @@ bool TDatFile::OfferRestore(const TFilePlace& from, bool isTemp)
     staged.Commit();
     TellOldFile(staged);
     return true;
+}
+
+std::optional<TStagedDatFile> TDatFile::ReadToOffer(const TFilePlace& from)
+{
+    TStagedDatFile staged;
+    if (!ReadLeftover([&] { staged = ReadFile(from); }))
+        return std::nullopt;  // not usable; nothing to offer
+    return staged;
+}
+
+void TDatFile::NoteMoved(const TFilePlace& from, const TFilePlace& to)
+{
+    m_moved.push_back(FillArguments(Text("MovedTo"), {Shown(from), Shown(to)}));
 }
 
 std::vector<TDatFile::TFound> TDatFile::FindLeftovers() const
@@ -592,8 +649,7 @@ std::vector<TDatFile::TFound> TDatFile::FindLeftovers() const
     if (err == EACCES)
         names = {Temp().Name(), TemporaryFileName(Backup().Name()), Temp().Name() + kDatKeptSuffix};
     else if (err != 0)
-        EndStart("Unreachable", EInOutError("Files", "CannotLookAt", {Place().Chosen(), PlainPath(Place().FolderPath())},
-                                            "Cannot list \"" + Place().FolderPath() + "\": " + std::strerror(err)));
+        EndStart("Unreachable", FolderListError(Place().Chosen(), Place().FolderPath(), err));
     for (const std::string& name : names) {
         const bool kept = IsKeptUnfinishedName(dat, name);
         if (!kept && !IsLeftoverName(dat, name))
@@ -620,22 +676,38 @@ bool TDatFile::HeldElsewhere(const TFilePlace& place) const
 
 bool TDatFile::Complete(const TFilePlace& place)
 {
-    if (std::find(m_complete.begin(), m_complete.end(), place.Name()) != m_complete.end())
+    if (const auto read = m_complete.find(place.Name()); read != m_complete.end())
+        return read->second;
+    const bool whole = ReadLeftover([&] { ReadFile(place); });
+    m_complete[place.Name()] = whole;
+    return whole;
+}
+
+bool TDatFile::LeftAlone(const TFound& f) const
+{
+    // Changed or gone since the start looked at it, or being written: not this start's to decide on.
+    struct stat now {};
+    if (Look(f.Place, now) != 0 || now.st_dev != f.Stat.st_dev || now.st_ino != f.Stat.st_ino)
         return true;
-    if (!ReadLeftover([&] { ReadFile(place); }))
-        return false;
-    m_complete.push_back(place.Name());
-    return true;
+    return S_ISREG(f.Stat.st_mode) && !f.Kept && IsBeingWritten(f.Place) != TBeingWritten::No;
+}
+
+void TDatFile::ReadLeftoversWhole()
+{
+    for (const TFound& f : m_found)
+        if (S_ISREG(f.Stat.st_mode) && !f.Kept && !LeftAlone(f))
+            Complete(f.Place);
 }
 
 void TDatFile::ClearLeftovers()
 {
-    const std::vector<TFound> found = FindLeftovers();
     // Of the states found nowhere else, only the newest complete one is
     // kept; the kept copies older than it were told of when they were kept.
     const TFound* keep = nullptr;
     std::vector<const TFound*> remove;
-    for (const TFound& f : found) {
+    for (const TFound& f : m_found) {
+        if (LeftAlone(f))
+            continue;
         if (!S_ISREG(f.Stat.st_mode)) {
             if (f.Kept)
                 continue;  // not ours: we only ever keep files
@@ -644,8 +716,6 @@ void TDatFile::ClearLeftovers()
                 m_blocked = f.Place.Path();
             continue;
         }
-        if (!f.Kept && IsBeingWritten(f.Place))
-            continue;
         // A kept copy was read whole when it was kept.
         if (!keep && !HeldElsewhere(f.Place) && (f.Kept || Complete(f.Place)))
             keep = &f;
@@ -662,24 +732,21 @@ void TDatFile::ClearLeftovers()
         if (!kept.empty())
             NoteKept(kept, TKept::Unfinished);
     }
-    if (!found.empty())
+    if (!m_found.empty())
         SyncFolder(Place());
 }
 
-bool TDatFile::OfferNewerState()
+bool TDatFile::OfferNewerState(const struct stat& datStat)
 {
-    struct stat datStat {};
-    if (!LookAt(Place(), datStat))
-        return false;
-    for (const TFound& f : FindLeftovers()) {
+    for (const TFound& f : m_found) {
         if (Newer(datStat, f.Stat))
             break;  // newest first: nothing after it is newer either
-        if (!S_ISREG(f.Stat.st_mode) || (!f.Kept && IsBeingWritten(f.Place)) || HeldElsewhere(f.Place))
+        if (!S_ISREG(f.Stat.st_mode) || LeftAlone(f) || HeldElsewhere(f.Place))
             continue;
         TStagedDatFile staged;
         if (!ReadLeftover([&] { staged = ReadFile(f.Place); }))
             continue;  // a save that died half-way
-        m_complete.push_back(f.Place.Name());
+        m_complete[f.Place.Name()] = true;
         const std::string question =
             FillArguments(Text("NewerState"), {Shown(f.Place), Shown(Place()), Shown(Backup())});
         if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
@@ -689,6 +756,7 @@ bool TDatFile::OfferNewerState()
             KeepOldVersion();
             KeepOldAsBackup();
             MoveInto(f.Place, Place());
+            NoteMoved(f.Place, Place());
         } catch (const std::exception& e) {
             // The data file is still in place: it is read as usual.
             ShowError(ErrorSentence(e));
@@ -727,17 +795,32 @@ TDatStartup TDatFile::StartupLoad()
     m_kept.clear();
     m_keptWhat.clear();
     m_complete.clear();
+    m_found.clear();
+    m_moved.clear();
     m_removedKept = 0;
     m_blocked.clear();
     m_endText.clear();
+    m_current.Reset();
+    m_starting = true;
+    const struct TStarted {
+        bool& starting;
+        ~TStarted() { starting = false; }
+    } started{m_starting};
     try {
         const TDatStartup read = LoadAtStart();
-        // The file read is held, also where a restore put a new one at the name.
-        if (read != TDatStartup::NoFile && m_hold.Taken() && !TakeHold())
-            throw TStartEnds{HoldRefusalText()};
+        if (read == TDatStartup::Loaded || read == TDatStartup::Restored)
+            HoldCurrent();
         return read;
     } catch (const TStartEnds& end) {
-        SayStartEnds(end.Text);
+        if (m_moved.empty()) {
+            SayStartEnds(FillArguments(Text(end.Key), {end.Reason}));
+        } else {
+            // What was moved before the start ended is said, with where it is now.
+            std::string moved;
+            for (const std::string& m : m_moved)
+                moved += "\n" + m;
+            SayStartEnds(FillArguments(Text("EndsAfterMoving"), {end.Reason, moved}));
+        }
         return TDatStartup::Blocked;
     }
 }
@@ -746,57 +829,78 @@ TDatStartup TDatFile::LoadAtStart()
 {
     // Only nothing at the name, in a folder that was reached, is no data
     // file: whatever stood in the way is said, and nothing is changed.
+    (void)Place();
+    if (m_placeError)
+        EndStart("Unreachable", *m_placeError);
     if (Place().AtForeignLink())
         EndStart("ForeignLinkAtName", FileLookError(Place(), 0));
-    const int looked = LookAtStart(Place());
+    // Everything the start decides on is looked at and read before anything
+    // is renamed, restored or offered: a look or read that fails ends the
+    // start with every file as it was.
+    struct stat datStat {};
+    const int looked = LookAtStart(Place(), &datStat);
+    const bool tempThere = LookAtStart(Temp()) == 0;
+    const bool backupThere = LookAtStart(Backup()) == 0;
+    m_found = FindLeftovers();
+    std::optional<TStagedDatFile> staged;
+    std::string refusal;
+    bool unknownVersion = false;
     if (looked == 0) {
         try {
-            TStagedDatFile staged = ReadFile(Place());
-            // A save that died after its new file was whole left a newer
-            // state; the file read stays the backup only when it is sound.
-            if (OfferNewerState()) {
-                ClearLeftovers();
-                TellKept(0);
-                return TDatStartup::Restored;
-            }
-            staged.Commit();
-            TellOldFile(staged);
-            ClearLeftovers();
-            TellKept(0);
-            return TDatStartup::Loaded;
+            staged = ReadFile(Place());
         } catch (const EUnknownDatVersion& e) {
-            Refuse(ErrorText(e), true);
+            refusal = ErrorText(e);
+            unknownVersion = true;
         } catch (const EInOutError& e) {
             if (IsUnreadable(e)) {
                 // Not damaged: renamed, restored or saved over, the user's data would be lost.
                 SayStartEnds(FillArguments(Text("Unreadable"), {ErrorText(e)}));
                 return TDatStartup::Unreadable;
             }
-            Refuse(ErrorText(e), false);
+            refusal = ErrorText(e);
         } catch (const std::exception& e) {
-            Refuse(ErrorText(e), false);
+            refusal = ErrorText(e);
         }
     }
+    ReadLeftoversWhole();
+    if (staged) {
+        // A save that died after its new file was whole left a newer
+        // state; the file read stays the backup only when it is sound.
+        if (OfferNewerState(datStat)) {
+            ClearLeftovers();
+            TellKept(0);
+            return TDatStartup::Restored;
+        }
+        staged->Commit();
+        TellOldFile(*staged);
+        ClearLeftovers();
+        TellKept(0);
+        return TDatStartup::Loaded;
+    }
+    // What a restore would offer, read before the refused file is moved aside.
+    std::optional<TStagedDatFile> fromTemp = tempThere ? ReadToOffer(Temp()) : std::nullopt;
+    std::optional<TStagedDatFile> fromBackup = backupThere ? ReadToOffer(Backup()) : std::nullopt;
+    if (looked == 0)
+        Refuse(refusal, unknownVersion);
     // The refusal has told of the refused file already.
     const size_t refused = m_kept.size();
     // A restore writes the data file: never over a refused file that could not be moved aside.
-    // Looked at again only where a refused file was there.
-    const bool free = (looked == ENOENT ? ENOENT : LookAtStart(Place())) == ENOENT;
+    const bool free = looked == ENOENT || LookAtStart(Place()) == ENOENT;
     // A complete temporary file is newer than the backup.
-    if (free && LookAtStart(Temp()) == 0 && OfferRestore(Temp(), true)) {
+    if (free && fromTemp && OfferRestore(Temp(), *fromTemp, true)) {
         ClearLeftovers();
         TellKept(refused);
         return TDatStartup::Restored;
     }
     // Before the backup is restored through the temporary name.
     ClearLeftovers();
-    if (free && LookAtStart(Backup()) == 0 && OfferRestore(Backup(), false)) {
+    if (free && fromBackup && OfferRestore(Backup(), *fromBackup, false)) {
         TellKept(refused);
         return TDatStartup::Restored;
     }
     // The user's data stays unloaded, and the next save would rotate the
     // backup away: it is kept where no save reaches it.
-    if (LookAtStart(Backup()) == 0) {
+    if (backupThere) {
         const std::string kept =
             KeepCopy(Backup(), Place().Beside(Backup().Name() + kDatKeptSuffix), TKeepHow::Link);
         if (!kept.empty())
@@ -807,50 +911,14 @@ TDatStartup TDatFile::LoadAtStart()
     return TDatStartup::NoFile;
 }
 
-bool TDatFileHold::Take(const TFilePlace& dataFile)
+void TDatFile::HoldCurrent()
 {
-    m_shown = dataFile.Chosen();
-    m_taken = true;
-    // A few tries: another program's save may put a new file at the name
-    // between the open and the lock, and a share may fail a call for a moment.
-    constexpr int kTries = 8;
-    if (m_held && IsNamedBy(m_held.Get(), dataFile))
-        return true;
-    for (int attempt = 0; attempt < kTries && dataFile.Reached(); ++attempt) {
-        TFd file(::openat(dataFile.Folder(), dataFile.Name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-        // Nothing there yet, a link not followed or no leave to read: the start says what it finds.
-        if (!file && (errno == ENOENT || errno == ELOOP || errno == EACCES || errno == EPERM))
-            return true;
-        struct stat st {};
-        if (!file || ::fstat(file.Get(), &st) != 0)
-            continue;
-        if (!S_ISREG(st.st_mode))
-            return true;
-        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
-            return errno != EWOULDBLOCK;  // a file system without locks holds nothing
-        if (IsNamedBy(file.Get(), dataFile)) {
-            m_held = std::move(file);
-            return true;
-        }
-    }
-    return true;
-}
-
-void TDatFileHold::Release()
-{
-    m_held.Reset();
-    m_taken = false;
-}
-
-void TDatFileHold::Keep(TFd file)
-{
-    if (m_taken && file)
-        m_held = std::move(file);
-}
-
-std::string TDatFileHold::RefusalText() const
-{
-    return FillArguments(Text("InUse"), {m_shown});
+    // The file the program works on from now on: saves take its mode and
+    // group, keep it as the backup and put it back if they give up.
+    TFd fd(::openat(Place().Folder(), Place().Name().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (fd && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode))
+        m_current = std::move(fd);
 }
 
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "core/Errors.h"
 #include "core/FileKeep.h"
 #include "core/FilePlace.h"
+#include "shell/DatFileHold.h"
 #include "shell/DatSettings.h"
 
 namespace kv {
@@ -75,38 +77,6 @@ enum class TDatStartup {
     Unreadable,  // the data file is there but could not be read: nothing may be saved over it
     Blocked,     // the data file, its folder, the way there or a leftover could not be reached, looked
                  // at or read, or the name holds another user's link: nothing was changed
-};
-
-// One running program's hold on its data file: a second program on the same
-// data file (through a link of its own or not, a hard link too, by the same
-// user or another of this computer) is refused while the first runs, also
-// after the first has saved; a program on another file, in the same folder
-// or not, is let in. The hold is a lock on the data file itself, so only
-// someone who may open the file can keep a program off it, and it ends with
-// the process, so a program that was killed leaves none behind.
-class TDatFileHold {
-public:
-    TDatFileHold() = default;
-    TDatFileHold(const TDatFileHold&) = delete;
-    TDatFileHold& operator=(const TDatFileHold&) = delete;
-
-    // False when another running program holds the data file. No data file
-    // yet, or one that can't be opened, is nothing to hold: taken as free.
-    bool Take(const TFilePlace& dataFile);
-    // Whether Take was called: saves from then on are held.
-    bool Taken() const { return m_taken; }
-    // Holds `file`, the data file just saved (still open and locked), in
-    // place of the one held before, with no moment unheld.
-    void Keep(TFd file);
-    // Ends the hold: the file is free for another program.
-    void Release();
-    // The user's words for a refused Take.
-    std::string RefusalText() const;
-
-private:
-    std::string m_shown;
-    TFd m_held;
-    bool m_taken = false;
 };
 
 // The data file in the program folder: crash-safe saving and the start-up
@@ -173,12 +143,14 @@ public:
     // data file meanwhile and holds it: then the start ends (EndText).
     bool WriteFirstStart();
 
-    // Takes the hold on the data file for this program (TDatFileHold);
-    // every save from then on is held too.
-    bool TakeHold() { return m_hold.Take(Place()); }
+    // Takes the hold on the data file for this program (TDatFileHold), or
+    // says why not (HoldRefusalText): another program holds it, the lock
+    // could not be taken, or the data file's place could not be looked at.
+    bool TakeHold();
     // Ends it, when the program that took it ends (others may keep this object).
     void ReleaseHold() { m_hold.Release(); }
-    std::string HoldRefusalText() const { return m_hold.RefusalText(); }
+    // Why the hold was refused; where it was not, that another program made the data file.
+    std::string HoldRefusalText() const;
     // What the last StartupLoad or WriteFirstStart said when it ended the start ("" if it did not).
     const std::string& EndText() const { return m_endText; }
     // Ends the start with `text`: said on the terminal at once, then to the user (EndText).
@@ -205,6 +177,8 @@ private:
     enum class TKept { Refused, Backup, Unfinished };
 
     TDatStartup LoadAtStart();
+    // Keeps the data file loaded open: the file saves start from.
+    void HoldCurrent();
     // 0 when something stands at the place, ENOENT when nothing does; ends
     // the start when it can't be looked at.
     int LookAtStart(const TFilePlace& place, struct stat* seen = nullptr) const;
@@ -222,7 +196,12 @@ private:
     void KeepOldVersion();
     void TellOldFile(const TStagedDatFile& staged) const;
     void Refuse(const std::string& reason, bool unknownVersion);
-    bool OfferRestore(const TFilePlace& from, bool isTemp);
+    // Offers `staged`, read from `from` before anything changed, and on Yes puts it in place.
+    bool OfferRestore(const TFilePlace& from, TStagedDatFile& staged, bool isTemp);
+    // `from` read whole to be offered; none when it is no data file.
+    std::optional<TStagedDatFile> ReadToOffer(const TFilePlace& from);
+    // Notes that the start moved `from` to `to`: said if the start ends after all.
+    void NoteMoved(const TFilePlace& from, const TFilePlace& to);
     // Keeps `source` as `base`, or base-2, base-3, ... (an existing kept
     // file with the same bytes serves). "" when it can't.
     std::string KeepCopy(const TFilePlace& source, const TFilePlace& base, TKeepHow how);
@@ -236,14 +215,19 @@ private:
     std::vector<TFound> FindLeftovers() const;
     // Whether the data file or the backup holds the same bytes.
     bool HeldElsewhere(const TFilePlace& place) const;
-    // Whether the file reads whole as a data file.
+    // Whether the file reads whole as a data file (read once per start).
     bool Complete(const TFilePlace& place);
+    // Whether a leftover found is no longer as it was found, or is being
+    // written (or can't be told): the start leaves it as it is.
+    bool LeftAlone(const TFound& f) const;
+    // Every leftover that may be decided on, read once before anything changes.
+    void ReadLeftoversWhole();
     // Leftovers of saves that died: removed, except the newest complete
     // state found nowhere else, which is the one copy kept (older kept copies go).
     void ClearLeftovers();
     // A complete leftover newer than the data file: offered, and on Yes put
     // in its place (the old file becoming the backup) and loaded.
-    bool OfferNewerState();
+    bool OfferNewerState(const struct stat& datStat);
     void TellKept(size_t from) const;
 
     std::string m_folder;
@@ -254,7 +238,12 @@ private:
     std::string m_keptAs;
     std::vector<std::string> m_kept;
     std::vector<TKept> m_keptWhat;
-    std::vector<std::string> m_complete;   // files read whole by this start-up
+    std::map<std::string, bool> m_complete;   // leftovers read by this start-up: whole or not
+    std::vector<TFound> m_found;              // the leftovers as the start found them
+    std::vector<std::string> m_moved;         // what the start moved, in the user's words
+    mutable std::optional<EInOutError> m_placeError;   // why the data file's place can't be told
+    TFd m_current;                            // the data file loaded or last saved
+    bool m_starting = false;                  // within StartupLoad
     size_t m_removedKept = 0;
     std::string m_blocked;                 // what stands at the temporary name
     std::string m_endText;

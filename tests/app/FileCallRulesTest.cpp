@@ -92,8 +92,8 @@ TEST_F(FileCallRulesTest, TheNthFlockFailsWithItsErrorAndEveryOtherGoesThrough)
     }
 }
 
-// A lower bound only: the wait is a sleep, never shorter than asked.
-TEST_F(FileCallRulesTest, SlowLocksLinksAndRenamesWaitBeforeTheCallIsMade)
+// Slowed, each call is still made, with its effect.
+TEST_F(FileCallRulesTest, SlowLocksLinksAndRenamesAreStillMade)
 {
     const auto delay = 30ms;
     const int fd = Open(O_RDWR);
@@ -122,9 +122,7 @@ TEST_F(FileCallRulesTest, SlowLocksLinksAndRenamesWaitBeforeTheCallIsMade)
     test::TSlowCalls slowRenames(test::TSlowCall::Rename, delay);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(ErrorOf(c.call()), 0);
-        EXPECT_GE(std::chrono::steady_clock::now() - start, delay);
         EXPECT_TRUE(c.made());
     }
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <cerrno>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "core/JpegFile.h"
 #include "core/LanguageFiles.h"
 #include "core/SafeFile.h"
+#include "shell/DatFileHold.h"
 #include "core/ui/ReportPrinting.h"
 #include "library/TrackLibrary.h"
 #include "masterdata/MasterData.h"
@@ -481,7 +484,7 @@ TEST_F(SafeWritesTest, AnotherMemberSwappingAFolderOnTheWayInALoopNeverMovesAWri
     constexpr int kWrites = 1000;
     const std::string report = data + "/report.pdf";
     const std::string blocked =
-        FillArguments(GMA().GetMessage("Files", "LinkNotFollowed"), {report, data});
+        FillArguments(GMA().GetMessage("Files", "LinkNotFollowed"), {report, data, UserName(kOtherMember)});
     const auto [status, said] = test::RunAsUser(kMember, kClub, 002, [&] {
         int landed = 0;
         std::string other;
@@ -607,17 +610,20 @@ std::map<std::string, std::string> Snapshot(const std::vector<std::string>& fold
 }
 
 // One look or read at start failed, each in turn (a share that drops for a
-// moment), plainly and through the user's link: the data file loads whole,
-// or the start ends saying so and changes nothing. Never a first start.
+// moment, or a link swapped in for a moment), plainly, through the user's
+// link, and with the data file named in another case: the data file loads
+// whole, or the start ends saying so and changes nothing. Never a first
+// start, never a damaged file.
 TEST_F(SafeWritesTest, OneFailedLookOrReadAtStartLoadsTheDataFileWholeOrEndsSayingSo)
 {
-    for (const bool throughLink : {false, true}) {
-        SCOPED_TRACE(throughLink ? "through the user's link" : "plain");
-        const std::string prog = dir.File(throughLink ? "linked" : "plain");
-        const std::string share = dir.File(throughLink ? "share" : "plain");
+    enum class TWay { Plain, ThroughLink, OtherCase };
+    for (const TWay way : {TWay::Plain, TWay::ThroughLink, TWay::OtherCase}) {
+        SCOPED_TRACE(way == TWay::Plain ? "plain" : way == TWay::ThroughLink ? "through the user's link" : "KORVANE.DAT");
+        const std::string prog = dir.File(way == TWay::Plain ? "plain" : way == TWay::ThroughLink ? "linked" : "upper");
+        const std::string share = way == TWay::ThroughLink ? dir.File("share") : prog;
         fs::create_directories(prog);
         fs::create_directories(share);
-        if (throughLink) {
+        if (way == TWay::ThroughLink) {
             ASSERT_EQ(::symlink("../share/club.dat", (prog + "/Korvane.dat").c_str()), 0);
         }
         test::ProgramListsReset lists;
@@ -627,36 +633,96 @@ TEST_F(SafeWritesTest, OneFailedLookOrReadAtStartLoadsTheDataFileWholeOrEndsSayi
             ASSERT_TRUE(dat.Write());
             ASSERT_TRUE(dat.Write());  // a backup beside it
         }
-        const auto before = Snapshot({prog, share});
-        int loaded = 0, ended = 0;
-        for (int nth = 1;; ++nth) {
-            SCOPED_TRACE(nth);
-            test::ProgramListsReset fresh;
-            ui.Clear();
-            TDatStartup read = TDatStartup::NoFile;
-            std::string what;
-            {
-                test::TFailLook fail(nth, EIO);
-                read = TDatFile(prog).StartupLoad();
-                if (!fail.Fired())
-                    break;
-                what = fail.What();
-            }
-            SCOPED_TRACE(what);
-            if (read == TDatStartup::Loaded) {
-                ++loaded;
-                EXPECT_GE(Drivers().FindByName("Zora"), 1);
-                continue;
-            }
-            ++ended;
-            EXPECT_TRUE(read == TDatStartup::Blocked || read == TDatStartup::Unreadable) << static_cast<int>(read);
-            ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
-            EXPECT_EQ(Snapshot({prog, share}), before);
+        if (way == TWay::OtherCase) {
+            // Copied from a disk that ignores case: the data file alone, in capitals.
+            fs::rename(prog + "/Korvane.dat", prog + "/KORVANE.DAT");
+            fs::remove(prog + "/Korvane.dat.bak");
         }
-        EXPECT_GT(ended, 3);
-        EXPECT_GT(loaded, 0);
+        const auto before = Snapshot({prog, share});
+        for (const int err : {EIO, ELOOP}) {
+            SCOPED_TRACE(std::strerror(err));
+            int loaded = 0, ended = 0;
+            for (int nth = 1;; ++nth) {
+                SCOPED_TRACE(nth);
+                test::ProgramListsReset fresh;
+                ui.Clear();
+                TDatStartup read = TDatStartup::NoFile;
+                std::string what;
+                {
+                    test::TFailLook fail(nth, err);
+                    read = TDatFile(prog).StartupLoad();
+                    if (!fail.Fired())
+                        break;
+                    what = fail.What();
+                }
+                SCOPED_TRACE(what);
+                if (read == TDatStartup::Loaded) {
+                    ++loaded;
+                    EXPECT_GE(Drivers().FindByName("Zora"), 1);
+                    continue;
+                }
+                ++ended;
+                EXPECT_TRUE(read == TDatStartup::Blocked || read == TDatStartup::Unreadable) << static_cast<int>(read);
+                ASSERT_EQ(ui.messages.size(), 1u);
+                EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Error);
+                EXPECT_EQ(Snapshot({prog, share}), before);
+            }
+            EXPECT_GT(ended, 3);
+            EXPECT_GT(loaded, 0);
+        }
     }
+}
+
+// A damaged data file beside its backup, one look or read failing at each
+// step in turn: the start ends with every file as it was, or says what it
+// had moved before it ended and where it is now.
+TEST_F(SafeWritesTest, ADamagedDataFileWithOneFailedLookEndsUntouchedOrSaysWhatItMoved)
+{
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    const Bytes damaged{'n', 'o', ' ', 'd', 'a', 't', 'a'};
+    const std::string laid = dir.File("laid");
+    fs::create_directories(laid);
+    ASSERT_TRUE(TDatFile(laid).Write());
+    ASSERT_TRUE(TDatFile(laid).Write());
+    test::WriteFixtureFile(laid + "/Korvane.dat", damaged);
+    const auto lay = [&](const std::string& folder) { fs::copy(laid, folder); };
+    const std::string moved =
+        FillArguments(GMA().GetMessage("DatFile", "MovedTo"), {"Korvane.dat", "Korvane.dat.damaged"});
+    int untouched = 0, saidMoved = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const std::string folder = dir.File("start" + std::to_string(nth));
+        lay(folder);
+        const auto before = Snapshot({folder});
+        test::ProgramListsReset fresh;
+        ui.Clear();
+        ui.defaultAnswer = ModalResult::Yes;  // every restore offered is taken
+        TDatFile dat(folder);
+        TDatStartup read = TDatStartup::NoFile;
+        std::string what;
+        {
+            test::TFailLook fail(nth, EIO);
+            read = dat.StartupLoad();
+            if (!fail.Fired())
+                break;
+            what = fail.What();
+        }
+        SCOPED_TRACE(what);
+        if (read == TDatStartup::Restored) {
+            EXPECT_GE(Drivers().FindByName("Zora"), 1);
+            continue;
+        }
+        ASSERT_TRUE(read == TDatStartup::Blocked || read == TDatStartup::Unreadable) << static_cast<int>(read);
+        if (Snapshot({folder}) == before) {
+            ++untouched;
+            EXPECT_EQ(dat.EndText().find(moved), std::string::npos) << dat.EndText();
+        } else {
+            ++saidMoved;
+            EXPECT_NE(dat.EndText().find(moved), std::string::npos) << dat.EndText();
+            EXPECT_EQ(FileBytes(folder + "/Korvane.dat.damaged"), damaged);
+        }
+    }
+    EXPECT_GT(untouched, 3);
 }
 
 // A complete state newer than the data file that can't be read is kept, and
@@ -726,7 +792,7 @@ TEST_F(SafeWritesTest, AStartSaysWhatStandsInTheWayOfTheDataFileAndChangesNothin
          prog, "NoEntry", {prog + "/Korvane.dat", priv}},
         {"the way through another member's link",
          [&] { OwnLink("../club/current/club.dat", prog + "/Korvane.dat", kMember); }, prog, "LinkNotFollowed",
-         {prog + "/Korvane.dat", club + "/current"}},
+         {prog + "/Korvane.dat", club + "/current", user}},
         {"another member's link at the name",
          [&] { OwnLink("../store/club.dat", club + "/Korvane.dat", kOtherMember); }, club, "ForeignLink",
          {club + "/Korvane.dat", user}},
@@ -764,7 +830,9 @@ TEST_F(SafeWritesTest, AStartSaysWhatStandsInTheWayOfTheDataFileAndChangesNothin
             continue;
         }
         const std::string reason = FillArguments(GMA().GetMessage("Files", c.key), c.args);
-        const char* end = c.key == "ForeignLink" ? "ForeignLinkAtName" : "Unreachable";
+        const char* end = c.key == "ForeignLink"       ? "ForeignLinkAtName"
+                          : c.key == "LinkNotFollowed" ? "ForeignLinkOnTheWay"
+                                                       : "Unreachable";
         EXPECT_EQ(said, std::to_string(static_cast<int>(TDatStartup::Blocked)) + "|" +
                             FillArguments(GMA().GetMessage("DatFile", end), {reason}));
         EXPECT_EQ(Snapshot({prog, club, theirs, store, dir.Path()}), before);
@@ -874,6 +942,318 @@ TEST_F(SafeWritesTest, AStrangerCanNotKeepAProgramOffItsDataFile)
     ::close(ready[1]);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(taken, "taken");
+}
+
+// How the user reads a lock that could not be taken on `file` for `err`.
+std::string LockRefusal(const std::string& file, int err)
+{
+    const char* key = err == ENOLCK ? "NoLocks" : err == EBADF ? "LockNeedsWrite" : "CannotLock";
+    return FillArguments(GMA().GetMessage("Files", key), {file});
+}
+
+// A lock has three answers, and only "held" lets a program in: where the
+// lock call fails on either of two programs (no locks on a share, locks
+// only for files open for writing, a passing error), that program ends
+// saying why, and the two never both hold the file.
+TEST_F(SafeWritesTest, ALockThatCanNotBeTakenIsSaidAndNeverTakenForFree)
+{
+    for (const int err : {ENOLCK, EBADF, EIO}) {
+        for (const bool firstFails : {true, false}) {
+            SCOPED_TRACE(std::string(std::strerror(err)) + (firstFails ? ", first" : ", second"));
+            const std::string folder = dir.File(std::to_string(err) + (firstFails ? "first" : "second"));
+            fs::create_directories(folder);
+            ASSERT_TRUE(TDatFile(folder).Write());
+            TDatFile first(folder), second(folder);
+            const auto take = [&](TDatFile& dat, bool fails) {
+                std::optional<test::TFailLocks> failing;
+                if (fails)
+                    failing.emplace(0, err);
+                return dat.TakeHold();
+            };
+            const bool firstTook = take(first, firstFails);
+            const bool secondTook = take(second, !firstFails);
+            EXPECT_FALSE(firstTook && secondTook);
+            TDatFile& failed = firstFails ? first : second;
+            EXPECT_EQ(failed.HoldRefusalText(),
+                      FillArguments(GMA().GetMessage("DatFile", "HoldFailed"),
+                                    {LockRefusal(folder + "/Korvane.dat.lock", err), folder + "/Korvane.dat"}));
+            // The one that locked holds the file; one that could not never says another program holds it.
+            EXPECT_EQ(firstFails ? secondTook : firstTook, true);
+        }
+    }
+    // A call interrupted by a signal is tried again.
+    const std::string folder = dir.File("interrupted");
+    fs::create_directories(folder);
+    TDatFile dat(folder);
+    {
+        test::TFailLocks interrupted(1, EINTR);
+        EXPECT_TRUE(dat.TakeHold());
+        EXPECT_TRUE(interrupted.Fired());
+    }
+    TDatFile other(folder);
+    EXPECT_FALSE(other.TakeHold());
+}
+
+// On an NFS share an exclusive lock needs a descriptor open for writing:
+// there the hold still holds, and saves are still made.
+TEST_F(SafeWritesTest, OnNfsTheHoldStillHolds)
+{
+    test::TNfsLockRule nfs;
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    ASSERT_TRUE(TDatFile(dir.Path()).Write());
+    TDatFile first(dir.Path()), second(dir.Path());
+    ASSERT_TRUE(first.TakeHold());
+    ASSERT_EQ(first.StartupLoad(), TDatStartup::Loaded);
+    EXPECT_TRUE(first.Write());
+    EXPECT_FALSE(second.TakeHold());
+    EXPECT_EQ(second.HoldRefusalText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {second.DatPath()}));
+    EXPECT_EQ(nfs.Refused(), 0);
+}
+
+// On an SMB share a lock binds every other descriptor of the file: nothing
+// of the program reads or writes a locked file through another. It starts,
+// saves, keeps its backup and the older version's file, and restores, with
+// not one call refused.
+TEST_F(SafeWritesTest, OnAShareWhereLocksBindTheProgramNeverLocksItselfOut)
+{
+    test::TSmbLockRule smb;
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    ASSERT_TRUE(TDatFile(dir.Path()).Write());
+    {
+        test::ProgramListsReset fresh;
+        TDatFile dat(dir.Path());
+        ASSERT_TRUE(dat.TakeHold());
+        ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+        EXPECT_GE(Drivers().FindByName("Zora"), 1);
+        ASSERT_TRUE(Drivers().Add("Anna"));
+        std::string error;
+        EXPECT_TRUE(dat.Write(&error)) << error;
+        EXPECT_TRUE(dat.Write(&error)) << error;
+        EXPECT_TRUE(fs::exists(dir.File("Korvane.dat.bak")));
+        dat.ReleaseHold();
+    }
+    // Damaged: the backup is offered, and restored.
+    test::WriteFixtureFile(dir.File("Korvane.dat"), {'n', 'o'});
+    test::ProgramListsReset fresh;
+    ui.defaultAnswer = ModalResult::Yes;
+    TDatFile dat(dir.Path());
+    ASSERT_TRUE(dat.TakeHold());
+    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Restored);
+    EXPECT_GE(Drivers().FindByName("Anna"), 1);
+    std::string error;
+    EXPECT_TRUE(dat.Write(&error)) << error;
+    EXPECT_EQ(smb.Refused(), 0);
+}
+
+// Another program saving its data file over and over, and starts whose
+// lock call is slow (a busy share): none is let in.
+TEST_F(SafeWritesTest, AStartSlowAtTheLockIsNeverLetInWhileAnotherSaves)
+{
+    ASSERT_TRUE(TDatFile(dir.Path()).Write());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        TDatFile dat(dir.Path());
+        const bool held = dat.TakeHold() && dat.StartupLoad() == TDatStartup::Loaded;
+        const char said = held ? 'y' : 'n';
+        (void)!::write(ready[1], &said, 1);
+        while (held)
+            dat.Write();
+        ::_exit(0);
+    }
+    ASSERT_GT(saver, 0);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ASSERT_EQ(said, 'y');
+    int letIn = 0;
+    {
+        test::TSlowLocks slow(std::chrono::milliseconds(3));
+        for (int i = 0; i < 40; ++i) {
+            TDatFile start(dir.Path());
+            if (start.TakeHold())
+                ++letIn;
+            else
+                EXPECT_EQ(start.HoldRefusalText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {start.DatPath()}));
+        }
+    }
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(letIn, 0);
+}
+
+// A save whose new file can't be locked is refused, saying so; the data
+// file stays as it was, and still held.
+TEST_F(SafeWritesTest, ASaveWhoseNewFileCanNotBeLockedIsRefusedAndTheHoldStays)
+{
+    ASSERT_TRUE(TDatFile(dir.Path()).Write());
+    TDatFile dat(dir.Path());
+    ASSERT_TRUE(dat.TakeHold());
+    ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+    const auto before = Snapshot({dir.Path()});
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    std::string error;
+    {
+        test::TFailLocks fail(1, EIO);
+        EXPECT_FALSE(dat.Write(&error));
+        EXPECT_TRUE(fail.Fired());
+    }
+    EXPECT_EQ(error, LockRefusal(dat.DatPath(), EIO));
+    EXPECT_EQ(Snapshot({dir.Path()}), before);
+    TDatFile other(dir.Path());
+    EXPECT_FALSE(other.TakeHold());
+    EXPECT_TRUE(dat.Write());
+    EXPECT_FALSE(other.TakeHold());
+}
+
+// One look or lock failing while the hold is taken: the hold is taken, or
+// the refusal says what failed, never that another program holds the file.
+TEST_F(SafeWritesTest, OneFailedLookWhileTheHoldIsTakenIsNeverAnotherProgram)
+{
+    ASSERT_TRUE(TDatFile(dir.Path()).Write());
+    const std::string inUse = FillArguments(GMA().GetMessage("DatFile", "InUse"), {dir.File("Korvane.dat")});
+    int refused = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        TDatFile dat(dir.Path());
+        bool took = false;
+        {
+            test::TFailLook fail(nth, EIO);
+            took = dat.TakeHold();
+            if (!fail.Fired())
+                break;
+        }
+        if (!took) {
+            ++refused;
+            EXPECT_NE(dat.HoldRefusalText(), inUse);
+            EXPECT_FALSE(dat.HoldRefusalText().empty());
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// Another member renaming links of their own onto every temporary name, the
+// fixed ones and the unguessable ones the moment they appear, while the
+// member's program saves its data file (664, umask 022) a thousand times:
+// after every save, said done or refused, the member's own data file stands
+// at the name with its mode 664; hundreds still go through.
+TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesTheirFileAtTheDataFilesName)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 0755);
+    OwnFile(theirs + "/bait", {'b', 'a', 'i', 't'}, kOtherMember, 0644);
+    ASSERT_TRUE(TDatFile(club).Write());
+    ASSERT_EQ(::chown((club + "/Korvane.dat").c_str(), kMember, kClub), 0);
+    ASSERT_EQ(::chmod((club + "/Korvane.dat").c_str(), 0664), 0);
+
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const gid_t group = kClub;
+        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+            ::_exit(3);
+        const std::string link = club + "/.link";
+        for (unsigned i = 0;; ++i) {
+            std::vector<std::string> onto = {"Korvane.dat.tmp", "Korvane.dat.bak.tmp"};
+            // Watching the folder: every new name of a save is a target too.
+            for (const auto& e : fs::directory_iterator(club, fs::directory_options::skip_permission_denied)) {
+                const std::string name = e.path().filename().string();
+                if (name.starts_with("Korvane.dat.") && name != "Korvane.dat.bak")
+                    onto.push_back(name);
+            }
+            for (const std::string& name : onto) {
+                ::symlink((theirs + "/bait").c_str(), link.c_str());
+                ::rename(link.c_str(), (club + "/" + name).c_str());
+            }
+            ::usleep(i % 200);
+        }
+    }
+    ASSERT_GT(other, 0);
+    constexpr int kSaves = 1000;
+    const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
+        TDatFile dat(club);
+        if (!dat.TakeHold() || dat.StartupLoad() != TDatStartup::Loaded)
+            return std::string("not started: ") + dat.EndText() + dat.HoldRefusalText();
+        int done = 0, refused = 0, lost = 0;
+        for (int i = 0; i < kSaves; ++i) {
+            Drivers().Add("Driver " + std::to_string(i));
+            if (dat.Write())
+                ++done;
+            else
+                ++refused;
+            struct stat st {};
+            if (::lstat((club + "/Korvane.dat").c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != kMember ||
+                (st.st_mode & 07777) != 0664)
+                ++lost;
+        }
+        return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(lost);
+    });
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(status, 0);
+    int done = 0, refused = 0, lost = 0;
+    ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d", &done, &refused, &lost), 3) << said;
+    std::printf("saves with another member renaming links onto every temporary name: %d done, %d refused\n", done,
+                refused);
+    EXPECT_EQ(lost, 0) << said;
+    EXPECT_GE(done, kSaves / 4) << said;
+}
+
+// Another member renaming files of their own onto the backup's temporary
+// name, with each link slowed so they win the race: a save said done has
+// kept the member's previous data file as the backup, never theirs.
+TEST_F(SafeWritesTest, ABackupSaidKeptIsThePreviousDataFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    ASSERT_TRUE(TDatFile(club).Write());
+    ASSERT_EQ(::chown((club + "/Korvane.dat").c_str(), kMember, kClub), 0);
+    ASSERT_EQ(::chmod((club + "/Korvane.dat").c_str(), 0664), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const gid_t group = kClub;
+        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+            ::_exit(3);
+        const std::string theirs = club + "/.theirs";
+        for (;;) {
+            test::WriteFixtureFile(theirs, {'t', 'h', 'e', 'i', 'r', 's'});
+            ::rename(theirs.c_str(), (club + "/Korvane.dat.bak.tmp").c_str());
+            ::usleep(1000);
+        }
+    }
+    ASSERT_GT(other, 0);
+    constexpr int kSaves = 10;
+    const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
+        TDatFile dat(club);
+        if (!dat.TakeHold() || dat.StartupLoad() != TDatStartup::Loaded)
+            return std::string("not started");
+        test::TSlowCalls slow(test::TSlowCall::Link, std::chrono::milliseconds(30));
+        int done = 0, wrong = 0;
+        for (int i = 0; i < kSaves; ++i) {
+            struct stat previous {}, backup {};
+            ::lstat((club + "/Korvane.dat").c_str(), &previous);
+            if (!dat.Write())
+                continue;
+            ++done;
+            if (::lstat((club + "/Korvane.dat.bak").c_str(), &backup) != 0 || backup.st_ino != previous.st_ino ||
+                backup.st_uid != kMember)
+                ++wrong;
+        }
+        return std::to_string(done) + " " + std::to_string(wrong);
+    });
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(status, 0);
+    int done = 0, wrong = 0;
+    ASSERT_EQ(std::sscanf(said.c_str(), "%d %d", &done, &wrong), 2) << said;
+    EXPECT_EQ(wrong, 0) << said;
+    EXPECT_GT(done, 0) << said;
 }
 
 } // namespace SafeWritesTest

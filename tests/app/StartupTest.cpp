@@ -31,6 +31,7 @@
 #include "shell/ui/InfoDlg.h"
 #include "shell/ui/LongLivedForms.h"
 #include "shell/ui/MainForm.h"
+#include "support/FailOnce.h"
 #include "support/MainFormParts.h"
 #include "support/RealInput.h"
 #include "support/TempDir.h"
@@ -144,12 +145,11 @@ TEST_F(StartupTest, FileWrittenAtCloseIsReadBackSorted)
 }
 
 // Whether process `pid` holds the data file of `folder`: whether it holds
-// a lock on the file that stands at the data file's name now, as
-// /proc/locks lists it ("1: FLOCK ADVISORY WRITE <pid> <maj:min:inode> 0 EOF").
+// a lock on the data file's lock file, as /proc/locks lists it ("1: FLOCK ADVISORY WRITE <pid> <maj:min:inode> 0 EOF").
 bool HoldsDataFile(qint64 pid, const std::string& folder)
 {
     struct stat st {};
-    if (::stat((folder + "/Korvane.dat").c_str(), &st) != 0)
+    if (::stat((folder + "/Korvane.dat.lock").c_str(), &st) != 0)
         return false;
     std::ifstream locks("/proc/locks");
     for (std::string line; std::getline(locks, line);) {
@@ -317,9 +317,15 @@ TEST_F(StartupTest, AFolderNamedInLatin1IsTheProgramFolderWithItsDataFile)
 // offering or writing anything.
 TEST_F(StartupTest, ADataFileThatCanNotBeReadEndsTheProgramAndStaysAsItIs)
 {
-    ASSERT_EQ(::symlink("/proc/self/mem", dir.File("Korvane.dat").c_str()), 0);
-    const std::vector<std::string> listing = FolderListing(dir.Path());
     Start();
+    ASSERT_TRUE(program->DataFile().Write());
+    Stop();
+    const std::vector<std::string> listing = FolderListing(dir.Path());
+    const std::vector<uint8_t> bytes = ReadFileBytes(dir.File("Korvane.dat"));
+    {
+        test::TFailReadsOf fail("Korvane.dat", EIO);
+        Start();
+    }
     EXPECT_FALSE(started);
     ASSERT_EQ(responder.messages.size(), 1u);
     EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
@@ -329,7 +335,7 @@ TEST_F(StartupTest, ADataFileThatCanNotBeReadEndsTheProgramAndStaysAsItIs)
     EXPECT_FALSE(program->MainForm().isVisible());
     Stop();
     EXPECT_EQ(FolderListing(dir.Path()), listing);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Korvane.dat")));
+    EXPECT_EQ(ReadFileBytes(dir.File("Korvane.dat")), bytes);
 }
 
 TEST_F(StartupTest, DamagedFileIsKeptAndNotWrittenOver)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ErrorText.h"
+#include "core/FileErrors.h"
 #include "core/FilePlace.h"
 #include "core/FileRead.h"
 #include "core/GMA.h"
@@ -188,7 +189,7 @@ TEST_F(SafeFileTest, OnTheWayAnotherMembersLinkIsNotFollowed)
             EXPECT_EQ(ReadFileBytes(real + "/report.pdf"), (Bytes{7}));
             fs::remove(real + "/report.pdf");
         } else {
-            EXPECT_EQ(said, FillArguments(GMA().GetMessage("Files", "LinkNotFollowed"), {file, c.link}));
+            EXPECT_EQ(said, FillArguments(GMA().GetMessage("Files", "LinkNotFollowed"), {file, c.link, UserName(c.owner)}));
             EXPECT_TRUE(fs::is_empty(real));
         }
     }

@@ -1449,8 +1449,9 @@ TEST_F(DatFileTest, AFileThatCanNotBeReadIsSaidSoAndNothingIsRenamed)
 }
 
 // One program per data file: two programs on one file (through a link of
-// either, either way round, or a hard link) never both run; programs on two
-// files of one folder both do.
+// either, either way round) never both run; programs on two files of one
+// folder both do, and so do two on the names of a hard link, which the
+// first save makes two files anyway.
 TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
 {
     const std::string share = dir.File("share");
@@ -1468,7 +1469,7 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
     const std::string progB = folderLinkingTo("progB", "../share/b.dat");
     const std::string alsoA = folderLinkingTo("alsoA", share + "/a.dat");
     const std::string toShare = folderLinkingTo("toShare", "../share/Korvane.dat");
-    // A hard link is the same file.
+    // A hard link under another name.
     const std::string hardA = dir.File("hardA");
     ASSERT_TRUE(fs::create_directory(hardA));
     ASSERT_EQ(::link((share + "/a.dat").c_str(), (hardA + "/Korvane.dat").c_str()), 0);
@@ -1479,8 +1480,10 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
     EXPECT_TRUE(b.Take(TDatFile(progB).Place()));
     TDatFileHold inShare;
     EXPECT_TRUE(inShare.Take(TDatFile(share).Place()));
+    TDatFileHold hard;
+    EXPECT_TRUE(hard.Take(TDatFile(hardA).Place()));
     // The same files once more, through links and without.
-    for (const std::string& folder : {progA, alsoA, hardA, progB, toShare, share}) {
+    for (const std::string& folder : {progA, alsoA, progB, toShare, share}) {
         SCOPED_TRACE(folder);
         TDatFileHold again;
         EXPECT_FALSE(again.Take(TDatFile(folder).Place()));
@@ -1499,25 +1502,29 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
 }
 
 // Two programs at their first start in one folder at one moment: the one
-// that makes the data file first keeps it and holds it; the other never
-// writes over it and ends, saying the file is another program's.
+// that takes the hold first makes the data file; the other ends, saying the
+// file is another program's. Where a second got past the hold all the same
+// (its lock file removed meanwhile), it never writes over the first's file
+// and ends too.
 TEST_F(DatFileTest, OfTwoFirstStartsAtOneMomentTheSecondNeverWritesOverTheFirstsFile)
 {
     TDatFile first(dir.Path());
     TDatFile second(dir.Path());
     ASSERT_TRUE(first.TakeHold());
-    ASSERT_TRUE(second.TakeHold());
+    EXPECT_FALSE(second.TakeHold());
+    EXPECT_EQ(second.HoldRefusalText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {second.DatPath()}));
+    TDatFile past(dir.Path());
     ASSERT_EQ(first.StartupLoad(), TDatStartup::NoFile);
-    ASSERT_EQ(second.StartupLoad(), TDatStartup::NoFile);
+    ASSERT_EQ(past.StartupLoad(), TDatStartup::NoFile);
     ASSERT_TRUE(first.WriteFirstStart());
     const std::vector<uint8_t> made = ReadFileBytes(first.DatPath());
     struct stat st {};
     ASSERT_EQ(::stat(first.DatPath().c_str(), &st), 0);
     ui.Clear();
-    EXPECT_FALSE(second.WriteFirstStart());
-    EXPECT_EQ(second.EndText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {second.DatPath()}));
+    EXPECT_FALSE(past.WriteFirstStart());
+    EXPECT_EQ(past.EndText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {past.DatPath()}));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, second.EndText());
+    EXPECT_EQ(ui.messages[0].text, past.EndText());
     struct stat now {};
     ASSERT_EQ(::stat(first.DatPath().c_str(), &now), 0);
     EXPECT_EQ(now.st_ino, st.st_ino);
