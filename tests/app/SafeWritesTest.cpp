@@ -358,6 +358,38 @@ void OwnLink(const std::string& to, const std::string& at, uid_t owner)
     EXPECT_EQ(::lchown(at.c_str(), owner, kClub), 0);
 }
 
+// The club's folder, root's with the group's leave to write (2775),
+// holding the member's data file (664).
+std::string ClubFolderWithTheMembersDataFile(const std::string& path)
+{
+    const std::string club = OwnFolder(path, 0, kClub, 02775);
+    EXPECT_TRUE(TDatFile(club).Write());
+    EXPECT_EQ(::chown((club + "/Korvane.dat").c_str(), kMember, kClub), 0);
+    EXPECT_EQ(::chmod((club + "/Korvane.dat").c_str(), 0664), 0);
+    return club;
+}
+
+// The other member in a process of their own, doing `round` over and over
+// (counting the rounds) until StopLooping.
+pid_t OtherMemberLooping(const std::function<void(unsigned)>& round)
+{
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const gid_t group = kClub;
+        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+            ::_exit(3);
+        for (unsigned i = 0;; ++i)
+            round(i);
+    }
+    return other;
+}
+
+void StopLooping(pid_t other)
+{
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+}
+
 // The other member in a process of their own, exchanging each pair of
 // names over and over (renameat2 RENAME_EXCHANGE, as a script in a loop
 // would) until Stop, which says how many exchanges went through.
@@ -848,26 +880,16 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
     if (::geteuid() != 0)
         GTEST_SKIP() << "the members are made as root";
     fs::permissions(dir.Path(), fs::perms(0755));
-    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club"));
     const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 0755);
     OwnFile(theirs + "/bait", {'b', 'a', 'i', 't'}, kOtherMember, 0644);
-    ASSERT_TRUE(TDatFile(club).Write());
-    ASSERT_EQ(::chown((club + "/Korvane.dat").c_str(), kMember, kClub), 0);
-    ASSERT_EQ(::chmod((club + "/Korvane.dat").c_str(), 0664), 0);
-
-    const pid_t other = ::fork();
-    if (other == 0) {
-        const gid_t group = kClub;
-        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
-            ::_exit(3);
+    const pid_t other = OtherMemberLooping([&](unsigned i) {
         const std::string link = club + "/.link";
-        for (unsigned i = 0;; ++i) {
-            ::symlink((theirs + "/bait").c_str(), link.c_str());
-            const char* onto = i % 3 == 0 ? "/Korvane.dat.tmp" : i % 3 == 1 ? "/Korvane.dat.bak.tmp" : "/report.pdf.tmp";
-            ::rename(link.c_str(), (club + onto).c_str());
-            ::usleep(i % 200);
-        }
-    }
+        ::symlink((theirs + "/bait").c_str(), link.c_str());
+        const char* onto = i % 3 == 0 ? "/Korvane.dat.tmp" : i % 3 == 1 ? "/Korvane.dat.bak.tmp" : "/report.pdf.tmp";
+        ::rename(link.c_str(), (club + onto).c_str());
+        ::usleep(i % 200);
+    });
     ASSERT_GT(other, 0);
     constexpr int kWrites = 1000;
     const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
@@ -895,8 +917,7 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
         }
         return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(wrong);
     });
-    ::kill(other, SIGKILL);
-    ::waitpid(other, nullptr, 0);
+    StopLooping(other);
     EXPECT_EQ(status, 0);
     int done = 0, refused = 0, wrong = 0;
     ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d", &done, &refused, &wrong), 3) << said;
@@ -1144,34 +1165,25 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesThei
     if (::geteuid() != 0)
         GTEST_SKIP() << "the members are made as root";
     fs::permissions(dir.Path(), fs::perms(0755));
-    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club"));
     const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 0755);
     OwnFile(theirs + "/bait", {'b', 'a', 'i', 't'}, kOtherMember, 0644);
-    ASSERT_TRUE(TDatFile(club).Write());
-    ASSERT_EQ(::chown((club + "/Korvane.dat").c_str(), kMember, kClub), 0);
-    ASSERT_EQ(::chmod((club + "/Korvane.dat").c_str(), 0664), 0);
-
-    const pid_t other = ::fork();
-    if (other == 0) {
-        const gid_t group = kClub;
-        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
-            ::_exit(3);
+    const pid_t other = OtherMemberLooping([&](unsigned i) {
         const std::string link = club + "/.link";
-        for (unsigned i = 0;; ++i) {
-            std::vector<std::string> onto = {"Korvane.dat.tmp", "Korvane.dat.bak.tmp"};
-            // Watching the folder: every new name of a save is a target too.
-            for (const auto& e : fs::directory_iterator(club, fs::directory_options::skip_permission_denied)) {
-                const std::string name = e.path().filename().string();
-                if (name.starts_with("Korvane.dat.") && name != "Korvane.dat.bak")
-                    onto.push_back(name);
-            }
-            for (const std::string& name : onto) {
-                ::symlink((theirs + "/bait").c_str(), link.c_str());
-                ::rename(link.c_str(), (club + "/" + name).c_str());
-            }
-            ::usleep(i % 200);
+        std::vector<std::string> onto = {"Korvane.dat.tmp", "Korvane.dat.bak.tmp"};
+        // Watching the folder: every new name of a save is a target too.
+        std::error_code listed;
+        for (const auto& e : fs::directory_iterator(club, listed)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with("Korvane.dat.") && name != "Korvane.dat.bak")
+                onto.push_back(name);
         }
-    }
+        for (const std::string& name : onto) {
+            ::symlink((theirs + "/bait").c_str(), link.c_str());
+            ::rename(link.c_str(), (club + "/" + name).c_str());
+        }
+        ::usleep(i % 200);
+    });
     ASSERT_GT(other, 0);
     constexpr int kSaves = 1000;
     const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
@@ -1192,8 +1204,7 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesThei
         }
         return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(lost);
     });
-    ::kill(other, SIGKILL);
-    ::waitpid(other, nullptr, 0);
+    StopLooping(other);
     EXPECT_EQ(status, 0);
     int done = 0, refused = 0, lost = 0;
     ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d", &done, &refused, &lost), 3) << said;
@@ -1211,22 +1222,13 @@ TEST_F(SafeWritesTest, ABackupSaidKeptIsThePreviousDataFile)
     if (::geteuid() != 0)
         GTEST_SKIP() << "the members are made as root";
     fs::permissions(dir.Path(), fs::perms(0755));
-    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
-    ASSERT_TRUE(TDatFile(club).Write());
-    ASSERT_EQ(::chown((club + "/Korvane.dat").c_str(), kMember, kClub), 0);
-    ASSERT_EQ(::chmod((club + "/Korvane.dat").c_str(), 0664), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-        const gid_t group = kClub;
-        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
-            ::_exit(3);
+    const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club"));
+    const pid_t other = OtherMemberLooping([&](unsigned) {
         const std::string theirs = club + "/.theirs";
-        for (;;) {
-            test::WriteFixtureFile(theirs, {'t', 'h', 'e', 'i', 'r', 's'});
-            ::rename(theirs.c_str(), (club + "/Korvane.dat.bak.tmp").c_str());
-            ::usleep(1000);
-        }
-    }
+        test::WriteFixtureFile(theirs, {'t', 'h', 'e', 'i', 'r', 's'});
+        ::rename(theirs.c_str(), (club + "/Korvane.dat.bak.tmp").c_str());
+        ::usleep(1000);
+    });
     ASSERT_GT(other, 0);
     constexpr int kSaves = 10;
     const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
@@ -1247,8 +1249,7 @@ TEST_F(SafeWritesTest, ABackupSaidKeptIsThePreviousDataFile)
         }
         return std::to_string(done) + " " + std::to_string(wrong);
     });
-    ::kill(other, SIGKILL);
-    ::waitpid(other, nullptr, 0);
+    StopLooping(other);
     EXPECT_EQ(status, 0);
     int done = 0, wrong = 0;
     ASSERT_EQ(std::sscanf(said.c_str(), "%d %d", &done, &wrong), 2) << said;
