@@ -84,7 +84,7 @@ bool TDatFileHold::Take(const TFilePlace& dataFile)
     if (!dataFile.Reached())
         return failed(FileLookError(dataFile, dataFile.Error()));
     // The lock file gets the data file's mode and group without everyone's
-    // bits; before the first save, what a new data file would get.
+    // bits; before the first save, what a new data file would get, less everyone's.
     struct stat data {};
     const int looked = Look(dataFile, data);
     if (looked != 0 && looked != ENOENT)
@@ -97,10 +97,12 @@ bool TDatFileHold::Take(const TFilePlace& dataFile)
         const char* name = lock.Name().c_str();
         TFd fd(::openat(lock.Folder(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         const bool made = fd || errno != EEXIST;
+        // Before the first save the umask decides, as it will for the data file.
         if (fd) {
-            if (fromData)
+            if (fromData) {
                 (void)::fchown(fd.Get(), static_cast<uid_t>(-1), data.st_gid);
-            (void)::fchmod(fd.Get(), mode);
+                (void)::fchmod(fd.Get(), mode);
+            }
         } else if (errno == EEXIST) {
             // Written to where the user may: a share that locks only files open for writing needs it.
             fd = TFd(::openat(lock.Folder(), name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

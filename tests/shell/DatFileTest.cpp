@@ -1501,6 +1501,25 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
     }
 }
 
+// The lock beside the data file is the data file's to take: made with its
+// mode without everyone's bits, so no one who may not open the data file
+// can keep its program off it.
+TEST_F(DatFileTest, TheLockFileHasTheDataFilesModeWithoutEveryonesBits)
+{
+    for (const mode_t mode : {0644, 0664, 0600}) {
+        SCOPED_TRACE(mode);
+        const std::string folder = dir.File("mode" + std::to_string(mode));
+        ASSERT_TRUE(fs::create_directory(folder));
+        ASSERT_TRUE(TDatFile(folder).Write());
+        ASSERT_EQ(::chmod((folder + "/Korvane.dat").c_str(), mode), 0);
+        TDatFile dat(folder);
+        ASSERT_TRUE(dat.TakeHold());
+        struct stat st {};
+        ASSERT_EQ(::stat((folder + "/Korvane.dat.lock").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode & 0770);
+    }
+}
+
 // Two programs at their first start in one folder at one moment: the one
 // that takes the hold first makes the data file; the other ends, saying the
 // file is another program's. Where a second got past the hold all the same
