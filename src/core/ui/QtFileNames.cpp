@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include <utility>
 
 namespace kv {
 
@@ -33,13 +36,18 @@ QString QtStartFolder(const std::string& folder)
 
 TQtReadableFile::TQtReadableFile(const std::string& path)
 {
-    if (QtKeepsFileName(path)) {
-        m_name = QtFileName(path);
+    // Non-blocking, so a FIFO without a writer opens at once and is refused.
+    TFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!file || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    }
-    m_file.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (m_file)
-        m_name = QStringLiteral("/proc/self/fd/%1").arg(m_file.Get());
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    m_file = std::move(file);
+    // Even a name Qt keeps goes by the descriptor: by the name, Qt would open
+    // whatever stands there by then.
+    m_name = QStringLiteral("/proc/self/fd/%1").arg(m_file.Get());
 }
 
 } // namespace kv

@@ -20,14 +20,17 @@ std::string FileNameFromQt(const QString& name);
 // which leaves the dialog where Qt starts it.
 QString QtStartFolder(const std::string& folder);
 
-// A file for Qt to read: opened here by its bytes where Qt would lose its
-// name, and named for Qt as this process's descriptor of it, which holds
-// while this object lives.
+// A file for Qt to read: opened here by its bytes, a regular file only (a
+// FIFO at the name is refused at once instead of waiting for a writer), and
+// named for Qt as this process's descriptor of it, which holds while this
+// object lives; the file Qt reads is the one looked at, whatever comes to
+// stand at the name later.
 class TQtReadableFile {
 public:
     explicit TQtReadableFile(const std::string& path);
 
-    // The name Qt opens the file by (empty where it could not be opened).
+    // The name Qt opens the file by (empty where it could not be opened or
+    // is no regular file).
     const QString& Name() const { return m_name; }
 
 private:

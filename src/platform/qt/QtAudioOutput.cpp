@@ -81,6 +81,11 @@ void TQtAudioOutput::PlayWave(const std::string& path)
     if (!effect) {
         // Qt reads the file by a name it keeps, whatever bytes the folder's name has.
         file = std::make_unique<TQtReadableFile>(path);
+        if (file->Name().isEmpty()) {
+            // Silent, and looked at again when the sound is asked for next.
+            m_waves.erase(path);
+            return;
+        }
         effect = std::make_unique<QSoundEffect>(this);
         effect->setSource(QUrl::fromLocalFile(file->Name()));
     }
