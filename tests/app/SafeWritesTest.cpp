@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,7 @@
 
 #include <grp.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -1255,6 +1257,207 @@ TEST_F(SafeWritesTest, ABackupSaidKeptIsThePreviousDataFile)
     ASSERT_EQ(std::sscanf(said.c_str(), "%d %d", &done, &wrong), 2) << said;
     EXPECT_EQ(wrong, 0) << said;
     EXPECT_GT(done, 0) << said;
+}
+
+// A temporary file taken away between the look and the rename (a cleaner on
+// the share, a member's script): the write is made again and done, with its
+// new bytes at the name, never refused as a folder that does not exist.
+TEST_F(SafeWritesTest, ATemporaryFileTakenAwayBeforeItsRenameIsWrittenAgain)
+{
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    // Each write says its refusal, "" when done.
+    const auto save = [](const std::string& folder) {
+        std::string error;
+        return TDatFile(folder).Write(&error) ? std::string() : error;
+    };
+    const auto bytes = [](const std::string& folder) {
+        return Refusal([&] { WriteFileBytes(folder + "/club.bin", Bytes{'n', 'e', 'w'}); });
+    };
+    struct TCase {
+        const char* what;
+        const char* name;
+        std::function<std::string(const std::string& folder)> write;
+        bool previous;  // a file stands at the name before
+        int rename;     // the write's own rename: a save keeps the backup by a rename first
+    };
+    const TCase cases[] = {
+        {"first save of the data file", "Korvane.dat", save, false, 1},
+        {"save over the data file", "Korvane.dat", save, true, 2},
+        {"bytes to a new file", "club.bin", bytes, false, 1},
+        {"bytes over a file", "club.bin", bytes, true, 1},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The same write, undisturbed: the bytes it puts at the name.
+        const std::string reference = dir.File("reference " + std::to_string(++n));
+        ASSERT_TRUE(fs::create_directory(reference));
+        ASSERT_EQ(c.write(reference), "");
+        const std::string folder = dir.File("taken " + std::to_string(n));
+        ASSERT_TRUE(fs::create_directory(folder));
+        if (c.previous)
+            test::WriteFixtureFile(folder + "/" + c.name, {'o', 'l', 'd'});
+        std::string said, failed;
+        {
+            test::TFailRenames fail(c.rename, ENOENT);
+            said = c.write(folder);
+            failed = fail.What();
+        }
+        EXPECT_EQ(failed, c.name);
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(FileBytes(folder + "/" + c.name), FileBytes(reference + "/" + c.name));
+    }
+}
+
+// Whether `text` holds the fixed words of `message` ("%1 ... %2 ..."), in
+// their order, whatever stands in its places.
+bool Says(const std::string& text, const std::string& message)
+{
+    size_t at = 0;
+    std::string words;
+    for (size_t i = 0; i <= message.size(); ++i) {
+        const bool place =
+            i + 1 < message.size() && message[i] == '%' && std::isdigit(static_cast<unsigned char>(message[i + 1]));
+        if (i < message.size() && !place) {
+            words += message[i];
+            continue;
+        }
+        if (!words.empty()) {
+            at = text.find(words, at);
+            if (at == std::string::npos)
+                return false;
+            at += words.size();
+            words.clear();
+        }
+        ++i;  // the place's number
+    }
+    return true;
+}
+
+// A leftover of a save that is gone between the start's listing and its
+// read (another program cleared it): the start loads the data file, and
+// never ends on a leftover that can't be read.
+TEST_F(SafeWritesTest, ALeftoverGoneBeforeTheStartReadsItIsNoLeftoverThatCanNotBeRead)
+{
+    // A save that died after its new file was whole left a newer state beside the data file.
+    const std::string laid = dir.File("laid");
+    fs::create_directories(laid);
+    {
+        TDatFile dat(laid);
+        ASSERT_TRUE(dat.Write());
+        ASSERT_TRUE(Drivers().Add("Zora"));
+        dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+        ASSERT_TRUE(dat.Write());
+    }
+    const std::string unreadable = GMA().GetMessage("DatFile", "LeftoverUnreadable");
+    int gone = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const std::string folder = dir.File("start" + std::to_string(nth));
+        fs::copy(laid, folder);
+        fs::last_write_time(folder + "/Korvane.dat", fs::file_time_type::clock::now() - std::chrono::seconds(10));
+        test::ProgramListsReset fresh;
+        ui.Clear();
+        TDatFile dat(folder);
+        TDatStartup read = TDatStartup::NoFile;
+        std::string what;
+        {
+            test::TFailLook fail(nth, ENOENT);
+            read = dat.StartupLoad();
+            if (!fail.Fired())
+                break;
+            what = fail.What();
+        }
+        if (!what.starts_with("Open ") || fs::path(what.substr(5)).filename() != "Korvane.dat.tmp")
+            continue;
+        SCOPED_TRACE(what);
+        ++gone;
+        EXPECT_EQ(read, TDatStartup::Loaded);
+        EXPECT_EQ(dat.EndText(), "");
+        for (const auto& m : ui.messages) {
+            EXPECT_FALSE(Says(m.text, unreadable)) << m.text;
+        }
+    }
+    EXPECT_GT(gone, 0);
+}
+
+// A look at start that fails for lack of memory, or on a name too long: the
+// start ends saying so, never as a read error of the disk or the network.
+TEST_F(SafeWritesTest, ALookThatFailsForLackOfMemoryOrOnALongNameIsSaidSo)
+{
+    ASSERT_TRUE(TDatFile(dir.Path()).Write());
+    const std::string readError = GMA().GetMessage("Files", "CannotLookAt");
+    const std::pair<int, const char*> causes[] = {{ENOMEM, "LookNoMemory"}, {ENAMETOOLONG, "NameTooLong"}};
+    for (const auto& [err, key] : causes) {
+        SCOPED_TRACE(key);
+        const std::string message = GMA().GetMessage("Files", key);
+        int looks = 0;
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            test::ProgramListsReset fresh;
+            ui.Clear();
+            TDatFile dat(dir.Path());
+            TDatStartup read = TDatStartup::NoFile;
+            std::string what;
+            {
+                test::TFailLook fail(nth, err);
+                read = dat.StartupLoad();
+                if (!fail.Fired())
+                    break;
+                what = fail.What();
+            }
+            if (!what.starts_with("Look "))
+                continue;
+            SCOPED_TRACE(what);
+            ++looks;
+            EXPECT_EQ(read, TDatStartup::Blocked);
+            EXPECT_TRUE(Says(dat.EndText(), message)) << dat.EndText();
+            EXPECT_FALSE(Says(dat.EndText(), readError)) << dat.EndText();
+        }
+        EXPECT_GT(looks, 0);
+    }
+}
+
+// Another member's program holds the club's data file: the member who
+// starts on it is told whose program that is.
+TEST_F(SafeWritesTest, TheHoldsRefusalNamesTheUserWhoseProgramHoldsTheDataFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club"));
+    const std::string datPath = club + "/Korvane.dat";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t member = ::fork();
+    if (member == 0) {
+        const gid_t group = kClub;
+        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kMember) != 0)
+            ::_exit(3);
+        // Shown as the member's, as a program the member started is: one that changed its user may be shown as root's.
+        ::prctl(PR_SET_DUMPABLE, 1);
+        ::umask(002);
+        TDatFileHold hold;
+        const char said = hold.Take(TFilePlace::Resolve(datPath)) ? 'y' : 'n';
+        (void)!::write(ready[1], &said, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ASSERT_GT(member, 0);
+    char said = 0;
+    const bool read = ::read(ready[0], &said, 1) == 1;
+    const auto [status, refusal] = test::RunAsUser(kOtherMember, kClub, 002, [&] {
+        TDatFile dat(club);
+        return dat.TakeHold() ? std::string("taken") : dat.HoldRefusalText();
+    });
+    ::kill(member, SIGKILL);
+    ::waitpid(member, nullptr, 0);
+    ::close(ready[0]);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(said, 'y');
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(refusal, FillArguments(GMA().GetMessage("DatFile", "InUseByUser"), {datPath, UserName(kMember)}));
 }
 
 } // namespace SafeWritesTest

@@ -71,6 +71,12 @@ struct TPlan {
     std::atomic<int> locksSeen{0};
     std::atomic<int> locksErr{0};
     std::atomic<bool> locksFired{false};
+    // TFailRenames
+    std::atomic<int> renamesNth{-1};   // -1: not armed, 0: every call
+    std::atomic<int> renamesSeen{0};
+    std::atomic<int> renamesErr{0};
+    std::atomic<bool> renamesFired{false};
+    std::string renamesWhat;
     // TSlowLocks, TSlowCalls (microseconds)
     std::atomic<int64_t> lockDelay{0};
     std::atomic<int64_t> callDelay[2]{};
@@ -134,6 +140,20 @@ bool LockFailsNow()
         return false;
     plan.locksFired = true;
     errno = plan.locksErr;
+    return true;
+}
+
+bool RenameFailsNow(const char* to)
+{
+    TPlan& plan = Plan();
+    const int nth = plan.renamesNth;
+    if (nth < 0)
+        return false;
+    if (const int seen = ++plan.renamesSeen; nth != 0 && seen != nth)
+        return false;
+    plan.renamesWhat = to;
+    plan.renamesFired = true;
+    errno = plan.renamesErr;
     return true;
 }
 
@@ -329,6 +349,31 @@ TFailLocks::~TFailLocks()
 bool TFailLocks::Fired() const
 {
     return Plan().locksFired;
+}
+
+TFailRenames::TFailRenames(int nth, int err)
+{
+    TPlan& plan = Plan();
+    plan.renamesErr = err;
+    plan.renamesSeen = 0;
+    plan.renamesFired = false;
+    plan.renamesWhat.clear();
+    plan.renamesNth = nth;
+}
+
+TFailRenames::~TFailRenames()
+{
+    Plan().renamesNth = -1;
+}
+
+bool TFailRenames::Fired() const
+{
+    return Plan().renamesFired;
+}
+
+std::string TFailRenames::What() const
+{
+    return Plan().renamesWhat;
 }
 
 TSlowLocks::TSlowLocks(std::chrono::microseconds delay)
@@ -558,12 +603,16 @@ extern "C" int __wrap_linkat(int fromDir, const char* from, int toDir, const cha
 extern "C" int __wrap_renameat(int fromDir, const char* from, int toDir, const char* to)
 {
     kv::test::Pause(kv::test::Plan().callDelay[static_cast<int>(TSlowCall::Rename)]);
+    if (kv::test::RenameFailsNow(to))
+        return -1;
     return __real_renameat(fromDir, from, toDir, to);
 }
 
 extern "C" int __wrap_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
 {
     kv::test::Pause(kv::test::Plan().callDelay[static_cast<int>(TSlowCall::Rename)]);
+    if (kv::test::RenameFailsNow(to))
+        return -1;
     return __real_renameat2(fromDir, from, toDir, to, flags);
 }
 

@@ -92,6 +92,22 @@ public:
     bool Fired() const;
 };
 
+// While one lives, the `nth` (from 1) rename the program makes (renameat or
+// renameat2) fails with `err`, or every one of them with nth 0; the rename
+// is not made. Only in executables linked with the calls wrapped
+// (kv_fail_file_calls).
+class TFailRenames {
+public:
+    TFailRenames(int nth, int err);
+    ~TFailRenames();
+    TFailRenames(const TFailRenames&) = delete;
+    TFailRenames& operator=(const TFailRenames&) = delete;
+
+    bool Fired() const;
+    // The name the failed rename was to give, as passed ("Korvane.dat").
+    std::string What() const;
+};
+
 // While one lives, every flock call of the program waits `delay` before it
 // is made, as on a busy network share.
 class TSlowLocks {
