@@ -100,7 +100,10 @@ EInOutError LockError(const std::string& fileName, int err)
 EInOutError FolderListError(const std::string& fileName, const std::string& folder, int err)
 {
     const std::string at = PlainPath(folder);
-    const char* key = err == ENOMEM ? "LookNoMemory" : err == EACCES || err == EPERM ? "NoEntry" : "CannotLookAt";
+    const char* key = err == ENOMEM                   ? "LookNoMemory"
+                      : err == ENAMETOOLONG           ? "NameTooLong"
+                      : err == EACCES || err == EPERM ? "NoEntry"
+                                                      : "CannotLookAt";
     return EInOutError("Files", key, {fileName, at}, WithReason(Quoted("Cannot list", at), err));
 }
 

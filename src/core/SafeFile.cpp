@@ -253,6 +253,9 @@ void TSafeFile::WriteAgain()
     const TMadeTemporary made = MakeTemporary(temp);
     if (made.Fd < 0)
         FailTakenAway();
+    // The first file goes where it still has its name: only the one written again is left.
+    if (IsNamedBy(m_fd, m_temp))
+        ::unlinkat(m_temp.Folder(), m_temp.Name().c_str(), 0);
     struct stat was {};
     const TFd written(m_fd);
     const int64_t size = m_written;
