@@ -709,7 +709,9 @@ TEST_F(SafeWritesTest, OneFailedLookOrReadAtStartLoadsTheDataFileWholeOrEndsSayi
 
 // A damaged data file beside its backup, one look or read failing at each
 // step in turn: the start ends with every file as it was, or says what it
-// had moved before it ended and where it is now.
+// had moved before it ended and where it is now. One that fails on the
+// backup or a temporary file, all read before anything is moved, ends it
+// with every file as it was.
 TEST_F(SafeWritesTest, ADamagedDataFileWithOneFailedLookEndsUntouchedOrSaysWhatItMoved)
 {
     ASSERT_TRUE(Drivers().Add("Zora"));
@@ -747,6 +749,11 @@ TEST_F(SafeWritesTest, ADamagedDataFileWithOneFailedLookEndsUntouchedOrSaysWhatI
             continue;
         }
         ASSERT_TRUE(read == TDatStartup::Blocked || read == TDatStartup::Unreadable) << static_cast<int>(read);
+        // The backup and the temporary files are looked at and read before the damaged file is moved aside.
+        const std::string on = fs::path(what.substr(what.find(' ') + 1)).filename().string();
+        if (on == "Korvane.dat.bak" || on.ends_with(".tmp")) {
+            EXPECT_TRUE(Snapshot({folder}) == before) << dat.EndText();
+        }
         if (Snapshot({folder}) == before) {
             ++untouched;
             EXPECT_EQ(dat.EndText().find(moved), std::string::npos) << dat.EndText();
@@ -1159,9 +1166,11 @@ TEST_F(SafeWritesTest, OneFailedLookWhileTheHoldIsTakenIsNeverAnotherProgram)
 
 // Another member renaming links of their own onto every temporary name, the
 // fixed ones and the unguessable ones the moment they appear, while the
-// member's program saves its data file (664, umask 022) a thousand times:
-// after every save, said done or refused, the member's own data file stands
-// at the name with its mode 664; hundreds still go through.
+// member's program saves its data file (664, umask 022) over and over, its
+// renames slowed so the other member wins the race at the fixed names:
+// after every save the member's own data file stands at the name with its
+// mode 664, and every save is done, written again in a folder of the
+// member's alone where it is taken away.
 TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesTheirFileAtTheDataFilesName)
 {
     if (::geteuid() != 0)
@@ -1173,11 +1182,12 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesThei
     const pid_t other = OtherMemberLooping([&](unsigned i) {
         const std::string link = club + "/.link";
         std::vector<std::string> onto = {"Korvane.dat.tmp", "Korvane.dat.bak.tmp"};
-        // Watching the folder: every new name of a save is a target too.
+        // Watching the folder: every new name of a save is a target too. The
+        // hold's lock file is none; a link there would end the start instead.
         std::error_code listed;
         for (const auto& e : fs::directory_iterator(club, listed)) {
             const std::string name = e.path().filename().string();
-            if (name.starts_with("Korvane.dat.") && name != "Korvane.dat.bak")
+            if (name.starts_with("Korvane.dat.") && name != "Korvane.dat.bak" && name != "Korvane.dat.lock")
                 onto.push_back(name);
         }
         for (const std::string& name : onto) {
@@ -1187,11 +1197,12 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesThei
         ::usleep(i % 200);
     });
     ASSERT_GT(other, 0);
-    constexpr int kSaves = 1000;
+    constexpr int kSaves = 200;
     const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
         TDatFile dat(club);
         if (!dat.TakeHold() || dat.StartupLoad() != TDatStartup::Loaded)
             return std::string("not started: ") + dat.EndText() + dat.HoldRefusalText();
+        test::TSlowCalls slow(test::TSlowCall::Rename, std::chrono::milliseconds(2));
         int done = 0, refused = 0, lost = 0;
         for (int i = 0; i < kSaves; ++i) {
             Drivers().Add("Driver " + std::to_string(i));
@@ -1213,7 +1224,7 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesThei
     std::printf("saves with another member renaming links onto every temporary name: %d done, %d refused\n", done,
                 refused);
     EXPECT_EQ(lost, 0) << said;
-    EXPECT_GE(done, kSaves / 4) << said;
+    EXPECT_EQ(refused, 0) << said;
 }
 
 // Another member renaming files of their own onto the backup's temporary
@@ -1257,6 +1268,108 @@ TEST_F(SafeWritesTest, ABackupSaidKeptIsThePreviousDataFile)
     ASSERT_EQ(std::sscanf(said.c_str(), "%d %d", &done, &wrong), 2) << said;
     EXPECT_EQ(wrong, 0) << said;
     EXPECT_GT(done, 0) << said;
+}
+
+// Another member's file put in the way at one moment of a save, while the
+// member's program holds the data file it loaded (664, the club's group): a
+// save said done puts its new file at the name with the loaded file's mode
+// and group and keeps the loaded file itself as the backup (a copy of it
+// where it has no name left to link); a save refused leaves the loaded file
+// at the name.
+TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 0755);
+    // What meddles during one save, and lives as long as it.
+    struct TMeddling {
+        std::optional<test::TBeforeCall> before;
+        std::optional<test::TAfterCall> after;
+        std::optional<test::TFailLocks> locks;
+        bool acted = false;  // the other member did what they do
+    };
+    // The other member's file, with their mode and their own group, ready to be renamed into `club`.
+    const auto theirFile = [&](const std::string& club) {
+        const std::string file = theirs + "/" + fs::path(club).filename().string();
+        OwnFile(file, {'t', 'h', 'e', 'i', 'r', 's'}, kOtherMember, 0644);
+        EXPECT_EQ(::chown(file.c_str(), kOtherMember, kOtherMember), 0);
+        return file;
+    };
+    struct TCase {
+        const char* what;
+        std::function<void(TMeddling&, const std::string& club)> meddle;
+        std::optional<std::string> refusal;  // the key of the refusal, "" for done; none: either
+        bool nameless;                       // the loaded file has no name left when the save keeps it
+    };
+    const TCase cases[] = {
+        {"their file renamed over the data file before the save",
+         [&](TMeddling& m, const std::string& club) {
+             m.acted = ::rename(theirFile(club).c_str(), (club + "/Korvane.dat").c_str()) == 0;
+         },
+         "", true},
+        {"their file renamed onto the backup's temporary name right after the link",
+         [&](TMeddling& m, const std::string& club) {
+             m.after.emplace(test::TSlowCall::Link, [&m, club, file = theirFile(club)](const std::string& to) {
+                 if (to == "Korvane.dat.bak.tmp" && !m.acted)
+                     m.acted = ::rename(file.c_str(), (club + "/" + to).c_str()) == 0;
+             });
+         },
+         std::nullopt, false},
+        // The rename moves their link onto the data file's name; writing again, the new file can't be locked.
+        {"their link renamed onto the temporary name just before its rename, and the write again refused",
+         [&](TMeddling& m, const std::string& club) {
+             OwnLink(theirFile(club), club + "/.link", kOtherMember);
+             m.before.emplace(test::TSlowCall::Rename, [&m, club](const std::string& from) {
+                 if (from != "Korvane.dat.tmp" || m.acted)
+                     return;
+                 m.acted = ::rename((club + "/.link").c_str(), (club + "/" + from).c_str()) == 0;
+                 m.locks.emplace(0, EIO);
+             });
+         },
+         "TakenAway", false},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
+        TDatFile dat(club);
+        ASSERT_TRUE(dat.TakeHold());
+        ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+        const std::string datPath = club + "/Korvane.dat";
+        struct stat loaded {};
+        ASSERT_EQ(::lstat(datPath.c_str(), &loaded), 0);
+        const Bytes loadedBytes = FileBytes(datPath);
+        ASSERT_TRUE(Drivers().Add("Driver " + std::to_string(n)));
+        std::string error;
+        bool done = false;
+        {
+            TMeddling meddling;
+            c.meddle(meddling, club);
+            done = dat.Write(&error);
+            EXPECT_TRUE(meddling.acted);
+        }
+        if (c.refusal) {
+            EXPECT_EQ(error, c.refusal->empty() ? std::string()
+                                                : FillArguments(GMA().GetMessage("Files", *c.refusal),
+                                                                {datPath, datPath + ".tmp"}));
+        }
+        struct stat now {}, backup {};
+        ASSERT_EQ(::lstat(datPath.c_str(), &now), 0);
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+        EXPECT_EQ(now.st_mode & 07777, 0664u);
+        EXPECT_EQ(now.st_gid, loaded.st_gid);
+        if (done) {
+            EXPECT_NE(now.st_ino, loaded.st_ino);
+            ASSERT_EQ(::lstat((datPath + ".bak").c_str(), &backup), 0);
+            EXPECT_EQ(FileBytes(datPath + ".bak"), loadedBytes);
+            if (!c.nameless) {
+                EXPECT_EQ(backup.st_ino, loaded.st_ino);
+            }
+        } else {
+            EXPECT_EQ(now.st_ino, loaded.st_ino) << error;
+        }
+    }
 }
 
 // A temporary file taken away between the look and the rename (a cleaner on

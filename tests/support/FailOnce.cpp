@@ -80,6 +80,9 @@ struct TPlan {
     // TSlowLocks, TSlowCalls (microseconds)
     std::atomic<int64_t> lockDelay{0};
     std::atomic<int64_t> callDelay[2]{};
+    // TBeforeCall, TAfterCall
+    std::function<void(const std::string&)> before[2];
+    std::function<void(const std::string&)> after[2];
     // TNfsLockRule, TSmbLockRule
     std::atomic<bool> nfsRule{false};
     std::atomic<int> nfsRefused{0};
@@ -128,6 +131,20 @@ void Pause(const std::atomic<int64_t>& micros)
 {
     if (const int64_t us = micros; us > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+// Runs a hook of TBeforeCall or TAfterCall with `name`; the calls the hook
+// makes itself run no hook, and the program's errno stays.
+void RunHook(const std::function<void(const std::string&)>& hook, const char* name)
+{
+    static thread_local bool running = false;
+    if (!hook || running)
+        return;
+    const int saved = errno;
+    running = true;
+    hook(name);
+    running = false;
+    errno = saved;
 }
 
 bool LockFailsNow()
@@ -396,6 +413,26 @@ TSlowCalls::~TSlowCalls()
     Plan().callDelay[static_cast<int>(m_call)] = 0;
 }
 
+TBeforeCall::TBeforeCall(TSlowCall call, std::function<void(const std::string& from)> then) : m_call(call)
+{
+    Plan().before[static_cast<int>(call)] = std::move(then);
+}
+
+TBeforeCall::~TBeforeCall()
+{
+    Plan().before[static_cast<int>(m_call)] = nullptr;
+}
+
+TAfterCall::TAfterCall(TSlowCall call, std::function<void(const std::string& to)> then) : m_call(call)
+{
+    Plan().after[static_cast<int>(call)] = std::move(then);
+}
+
+TAfterCall::~TAfterCall()
+{
+    Plan().after[static_cast<int>(m_call)] = nullptr;
+}
+
 TNfsLockRule::TNfsLockRule()
 {
     Plan().nfsRefused = 0;
@@ -596,24 +633,39 @@ extern "C" int __wrap_flock(int fd, int op)
 
 extern "C" int __wrap_linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
 {
-    kv::test::Pause(kv::test::Plan().callDelay[static_cast<int>(TSlowCall::Link)]);
-    return __real_linkat(fromDir, from, toDir, to, flags);
+    auto& plan = kv::test::Plan();
+    constexpr int link = static_cast<int>(TSlowCall::Link);
+    kv::test::Pause(plan.callDelay[link]);
+    kv::test::RunHook(plan.before[link], from);
+    const int done = __real_linkat(fromDir, from, toDir, to, flags);
+    kv::test::RunHook(plan.after[link], to);
+    return done;
 }
 
 extern "C" int __wrap_renameat(int fromDir, const char* from, int toDir, const char* to)
 {
-    kv::test::Pause(kv::test::Plan().callDelay[static_cast<int>(TSlowCall::Rename)]);
+    auto& plan = kv::test::Plan();
+    constexpr int rename = static_cast<int>(TSlowCall::Rename);
+    kv::test::Pause(plan.callDelay[rename]);
+    kv::test::RunHook(plan.before[rename], from);
     if (kv::test::RenameFailsNow(to))
         return -1;
-    return __real_renameat(fromDir, from, toDir, to);
+    const int done = __real_renameat(fromDir, from, toDir, to);
+    kv::test::RunHook(plan.after[rename], to);
+    return done;
 }
 
 extern "C" int __wrap_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
 {
-    kv::test::Pause(kv::test::Plan().callDelay[static_cast<int>(TSlowCall::Rename)]);
+    auto& plan = kv::test::Plan();
+    constexpr int rename = static_cast<int>(TSlowCall::Rename);
+    kv::test::Pause(plan.callDelay[rename]);
+    kv::test::RunHook(plan.before[rename], from);
     if (kv::test::RenameFailsNow(to))
         return -1;
-    return __real_renameat2(fromDir, from, toDir, to, flags);
+    const int done = __real_renameat2(fromDir, from, toDir, to, flags);
+    kv::test::RunHook(plan.after[rename], to);
+    return done;
 }
 
 extern "C" ssize_t __wrap_write(int fd, const void* data, size_t n)

@@ -134,6 +134,35 @@ private:
     TSlowCall m_call;
 };
 
+// While one lives, `then` is called right before each of the program's
+// `call`s is made, with the name it moves or links from as passed
+// ("Korvane.dat.tmp"): another program acting at that very moment. The
+// calls `then` makes itself run no hook. One of each call may live at a
+// time.
+class TBeforeCall {
+public:
+    TBeforeCall(TSlowCall call, std::function<void(const std::string& from)> then);
+    ~TBeforeCall();
+    TBeforeCall(const TBeforeCall&) = delete;
+    TBeforeCall& operator=(const TBeforeCall&) = delete;
+
+private:
+    TSlowCall m_call;
+};
+
+// As TBeforeCall, right after the call was made (whether it went through or
+// not), with the name it gave as passed ("Korvane.dat.bak.tmp").
+class TAfterCall {
+public:
+    TAfterCall(TSlowCall call, std::function<void(const std::string& to)> then);
+    ~TAfterCall();
+    TAfterCall(const TAfterCall&) = delete;
+    TAfterCall& operator=(const TAfterCall&) = delete;
+
+private:
+    TSlowCall m_call;
+};
+
 // While one lives, flock keeps to the open mode as Linux's NFS client does,
 // which takes a flock as a lock of the whole file on the server: LOCK_EX on
 // a descriptor not open for writing (O_RDONLY, O_PATH), and LOCK_SH on one
