@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -144,9 +145,18 @@ void DoubleClickAt(QWidget* control, std::optional<QPoint> local)
 
 bool ChooseInCombo(QComboBox* combo, int index)
 {
-    ClickAt(combo);
-    // The list may open a while after the click (the style's animation).
-    if (!WaitForComboList(combo, kWaitMs))
+    // The list may open a while after the click (the style's animation); a
+    // click that came while the list of a choice just made was still
+    // closing opens nothing, so the box is clicked again while it stays shut.
+    QElapsedTimer waited;
+    waited.start();
+    bool open = false;
+    while (!open && waited.elapsed() < kWaitMs) {
+        if (!combo->view()->isVisible())
+            ClickAt(combo);
+        open = WaitForComboList(combo, kWaitMs / 4);
+    }
+    if (!open)
         return false;
     QAbstractItemView* view = combo->view();
     // The list takes no click right after it opened (a press and hold on
