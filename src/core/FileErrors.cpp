@@ -78,7 +78,7 @@ EInOutError FileWriteError(const std::string& fileName, int err, const std::stri
     return EInOutError("Files", CauseKeys(err).Write, {fileName}, WithReason(detail, err));
 }
 
-EInOutError LockError(const std::string& fileName, int err)
+EInOutError LockError(const std::string& fileName, int err, bool openForWriting)
 {
     const char* key = "CannotLock";
     switch (err) {
@@ -89,7 +89,9 @@ EInOutError LockError(const std::string& fileName, int err)
         key = "NoLocks";
         break;
     case EBADF:
-        key = "LockNeedsWrite";
+        // A share that locks only files open for writing; open so, it is a failure like any other.
+        if (!openForWriting)
+            key = "LockNeedsWrite";
         break;
     default:
         break;

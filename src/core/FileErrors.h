@@ -28,7 +28,7 @@ EInOutError FileLookError(const TFilePlace& place, int err);
 // Why `fileName` could not be locked against a second program (`err` from
 // TryLock), as the user reads it: no locks there, locks only on files open
 // for writing, or a passing error.
-EInOutError LockError(const std::string& fileName, int err);
+EInOutError LockError(const std::string& fileName, int err, bool openForWriting = true);
 // Why `folder` could not be listed in the search for `fileName`.
 EInOutError FolderListError(const std::string& fileName, const std::string& folder, int err);
 // The user's name for a user id (the number where there is none).

@@ -130,14 +130,14 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
     }
 }
 
-void CopyFile(const TFilePlace& source, const TFilePlace& into)
+void CopyFile(const TFilePlace& source, const TFilePlace& into, bool mustBeNew)
 {
     const TFd in = OpenToRead(source);
     struct stat st {};
     if (::fstat(in.Get(), &st) != 0)
         throw FileReadError(source.Chosen(), errno, Quoted("Cannot read", source.Path()));
     TSafeFile out;
-    out.Open(into, &st);
+    out.Open(into, &st, mustBeNew);
     CopyInto(out, in.Get(), source.Chosen());
     out.Commit();
 }
@@ -172,13 +172,19 @@ bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how)
     return true;
 }
 
-void MoveInto(const TFilePlace& from, const TFilePlace& to)
+void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree)
 {
     struct stat moving {};
     const bool looked = LookAt(from, moving);
-    if (!from.Reached() || !to.Reached() ||
-        ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str()) != 0)
-        throw RenameError(from, to, !to.Reached() ? to.Error() : !from.Reached() ? from.Error() : errno);
+    if (!from.Reached() || !to.Reached())
+        throw RenameError(from, to, !to.Reached() ? to.Error() : from.Error());
+    const int renamed = mustBeFree ? RenameNoReplace(from, to)
+                                   : ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
+    if (renamed != 0 && mustBeFree && errno == EEXIST)
+        throw EInOutError("Files", "MadeMeanwhile", {to.Chosen()},
+                          Quoted("Not replacing", to.Path()) + ": made meanwhile by another program");
+    if (renamed != 0)
+        throw RenameError(from, to, errno);
     // Done only when the file looked at is the one that stands at the name now.
     struct stat now {};
     if (looked && (!LookAt(to, now) || now.st_dev != moving.st_dev || now.st_ino != moving.st_ino))

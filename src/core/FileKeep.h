@@ -20,10 +20,12 @@ enum class TKeepHow { Move, Link };
 // the source could not be looked at.
 bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how);
 // Renames `from` to `to`, replacing what stands there, both folders synced;
-// throws the refusal (RenameError).
-void MoveInto(const TFilePlace& from, const TFilePlace& to);
+// throws the refusal (RenameError). `mustBeFree`: never over a file another
+// program put at `to` ("MadeMeanwhile").
+void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree = false);
 // Copies the file at `source` into `into` as one safe file, with the
 // source's mode and group; throws the refusal of the read or the write.
-void CopyFile(const TFilePlace& source, const TFilePlace& into);
+// `mustBeNew`: refused ("MadeMeanwhile") where something stands at `into`.
+void CopyFile(const TFilePlace& source, const TFilePlace& into, bool mustBeNew = false);
 
 } // namespace kv

@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (23)
+// DatFile (24)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1394,6 +1394,11 @@ constexpr CatalogueMessage kDatFile[] = {
      "schreiben. Bitte starten Sie Korvane dort, wo der Weg zur Datendatei Ihnen oder dem Administrator gehört.",
      "%1. The data file is not read through it: Korvane ends without renaming or writing anything. Please start "
      "Korvane where the way to the data file is yours or the administrator's."},
+    {"RestoreRefused",
+     "%1. Korvane wird beendet, ohne etwas wiederherzustellen. Bitte starten Sie Korvane erneut: Es liest dann die "
+     "Datendatei, die jetzt dort steht.",
+     "%1. Korvane ends without restoring anything. Please start Korvane again: it then reads the data file that "
+     "stands there now."},
     {"LeftoverUnreadable",
      "%1. Diese Datei kann einen neueren Stand der Datendatei enthalten: Sie bleibt erhalten, und Korvane wird "
      "beendet, ohne etwas umzubenennen oder zu schreiben. Bitte starten Sie Korvane erneut, sobald sie gelesen werden "
@@ -1448,7 +1453,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (31)
+// Files (32)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1524,6 +1529,10 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" cannot be reached: there was not enough memory free to look at \"%2\""},
     {"NameTooLong", "\"%1\" ist nicht erreichbar: Der Name \"%2\" ist zu lang",
      "\"%1\" cannot be reached: the name \"%2\" is too long"},
+    {"LockNoPermission",
+     "\"%1\" lässt sich nicht öffnen: Die Sperre der Datendatei dürfen nur die nehmen, die die Datendatei öffnen "
+     "dürfen",
+     "\"%1\" cannot be opened: only those who may open the data file may take its lock"},
     {"MadeMeanwhile", "\"%1\" wurde nicht geschrieben: Ein anderes Programm hat unterdessen eine Datei dieses Namens angelegt",
      "\"%1\" was not written: another program made a file of that name meanwhile"},
 };

@@ -611,12 +611,18 @@ bool TDatFile::OfferRestore(const TFilePlace& from, TStagedDatFile& staged, bool
     if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
         return false;
     try {
-        // The restored file is the backup's copy, with its mode and group.
+        // The restored file is the backup's copy, with its mode and group;
+        // a data file that came back while the question was open is never
+        // written over: the start ends, and the next one reads it.
         if (isTemp)
-            MoveInto(from, Place());
+            MoveInto(from, Place(), true);
         else
-            CopyFile(from, Place());
+            CopyFile(from, Place(), true);
         NoteMoved(from, Place());
+    } catch (const EInOutError& e) {
+        if (e.Key() == "MadeMeanwhile")
+            EndStart("RestoreRefused", e);
+        ShowError(ErrorSentence(e));
     } catch (const EKorvaneError& e) {
         // The lists still come back; the next save writes the file.
         ShowError(ErrorSentence(e));

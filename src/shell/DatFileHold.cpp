@@ -81,14 +81,19 @@ bool TDatFileHold::Take(const TFilePlace& dataFile)
         Refuse(FillArguments(Text("HoldFailed"), {ErrorText(why), shown}));
         return false;
     };
+    // The data file's place that can't be looked at is said as the start says it.
+    const auto unreachable = [&](int err) {
+        Refuse(FillArguments(Text("Unreachable"), {ErrorText(FileLookError(dataFile, err))}));
+        return false;
+    };
     if (!dataFile.Reached())
-        return failed(FileLookError(dataFile, dataFile.Error()));
+        return unreachable(dataFile.Error());
     // The lock file gets the data file's mode and group without everyone's
     // bits; before the first save, what a new data file would get, less everyone's.
     struct stat data {};
     const int looked = Look(dataFile, data);
     if (looked != 0 && looked != ENOENT)
-        return failed(FileLookError(dataFile, looked));
+        return unreachable(looked);
     const bool fromData = looked == 0 && S_ISREG(data.st_mode);
     const mode_t mode = fromData ? (data.st_mode & (S_IRWXU | S_IRWXG)) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
     // A few tries: a lock file removed between its open and its lock is no hold.
@@ -97,6 +102,7 @@ bool TDatFileHold::Take(const TFilePlace& dataFile)
         const char* name = lock.Name().c_str();
         TFd fd(::openat(lock.Folder(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         const bool made = fd || errno != EEXIST;
+        bool forWriting = static_cast<bool>(fd);
         // Before the first save the umask decides, as it will for the data file.
         if (fd) {
             if (fromData) {
@@ -106,16 +112,24 @@ bool TDatFileHold::Take(const TFilePlace& dataFile)
         } else if (errno == EEXIST) {
             // Written to where the user may: a share that locks only files open for writing needs it.
             fd = TFd(::openat(lock.Folder(), name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            forWriting = static_cast<bool>(fd);
             if (!fd && errno == EACCES)
                 fd = TFd(::openat(lock.Folder(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         }
         if (!fd) {
-            if (errno == ENOENT && !made)
+            const int err = errno;
+            if (err == ENOENT && !made)
                 continue;  // there when it was made, removed before it was opened
-            if (errno == ELOOP)
+            if (err == ELOOP)
                 return failed(EInOutError("Files", "LockNotAFile", {PlainPath(lock.Path())},
                                           "Not a file: \"" + lock.Path() + "\""));
-            return failed(FileWriteError(lock, errno, "Cannot open \"" + lock.Path() + "\""));
+            // Making it is a write into the folder; one that is there and can't be opened is no write.
+            if (made)
+                return failed(FileWriteError(lock, err, "Cannot make \"" + lock.Path() + "\""));
+            return failed(err == EACCES || err == EPERM
+                              ? EInOutError("Files", "LockNoPermission", {PlainPath(lock.Path())},
+                                            WithReason(Quoted("Cannot open", lock.Path()), err))
+                              : LockError(lock.Path(), err));
         }
         struct stat st {};
         if (::fstat(fd.Get(), &st) != 0)
@@ -134,7 +148,7 @@ bool TDatFileHold::Take(const TFilePlace& dataFile)
             return false;
         }
         case TLockAnswer::Failed:
-            return failed(LockError(lock.Path(), err));
+            return failed(LockError(lock.Path(), err, forWriting));
         case TLockAnswer::Held:
             break;
         }

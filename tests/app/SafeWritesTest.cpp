@@ -42,6 +42,7 @@
 #include "core/LanguageFiles.h"
 #include "core/SafeFile.h"
 #include "shell/DatFileHold.h"
+#include "core/UserInterface.h"
 #include "core/ui/ReportPrinting.h"
 #include "library/TrackLibrary.h"
 #include "masterdata/MasterData.h"
@@ -977,7 +978,8 @@ TEST_F(SafeWritesTest, AStrangerCanNotKeepAProgramOffItsDataFile)
 // How the user reads a lock that could not be taken on `file` for `err`.
 std::string LockRefusal(const std::string& file, int err)
 {
-    const char* key = err == ENOLCK ? "NoLocks" : err == EBADF ? "LockNeedsWrite" : "CannotLock";
+    // Open for writing, EBADF is no share's rule but a failure like any other.
+    const char* key = err == ENOLCK ? "NoLocks" : "CannotLock";
     return FillArguments(GMA().GetMessage("Files", key), {file});
 }
 
@@ -1571,6 +1573,70 @@ TEST_F(SafeWritesTest, TheHoldsRefusalNamesTheUserWhoseProgramHoldsTheDataFile)
     ASSERT_EQ(said, 'y');
     EXPECT_EQ(status, 0);
     EXPECT_EQ(refusal, FillArguments(GMA().GetMessage("DatFile", "InUseByUser"), {datPath, UserName(kMember)}));
+}
+
+// A user who, while a question of the start is open, puts the data file
+// back where it was (from a stick, from another folder), then answers Yes.
+class TPutsBackWhileAsked final : public IMessageSink {
+public:
+    explicit TPutsBackWhileAsked(std::function<void()> putBack)
+        : m_putBack(std::move(putBack)), m_previous(&MessageSink())
+    {
+        SetMessageSink(this);
+    }
+    ~TPutsBackWhileAsked() override { SetMessageSink(m_previous); }
+    int ShowMessage(const MessageRequest& request) override
+    {
+        texts.push_back(request.text);
+        if (request.buttons != MsgButtons::YesNo)
+            return ModalResult::OK;
+        m_putBack();
+        return ModalResult::Yes;
+    }
+    void ShowPlainError(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+
+private:
+    std::function<void()> m_putBack;
+    IMessageSink* m_previous;
+};
+
+// The data file missing, its backup or a complete temporary file offered,
+// and the data file back at its name by the time the user says Yes: the
+// restore never writes over it; the start ends, and the next one reads it.
+TEST_F(SafeWritesTest, ARestoreNeverWritesOverADataFileThatCameBackWhileItWasAsked)
+{
+    for (const bool fromTemp : {false, true}) {
+        SCOPED_TRACE(fromTemp ? "temporary file" : "backup");
+        const std::string folder = dir.File(fromTemp ? "temp" : "backup");
+        fs::create_directories(folder);
+        {
+            test::ProgramListsReset fresh;
+            TDatFile dat(folder);
+            ASSERT_TRUE(dat.Write());
+            ASSERT_TRUE(Drivers().Add("Zora"));
+            if (fromTemp)
+                dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+            ASSERT_TRUE(dat.Write());
+        }
+        if (fromTemp)
+            fs::remove(folder + "/Korvane.dat.bak");
+        const std::string away = dir.File(std::string("away-") + (fromTemp ? "temp" : "backup"));
+        fs::rename(folder + "/Korvane.dat", away);
+        const Bytes newest = FileBytes(away);
+        test::ProgramListsReset fresh;
+        TDatFile dat(folder);
+        TDatStartup read = TDatStartup::NoFile;
+        {
+            TPutsBackWhileAsked user([&] { fs::rename(away, folder + "/Korvane.dat"); });
+            read = dat.StartupLoad();
+        }
+        EXPECT_EQ(read, TDatStartup::Blocked);
+        EXPECT_EQ(FileBytes(folder + "/Korvane.dat"), newest);
+        EXPECT_NE(dat.EndText().find(FillArguments(GMA().GetMessage("Files", "MadeMeanwhile"), {folder + "/Korvane.dat"})),
+                  std::string::npos)
+            << dat.EndText();
+    }
 }
 
 } // namespace SafeWritesTest
