@@ -12,10 +12,11 @@ namespace kv {
 
 namespace {
 
-// The keys a refusal of a write and of a read take for the cause `err`.
+// The keys a refusal of a write, of a read and of a look take for the cause `err`.
 struct TCauseKeys {
     const char* Write;
     const char* Read;
+    const char* Look;
 };
 
 TCauseKeys CauseKeys(int err)
@@ -23,19 +24,25 @@ TCauseKeys CauseKeys(int err)
     switch (err) {
     case ENOENT:
     case ENOTDIR:
-        return {"NoFolder", "NotFound"};
+        return {"NoFolder", "NotFound", "NoFolderOnTheWay"};
     case EACCES:
     case EPERM:
-        return {"NoPermission", "NoReadPermission"};
+        return {"NoPermission", "NoReadPermission", "NoEntry"};
     case ENOSPC:
     case EDQUOT:
-        return {"DiskFull", "CannotRead"};
+        return {"DiskFull", "CannotRead", "CannotLookAt"};
     case EFBIG:
-        return {"FileTooLarge", "CannotRead"};
+        return {"FileTooLarge", "CannotRead", "CannotLookAt"};
     case EROFS:
-        return {"ReadOnlyDisk", "CannotRead"};
+        return {"ReadOnlyDisk", "CannotRead", "CannotLookAt"};
+    case ELOOP:
+        return {"CannotWrite", "CannotRead", "TooManyLinks"};
+    case ENOMEM:
+        return {"CannotWrite", "CannotRead", "LookNoMemory"};
+    case ENAMETOOLONG:
+        return {"CannotWrite", "CannotRead", "NameTooLong"};
     default:
-        return {"CannotWrite", "CannotRead"};
+        return {"CannotWrite", "CannotRead", "CannotLookAt"};
     }
 }
 
@@ -102,11 +109,7 @@ EInOutError LockError(const std::string& fileName, int err, bool openForWriting)
 EInOutError FolderListError(const std::string& fileName, const std::string& folder, int err)
 {
     const std::string at = PlainPath(folder);
-    const char* key = err == ENOMEM                   ? "LookNoMemory"
-                      : err == ENAMETOOLONG           ? "NameTooLong"
-                      : err == EACCES || err == EPERM ? "NoEntry"
-                                                      : "CannotLookAt";
-    return EInOutError("Files", key, {fileName, at}, WithReason(Quoted("Cannot list", at), err));
+    return EInOutError("Files", CauseKeys(err).Look, {fileName, at}, WithReason(Quoted("Cannot list", at), err));
 }
 
 EInOutError RenameError(const TFilePlace& from, const TFilePlace& to, int err)
@@ -141,22 +144,7 @@ EInOutError FileLookError(const TFilePlace& place, int err)
     if (at.empty())
         at = PlainPath(err == EACCES || err == EPERM ? place.FolderPath() : place.Path());
     const std::string detail = WithReason(Quoted("Cannot look at", at), err);
-    switch (err) {
-    case EACCES:
-    case EPERM:
-        return EInOutError("Files", "NoEntry", {name, at}, detail);
-    case ENOENT:
-    case ENOTDIR:
-        return EInOutError("Files", "NoFolderOnTheWay", {name, at}, detail);
-    case ELOOP:
-        return EInOutError("Files", "TooManyLinks", {name, at}, detail);
-    case ENOMEM:
-        return EInOutError("Files", "LookNoMemory", {name, at}, detail);
-    case ENAMETOOLONG:
-        return EInOutError("Files", "NameTooLong", {name, at}, detail);
-    default:
-        return EInOutError("Files", "CannotLookAt", {name, at}, detail);
-    }
+    return EInOutError("Files", CauseKeys(err).Look, {name, at}, detail);
 }
 
 EInOutError FileReadError(const std::string& fileName, int err, const std::string& detail)
