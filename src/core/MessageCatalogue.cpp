@@ -1375,7 +1375,12 @@ constexpr CatalogueMessage kDatFile[] = {
      "Administrator gehört.",
      "%1. The data file is not read through it: Korvane ends without renaming or writing anything. Please start "
      "Korvane where the data file, or the link to it, is yours or the administrator's."},
-    {"InUseByUser",
+    {"LeftoverUnreadable",
+     "%1. Diese Datei kann einen neueren Stand der Datendatei enthalten: Sie bleibt erhalten, und Korvane wird "
+     "beendet, ohne etwas umzubenennen oder zu schreiben. Bitte starten Sie Korvane erneut, sobald sie gelesen werden "
+     "kann.",
+     "%1. This file may hold a newer state of the data file: it is kept, and Korvane ends without renaming or "
+     "writing anything. Please start Korvane again once it can be read."},    {"InUseByUser",
      "Die Datendatei \"%1\" wird schon von einem laufenden Korvane des Benutzers \"%2\" bearbeitet. Damit keines "
      "die Änderungen des anderen überschreibt, wird dieses Programm beendet, ohne sie zu öffnen.",
      "The data file \"%1\" is already being worked on by a running Korvane of the user \"%2\". So that neither "
@@ -1399,12 +1404,7 @@ constexpr CatalogueMessage kDatFile[] = {
      "Datendatei, die jetzt dort steht.",
      "%1. Korvane ends without restoring anything. Please start Korvane again: it then reads the data file that "
      "stands there now."},
-    {"LeftoverUnreadable",
-     "%1. Diese Datei kann einen neueren Stand der Datendatei enthalten: Sie bleibt erhalten, und Korvane wird "
-     "beendet, ohne etwas umzubenennen oder zu schreiben. Bitte starten Sie Korvane erneut, sobald sie gelesen werden "
-     "kann.",
-     "%1. This file may hold a newer state of the data file: it is kept, and Korvane ends without renaming or "
-     "writing anything. Please start Korvane again once it can be read."},
+
 };
 
 // MasterData (2)
@@ -1506,7 +1506,8 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" cannot be reached: \"%2\" could not be looked at (a read error of the disk or the network)"},
     {"ForeignLink", "\"%1\" ist ein Verweis des Benutzers \"%2\", dem nicht gefolgt wird",
      "\"%1\" is a link of the user \"%2\", which is not followed"},
-    {"NoLocks",
+    {"MadeMeanwhile", "\"%1\" wurde nicht geschrieben: Ein anderes Programm hat unterdessen eine Datei dieses Namens angelegt",
+     "\"%1\" was not written: another program made a file of that name meanwhile"},    {"NoLocks",
      "\"%1\" lässt sich nicht sperren: Der Datenträger oder die Netzfreigabe, auf der die Datei liegt, kennt keine "
      "Sperren",
      "\"%1\" cannot be locked: the disk or network share it is on gives no locks"},
@@ -1533,8 +1534,7 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" lässt sich nicht öffnen: Die Sperre der Datendatei dürfen nur die nehmen, die die Datendatei öffnen "
      "dürfen",
      "\"%1\" cannot be opened: only those who may open the data file may take its lock"},
-    {"MadeMeanwhile", "\"%1\" wurde nicht geschrieben: Ein anderes Programm hat unterdessen eine Datei dieses Namens angelegt",
-     "\"%1\" was not written: another program made a file of that name meanwhile"},
+
 };
 
 constexpr CatalogueGroup kGroups[] = {
