@@ -1380,7 +1380,8 @@ constexpr CatalogueMessage kDatFile[] = {
      "beendet, ohne etwas umzubenennen oder zu schreiben. Bitte starten Sie Korvane erneut, sobald sie gelesen werden "
      "kann.",
      "%1. This file may hold a newer state of the data file: it is kept, and Korvane ends without renaming or "
-     "writing anything. Please start Korvane again once it can be read."},    {"InUseByUser",
+     "writing anything. Please start Korvane again once it can be read."},
+    {"InUseByUser",
      "Die Datendatei \"%1\" wird schon von einem laufenden Korvane des Benutzers \"%2\" bearbeitet. Damit keines "
      "die Änderungen des anderen überschreibt, wird dieses Programm beendet, ohne sie zu öffnen.",
      "The data file \"%1\" is already being worked on by a running Korvane of the user \"%2\". So that neither "
@@ -1404,7 +1405,6 @@ constexpr CatalogueMessage kDatFile[] = {
      "Datendatei, die jetzt dort steht.",
      "%1. Korvane ends without restoring anything. Please start Korvane again: it then reads the data file that "
      "stands there now."},
-
 };
 
 // MasterData (2)
@@ -1507,7 +1507,8 @@ constexpr CatalogueMessage kFiles[] = {
     {"ForeignLink", "\"%1\" ist ein Verweis des Benutzers \"%2\", dem nicht gefolgt wird",
      "\"%1\" is a link of the user \"%2\", which is not followed"},
     {"MadeMeanwhile", "\"%1\" wurde nicht geschrieben: Ein anderes Programm hat unterdessen eine Datei dieses Namens angelegt",
-     "\"%1\" was not written: another program made a file of that name meanwhile"},    {"NoLocks",
+     "\"%1\" was not written: another program made a file of that name meanwhile"},
+    {"NoLocks",
      "\"%1\" lässt sich nicht sperren: Der Datenträger oder die Netzfreigabe, auf der die Datei liegt, kennt keine "
      "Sperren",
      "\"%1\" cannot be locked: the disk or network share it is on gives no locks"},
@@ -1534,7 +1535,6 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" lässt sich nicht öffnen: Die Sperre der Datendatei dürfen nur die nehmen, die die Datendatei öffnen "
      "dürfen",
      "\"%1\" cannot be opened: only those who may open the data file may take its lock"},
-
 };
 
 constexpr CatalogueGroup kGroups[] = {
