@@ -84,6 +84,12 @@ void TBBuffer::OpenRead(const TFilePlace& place)
     StartReading(OpenRegularFile(place), place.Chosen());
 }
 
+void TBBuffer::OpenRead(std::FILE* opened, const std::string& name)
+{
+    Drop();
+    StartReading(opened, name);
+}
+
 void TBBuffer::StartReading(std::FILE* file, const std::string& name)
 {
     m_file = file;
@@ -247,10 +253,10 @@ void TBBuffer::OpenWrite(const std::string& fileName)
     OpenWrite(TFilePlace::Resolve(fileName));
 }
 
-void TBBuffer::OpenWrite(const TFilePlace& place, bool mustBeNew, TPrevious previous)
+void TBBuffer::OpenWrite(const TFilePlace& place, TWriteOptions options)
 {
     Drop();
-    m_out.Open(place, nullptr, mustBeNew, std::move(previous));
+    m_out.Open(place, std::move(options));
     m_target = place.Chosen();
     m_mode = Mode::WriteFile;
     m_position = 0;

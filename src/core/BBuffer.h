@@ -36,6 +36,8 @@ public:
     void OpenRead(const std::string& fileName);
     // The file at a place resolved before (never through a link there).
     void OpenRead(const TFilePlace& place);
+    // A file opened before (taken over, closed with the reading), named `name` in refusals.
+    void OpenRead(std::FILE* opened, const std::string& name);
     // Reads from bytes held in memory (records inside other data, tests).
     void OpenReadMemory(std::vector<uint8_t> bytes);
     // The same without a copy: the bytes must outlive the reading.
@@ -84,7 +86,7 @@ public:
     void OpenWrite(const std::string& fileName);
     // `mustBeNew`: the target is written only where nothing stands at its
     // name, then and at the end ("MadeMeanwhile" otherwise).
-    void OpenWrite(const TFilePlace& place, bool mustBeNew = false, TPrevious previous = {});
+    void OpenWrite(const TFilePlace& place, TWriteOptions options = {});
     // Collects the bytes in memory; TakeBytes returns them after CloseWrite.
     void OpenWriteMemory();
     void WriteByte(uint8_t b);

@@ -1,10 +1,10 @@
 #include "core/FileKeep.h"
 
 #include "core/FileErrors.h"
-#include "core/FileLock.h"
 #include "core/FileNames.h"
 #include "core/FileRead.h"
 #include "core/SafeFile.h"
+#include "core/TemporaryFiles.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -37,19 +37,18 @@ void CopyInto(TSafeFile& out, int in, const std::string& name)
     }
 }
 
-// The open file `fd` copied into `into` as one safe file, with its mode and group.
-void CopyOpenFile(int fd, const TFilePlace& into, const std::string& name)
+} // namespace
+
+TFd CopyOpenFile(int fd, const TFilePlace& into, const std::string& name, bool mustBeNew)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         throw FileReadError(name, errno, Quoted("Cannot read", name));
     TSafeFile out;
-    out.Open(into, &st);
+    out.Open(into, {&st, mustBeNew});
     CopyInto(out, fd, name);
-    out.Commit();
+    return out.CommitKeepingIt();
 }
-
-} // namespace
 
 void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
 {
@@ -60,43 +59,31 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
         return;
     if (!S_ISREG(source.st_mode))
         return;
+    ClearPrivateFoldersOf(backup);
     const auto isSource = [&](const TFilePlace& at) {
         struct stat st {};
         return LookAt(at, st) && st.st_dev == source.st_dev && st.st_ino == source.st_ino;
     };
-    const std::string self = "/proc/self/fd/" + std::to_string(previous);
     // A file held open with no name left (or no /proc to link it from) is copied below.
     const auto linkSource = [&](const TFilePlace& to) {
         if (previous >= 0)
-            return ::linkat(AT_FDCWD, self.c_str(), to.Folder(), to.Name().c_str(), AT_SYMLINK_FOLLOW);
+            return LinkOpenFile(previous, to);
         return ::linkat(file.Folder(), file.Name().c_str(), to.Folder(), to.Name().c_str(), 0);
     };
-    const TFilePlace fixed = backup.Beside(TemporaryFileName(backup.Name()));
-    // As a write's rename: another program may put a file of its own at the
-    // temporary name just before the rename. The first try goes through the
-    // fixed name, the others through a folder of this user's alone, where
-    // nobody can; the backup is done only when the source stands at its name.
-    constexpr int kTries = 4;
+    // Linked under a name of its own first, so an older backup is replaced in
+    // one step and never missing; done only when the source stands at the
+    // backup's name afterwards. False to try again.
     int linkError = 0;
-    for (int attempt = 1; attempt <= kTries; ++attempt) {
-        TPrivateFolder own;
-        if (attempt > 1) {
-            own = TPrivateFolder::MakeBeside(backup, TemporaryFileName(backup.Name()));
-            if (!own)
-                break;
-        }
-        const TFilePlace temp = own ? own.Inside() : fixed;
-        // Linked under a name of its own first, so an older backup is replaced
-        // in one step and never missing.
+    bool stop = false;
+    const auto keepThrough = [&](const TFilePlace& temp) {
         ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
         if (linkSource(temp) != 0) {
             linkError = errno;
-            if (linkError == EEXIST)
-                continue;
-            break;
+            stop = linkError != EEXIST;
+            return false;
         }
         if (!isSource(temp))
-            continue;  // taken meanwhile: what stands there is not ours to remove
+            return false;  // taken meanwhile: what stands there is not ours to remove
         if (::renameat(temp.Folder(), temp.Name().c_str(), backup.Folder(), backup.Name().c_str()) != 0) {
             const int err = errno;
             if (isSource(temp))
@@ -107,10 +94,20 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
         // after this step): then the rename did nothing and the link stays.
         if (isSource(temp))
             ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
-        if (isSource(backup)) {
-            SyncFolder(backup);
-            return;
-        }
+        return isSource(backup);
+    };
+    // As a write's rename: another program may put a file of its own at the
+    // temporary name just before the rename. The first try goes through the
+    // fixed name, the others through a folder of this user's alone, where
+    // nobody can.
+    const TFilePlace fixed = backup.Beside(TemporaryFileName(backup.Name()));
+    constexpr int kTries = 4;
+    if (keepThrough(fixed) ||
+        (!stop && TryInPrivateFolders(backup, kTries - 1, [&](const TFilePlace& inside) {
+            return !stop && keepThrough(inside);
+        }))) {
+        SyncFolder(backup);
+        return;
     }
     if (linkError == 0 || linkError == EEXIST)
         throw EInOutError("Files", "TakenAway", {backup.Chosen(), PlainPath(fixed.Path())},
@@ -137,9 +134,25 @@ void CopyFile(const TFilePlace& source, const TFilePlace& into, bool mustBeNew)
     if (::fstat(in.Get(), &st) != 0)
         throw FileReadError(source.Chosen(), errno, Quoted("Cannot read", source.Path()));
     TSafeFile out;
-    out.Open(into, &st, mustBeNew);
+    out.Open(into, {&st, mustBeNew});
     CopyInto(out, in.Get(), source.Chosen());
     out.Commit();
+}
+
+bool KeepOpenFileAs(int fd, const TFilePlace& as, const std::string& name)
+{
+    if (LinkOpenFile(fd, as) == 0) {
+        SyncFolder(as);
+        return true;
+    }
+    if (errno == EEXIST || !as.Reached())
+        return false;
+    try {
+        CopyOpenFile(fd, as, name, true);
+    } catch (const EKorvaneError&) {
+        return false;
+    }
+    return true;
 }
 
 bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how)
@@ -172,10 +185,10 @@ bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how)
     return true;
 }
 
-void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree)
+void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree, int expected)
 {
     struct stat moving {};
-    const bool looked = LookAt(from, moving);
+    const bool looked = expected >= 0 ? ::fstat(expected, &moving) == 0 : LookAt(from, moving);
     if (!from.Reached() || !to.Reached())
         throw RenameError(from, to, !to.Reached() ? to.Error() : from.Error());
     const int renamed = mustBeFree ? RenameNoReplace(from, to)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/FilePlace.h"
 
 namespace kv {
@@ -21,11 +23,20 @@ enum class TKeepHow { Move, Link };
 bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how);
 // Renames `from` to `to`, replacing what stands there, both folders synced;
 // throws the refusal (RenameError). `mustBeFree`: never over a file another
-// program put at `to` ("MadeMeanwhile").
-void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree = false);
+// program put at `to` ("MadeMeanwhile"). Done only when the file at `from`
+// as it was looked at (or the open file `expected`) stands at `to` afterwards.
+void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree = false, int expected = -1);
 // Copies the file at `source` into `into` as one safe file, with the
 // source's mode and group; throws the refusal of the read or the write.
 // `mustBeNew`: refused ("MadeMeanwhile") where something stands at `into`.
 void CopyFile(const TFilePlace& source, const TFilePlace& into, bool mustBeNew = false);
+// The same from the open file `fd` (`name` naming it for a refusal), which
+// is copied whatever stands at its name; the new file is handed over still
+// open and locked.
+TFd CopyOpenFile(int fd, const TFilePlace& into, const std::string& name, bool mustBeNew = false);
+// Keeps the open file `fd` as `as`, where nothing stands yet: linked where
+// the file system can, else copied. False when something stands there or
+// nothing could be kept.
+bool KeepOpenFileAs(int fd, const TFilePlace& as, const std::string& name);
 
 } // namespace kv

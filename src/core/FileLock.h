@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include <optional>
+#include <sys/types.h>
 
 #include "core/FilePlace.h"
 
@@ -10,69 +11,47 @@ namespace kv {
 // it; or it could not be taken (the file system or share gives no locks, or
 // only on files open for writing, or a passing error), which is neither.
 enum class TLockAnswer { Held, HeldByAnother, Failed };
+
+// An exclusive lock keeps a file for one program (the hold, a write's own
+// file); a shared one only asks whether such a lock is held, which is all a
+// probe of a leftover needs. An NFS client takes either as a lock of the
+// whole file on the server: an exclusive one only on a file open for
+// writing, a shared one only on a file open for reading.
+enum class TLockKind { Exclusive, Shared };
+
 // Tries once to lock the open file `fd` for this descriptor alone, without
 // waiting; `err` gets why it Failed. The one place a lock's answer is read.
-TLockAnswer TryLock(int fd, int& err);
+TLockAnswer TryLock(int fd, TLockKind kind, int& err);
 // Gives the lock on `fd` up, the file staying open.
 void Unlock(int fd);
 
-// Whether a running write holds the file at the place locked.
-enum class TBeingWritten {
-    No,          // nothing there, or no write holds it
-    Yes,         // a running write holds it
-    CannotTell,  // its lock could not be tried: it is left as it is
+// A file opened so that a lock can be taken on it.
+struct TOpenedToLock {
+    TFd Fd;
+    bool ForWriting = false;   // open for writing (what NFS needs for an exclusive lock)
+    bool Made = false;         // this open made the file
+    bool Existed = false;      // a file stood there: Error is its open's, not its making's
+    int Error = 0;             // errno when it could not be opened
 };
-TBeingWritten IsBeingWritten(const TFilePlace& place);
-// What a write that died may leave at a temporary name, and whether it went.
-enum class TLeftover {
-    Cleared,  // nothing is there now
-    Busy,     // a running write holds its file there locked; it stays
-    Stuck,    // it could not be removed, or something keeps turning up there
-    Untold,   // whether a running write holds it could not be told; it stays
-};
-// A temporary file made for a write of its own.
-struct TMadeTemporary {
-    int Fd = -1;                               // the new file, locked while open; -1 when none was made
-    TLeftover InTheWay = TLeftover::Cleared;   // Busy, Stuck or Untold when a leftover stopped it
-    int Error = 0;                             // errno of what failed
-    bool LockFailed = false;                   // the new file could not be locked: none was made
-};
-// Makes the temporary file `temp`, new, the writer's own and locked until it
-// is closed. What a write that died left at the name goes first, whoever
-// owns it: a file no running write holds locked, a link (never followed), a
-// FIFO or anything else (never opened); a running write's file stays.
-TMadeTemporary MakeTemporary(const TFilePlace& temp);
-// The one temporary name a write of `fileName` goes through.
-std::string TemporaryFileName(const std::string& fileName);
-// Six letters and digits, as the names of earlier versions' temporary
-// files ended; "" when the system gives no random bytes.
-std::string RandomEnding();
+// Opens the file at `place` to lock it, never through a link and never
+// waiting on a FIFO: for an exclusive lock for writing where the user may,
+// else for reading (a file the user may only read, a read-only disk); for a
+// shared one for reading. With `makeMode`, a file is made where none stands
+// (the mode less the umask). The one opener the hold and the probes share,
+// so the shares' rules are kept in one place.
+TOpenedToLock OpenToLock(const TFilePlace& place, TLockKind kind, std::optional<mode_t> makeMode = std::nullopt);
 
-// A folder beside a place that is this user's alone (0700), named after
-// `base` with six random signs: nobody but its owner can put anything at a
-// name in it, so a rename out of it moves the file it was made for. Removed,
-// with the file made in it, when it goes.
-class TPrivateFolder {
-public:
-    TPrivateFolder() = default;
-    // None when it could not be made (`Error` says why).
-    static TPrivateFolder MakeBeside(const TFilePlace& place, const std::string& base);
-    ~TPrivateFolder() { Remove(); }
-    TPrivateFolder(TPrivateFolder&& other) noexcept;
-    TPrivateFolder& operator=(TPrivateFolder&& other) noexcept;
-    TPrivateFolder(const TPrivateFolder&) = delete;
-    TPrivateFolder& operator=(const TPrivateFolder&) = delete;
-
-    explicit operator bool() const { return m_inside.Reached(); }
-    int Error() const { return m_error; }
-    // The one name the folder holds a file at.
-    const TFilePlace& Inside() const { return m_inside; }
-    void Remove();
-
-private:
-    TFilePlace m_parent;   // the folder's name in the folder it stands in
-    TFilePlace m_inside;
-    int m_error = 0;
+// Whether a running write holds the file at a place: every write keeps its
+// own file locked while it is open.
+enum class TWriteProbe {
+    Nothing,    // nothing (or no regular file) stands there
+    Free,       // a file no write holds
+    Busy,       // a running write holds it
+    Untold,     // its lock could not be tried (errno says why): it is left as it is
 };
+// Probes the file at `place` with a shared lock, given up at once; `opened`,
+// where given, gets the file probed, to check it is still the one at the
+// name before it is removed.
+TWriteProbe ProbeWrite(const TFilePlace& place, TFd* opened = nullptr);
 
 } // namespace kv

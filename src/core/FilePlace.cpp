@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace kv {
@@ -357,6 +358,36 @@ bool IsNamedBy(int fd, const TFilePlace& place)
     struct stat opened {}, named {};
     return ::fstat(fd, &opened) == 0 && LookAt(place, named) && opened.st_dev == named.st_dev &&
            opened.st_ino == named.st_ino;
+}
+
+TStands WhatStands(int fd, const TFilePlace& place, int& err)
+{
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        err = errno;
+        return TStands::Untold;
+    }
+    constexpr int kLooks = 3;
+    for (int look = 0; look < kLooks; ++look) {
+        struct stat named {};
+        err = Look(place, named);
+        if (err == 0)
+            return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino ? TStands::Same : TStands::Other;
+        if (err == ENOENT)
+            return TStands::Nothing;
+    }
+    return TStands::Untold;
+}
+
+int LinkOpenFile(int fd, const TFilePlace& to)
+{
+    if (!to.Reached()) {
+        errno = to.Error() != 0 ? to.Error() : EBADF;
+        return -1;
+    }
+    // Through the descriptor's own entry, so what is linked is the open file, never what stands at a name.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), to.Folder(), to.Name().c_str(), AT_SYMLINK_FOLLOW);
 }
 
 int RenameNoReplace(const TFilePlace& from, const TFilePlace& to)

@@ -116,6 +116,15 @@ bool ExistsAt(const TFilePlace& place);
 bool IsFileAt(const TFilePlace& place);
 // Whether the open file `fd` is the one that stands at the place now.
 bool IsNamedBy(int fd, const TFilePlace& place);
+// What stands at the place, compared with the open file `fd`: a look that
+// fails is made again a few times (a passing error of a share) before it is
+// said as Untold, with `err` why.
+enum class TStands { Same, Other, Nothing, Untold };
+TStands WhatStands(int fd, const TFilePlace& place, int& err);
+// Gives the open file `fd` the name `to` (a hard link, where nothing stands
+// at it), whatever name it has now or if it has none left; -1 with errno
+// when it can't.
+int LinkOpenFile(int fd, const TFilePlace& to);
 // Makes renames inside the held folder durable; a folder that can't be synced is passed over.
 void SyncFolder(const TFilePlace& place);
 // The names in the held folder of `place` (none when it can't be listed;

@@ -101,6 +101,14 @@ std::FILE* OpenRegularFile(const TFilePlace& place)
     return StreamOf(OpenToRead(place), place.Chosen());
 }
 
+std::FILE* ReadFromStart(int fd, const std::string& name)
+{
+    TFd own(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!own || ::lseek(own.Get(), 0, SEEK_SET) != 0)
+        throw FileReadError(name, errno, Quoted("Cannot read", name));
+    return StreamOf(std::move(own), name);
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName)
 {
     std::FILE* f = OpenRegularFile(fileName);

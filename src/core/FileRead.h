@@ -16,6 +16,9 @@ TFd OpenToRead(const TFilePlace& place);
 // not a regular file (a FIFO or a device is refused at once, never waited on).
 std::FILE* OpenRegularFile(const std::string& fileName);
 std::FILE* OpenRegularFile(const TFilePlace& place);
+// The open file `fd` to read from its start, as a stream of its own
+// (`name` naming it for a refusal); the file stays open as `fd` too.
+std::FILE* ReadFromStart(int fd, const std::string& name);
 // Reads a whole file into memory; throws EInOutError when it can't (as OpenRegularFile).
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 std::vector<uint8_t> ReadFileBytes(const TFilePlace& place);

@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (24)
+// DatFile (30)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1405,6 +1405,29 @@ constexpr CatalogueMessage kDatFile[] = {
      "Datendatei, die jetzt dort steht.",
      "%1. Korvane ends without restoring anything. Please start Korvane again: it then reads the data file that "
      "stands there now."},
+    {"HoldLost",
+     "ein anderes laufendes Korvane bearbeitet \"%1\" jetzt: Seine Sperrdatei \"%2\" wurde entfernt oder ersetzt, "
+     "während dieses Programm lief",
+     "another running Korvane works on \"%1\" now: its lock file \"%2\" was removed or replaced while this program "
+     "ran"},
+    {"HoldLostToUser",
+     "ein laufendes Korvane des Benutzers \"%3\" bearbeitet \"%1\" jetzt: Seine Sperrdatei \"%2\" wurde entfernt oder "
+     "ersetzt, während dieses Programm lief",
+     "a running Korvane of the user \"%3\" works on \"%1\" now: its lock file \"%2\" was removed or replaced while "
+     "this program ran"},
+    {"ChangedWhileUnlocked",
+     "\"%1\" wurde von einem anderen Programm ersetzt, während seine Sperrdatei \"%2\" fehlte, und wird nicht "
+     "überschrieben; bitte starten Sie Korvane erneut, um damit zu arbeiten",
+     "\"%1\" was replaced by another program while its lock file \"%2\" was gone, and is not saved over; please "
+     "start Korvane again to work on it"},
+    {"BackupUnreadable",
+     "%1. Diese Datei enthält die letzte Sicherung der Datendatei: Sie bleibt erhalten, und Korvane wird beendet, ohne "
+     "etwas umzubenennen oder zu schreiben. Bitte starten Sie Korvane erneut, sobald sie gelesen werden kann.",
+     "%1. This file holds the last backup of the data file: it is kept, and Korvane ends without renaming or writing "
+     "anything. Please start Korvane again once it can be read."},
+    {"KeptDeclined", "\"%1\": der neuere Stand, der nicht geladen wurde", "\"%1\": the newer state that was not loaded"},
+    {"LockFileLeft", "Die Sperrdatei \"%1\", die dieser Start angelegt hat, bleibt bestehen.",
+     "The lock file \"%1\" that this start made is left in place."},
 };
 
 // MasterData (2)
@@ -1453,7 +1476,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (32)
+// Files (36)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1535,6 +1558,29 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" lässt sich nicht öffnen: Die Sperre der Datendatei dürfen nur die nehmen, die die Datendatei öffnen "
      "dürfen",
      "\"%1\" cannot be opened: only those who may open the data file may take its lock"},
+    {"LockFileOfUser",
+     "\"%1\" lässt sich nicht öffnen: Die Datei gehört dem Benutzer \"%2\" und ist für Sie gesperrt, obwohl Sie die "
+     "Datendatei öffnen dürfen. Bitte bitten Sie \"%2\", Korvane einmal mit dieser Datendatei zu starten, was sie für "
+     "alle öffnet, die die Datendatei öffnen dürfen, oder entfernen Sie sie, während kein Korvane die Datendatei "
+     "bearbeitet",
+     "\"%1\" cannot be opened: it belongs to the user \"%2\" and is closed to you, although you may open the data "
+     "file. Please ask \"%2\" to start Korvane once on this data file, which opens it to all who may open the data "
+     "file, or remove it while no Korvane works on the data file"},
+    {"NameUntold",
+     "\"%1\" konnte nicht geschrieben werden, und was jetzt unter \"%1\" steht, ließ sich nicht ansehen (ein Fehler "
+     "des Datenträgers oder des Netzes); Ihr vorheriger Stand ist \"%2\"",
+     "\"%1\" could not be written, and what stands at \"%1\" now could not be looked at (an error of the disk or the "
+     "network); your previous state is \"%2\""},
+    {"NameEmpty",
+     "\"%1\" konnte nicht geschrieben werden: Ein anderes Programm hat die Dateien weggenommen, über die geschrieben "
+     "wird, und unter \"%1\" steht jetzt nichts; Ihr vorheriger Stand ist \"%2\"",
+     "\"%1\" could not be written: another program took away the files it is written through, and nothing stands at "
+     "\"%1\" now; your previous state is \"%2\""},
+    {"NewStands",
+     "\"%1\" konnte nicht wie vorgesehen geschrieben werden: Ein anderes Programm hat die Dateien, über die geschrieben "
+     "wird, immer wieder ersetzt. Unter \"%1\" steht jetzt trotzdem der neue Stand; Ihr vorheriger Stand ist \"%2\"",
+     "\"%1\" could not be written as it should: another program kept replacing the files it is written through. "
+     "What stands at \"%1\" now is the new state all the same; your previous state is \"%2\""},
 };
 
 constexpr CatalogueGroup kGroups[] = {

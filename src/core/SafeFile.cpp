@@ -1,7 +1,6 @@
 #include "core/SafeFile.h"
 
 #include "core/FileErrors.h"
-#include "core/FileLock.h"
 #include "core/FileNames.h"
 
 #include <algorithm>
@@ -41,9 +40,10 @@ void TakeOverAttributes(int fd, const struct stat& old)
     (void)::fchmod(fd, mode);
 }
 
-// Whether the file `old` at `place` is one the user may not change (no
-// write permission, or none for anybody); a write refuses to replace it.
-bool IsWriteProtected(const TFilePlace& place, const struct stat& old)
+// Whether the file `old` is one the user may not change (no write
+// permission, or none for anybody); a write refuses to replace it. `access`
+// names the very file: the name it stands at, or the descriptor it is open as.
+bool IsWriteProtected(const struct stat& old, int folder, const char* access, int flags)
 {
     if (!S_ISREG(old.st_mode))
         return false;
@@ -51,8 +51,19 @@ bool IsWriteProtected(const TFilePlace& place, const struct stat& old)
     // whom the system would let write it anyway (root).
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return true;
-    return ::faccessat(place.Folder(), place.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
-           errno == EACCES;
+    return ::faccessat(folder, access, W_OK, AT_EACCESS | flags) != 0 && errno == EACCES;
+}
+
+bool IsWriteProtected(const TFilePlace& place, const struct stat& old)
+{
+    return IsWriteProtected(old, place.Folder(), place.Name().c_str(), AT_SYMLINK_NOFOLLOW);
+}
+
+// The same for the open file `fd`, whatever stands at its name now.
+bool IsWriteProtected(int fd, const struct stat& old)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return IsWriteProtected(old, AT_FDCWD, self.c_str(), 0);
 }
 
 } // namespace
@@ -67,24 +78,42 @@ void TSafeFile::Open(const std::string& target)
     Open(TFilePlace::Resolve(target));
 }
 
-void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf, bool mustBeNew, TPrevious previous)
+void TSafeFile::Open(const TFilePlace& target, TWriteOptions options)
 {
     Drop();
     const std::string& shown = target.Chosen();
     if (!target.Reached())
         throw FileWriteError(target, target.Error(), Quoted("Cannot reach", target.Path()));
+    // The file the user works on is judged and gives mode and group, never
+    // whatever another program put at the name meanwhile, which it replaces.
+    const TPrevious& previous = options.Previous;
+    struct stat held {};
+    const bool holds = previous.Fd >= 0;
+    if (holds && ::fstat(previous.Fd, &held) != 0)
+        throw FileWriteError(target, errno, Quoted("Cannot look at", target.Path()));
     struct stat old {};
-    const int looked = Look(target, old);
+    const int looked = holds ? 0 : Look(target, old);
     // What could not be looked at is never replaced blind: its mode and group would be lost.
     if (looked != 0 && looked != ENOENT)
         throw FileWriteError(target, looked, Quoted("Cannot look at", target.Path()));
-    const bool exists = looked == 0;
-    if (exists && mustBeNew)
+    const bool exists = holds || looked == 0;
+    if (!holds && exists && options.MustBeNew)
         throw EInOutError("Files", "MadeMeanwhile", {shown}, Quoted("Not replacing", target.Path()) + ": it is there now");
-    if (exists && IsWriteProtected(target, old))
+    if (holds ? IsWriteProtected(previous.Fd, held) : exists && IsWriteProtected(target, old))
         throw EInOutError("Files", "WriteProtected", {shown}, Quoted("Write-protected", target.Path()));
-    const TFilePlace temp = target.Beside(TemporaryFileName(target.Name()));
-    const TMadeTemporary made = MakeTemporary(temp);
+    ClearPrivateFoldersOf(target);
+    TFilePlace temp = target.Beside(TemporaryFileName(target.Name()));
+    TMadeTemporary made = MakeTemporary(temp, options.Lock);
+    TPrivateFolder own;
+    // A leftover no lock can tell about stays; a write that may go unlocked
+    // goes through a folder of the user's alone instead.
+    if (made.Fd < 0 && made.InTheWay == TLeftover::Untold && options.Lock == TLockNeed::WhereItCan) {
+        own = TPrivateFolder::MakeBeside(target);
+        if (own) {
+            temp = own.Inside();
+            made = MakeTemporary(temp, options.Lock);
+        }
+    }
     if (made.Fd < 0) {
         switch (made.InTheWay) {
         case TLeftover::Busy:
@@ -101,22 +130,19 @@ void TSafeFile::Open(const TFilePlace& target, const struct stat* attributesOf, 
             throw LockError(shown, made.Error);
         throw FileWriteError(target, made.Error, Quoted("Cannot create", temp.Path()));
     }
-    // The file the user works on gives mode and group, never whatever
-    // another program put at the name meanwhile.
-    struct stat held {};
-    if (attributesOf)
-        TakeOverAttributes(made.Fd, *attributesOf);
-    else if (previous.Fd >= 0 && ::fstat(previous.Fd, &held) == 0)
-        TakeOverAttributes(made.Fd, held);
+    if (options.AttributesOf)
+        TakeOverAttributes(made.Fd, *options.AttributesOf);
     else if (exists)
-        TakeOverAttributes(made.Fd, old);
+        TakeOverAttributes(made.Fd, holds ? held : old);
     m_fd = made.Fd;
     m_error = 0;
     m_finished = false;
     m_new = !exists;
     m_place = target;
     m_temp = temp;
-    m_previous = std::move(previous);
+    m_own = std::move(own);
+    m_previous = std::move(options.Previous);
+    m_renamed.clear();
     m_hasTemp = true;
     m_written = 0;
     m_handedOver = 0;
@@ -197,13 +223,12 @@ TFd TSafeFile::CommitKeepingIt()
     // Until a rename of this write's has put something at the name, what
     // stands there is another program's.
     bool mayReplace = !m_new;
-    // A rename of this write's changed what stands at the name: a write that
-    // gives up puts the previous file back.
-    bool nameChanged = false;
     try {
         for (int attempt = 1;; ++attempt) {
             // Renamed while still open, so no other write takes the file in between.
             if (IsNamedBy(m_fd, m_temp)) {
+                struct stat mine {};
+                const bool known = ::fstat(m_fd, &mine) == 0;
                 const int renamed = mayReplace ? ::renameat(m_temp.Folder(), m_temp.Name().c_str(), m_place.Folder(),
                                                             m_place.Name().c_str())
                                                : RenameNoReplace(m_temp, m_place);
@@ -220,9 +245,15 @@ TFd TSafeFile::CommitKeepingIt()
                     Fail(errno, "Cannot replace");
                 if (renamed == 0) {
                     mayReplace = true;
-                    nameChanged = true;
-                    if (IsNamedBy(m_fd, m_place))
+                    if (known)
+                        m_renamed.emplace_back(mine.st_dev, mine.st_ino);
+                    int err = 0;
+                    const TStands stands = WhatStands(m_fd, m_place, err);
+                    if (stands == TStands::Same)
                         break;
+                    // Whether the rename put it there can't be told: given up, said as what it is.
+                    if (stands == TStands::Untold)
+                        Fail(err, "Cannot look at");
                 }
             }
             if (attempt == kTries)
@@ -230,7 +261,7 @@ TFd TSafeFile::CommitKeepingIt()
             WriteAgain();
         }
     } catch (...) {
-        if (nameChanged)
+        if (!m_renamed.empty())
             PutPreviousBack();
         throw;
     }
@@ -246,11 +277,11 @@ void TSafeFile::WriteAgain()
 {
     // In a folder of this user's alone: whoever took the temporary name can
     // put nothing in it, so the rename out of it moves this write's file.
-    TPrivateFolder own = TPrivateFolder::MakeBeside(m_place, TemporaryFileName(m_place.Name()));
+    TPrivateFolder own = TPrivateFolder::MakeBeside(m_place);
     if (!own)
         FailTakenAway();
     const TFilePlace temp = own.Inside();
-    const TMadeTemporary made = MakeTemporary(temp);
+    const TMadeTemporary made = MakeTemporary(temp, TLockNeed::WhereItCan);
     if (made.Fd < 0)
         FailTakenAway();
     // The first file goes where it still has its name: only the one written again is left.
@@ -285,28 +316,39 @@ void TSafeFile::WriteAgain()
 
 void TSafeFile::PutPreviousBack()
 {
-    if (m_previous.Fd < 0 || IsNamedBy(m_previous.Fd, m_place))
+    if (m_previous.Fd < 0)
         return;
     // Linked from the open file itself, in a folder of this user's alone,
     // and renamed back: what another program keeps renaming onto the
     // temporary names can't come in between.
-    const std::string self = "/proc/self/fd/" + std::to_string(m_previous.Fd);
-    constexpr int kTries = 4;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        TPrivateFolder own = TPrivateFolder::MakeBeside(m_place, TemporaryFileName(m_place.Name()));
-        if (!own)
-            break;
-        const TFilePlace& back = own.Inside();
-        if (::linkat(AT_FDCWD, self.c_str(), back.Folder(), back.Name().c_str(), AT_SYMLINK_FOLLOW) != 0)
-            break;
-        if (::renameat(back.Folder(), back.Name().c_str(), m_place.Folder(), m_place.Name().c_str()) == 0 &&
-            IsNamedBy(m_previous.Fd, m_place)) {
-            SyncFolder(m_place);
-            return;
-        }
+    int err = 0;
+    if (WhatStands(m_previous.Fd, m_place, err) == TStands::Same)
+        return;
+    const bool back = TryInPrivateFolders(m_place, 4, [&](const TFilePlace& inside) {
+        return LinkOpenFile(m_previous.Fd, inside) == 0 &&
+               ::renameat(inside.Folder(), inside.Name().c_str(), m_place.Folder(), m_place.Name().c_str()) == 0 &&
+               IsNamedBy(m_previous.Fd, m_place);
+    });
+    if (back) {
+        SyncFolder(m_place);
+        return;
     }
-    throw EInOutError("Files", "NameLost", {m_place.Chosen(), m_previous.KeptAs},
-                      Quoted("Cannot put back", m_place.Path()) + ": another program's file stands there");
+    // What stands at the name now is said as it is, looked at.
+    const std::string& shown = m_place.Chosen();
+    const std::string detail = Quoted("Cannot put back", m_place.Path());
+    struct stat now {};
+    const TStands stands = WhatStands(m_previous.Fd, m_place, err);
+    if (stands == TStands::Same)
+        return;
+    if (stands == TStands::Untold)
+        throw EInOutError("Files", "NameUntold", {shown, m_previous.KeptAs}, WithReason(detail, err));
+    if (stands == TStands::Nothing)
+        throw EInOutError("Files", "NameEmpty", {shown, m_previous.KeptAs}, detail + ": nothing stands there");
+    const bool own = LookAt(m_place, now) && std::find(m_renamed.begin(), m_renamed.end(),
+                                                        std::make_pair(now.st_dev, now.st_ino)) != m_renamed.end();
+    if (own)
+        throw EInOutError("Files", "NewStands", {shown, m_previous.KeptAs}, detail + ": the new file stands there");
+    throw EInOutError("Files", "NameLost", {shown, m_previous.KeptAs}, detail + ": another program's file stands there");
 }
 
 void TSafeFile::FailTakenAway()

@@ -3,11 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <vector>
 
-#include "core/FileLock.h"
 #include "core/FilePlace.h"
+#include "core/TemporaryFiles.h"
 
 namespace kv {
 
@@ -15,11 +16,22 @@ namespace kv {
 inline constexpr size_t kCopyBlock = 1 << 20;
 
 // The file a write replaces, where the program holds it open (the data
-// file): the new file takes its mode and group, and a write that gives up
-// after a rename of its own puts it back at the name.
+// file): the write is judged on it (write protection, mode, group), never
+// on what stands at the name, and a write that gives up after a rename of
+// its own puts it back at the name.
 struct TPrevious {
     int Fd = -1;
     std::string KeptAs;   // where its state is kept besides (the backup), for the user
+};
+
+// How a write goes.
+struct TWriteOptions {
+    // The file the new one is a copy of: it gives the mode and group.
+    const struct stat* AttributesOf = nullptr;
+    // Refused ("MadeMeanwhile") where something stands at the name already.
+    bool MustBeNew = false;
+    TPrevious Previous;
+    TLockNeed Lock = TLockNeed::WhereItCan;
 };
 
 // A file written at a temporary name beside the file it replaces, which
@@ -41,14 +53,12 @@ public:
     TSafeFile& operator=(const TSafeFile&) = delete;
 
     // Makes the temporary file for `target`: refuses a write-protected
-    // target, takes over the target's mode and group (or those of
-    // `attributesOf`, the file the new one is a copy of). Where nothing
-    // stands at the name, a file another program puts there meanwhile is
-    // not replaced: the write is refused ("MadeMeanwhile").
+    // target, takes over the target's mode and group (or those the options
+    // name). Where nothing stands at the name, a file another program puts
+    // there meanwhile is not replaced: the write is refused ("MadeMeanwhile").
+    // Private folders that killed writes of the target left are cleared.
     void Open(const std::string& target);
-    // `mustBeNew`: refused ("MadeMeanwhile") where something stands at the name already.
-    void Open(const TFilePlace& target, const struct stat* attributesOf = nullptr, bool mustBeNew = false,
-              TPrevious previous = {});
+    void Open(const TFilePlace& target, TWriteOptions options = {});
 
     // Writes all `n` bytes; false when they, or a write before them, did
     // not all reach the file. After the first failure nothing more is
@@ -87,7 +97,8 @@ private:
     // Writes what was written once more, in a folder of this user's alone.
     void WriteAgain();
     // Puts the previous file back at the name, where a rename of this
-    // write's replaced it and the write gave up; throws "NameLost" when it can't.
+    // write's replaced it and the write gave up; where it can't, throws what
+    // stands at the name, looked at.
     void PutPreviousBack();
 
     int m_fd = -1;
@@ -98,6 +109,7 @@ private:
     TFilePlace m_temp;
     TPrevious m_previous;
     TPrivateFolder m_own;   // where a write taken away is written again
+    std::vector<std::pair<dev_t, ino_t>> m_renamed;   // the files this write put at the name
     bool m_hasTemp = false;
     int64_t m_written = 0;
     int64_t m_handedOver = 0;   // bytes the disk was asked to start writing

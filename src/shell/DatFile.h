@@ -13,18 +13,12 @@
 #include "core/Errors.h"
 #include "core/FileKeep.h"
 #include "core/FilePlace.h"
+#include "core/TemporaryFiles.h"
 #include "shell/DatFileHold.h"
+#include "shell/DatFormat.h"
 #include "shell/DatSettings.h"
 
 namespace kv {
-
-class TBBuffer;
-
-// "Korvane.dat": the version string, the settings block (fields 1..118,
-// field 5 the display configurations), then sections 1..26 in slot order,
-// then the end of the file. No magic number, no checksum, no section
-// lengths: every byte must be understood, so a reader refuses what it can't
-// read whole instead of guessing.
 
 constexpr const char* kDatFileName = "Korvane.dat";
 constexpr const char* kDatBackupSuffix = ".bak";
@@ -33,39 +27,6 @@ constexpr const char* kDatDamagedSuffix = ".damaged";
 // which no save rotates: "Korvane.dat.bak.kept", "Korvane.dat.tmp.kept"
 // (of the latter only ever one, the newest).
 constexpr const char* kDatKeptSuffix = ".kept";
-
-// A data file of a version no reader accepts.
-class EUnknownDatVersion : public EKorvaneError {
-public:
-    explicit EUnknownDatVersion(const std::string& version);
-    const std::string& Version() const { return Args().front(); }
-};
-
-// A file read whole into fresh objects; nothing live has changed yet.
-class TStagedDatFile {
-public:
-    TDatVersion Version = kCurrentDatVersion;
-    std::vector<std::pair<const TSettingField*, TSettingValue>> Settings;
-    std::vector<TDatCommit> Commits;
-
-    // Puts the settings and every list in force.
-    void Commit();
-};
-
-// Writes the whole file to the stream (already open for writing).
-void WriteDatStream(TBBuffer& b, const TDatSections& sections = DatSections());
-// Reads a whole file from the stream (open for reading), a file of an older
-// version converted as it is read. Throws EUnknownDatVersion, EReadError for
-// a short, damaged or overlong file, or whatever a section loader refuses
-// with. `alternative` reads the ambiguous older forms the second way
-// (DatAlternativeForm).
-TStagedDatFile ReadDatStream(TBBuffer& b, const TDatSections& sections = DatSections(), bool alternative = false);
-// Reads a whole file held in memory; a version with ambiguous forms is read
-// the second way when the first does not take the file whole. On failure
-// (the first reading's error) `failedAt` gets the byte the first reading
-// stopped at.
-TStagedDatFile ReadDatBytes(const std::vector<uint8_t>& bytes, const TDatSections& sections = DatSections(),
-                            int64_t* failedAt = nullptr);
 
 // Places in a save, for the crash tests.
 enum class TDatSaveStep { TempWritten, BackupKept, Replaced };
@@ -114,29 +75,33 @@ public:
     // Write, showing an error message on failure.
     bool WriteAndReport();
 
-    // Reads the data file into the live lists; a file of one of the oldest
+    // Reads the data file into the live lists, taking the hold first where
+    // it is not taken yet (as the program does); a file of one of the oldest
     // versions is followed by the notice that it comes from an older
-    // version. Only nothing at the name, in a folder that was reached, is no
-    // data file: whatever stood in the way (a folder that can't be entered,
-    // another member's link on the way, another user's link at the name, a
-    // look that failed, a leftover or backup that can't be read) is said,
-    // on the terminal too, and Blocked returned with nothing changed. A damaged or foreign file, or anything but a regular file, is
-    // refused with a message, kept under a name no save rotates away, and
-    // nothing live changes. A file that is there but can't be read (no
-    // permission, a passing I/O error) is only said so: Unreadable, nothing
-    // renamed, nothing offered. A hold taken before (TakeHold) is moved to
-    // the file read or restored. With no readable data file, offers to
-    // restore a complete temporary file or the backup; when the user's data
-    // is not loaded after all, the good copies found are kept under names no
-    // save rotates, and the user is told where. A save that died after its
-    // new file was whole leaves a state newer than the data file: once that
-    // has been read, the newer state is offered, and on Yes takes the place
-    // of the data file, which becomes the backup. Last, the leftovers of
-    // saves that died are removed, except the newest complete state found
-    // nowhere else: that one is kept, as the only kept copy of an unfinished
-    // save (older kept copies are removed, and the user is told). Something
-    // at the temporary name that can't be removed blocks every save: the user
-    // is told so.
+    // version. The file read is the file held: saves judge it, keep it as the
+    // backup and put it back where they give up, whatever stands at the name
+    // meanwhile. Only nothing at the name, in a folder that was reached, is
+    // no data file: whatever stood in the way (a folder that can't be
+    // entered, another member's link on the way, another user's link at the
+    // name, a look that failed, a leftover or backup that can't be read) is
+    // said, on the terminal too, and Blocked returned with nothing changed. A
+    // damaged or foreign file, or anything but a regular file, is refused
+    // with a message, kept under a name no save rotates away, and nothing
+    // live changes. A file that is there but can't be read (no permission, a
+    // passing I/O error) is only said so: Unreadable, nothing renamed,
+    // nothing offered. With no readable data file, offers to restore a
+    // complete temporary file or the backup; when the user's data is not
+    // loaded after all, the good copies found are kept under names no save
+    // rotates, and the user is told where. A save that died after its new
+    // file was whole leaves a state newer than the data file: once that has
+    // been read, the newer state is offered, and on Yes takes the place of
+    // the data file, which becomes the backup. Last, the leftovers of saves
+    // that died are removed, the private folders of the user's own among
+    // them, except the newest complete state found nowhere else: that one is
+    // kept, as the only kept copy of an unfinished save (older kept copies
+    // are removed, and the user is told). Something at the temporary name
+    // that can't be removed blocks every save: the user is told so. A start
+    // that ends removes the lock file it made.
     TDatStartup StartupLoad();
 
     // The first save of a first start; false when another program made the
@@ -145,7 +110,9 @@ public:
 
     // Takes the hold on the data file for this program (TDatFileHold), or
     // says why not (HoldRefusalText): another program holds it, the lock
-    // could not be taken, or the data file's place could not be looked at.
+    // could not be taken, the data file's place could not be looked at, or
+    // the data file can't be opened (then no lock file is made). The data
+    // file is opened here, and that very file is read at start.
     bool TakeHold();
     // Ends it, when the program that took it ends (others may keep this object).
     void ReleaseHold() { m_hold.Release(); }
@@ -153,7 +120,8 @@ public:
     std::string HoldRefusalText() const;
     // What the last StartupLoad or WriteFirstStart said when it ended the start ("" if it did not).
     const std::string& EndText() const { return m_endText; }
-    // Ends the start with `text`: said on the terminal at once, then to the user (EndText).
+    // Ends the start with `text`: said on the terminal at once, then to the
+    // user (EndText). The lock file the start made goes again.
     void SayStartEnds(const std::string& text);
 
     // Reads one file into fresh objects (throws as ReadDatStream).
@@ -174,11 +142,20 @@ public:
     const std::vector<std::string>& KeptFiles() const { return m_kept; }
 
 private:
-    enum class TKept { Refused, Backup, Unfinished };
+    enum class TKept { Refused, Backup, Unfinished, Declined };
+
+    // A file read whole at start, with the open file it was read from.
+    struct TRead {
+        TFd File;
+        TStagedDatFile Staged;
+    };
 
     TDatStartup LoadAtStart();
-    // Keeps the data file loaded open: the file saves start from.
-    void HoldCurrent();
+    // The data file read from the file held, opened anew only where another
+    // stands at the name now; throws as ReadDatStream.
+    TStagedDatFile ReadHeld();
+    // Reads one open file from its start (throws as ReadDatStream).
+    TStagedDatFile ReadOpened(int fd, const std::string& name) const;
     // 0 when something stands at the place, ENOENT when nothing does; ends
     // the start when it can't be looked at.
     int LookAtStart(const TFilePlace& place, struct stat* seen = nullptr) const;
@@ -196,10 +173,13 @@ private:
     void KeepOldVersion();
     void TellOldFile(const TStagedDatFile& staged) const;
     void Refuse(const std::string& reason, bool unknownVersion);
-    // Offers `staged`, read from `from` before anything changed, and on Yes puts it in place.
-    bool OfferRestore(const TFilePlace& from, TStagedDatFile& staged, bool isTemp);
-    // `from` read whole to be offered; none when it is no data file.
-    std::optional<TStagedDatFile> ReadToOffer(const TFilePlace& from);
+    // Offers what was read from `from` before anything changed, and on Yes puts it in place.
+    bool OfferRestore(const TFilePlace& from, TRead& read, bool isTemp);
+    // `from` read whole to be offered; none when it is no data file. One
+    // that can't be read ends the start with the words of `unreadableKey`.
+    std::optional<TRead> ReadToOffer(const TFilePlace& from, const char* unreadableKey);
+    // Takes `read`, which now stands at the data file's name, as the file held.
+    void HoldRestored(TFd read);
     // Notes that the start moved `from` to `to`: said if the start ends after all.
     void NoteMoved(const TFilePlace& from, const TFilePlace& to);
     // Keeps `source` as `base`, or base-2, base-3, ... (an existing kept
@@ -212,7 +192,7 @@ private:
         bool Kept = false;   // a kept copy, not a leftover
         struct stat Stat {};
     };
-    std::vector<TFound> FindLeftovers() const;
+    std::vector<TFound> FindLeftovers();
     // Whether the data file or the backup holds the same bytes.
     bool HeldElsewhere(const TFilePlace& place) const;
     // Whether the file reads whole as a data file (read once per start).
@@ -240,14 +220,17 @@ private:
     std::vector<TKept> m_keptWhat;
     std::map<std::string, bool> m_complete;   // leftovers read by this start-up: whole or not
     std::vector<TFound> m_found;              // the leftovers as the start found them
+    std::vector<TPrivateLeftover> m_private;  // the user's own private folders of saves that died
+    std::string m_declined;                   // the newer state the user did not load
     std::vector<std::string> m_moved;         // what the start moved, in the user's words
     mutable std::optional<EInOutError> m_placeError;   // why the data file's place can't be told
-    TFd m_current;                            // the data file loaded or last saved
+    TFd m_current;                            // the data file read at start or last saved
     bool m_starting = false;                  // within StartupLoad
     size_t m_removedKept = 0;
     std::string m_blocked;                 // what stands at the temporary name
     std::string m_endText;
     bool m_firstWrite = false;   // the first start's save: only where nothing stands at the name
+    bool m_unreadable = false;   // the hold was refused as the data file can't be read
     TDatFileHold m_hold;
 };
 

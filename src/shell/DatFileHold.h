@@ -6,31 +6,53 @@
 
 namespace kv {
 
+class EInOutError;
+
 // One running program's hold on its data file: a second program on the same
 // data file (through a link of its own or not, by the same user or another
 // of this computer) is refused while the first runs, also after the first
 // has saved; a program on another file, in the same folder or not, is let
 // in. The hold is a lock on a file of its own beside the data file
-// ("Korvane.dat.lock"), never read or written, made with the data file's
-// mode without everyone's bits: only those who may open the data file can
-// take it. The lock ends with the process, so a program that was killed
-// leaves none behind; the lock file stays.
+// ("Korvane.dat.lock"), never read or written, with the data file's mode
+// without everyone's bits (never less than its owner's reading and
+// writing): only those who may open the data file can take it, and its
+// owner's start brings it back to the data file's mode. The lock ends with
+// the process, so a program that was killed leaves none behind.
 class TDatFileHold {
 public:
     TDatFileHold() = default;
     TDatFileHold(const TDatFileHold&) = delete;
     TDatFileHold& operator=(const TDatFileHold&) = delete;
 
-    // True when this program holds the data file now. False when another
-    // program holds it, or when the lock could not be taken (never taken
-    // for free): RefusalText says which.
-    bool Take(const TFilePlace& dataFile);
+    // Takes the hold on `dataFile`, which the program has open as `data`
+    // (-1 where nothing stands there yet). True when this program holds the
+    // data file now, and also where no lock file can be made beside it (a
+    // folder the user may not write, a read-only disk): no save can be made
+    // there either, and each is refused (Confirm). False when another
+    // program holds it, or when the lock could not be taken (never taken for
+    // free): RefusalText says which.
+    bool Take(const TFilePlace& dataFile, int data = -1);
     // Refuses the hold with `text`, as a Take that failed would.
     void Refuse(std::string text);
     // Whether Take was called.
     bool Taken() const { return m_taken; }
+    // Whether this program holds the lock.
+    bool Held() const { return static_cast<bool>(m_held); }
+    // Before a save: goes on only while this program's lock stands at the
+    // lock file's name. Where it is gone (removed or replaced) or none could
+    // be taken at start, it is taken anew, and kept only while the data file
+    // at its name is still `data` (none: nothing there), the file the
+    // program holds since its Take. Throws the save's refusal where another program holds
+    // it now, where it can't be taken, or where the data file was replaced
+    // while it was gone.
+    void Confirm(const TFilePlace& dataFile, int data);
+    // Whether the last Confirm found another program holding the data file.
+    bool Lost() const { return m_lost; }
     // Ends the hold: the file is free for another program.
     void Release();
+    // Ends the hold of a start that ends: a lock file this program made is
+    // removed again. False when one it made is left behind.
+    bool GiveUp();
     // The user's words for a refused Take ("" before one).
     const std::string& RefusalText() const { return m_refusal; }
 
@@ -39,7 +61,10 @@ public:
 
 private:
     std::string m_refusal;
+    TFilePlace m_lock;
     TFd m_held;
+    bool m_made = false;   // this program made the lock file it holds
+    bool m_lost = false;
     bool m_taken = false;
 };
 

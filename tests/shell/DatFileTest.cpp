@@ -168,11 +168,14 @@ Bytes StateBytes(int id)
     return WriteAll();
 }
 
+// The files beside the data file, but for the hold's lock file, which a
+// save takes where the program has no hold yet.
 std::vector<std::string> Listing(const TempDir& dir)
 {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.Path()))
-        names.push_back(e.path().filename().string());
+        if (e.path().extension() != ".lock")
+            names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -610,17 +613,20 @@ TEST_F(DatFileTest, ASaveThatFailsSaysWhyInTheUsersLanguageNamingTheDataFile)
 {
     const std::string protectedFolder = dir.File("protected");
     ASSERT_TRUE(fs::create_directory(protectedFolder));
-    WriteFixtureFile(protectedFolder + "/Korvane.dat", {1, 2, 3});
+    StateBytes(1);
+    ASSERT_TRUE(TDatFile(protectedFolder).Write());
     fs::permissions(protectedFolder + "/Korvane.dat", fs::perms(0444));
+    const Bytes kept = ReadFileBytes(protectedFolder + "/Korvane.dat");
     struct Case {
         const char* what;
         std::string folder;
         const char* why;
         const char* said;
+        bool started;   // the program read the previous file at its start
     };
     const Case cases[] = {
-        {"a missing folder, no previous file", dir.File("Vereinsordner"), "NoFolder", "FirstSaveFailed"},
-        {"a write-protected previous file", protectedFolder, "WriteProtected", "SaveFailed"},
+        {"a missing folder, no previous file", dir.File("Vereinsordner"), "NoFolder", "FirstSaveFailed", false},
+        {"a write-protected previous file", protectedFolder, "WriteProtected", "SaveFailed", true},
     };
     StateBytes(1);
     for (const Case& c : cases) {
@@ -628,13 +634,16 @@ TEST_F(DatFileTest, ASaveThatFailsSaysWhyInTheUsersLanguageNamingTheDataFile)
             SCOPED_TRACE(std::string(c.what) + (language == 0 ? ", German" : ", English"));
             GMA().SetCurrentLanguage(language);
             TDatFile dat(c.folder);
+            if (c.started) {
+                ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+            }
             ui.Clear();
             EXPECT_FALSE(dat.WriteAndReport());
             const std::string why = FillArguments(GMA().GetMessage("Files", c.why), {c.folder + "/Korvane.dat"});
             EXPECT_EQ(ui.Texts(), (std::vector<std::string>{FillArguments(GMA().GetMessage("DatFile", c.said), {why})}));
         }
     }
-    EXPECT_EQ(ReadFileBytes(protectedFolder + "/Korvane.dat"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadFileBytes(protectedFolder + "/Korvane.dat"), kept);
 }
 
 // A club's shared folder (setgid, writable for the group): a save of one
@@ -669,7 +678,7 @@ TEST_F(DatFileTest, AnotherMembersLeftoverTemporaryNeverStopsASaveInASharedFolde
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StateBytes(++id);
-        ASSERT_TRUE(dat.Write());
+        ASSERT_TRUE(TDatFile(shared).Write());
         ASSERT_EQ(::chown(dat.DatPath().c_str(), kSaver, c.datGroup), 0);
         ASSERT_EQ(::chmod(dat.DatPath().c_str(), 0664), 0);
         WriteFixtureFile(dat.TempPath(), Bytes{9, 9, 9});
@@ -1002,7 +1011,8 @@ TEST_F(DatFileTest, LeftoversOfEarlierVersionsGoAtStartUnlessTheyHoldTheOnlyCopy
     EXPECT_EQ(ui.messages[0].kind, TMsgDlgType::Confirmation);
     EXPECT_NE(ui.messages[0].text.find("\"Korvane.dat.tmp.Zz9Zz9\" holds a complete state"), std::string::npos);
     EXPECT_EQ(ui.messages[1].kind, TMsgDlgType::Information);
-    EXPECT_NE(ui.messages[1].text.find("\"Korvane.dat.tmp.kept\": a save that did not finish"), std::string::npos);
+    EXPECT_NE(ui.messages[1].text.find("\"Korvane.dat.tmp.kept\": the newer state that was not loaded"),
+              std::string::npos);
 }
 
 TEST_F(DatFileTest, ALeftoverAnotherSaveIsWritingStays)
@@ -1488,16 +1498,43 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
         TDatFileHold again;
         EXPECT_FALSE(again.Take(TDatFile(folder).Place()));
     }
-    // Another user of the computer is refused too.
+    // Another user of the computer: a member of the data file's group is
+    // refused, naming whose program holds it; one who may neither open the
+    // lock file nor write the folder starts without it, and every save of
+    // theirs is refused, as no save can be made there.
     if (::geteuid() == 0) {
+        constexpr gid_t kMembers = 65534;
         fs::permissions(dir.Path(), fs::perms(0755));
-        fs::permissions(share, fs::perms(0755));
-        const auto [status, taken] = test::RunAsUser(65534, 65534, 022, [&] {
-            TDatFileHold other;
-            return std::string(other.Take(TDatFile(share).Place()) ? "taken" : "refused");
-        });
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(taken, "refused");
+        ASSERT_EQ(::chown(share.c_str(), 0, kMembers), 0);
+        ASSERT_EQ(::chmod(share.c_str(), 02775), 0);
+        ASSERT_EQ(::chown((share + "/Korvane.dat").c_str(), 0, kMembers), 0);
+        ASSERT_EQ(::chmod((share + "/Korvane.dat").c_str(), 0664), 0);
+        inShare.Release();
+        fs::remove(share + "/Korvane.dat.lock");
+        TDatFile holder(share);
+        ASSERT_TRUE(holder.TakeHold());
+        struct TOther {
+            uid_t uid;
+            gid_t gid;
+            std::string said;
+        };
+        const TOther others[] = {
+            {65534, kMembers, FillArguments(GMA().GetMessage("DatFile", "InUseByUser"), {share + "/Korvane.dat", "root"})},
+            {65533, 65533,
+             "taken|" + FillArguments(GMA().GetMessage("Files", "NoPermission"), {share + "/Korvane.dat"})},
+        };
+        for (const TOther& o : others) {
+            SCOPED_TRACE(o.uid);
+            const auto [status, said] = test::RunAsUser(o.uid, o.gid, 022, [&] {
+                TDatFile other(share);
+                if (!other.TakeHold())
+                    return other.HoldRefusalText();
+                std::string error;
+                return std::string("taken|") + (other.Write(&error) ? "saved" : error);
+            });
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(said, o.said);
+        }
     }
 }
 
@@ -1523,8 +1560,9 @@ TEST_F(DatFileTest, TheLockFileHasTheDataFilesModeWithoutEveryonesBits)
 // Two programs at their first start in one folder at one moment: the one
 // that takes the hold first makes the data file; the other ends, saying the
 // file is another program's. Where a second got past the hold all the same
-// (its lock file removed meanwhile), it never writes over the first's file
-// and ends too.
+// (the first's lock file removed meanwhile), the first sees its lock gone
+// before it saves: it never writes over the second's file and ends, and the
+// second holds what it made.
 TEST_F(DatFileTest, OfTwoFirstStartsAtOneMomentTheSecondNeverWritesOverTheFirstsFile)
 {
     TDatFile first(dir.Path());
@@ -1532,25 +1570,25 @@ TEST_F(DatFileTest, OfTwoFirstStartsAtOneMomentTheSecondNeverWritesOverTheFirsts
     ASSERT_TRUE(first.TakeHold());
     EXPECT_FALSE(second.TakeHold());
     EXPECT_EQ(second.HoldRefusalText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {second.DatPath()}));
-    TDatFile past(dir.Path());
     ASSERT_EQ(first.StartupLoad(), TDatStartup::NoFile);
+    fs::remove(dir.File("Korvane.dat.lock"));
+    TDatFile past(dir.Path());
     ASSERT_EQ(past.StartupLoad(), TDatStartup::NoFile);
-    ASSERT_TRUE(first.WriteFirstStart());
-    const std::vector<uint8_t> made = ReadFileBytes(first.DatPath());
+    ASSERT_TRUE(past.WriteFirstStart());
+    const std::vector<uint8_t> made = ReadFileBytes(past.DatPath());
     struct stat st {};
-    ASSERT_EQ(::stat(first.DatPath().c_str(), &st), 0);
+    ASSERT_EQ(::stat(past.DatPath().c_str(), &st), 0);
     ui.Clear();
-    EXPECT_FALSE(past.WriteFirstStart());
-    EXPECT_EQ(past.EndText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {past.DatPath()}));
+    EXPECT_FALSE(first.WriteFirstStart());
+    EXPECT_EQ(first.EndText(), FillArguments(GMA().GetMessage("DatFile", "InUse"), {first.DatPath()}));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, past.EndText());
+    EXPECT_EQ(ui.messages[0].text, first.EndText());
     struct stat now {};
-    ASSERT_EQ(::stat(first.DatPath().c_str(), &now), 0);
+    ASSERT_EQ(::stat(past.DatPath().c_str(), &now), 0);
     EXPECT_EQ(now.st_ino, st.st_ino);
-    EXPECT_EQ(ReadFileBytes(first.DatPath()), made);
-    // The first holds what it made: a third program is refused.
-    TDatFileHold third;
-    EXPECT_FALSE(third.Take(TDatFile(dir.Path()).Place()));
+    EXPECT_EQ(ReadFileBytes(past.DatPath()), made);
+    // The second holds what it made: a third program is refused.
+    EXPECT_FALSE(TDatFile(dir.Path()).TakeHold());
 }
 
 // The same while the first is still writing its file: the second, refused

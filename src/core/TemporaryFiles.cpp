@@ -1,0 +1,231 @@
+#include "core/TemporaryFiles.h"
+
+#include "core/FileLock.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv {
+
+namespace {
+
+constexpr size_t kRandomEnding = 6;
+
+// Clears `temp` of what a write that died left there: a file of anybody's
+// that no running write holds locked, a link (never followed), a FIFO or
+// anything else (never opened).
+TLeftover ClearLeftover(const TFilePlace& temp)
+{
+    struct stat st {};
+    if (!LookAt(temp, st))
+        return TLeftover::Cleared;
+    if (S_ISREG(st.st_mode)) {
+        TFd probed;
+        switch (ProbeWrite(temp, &probed)) {
+        case TWriteProbe::Busy:
+            return TLeftover::Busy;
+        case TWriteProbe::Untold:
+            return TLeftover::Untold;
+        case TWriteProbe::Nothing:
+            return TLeftover::Cleared;
+        case TWriteProbe::Free:
+            break;
+        }
+        // Only the file that was found free goes; one made meanwhile stays.
+        if (probed && !IsNamedBy(probed.Get(), temp))
+            return TLeftover::Cleared;
+    }
+    if (::unlinkat(temp.Folder(), temp.Name().c_str(), 0) != 0 && errno != ENOENT)
+        return TLeftover::Stuck;
+    return TLeftover::Cleared;
+}
+
+} // namespace
+
+std::string TemporaryFileName(const std::string& fileName)
+{
+    return fileName + ".tmp";
+}
+
+std::string RandomEnding()
+{
+    static constexpr char kSigns[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<unsigned char, kRandomEnding> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        return {};
+    std::string ending;
+    for (const unsigned char b : bytes)
+        ending += kSigns[b % (sizeof kSigns - 1)];
+    return ending;
+}
+
+bool HasRandomEnding(const std::string& name, const std::string& base)
+{
+    if (name.size() != base.size() + 1 + kRandomEnding || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.')
+        return false;
+    return std::all_of(name.end() - kRandomEnding, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+TMadeTemporary MakeTemporary(const TFilePlace& temp, TLockNeed need)
+{
+    if (!temp.Reached())
+        return {-1, TLeftover::Cleared, temp.Error()};
+    constexpr int kAttempts = 4;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (const TLeftover left = ClearLeftover(temp); left != TLeftover::Cleared)
+            return {-1, left, errno};
+        // Readable too, so what was written can be written again (Commit).
+        const int fd = ::openat(temp.Folder(), temp.Name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;  // made by another write meanwhile
+            return {-1, TLeftover::Cleared, errno};
+        }
+        int err = 0;
+        const TLockAnswer locked = TryLock(fd, TLockKind::Exclusive, err);
+        if (locked == TLockAnswer::Failed && need == TLockNeed::Required) {
+            if (IsNamedBy(fd, temp))
+                ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
+            ::close(fd);
+            return {-1, TLeftover::Cleared, err, true};
+        }
+        // Another write may have taken it for a leftover and removed it before it was locked.
+        if (locked != TLockAnswer::HeldByAnother && IsNamedBy(fd, temp))
+            return {fd, TLeftover::Cleared, 0};
+        ::close(fd);
+    }
+    // Something keeps turning up at the name.
+    return {-1, TLeftover::Stuck, EEXIST};
+}
+
+TPrivateFolder TPrivateFolder::MakeBeside(const TFilePlace& place)
+{
+    TPrivateFolder made;
+    made.m_error = place.Reached() ? EEXIST : place.Error();
+    const std::string base = TemporaryFileName(place.Name());
+    for (int attempt = 0; attempt < 4 && place.Reached(); ++attempt) {
+        const std::string ending = RandomEnding();
+        if (ending.empty()) {
+            made.m_error = EIO;
+            break;
+        }
+        const TFilePlace at = place.Beside(base + "." + ending);
+        if (::mkdirat(at.Folder(), at.Name().c_str(), 0700) != 0) {
+            made.m_error = errno;
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        // Another may have put a folder of theirs at the name since: only one of this user's, closed to all others, serves.
+        TFd fd(::openat(at.Folder(), at.Name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!fd || ::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+            made.m_error = EEXIST;
+            continue;
+        }
+        made.m_parent = at;
+        made.m_inside = TFilePlace::Within(std::move(fd), at.Path(), base);
+        made.m_error = 0;
+        break;
+    }
+    return made;
+}
+
+TPrivateFolder::TPrivateFolder(TPrivateFolder&& other) noexcept
+    : m_parent(std::move(other.m_parent)), m_inside(std::move(other.m_inside)), m_error(other.m_error)
+{
+    other.m_parent = {};
+    other.m_inside = {};
+}
+
+TPrivateFolder& TPrivateFolder::operator=(TPrivateFolder&& other) noexcept
+{
+    if (this != &other) {
+        Remove();
+        m_parent = std::move(other.m_parent);
+        m_inside = std::move(other.m_inside);
+        m_error = other.m_error;
+        other.m_parent = {};
+        other.m_inside = {};
+    }
+    return *this;
+}
+
+void TPrivateFolder::Remove()
+{
+    if (!m_inside.Reached())
+        return;
+    ::unlinkat(m_inside.Folder(), m_inside.Name().c_str(), 0);
+    // Only an empty folder goes: never one another put at the name meanwhile with something in it.
+    ::unlinkat(m_parent.Folder(), m_parent.Name().c_str(), AT_REMOVEDIR);
+    m_inside = {};
+    m_parent = {};
+}
+
+bool TryInPrivateFolders(const TFilePlace& place, int tries, const std::function<bool(const TFilePlace& inside)>& step)
+{
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        const TPrivateFolder own = TPrivateFolder::MakeBeside(place);
+        if (!own)
+            return false;
+        if (step(own.Inside()))
+            return true;
+    }
+    return false;
+}
+
+std::vector<TPrivateLeftover> PrivateFoldersLeft(const TFilePlace& place, const std::vector<std::string>& names)
+{
+    std::vector<TPrivateLeftover> left;
+    if (!place.Reached())
+        return left;
+    const std::string base = TemporaryFileName(place.Name());
+    for (const std::string& name : names) {
+        if (!HasRandomEnding(name, base))
+            continue;
+        TFd fd(::openat(place.Folder(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (!fd || ::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
+            continue;
+        const TFilePlace folder = place.Beside(name);
+        left.push_back({folder, TFilePlace::Within(std::move(fd), folder.Path(), base)});
+    }
+    return left;
+}
+
+bool ClearPrivateFolder(const TPrivateLeftover& left)
+{
+    TFd probed;
+    switch (ProbeWrite(left.Inside, &probed)) {
+    case TWriteProbe::Busy:
+    case TWriteProbe::Untold:
+        return false;
+    case TWriteProbe::Free:
+        if (!probed || IsNamedBy(probed.Get(), left.Inside))
+            ::unlinkat(left.Inside.Folder(), left.Inside.Name().c_str(), 0);
+        break;
+    case TWriteProbe::Nothing:
+        break;
+    }
+    // Only an empty folder goes: whatever else is in it stays, and so does the folder.
+    return ::unlinkat(left.Folder.Folder(), left.Folder.Name().c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+void ClearPrivateFoldersOf(const TFilePlace& place)
+{
+    if (!place.Reached())
+        return;
+    for (const TPrivateLeftover& left : PrivateFoldersLeft(place, NamesIn(place)))
+        ClearPrivateFolder(left);
+}
+
+} // namespace kv
