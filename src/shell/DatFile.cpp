@@ -26,6 +26,7 @@
 #include "core/FilePlace.h"
 #include "core/FileRead.h"
 #include "core/GMA.h"
+#include "core/SafeFile.h"
 #include "core/UserInterface.h"
 
 namespace kv {
@@ -408,12 +409,15 @@ void TDatFile::WriteSteps()
     if (PrepareWriteStream)
         PrepareWriteStream(out);
     // 1. The new file, complete and synced, under the temporary name.
-    out.OpenWrite(Place(), m_firstWrite, {m_current.Get(), Shown(Backup())});
+    TSafeFile file;
+    file.Open(Place(), nullptr, m_firstWrite, {m_current.Get(), Shown(Backup())});
+    out.OpenWrite(file);
     try {
         WriteDatStream(out, Sections());
-        out.FinishWrite();
+        out.CloseWrite();
+        file.Finish();
         if (Stop(TDatSaveStep::TempWritten)) {
-            out.AbandonWrite();
+            file.Abandon();
             return;
         }
         // 2. The old file becomes the backup (and is kept for good when this
@@ -421,18 +425,18 @@ void TDatFile::WriteSteps()
         KeepOldVersion();
         KeepOldAsBackup();
         if (Stop(TDatSaveStep::BackupKept)) {
-            out.AbandonWrite();
+            file.Abandon();
             return;
         }
         // 3. The new file takes the place of the old, and is the one the
         // next save starts from; unlocked, so a share that makes locks
         // binding lets the program read it again.
-        TFd written = out.ReplaceTargetKeepingIt();
+        TFd written = file.CommitKeepingIt();
         Unlock(written.Get());
         if (m_current || m_hold.Taken())
             m_current = std::move(written);
     } catch (...) {
-        out.AbortWrite();
+        file.Drop();
         throw;
     }
     Stop(TDatSaveStep::Replaced);
