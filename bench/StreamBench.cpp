@@ -12,6 +12,7 @@
 #include "BenchTiming.h"
 #include "core/BBuffer.h"
 #include "core/FileRead.h"
+#include "core/RecordFile.h"
 #include "core/Win1252.h"
 
 using namespace kv;
@@ -65,20 +66,19 @@ double MBps(int64_t bytes, double ms)
 
 int64_t WriteStream(const std::string& file, const std::vector<Record>& records)
 {
-    TBBuffer out;
-    out.OpenWrite(file);
     int64_t bytes = 0;
-    for (size_t n = 0; bytes < kTargetBytes; n = (n + 1) % records.size()) {
-        const Record& r = records[n];
-        out.WriteInteger(r.i);
-        out.WriteByte(r.b);
-        out.WriteSingle(r.s);
-        out.WriteDouble(r.d);
-        out.WriteBoolean(r.flag);
-        out.WriteString(r.text);
-        bytes += RecordBytes(r);
-    }
-    out.CloseWrite();
+    WriteRecordFile(file, [&](TBBuffer& out) {
+        for (size_t n = 0; bytes < kTargetBytes; n = (n + 1) % records.size()) {
+            const Record& r = records[n];
+            out.WriteInteger(r.i);
+            out.WriteByte(r.b);
+            out.WriteSingle(r.s);
+            out.WriteDouble(r.d);
+            out.WriteBoolean(r.flag);
+            out.WriteString(r.text);
+            bytes += RecordBytes(r);
+        }
+    });
     return bytes;
 }
 

@@ -58,7 +58,7 @@ TBBuffer::~TBBuffer()
 
 void TBBuffer::Drop()
 {
-    if (m_mode == Mode::WriteFile)
+    if (m_mode == Mode::WriteSink)
         AbortWrite();
     else
         CloseFile();
@@ -248,19 +248,14 @@ void TBBuffer::CloseRead()
     CloseFile();
 }
 
-void TBBuffer::OpenWrite(const std::string& fileName)
-{
-    OpenWrite(TFilePlace::Resolve(fileName));
-}
-
-void TBBuffer::OpenWrite(const TFilePlace& place, TWriteOptions options)
+void TBBuffer::OpenWrite(IByteSink& sink)
 {
     Drop();
-    m_out.Open(place, std::move(options));
-    m_target = place.Chosen();
-    m_mode = Mode::WriteFile;
+    m_sink = &sink;
+    m_mode = Mode::WriteSink;
     m_position = 0;
     m_done = 0;
+    m_sent = 0;
 }
 
 void TBBuffer::OpenWriteMemory()
@@ -273,7 +268,8 @@ void TBBuffer::OpenWriteMemory()
 
 bool TBBuffer::Put(size_t from, size_t n)
 {
-    return m_out.Write(m_buffer.data() + from, n);
+    m_sent += static_cast<int64_t>(n);
+    return m_sink->Write(m_buffer.data() + from, n);
 }
 
 void TBBuffer::Flush()
@@ -283,7 +279,7 @@ void TBBuffer::Flush()
     size_t n = static_cast<size_t>(m_position);
     m_position = 0;
     bool injected = false;
-    const int64_t written = m_out.BytesWritten();
+    const int64_t written = m_sent;
     if (m_failAfter >= 0 && written + static_cast<int64_t>(n) > m_failAfter) {
         n = static_cast<size_t>(m_failAfter - written);
         injected = true;
@@ -296,21 +292,20 @@ void TBBuffer::Flush()
         ok = Put(0, from);
         if (ok && m_stop)
             m_stop();
-        if (m_mode != Mode::WriteFile)
-            throw EInOutError("Write of \"" + m_target + "\" stopped");
+        if (m_mode != Mode::WriteSink)
+            throw EInOutError("Write stopped");
     }
     ok = ok && Put(from, n - from);
     if (injected || !ok) {
-        const int err = injected ? ENOSPC : m_out.Error();
-        const TFilePlace place = m_out.Place();
+        const IByteSink& sink = *m_sink;
         AbortWrite();
-        throw FileWriteError(place, err, "Cannot write \"" + m_target + "\"");
+        throw sink.WriteRefusal(injected ? ENOSPC : sink.Error());
     }
 }
 
 void TBBuffer::WriteByte(uint8_t b)
 {
-    if (m_mode == Mode::WriteFile && m_position + 1 < kBBufferBlockSize) {
+    if (m_mode == Mode::WriteSink && m_position + 1 < kBBufferBlockSize) {
         m_buffer[static_cast<size_t>(m_position++)] = b;
         ++m_done;
         return;
@@ -320,7 +315,7 @@ void TBBuffer::WriteByte(uint8_t b)
         ++m_done;
         return;
     }
-    if (m_mode != Mode::WriteFile)
+    if (m_mode != Mode::WriteSink)
         throw EInOutError("Stream not open for writing");
     m_buffer[static_cast<size_t>(m_position++)] = b;
     ++m_done;
@@ -331,7 +326,7 @@ void TBBuffer::WriteByte(uint8_t b)
 template <int32_t Bytes>
 void TBBuffer::WriteLe(uint64_t v)
 {
-    if (m_mode == Mode::WriteFile && m_position + Bytes <= kBBufferBlockSize) {
+    if (m_mode == Mode::WriteSink && m_position + Bytes <= kBBufferBlockSize) {
         StoreLe(m_buffer.data() + m_position, v, Bytes);
         m_position += Bytes;
         m_done += Bytes;
@@ -374,7 +369,7 @@ void TBBuffer::WriteString(std::string_view utf8)
         throw ERangeError("String longer than 255 characters");
     WriteByte(static_cast<uint8_t>(bytes.size()));
     const auto n = static_cast<int32_t>(bytes.size());
-    if (m_mode == Mode::WriteFile && m_position + n <= kBBufferBlockSize) {
+    if (m_mode == Mode::WriteSink && m_position + n <= kBBufferBlockSize) {
         std::memcpy(m_buffer.data() + m_position, bytes.data(), bytes.size());
         m_position += n;
         m_done += n;
@@ -397,52 +392,18 @@ void TBBuffer::CloseWrite()
         m_mode = Mode::Closed;
         return;
     }
-    if (m_mode != Mode::WriteFile)
+    if (m_mode != Mode::WriteSink)
         return;
-    FinishWrite();
-    ReplaceTarget();
-}
-
-void TBBuffer::FinishWrite()
-{
-    if (m_mode != Mode::WriteFile)
-        throw EInOutError("Stream not open for writing");
     Flush();
-    try {
-        m_out.Finish();
-    } catch (...) {
-        AbortWrite();
-        throw;
-    }
-}
-
-void TBBuffer::ReplaceTarget()
-{
-    (void)ReplaceTargetKeepingIt();
-}
-
-TFd TBBuffer::ReplaceTargetKeepingIt()
-{
-    if (m_mode != Mode::WriteFile)
-        throw EInOutError("Stream not open for writing");
+    m_sink = nullptr;
     m_mode = Mode::Closed;
-    m_position = 0;
-    return m_out.CommitKeepingIt();
 }
 
 void TBBuffer::AbortWrite()
 {
-    m_out.Drop();
     m_position = 0;
-    if (m_mode == Mode::WriteFile)
-        m_mode = Mode::Closed;
-}
-
-void TBBuffer::AbandonWrite()
-{
-    m_out.Abandon();
-    m_position = 0;
-    if (m_mode == Mode::WriteFile)
+    m_sink = nullptr;
+    if (m_mode == Mode::WriteSink)
         m_mode = Mode::Closed;
 }
 

@@ -9,21 +9,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ByteSink.h"
 #include "core/Errors.h"
-#include "core/FilePlace.h"
-#include "core/SafeFile.h"
 
 namespace kv {
+
+class TFilePlace;
 
 constexpr int32_t kBBufferBlockSize = 32000;
 constexpr size_t kMaxShortString = 255;
 
 // The buffered record stream behind every binary file: little-endian, no
 // padding, short strings (length byte, Windows-1252). Reading past the end
-// throws EReadError. Writing goes to the target's temporary file
-// (a TSafeFile) that replaces the target only on a successful CloseWrite.
-// The temporary name is fixed, so a save that died leaves at most one file
-// per target, which the next save of that target replaces.
+// throws EReadError. Writing goes into a sink the writer gives (for a file,
+// the safe file the writer owns and commits) or into memory.
 class TBBuffer {
 public:
     TBBuffer();
@@ -79,14 +78,9 @@ public:
     bool AtEnd();
     void CloseRead();
 
-    // Writing. OpenWrite throws EInOutError when the temporary file can't be
-    // made, when another save of the same target is under way, or when the
-    // target is write-protected. The new file keeps the old one's permission
-    // bits and, where the user may set it, its group.
-    void OpenWrite(const std::string& fileName);
-    // `mustBeNew`: the target is written only where nothing stands at its
-    // name, then and at the end ("MadeMeanwhile" otherwise).
-    void OpenWrite(const TFilePlace& place, TWriteOptions options = {});
+    // Writing. The sink gets the bytes block by block; it must outlive the
+    // writing.
+    void OpenWrite(IByteSink& sink);
     // Collects the bytes in memory; TakeBytes returns them after CloseWrite.
     void OpenWriteMemory();
     void WriteByte(uint8_t b);
@@ -98,20 +92,11 @@ public:
     void WriteString(std::string_view utf8);
     // A fixed-size text field: cut to `capacity` characters first.
     void WriteString(std::string_view utf8, size_t capacity);
-    // Flushes, syncs and renames the temporary file over the target; throws
-    // EInOutError (and leaves the old target) when any step fails.
+    // Hands what is still in the block to the sink; throws the sink's
+    // refusal when a write into it failed. Finishing the file is its owner's.
     void CloseWrite();
-    // CloseWrite in two steps, for a caller with work between them: the
-    // temporary file complete and synced (it stays open, so no other save
-    // takes it), then renamed over the target.
-    void FinishWrite();
-    void ReplaceTarget();
-    // ReplaceTarget, handing over the new file still open and locked.
-    TFd ReplaceTargetKeepingIt();
-    // Drops a write in progress and its temporary file; the target stays as it was.
+    // Drops a write in progress: what is still in the block never reaches the sink.
     void AbortWrite();
-    // Closes the temporary file and leaves it where it is, as a crash would.
-    void AbandonWrite();
     std::vector<uint8_t> TakeBytes();
 
     bool IsOpen() const { return m_mode != Mode::Closed; }
@@ -124,9 +109,9 @@ public:
     void SetReadProgress(std::function<void(int64_t, int64_t)> progress) { m_readProgress = std::move(progress); }
 
     // Test hook: the write fails (as on a full disk) once this many bytes
-    // have gone to the file; negative disables it.
+    // have gone to the sink; negative disables it.
     void SetWriteFailAfter(int64_t bytes) { m_failAfter = bytes; }
-    // Test hook: once this many bytes are in the file (flushed), `stop` runs
+    // Test hook: once this many bytes are in the sink (flushed), `stop` runs
     // (a crash test kills the process there).
     void SetStopAfter(int64_t bytes, std::function<void()> stop)
     {
@@ -135,14 +120,14 @@ public:
     }
 
 private:
-    enum class Mode { Closed, ReadFile, ReadMemory, WriteFile, WriteMemory };
+    enum class Mode { Closed, ReadFile, ReadMemory, WriteSink, WriteMemory };
 
     uint8_t ReadByteSlow();
     int32_t ReadIntegerSlow();
     void Refill();
     void Flush();
     // Writes n bytes of m_buffer from `from`; false when they, or bytes
-    // before them, did not all reach the file.
+    // before them, did not all reach the sink.
     bool Put(size_t from, size_t n);
     void CloseFile();
     void StartReading(std::FILE* file, const std::string& name);
@@ -162,8 +147,9 @@ private:
     int32_t m_bytesRead = 0;   // valid bytes in m_buffer when reading
     int32_t m_position = 0;    // next byte to read (0-based) / bytes waiting to be written
     std::FILE* m_file = nullptr;   // the file read
-    TSafeFile m_out;               // the file written
-    std::string m_target;
+    IByteSink* m_sink = nullptr;   // where a writing goes
+    int64_t m_sent = 0;            // bytes handed to the sink
+    std::string m_target;          // the file read, as errors name it
     std::vector<uint8_t> m_memory;
     const uint8_t* m_view = nullptr;  // the bytes a memory reading reads
     size_t m_viewSize = 0;

@@ -174,6 +174,11 @@ bool TSafeFile::Write(const void* data, size_t n)
     return m_error == 0;
 }
 
+EInOutError TSafeFile::WriteRefusal(int err) const
+{
+    return FileWriteError(m_place, err, Quoted("Cannot write", m_place.Chosen()));
+}
+
 void TSafeFile::ThrowIfFailed()
 {
     if (m_error != 0)

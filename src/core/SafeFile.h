@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "core/ByteSink.h"
+#include "core/Errors.h"
 #include "core/FilePlace.h"
 #include "core/TemporaryFiles.h"
 
@@ -44,11 +46,11 @@ struct TWriteOptions {
 // ("WriteProtected", "DiskFull", "CannotWrite", "NoPermission", ...); a file
 // refused or never committed is removed, and the old file stays as it was.
 // The folder is held from Open to Commit, so the write stays where it began.
-class TSafeFile {
+class TSafeFile : public IByteSink {
 public:
     TSafeFile() = default;
     // A file not committed is dropped.
-    ~TSafeFile();
+    ~TSafeFile() override;
     TSafeFile(const TSafeFile&) = delete;
     TSafeFile& operator=(const TSafeFile&) = delete;
 
@@ -63,9 +65,11 @@ public:
     // Writes all `n` bytes; false when they, or a write before them, did
     // not all reach the file. After the first failure nothing more is
     // written: the file can't be whole any more.
-    bool Write(const void* data, size_t n);
+    bool Write(const void* data, size_t n) override;
     // errno of the first write that failed; 0 while every byte went out.
-    int Error() const { return m_error; }
+    int Error() const override { return m_error; }
+    // A failed write's refusal, naming the file the user chose.
+    EInOutError WriteRefusal(int err) const override;
     // Drops the file and throws its refusal when a write failed.
     void ThrowIfFailed();
 

@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/FileNames.h"
 #include "core/GMA.h"
+#include "core/RecordFile.h"
 #include "core/UserInterface.h"
 #include "core/Win1252.h"
 
@@ -372,16 +373,10 @@ std::string TTrackSystem::ExportTrackSystemFile(const std::string& folder) const
         return {};
     std::error_code ec;
     const std::string path = (std::filesystem::absolute(folder, ec) / fileName).string();
-    TBBuffer b;
-    b.OpenWrite(path);
-    try {
+    WriteRecordFile(path, [this](TBBuffer& b) {
         b.WriteString(kTrackSystemFileVersion);
         SaveToBuffer(b, false);
-        b.CloseWrite();
-    } catch (...) {
-        b.AbortWrite();
-        throw;
-    }
+    });
     return path;
 }
 

@@ -40,12 +40,15 @@ void TDatFile::WriteSteps()
         PrepareWriteStream(out);
     // 1. The new file, complete and synced, under the temporary name; it is
     // judged on the file the program holds, never on what stands at the name.
-    out.OpenWrite(Place(), {nullptr, m_firstWrite, {m_current.Get(), Shown(Backup())}, TLockNeed::Required});
+    TSafeFile file;
+    file.Open(Place(), {nullptr, m_firstWrite, {m_current.Get(), Shown(Backup())}, TLockNeed::Required});
+    out.OpenWrite(file);
     try {
         WriteDatStream(out, Sections());
-        out.FinishWrite();
+        out.CloseWrite();
+        file.Finish();
         if (Stop(TDatSaveStep::TempWritten)) {
-            out.AbandonWrite();
+            file.Abandon();
             return;
         }
         // 2. The old file becomes the backup (and is kept for good when this
@@ -53,17 +56,17 @@ void TDatFile::WriteSteps()
         KeepOldVersion();
         KeepOldAsBackup();
         if (Stop(TDatSaveStep::BackupKept)) {
-            out.AbandonWrite();
+            file.Abandon();
             return;
         }
         // 3. The new file takes the place of the old, and is the one the
         // next save starts from; unlocked, so a share that makes locks
         // binding lets the program read it again.
-        TFd written = out.ReplaceTargetKeepingIt();
+        TFd written = file.CommitKeepingIt();
         Unlock(written.Get());
         m_current = std::move(written);
     } catch (...) {
-        out.AbortWrite();
+        file.Drop();
         throw;
     }
     Stop(TDatSaveStep::Replaced);

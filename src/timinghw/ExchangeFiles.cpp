@@ -3,6 +3,7 @@
 #include "core/BBuffer.h"
 #include "core/Errors.h"
 #include "core/GMA.h"
+#include "core/RecordFile.h"
 #include "core/UserInterface.h"
 
 namespace kv {
@@ -10,16 +11,10 @@ namespace kv {
 void WriteExchangeFile(const std::string& fileName, const char* version,
                        const std::function<void(TBBuffer&)>& save)
 {
-    TBBuffer b;
-    b.OpenWrite(fileName);
-    try {
+    WriteRecordFile(fileName, [&](TBBuffer& b) {
         b.WriteString(version);
         save(b);
-        b.CloseWrite();
-    } catch (...) {
-        b.AbortWrite();
-        throw;
-    }
+    });
 }
 
 bool ReadExchangeFile(const std::string& fileName, const std::function<bool(TBBuffer&)>& read)

@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/FileRead.h"
+#include "core/RecordFile.h"
 #include "core/SafeFile.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
@@ -42,10 +43,7 @@ TEST(BBuffer, ValuesAtEveryOffsetAroundTheBlockEdge)
     test::TempDir dir;
     const std::string name = dir.File("edge.bin");
     for (int lead = kBBufferBlockSize - 30; lead <= kBBufferBlockSize + 1; ++lead) {
-        TBBuffer w;
-        w.OpenWrite(name);
-        WriteMix(w, lead);
-        w.CloseWrite();
+        WriteRecordFile(name, [lead](TBBuffer& w) { WriteMix(w, lead); });
 
         const std::vector<uint8_t> bytes = test::Written([lead](TBBuffer& m) { WriteMix(m, lead); });
         ASSERT_EQ(ReadFileBytes(name), bytes) << "lead " << lead;

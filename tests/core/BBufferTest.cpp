@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
+#include "core/ByteSink.h"
 #include "core/Errors.h"
 #include "core/FileLock.h"
 #include "core/FileRead.h"
+#include "core/RecordFile.h"
 #include "core/SafeFile.h"
 #include "support/Fifo.h"
 #include "support/StreamBytes.h"
@@ -91,19 +95,123 @@ TEST(BBuffer, StringLengthLimits)
     EXPECT_EQ(r.ReadInteger(), 7) << "the rest of the stored string is skipped";
 }
 
+std::vector<std::string> Names(const test::TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Takes `room` bytes, then fails with `err` as a full or broken disk would.
+class TShortSink : public IByteSink {
+public:
+    TShortSink(size_t room, int err) : m_room(room), m_err(err) {}
+
+    bool Write(const void* data, size_t n) override
+    {
+        ++writes;
+        if (m_error != 0)
+            return false;
+        if (got.size() + n > m_room) {
+            n = m_room - got.size();
+            m_error = m_err;
+        }
+        const auto* p = static_cast<const uint8_t*>(data);
+        got.insert(got.end(), p, p + n);
+        return m_error == 0;
+    }
+    int Error() const override { return m_error; }
+    EInOutError WriteRefusal(int err) const override
+    {
+        return EInOutError("Test", "Refused", {std::to_string(err)}, "refused");
+    }
+
+    Bytes got;
+    int writes = 0;
+
+private:
+    size_t m_room;
+    int m_err;
+    int m_error = 0;
+};
+
+TEST(BBuffer, TheSinkGetsTheBytesBlockByBlock)
+{
+    constexpr size_t kBlock = kBBufferBlockSize;
+    for (size_t size : {size_t{0}, size_t{1}, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock}) {
+        const auto fill = [size](TBBuffer& b) {
+            for (size_t i = 0; i < size; ++i)
+                b.WriteByte(static_cast<uint8_t>(i * 31));
+        };
+        TShortSink sink(SIZE_MAX, 0);
+        TBBuffer w;
+        w.OpenWrite(sink);
+        fill(w);
+        EXPECT_EQ(sink.got.size(), size / kBlock * kBlock) << "only full blocks before the close: " << size;
+        w.CloseWrite();
+        EXPECT_FALSE(w.IsOpen());
+        EXPECT_EQ(sink.got, Written(fill)) << size;
+        EXPECT_EQ(sink.writes, static_cast<int>((size + kBlock - 1) / kBlock)) << size;
+    }
+}
+
+TEST(BBuffer, AFailedWriteIsRefusedInTheSinksWords)
+{
+    constexpr int64_t kBlock = kBBufferBlockSize;
+    struct Case {
+        const char* what;
+        size_t room;       // what the sink takes
+        int err;           // and how it fails then
+        int64_t failAfter; // the stream's own hook; -1 off
+        int64_t size;      // bytes written
+        int64_t thrownAt;  // the byte whose write throws; -1 the close
+        int refused;       // the errno the refusal names
+    };
+    const Case cases[] = {
+        {"the first block", 0, EIO, -1, 10, -1, EIO},
+        {"the middle of a block", 100, EFBIG, -1, 2 * kBlock, kBlock, EFBIG},
+        {"the last block", static_cast<size_t>(kBlock), ENOSPC, -1, kBlock + 5, -1, ENOSPC},
+        {"the hook on a sink that takes all", SIZE_MAX, 0, 40000, 3 * kBlock, 2 * kBlock, ENOSPC},
+        {"the hook in the first block", SIZE_MAX, 0, 7, 2 * kBlock, kBlock, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        TShortSink sink(c.room, c.err);
+        TBBuffer w;
+        w.SetWriteFailAfter(c.failAfter);
+        w.OpenWrite(sink);
+        int64_t thrownAt = -2;
+        try {
+            for (int64_t i = 1; i <= c.size; ++i) {
+                thrownAt = i;
+                w.WriteByte(1);
+            }
+            thrownAt = -1;
+            w.CloseWrite();
+            thrownAt = -2;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Key(), "Refused") << c.what;
+            EXPECT_EQ(e.Args(), std::vector<std::string>{std::to_string(c.refused)}) << c.what;
+        }
+        EXPECT_EQ(thrownAt, c.thrownAt) << c.what;
+        EXPECT_FALSE(w.IsOpen()) << "a refused write ends: " << c.what;
+        if (c.failAfter >= 0) {
+            EXPECT_EQ(sink.got.size(), static_cast<size_t>(c.failAfter)) << c.what;
+        }
+    }
+}
+
 TEST(BBuffer, FilesAcrossTheBlockBoundary)
 {
     test::TempDir dir;
     const std::string name = dir.File("block.bin");
-    {
-        TBBuffer w;
-        w.OpenWrite(name);
+    WriteRecordFile(name, [](TBBuffer& w) {
         for (int i = 0; i < 31998; ++i)
             w.WriteByte(static_cast<uint8_t>(i));
         w.WriteInteger(0x0A0B0C0D);   // bytes 31999..32002 of the file (1-based)
         w.WriteString("end");
-        w.CloseWrite();
-    }
+    });
     EXPECT_EQ(std::filesystem::file_size(name), 31998u + 4 + 4);
     TBBuffer r;
     r.OpenRead(name);
@@ -120,13 +228,10 @@ TEST(BBuffer, ExactBlockAndEmptyFiles)
 {
     test::TempDir dir;
     const std::string exact = dir.File("exact.bin");
-    {
-        TBBuffer w;
-        w.OpenWrite(exact);
+    WriteRecordFile(exact, [](TBBuffer& w) {
         for (int i = 0; i < kBBufferBlockSize; ++i)
             w.WriteByte(1);
-        w.CloseWrite();
-    }
+    });
     EXPECT_EQ(std::filesystem::file_size(exact), static_cast<uintmax_t>(kBBufferBlockSize));
     TBBuffer r;
     r.OpenRead(exact);
@@ -136,9 +241,7 @@ TEST(BBuffer, ExactBlockAndEmptyFiles)
     r.CloseRead();
 
     const std::string empty = dir.File("empty.bin");
-    TBBuffer w;
-    w.OpenWrite(empty);
-    w.CloseWrite();
+    WriteRecordFile(empty, [](TBBuffer&) {});
     EXPECT_EQ(std::filesystem::file_size(empty), 0u);
     r.OpenRead(empty);
     EXPECT_THROW(r.ReadString(), EReadError);
@@ -156,16 +259,13 @@ TEST(BBuffer, FailedWriteLeavesTheOldFile)
     const std::string name = dir.File("data.bin");
     WriteFileBytes(name, {1, 2, 3});
 
-    TBBuffer w;
-    w.SetWriteFailAfter(40000);
-    w.OpenWrite(name);
-    EXPECT_THROW(
-        {
-            for (int i = 0; i < 100000; ++i)
-                w.WriteByte(9);
-            w.CloseWrite();
-        },
-        EInOutError);
+    EXPECT_THROW(WriteRecordFile(name,
+                                 [](TBBuffer& w) {
+                                     w.SetWriteFailAfter(40000);
+                                     for (int i = 0; i < 100000; ++i)
+                                         w.WriteByte(9);
+                                 }),
+                 EInOutError);
     EXPECT_EQ(ReadFileBytes(name), (Bytes{1, 2, 3}));
     // No temporary file is left behind.
     int files = 0;
@@ -179,30 +279,22 @@ TEST(BBuffer, AbortedWriteKeepsTarget)
     test::TempDir dir;
     const std::string name = dir.File("keep.bin");
     WriteFileBytes(name, {5});
-    {
-        TBBuffer w;
-        w.OpenWrite(name);
-        w.WriteInteger(99);
-        // destroyed without CloseWrite, as when a save throws half-way
-    }
+    // A save that throws half-way.
+    EXPECT_THROW(WriteRecordFile(name,
+                                 [](TBBuffer& w) {
+                                     w.WriteInteger(99);
+                                     throw ERangeError("half-way");
+                                 }),
+                 ERangeError);
     EXPECT_EQ(ReadFileBytes(name), (Bytes{5}));
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"keep.bin"});
 }
 
 TEST(BBuffer, MissingFileRaises)
 {
     TBBuffer r;
     EXPECT_THROW(r.OpenRead("/nonexistent/korvane/file"), EInOutError);
-    TBBuffer w;
-    EXPECT_THROW(w.OpenWrite("/nonexistent/korvane/file"), EInOutError);
-}
-
-std::vector<std::string> Names(const test::TempDir& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    EXPECT_THROW(WriteRecordFile("/nonexistent/korvane/file", [](TBBuffer&) {}), EInOutError);
 }
 
 TEST(BBuffer, FifoAndFolderAreRefusedWithoutWaiting)
@@ -224,9 +316,14 @@ TEST(BBuffer, ASaveThatDiedLeavesOneTemporaryFileThatTheNextSaveReplaces)
     const std::string name = dir.File("data.bin");
     WriteFileBytes(name, {1, 2, 3});
     for (int64_t stopAt : {int64_t{0}, int64_t{5}, int64_t{31999}, int64_t{32000}, int64_t{40000}}) {
+        TSafeFile file;
+        file.Open(name);
         TBBuffer w;
-        w.SetStopAfter(stopAt, [&w] { w.AbandonWrite(); });
-        w.OpenWrite(name);
+        w.SetStopAfter(stopAt, [&] {
+            file.Abandon();
+            w.AbortWrite();
+        });
+        w.OpenWrite(file);
         EXPECT_THROW(
             {
                 for (int i = 0; i < 50000; ++i)
@@ -248,16 +345,13 @@ TEST(BBuffer, TwoSavesOfOneTargetDoNotMix)
 {
     test::TempDir dir;
     const std::string name = dir.File("data.bin");
-    TBBuffer first;
-    first.OpenWrite(name);
-    first.WriteInteger(1);
-    TBBuffer second;
-    EXPECT_THROW(second.OpenWrite(name), EInOutError);
-    first.CloseWrite();
+    const auto second = [&] { WriteRecordFile(name, [](TBBuffer& b) { b.WriteByte(2); }); };
+    WriteRecordFile(name, [&](TBBuffer& first) {
+        first.WriteInteger(1);
+        EXPECT_THROW(second(), EInOutError);
+    });
     EXPECT_EQ(ReadFileBytes(name), (Bytes{1, 0, 0, 0}));
-    second.OpenWrite(name);
-    second.WriteByte(2);
-    second.CloseWrite();
+    second();
     EXPECT_EQ(ReadFileBytes(name), Bytes{2});
 }
 

@@ -23,6 +23,7 @@
 #include "core/FileRead.h"
 #include "core/GMA.h"
 #include "core/MessageCatalogue.h"
+#include "core/RecordFile.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/FastLapTableSeq.h"
@@ -1020,14 +1021,14 @@ TEST_F(DatFileTest, ALeftoverAnotherSaveIsWritingStays)
     TDatFile dat(dir.Path());
     StateBytes(1);
     ASSERT_TRUE(dat.Write());
-    TBBuffer other;  // another copy of the program, saving right now
-    other.OpenWrite(dat.DatPath());
-    other.WriteInteger(5);
-    ResetProgramLists();
-    EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
-    EXPECT_TRUE(fs::exists(dat.TempPath()));
-    EXPECT_FALSE(dat.Write());  // refused while the other save runs, not mixed into it
-    other.CloseWrite();
+    // Another copy of the program, saving right now.
+    WriteRecordFile(dat.DatPath(), [&](TBBuffer& other) {
+        other.WriteInteger(5);
+        ResetProgramLists();
+        EXPECT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
+        EXPECT_TRUE(fs::exists(dat.TempPath()));
+        EXPECT_FALSE(dat.Write());  // refused while the other save runs, not mixed into it
+    });
     EXPECT_EQ(ReadFileBytes(dat.DatPath()), (Bytes{5, 0, 0, 0}));
 }
 
