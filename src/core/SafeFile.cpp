@@ -142,6 +142,7 @@ void TSafeFile::Open(const TFilePlace& target, TWriteOptions options)
     m_temp = temp;
     m_own = std::move(own);
     m_previous = std::move(options.Previous);
+    m_lockNeed = options.Lock;
     m_renamed.clear();
     m_hasTemp = true;
     m_written = 0;
@@ -286,7 +287,7 @@ void TSafeFile::WriteAgain()
     if (!own)
         FailTakenAway();
     const TFilePlace temp = own.Inside();
-    const TMadeTemporary made = MakeTemporary(temp, TLockNeed::WhereItCan);
+    const TMadeTemporary made = MakeTemporary(temp, m_lockNeed);
     if (made.Fd < 0)
         FailTakenAway();
     // The first file goes where it still has its name: only the one written again is left.

@@ -112,6 +112,7 @@ private:
     TFilePlace m_place;
     TFilePlace m_temp;
     TPrevious m_previous;
+    TLockNeed m_lockNeed = TLockNeed::WhereItCan;
     TPrivateFolder m_own;   // where a write taken away is written again
     std::vector<std::pair<dev_t, ino_t>> m_renamed;   // the files this write put at the name
     bool m_hasTemp = false;

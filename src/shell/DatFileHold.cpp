@@ -143,9 +143,17 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             return Failed(EInOutError("Files", "LockFileOfUser", {shownLock, UserName(owner)},
                                       WithReason(Quoted("Cannot open", lock.Path()), err)));
         }
+        // A lock file that can't serve is not left behind by the one who made it.
+        const auto dropMade = [&] {
+            if (opened.Made && IsNamedBy(opened.Fd.Get(), lock))
+                ::unlinkat(lock.Folder(), lock.Name().c_str(), 0);
+        };
         struct stat st {};
-        if (::fstat(opened.Fd.Get(), &st) != 0)
-            return Failed(FileLookError(lock, errno));
+        if (::fstat(opened.Fd.Get(), &st) != 0) {
+            const int err = errno;
+            dropMade();
+            return Failed(FileLookError(lock, err));
+        }
         if (!S_ISREG(st.st_mode))
             return notAFile();
         // The user's own lock file follows the data file; one made before the
@@ -167,9 +175,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             got.Holder = HolderOf(opened.Fd.Get());
             return got;
         case TLockAnswer::Failed:
-            // A lock file that can't serve is not left behind by the one who made it.
-            if (opened.Made && IsNamedBy(opened.Fd.Get(), lock))
-                ::unlinkat(lock.Folder(), lock.Name().c_str(), 0);
+            dropMade();
             return Failed(LockError(lock.Path(), err, opened.ForWriting));
         case TLockAnswer::Held:
             break;
@@ -206,6 +212,10 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
     if (m_held)
         return true;
     const std::string shown = PlainPath(dataFile.Chosen());
+    if (!dataFile.Reached()) {
+        Refuse(FillArguments(Text("Unreachable"), {ErrorText(FileLookError(dataFile, dataFile.Error()))}));
+        return false;
+    }
     TAttempt got = Attempt(dataFile, data);
     switch (got.Outcome) {
     case TAttempt::TOutcome::Held:

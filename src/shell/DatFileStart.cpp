@@ -25,7 +25,11 @@ void TDatFile::Refuse(const std::string& reason, bool unknownVersion)
     std::string text = unknownVersion ? GMA().GetMessage("Main", "UnknownFile")
                                       : FillArguments(Text("Damaged"), {Shown(Place()), reason});
     // Only the file that was read goes aside, never one put at the name meanwhile.
-    if (!m_current || IsNamedBy(m_current.Get(), Place()))
+    int err = 0;
+    const TStands stands = m_current ? WhatStands(m_current.Get(), Place(), err) : TStands::Same;
+    if (stands == TStands::Untold)
+        EndStart(UnreachableKey(Place()), FileLookError(Place(), err));
+    if (stands == TStands::Same)
         m_keptAs = KeepCopy(Place(), Place().Beside(Place().Name() + kDatDamagedSuffix), TKeepHow::Move);
     m_current.Reset();
     if (!m_keptAs.empty()) {
