@@ -14,26 +14,34 @@
 //   processor time of each side in the program's code and in the kernel and
 //   their page faults, which say where the read's time goes;
 //   the save against its floor, the same way: kSaveRounds rounds of a fresh
-//   process that reads the file and saves it, replacing it and keeping the
-//   one before as the backup (link, rename, unlink), and a fresh process
-//   that writes the same bytes from memory in 2 MB pages, fsyncs them,
-//   renames the file over the copy it wrote before and syncs the folder, as
-//   the save does; goal 1.5x, fastest over fastest, medians beside it, and
-//   the save's processor time (the rest is waiting for the disk);
+//   process that starts on the file as the program does (takes the hold,
+//   then the start-up's load, untimed) and saves it, replacing it and
+//   keeping the one before as the backup, linked from the file the program
+//   holds open, and a fresh process that writes the same bytes from memory
+//   in 2 MB pages, fsyncs them, renames the file over the copy it wrote
+//   before and syncs the folder, as the save does; goal 1.5x, fastest over
+//   fastest, medians beside it, and the save's processor time (the rest is
+//   waiting for the disk);
 //   once the rounds are over, for reference only, the plain read into 4 kB
 //   pages;
 //   the peak memory while reading (VmHWM) against the memory held once the
 //   lists are in force (VmRSS), goal 1.3x.
-// Usage: kv_bench_datfile [folder]   (a folder given is kept, with the files)
+// Usage: kv_bench_datfile [folder]   (a folder given is kept, with the files;
+// one that is missing is made). The folder needs room for the data file four
+// times over (the file, its backup, a save's new file and the floor's copy):
+// the benchmark looks first and says how much it needs where there is less.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -43,6 +51,7 @@
 #include "core/FilePlace.h"
 #include "core/FileRead.h"
 #include "shell/DatFile.h"
+#include "shell/DatFileHold.h"
 #include "shell/MainFunctionDefs.h"
 #include "app/ProgramLists.h"
 #include "shell/WindowSetups.h"
@@ -50,6 +59,7 @@
 #include "core/GMA.h"
 #include "core/HeapPages.h"
 #include "core/MessageCatalogue.h"
+#include "core/SafeFile.h"
 #include "masterdata/MasterData.h"
 #include "model/DefaultTrackSystems.h"
 #include "model/SectionStyle.h"
@@ -74,6 +84,14 @@ constexpr int kReadRounds = 8;
 constexpr int kSaveRounds = 8;
 // The save's floor replaces this file, next to the data file.
 constexpr const char* kPlainName = "plain.bin";
+
+// The data file at the capacities as the program writes it now is 353 MB;
+// the room asked for leaves a margin for a format that grows a little.
+constexpr double kFileBytesAtCapacities = 360e6;
+// At most this many files of that size stand in the folder at once: the
+// data file, its backup and a save's new file, or the floor's copy and the
+// one it writes to replace it, beside the data file and its backup.
+constexpr int kFilesAtOnce = 4;
 
 constexpr double kReadGoal = 1.5;
 constexpr double kPeakGoal = 1.3;
@@ -332,12 +350,27 @@ int SaveRound(const std::string& folder)
 {
     ResetProgramLists();
     TDatFile dat(folder);
-    dat.ReadFile(dat.DatPath()).Commit();
-    bool written = false;
-    double save = 0;
-    const TCpu cpu = CpuOf([&] { save = TimeSeconds([&] { written = dat.Write(); }); });
-    if (!written)
+    // The program's own steps, in its order: the hold, the start-up's load
+    // (which keeps the file read open, the file the save starts from), then
+    // the save.
+    if (!dat.TakeHold()) {
+        std::fprintf(stderr, "saving round: %s\n", dat.HoldRefusalText().c_str());
         return 1;
+    }
+    const TDatStartup loaded = dat.StartupLoad();
+    if (loaded != TDatStartup::Loaded || Tracks().Count() != kTracks) {
+        // Where the start ended, it said why on stderr already.
+        std::fprintf(stderr, "saving round: the start did not load the data file at the capacities\n");
+        return 1;
+    }
+    bool written = false;
+    std::string error;
+    double save = 0;
+    const TCpu cpu = CpuOf([&] { save = TimeSeconds([&] { written = dat.Write(&error); }); });
+    if (!written) {
+        std::fprintf(stderr, "save failed: %s\n", error.c_str());
+        return 1;
+    }
     std::printf("%.6f %.6f %.6f\n", save, cpu.user, cpu.sys);
     return 0;
 }
@@ -425,10 +458,43 @@ const char* Verdict(double ratio, double goal)
     return ratio <= goal ? "within" : "ABOVE";
 }
 
+double FileBytes(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<double>(st.st_size) : 0;
+}
+
+// Whether `folder` has room for `files` data files of `fileBytes` beside
+// what stands there already; the files of these names that stand there are
+// replaced, so their room counts. Says how much is needed where it has not.
+bool EnoughRoom(const std::string& folder, double fileBytes, int files)
+{
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) != 0) {
+        std::fprintf(stderr, "cannot tell the free space in %s: %s\n", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    const double free = static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize);
+    double replaced = 0;
+    for (const std::string& name : {std::string(kDatFileName), std::string(kDatFileName) + kDatBackupSuffix,
+                                    std::string(kPlainName)})
+        replaced += FileBytes(folder + "/" + name);
+    const double need = std::max(0.0, fileBytes * files - replaced);
+    if (free >= need)
+        return true;
+    std::fprintf(stderr,
+                 "not enough free space in %s: it needs %.2f GB (the data file at the capacities, %.0f MB, %d times "
+                 "over, less the files of the benchmark that stand there already), and has %.2f GB\n",
+                 folder.c_str(), need / 1e9, fileBytes / 1e6, files, free / 1e9);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // As the program: a write past the file-size limit is refused, not killed.
+    RefuseWritesPastTheFileSizeLimit();
     if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
         return PlainRound(argv[2], false);
     if (argc == 3 && std::strcmp(argv[1], "--plain-large") == 0)
@@ -436,6 +502,10 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--plain-write") == 0)
         return PlainWriteRound(argv[2]);
     kv::bench::MakeProgramGlobals();
+    // In English, as the benchmark prints: the refusals it passes on, and
+    // the lists' default names in the file (the first saves and every round
+    // write the same).
+    GMA().SetCurrentLanguage(1);
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
         return ReadRound(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--save") == 0)
@@ -443,7 +513,24 @@ int main(int argc, char** argv)
 
     char templ[] = "/tmp/kvbench.XXXXXX";
     const bool keep = argc > 1;
-    const std::string folder = keep ? argv[1] : ::mkdtemp(templ);
+    if (!keep && !::mkdtemp(templ)) {
+        std::fprintf(stderr, "cannot make a folder in /tmp: %s\n", std::strerror(errno));
+        return 1;
+    }
+    const std::string folder = keep ? argv[1] : templ;
+    if (keep) {
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        if (made) {
+            std::fprintf(stderr, "cannot make the folder %s: %s\n", folder.c_str(), made.message().c_str());
+            return 1;
+        }
+    }
+    if (!EnoughRoom(folder, kFileBytesAtCapacities, kFilesAtOnce)) {
+        if (!keep)
+            ::rmdir(folder.c_str());
+        return 1;
+    }
 
     ResetProgramLists();
     FillMasterData();
@@ -451,20 +538,36 @@ int main(int argc, char** argv)
     FillChampionships();
 
     // Saved twice, so that every timed save finds the file and its backup,
-    // as every save but a folder's first does.
-    TDatFile dat(folder);
-    for (int r = 0; r < 2; ++r)
-        if (!dat.Write()) {
-            std::fprintf(stderr, "save failed\n");
+    // as every save but a folder's first does; under the hold, as the
+    // program saves. The hold ends before the rounds, which take it each.
+    std::string datPath, backupPath, lockPath;
+    {
+        TDatFile dat(folder);
+        if (!dat.TakeHold()) {
+            std::fprintf(stderr, "%s\n", dat.HoldRefusalText().c_str());
             return 1;
         }
+        for (int r = 0; r < 2; ++r) {
+            std::string error;
+            if (!dat.Write(&error)) {
+                std::fprintf(stderr, "save failed: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        datPath = dat.DatPath();
+        backupPath = dat.BackupPath();
+        lockPath = TDatFileHold::LockPlace(dat.Place()).Path();
+    }
     // The lists are done with: the rounds run beside this process.
     ResetProgramLists();
     const std::string plain = folder + "/" + kPlainName;
     double mb = 0;
     {
-        // The file the save's floor replaces.
-        const std::vector<uint8_t> bytes = ReadFileBytes(dat.DatPath());
+        // The file the save's floor replaces; the room checked again with
+        // the file's own size.
+        const std::vector<uint8_t> bytes = ReadFileBytes(datPath);
+        if (!EnoughRoom(folder, static_cast<double>(bytes.size()), kFilesAtOnce))
+            return 1;
         PlainWrite(folder, bytes.data(), bytes.size());
         mb = static_cast<double>(bytes.size()) / 1e6;
     }
@@ -594,8 +697,9 @@ int main(int argc, char** argv)
     std::printf("  processor time, medians: save %.3f s own code + %.3f s kernel; plain write %.3f s kernel\n",
                 Median(saveUser), Median(saveSys), Median(writeSys));
     if (!keep) {
-        std::remove(dat.DatPath().c_str());
-        std::remove(dat.BackupPath().c_str());
+        std::remove(datPath.c_str());
+        std::remove(backupPath.c_str());
+        std::remove(lockPath.c_str());
         std::remove(plain.c_str());
         ::rmdir(folder.c_str());
     }

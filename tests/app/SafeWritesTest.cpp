@@ -909,6 +909,12 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
             return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == kMember &&
                    (st.st_mode & 07777) == mode && (!bytes || FileBytes(path) == *bytes);
         };
+        // The member's lists stay as they are: every save writes these bytes.
+        TBBuffer written;
+        written.OpenWriteMemory();
+        WriteDatStream(written);
+        written.CloseWrite();
+        const Bytes saved = written.TakeBytes();
         for (int i = 0; i < kWrites; ++i) {
             const Bytes bytes(64, static_cast<uint8_t>(i));
             const std::string error = Refusal([&] { WriteFileBytes(club + "/report.pdf", bytes); });
@@ -922,7 +928,7 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
             TDatFile dat(club);
             if (!dat.Write())
                 ++refused;
-            else if (++done; !isOwn(club + "/Korvane.dat", nullptr, 0664) || !isOwn(club + "/Korvane.dat.bak", nullptr, 0664))
+            else if (++done; !isOwn(club + "/Korvane.dat", &saved, 0664) || !isOwn(club + "/Korvane.dat.bak", nullptr, 0664))
                 ++wrong;
         }
         return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(wrong);
