@@ -50,6 +50,7 @@
 #include "model/TrackSystems.h"
 #include "model/Tracks.h"
 #include "shell/DatFile.h"
+#include "ClubMembers.h"
 #include "support/ChildProcess.h"
 #include "support/FailOnce.h"
 #include "support/ProgramLists.h"
@@ -60,30 +61,14 @@
 namespace kv {
 namespace SafeWritesTest {
 
+using namespace test::club;
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using test::TFileCall;
 
 constexpr int64_t kHandOver = 8 << 20;
 constexpr size_t kLarge = 12 << 20;
-
-Bytes FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-// The names in a folder, but for the hold's lock file, which stays beside a
-// data file once a save or a start took it.
-std::vector<std::string> Listing(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().extension() != ".lock")
-            names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // What the user reads when `write` is refused; empty when it wrote.
 std::string Refusal(const std::function<void()>& write)
@@ -335,117 +320,6 @@ TEST_F(SafeWritesTest, AFileSizeLimitRefusesASaveAndAPrintSayingTheFileIsTooLarg
     }
 }
 
-// Two members of a club, and the group whose folder they share.
-constexpr uid_t kMember = 4001;
-constexpr uid_t kOtherMember = 4002;
-constexpr gid_t kClub = 4000;
-
-// A folder of `owner`'s with `mode`.
-std::string OwnFolder(const std::string& path, uid_t owner, gid_t group, mode_t mode)
-{
-    EXPECT_TRUE(fs::create_directories(path));
-    EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
-    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
-    return path;
-}
-
-// A file of `owner`'s with `mode`.
-void OwnFile(const std::string& path, const Bytes& bytes, uid_t owner, mode_t mode)
-{
-    test::WriteFixtureFile(path, bytes);
-    EXPECT_EQ(::chown(path.c_str(), owner, kClub), 0);
-    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
-}
-
-// A link of `owner`'s at `at` to `to`.
-void OwnLink(const std::string& to, const std::string& at, uid_t owner)
-{
-    EXPECT_EQ(::symlink(to.c_str(), at.c_str()), 0);
-    EXPECT_EQ(::lchown(at.c_str(), owner, kClub), 0);
-}
-
-// The club's folder, root's with the group's leave to write (2775),
-// holding the member's data file (664).
-std::string ClubFolderWithTheMembersDataFile(const std::string& path)
-{
-    const std::string club = OwnFolder(path, 0, kClub, 02775);
-    EXPECT_TRUE(TDatFile(club).Write());
-    EXPECT_EQ(::chown((club + "/Korvane.dat").c_str(), kMember, kClub), 0);
-    EXPECT_EQ(::chmod((club + "/Korvane.dat").c_str(), 0664), 0);
-    return club;
-}
-
-// The other member in a process of their own, doing `round` over and over
-// (counting the rounds) until StopLooping.
-pid_t OtherMemberLooping(const std::function<void(unsigned)>& round)
-{
-    const pid_t other = ::fork();
-    if (other == 0) {
-        const gid_t group = kClub;
-        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
-            ::_exit(3);
-        for (unsigned i = 0;; ++i)
-            round(i);
-    }
-    return other;
-}
-
-void StopLooping(pid_t other)
-{
-    ::kill(other, SIGKILL);
-    ::waitpid(other, nullptr, 0);
-}
-
-// The other member in a process of their own, exchanging each pair of
-// names over and over (renameat2 RENAME_EXCHANGE, as a script in a loop
-// would) until Stop, which says how many exchanges went through.
-class TOtherMemberSwapping {
-public:
-    explicit TOtherMemberSwapping(std::vector<std::pair<std::string, std::string>> pairs)
-    {
-        m_count = static_cast<std::atomic<long>*>(
-            ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-        if (m_count == MAP_FAILED) {
-            m_count = nullptr;
-            return;
-        }
-        new (m_count) std::atomic<long>(0);
-        m_pid = ::fork();
-        if (m_pid != 0)
-            return;
-        const gid_t group = kClub;
-        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
-            ::_exit(3);
-        for (;;)
-            for (const auto& [a, b] : pairs)
-                if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
-                    ++*m_count;
-    }
-    ~TOtherMemberSwapping() { Stop(); }
-    TOtherMemberSwapping(const TOtherMemberSwapping&) = delete;
-    TOtherMemberSwapping& operator=(const TOtherMemberSwapping&) = delete;
-
-    long Stop()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-        if (m_count) {
-            m_swaps = m_count->load();
-            ::munmap(m_count, sizeof(std::atomic<long>));
-            m_count = nullptr;
-        }
-        return m_swaps;
-    }
-
-private:
-    std::atomic<long>* m_count = nullptr;
-    pid_t m_pid = -1;
-    long m_swaps = 0;
-};
-
 // Another member who exchanges the member's link with a link of their own,
 // over and over (as a script in a loop would), while the member writes
 // through it: no write lands where the other member's link points, the
@@ -626,25 +500,6 @@ TEST_F(SafeWritesTest, ANewerStateTakenThroughALinkSyncsTheFolderItWentInto)
     for (const std::string& folder : syncedAfterTheMove) {
         EXPECT_EQ(fs::path(folder), fs::canonical(share));
     }
-}
-
-// Each name of the folders, with its bytes, or where its link leads: what
-// a start that ends must leave as it was.
-std::map<std::string, std::string> Snapshot(const std::vector<std::string>& folders)
-{
-    std::map<std::string, std::string> seen;
-    for (const std::string& folder : folders)
-        for (const auto& e : fs::directory_iterator(folder)) {
-            const std::string name = e.path().string();
-            if (e.is_symlink())
-                seen[name] = "-> " + fs::read_symlink(e.path()).string();
-            else if (e.is_regular_file()) {
-                const Bytes bytes = FileBytes(name);
-                seen[name] = std::string(bytes.begin(), bytes.end());
-            } else
-                seen[name] = "?";
-        }
-    return seen;
 }
 
 // One look or read at start failed, each in turn (a share that drops for a

@@ -1,0 +1,147 @@
+#include "ClubMembers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <iterator>
+#include <new>
+#include <stdio.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "shell/DatFile.h"
+#include "support/TempDir.h"
+
+namespace kv::test::club {
+
+namespace ClubMembers {
+namespace fs = std::filesystem;
+} // namespace ClubMembers
+using ClubMembers::directory_iterator;
+
+Bytes FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().extension() != ".lock")
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::map<std::string, std::string> Snapshot(const std::vector<std::string>& folders)
+{
+    std::map<std::string, std::string> seen;
+    for (const std::string& folder : folders)
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            const std::string name = e.path().string();
+            if (e.is_symlink())
+                seen[name] = "-> " + std::filesystem::read_symlink(e.path()).string();
+            else if (e.is_regular_file()) {
+                const Bytes bytes = FileBytes(name);
+                seen[name] = std::string(bytes.begin(), bytes.end());
+            } else
+                seen[name] = "?";
+        }
+    return seen;
+}
+
+std::string OwnFolder(const std::string& path, uid_t owner, gid_t group, mode_t mode)
+{
+    EXPECT_TRUE(std::filesystem::create_directories(path));
+    EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    return path;
+}
+
+void OwnFile(const std::string& path, const Bytes& bytes, uid_t owner, mode_t mode)
+{
+    WriteFixtureFile(path, bytes);
+    EXPECT_EQ(::chown(path.c_str(), owner, kClub), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+void OwnLink(const std::string& to, const std::string& at, uid_t owner)
+{
+    EXPECT_EQ(::symlink(to.c_str(), at.c_str()), 0);
+    EXPECT_EQ(::lchown(at.c_str(), owner, kClub), 0);
+}
+
+std::string ClubFolderWithTheMembersDataFile(const std::string& path)
+{
+    const std::string club = OwnFolder(path, 0, kClub, 02775);
+    EXPECT_TRUE(TDatFile(club).Write());
+    EXPECT_EQ(::chown((club + "/Korvane.dat").c_str(), kMember, kClub), 0);
+    EXPECT_EQ(::chmod((club + "/Korvane.dat").c_str(), 0664), 0);
+    return club;
+}
+
+pid_t OtherMemberLooping(const std::function<void(unsigned)>& round)
+{
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const gid_t group = kClub;
+        if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+            ::_exit(3);
+        for (unsigned i = 0;; ++i)
+            round(i);
+    }
+    return other;
+}
+
+void StopLooping(pid_t other)
+{
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+}
+
+TOtherMemberSwapping::TOtherMemberSwapping(std::vector<std::pair<std::string, std::string>> pairs)
+{
+    m_count = static_cast<std::atomic<long>*>(
+        ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (m_count == MAP_FAILED) {
+        m_count = nullptr;
+        return;
+    }
+    new (m_count) std::atomic<long>(0);
+    m_pid = ::fork();
+    if (m_pid != 0)
+        return;
+    const gid_t group = kClub;
+    if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+        ::_exit(3);
+    for (;;)
+        for (const auto& [a, b] : pairs)
+            if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+                ++*m_count;
+}
+
+long TOtherMemberSwapping::Stop()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    if (m_count) {
+        m_swaps = m_count->load();
+        ::munmap(m_count, sizeof(std::atomic<long>));
+        m_count = nullptr;
+    }
+    return m_swaps;
+}
+
+} // namespace kv::test::club

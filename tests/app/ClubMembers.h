@@ -1,0 +1,65 @@
+#pragma once
+
+// Two members of a club who share a folder, played by child processes of
+// a test that runs as root, and what their tests look at in the folders.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace kv::test::club {
+
+using Bytes = std::vector<uint8_t>;
+
+// Two members of a club, and the group whose folder they share.
+constexpr uid_t kMember = 4001;
+constexpr uid_t kOtherMember = 4002;
+constexpr gid_t kClub = 4000;
+
+Bytes FileBytes(const std::string& path);
+// The names in a folder, but for the hold's lock file, which stays beside a
+// data file once a save or a start took it.
+std::vector<std::string> Listing(const std::string& folder);
+// Each name of the folders, with its bytes, or where its link leads: what
+// a start that ends must leave as it was.
+std::map<std::string, std::string> Snapshot(const std::vector<std::string>& folders);
+
+// A folder of `owner`'s with `mode`.
+std::string OwnFolder(const std::string& path, uid_t owner, gid_t group, mode_t mode);
+// A file of `owner`'s, of the club's group, with `mode`.
+void OwnFile(const std::string& path, const Bytes& bytes, uid_t owner, mode_t mode);
+// A link of `owner`'s at `at` to `to`.
+void OwnLink(const std::string& to, const std::string& at, uid_t owner);
+// The club's folder, root's with the group's leave to write (2775),
+// holding the member's data file (664).
+std::string ClubFolderWithTheMembersDataFile(const std::string& path);
+
+// The other member in a process of their own, doing `round` over and over
+// (counting the rounds) until StopLooping.
+pid_t OtherMemberLooping(const std::function<void(unsigned)>& round);
+void StopLooping(pid_t other);
+
+// The other member in a process of their own, exchanging each pair of
+// names over and over (renameat2 RENAME_EXCHANGE, as a script in a loop
+// would) until Stop, which says how many exchanges went through.
+class TOtherMemberSwapping {
+public:
+    explicit TOtherMemberSwapping(std::vector<std::pair<std::string, std::string>> pairs);
+    ~TOtherMemberSwapping() { Stop(); }
+    TOtherMemberSwapping(const TOtherMemberSwapping&) = delete;
+    TOtherMemberSwapping& operator=(const TOtherMemberSwapping&) = delete;
+
+    long Stop();
+
+private:
+    std::atomic<long>* m_count = nullptr;
+    pid_t m_pid = -1;
+    long m_swaps = 0;
+};
+
+} // namespace kv::test::club
