@@ -21,11 +21,6 @@
 
 namespace kv::test::club {
 
-namespace ClubMembers {
-namespace fs = std::filesystem;
-} // namespace ClubMembers
-using ClubMembers::directory_iterator;
-
 Bytes FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
