@@ -379,6 +379,11 @@ TStands WhatStands(int fd, const TFilePlace& place, int& err)
     return TStands::Untold;
 }
 
+std::string OpenFilePath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 int LinkOpenFile(int fd, const TFilePlace& to)
 {
     if (!to.Reached()) {
@@ -386,8 +391,7 @@ int LinkOpenFile(int fd, const TFilePlace& to)
         return -1;
     }
     // Through the descriptor's own entry, so what is linked is the open file, never what stands at a name.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), to.Folder(), to.Name().c_str(), AT_SYMLINK_FOLLOW);
+    return ::linkat(AT_FDCWD, OpenFilePath(fd).c_str(), to.Folder(), to.Name().c_str(), AT_SYMLINK_FOLLOW);
 }
 
 int RenameNoReplace(const TFilePlace& from, const TFilePlace& to)

@@ -121,6 +121,9 @@ bool IsNamedBy(int fd, const TFilePlace& place);
 // said as Untold, with `err` why.
 enum class TStands { Same, Other, Nothing, Untold };
 TStands WhatStands(int fd, const TFilePlace& place, int& err);
+// The name through which the open file `fd` itself is reached, whatever
+// stands at its own name now (the process's entry for the descriptor).
+std::string OpenFilePath(int fd);
 // Gives the open file `fd` the name `to` (a hard link, where nothing stands
 // at it), whatever name it has now or if it has none left; -1 with errno
 // when it can't.

@@ -62,8 +62,7 @@ bool IsWriteProtected(const TFilePlace& place, const struct stat& old)
 // The same for the open file `fd`, whatever stands at its name now.
 bool IsWriteProtected(int fd, const struct stat& old)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return IsWriteProtected(old, AT_FDCWD, self.c_str(), 0);
+    return IsWriteProtected(old, AT_FDCWD, OpenFilePath(fd).c_str(), 0);
 }
 
 } // namespace

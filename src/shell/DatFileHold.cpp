@@ -74,8 +74,7 @@ TAttempt Failed(EInOutError why)
 // Whether the user may make files in the folder of `place`.
 bool MayWriteFolder(const TFilePlace& place)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(place.Folder());
-    return ::faccessat(AT_FDCWD, self.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, OpenFilePath(place.Folder()).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // Gives this user's own lock file, which the user can't open, the mode it should have.
@@ -86,8 +85,7 @@ bool OpenOwnAgain(const TFilePlace& lock, mode_t mode)
     struct stat st {};
     if (!path || ::fstat(path.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
         return false;
-    const std::string self = "/proc/self/fd/" + std::to_string(path.Get());
-    return ::chmod(self.c_str(), mode) == 0;
+    return ::chmod(OpenFilePath(path.Get()).c_str(), mode) == 0;
 }
 
 // One try to take the lock beside `dataFile`, open as `data` (-1: none yet).

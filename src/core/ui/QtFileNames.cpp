@@ -47,7 +47,7 @@ TQtReadableFile::TQtReadableFile(const std::string& path)
     m_file = std::move(file);
     // Even a name Qt keeps goes by the descriptor: by the name, Qt would open
     // whatever stands there by then.
-    m_name = QStringLiteral("/proc/self/fd/%1").arg(m_file.Get());
+    m_name = QString::fromStdString(OpenFilePath(m_file.Get()));
 }
 
 } // namespace kv
