@@ -1,0 +1,825 @@
+// The hold one running program keeps on its data file, as members of a club
+// meet it: each member's program in a process of its own, as that member,
+// starting and saving as the program does. Who may not open the data file
+// makes no lock file; a lock file closed to the club is named with its
+// owner; a lock file taken away while a program runs never lets two saves
+// through; leftovers of killed saves are probed and cleared where locks are
+// odd (NFS, none at all, a read-only disk).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <grp.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/BBuffer.h"
+#include "core/ErrorText.h"
+#include "core/Errors.h"
+#include "core/FileErrors.h"
+#include "core/FilePlace.h"
+#include "core/GMA.h"
+#include "core/LanguageFiles.h"
+#include "core/SafeFile.h"
+#include "core/UserInterface.h"
+#include "library/TrackLibrary.h"
+#include "masterdata/MasterData.h"
+#include "model/DefaultTrackSystems.h"
+#include "model/TrackSystems.h"
+#include "model/Tracks.h"
+#include "shell/DatFile.h"
+#include "shell/DatFormat.h"
+#include "ClubMembers.h"
+#include "support/ChildProcess.h"
+#include "support/FailOnce.h"
+#include "support/ProgramLists.h"
+#include "support/ScriptedResponder.h"
+#include "support/TempDir.h"
+
+namespace kv {
+namespace DatFileHoldTest {
+
+using namespace test::club;
+
+namespace fs = std::filesystem;
+
+// Someone with an account on the computer who is no member of the club.
+constexpr uid_t kStranger = 4005;
+
+// What a start said, as the tests compare it: how it went, or the words it ended with.
+const std::string kLoaded = "loaded";
+const std::string kRestored = "restored";
+const std::string kFirstStart = "first start";
+std::string Ends(const std::string& words)
+{
+    return "ends: " + words;
+}
+
+std::string Words(const char* group, const char* key, const std::vector<std::string>& args)
+{
+    return FillArguments(GMA().GetMessage(group, key), args);
+}
+
+// The bytes a save of the program's lists writes now.
+Bytes SavedBytes()
+{
+    TBBuffer written;
+    written.OpenWriteMemory();
+    WriteDatStream(written);
+    written.CloseWrite();
+    return written.TakeBytes();
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+uid_t OwnerOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+gid_t GroupOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_gid : static_cast<gid_t>(-1);
+}
+
+// Every name in a folder, the lock file too; none where the folder is gone.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code gone;
+    for (const auto& e : fs::directory_iterator(folder, gone))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The program's start as it makes it: the hold, then the read; a first
+// start writes the data file.
+std::string StartAsTheProgramDoes(TDatFile& dat)
+{
+    if (!dat.TakeHold()) {
+        dat.SayStartEnds(dat.HoldRefusalText());
+        return Ends(dat.EndText());
+    }
+    switch (dat.StartupLoad()) {
+    case TDatStartup::Loaded:
+        return kLoaded;
+    case TDatStartup::Restored:
+        return kRestored;
+    case TDatStartup::NoFile:
+        if (!ExistsAt(dat.Place()) && !dat.WriteFirstStart())
+            return Ends(dat.EndText());
+        return kFirstStart;
+    case TDatStartup::Unreadable:
+    case TDatStartup::Blocked:
+        break;
+    }
+    return Ends(dat.EndText());
+}
+
+// What a save said: "" when it was done.
+std::string SaveAsTheProgramDoes(TDatFile& dat)
+{
+    std::string error;
+    return dat.Write(&error) ? std::string() : error;
+}
+
+bool SendText(int fd, const std::string& text)
+{
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    return ::send(fd, &n, sizeof n, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof n) &&
+           (n == 0 || ::send(fd, text.data(), n, MSG_NOSIGNAL) == static_cast<ssize_t>(n));
+}
+
+std::optional<std::string> ReceiveText(int fd)
+{
+    uint32_t n = 0;
+    if (::recv(fd, &n, sizeof n, MSG_WAITALL) != static_cast<ssize_t>(sizeof n))
+        return std::nullopt;
+    std::string text(n, '\0');
+    if (n > 0 && ::recv(fd, text.data(), n, MSG_WAITALL) != static_cast<ssize_t>(n))
+        return std::nullopt;
+    return text;
+}
+
+// A member's program in a process of its own, as the member started it
+// (their user, their group, their umask), taking one step at a time as the
+// test asks: its start, a save, its end. While it runs it holds what its
+// start took, as a running program does.
+class TProgram {
+public:
+    TProgram(uid_t uid, const std::string& folder, mode_t mask = 002, gid_t group = kClub)
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // The other programs' ends stay theirs: each ends when the test closes its own.
+            for (const int other : Running())
+                ::close(other);
+            ::close(ends[0]);
+            Serve(ends[1], uid, group, mask, folder);
+        }
+        ::close(ends[1]);
+        m_end = ends[0];
+        Running().push_back(m_end);
+    }
+    ~TProgram() { End(); }
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    std::string Start() { return Ask('s', ""); }
+    // Adds `driver` to its lists, so each save has bytes of its own, and saves.
+    std::string Save(const std::string& driver) { return Ask('w', driver); }
+    // Every message it showed so far, one a line.
+    std::string Shown() { return Ask('m', ""); }
+    // The program ends, as the user closes it.
+    void End()
+    {
+        if (m_end >= 0) {
+            std::erase(Running(), m_end);
+            ::close(m_end);
+        }
+        m_end = -1;
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    static std::vector<int>& Running()
+    {
+        static std::vector<int> ends;
+        return ends;
+    }
+
+    std::string Ask(char step, const std::string& with)
+    {
+        if (m_end < 0 || !SendText(m_end, std::string(1, step) + with))
+            return "program gone";
+        return ReceiveText(m_end).value_or("program gone");
+    }
+
+    [[noreturn]] static void Serve(int end, uid_t uid, gid_t group, mode_t mask, const std::string& folder)
+    {
+        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(uid) != 0)
+            ::_exit(3);
+        // Listed as the member's among the system's locks, as a program the member started is.
+        ::prctl(PR_SET_DUMPABLE, 1);
+        ::umask(mask);
+        test::ScriptedResponder user;
+        TDatFile dat(folder);
+        while (const std::optional<std::string> ask = ReceiveText(end)) {
+            if (ask->empty())
+                break;
+            const std::string with = ask->substr(1);
+            std::string said;
+            switch ((*ask)[0]) {
+            case 's':
+                said = StartAsTheProgramDoes(dat);
+                break;
+            case 'w':
+                Drivers().Add(with);
+                said = SaveAsTheProgramDoes(dat);
+                break;
+            case 'm':
+                for (const std::string& text : user.Texts())
+                    said += text + "\n";
+                break;
+            default:
+                break;
+            }
+            if (!SendText(end, said))
+                break;
+        }
+        dat.ReleaseHold();
+        ::_exit(0);
+    }
+
+    pid_t m_pid = -1;
+    int m_end = -1;
+};
+
+// Runs `what` as `uid` and says what it threw, "" when nothing.
+std::string AsUser(uid_t uid, gid_t group, mode_t mask, const std::function<void()>& what)
+{
+    const auto [status, said] = test::RunAsUser(uid, group, mask, [&]() -> std::string {
+        try {
+            what();
+        } catch (const std::exception& e) {
+            return ErrorText(e);
+        }
+        return {};
+    });
+    return status == 0 ? said : "status " + std::to_string(status) + ": " + said;
+}
+
+void MakeFileAs(uid_t uid, gid_t group, mode_t mask, const std::string& path)
+{
+    EXPECT_EQ(AsUser(uid, group, mask,
+                     [&] {
+                         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                         if (fd < 0)
+                             throw std::runtime_error(std::strerror(errno));
+                         ::close(fd);
+                     }),
+              "");
+}
+
+void SetBack(const std::string& path)
+{
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(10));
+}
+
+class DatFileHoldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "the members are made as root";
+        fs::permissions(dir.Path(), fs::perms(0755));
+        BuildDefaultTrackSystems(TrackSystems());
+        ASSERT_NE(Tracks().AddDefaultTrack(), nullptr);
+        ASSERT_TRUE(Drivers().Add("Zora"));
+    }
+    void TearDown() override { GMA().SetCurrentLanguage(1); }
+
+    test::ProgramListsReset lists;
+    test::ScriptedResponder ui;
+    test::TempDir dir;
+};
+
+// A data file its reader may not open: the start ends as unreadable and
+// makes no lock file, which would keep the data file's owner off it; once
+// the file can be read, the next start loads it. The owner's data file at
+// mode 000, and the club's club.dat of 0600 that a member reaches through
+// a link of their own.
+TEST_F(DatFileHoldTest, WhoMayNotOpenTheDataFileEndsTheStartAndMakesNoLockFile)
+{
+    const Bytes data = SavedBytes();
+    struct TCase {
+        const char* what;
+        std::string dataFile;
+        uid_t reader;
+        std::string readerFolder;   // where the reader's program starts
+        std::function<void()> mend; // what lets the next start in
+        uid_t next;
+        std::string nextFolder;
+    };
+    const std::string own = OwnFolder(dir.File("member"), kMember, kClub, 0755);
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string mine = OwnFolder(dir.File("mine"), kMember, kClub, 0755);
+    const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 0755);
+    OwnFile(own + "/Korvane.dat", data, kMember, 0);
+    OwnFile(club + "/club.dat", data, kMember, 0600);
+    OwnLink(club + "/club.dat", mine + "/Korvane.dat", kMember);
+    OwnLink(club + "/club.dat", theirs + "/Korvane.dat", kOtherMember);
+    const TCase cases[] = {
+        {"the owner's data file at 000", own + "/Korvane.dat", kMember, own,
+         [&] { ::chmod((own + "/Korvane.dat").c_str(), 0644); }, kMember, own},
+        {"the club's club.dat of 0600 read by another member", club + "/club.dat", kOtherMember, theirs, [] {},
+         kMember, mine},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shown = c.readerFolder + "/Korvane.dat";
+        EXPECT_EQ(TProgram(c.reader, c.readerFolder).Start(),
+                  Ends(Words("DatFile", "Unreadable", {Words("Files", "NoReadPermission", {shown})})));
+        EXPECT_FALSE(fs::exists(c.dataFile + ".lock"));
+        EXPECT_EQ(FileBytes(c.dataFile), data);
+        c.mend();
+        EXPECT_EQ(TProgram(c.next, c.nextFolder).Start(), kLoaded);
+        EXPECT_EQ(OwnerOf(c.dataFile + ".lock"), c.next);
+    }
+}
+
+// A lock file of the member's own that an earlier version left closed to
+// everyone (000, root's group): the member's start opens it up to the data
+// file's mode and group, and loads.
+TEST_F(DatFileHoldTest, AnOwnLockFileClosedToItsOwnerIsOpenedUpToTheDataFilesModeAndGroup)
+{
+    const std::pair<mode_t, mode_t> modes[] = {{0644, 0640}, {0664, 0660}, {0600, 0600}};
+    for (const auto& [dataMode, lockMode] : modes) {
+        SCOPED_TRACE(dataMode);
+        const std::string own = OwnFolder(dir.File("member " + std::to_string(dataMode)), kMember, kClub, 0755);
+        OwnFile(own + "/Korvane.dat", SavedBytes(), kMember, dataMode);
+        const std::string lock = own + "/Korvane.dat.lock";
+        test::WriteFixtureFile(lock, {});
+        ASSERT_EQ(::chown(lock.c_str(), kMember, 0), 0);
+        ASSERT_EQ(::chmod(lock.c_str(), 0), 0);
+
+        EXPECT_EQ(TProgram(kMember, own, 022).Start(), kLoaded);
+        EXPECT_EQ(ModeOf(lock), lockMode);
+        EXPECT_EQ(GroupOf(lock), kClub);
+        EXPECT_EQ(OwnerOf(lock), kMember);
+    }
+}
+
+// A member's data file of 0600, whose lock file so got 0600 too, then
+// opened to the club (0664): while the lock file is still closed to the
+// club, another member's start ends naming it and its owner; the member's
+// next start opens it up (0660), and from then on the other member is kept
+// off only while the member's program runs. The same where the member's
+// first start ran under umask 077.
+TEST_F(DatFileHoldTest, ALockFileClosedToTheClubIsNamedUntilItsOwnersNextStartOpensItUp)
+{
+    struct TCase {
+        const char* what;
+        mode_t mask;
+        bool laid;   // the data file stands before the first start
+        std::string firstSaid;
+    };
+    const TCase cases[] = {
+        {"data file of 0600", 022, true, kLoaded},
+        {"first start under umask 077", 077, false, kFirstStart},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = OwnFolder(dir.File("club " + std::to_string(++n)), 0, kClub, 02775);
+        const std::string data = club + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        if (c.laid)
+            OwnFile(data, SavedBytes(), kMember, 0600);
+        EXPECT_EQ(TProgram(kMember, club, c.mask).Start(), c.firstSaid);
+        EXPECT_EQ(ModeOf(data), 0600u);
+        EXPECT_EQ(ModeOf(lock), 0600u);
+        ASSERT_EQ(::chmod(data.c_str(), 0664), 0);
+
+        EXPECT_EQ(TProgram(kOtherMember, club).Start(),
+                  Ends(Words("DatFile", "HoldFailed",
+                             {Words("Files", "LockFileOfUser", {lock, UserName(kMember)}), data})));
+        TProgram member(kMember, club, c.mask);
+        EXPECT_EQ(member.Start(), kLoaded);
+        EXPECT_EQ(ModeOf(lock), 0660u);
+        EXPECT_EQ(TProgram(kOtherMember, club).Start(),
+                  Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
+        member.End();
+        EXPECT_EQ(TProgram(kOtherMember, club).Start(), kLoaded);
+    }
+}
+
+// In a folder open to everyone (1777), a stranger made the lock file first,
+// closed to all others: the owner's start ends naming that file and the
+// stranger, never as if the owner lacked the rights to the folder or file.
+TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneIsNamedWithTheStranger)
+{
+    const std::string open = OwnFolder(dir.File("open"), 0, 0, 01777);
+    const std::string data = open + "/Korvane.dat";
+    const std::string lock = data + ".lock";
+    const Bytes bytes = SavedBytes();
+    OwnFile(data, bytes, kMember, 0644);
+    MakeFileAs(kStranger, kStranger, 077, lock);
+    ASSERT_EQ(ModeOf(lock), 0600u);
+
+    EXPECT_EQ(TProgram(kMember, open, 022).Start(),
+              Ends(Words("DatFile", "HoldFailed", {Words("Files", "LockFileOfUser", {lock, UserName(kStranger)}), data})));
+    EXPECT_EQ(OwnerOf(lock), kStranger);
+    EXPECT_EQ(FileBytes(data), bytes);
+}
+
+// The member's lock file removed, or a plain file moved onto it, by another
+// member (or by a second program of the member's) while the member's
+// program runs: the second program starts and saves, and the member's next
+// save is refused, the second program's file staying as it saved it; never
+// are both saves said done. Where the second program has ended meanwhile,
+// the save is refused as the data file changed while it was unlocked.
+TEST_F(DatFileHoldTest, ALockFileTakenAwayWhileTheProgramRunsNeverLetsTwoSavesThrough)
+{
+    struct TCase {
+        const char* what;
+        bool replaced;   // a plain file moved onto the lock file, else removed
+        uid_t second;
+        bool secondRuns;
+        std::function<std::string(const std::string& data, const std::string& lock)> refusal;
+    };
+    const auto lostTo = [](const std::string& data, const std::string& lock) {
+        return Words("DatFile", "HoldLostToUser", {data, lock, UserName(kOtherMember)});
+    };
+    const auto lost = [](const std::string& data, const std::string& lock) {
+        return Words("DatFile", "HoldLost", {data, lock});
+    };
+    const auto changed = [](const std::string& data, const std::string& lock) {
+        return Words("DatFile", "ChangedWhileUnlocked", {data, lock});
+    };
+    const TCase cases[] = {
+        {"removed; the other member's program runs", false, kOtherMember, true, lostTo},
+        {"replaced; the other member's program runs", true, kOtherMember, true, lostTo},
+        {"removed; the member's second program runs", false, kMember, true, lost},
+        {"replaced; the member's second program runs", true, kMember, true, lost},
+        {"removed; the other member's program has ended", false, kOtherMember, false, changed},
+        {"replaced; the other member's program has ended", true, kOtherMember, false, changed},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = OwnFolder(dir.File("club " + std::to_string(++n)), 0, kClub, 02775);
+        const std::string data = club + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        OwnFile(data, SavedBytes(), kMember, 0664);
+        TProgram member(kMember, club);
+        ASSERT_EQ(member.Start(), kLoaded);
+        ASSERT_TRUE(fs::exists(lock));
+        EXPECT_EQ(AsUser(c.second, kClub, 002,
+                         [&] {
+                             if (!c.replaced) {
+                                 fs::remove(lock);
+                                 return;
+                             }
+                             test::WriteFixtureFile(club + "/plain", {'p'});
+                             fs::rename(club + "/plain", lock);
+                         }),
+                  "");
+        TProgram second(c.second, club);
+        ASSERT_EQ(second.Start(), kLoaded);
+        EXPECT_EQ(second.Save("Second"), "");
+        const Bytes saved = FileBytes(data);
+        if (!c.secondRuns)
+            second.End();
+
+        EXPECT_EQ(member.Save("Member"), c.refusal(data, lock));
+        EXPECT_EQ(FileBytes(data), saved);
+    }
+}
+
+// The member's lock file removed while the member's program runs, and
+// nobody else started: the next save takes the lock anew and goes through,
+// and from then on the data file is held again.
+TEST_F(DatFileHoldTest, ALockFileRemovedWhileNobodyElseStartedIsTakenAnewAtTheNextSave)
+{
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string data = club + "/Korvane.dat";
+    const std::string lock = data + ".lock";
+    OwnFile(data, SavedBytes(), kMember, 0664);
+    TProgram member(kMember, club);
+    ASSERT_EQ(member.Start(), kLoaded);
+    EXPECT_EQ(AsUser(kOtherMember, kClub, 002, [&] { fs::remove(lock); }), "");
+    const Bytes before = FileBytes(data);
+
+    EXPECT_EQ(member.Save("Member"), "");
+    EXPECT_NE(FileBytes(data), before);
+    EXPECT_TRUE(fs::exists(lock));
+    EXPECT_EQ(TProgram(kOtherMember, club).Start(), Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
+    EXPECT_EQ(member.Save("Member again"), "");
+}
+
+// On an NFS share, where a shared lock needs a descriptor open for reading
+// and an exclusive one a descriptor open for writing: a save killed after
+// its new file was whole left it at the temporary name, and the next start
+// probes it, offers it as the newer state and loads it on Yes; a save
+// killed half-way left a cut-off file, which the start removes. The saves
+// after either go through, and the share refuses none of the program's locks.
+TEST_F(DatFileHoldTest, OnNfsALeftoverOfAKilledSaveIsProbedAndTheSavesAfterItGoThrough)
+{
+    struct TCase {
+        const char* what;
+        bool cutOff;
+        std::string said;   // the start, whether the newer state's driver is there, the saves, refused locks, questions
+    };
+    const TCase cases[] = {
+        {"complete newer leftover", false, kRestored + "|Anna|3 saves|0 refused|1 asked"},
+        {"cut-off leftover", true, kLoaded + "||3 saves|0 refused|0 asked"},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = OwnFolder(dir.File("share " + std::to_string(++n)), kMember, kClub, 0755);
+        const std::string temp = folder + "/Korvane.dat.tmp";
+        // The killed save, after a first start.
+        EXPECT_EQ(test::RunAsUser(kMember, kClub, 022,
+                                  [&] {
+                                      test::TNfsLockRule nfs;
+                                      TDatFile dat(folder);
+                                      std::string said = StartAsTheProgramDoes(dat);
+                                      Drivers().Add("Anna");
+                                      dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+                                      said += "|" + SaveAsTheProgramDoes(dat) + "|" + std::to_string(nfs.Refused());
+                                      return said;
+                                  })
+                      .second,
+                  kFirstStart + "||0");
+        ASSERT_TRUE(fs::exists(temp));
+        SetBack(folder + "/Korvane.dat");
+        if (c.cutOff) {
+            const Bytes whole = FileBytes(temp);
+            fs::resize_file(temp, whole.size() / 2);
+        }
+
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
+            test::TNfsLockRule nfs;
+            test::ScriptedResponder user;
+            user.defaultAnswer = ModalResult::Yes;
+            TDatFile dat(folder);
+            std::string out = StartAsTheProgramDoes(dat) + "|";
+            out += Drivers().FindByName("Anna") >= 1 ? "Anna" : "";
+            int saves = 0;
+            for (const char* driver : {"Bert", "Carl", "Dora"}) {
+                Drivers().Add(driver);
+                if (SaveAsTheProgramDoes(dat).empty())
+                    ++saves;
+            }
+            int asked = 0;
+            for (const auto& m : user.messages)
+                asked += m.buttons == MsgButtons::YesNo ? 1 : 0;
+            return out + "|" + std::to_string(saves) + " saves|" + std::to_string(nfs.Refused()) + " refused|" +
+                   std::to_string(asked) + " asked";
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, c.said);
+        EXPECT_FALSE(fs::exists(temp));
+    }
+}
+
+// A private folder of the member's, as a killed write leaves one: closed
+// to all others, named after the temporary name with six signs.
+std::string PrivateFolder(const std::string& path, uid_t owner)
+{
+    return OwnFolder(path, owner, kClub, 0700);
+}
+
+// The file of a write that is running in another program: locked while it
+// is open, as every write keeps its own file.
+TFd HeldByARunningWrite(const std::string& path)
+{
+    TFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    EXPECT_TRUE(fd);
+    EXPECT_EQ(::flock(fd.Get(), LOCK_EX | LOCK_NB), 0);
+    return fd;
+}
+
+// The private folders killed saves left beside the club's data file: the
+// member's start clears the member's own, offering the complete newer state
+// one of them holds and, on No, keeping it where no save reaches it; it
+// leaves another member's, one of the member's that holds a file of another
+// kind, and one whose file a running save holds. The save after leaves
+// those too, but for the one no save holds any more.
+TEST_F(DatFileHoldTest, TheStartClearsTheMembersOwnPrivateFoldersOfKilledSavesAndLeavesTheRest)
+{
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string data = club + "/Korvane.dat";
+    // The member's first start, and a save killed after its new file was whole.
+    EXPECT_EQ(AsUser(kMember, kClub, 002,
+                     [&] {
+                         TDatFile dat(club);
+                         StartAsTheProgramDoes(dat);
+                         Drivers().Add("Anna");
+                         dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+                         SaveAsTheProgramDoes(dat);
+                     }),
+              "");
+    const Bytes old = FileBytes(data);
+    const Bytes newer = FileBytes(data + ".tmp");
+    ASSERT_FALSE(newer.empty());
+    const std::string complete = PrivateFolder(club + "/Korvane.dat.tmp.AbC123", kMember);
+    fs::rename(data + ".tmp", complete + "/Korvane.dat.tmp");
+    const std::string cut = PrivateFolder(club + "/Korvane.dat.tmp.CuT987", kMember);
+    OwnFile(cut + "/Korvane.dat.tmp", Bytes(newer.begin(), newer.begin() + newer.size() / 2), kMember, 0664);
+    const std::string backup = PrivateFolder(club + "/Korvane.dat.bak.tmp.XyZ789", kMember);
+    OwnFile(backup + "/Korvane.dat.bak.tmp", old, kMember, 0664);
+    const std::string others = PrivateFolder(club + "/Korvane.dat.tmp.OtH456", kOtherMember);
+    OwnFile(others + "/Korvane.dat.tmp", newer, kOtherMember, 0664);
+    const std::string extra = PrivateFolder(club + "/Korvane.dat.tmp.ExT789", kMember);
+    OwnFile(extra + "/notes.txt", {'n'}, kMember, 0664);
+    const std::string running = PrivateFolder(club + "/Korvane.dat.tmp.RuN345", kMember);
+    OwnFile(running + "/Korvane.dat.tmp", newer, kMember, 0664);
+    SetBack(data);
+
+    TProgram member(kMember, club);
+    {
+        const TFd write = HeldByARunningWrite(running + "/Korvane.dat.tmp");
+        EXPECT_EQ(member.Start(), kLoaded);
+    }
+    const std::string kept = data + ".tmp.kept";
+    EXPECT_EQ(member.Shown(), Words("DatFile", "NewerState",
+                                    {complete + "/Korvane.dat.tmp", "Korvane.dat", "Korvane.dat.bak"}) +
+                                  "\n" + Words("DatFile", "FilesKept", {club}) + "\n" +
+                                  Words("DatFile", "KeptDeclined", {"Korvane.dat.tmp.kept"}) + "\n");
+    EXPECT_EQ(FileBytes(kept), newer);
+    EXPECT_EQ(FileBytes(data), old);
+    EXPECT_EQ(Names(club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.lock", "Korvane.dat.tmp.ExT789",
+                                                      "Korvane.dat.tmp.OtH456", "Korvane.dat.tmp.RuN345",
+                                                      "Korvane.dat.tmp.kept"}));
+    EXPECT_EQ(Names(others), std::vector<std::string>{"Korvane.dat.tmp"});
+    EXPECT_EQ(Names(extra), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(FileBytes(running + "/Korvane.dat.tmp"), newer);
+
+    EXPECT_EQ(member.Save("Bert"), "");
+    EXPECT_EQ(Names(club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", "Korvane.dat.lock",
+                                                      "Korvane.dat.tmp.ExT789", "Korvane.dat.tmp.OtH456",
+                                                      "Korvane.dat.tmp.kept"}));
+    EXPECT_EQ(Names(others), std::vector<std::string>{"Korvane.dat.tmp"});
+    EXPECT_EQ(Names(extra), std::vector<std::string>{"notes.txt"});
+}
+
+// A write killed after its private folder was made left it beside its
+// file: the next write of that file clears the member's own and leaves
+// another member's, and one whose file a running write holds. A report
+// written to a PDF file, and the data file's save of a program that
+// started before the folders were left.
+TEST_F(DatFileHoldTest, AWriteClearsTheMembersOwnPrivateFoldersOfItsFile)
+{
+    const Bytes cutOff{'c', 'u', 't'};
+    for (const std::string name : {"report.pdf", "Korvane.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string club = OwnFolder(dir.File("club " + name), 0, kClub, 02775);
+        const std::string target = club + "/" + name;
+        const bool isData = name == "Korvane.dat";
+        std::optional<TProgram> program;
+        if (isData) {
+            OwnFile(target, SavedBytes(), kMember, 0664);
+            program.emplace(kMember, club);
+            ASSERT_EQ(program->Start(), kLoaded);
+        }
+        const std::string own = PrivateFolder(target + ".tmp.QwE456", kMember);
+        OwnFile(own + "/" + name + ".tmp", cutOff, kMember, 0664);
+        const std::string others = PrivateFolder(target + ".tmp.OtH456", kOtherMember);
+        OwnFile(others + "/" + name + ".tmp", cutOff, kOtherMember, 0664);
+        const std::string running = PrivateFolder(target + ".tmp.RuN345", kMember);
+        OwnFile(running + "/" + name + ".tmp", cutOff, kMember, 0664);
+        const Bytes report{'%', 'P', 'D', 'F'};
+        {
+            const TFd write = HeldByARunningWrite(running + "/" + name + ".tmp");
+            if (isData)
+                EXPECT_EQ(program->Save("Bert"), "");
+            else
+                EXPECT_EQ(AsUser(kMember, kClub, 002, [&] { WriteFileBytes(target, report); }), "");
+        }
+
+        EXPECT_FALSE(fs::exists(own));
+        EXPECT_EQ(Names(others), std::vector<std::string>{name + ".tmp"});
+        EXPECT_EQ(Names(running), std::vector<std::string>{name + ".tmp"});
+        EXPECT_EQ(OwnerOf(target), kMember);
+        if (!isData) {
+            EXPECT_EQ(FileBytes(target), report);
+        }
+    }
+}
+
+// A share that gives no locks at all: a report, a language file and a
+// track library are written all the same, also where a leftover stands at
+// their temporary name (which no lock can tell about, so it stays); the
+// data file's save, which two programs must never make at once, is refused
+// saying why, and the data file stays as it was.
+TEST_F(DatFileHoldTest, WhereTheShareGivesNoLocksOtherWritesGoOnAndTheDataFilesSaveIsRefused)
+{
+    struct TWrite {
+        const char* what;
+        std::string name;
+        std::function<void(const std::string& folder)> write;
+    };
+    const TWrite writes[] = {
+        {"report", "report.pdf", [](const std::string& f) { WriteFileBytes(f + "/report.pdf", Bytes{'%', 'P'}); }},
+        {"language file", "English.glf", [](const std::string& f) { ExportLanguageFile(GMA(), 1, f); }},
+        {"track library", "club.KTL",
+         [](const std::string& f) { SaveTrackLibraryFile(f + "/club.KTL", Tracks(), TrackSystems(), {1}, true); }},
+    };
+    const Bytes leftover{'l', 'e', 'f', 't'};
+    for (const TWrite& w : writes) {
+        for (const bool withLeftover : {false, true}) {
+            SCOPED_TRACE(std::string(w.what) + (withLeftover ? ", a leftover at its temporary name" : ""));
+            const std::string folder =
+                OwnFolder(dir.File(std::string(w.what) + (withLeftover ? " leftover" : "")), kMember, kClub, 0755);
+            const std::string temp = folder + "/" + w.name + ".tmp";
+            if (withLeftover)
+                OwnFile(temp, leftover, kMember, 0644);
+            EXPECT_EQ(AsUser(kMember, kClub, 022,
+                             [&] {
+                                 test::TFailLocks none(0, ENOLCK);
+                                 w.write(folder);
+                             }),
+                      "");
+            EXPECT_GT(FileBytes(folder + "/" + w.name).size(), 0u);
+            std::vector<std::string> names = {w.name};
+            if (withLeftover) {
+                names.push_back(w.name + ".tmp");
+                EXPECT_EQ(FileBytes(temp), leftover);
+            }
+            EXPECT_EQ(Names(folder), names);
+        }
+    }
+
+    // The program started while the share still gave locks.
+    const std::string folder = OwnFolder(dir.File("data"), kMember, kClub, 0755);
+    const std::string data = folder + "/Korvane.dat";
+    OwnFile(data, SavedBytes(), kMember, 0644);
+    const Bytes before = FileBytes(data);
+    EXPECT_EQ(test::RunAsUser(kMember, kClub, 022,
+                              [&] {
+                                  TDatFile dat(folder);
+                                  const std::string started = StartAsTheProgramDoes(dat);
+                                  Drivers().Add("Anna");
+                                  test::TFailLocks none(0, ENOLCK);
+                                  return started + "|" + SaveAsTheProgramDoes(dat);
+                              })
+                  .second,
+              kLoaded + "|" + Words("Files", "NoLocks", {data}));
+    EXPECT_EQ(FileBytes(data), before);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.lock"}));
+}
+
+// On a disk mounted read-only: a lock file that stands there is opened for
+// reading and locked, so the start loads and a second start is kept off;
+// where none stands, none can be made and no save can be made either: the
+// start loads all the same. Every save is refused as on a read-only disk,
+// naming the data file. A real read-only mount, in a process of its own.
+TEST_F(DatFileHoldTest, OnAReadOnlyDiskAStandingLockFileIsLockedAndEverySaveIsRefused)
+{
+    const Bytes bytes = SavedBytes();
+    for (const bool lockThere : {true, false}) {
+        SCOPED_TRACE(lockThere ? "a lock file stands there" : "no lock file");
+        const std::string disk = dir.File(lockThere ? "with lock" : "without lock");
+        ASSERT_TRUE(fs::create_directory(disk));
+        const std::string data = disk + "/Korvane.dat";
+        const auto [status, said] = test::RunInChild([&]() -> std::string {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "mode=0755") != 0)
+                return std::string("no mount: ") + std::strerror(errno);
+            OwnFile(data, bytes, kMember, 0644);
+            if (lockThere)
+                OwnFile(data + ".lock", {}, kMember, 0640);
+            if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return std::string("no mount: ") + std::strerror(errno);
+            const gid_t group = kClub;
+            if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kMember) != 0)
+                return "not the member";
+            ::umask(022);
+            TDatFile dat(disk);
+            std::string out = StartAsTheProgramDoes(dat);
+            TDatFile second(disk);
+            out += "|" + (second.TakeHold() ? std::string("second taken") : second.HoldRefusalText());
+            Drivers().Add("Anna");
+            return out + "|" + SaveAsTheProgramDoes(dat);
+        });
+        if (said.starts_with("no mount"))
+            GTEST_SKIP() << "a read-only disk can't be mounted here: " << said;
+        EXPECT_EQ(status, 0);
+        const std::string second = lockThere ? Words("DatFile", "InUse", {data}) : "second taken";
+        EXPECT_EQ(said, kLoaded + "|" + second + "|" + Words("Files", "ReadOnlyDisk", {data}));
+    }
+}
+
+} // namespace DatFileHoldTest
+} // namespace kv
