@@ -116,11 +116,12 @@ bool ExistsAt(const TFilePlace& place);
 bool IsFileAt(const TFilePlace& place);
 // Whether the open file `fd` is the one that stands at the place now.
 bool IsNamedBy(int fd, const TFilePlace& place);
-// What stands at the place, compared with the open file `fd`: a look that
-// fails is made again a few times (a passing error of a share) before it is
-// said as Untold, with `err` why.
+// What stands at the place, compared with the open file `fd`: a look (at
+// the place or at `fd`) that fails is made again a few times (a passing
+// error of a share) before it is said as Untold, with `err` why. `seen`,
+// where given, gets what that look found there (Same, Other).
 enum class TStands { Same, Other, Nothing, Untold };
-TStands WhatStands(int fd, const TFilePlace& place, int& err);
+TStands WhatStands(int fd, const TFilePlace& place, int& err, struct stat* seen = nullptr);
 // Gives the open file `fd` the name `to` (a hard link, where nothing stands
 // at it), whatever name it has now or if it has none left; -1 with errno
 // when it can't.
