@@ -161,7 +161,7 @@ TEST_F(HeldDataFileTest, TheirFileRenamedOverTheDataFileNeverStandsForTheFileThe
         std::string expected;
         for (int save = 1; save <= kSaves; ++save)
             expected += MembersDataFile() + ", backup: the held file's state\n";
-        EXPECT_EQ(said, expected);
+        ASSERT_EQ(said, expected);
         test::ProgramListsReset read;
         ReadDatBytes(FileBytes(datPath)).Commit();
         for (const char* name : {"Zora", "Driver 1", "Driver 2", "Driver 3"}) {
