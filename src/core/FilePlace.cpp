@@ -360,21 +360,23 @@ bool IsNamedBy(int fd, const TFilePlace& place)
            opened.st_ino == named.st_ino;
 }
 
-TStands WhatStands(int fd, const TFilePlace& place, int& err)
+TStands WhatStands(int fd, const TFilePlace& place, int& err, struct stat* seen)
 {
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0) {
-        err = errno;
-        return TStands::Untold;
-    }
     constexpr int kLooks = 3;
     for (int look = 0; look < kLooks; ++look) {
-        struct stat named {};
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) != 0) {
+            err = errno;
+            continue;
+        }
         err = Look(place, named);
-        if (err == 0)
-            return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino ? TStands::Same : TStands::Other;
         if (err == ENOENT)
             return TStands::Nothing;
+        if (err != 0)
+            continue;
+        if (seen)
+            *seen = named;
+        return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino ? TStands::Same : TStands::Other;
     }
     return TStands::Untold;
 }

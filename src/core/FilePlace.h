@@ -116,11 +116,12 @@ bool ExistsAt(const TFilePlace& place);
 bool IsFileAt(const TFilePlace& place);
 // Whether the open file `fd` is the one that stands at the place now.
 bool IsNamedBy(int fd, const TFilePlace& place);
-// What stands at the place, compared with the open file `fd`: a look that
-// fails is made again a few times (a passing error of a share) before it is
-// said as Untold, with `err` why.
+// What stands at the place, compared with the open file `fd`: a look (at
+// the place or at `fd`) that fails is made again a few times (a passing
+// error of a share) before it is said as Untold, with `err` why. `seen`,
+// where given, gets what that look found there (Same, Other).
 enum class TStands { Same, Other, Nothing, Untold };
-TStands WhatStands(int fd, const TFilePlace& place, int& err);
+TStands WhatStands(int fd, const TFilePlace& place, int& err, struct stat* seen = nullptr);
 // The name through which the open file `fd` itself is reached, whatever
 // stands at its own name now (the process's entry for the descriptor).
 std::string OpenFilePath(int fd);

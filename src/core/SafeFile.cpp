@@ -341,16 +341,17 @@ void TSafeFile::PutPreviousBack()
     // What stands at the name now is said as it is, looked at.
     const std::string& shown = m_place.Chosen();
     const std::string detail = Quoted("Cannot put back", m_place.Path());
+    // Whose file it is, from that very look: never another's for a look that failed.
     struct stat now {};
-    const TStands stands = WhatStands(m_previous.Fd, m_place, err);
+    const TStands stands = WhatStands(m_previous.Fd, m_place, err, &now);
     if (stands == TStands::Same)
         return;
     if (stands == TStands::Untold)
         throw EInOutError("Files", "NameUntold", {shown, m_previous.KeptAs}, WithReason(detail, err));
     if (stands == TStands::Nothing)
         throw EInOutError("Files", "NameEmpty", {shown, m_previous.KeptAs}, detail + ": nothing stands there");
-    const bool own = LookAt(m_place, now) && std::find(m_renamed.begin(), m_renamed.end(),
-                                                        std::make_pair(now.st_dev, now.st_ino)) != m_renamed.end();
+    const bool own =
+        std::find(m_renamed.begin(), m_renamed.end(), std::make_pair(now.st_dev, now.st_ino)) != m_renamed.end();
     if (own)
         throw EInOutError("Files", "NewStands", {shown, m_previous.KeptAs}, detail + ": the new file stands there");
     throw EInOutError("Files", "NameLost", {shown, m_previous.KeptAs}, detail + ": another program's file stands there");

@@ -12,6 +12,7 @@
 #include <new>
 #include <stdio.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +138,70 @@ long TOtherMemberSwapping::Stop()
         m_count = nullptr;
     }
     return m_swaps;
+}
+
+namespace ClubMembers {
+
+// "rename" or "exchange", a name, another name: as a script of the other member's would.
+bool RenameOrExchange(const std::string& order)
+{
+    const size_t first = order.find('\n');
+    const size_t second = first == std::string::npos ? first : order.find('\n', first + 1);
+    if (second == std::string::npos)
+        return false;
+    const std::string verb = order.substr(0, first);
+    const std::string a = order.substr(first + 1, second - first - 1);
+    const std::string b = order.substr(second + 1);
+    if (verb == "exchange")
+        return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+    return verb == "rename" && ::rename(a.c_str(), b.c_str()) == 0;
+}
+
+} // namespace ClubMembers
+
+TOtherMemberOnCall::TOtherMemberOnCall() : TOtherMemberOnCall(ClubMembers::RenameOrExchange) {}
+
+TOtherMemberOnCall::TOtherMemberOnCall(std::function<bool(const std::string& order)> act)
+{
+    // Messages that keep their bounds, sent and received through calls the
+    // test tools never count or fail (a hook may call while a look is failed).
+    int line[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, line) != 0)
+        return;
+    m_pid = ::fork();
+    if (m_pid != 0) {
+        ::close(line[1]);
+        m_line = line[0];
+        return;
+    }
+    ::close(line[0]);
+    const gid_t group = kClub;
+    if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
+        ::_exit(3);
+    char order[8192];
+    for (ssize_t n; (n = ::recv(line[1], order, sizeof order, 0)) > 0;) {
+        const char answer = act(std::string(order, static_cast<size_t>(n))) ? 'y' : 'n';
+        if (::send(line[1], &answer, 1, MSG_NOSIGNAL) != 1)
+            break;
+    }
+    ::_exit(0);
+}
+
+TOtherMemberOnCall::~TOtherMemberOnCall()
+{
+    if (m_line >= 0)
+        ::close(m_line);
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}
+
+bool TOtherMemberOnCall::Call(const std::string& order) const
+{
+    char answer = 0;
+    return m_line >= 0 && ::send(m_line, order.data(), order.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(order.size()) &&
+           ::recv(m_line, &answer, 1, 0) == 1 && answer == 'y';
 }
 
 } // namespace kv::test::club

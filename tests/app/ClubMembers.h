@@ -62,4 +62,29 @@ private:
     long m_swaps = 0;
 };
 
+// The other member in a process of their own, who does one thing each time
+// they are called and answers once it is done: called from the test, or from
+// a member's process forked after this one, at one moment of a save (from a
+// hook of support/FailOnce.h).
+class TOtherMemberOnCall {
+public:
+    TOtherMemberOnCall();
+    // `act` carries out each order as the other member, and says whether it went through.
+    explicit TOtherMemberOnCall(std::function<bool(const std::string& order)> act);
+    ~TOtherMemberOnCall();
+    TOtherMemberOnCall(const TOtherMemberOnCall&) = delete;
+    TOtherMemberOnCall& operator=(const TOtherMemberOnCall&) = delete;
+
+    // Has the other member carry out `order`, and waits until they have.
+    bool Call(const std::string& order) const;
+    // The other member renames `from` to `to` (the first constructor only).
+    bool Rename(const std::string& from, const std::string& to) const { return Call("rename\n" + from + "\n" + to); }
+    // The other member exchanges the names `a` and `b` (the first constructor only).
+    bool Exchange(const std::string& a, const std::string& b) const { return Call("exchange\n" + a + "\n" + b); }
+
+private:
+    int m_line = -1;
+    pid_t m_pid = -1;
+};
+
 } // namespace kv::test::club

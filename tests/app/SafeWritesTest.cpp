@@ -1094,28 +1094,32 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesThei
     EXPECT_EQ(refused, 0) << said;
 }
 
-// Another member renaming files of their own onto the backup's temporary
-// name, with each link slowed so they win the race: a save said done has
-// kept the member's previous data file as the backup, never theirs.
+// Another member renaming a file of their own onto the backup's temporary
+// name right after each link the member's save makes there, before the save
+// renames it into place: a save said done has kept the member's previous
+// data file as the backup, never theirs.
 TEST_F(SafeWritesTest, ABackupSaidKeptIsThePreviousDataFile)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the members are made as root";
     fs::permissions(dir.Path(), fs::perms(0755));
     const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club"));
-    const pid_t other = OtherMemberLooping([&](unsigned) {
+    // A file of theirs made anew each time: a save clears the last one from the name.
+    const TOtherMemberOnCall other([&](const std::string&) {
         const std::string theirs = club + "/.theirs";
         test::WriteFixtureFile(theirs, {'t', 'h', 'e', 'i', 'r', 's'});
-        ::rename(theirs.c_str(), (club + "/Korvane.dat.bak.tmp").c_str());
-        ::usleep(1000);
+        return ::rename(theirs.c_str(), (club + "/Korvane.dat.bak.tmp").c_str()) == 0;
     });
-    ASSERT_GT(other, 0);
     constexpr int kSaves = 10;
     const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
         TDatFile dat(club);
         if (!dat.TakeHold() || dat.StartupLoad() != TDatStartup::Loaded)
             return std::string("not started");
-        test::TSlowCalls slow(test::TSlowCall::Link, std::chrono::milliseconds(30));
+        int acted = 0;
+        test::TAfterCall linked(test::TSlowCall::Link, [&](const std::string& to) {
+            if (to == "Korvane.dat.bak.tmp" && other.Call("now"))
+                ++acted;
+        });
         int done = 0, wrong = 0;
         for (int i = 0; i < kSaves; ++i) {
             struct stat previous {}, backup {};
@@ -1127,28 +1131,29 @@ TEST_F(SafeWritesTest, ABackupSaidKeptIsThePreviousDataFile)
                 backup.st_uid != kMember)
                 ++wrong;
         }
-        return std::to_string(done) + " " + std::to_string(wrong);
+        return std::to_string(done) + " " + std::to_string(wrong) + " " + std::to_string(acted);
     });
-    StopLooping(other);
     EXPECT_EQ(status, 0);
-    int done = 0, wrong = 0;
-    ASSERT_EQ(std::sscanf(said.c_str(), "%d %d", &done, &wrong), 2) << said;
+    int done = 0, wrong = 0, acted = 0;
+    ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d", &done, &wrong, &acted), 3) << said;
     EXPECT_EQ(wrong, 0) << said;
-    EXPECT_GT(done, 0) << said;
+    EXPECT_EQ(done, kSaves) << said;
+    EXPECT_GE(acted, kSaves) << said;
 }
 
-// Another member's file put in the way at one moment of a save, while the
-// member's program holds the data file it loaded (664, the club's group): a
-// save said done puts its new file at the name with the loaded file's mode
-// and group and keeps the loaded file itself as the backup (a copy of it
-// where it has no name left to link); a save refused leaves the loaded file
-// at the name.
+// Another member's file put in the way at one moment of a member's save,
+// while the member's program holds the data file it loaded (664, the club's
+// group): a save said done puts its new file at the name with the loaded
+// file's mode and group and keeps the loaded file itself as the backup (a
+// copy of it where it has no name left to link); a save refused leaves the
+// loaded file at the name.
 TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedFile)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the members are made as root";
     fs::permissions(dir.Path(), fs::perms(0755));
     const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 0755);
+    const TOtherMemberOnCall other;
     // What meddles during one save, and lives as long as it.
     struct TMeddling {
         std::optional<test::TBeforeCall> before;
@@ -1165,32 +1170,37 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
     };
     struct TCase {
         const char* what;
-        std::function<void(TMeddling&, const std::string& club)> meddle;
+        // Lays what the other member moves in `club`; the meddling, in the member's program.
+        std::function<std::string(const std::string& club)> lay;
+        std::function<void(TMeddling&, const std::string& club, const std::string& laid)> meddle;
         std::optional<std::string> refusal;  // the key of the refusal, "" for done; none: either
         bool nameless;                       // the loaded file has no name left when the save keeps it
     };
     const TCase cases[] = {
-        {"their file renamed over the data file before the save",
-         [&](TMeddling& m, const std::string& club) {
-             m.acted = ::rename(theirFile(club).c_str(), (club + "/Korvane.dat").c_str()) == 0;
+        {"their file renamed over the data file before the save", theirFile,
+         [&](TMeddling& m, const std::string& club, const std::string& file) {
+             m.acted = other.Rename(file, club + "/Korvane.dat");
          },
          "", true},
-        {"their file renamed onto the backup's temporary name right after the link",
-         [&](TMeddling& m, const std::string& club) {
-             m.after.emplace(test::TSlowCall::Link, [&m, club, file = theirFile(club)](const std::string& to) {
+        {"their file renamed onto the backup's temporary name right after the link", theirFile,
+         [&](TMeddling& m, const std::string& club, const std::string& file) {
+             m.after.emplace(test::TSlowCall::Link, [&m, &other, club, file](const std::string& to) {
                  if (to == "Korvane.dat.bak.tmp" && !m.acted)
-                     m.acted = ::rename(file.c_str(), (club + "/" + to).c_str()) == 0;
+                     m.acted = other.Rename(file, club + "/" + to);
              });
          },
          std::nullopt, false},
         // The rename moves their link onto the data file's name; writing again, the new file can't be locked.
         {"their link renamed onto the temporary name just before its rename, and the write again refused",
-         [&](TMeddling& m, const std::string& club) {
+         [&](const std::string& club) {
              OwnLink(theirFile(club), club + "/.link", kOtherMember);
-             m.before.emplace(test::TSlowCall::Rename, [&m, club](const std::string& from) {
+             return club + "/.link";
+         },
+         [&](TMeddling& m, const std::string& club, const std::string& link) {
+             m.before.emplace(test::TSlowCall::Rename, [&m, &other, club, link](const std::string& from) {
                  if (from != "Korvane.dat.tmp" || m.acted)
                      return;
-                 m.acted = ::rename((club + "/.link").c_str(), (club + "/" + from).c_str()) == 0;
+                 m.acted = other.Rename(link, club + "/" + from);
                  m.locks.emplace(0, EIO);
              });
          },
@@ -1200,22 +1210,27 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
-        TDatFile dat(club);
-        ASSERT_TRUE(dat.TakeHold());
-        ASSERT_EQ(dat.StartupLoad(), TDatStartup::Loaded);
         const std::string datPath = club + "/Korvane.dat";
         struct stat loaded {};
         ASSERT_EQ(::lstat(datPath.c_str(), &loaded), 0);
         const Bytes loadedBytes = FileBytes(datPath);
-        ASSERT_TRUE(Drivers().Add("Driver " + std::to_string(n)));
-        std::string error;
-        bool done = false;
-        {
+        const std::string laid = c.lay(club);
+        // Whether the other member acted, whether the save was done, and why not.
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            TDatFile dat(club);
+            if (!dat.TakeHold() || dat.StartupLoad() != TDatStartup::Loaded)
+                return "not started";
+            Drivers().Add("Driver " + std::to_string(n));
+            std::string error;
             TMeddling meddling;
-            c.meddle(meddling, club);
-            done = dat.Write(&error);
-            EXPECT_TRUE(meddling.acted);
-        }
+            c.meddle(meddling, club, laid);
+            const bool done = dat.Write(&error);
+            return std::string(meddling.acted ? "acted " : "did not act ") + (done ? "done" : "refused: " + error);
+        });
+        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(said.starts_with("acted ")) << said;
+        const bool done = said == "acted done";
+        const std::string error = done ? "" : said.substr(said.find(": ") + 2);
         if (c.refusal) {
             EXPECT_EQ(error, c.refusal->empty() ? std::string()
                                                 : FillArguments(GMA().GetMessage("Files", *c.refusal),

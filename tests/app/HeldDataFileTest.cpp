@@ -1,0 +1,508 @@
+// The data file the member's program read at start is the one it holds:
+// saves are judged on it, keep it as the backup and say what stands at the
+// name in its light, whatever another member puts there meanwhile; and
+// each refusal and kept copy is said as what happened.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/ErrorText.h"
+#include "core/GMA.h"
+#include "core/UserInterface.h"
+#include "masterdata/MasterData.h"
+#include "shell/DatFile.h"
+#include "shell/DatFormat.h"
+#include "ClubMembers.h"
+#include "support/ChildProcess.h"
+#include "support/FailOnce.h"
+#include "support/ProgramLists.h"
+#include "support/ScriptedResponder.h"
+#include "support/TempDir.h"
+
+namespace kv {
+namespace HeldDataFileTest {
+
+using namespace test::club;
+
+namespace fs = std::filesystem;
+
+const Bytes kTheirs{'t', 'h', 'e', 'i', 'r', 's'};
+
+// A message of the table, filled.
+std::string Words(const char* group, const char* key, const std::vector<std::string>& args)
+{
+    return FillArguments(GMA().GetMessage(group, key), args);
+}
+
+// The start as the program makes it: the hold first, the start ending on
+// its refusal, then the read. None when the hold was refused.
+std::optional<TDatStartup> Start(TDatFile& dat)
+{
+    if (!dat.TakeHold()) {
+        dat.SayStartEnds(dat.HoldRefusalText());
+        return std::nullopt;
+    }
+    return dat.StartupLoad();
+}
+
+std::string StartupName(TDatStartup read)
+{
+    switch (read) {
+    case TDatStartup::Loaded: return "Loaded";
+    case TDatStartup::Restored: return "Restored";
+    case TDatStartup::NoFile: return "NoFile";
+    case TDatStartup::Unreadable: return "Unreadable";
+    case TDatStartup::Blocked: return "Blocked";
+    }
+    return "?";
+}
+
+// What stands at `path`: its kind, mode, owner and group.
+std::string Attributes(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return "nothing";
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %03o %u:%u", S_ISREG(st.st_mode) ? "file" : S_ISLNK(st.st_mode) ? "link" : "other",
+                  static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(st.st_uid),
+                  static_cast<unsigned>(st.st_gid));
+    return text;
+}
+
+// The member's new data file: 664, of the club's group, as the file held.
+std::string MembersDataFile()
+{
+    return "file 664 " + std::to_string(kMember) + ":" + std::to_string(kClub);
+}
+
+class HeldDataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "the members are made as root";
+        fs::permissions(dir.Path(), fs::perms(0755));
+    }
+
+    // The other member's own folder, and a file of theirs in it, of their own group.
+    std::string TheirFile(const std::string& name, mode_t mode)
+    {
+        if (!fs::exists(dir.File("theirs")))
+            OwnFolder(dir.File("theirs"), kOtherMember, kOtherMember, 0755);
+        const std::string file = dir.File("theirs/" + name);
+        OwnFile(file, kTheirs, kOtherMember, mode);
+        EXPECT_EQ(::chown(file.c_str(), kOtherMember, kOtherMember), 0);
+        return file;
+    }
+
+    test::ProgramListsReset lists;
+    test::ScriptedResponder ui;
+    test::TempDir dir;
+};
+
+// Another member's file renamed over the data file after the member's start
+// and again between the member's saves: each save is judged on the file the
+// program holds, never on theirs. It goes through (their 0644 file is no
+// write protection of the member's), the new data file has the held file's
+// mode and group (never the 0666 or the group of theirs) and the member's
+// lists, and the held file's state is the backup, although it has no name
+// left to link.
+TEST_F(HeldDataFileTest, TheirFileRenamedOverTheDataFileNeverStandsForTheFileTheMemberHolds)
+{
+    TOtherMemberOnCall other;
+    const mode_t modes[] = {0666, 0644};
+    constexpr int kSaves = 3;
+    for (const mode_t mode : modes) {
+        const std::string what = mode == 0666 ? "0666" : "0644";
+        SCOPED_TRACE("their file " + what);
+        test::ProgramListsReset fresh;
+        ASSERT_TRUE(Drivers().Add("Zora"));
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + what));
+        const std::string datPath = club + "/Korvane.dat";
+        std::vector<std::string> theirs;
+        for (int save = 1; save <= kSaves; ++save)
+            theirs.push_back(TheirFile(what + "-" + std::to_string(save), mode));
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            test::ProgramListsReset empty;
+            TDatFile dat(club);
+            if (Start(dat) != TDatStartup::Loaded)
+                return "not started: " + dat.EndText();
+            Bytes held = FileBytes(datPath);
+            std::string seen;
+            for (int save = 1; save <= kSaves; ++save) {
+                if (!other.Rename(theirs[save - 1], datPath))
+                    return seen + "their file not renamed";
+                Drivers().Add("Driver " + std::to_string(save));
+                std::string error;
+                if (!dat.Write(&error)) {
+                    seen += "refused: " + error + "\n";
+                    continue;
+                }
+                seen += Attributes(datPath) + ", backup: " +
+                        (FileBytes(datPath + ".bak") == held ? "the held file's state" : "another") + "\n";
+                held = FileBytes(datPath);
+            }
+            return seen;
+        });
+        EXPECT_EQ(status, 0);
+        std::string expected;
+        for (int save = 1; save <= kSaves; ++save)
+            expected += MembersDataFile() + ", backup: the held file's state\n";
+        ASSERT_EQ(said, expected);
+        test::ProgramListsReset read;
+        ReadDatBytes(FileBytes(datPath)).Commit();
+        for (const char* name : {"Zora", "Driver 1", "Driver 2", "Driver 3"}) {
+            EXPECT_GE(Drivers().FindByName(name), 1) << name;
+        }
+    }
+}
+
+// One look, open or read failing at the start, each in turn (a share that
+// drops for a moment): the start loads the data file holding the very file
+// it read, or ends saying why. Never loaded without holding it: once the
+// other member renames a link of theirs over the data file, a save judged
+// on the name would take nothing from it (a 644 file and no backup); saved
+// from the file held, it is 664 with the loaded file as its backup.
+TEST_F(HeldDataFileTest, OneFailedLookAtStartNeverLoadsTheDataFileWithoutHoldingIt)
+{
+    const std::string bait = TheirFile("bait", 0644);
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    TOtherMemberOnCall other;
+    int loaded = 0, ended = 0, onTheDataFile = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(nth)));
+        const std::string datPath = club + "/Korvane.dat";
+        const Bytes loadedBytes = FileBytes(datPath);
+        OwnLink(bait, club + "/.link", kOtherMember);
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            test::ProgramListsReset empty;
+            TDatFile dat(club);
+            std::optional<TDatStartup> read;
+            std::string what;
+            {
+                test::TFailLook fail(nth, EIO);
+                read = Start(dat);
+                if (!fail.Fired())
+                    return "";
+                what = fail.What();
+            }
+            std::string out = what + "\n";
+            if (read != TDatStartup::Loaded)
+                return out + "ended: " + dat.EndText();
+            out += Drivers().FindByName("Zora") >= 1 ? "loaded\n" : "loaded, without its lists\n";
+            if (!other.Rename(club + "/.link", datPath))
+                return out + "their link not renamed";
+            Drivers().Add("Anna");
+            std::string error;
+            if (!dat.Write(&error))
+                return out + "refused: " + error;
+            return out + "saved: " + Attributes(datPath) + ", backup: " +
+                   (FileBytes(datPath + ".bak") == loadedBytes ? "the loaded file" : Attributes(datPath + ".bak"));
+        });
+        ASSERT_EQ(status, 0);
+        if (said.empty())
+            break;
+        const std::string what = said.substr(0, said.find('\n'));
+        const std::string outcome = said.substr(what.size() + 1);
+        SCOPED_TRACE(what);
+        if (fs::path(what.substr(what.find(' ') + 1)).filename() == "Korvane.dat")
+            ++onTheDataFile;
+        if (outcome.starts_with("ended: ")) {
+            ++ended;
+            EXPECT_GT(outcome.size(), std::string("ended: ").size());
+            continue;
+        }
+        ++loaded;
+        EXPECT_EQ(outcome, "loaded\nsaved: " + MembersDataFile() + ", backup: the loaded file");
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(ended, 0);
+    EXPECT_GT(onTheDataFile, 2);
+}
+
+// What stands at the data file's name after a save, from the member's side.
+std::string WhatStands(const std::string& datPath, const struct stat& held)
+{
+    struct stat st {};
+    if (::lstat(datPath.c_str(), &st) != 0)
+        return "nothing";
+    if (st.st_ino == held.st_ino)
+        return "the held file";
+    return st.st_uid == kMember ? "the new file" : "their file";
+}
+
+// A save that gives up after its rename says what stands at the name, as
+// looked at. One look failing right after the rename (at the name or at the
+// new file) is made again, and the save is done. Where the other member's
+// file took the name, or took it and gave it back, the words say whose file
+// stands there, with one look failing anywhere after the rename too. No
+// rename goes through after the save's own (a share that turned read-only),
+// so nothing is put back: the words are all the user gets.
+TEST_F(HeldDataFileTest, ASaveThatGivesUpAfterItsRenameSaysWhatStandsAtTheName)
+{
+    TOtherMemberOnCall other;
+    const std::vector<std::pair<std::string, const char*>> standing = {
+        {"the new file", "NewStands"}, {"nothing", "NameEmpty"}, {"their file", "NameLost"}};
+    enum class TMeddling { None, TheirsOver, ExchangedAndBack };
+    struct TCase {
+        const char* what;
+        TMeddling meddling;
+        int fromNth;   // the first look failed; 0: none
+    };
+    const TCase cases[] = {
+        {"one look failing right after the rename", TMeddling::None, 1},
+        {"their file renamed onto the name right after the rename", TMeddling::TheirsOver, 0},
+        {"their file exchanged with the new one right after the rename, and back as the held file is put back",
+         TMeddling::ExchangedAndBack, 0},
+    };
+    int n = 0;
+    std::map<std::string, int> said;
+    for (const TCase& c : cases) {
+        for (int nth = c.fromNth;; ++nth) {
+            SCOPED_TRACE(std::string(c.what) + ", look " + std::to_string(nth));
+            const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
+            const std::string datPath = club + "/Korvane.dat";
+            const std::string theirs = TheirFile(std::to_string(n), 0644);
+            const auto [status, result] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+                TDatFile dat(club);
+                if (Start(dat) != TDatStartup::Loaded)
+                    return "not started: " + dat.EndText();
+                struct stat held {};
+                ::lstat(datPath.c_str(), &held);
+                Drivers().Add("Anna");
+                std::optional<test::TFailLook> fail;
+                std::optional<test::TFailRenames> stuck;
+                bool back = false;
+                bool saved = false;
+                std::string error;
+                {
+                    test::TAfterCall renamed(test::TSlowCall::Rename, [&](const std::string& to) {
+                        if (to != "Korvane.dat" || stuck)
+                            return;
+                        stuck.emplace(0, EROFS);
+                        if (c.meddling == TMeddling::TheirsOver)
+                            other.Rename(theirs, datPath);
+                        if (c.meddling == TMeddling::ExchangedAndBack)
+                            other.Exchange(theirs, datPath);
+                        if (nth > 0)
+                            fail.emplace(nth, EIO);
+                    });
+                    // The held file is linked into a folder of the member's alone to be put back.
+                    test::TAfterCall linked(test::TSlowCall::Link, [&](const std::string&) {
+                        if (c.meddling == TMeddling::ExchangedAndBack && stuck && !back)
+                            back = other.Exchange(theirs, datPath);
+                    });
+                    saved = dat.Write(&error);
+                }
+                const bool fired = fail && fail->Fired();
+                const std::string what = fail ? fail->What() : "";
+                fail.reset();
+                stuck.reset();
+                if (nth > 0 && !fired)
+                    return "";
+                return what + "\n" + WhatStands(datPath, held) + "\n" + (saved ? "done" : error);
+            });
+            ASSERT_EQ(status, 0);
+            if (result.empty())
+                break;
+            const size_t cut = result.find('\n'), cut2 = result.find('\n', cut + 1);
+            ASSERT_NE(cut2, std::string::npos) << result;
+            const std::string what = result.substr(0, cut), stands = result.substr(cut + 1, cut2 - cut - 1),
+                              outcome = result.substr(cut2 + 1);
+            SCOPED_TRACE(what + ": " + stands);
+            if (c.meddling == TMeddling::None) {
+                EXPECT_EQ(outcome, "done");
+            }
+            if (outcome == "done") {
+                EXPECT_EQ(stands, "the new file");
+                ++said["done"];
+                continue;
+            }
+            const auto told =
+                std::find_if(standing.begin(), standing.end(), [&](const auto& s) { return s.first == stands; });
+            ASSERT_NE(told, standing.end()) << outcome;
+            EXPECT_EQ(outcome, Words("Files", told->second, {datPath, "Korvane.dat.bak"}));
+            ++said[told->second];
+        }
+    }
+    EXPECT_GT(said["done"], 1);
+    EXPECT_GT(said["NameLost"], 0);
+    EXPECT_GT(said["NewStands"], 0);
+}
+
+// "The previous file is unchanged" is said of a refused save only where
+// the file the program holds still stands at the name: not where the other
+// member renamed a file of theirs over it, nor where they took it away.
+TEST_F(HeldDataFileTest, ARefusedSaveSaysThePreviousFileIsUnchangedOnlyWhereItIs)
+{
+    TOtherMemberOnCall other;
+    struct TCase {
+        const char* what;
+        std::function<bool(const std::string& datPath, const std::string& theirs)> meddle;
+        const char* key;
+    };
+    const TCase cases[] = {
+        {"the held file at the name", [](const std::string&, const std::string&) { return true; }, "SaveFailed"},
+        {"their file renamed over it",
+         [&](const std::string& datPath, const std::string& theirs) { return other.Rename(theirs, datPath); },
+         "FirstSaveFailed"},
+        {"the held file renamed away",
+         [&](const std::string& datPath, const std::string& theirs) { return other.Rename(datPath, theirs + ".away"); },
+         "FirstSaveFailed"},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
+        const std::string datPath = club + "/Korvane.dat";
+        const std::string theirs = TheirFile(std::to_string(n), 0644);
+        ui.Clear();
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            TDatFile dat(club);
+            if (Start(dat) != TDatStartup::Loaded)
+                return "not started: " + dat.EndText();
+            if (!c.meddle(datPath, theirs))
+                return "the other member could not";
+            Drivers().Add("Anna");
+            ui.Clear();
+            {
+                test::TFailOnce full(test::TFileCall::Write, 0, ENOSPC);
+                if (dat.WriteAndReport())
+                    return std::string("saved");
+            }
+            std::string shown;
+            for (const std::string& text : ui.Texts())
+                shown += text;
+            return shown;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, Words("DatFile", c.key, {Words("Files", "DiskFull", {datPath})}));
+    }
+}
+
+// The words a start ends with, or tells of what it kept, say what happened:
+// the way through another member's link, another member's link at the name
+// (the hold, taken first, refuses both), a backup that can't be read, a
+// newer state the user declined.
+TEST_F(HeldDataFileTest, AStartSaysWhatStoodInTheWayAndWhatItKept)
+{
+    const std::string user = UserName(kOtherMember);
+    const std::string store = OwnFolder(dir.File("store"), 0, kClub, 02775);
+    OwnFile(store + "/club.dat", {}, 0, 0664);
+    struct TCase {
+        const char* what;
+        // Lays the folder the member's program starts in; returns it.
+        std::function<std::string(const std::string& name)> lay;
+        std::function<std::string(const std::string& folder)> said;   // what the member is told
+        const char* unreadable = nullptr;                            // reads of this file fail
+    };
+    // A data file of the member's and its backup, laid by the member's own program.
+    const auto membersFolder = [&](const std::string& name, bool newer) {
+        const std::string folder = OwnFolder(dir.File(name), kMember, kClub, 0755);
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            TDatFile dat(folder);
+            if (!dat.Write() || !dat.Write())
+                return "not saved";
+            Drivers().Add("Zora");
+            // A save that died once its new file was whole.
+            if (newer)
+                dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+            return dat.Write() ? "" : "not saved";
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, "");
+        return folder;
+    };
+    const auto ends = [](const std::string& head, const std::string& text) {
+        return head + "\nends: " + text + "\nmessage: " + text;
+    };
+    const std::vector<TCase> cases = {
+        {"the way through another member's link",
+         [&](const std::string& name) {
+             const std::string club = OwnFolder(dir.File(name + " club"), 0, kClub, 02775);
+             OwnLink("../store", club + "/current", kOtherMember);
+             const std::string prog = OwnFolder(dir.File(name), kMember, kClub, 0755);
+             OwnLink("../" + name + " club/current/club.dat", prog + "/Korvane.dat", kMember);
+             return prog;
+         },
+         [&](const std::string& prog) {
+             return ends("hold refused",
+                         Words("DatFile", "ForeignLinkOnTheWay",
+                               {Words("Files", "LinkNotFollowed", {prog + "/Korvane.dat", prog + " club/current", user})}));
+         }},
+        {"another member's link at the name",
+         [&](const std::string& name) {
+             const std::string club = OwnFolder(dir.File(name), 0, kClub, 02775);
+             OwnLink(store + "/club.dat", club + "/Korvane.dat", kOtherMember);
+             return club;
+         },
+         [&](const std::string& club) {
+             return ends("hold refused", Words("DatFile", "ForeignLinkAtName",
+                                               {Words("Files", "ForeignLink", {club + "/Korvane.dat", user})}));
+         }},
+        {"a backup that can't be read, no data file",
+         [&](const std::string& name) {
+             const std::string folder = membersFolder(name, false);
+             fs::remove(folder + "/Korvane.dat");
+             return folder;
+         },
+         [&](const std::string& folder) {
+             return ends("start: Blocked",
+                         Words("DatFile", "BackupUnreadable",
+                               {Words("Files", "CannotRead", {folder + "/Korvane.dat.bak"})}));
+         },
+         "Korvane.dat.bak"},
+        {"a complete newer state the user declined",
+         [&](const std::string& name) {
+             const std::string folder = membersFolder(name, true);
+             fs::last_write_time(folder + "/Korvane.dat", fs::file_time_type::clock::now() - std::chrono::seconds(10));
+             ui.Answer(ModalResult::No);
+             return folder;
+         },
+         [&](const std::string& folder) {
+             return "start: Loaded\nmessage: " +
+                    Words("DatFile", "NewerState", {"Korvane.dat.tmp", "Korvane.dat", "Korvane.dat.bak"}) +
+                    "\nmessage: " + Words("DatFile", "FilesKept", {folder}) + "\n" +
+                    Words("DatFile", "KeptDeclined", {"Korvane.dat.tmp.kept"});
+         }},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = c.lay("start " + std::to_string(++n));
+        ui.Clear();
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            test::ProgramListsReset empty;
+            std::optional<test::TFailReadsOf> unreadable;
+            if (c.unreadable)
+                unreadable.emplace(c.unreadable, EIO);
+            TDatFile dat(folder);
+            const std::optional<TDatStartup> read = Start(dat);
+            std::string out = read ? "start: " + StartupName(*read) : "hold refused";
+            if (!dat.EndText().empty())
+                out += "\nends: " + dat.EndText();
+            for (const std::string& text : ui.Texts())
+                out += "\nmessage: " + text;
+            return out;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, c.said(folder));
+    }
+}
+
+} // namespace HeldDataFileTest
+} // namespace kv
