@@ -35,6 +35,8 @@ TCauseKeys CauseKeys(int err)
         return {"FileTooLarge", "CannotRead", "CannotLookAt"};
     case EROFS:
         return {"ReadOnlyDisk", "CannotRead", "CannotLookAt"};
+    case EIO:
+        return {"WriteIOError", "ReadIOError", "CannotLookAt"};
     case ELOOP:
         return {"CannotWrite", "CannotRead", "TooManyLinks"};
     case ENOMEM:

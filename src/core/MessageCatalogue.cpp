@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (30)
+// DatFile (33)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1428,6 +1428,15 @@ constexpr CatalogueMessage kDatFile[] = {
     {"KeptDeclined", "\"%1\": der neuere Stand, der nicht geladen wurde", "\"%1\": the newer state that was not loaded"},
     {"LockFileLeft", "Die Sperrdatei \"%1\", die dieser Start angelegt hat, bleibt bestehen.",
      "The lock file \"%1\" that this start made is left in place."},
+    {"HeldElsewhere", "ein anderes laufendes Korvane bearbeitet \"%1\" jetzt",
+     "another running Korvane works on \"%1\" now"},
+    {"HeldElsewhereByUser", "ein laufendes Korvane des Benutzers \"%3\" bearbeitet \"%1\" jetzt",
+     "a running Korvane of the user \"%3\" works on \"%1\" now"},
+    {"ChangedMeanwhile",
+     "\"%1\" wurde von einem anderen Programm ersetzt, nachdem dieses Programm sie gelesen hat, und wird nicht "
+     "überschrieben; bitte starten Sie Korvane erneut, um damit zu arbeiten",
+     "\"%1\" was replaced by another program after this program read it, and is not saved over; please start "
+     "Korvane again to work on it"},
 };
 
 // MasterData (2)
@@ -1476,7 +1485,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (36)
+// Files (38)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1581,6 +1590,10 @@ constexpr CatalogueMessage kFiles[] = {
      "wird, immer wieder ersetzt. Unter \"%1\" steht jetzt trotzdem der neue Stand; Ihr vorheriger Stand ist \"%2\"",
      "\"%1\" could not be written as it should: another program kept replacing the files it is written through. "
      "What stands at \"%1\" now is the new state all the same; your previous state is \"%2\""},
+    {"WriteIOError", "\"%1\" konnte nicht geschrieben werden (ein Fehler des Datenträgers oder des Netzes)",
+     "\"%1\" could not be written (an error of the disk or the network)"},
+    {"ReadIOError", "\"%1\" konnte nicht gelesen werden (ein Fehler des Datenträgers oder des Netzes)",
+     "\"%1\" could not be read (an error of the disk or the network)"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

@@ -20,13 +20,16 @@ constexpr int64_t kHandOverEvery = 8 << 20;
 
 // Gives the new file `fd`, before it takes the place of `old`, what the
 // user set on `old`: its permission bits and, where the user may set it,
-// its group. What can't be carried over is passed over; only a regular
-// file gives anything.
-void TakeOverAttributes(int fd, const struct stat& old)
+// its group; only a regular file gives anything. A group the user may not
+// give is passed over; a mode that can't be set is errno: the new file
+// would stand open to whom the old one was not.
+int TakeOverAttributes(int fd, const struct stat& old)
 {
     struct stat made {};
-    if (!S_ISREG(old.st_mode) || ::fstat(fd, &made) != 0)
-        return;
+    if (!S_ISREG(old.st_mode))
+        return 0;
+    if (::fstat(fd, &made) != 0)
+        return errno;
     mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
     // Before the mode: a change of group may clear bits the mode then sets.
     // Under another group than the old file's, that group gets no more of
@@ -37,7 +40,7 @@ void TakeOverAttributes(int fd, const struct stat& old)
         const mode_t group = (made.st_mode & mode & S_IRWXG) | (others << 3);
         mode = (mode & ~S_IRWXG) | group;
     }
-    (void)::fchmod(fd, mode);
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 // Whether the file `old` is one the user may not change (no write
@@ -129,10 +132,13 @@ void TSafeFile::Open(const TFilePlace& target, TWriteOptions options)
             throw LockError(shown, made.Error);
         throw FileWriteError(target, made.Error, Quoted("Cannot create", temp.Path()));
     }
-    if (options.AttributesOf)
-        TakeOverAttributes(made.Fd, *options.AttributesOf);
-    else if (exists)
-        TakeOverAttributes(made.Fd, holds ? held : old);
+    const struct stat* attributes = options.AttributesOf ? options.AttributesOf : exists ? (holds ? &held : &old) : nullptr;
+    if (const int err = attributes ? TakeOverAttributes(made.Fd, *attributes) : 0; err != 0) {
+        if (IsNamedBy(made.Fd, temp))
+            ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
+        ::close(made.Fd);
+        throw FileWriteError(target, err, Quoted("Cannot set the mode of", temp.Path()));
+    }
     m_fd = made.Fd;
     m_error = 0;
     m_finished = false;
@@ -304,7 +310,8 @@ void TSafeFile::WriteAgain()
     m_handedOver = 0;
     if (::fstat(written.Get(), &was) != 0)
         Fail(errno, "Cannot write");
-    TakeOverAttributes(m_fd, was);
+    if (const int err = TakeOverAttributes(m_fd, was); err != 0)
+        Fail(err, "Cannot set the mode of");
     std::vector<char> block(kCopyBlock);
     for (int64_t at = 0; at < size;) {
         const auto want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - at));

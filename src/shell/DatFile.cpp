@@ -61,27 +61,6 @@ bool IsKeptUnfinishedName(const std::string& dat, const std::string& name)
 
 namespace {
 
-// Compares two open files block by block from their starts.
-bool SameBytes(int a, int b)
-{
-    struct stat sa {}, sb {};
-    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
-        sa.st_size != sb.st_size)
-        return false;
-    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
-        return true;
-    std::vector<char> ba(1 << 16), bb(1 << 16);
-    for (off_t at = 0;;) {
-        const ssize_t na = ::pread(a, ba.data(), ba.size(), at);
-        const ssize_t nb = ::pread(b, bb.data(), bb.size(), at);
-        if (na < 0 || na != nb || std::memcmp(ba.data(), bb.data(), static_cast<size_t>(na)) != 0)
-            return false;
-        if (na == 0)
-            return true;
-        at += na;
-    }
-}
-
 // The file at `place`, open to compare; none where it can't be read.
 TFd OpenToCompare(const TFilePlace& place)
 {
@@ -94,10 +73,50 @@ TFd OpenToCompare(const TFilePlace& place)
 
 } // namespace
 
+TCompared CompareOpenFiles(int a, int b, int& err)
+{
+    struct stat sa {}, sb {};
+    if (::fstat(a, &sa) != 0) {
+        err = errno;
+        return TCompared::FailedA;
+    }
+    if (::fstat(b, &sb) != 0) {
+        err = errno;
+        return TCompared::FailedB;
+    }
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+        return TCompared::Different;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
+        return TCompared::Same;
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t na = ::pread(a, ba.data(), ba.size(), at);
+        if (na < 0 && errno == EINTR)
+            continue;
+        if (na < 0) {
+            err = errno;
+            return TCompared::FailedA;
+        }
+        const ssize_t nb = ::pread(b, bb.data(), bb.size(), at);
+        if (nb < 0 && errno == EINTR)
+            continue;
+        if (nb < 0) {
+            err = errno;
+            return TCompared::FailedB;
+        }
+        if (na != nb || std::memcmp(ba.data(), bb.data(), static_cast<size_t>(na)) != 0)
+            return TCompared::Different;
+        if (na == 0)
+            return TCompared::Same;
+        at += na;
+    }
+}
+
 bool SameFileBytes(int a, const TFilePlace& b)
 {
     const TFd fb = OpenToCompare(b);
-    return fb && SameBytes(a, fb.Get());
+    int err = 0;
+    return fb && CompareOpenFiles(a, fb.Get(), err) == TCompared::Same;
 }
 
 bool SameFileBytes(const TFilePlace& a, const TFilePlace& b)

@@ -193,8 +193,9 @@ private:
         struct stat Stat {};
     };
     std::vector<TFound> FindLeftovers();
-    // Whether the data file or the backup holds the same bytes.
-    bool HeldElsewhere(const TFilePlace& place) const;
+    // Whether the data file held or the backup holds the same bytes; one of
+    // them that can't be read for it ends the start (a file gone is none).
+    bool HeldElsewhere(const TFilePlace& place);
     // Whether the file reads whole as a data file (read once per start).
     bool Complete(const TFilePlace& place);
     // Whether a leftover found is no longer as it was found, or is being

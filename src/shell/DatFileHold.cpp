@@ -26,13 +26,10 @@ std::string Text(const char* key)
     return GMA().GetMessage("DatFile", key);
 }
 
-// The user whose program holds the flock on the file open as `fd`, where
-// the system tells it.
-std::optional<uid_t> HolderOf(int fd)
+// The user whose program holds a flock on the file `st` was looked at of,
+// where the system tells it.
+std::optional<uid_t> HolderOf(const struct stat& st)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return std::nullopt;
     std::FILE* locks = std::fopen("/proc/locks", "re");
     if (!locks)
         return std::nullopt;
@@ -60,6 +57,7 @@ struct TAttempt {
     enum class TOutcome { Held, HeldByAnother, Failed, NoLockHere } Outcome = TOutcome::Failed;
     TFd Fd;
     bool Made = false;
+    bool LeftMade = false;            // it made a lock file it could not remove again
     std::optional<EInOutError> Why;   // Failed, NoLockHere
     std::optional<uid_t> Holder;      // HeldByAnother, where the system tells
 };
@@ -68,6 +66,21 @@ TAttempt Failed(EInOutError why)
 {
     TAttempt a;
     a.Why = std::move(why);
+    return a;
+}
+
+TAttempt NoLockHere(EInOutError why)
+{
+    TAttempt a = Failed(std::move(why));
+    a.Outcome = TAttempt::TOutcome::NoLockHere;
+    return a;
+}
+
+TAttempt HeldByAnother(std::optional<uid_t> holder)
+{
+    TAttempt a;
+    a.Outcome = TAttempt::TOutcome::HeldByAnother;
+    a.Holder = holder;
     return a;
 }
 
@@ -88,6 +101,19 @@ bool OpenOwnAgain(const TFilePlace& lock, mode_t mode)
     return ::chmod(OpenFilePath(path.Get()).c_str(), mode) == 0;
 }
 
+// The data file open as `data`, looked at again where a look fails once; errno when it keeps failing.
+int LookAtData(int data, struct stat& st)
+{
+    constexpr int kLooks = 3;
+    int err = 0;
+    for (int look = 0; look < kLooks; ++look) {
+        if (::fstat(data, &st) == 0)
+            return 0;
+        err = errno;
+    }
+    return err;
+}
+
 // One try to take the lock beside `dataFile`, open as `data` (-1: none yet).
 TAttempt Attempt(const TFilePlace& dataFile, int data)
 {
@@ -101,7 +127,11 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
     // data file would get, less everyone's.
     constexpr mode_t kOwn = S_IRUSR | S_IWUSR;
     struct stat held {};
-    const bool fromData = data >= 0 && ::fstat(data, &held) == 0 && S_ISREG(held.st_mode);
+    if (data >= 0) {
+        if (const int err = LookAtData(data, held); err != 0)
+            return Failed(FileLookError(dataFile, err));
+    }
+    const bool fromData = data >= 0 && S_ISREG(held.st_mode);
     const mode_t wanted = fromData ? (held.st_mode & (kOwn | S_IRGRP | S_IWGRP)) | kOwn : kOwn | S_IRGRP | S_IWGRP;
     bool openedOwnAgain = false;
     // A few tries: a lock file removed between its open and its lock is no hold.
@@ -115,12 +145,12 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             if (err == ELOOP)
                 return notAFile();
             if (!opened.Existed) {
-                // No lock file can be made where no file can: no save can be made there either, and is refused as such.
-                if (err == EACCES || err == EPERM || err == EROFS || err == ENOENT) {
-                    TAttempt none = Failed(FileWriteError(dataFile, err, Quoted("Cannot make", lock.Path())));
-                    none.Outcome = TAttempt::TOutcome::NoLockHere;
-                    return none;
-                }
+                // No lock file can be made where no file can: no save can be
+                // made there either, and is refused as such. A folder the user
+                // may write refuses no lock file for good.
+                const EInOutError why = FileWriteError(dataFile, err, Quoted("Cannot make", lock.Path()));
+                if (err == EROFS || err == ENOENT || ((err == EACCES || err == EPERM) && !MayWriteFolder(lock)))
+                    return NoLockHere(why);
                 return Failed(FileWriteError(lock, err, Quoted("Cannot make", lock.Path())));
             }
             if (err != EACCES && err != EPERM)
@@ -130,51 +160,49 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
                 openedOwnAgain = true;
                 continue;
             }
+            // Another's lock file, closed to the user: whose program holds it is said, where the system tells.
             struct stat st {};
-            const uid_t owner = LookAt(lock, st) ? st.st_uid : ::geteuid();
+            const int looked = Look(lock, st);
+            if (looked != 0)
+                return Failed(FileLookError(lock, looked));
+            if (const std::optional<uid_t> holder = HolderOf(st))
+                return HeldByAnother(holder);
             // Where the user can't write anyway, the lock keeps no save off.
-            if (!MayWriteFolder(lock)) {
-                TAttempt none = Failed(FileWriteError(dataFile, err, Quoted("Cannot open", lock.Path())));
-                none.Outcome = TAttempt::TOutcome::NoLockHere;
-                return none;
-            }
-            return Failed(EInOutError("Files", "LockFileOfUser", {shownLock, UserName(owner)},
+            if (!MayWriteFolder(lock))
+                return NoLockHere(FileWriteError(dataFile, err, Quoted("Cannot open", lock.Path())));
+            return Failed(EInOutError("Files", "LockFileOfUser", {shownLock, UserName(st.st_uid)},
                                       WithReason(Quoted("Cannot open", lock.Path()), err)));
         }
         // A lock file that can't serve is not left behind by the one who made it.
-        const auto dropMade = [&] {
-            if (opened.Made && IsNamedBy(opened.Fd.Get(), lock))
-                ::unlinkat(lock.Folder(), lock.Name().c_str(), 0);
+        const auto failed = [&](EInOutError why) {
+            TAttempt a = Failed(std::move(why));
+            a.LeftMade = opened.Made && IsNamedBy(opened.Fd.Get(), lock) &&
+                         ::unlinkat(lock.Folder(), lock.Name().c_str(), 0) != 0;
+            return a;
         };
         struct stat st {};
-        if (::fstat(opened.Fd.Get(), &st) != 0) {
-            const int err = errno;
-            dropMade();
-            return Failed(FileLookError(lock, err));
-        }
+        if (::fstat(opened.Fd.Get(), &st) != 0)
+            return failed(FileLookError(lock, errno));
         if (!S_ISREG(st.st_mode))
             return notAFile();
         // The user's own lock file follows the data file; one made before the
         // first save keeps what the umask gave it, but never less than the
-        // owner's reading and writing.
+        // owner's reading and writing. A group the user may not give is passed over.
         if (st.st_uid == ::geteuid()) {
             if (fromData && st.st_gid != held.st_gid)
                 (void)::fchown(opened.Fd.Get(), static_cast<uid_t>(-1), held.st_gid);
             const mode_t mode = fromData ? wanted : (st.st_mode & 07777) | kOwn;
-            if ((st.st_mode & 07777) != mode)
-                (void)::fchmod(opened.Fd.Get(), mode);
+            if ((st.st_mode & 07777) != mode && ::fchmod(opened.Fd.Get(), mode) != 0)
+                return failed(FileWriteError(lock, errno, Quoted("Cannot set the mode of", lock.Path())));
         }
         int err = 0;
         TAttempt got;
         got.Made = opened.Made;
         switch (TryLock(opened.Fd.Get(), TLockKind::Exclusive, err)) {
         case TLockAnswer::HeldByAnother:
-            got.Outcome = TAttempt::TOutcome::HeldByAnother;
-            got.Holder = HolderOf(opened.Fd.Get());
-            return got;
+            return HeldByAnother(HolderOf(st));
         case TLockAnswer::Failed:
-            dropMade();
-            return Failed(LockError(lock.Path(), err, opened.ForWriting));
+            return failed(LockError(lock.Path(), err, opened.ForWriting));
         case TLockAnswer::Held:
             break;
         }
@@ -199,6 +227,7 @@ void TDatFileHold::Refuse(std::string text)
     m_taken = true;
     m_held.Reset();
     m_made = false;
+    m_hadLock = false;
     m_refusal = std::move(text);
 }
 
@@ -215,10 +244,12 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
         return false;
     }
     TAttempt got = Attempt(dataFile, data);
+    m_leftMade = got.LeftMade;
     switch (got.Outcome) {
     case TAttempt::TOutcome::Held:
         m_held = std::move(got.Fd);
         m_made = got.Made;
+        m_hadLock = true;
         return true;
     case TAttempt::TOutcome::NoLockHere:
         // Saves are refused in words, as no save can be made there.
@@ -259,14 +290,19 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
     const std::string shownLock = PlainPath(lock.Path());
     TAttempt got = Attempt(dataFile, data);
     m_lost = got.Outcome == TAttempt::TOutcome::HeldByAnother;
+    // A program that held a lock lost it; one that started without one (no
+    // lock file could be made then) never had one to lose.
+    const bool lost = m_hadLock;
     switch (got.Outcome) {
     case TAttempt::TOutcome::Held:
         break;
-    case TAttempt::TOutcome::HeldByAnother:
+    case TAttempt::TOutcome::HeldByAnother: {
+        const std::string detail = Quoted("Held by another program", lock.Path());
         if (got.Holder && *got.Holder != ::geteuid())
-            throw EInOutError("DatFile", "HoldLostToUser", {shown, shownLock, UserName(*got.Holder)},
-                              Quoted("Held by another program", lock.Path()));
-        throw EInOutError("DatFile", "HoldLost", {shown, shownLock}, Quoted("Held by another program", lock.Path()));
+            throw EInOutError("DatFile", lost ? "HoldLostToUser" : "HeldElsewhereByUser",
+                              {shown, shownLock, UserName(*got.Holder)}, detail);
+        throw EInOutError("DatFile", lost ? "HoldLost" : "HeldElsewhere", {shown, shownLock}, detail);
+    }
     case TAttempt::TOutcome::Failed:
     case TAttempt::TOutcome::NoLockHere:
         throw *got.Why;
@@ -275,18 +311,18 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
     struct stat st {};
     const bool same = data >= 0 ? WhatStands(data, dataFile, err) == TStands::Same : Look(dataFile, st) == ENOENT;
     if (m_taken && !same)
-        throw EInOutError("DatFile", "ChangedWhileUnlocked", {shown, shownLock},
+        throw EInOutError("DatFile", lost ? "ChangedWhileUnlocked" : "ChangedMeanwhile", {shown, shownLock},
                           Quoted("Replaced while unlocked", dataFile.Path()));
     m_held = std::move(got.Fd);
     m_made = got.Made;
+    m_hadLock = true;
 }
 
 bool TDatFileHold::GiveUp()
 {
-    bool left = false;
-    if (m_held && m_made) {
-        left = !IsNamedBy(m_held.Get(), m_lock) || ::unlinkat(m_lock.Folder(), m_lock.Name().c_str(), 0) != 0;
-    }
+    bool left = m_leftMade;
+    if (m_held && m_made)
+        left = left || !IsNamedBy(m_held.Get(), m_lock) || ::unlinkat(m_lock.Folder(), m_lock.Name().c_str(), 0) != 0;
     Release();
     return !left;
 }
@@ -295,6 +331,8 @@ void TDatFileHold::Release()
 {
     m_held.Reset();
     m_made = false;
+    m_leftMade = false;
+    m_hadLock = false;
     m_taken = false;
 }
 

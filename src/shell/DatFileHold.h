@@ -63,7 +63,9 @@ private:
     std::string m_refusal;
     TFilePlace m_lock;
     TFd m_held;
-    bool m_made = false;   // this program made the lock file it holds
+    bool m_made = false;       // this program made the lock file it holds
+    bool m_leftMade = false;   // a lock file it made could not be removed again
+    bool m_hadLock = false;    // it held a lock since its Take
     bool m_lost = false;
     bool m_taken = false;
 };

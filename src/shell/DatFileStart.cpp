@@ -152,9 +152,38 @@ std::vector<TDatFile::TFound> TDatFile::FindLeftovers()
     return found;
 }
 
-bool TDatFile::HeldElsewhere(const TFilePlace& place) const
+bool TDatFile::HeldElsewhere(const TFilePlace& place)
 {
-    return SameFileBytes(place, Place()) || SameFileBytes(place, Backup());
+    // A file that can't be read is never taken for one that differs: the
+    // start ends on it, as on any read that fails.
+    const auto open = [](const TFilePlace& at, const char* key) {
+        try {
+            return OpenToRead(at);
+        } catch (const EInOutError& e) {
+            if (!IsUnreadable(e) || e.Key() == "NotFound")
+                return TFd();
+            EndStart(key, e);
+        }
+    };
+    const TFd left = open(place, "LeftoverUnreadable");
+    if (!left)
+        return true;  // gone meanwhile: nothing of it to keep or offer
+    const auto same = [&](int other, const TFilePlace& at, const char* key) {
+        int err = 0;
+        const TCompared compared = CompareOpenFiles(left.Get(), other, err);
+        if (compared == TCompared::FailedA)
+            EndStart("LeftoverUnreadable", FileReadError(place.Chosen(), err, Quoted("Cannot read", place.Path())));
+        if (compared == TCompared::FailedB)
+            EndStart(key, FileReadError(at.Chosen(), err, Quoted("Cannot read", at.Path())));
+        return compared == TCompared::Same;
+    };
+    if (m_current ? same(m_current.Get(), Place(), "Unreadable") : [&] {
+            const TFd data = open(Place(), "Unreadable");
+            return data && same(data.Get(), Place(), "Unreadable");
+        }())
+        return true;
+    const TFd backup = open(Backup(), "BackupUnreadable");
+    return backup && same(backup.Get(), Backup(), "BackupUnreadable");
 }
 
 bool TDatFile::Complete(const TFilePlace& place)

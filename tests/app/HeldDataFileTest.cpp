@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -181,57 +182,64 @@ TEST_F(HeldDataFileTest, OneFailedLookAtStartNeverLoadsTheDataFileWithoutHolding
     const std::string bait = TheirFile("bait", 0644);
     ASSERT_TRUE(Drivers().Add("Zora"));
     TOtherMemberOnCall other;
-    int loaded = 0, ended = 0, onTheDataFile = 0;
-    for (int nth = 1;; ++nth) {
-        SCOPED_TRACE(nth);
-        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(nth)));
-        const std::string datPath = club + "/Korvane.dat";
-        const Bytes loadedBytes = FileBytes(datPath);
-        OwnLink(bait, club + "/.link", kOtherMember);
-        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
-            test::ProgramListsReset empty;
-            TDatFile dat(club);
-            std::optional<TDatStartup> read;
-            std::string what;
-            {
-                test::TFailLook fail(nth, EIO);
-                read = Start(dat);
-                if (!fail.Fired())
-                    return "";
-                what = fail.What();
+    // A passing error of a share, and a refusal that a folder the member may write gives no lock file for good.
+    for (const int err : {EIO, EACCES}) {
+        SCOPED_TRACE(std::strerror(err));
+        int loaded = 0, ended = 0, onTheDataFile = 0;
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            const std::string club =
+                ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(err) + "-" + std::to_string(nth)));
+            const std::string datPath = club + "/Korvane.dat";
+            const Bytes loadedBytes = FileBytes(datPath);
+            OwnLink(bait, club + "/.link", kOtherMember);
+            const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+                test::ProgramListsReset empty;
+                TDatFile dat(club);
+                std::optional<TDatStartup> read;
+                std::string what;
+                {
+                    test::TFailLook fail(nth, err);
+                    read = Start(dat);
+                    if (!fail.Fired())
+                        return "";
+                    what = fail.What();
+                }
+                std::string out = what + "\n";
+                if (read != TDatStartup::Loaded)
+                    return out + "ended: " + dat.EndText();
+                out += Drivers().FindByName("Zora") >= 1 ? "loaded\n" : "loaded, without its lists\n";
+                if (TDatFile(club).TakeHold())
+                    return out + "a second start let in";
+                if (!other.Rename(club + "/.link", datPath))
+                    return out + "their link not renamed";
+                Drivers().Add("Anna");
+                std::string error;
+                if (!dat.Write(&error))
+                    return out + "refused: " + error;
+                return out + "saved: " + Attributes(datPath) + ", backup: " +
+                       (FileBytes(datPath + ".bak") == loadedBytes ? "the loaded file" : Attributes(datPath + ".bak"));
+            });
+            ASSERT_EQ(status, 0);
+            if (said.empty())
+                break;
+            const std::string what = said.substr(0, said.find('\n'));
+            const std::string outcome = said.substr(what.size() + 1);
+            SCOPED_TRACE(what);
+            if (fs::path(what.substr(what.find(' ') + 1)).filename() == "Korvane.dat")
+                ++onTheDataFile;
+            if (outcome.starts_with("ended: ")) {
+                ++ended;
+                EXPECT_GT(outcome.size(), std::string("ended: ").size());
+                continue;
             }
-            std::string out = what + "\n";
-            if (read != TDatStartup::Loaded)
-                return out + "ended: " + dat.EndText();
-            out += Drivers().FindByName("Zora") >= 1 ? "loaded\n" : "loaded, without its lists\n";
-            if (!other.Rename(club + "/.link", datPath))
-                return out + "their link not renamed";
-            Drivers().Add("Anna");
-            std::string error;
-            if (!dat.Write(&error))
-                return out + "refused: " + error;
-            return out + "saved: " + Attributes(datPath) + ", backup: " +
-                   (FileBytes(datPath + ".bak") == loadedBytes ? "the loaded file" : Attributes(datPath + ".bak"));
-        });
-        ASSERT_EQ(status, 0);
-        if (said.empty())
-            break;
-        const std::string what = said.substr(0, said.find('\n'));
-        const std::string outcome = said.substr(what.size() + 1);
-        SCOPED_TRACE(what);
-        if (fs::path(what.substr(what.find(' ') + 1)).filename() == "Korvane.dat")
-            ++onTheDataFile;
-        if (outcome.starts_with("ended: ")) {
-            ++ended;
-            EXPECT_GT(outcome.size(), std::string("ended: ").size());
-            continue;
+            ++loaded;
+            EXPECT_EQ(outcome, "loaded\nsaved: " + MembersDataFile() + ", backup: the loaded file");
         }
-        ++loaded;
-        EXPECT_EQ(outcome, "loaded\nsaved: " + MembersDataFile() + ", backup: the loaded file");
+        EXPECT_GT(loaded, 0);
+        EXPECT_GT(ended, 0);
+        EXPECT_GT(onTheDataFile, 2);
     }
-    EXPECT_GT(loaded, 0);
-    EXPECT_GT(ended, 0);
-    EXPECT_GT(onTheDataFile, 2);
 }
 
 // What stands at the data file's name after a save, from the member's side.
@@ -463,7 +471,7 @@ TEST_F(HeldDataFileTest, AStartSaysWhatStoodInTheWayAndWhatItKept)
          [&](const std::string& folder) {
              return ends("start: Blocked",
                          Words("DatFile", "BackupUnreadable",
-                               {Words("Files", "CannotRead", {folder + "/Korvane.dat.bak"})}));
+                               {Words("Files", "ReadIOError", {folder + "/Korvane.dat.bak"})}));
          },
          "Korvane.dat.bak"},
         {"a complete newer state the user declined",

@@ -180,10 +180,10 @@ struct TFault {
 const TFault kFaults[] = {
     {"the first write", TFileCall::Write, 0, false, ENOSPC, "DiskFull"},
     {"the write at the hand-over to the disk", TFileCall::Write, kHandOver, false, ENOSPC, "DiskFull"},
-    {"a write in the middle", TFileCall::Write, 0, true, EIO, "CannotWrite"},
+    {"a write in the middle", TFileCall::Write, 0, true, EIO, "WriteIOError"},
     {"the last write", TFileCall::Write, -1, false, ENOSPC, "DiskFull"},
-    {"the sync", TFileCall::Sync, 0, false, EIO, "CannotWrite"},
-    {"the close", TFileCall::Close, 0, false, EIO, "CannotWrite"},
+    {"the sync", TFileCall::Sync, 0, false, EIO, "WriteIOError"},
+    {"the close", TFileCall::Close, 0, false, EIO, "WriteIOError"},
 };
 
 class SafeWritesTest : public ::testing::Test {
@@ -647,7 +647,7 @@ TEST_F(SafeWritesTest, ANewerStateThatCanNotBeReadIsKeptAndTheStartEndsSayingSo)
         EXPECT_EQ(dat.StartupLoad(), TDatStartup::Blocked);
     }
     ASSERT_EQ(ui.messages.size(), 1u);
-    const std::string reason = FillArguments(GMA().GetMessage("Files", "CannotRead"), {dir.File("Korvane.dat.tmp")});
+    const std::string reason = FillArguments(GMA().GetMessage("Files", "ReadIOError"), {dir.File("Korvane.dat.tmp")});
     EXPECT_EQ(ui.messages[0].text, FillArguments(GMA().GetMessage("DatFile", "LeftoverUnreadable"), {reason}));
     EXPECT_EQ(dat.EndText(), ui.messages[0].text);
     EXPECT_EQ(Snapshot({dir.Path()}), before);

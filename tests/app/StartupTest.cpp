@@ -330,7 +330,7 @@ TEST_F(StartupTest, ADataFileThatCanNotBeReadEndsTheProgramAndStaysAsItIs)
     ASSERT_EQ(responder.messages.size(), 1u);
     EXPECT_EQ(responder.messages[0].kind, TMsgDlgType::Error);
     const std::string reason =
-        FillArguments(GMA().GetMessage("Files", "CannotRead"), {program->Folder() + "/Korvane.dat"});
+        FillArguments(GMA().GetMessage("Files", "ReadIOError"), {program->Folder() + "/Korvane.dat"});
     EXPECT_EQ(responder.messages[0].text, FillArguments(GMA().GetMessage("DatFile", "Unreadable"), {reason}));
     EXPECT_FALSE(program->MainForm().isVisible());
     Stop();

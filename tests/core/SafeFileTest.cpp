@@ -99,7 +99,7 @@ TEST_F(SafeFileTest, RefusalsSayWhatRefusedInTheUsersWords)
         {"a missing file read", false, [&] { ReadFileBytes(missing); }, "NotFound", {missing}},
         {"a FIFO read", false, [&] { ReadFileBytes(TFilePlace::Resolve(fifo)); }, "NotAFile", {fifo}},
         {"a file read without permission", true, [&] { ReadFileBytes(locked); }, "NoReadPermission", {locked}},
-        {"a read that fails", false, [&] { ReadFileBytes(TFilePlace::Resolve(failing)); }, "CannotRead", {failing}},
+        {"a read that fails", false, [&] { ReadFileBytes(TFilePlace::Resolve(failing)); }, "ReadIOError", {failing}},
         {"a write through a link into a missing folder", true, [&] { WriteFileBytes(nowhere, {1}); }, "NoFolderVia",
          {nowhere, dir.File("gone")}},
         {"a write through a link into a folder without permission", true, [&] { WriteFileBytes(intoClosed, {1}); },

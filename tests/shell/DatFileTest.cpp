@@ -1440,7 +1440,7 @@ TEST_F(DatFileTest, AFileThatCanNotBeReadIsSaidSoAndNothingIsRenamed)
                 said += "\n" + m.text;
             return said + (WriteAll() == live ? "\nnothing loaded" : "\nloaded");
         };
-        const std::string key = permission ? "NoReadPermission" : "CannotRead";
+        const std::string key = permission ? "NoReadPermission" : "ReadIOError";
         const std::string reason = FillArguments(GMA().GetMessage("Files", key), {folder + "/Korvane.dat"});
         const std::string expected =
             "unreadable\n" + FillArguments(GMA().GetMessage("DatFile", "Unreadable"), {reason}) + "\nnothing loaded";
@@ -1499,10 +1499,11 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
         TDatFileHold again;
         EXPECT_FALSE(again.Take(TDatFile(folder).Place()));
     }
-    // Another user of the computer: a member of the data file's group is
-    // refused, naming whose program holds it; one who may neither open the
-    // lock file nor write the folder starts without it, and every save of
-    // theirs is refused, as no save can be made there.
+    // Another user of the computer is refused too, named: a member of the
+    // data file's group, and one who may neither open the lock file nor
+    // write the folder. Once nobody holds the file, the latter starts
+    // without a lock, and every save of theirs is refused, as no save can be
+    // made there.
     if (::geteuid() == 0) {
         constexpr gid_t kMembers = 65534;
         fs::permissions(dir.Path(), fs::perms(0755));
@@ -1512,21 +1513,10 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
         ASSERT_EQ(::chmod((share + "/Korvane.dat").c_str(), 0664), 0);
         inShare.Release();
         fs::remove(share + "/Korvane.dat.lock");
-        TDatFile holder(share);
-        ASSERT_TRUE(holder.TakeHold());
-        struct TOther {
-            uid_t uid;
-            gid_t gid;
-            std::string said;
-        };
-        const TOther others[] = {
-            {65534, kMembers, FillArguments(GMA().GetMessage("DatFile", "InUseByUser"), {share + "/Korvane.dat", "root"})},
-            {65533, 65533,
-             "taken|" + FillArguments(GMA().GetMessage("Files", "NoPermission"), {share + "/Korvane.dat"})},
-        };
-        for (const TOther& o : others) {
-            SCOPED_TRACE(o.uid);
-            const auto [status, said] = test::RunAsUser(o.uid, o.gid, 022, [&] {
+        std::optional<TDatFile> holder(std::in_place, share);
+        ASSERT_TRUE(holder->TakeHold());
+        const auto startAs = [&](uid_t uid, gid_t gid) {
+            const auto [status, said] = test::RunAsUser(uid, gid, 022, [&] {
                 TDatFile other(share);
                 if (!other.TakeHold())
                     return other.HoldRefusalText();
@@ -1534,8 +1524,15 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
                 return std::string("taken|") + (other.Write(&error) ? "saved" : error);
             });
             EXPECT_EQ(status, 0);
-            EXPECT_EQ(said, o.said);
-        }
+            return said;
+        };
+        const std::string inUse =
+            FillArguments(GMA().GetMessage("DatFile", "InUseByUser"), {share + "/Korvane.dat", "root"});
+        EXPECT_EQ(startAs(65534, kMembers), inUse);
+        EXPECT_EQ(startAs(65533, 65533), inUse);
+        holder.reset();
+        EXPECT_EQ(startAs(65533, 65533),
+                  "taken|" + FillArguments(GMA().GetMessage("Files", "NoPermission"), {share + "/Korvane.dat"}));
     }
 }
 
