@@ -183,18 +183,36 @@ bool TryInPrivateFolders(const TFilePlace& place, int tries, const std::function
     return false;
 }
 
-std::vector<TPrivateLeftover> PrivateFoldersLeft(const TFilePlace& place, const std::vector<std::string>& names)
+std::vector<TPrivateLeftover> PrivateFoldersLeft(const TFilePlace& place, const std::vector<std::string>& names,
+                                                 TFilePlace* unlooked, int* err)
 {
     std::vector<TPrivateLeftover> left;
     if (!place.Reached())
         return left;
     const std::string base = TemporaryFileName(place.Name());
+    // Another's folder, one gone, a file or a link at the name: none of this user's.
+    const auto failed = [&](const std::string& name, int error) {
+        if (error == EACCES || error == EPERM || error == ENOENT || error == ENOTDIR || error == ELOOP)
+            return;
+        if (unlooked && err && *err == 0) {
+            *unlooked = place.Beside(name);
+            *err = error;
+        }
+    };
     for (const std::string& name : names) {
         if (!HasRandomEnding(name, base))
             continue;
         TFd fd(::openat(place.Folder(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd) {
+            failed(name, errno);
+            continue;
+        }
         struct stat st {};
-        if (!fd || ::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
+        if (::fstat(fd.Get(), &st) != 0) {
+            failed(name, errno);
+            continue;
+        }
+        if (st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
             continue;
         const TFilePlace folder = place.Beside(name);
         left.push_back({folder, TFilePlace::Within(std::move(fd), folder.Path(), base)});

@@ -80,8 +80,12 @@ struct TPrivateLeftover {
 };
 // The private folders of writes of `place` among `names` (the listing of
 // its folder) that are this user's own and closed to all others: nothing
-// else is ever taken for one.
-std::vector<TPrivateLeftover> PrivateFoldersLeft(const TFilePlace& place, const std::vector<std::string>& names);
+// else is ever taken for one. Where asked, `unlooked` is the first of them
+// that could not be looked into (an error of the disk or the network, not
+// another's folder or one gone), with its errno in `err`: its file may be
+// the user's newest state.
+std::vector<TPrivateLeftover> PrivateFoldersLeft(const TFilePlace& place, const std::vector<std::string>& names,
+                                                 TFilePlace* unlooked = nullptr, int* err = nullptr);
 // Removes the folder with its file, unless a running write holds the file
 // or that can't be told; false when it stays.
 bool ClearPrivateFolder(const TPrivateLeftover& left);

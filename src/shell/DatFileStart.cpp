@@ -135,13 +135,18 @@ std::vector<TDatFile::TFound> TDatFile::FindLeftovers()
     // The private folders of the user's own saves that died: the file in each may be a complete newer state.
     m_private.clear();
     for (const TFilePlace& of : {Place(), Backup()}) {
-        for (TPrivateLeftover& left : PrivateFoldersLeft(of, names)) {
+        TFilePlace unlooked;
+        int unlookedErr = 0;
+        for (TPrivateLeftover& left : PrivateFoldersLeft(of, names, &unlooked, &unlookedErr)) {
             TFound f;
             f.Place = left.Inside;
             if (LookAtStart(f.Place, &f.Stat) == 0 && S_ISREG(f.Stat.st_mode))
                 found.push_back(std::move(f));
             m_private.push_back(std::move(left));
         }
+        // Passed over, it would be neither offered nor kept, and the first save clears such folders.
+        if (unlookedErr != 0)
+            EndStart(UnreachableKey(unlooked), FileLookError(unlooked, unlookedErr));
     }
     // Newest first; names break ties, so the order is the same every time.
     std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {

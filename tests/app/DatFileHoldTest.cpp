@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -439,6 +440,224 @@ TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneIsNamedWithTheS
               Ends(Words("DatFile", "HoldFailed", {Words("Files", "LockFileOfUser", {lock, UserName(kStranger)}), data})));
     EXPECT_EQ(OwnerOf(lock), kStranger);
     EXPECT_EQ(FileBytes(data), bytes);
+}
+
+// The member's lock file whose mode can't be set at start (one fchmod
+// failing): the start ends naming the lock file, never held with a mode
+// the data file does not give; one it made is removed again, one that
+// stood there stays as it was. Once the mode can be set, the next start
+// loads and the lock file has the data file's mode. One made under umask
+// 077 beside a data file of 0644 (made 0600, wanted 0640); the member's
+// own of 0600 beside a data file of 0664.
+TEST_F(DatFileHoldTest, ALockFileWhoseModeCanNotBeSetEndsTheStartNamingIt)
+{
+    struct TCase {
+        const char* what;
+        mode_t mask;
+        mode_t dataMode;
+        bool standing;   // the member's lock file of 0600 stands there
+        mode_t lockMode; // once set
+    };
+    const TCase cases[] = {
+        {"made by the start", 077, 0644, false, 0640},
+        {"the member's own, standing", 022, 0664, true, 0660},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = OwnFolder(dir.File("member " + std::to_string(++n)), kMember, kClub, 0755);
+        const std::string data = folder + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        OwnFile(data, SavedBytes(), kMember, c.dataMode);
+        if (c.standing)
+            OwnFile(lock, {}, kMember, 0600);
+        const auto [status, said] = test::RunAsUser(kMember, kClub, c.mask, [&] {
+            TDatFile dat(folder);
+            test::TFailModeChanges fail(1, EIO);
+            const std::string started = StartAsTheProgramDoes(dat);
+            return fail.What() + "\n" + started;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, lock + "\n" +
+                            Ends(Words("DatFile", "HoldFailed", {Words("Files", "WriteIOError", {lock}), data})));
+        if (c.standing) {
+            EXPECT_EQ(Names(folder), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.lock"}));
+            EXPECT_EQ(ModeOf(lock), 0600u);
+        } else {
+            EXPECT_EQ(Names(folder), std::vector<std::string>{"Korvane.dat"});
+        }
+
+        EXPECT_EQ(TProgram(kMember, folder, c.mask).Start(), kLoaded);
+        EXPECT_EQ(ModeOf(lock), c.lockMode);
+    }
+}
+
+// One look failing at the hold, each in turn (a share that drops for a
+// moment), the member's data file of 0644 under umask 002: a start that
+// takes the hold has a lock file of the data file's mode without
+// everyone's bits (0640), never the umask's (0660), also where the look
+// that failed was the data file's own, which is made again; a start that
+// ends says why and leaves no lock file.
+TEST_F(DatFileHoldTest, OneFailedLookAtTheHoldNeverGivesTheLockFileTheUmasksMode)
+{
+    int held = 0, ended = 0, dataLookedAgain = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const std::string folder = OwnFolder(dir.File("member " + std::to_string(nth)), kMember, kClub, 0755);
+        const std::string data = folder + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        OwnFile(data, SavedBytes(), kMember, 0644);
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 002, [&]() -> std::string {
+            TDatFile dat(folder);
+            bool took = false;
+            std::string what;
+            {
+                test::TFailLook fail(nth, EIO);
+                took = dat.TakeHold();
+                if (!fail.Fired())
+                    return "";
+                what = fail.What();
+            }
+            if (!took) {
+                dat.SayStartEnds(dat.HoldRefusalText());
+                return what + "\n" + Ends(dat.EndText());
+            }
+            char mode[32];
+            std::snprintf(mode, sizeof mode, ", lock file %03o", static_cast<unsigned>(ModeOf(lock)));
+            return what + "\n" + (dat.StartupLoad() == TDatStartup::Loaded ? kLoaded : Ends(dat.EndText())) + mode;
+        });
+        ASSERT_EQ(status, 0);
+        if (said.empty())
+            break;
+        const std::string what = said.substr(0, said.find('\n'));
+        const std::string outcome = said.substr(what.size() + 1);
+        SCOPED_TRACE(what);
+        if (outcome.starts_with(Ends(""))) {
+            ++ended;
+            EXPECT_GT(outcome.size(), Ends("").size());
+            EXPECT_EQ(Names(folder), std::vector<std::string>{"Korvane.dat"});
+            continue;
+        }
+        ++held;
+        EXPECT_EQ(outcome, kLoaded + ", lock file 640");
+        if (what == "LookOpened " + data)
+            ++dataLookedAgain;
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_GT(ended, 0);
+    EXPECT_GT(dataLookedAgain, 0);
+}
+
+// A start that ends after it made the lock file, which it then can't
+// remove again (the share refuses: EIO, EBUSY), says so: its words end
+// with the lock file left, whatever ended it: a lock that could not be
+// taken, the lock file's mode that could not be set, a read of the data
+// file that failed; or one look failing in turn, at the lock file or
+// anywhere else. A start that loads, or ends before it made a lock file,
+// says nothing of one.
+TEST_F(DatFileHoldTest, AStartThatEndsSaysALockFileItMadeAndCouldNotRemoveIsLeft)
+{
+    struct TCase {
+        const char* what;
+        mode_t mask;
+        std::function<std::string(TDatFile& dat)> start;   // the start, with what ends it
+        std::function<std::string(const std::string& data, const std::string& lock)> said;
+    };
+    const auto holdFailed = [](const char* key) {
+        return [key](const std::string& data, const std::string& lock) {
+            return Words("DatFile", "HoldFailed", {Words("Files", key, {lock}), data});
+        };
+    };
+    const TCase cases[] = {
+        {"a lock refused (EIO)", 022,
+         [](TDatFile& dat) {
+             test::TFailLocks fail(0, EIO);
+             return StartAsTheProgramDoes(dat);
+         },
+         holdFailed("CannotLock")},
+        {"no locks on the share (ENOLCK)", 022,
+         [](TDatFile& dat) {
+             test::TFailLocks fail(0, ENOLCK);
+             return StartAsTheProgramDoes(dat);
+         },
+         holdFailed("NoLocks")},
+        {"the lock file's mode that can't be set", 077,
+         [](TDatFile& dat) {
+             test::TFailModeChanges fail(1, EIO);
+             return StartAsTheProgramDoes(dat);
+         },
+         holdFailed("WriteIOError")},
+        {"the data file that can't be read", 022,
+         [](TDatFile& dat) {
+             test::TFailReadsOf fail("/Korvane.dat", EIO);
+             return StartAsTheProgramDoes(dat);
+         },
+         [](const std::string& data, const std::string&) {
+             return Words("DatFile", "Unreadable", {Words("Files", "ReadIOError", {data})});
+         }},
+    };
+    int n = 0;
+    // A folder of the member's with their data file of 0644; the lock file is the start's to make.
+    const auto lay = [&] {
+        const std::string folder = OwnFolder(dir.File("member " + std::to_string(++n)), kMember, kClub, 0755);
+        OwnFile(folder + "/Korvane.dat", SavedBytes(), kMember, 0644);
+        return folder;
+    };
+    for (const int err : {EIO, EBUSY}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", unlink " + std::strerror(err));
+            const std::string folder = lay();
+            const std::string data = folder + "/Korvane.dat";
+            const std::string lock = data + ".lock";
+            const auto [status, said] = test::RunAsUser(kMember, kClub, c.mask, [&] {
+                test::TFailUnlinksOf stuck(".lock", err);
+                TDatFile dat(folder);
+                return c.start(dat);
+            });
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(said, Ends(c.said(data, lock) + " " + Words("DatFile", "LockFileLeft", {lock})));
+            EXPECT_EQ(OwnerOf(lock), kMember);
+        }
+    }
+
+    int left = 0, leftAfterItsLook = 0, none = 0, loaded = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const std::string folder = lay();
+        const std::string lock = folder + "/Korvane.dat.lock";
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            test::TFailUnlinksOf stuck(".lock", EIO);
+            TDatFile dat(folder);
+            test::TFailLook fail(nth, EIO);
+            const std::string started = StartAsTheProgramDoes(dat);
+            return fail.Fired() ? fail.What() + "\n" + started : "";
+        });
+        ASSERT_EQ(status, 0);
+        if (said.empty())
+            break;
+        const std::string what = said.substr(0, said.find('\n'));
+        const std::string outcome = said.substr(what.size() + 1);
+        SCOPED_TRACE(what);
+        if (outcome == kLoaded || outcome == kRestored) {
+            ++loaded;
+            continue;
+        }
+        ASSERT_TRUE(outcome.starts_with(Ends(""))) << outcome;
+        const std::string leftSaid = " " + Words("DatFile", "LockFileLeft", {lock});
+        if (fs::exists(lock)) {
+            ++left;
+            EXPECT_TRUE(outcome.ends_with(leftSaid)) << outcome;
+            if (what == "LookOpened " + lock)
+                ++leftAfterItsLook;
+        } else {
+            ++none;
+            EXPECT_EQ(outcome.find(Words("DatFile", "LockFileLeft", {lock})), std::string::npos) << outcome;
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(left, 0);
+    EXPECT_GT(leftAfterItsLook, 0);
+    EXPECT_GT(none, 0);
 }
 
 // The member's lock file removed, or a plain file moved onto it, by another

@@ -1,13 +1,15 @@
 // The test tools that change the program's file calls (support/FailOnce.h)
-// on plain files: failed and slow locks, slow links and renames, and the
-// lock rules of NFS and CIFS shares, so that a test leaning on them proves
-// the program and not the tool.
+// on plain files: failed and slow locks, slow links and renames, failed
+// mode changes, unlinks and reads, and the lock rules of NFS and CIFS
+// shares, so that a test leaning on them proves the program and not the
+// tool.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -267,6 +269,59 @@ TEST_F(FileCallRulesTest, OnCifsAnotherFilesLockBindsNothing)
         EXPECT_EQ(ErrorOf(c.call(fd)), 0);
     }
     EXPECT_EQ(smb.Refused(), 0);
+}
+
+// A mode change or an unlink failed on purpose changes nothing: the file
+// keeps its mode, the name stays; every other call goes through, and all
+// do once the tool is gone. A read at an offset fails as any read does.
+TEST_F(FileCallRulesTest, FailedModeChangesUnlinksAndReadsChangeNothing)
+{
+    const int fd = Open(O_RDWR);
+    const std::string path = std::filesystem::canonical(file).string();
+    const auto mode = [&] {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 ? st.st_mode & 07777 : 07777;
+    };
+    ASSERT_EQ(ErrorOf(::fchmod(fd, 0600)), 0);
+    {
+        test::TFailModeChanges fail(2, EIO);
+        EXPECT_EQ(ErrorOf(::fchmod(fd, 0640)), 0);
+        EXPECT_EQ(ErrorOf(::fchmod(fd, 0604)), EIO);
+        EXPECT_EQ(mode(), 0640u);
+        EXPECT_EQ(ErrorOf(::fchmod(fd, 0644)), 0);
+        EXPECT_EQ(mode(), 0644u);
+        EXPECT_TRUE(fail.Fired());
+        EXPECT_EQ(fail.What(), path);
+    }
+    EXPECT_EQ(ErrorOf(::fchmod(fd, 0600)), 0);
+    EXPECT_EQ(mode(), 0600u);
+
+    const std::string lock = dir.File("laps.dat.lock");
+    const std::string other = dir.File("laps.bak");
+    test::WriteFixtureFile(lock, kBytes);
+    test::WriteFixtureFile(other, kBytes);
+    {
+        test::TFailUnlinksOf stuck(".lock", EBUSY);
+        EXPECT_EQ(ErrorOf(::unlinkat(AT_FDCWD, lock.c_str(), 0)), EBUSY);
+        EXPECT_TRUE(std::filesystem::exists(lock));
+        EXPECT_EQ(ErrorOf(::unlinkat(AT_FDCWD, other.c_str(), 0)), 0);
+        EXPECT_FALSE(std::filesystem::exists(other));
+        EXPECT_TRUE(stuck.Fired());
+    }
+    EXPECT_EQ(ErrorOf(::unlinkat(AT_FDCWD, lock.c_str(), 0)), 0);
+
+    char byte = 0;
+    {
+        test::TFailReadsOf fail("laps.dat", EIO);
+        EXPECT_EQ(ErrorOf(::pread(fd, &byte, 1, 0)), EIO);
+    }
+    {
+        test::TFailLook fail(1, EIO);
+        EXPECT_EQ(ErrorOf(::pread(fd, &byte, 1, 0)), EIO);
+        EXPECT_EQ(fail.What(), "Read " + path);
+    }
+    EXPECT_EQ(::pread(fd, &byte, 1, 0), 1);
+    EXPECT_EQ(byte, 'l');
 }
 
 } // namespace FileCallRulesTest

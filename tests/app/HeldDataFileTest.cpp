@@ -512,5 +512,138 @@ TEST_F(HeldDataFileTest, AStartSaysWhatStoodInTheWayAndWhatItKept)
     }
 }
 
+// A save of the member's, killed once its new file was whole, left it in a
+// private folder of theirs (0700), newer than the data file and holding
+// the same bytes as the data file held, or as the backup. Where the start
+// can't read one of the three files to compare them (one open, look or
+// read failing in turn, or every read of one of them), it either clears
+// the leftover without a word or ends saying what it could not read, with
+// every file as it was: a file that can't be read is no file that differs,
+// and the leftover is never offered as a newer state.
+TEST_F(HeldDataFileTest, ALeftoverWhoseComparisonCanNotReadAFileIsNeverOffered)
+{
+    const char* const sameAs[] = {"Korvane.dat", "Korvane.dat.bak"};
+    const std::string kPrivate = "Korvane.dat.tmp.Ab3xY9";
+    // A data file and its backup as the member's program saves them.
+    const std::string laid = OwnFolder(dir.File("laid"), kMember, kClub, 0755);
+    const auto [laidStatus, laidSaid] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+        TDatFile dat(laid);
+        if (!dat.Write())
+            return "not saved";
+        Drivers().Add("Zora");
+        return dat.Write() ? "" : "not saved";
+    });
+    ASSERT_EQ(laidStatus, 0);
+    ASSERT_EQ(laidSaid, "");
+    int n = 0;
+    // The member's data file, its backup and the leftover.
+    const auto lay = [&](const std::string& same) {
+        const std::string folder = OwnFolder(dir.File("member " + std::to_string(++n)), kMember, kClub, 0755);
+        for (const char* name : {"Korvane.dat", "Korvane.dat.bak"})
+            OwnFile(folder + "/" + name, FileBytes(laid + "/" + name), kMember, 0644);
+        const std::string priv = OwnFolder(folder + "/" + kPrivate, kMember, kClub, 0700);
+        OwnFile(priv + "/Korvane.dat.tmp", FileBytes(laid + "/" + same), kMember, 0644);
+        fs::last_write_time(folder + "/Korvane.dat", fs::file_time_type::clock::now() - std::chrono::seconds(10));
+        return folder;
+    };
+    // The member's start with `fault` in place: what failed ("" when
+    // nothing did), then how the start went ("Loaded", or its words), the
+    // questions asked and the other messages shown.
+    const auto start = [&](const std::string& folder, const std::function<std::string(TDatFile&)>& fault) {
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            test::ProgramListsReset empty;
+            ui.Clear();
+            ui.defaultAnswer = ModalResult::Yes;
+            TDatFile dat(folder);
+            const std::string what = fault(dat);
+            if (what.empty())
+                return "";
+            int asked = 0, shown = 0;
+            for (const auto& m : ui.messages) {
+                asked += m.buttons == MsgButtons::YesNo ? 1 : 0;
+                shown += m.text != dat.EndText() ? 1 : 0;
+            }
+            return what + "\n" + (dat.EndText().empty() ? "Loaded" : dat.EndText()) + "\n" + std::to_string(asked) +
+                   " asked, " + std::to_string(shown) + " shown";
+        });
+        EXPECT_EQ(status, 0);
+        return said;
+    };
+    // How the start went, checked against what it left: true where it loaded.
+    const auto check = [&](const std::string& folder, const std::map<std::string, std::string>& before,
+                           const std::string& outcome) {
+        EXPECT_TRUE(outcome.ends_with("\n0 asked, 0 shown")) << outcome;
+        if (outcome.starts_with("Loaded\n")) {
+            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"}));
+            return true;
+        }
+        if (!fs::exists(folder + "/" + kPrivate)) {
+            ADD_FAILURE() << "the leftover is gone: " << outcome;
+            return false;
+        }
+        EXPECT_EQ(Snapshot({folder, folder + "/" + kPrivate}), before);
+        return false;
+    };
+
+    for (const char* same : sameAs) {
+        SCOPED_TRACE(std::string("the leftover holds the bytes of ") + same);
+        // Every read of one of the three files failing.
+        struct TUnreadable {
+            const char* ending;
+            std::function<std::string(const std::string& folder)> said;   // "" when it loads
+        };
+        const auto words = [](const char* key, const std::string& file) {
+            return Words("DatFile", key, {Words("Files", "ReadIOError", {file})});
+        };
+        const bool likeBackup = same == std::string("Korvane.dat.bak");
+        const TUnreadable unreadable[] = {
+            {"Korvane.dat.tmp",
+             [&](const std::string& f) { return words("LeftoverUnreadable", f + "/" + kPrivate + "/Korvane.dat.tmp"); }},
+            {"/Korvane.dat", [&](const std::string& f) { return words("Unreadable", f + "/Korvane.dat"); }},
+            // Compared only with a leftover that differs from the data file.
+            {"Korvane.dat.bak",
+             [&](const std::string& f) {
+                 return likeBackup ? words("BackupUnreadable", f + "/Korvane.dat.bak") : std::string();
+             }},
+        };
+        for (const TUnreadable& u : unreadable) {
+            SCOPED_TRACE(std::string("every read of ") + u.ending + " failing");
+            const std::string folder = lay(same);
+            const auto before = Snapshot({folder, folder + "/" + kPrivate});
+            const std::string said = start(folder, [&](TDatFile& dat) {
+                test::TFailReadsOf fail(u.ending, EIO);
+                (void)Start(dat);
+                return std::string(u.ending);
+            });
+            const std::string expected = u.said(folder);
+            const std::string outcome = said.substr(said.find('\n') + 1);
+            EXPECT_EQ(outcome, (expected.empty() ? "Loaded" : expected) + "\n0 asked, 0 shown");
+            check(folder, before, outcome);
+        }
+
+        int cleared = 0, ended = 0;
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            const std::string folder = lay(same);
+            const auto before = Snapshot({folder, folder + "/" + kPrivate});
+            const std::string said = start(folder, [&](TDatFile& dat) {
+                test::TFailLook fail(nth, EIO);
+                (void)Start(dat);
+                return fail.Fired() ? fail.What() : std::string();
+            });
+            if (said.empty())
+                break;
+            const std::string what = said.substr(0, said.find('\n'));
+            SCOPED_TRACE(what);
+            if (check(folder, before, said.substr(what.size() + 1)))
+                ++cleared;
+            else
+                ++ended;
+        }
+        EXPECT_GT(cleared, 0);
+        EXPECT_GT(ended, 0);
+    }
+}
+
 } // namespace HeldDataFileTest
 } // namespace kv

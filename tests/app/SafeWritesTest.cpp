@@ -1304,6 +1304,74 @@ TEST_F(SafeWritesTest, ATemporaryFileTakenAwayBeforeItsRenameIsWrittenAgain)
     }
 }
 
+// A new file whose mode can't be set (one fchmod failing, as on a share
+// that drops for a moment) would stand open to whom the file it replaces
+// was not: the write is refused as any failed write is, the file at the
+// name stays as it was, with its mode, and nothing is left beside it. The
+// member's data file of 0644, saved by the program that started on it; a
+// report over a file of 0600, and one written again after its temporary
+// file was taken away before its rename.
+TEST_F(SafeWritesTest, ANewFileWhoseModeCanNotBeSetRefusesTheWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    TBBuffer saved;
+    saved.OpenWriteMemory();
+    WriteDatStream(saved);
+    saved.CloseWrite();
+    const Bytes data = saved.TakeBytes();
+    struct TCase {
+        const char* what;
+        std::string name;
+        mode_t mode;
+        int nth;          // the fchmod that fails: the new file's
+        bool takenAway;   // its first temporary file taken away before the rename
+    };
+    const TCase cases[] = {
+        {"the member's data file, started on", "Korvane.dat", 0644, 1, false},
+        {"a report over a file of 0600", "report.pdf", 0600, 1, false},
+        {"a report over a file of 0600, written again", "report.pdf", 0600, 2, true},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = OwnFolder(dir.File("member " + std::to_string(++n)), kMember, kClub, 0755);
+        const std::string target = folder + "/" + c.name;
+        const bool isData = c.name == "Korvane.dat";
+        const Bytes old = isData ? data : Bytes{'o', 'l', 'd'};
+        OwnFile(target, old, kMember, c.mode);
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 002, [&]() -> std::string {
+            TDatFile dat(folder);
+            if (isData) {
+                if (!dat.TakeHold() || dat.StartupLoad() != TDatStartup::Loaded)
+                    return "not started: " + dat.EndText();
+                Drivers().Add("Anna");
+            }
+            test::TFailModeChanges fail(c.nth, EIO);
+            std::optional<test::TFailRenames> takenAway;
+            if (c.takenAway)
+                takenAway.emplace(1, ENOENT);
+            std::string error;
+            if (isData)
+                error = dat.Write(&error) ? "saved" : error;
+            else
+                error = Refusal([&] { WriteFileBytes(target, Bytes{'%', 'P', 'D', 'F'}); });
+            return fs::path(fail.What()).filename().string() + "\n" + (error.empty() ? "written" : error);
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, c.name + ".tmp\n" + FillArguments(GMA().GetMessage("Files", "WriteIOError"), {target}));
+        struct stat after {};
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(FileBytes(target), old);
+        EXPECT_EQ(Listing(folder), std::vector<std::string>{c.name});
+    }
+}
+
 // Whether `text` holds the fixed words of `message` ("%1 ... %2 ..."), in
 // their order, whatever stands in its places.
 bool Says(const std::string& text, const std::string& message)

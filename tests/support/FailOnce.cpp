@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 extern "C" {
@@ -43,6 +44,8 @@ int __real_flock(int fd, int op);
 int __real_linkat(int fromDir, const char* from, int toDir, const char* to, int flags);
 int __real_renameat(int fromDir, const char* from, int toDir, const char* to);
 int __real_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
+int __real_fchmod(int fd, mode_t mode);
+int __real_unlinkat(int dir, const char* path, int flags);
 }
 
 namespace kv::test {
@@ -77,6 +80,16 @@ struct TPlan {
     std::atomic<int> renamesErr{0};
     std::atomic<bool> renamesFired{false};
     std::string renamesWhat;
+    // TFailModeChanges
+    std::atomic<int> modesNth{-1};   // -1: not armed, 0: every call
+    std::atomic<int> modesSeen{0};
+    std::atomic<int> modesErr{0};
+    std::atomic<bool> modesFired{false};
+    std::string modesWhat;
+    // TFailUnlinksOf
+    std::string unlinksOf;
+    int unlinksErr = 0;
+    std::atomic<bool> unlinksFired{false};
     // TSlowLocks, TSlowCalls (microseconds)
     std::atomic<int64_t> lockDelay{0};
     std::atomic<int64_t> callDelay[2]{};
@@ -171,6 +184,30 @@ bool RenameFailsNow(const char* to)
     plan.renamesWhat = to;
     plan.renamesFired = true;
     errno = plan.renamesErr;
+    return true;
+}
+
+bool ModeChangeFailsNow(int fd)
+{
+    TPlan& plan = Plan();
+    const int nth = plan.modesNth;
+    if (nth < 0)
+        return false;
+    if (const int seen = ++plan.modesSeen; nth != 0 && seen != nth)
+        return false;
+    plan.modesWhat = PathOf(fd);
+    plan.modesFired = true;
+    errno = plan.modesErr;
+    return true;
+}
+
+bool UnlinkFailsNow(const char* path)
+{
+    TPlan& plan = Plan();
+    if (plan.unlinksOf.empty() || !std::string_view(path).ends_with(plan.unlinksOf))
+        return false;
+    plan.unlinksFired = true;
+    errno = plan.unlinksErr;
     return true;
 }
 
@@ -393,6 +430,49 @@ std::string TFailRenames::What() const
     return Plan().renamesWhat;
 }
 
+TFailModeChanges::TFailModeChanges(int nth, int err)
+{
+    TPlan& plan = Plan();
+    plan.modesErr = err;
+    plan.modesSeen = 0;
+    plan.modesFired = false;
+    plan.modesWhat.clear();
+    plan.modesNth = nth;
+}
+
+TFailModeChanges::~TFailModeChanges()
+{
+    Plan().modesNth = -1;
+}
+
+bool TFailModeChanges::Fired() const
+{
+    return Plan().modesFired;
+}
+
+std::string TFailModeChanges::What() const
+{
+    return Plan().modesWhat;
+}
+
+TFailUnlinksOf::TFailUnlinksOf(std::string ending, int err)
+{
+    TPlan& plan = Plan();
+    plan.unlinksErr = err;
+    plan.unlinksFired = false;
+    plan.unlinksOf = std::move(ending);
+}
+
+TFailUnlinksOf::~TFailUnlinksOf()
+{
+    Plan().unlinksOf.clear();
+}
+
+bool TFailUnlinksOf::Fired() const
+{
+    return Plan().unlinksFired;
+}
+
 TSlowLocks::TSlowLocks(std::chrono::microseconds delay)
 {
     Plan().lockDelay = delay.count();
@@ -593,14 +673,26 @@ extern "C" ssize_t __wrap_read(int fd, void* p, size_t n)
     return __real_read(fd, p, n);
 }
 
+namespace {
+
+// A read at an offset is a read all the same: the look and read failures take it too.
+bool PreadFailsNow(int fd)
+{
+    return kv::test::ReadFailsNow(fd) ||
+           kv::test::LookFailsNow(TLookCall::Read, [&] { return kv::test::PathOf(fd); }) ||
+           kv::test::SmbRefusesNow(fd);
+}
+
+} // namespace
+
 extern "C" ssize_t __wrap_pread(int fd, void* p, size_t n, off_t at)
 {
-    return kv::test::SmbRefusesNow(fd) ? -1 : __real_pread(fd, p, n, at);
+    return PreadFailsNow(fd) ? -1 : __real_pread(fd, p, n, at);
 }
 
 extern "C" ssize_t __wrap_pread64(int fd, void* p, size_t n, off64_t at)
 {
-    return kv::test::SmbRefusesNow(fd) ? -1 : __real_pread64(fd, p, n, at);
+    return PreadFailsNow(fd) ? -1 : __real_pread64(fd, p, n, at);
 }
 
 extern "C" ssize_t __wrap_readv(int fd, const struct iovec* parts, int count)
@@ -629,6 +721,20 @@ extern "C" int __wrap_flock(int fd, int op)
     if (kv::test::LockFailsNow() || kv::test::NfsRefusesNow(fd, op))
         return -1;
     return __real_flock(fd, op);
+}
+
+extern "C" int __wrap_fchmod(int fd, mode_t mode)
+{
+    if (kv::test::ModeChangeFailsNow(fd))
+        return -1;
+    return __real_fchmod(fd, mode);
+}
+
+extern "C" int __wrap_unlinkat(int dir, const char* path, int flags)
+{
+    if (kv::test::UnlinkFailsNow(path))
+        return -1;
+    return __real_unlinkat(dir, path, flags);
 }
 
 extern "C" int __wrap_linkat(int fromDir, const char* from, int toDir, const char* to, int flags)

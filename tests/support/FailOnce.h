@@ -49,7 +49,8 @@ public:
 };
 
 // The calls through which the program looks at and reads files: opening,
-// looking at (fstatat, fstat), reading a link, listing a folder, reading.
+// looking at (fstatat, fstat), reading a link, listing a folder, reading
+// (read, pread, fread).
 enum class TLookCall { Open, Look, LookOpened, ReadLink, List, Read };
 const char* LookCallName(TLookCall call);
 
@@ -70,7 +71,7 @@ public:
 };
 
 // While one lives, every read of a file whose path ends in `ending` fails
-// with `err`: a file that is there but can't be read.
+// with `err` (read, pread, fread): a file that is there but can't be read.
 class TFailReadsOf {
 public:
     TFailReadsOf(std::string ending, int err);
@@ -106,6 +107,37 @@ public:
     bool Fired() const;
     // The name the failed rename was to give, as passed ("Korvane.dat").
     std::string What() const;
+};
+
+// While one lives, the `nth` (from 1) fchmod the program makes fails with
+// `err`, or every one of them with nth 0; the mode stays as it was, as on a
+// share that drops for a moment. Only in executables linked with the calls
+// wrapped (kv_fail_file_calls).
+class TFailModeChanges {
+public:
+    TFailModeChanges(int nth, int err);
+    ~TFailModeChanges();
+    TFailModeChanges(const TFailModeChanges&) = delete;
+    TFailModeChanges& operator=(const TFailModeChanges&) = delete;
+
+    bool Fired() const;
+    // The path of the file whose mode was not set.
+    std::string What() const;
+};
+
+// While one lives, every unlinkat of a name ending in `ending` (as passed:
+// "Korvane.dat.lock") fails with `err`, and the name stays: a file its
+// maker can't remove again (EIO, or EBUSY where the file is in use on a
+// share). Only in executables linked with the calls wrapped
+// (kv_fail_file_calls).
+class TFailUnlinksOf {
+public:
+    TFailUnlinksOf(std::string ending, int err);
+    ~TFailUnlinksOf();
+    TFailUnlinksOf(const TFailUnlinksOf&) = delete;
+    TFailUnlinksOf& operator=(const TFailUnlinksOf&) = delete;
+
+    bool Fired() const;
 };
 
 // While one lives, every flock call of the program waits `delay` before it
