@@ -45,7 +45,10 @@ TFd CopyOpenFile(int fd, const TFilePlace& into, const std::string& name, bool m
     if (::fstat(fd, &st) != 0)
         throw FileReadError(name, errno, Quoted("Cannot read", name));
     TSafeFile out;
-    out.Open(into, {&st, mustBeNew});
+    TWriteOptions options;
+    options.AttributesOf = &st;
+    options.MustBeNew = mustBeNew;
+    out.Open(into, options);
     CopyInto(out, fd, name);
     return out.CommitKeepingIt();
 }
@@ -134,7 +137,10 @@ void CopyFile(const TFilePlace& source, const TFilePlace& into, bool mustBeNew)
     if (::fstat(in.Get(), &st) != 0)
         throw FileReadError(source.Chosen(), errno, Quoted("Cannot read", source.Path()));
     TSafeFile out;
-    out.Open(into, {&st, mustBeNew});
+    TWriteOptions options;
+    options.AttributesOf = &st;
+    options.MustBeNew = mustBeNew;
+    out.Open(into, options);
     CopyInto(out, in.Get(), source.Chosen());
     out.Commit();
 }
