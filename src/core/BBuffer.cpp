@@ -255,7 +255,6 @@ void TBBuffer::OpenWrite(IByteSink& sink)
     m_mode = Mode::WriteSink;
     m_position = 0;
     m_done = 0;
-    m_sent = 0;
 }
 
 void TBBuffer::OpenWriteMemory()
@@ -268,7 +267,6 @@ void TBBuffer::OpenWriteMemory()
 
 bool TBBuffer::Put(size_t from, size_t n)
 {
-    m_sent += static_cast<int64_t>(n);
     return m_sink->Write(m_buffer.data() + from, n);
 }
 
@@ -279,7 +277,8 @@ void TBBuffer::Flush()
     size_t n = static_cast<size_t>(m_position);
     m_position = 0;
     bool injected = false;
-    const int64_t written = m_sent;
+    // Every byte before these went through the buffer and was handed on.
+    const int64_t written = m_done - static_cast<int64_t>(n);
     if (m_failAfter >= 0 && written + static_cast<int64_t>(n) > m_failAfter) {
         n = static_cast<size_t>(m_failAfter - written);
         injected = true;

@@ -148,7 +148,6 @@ private:
     int32_t m_position = 0;    // next byte to read (0-based) / bytes waiting to be written
     std::FILE* m_file = nullptr;   // the file read
     IByteSink* m_sink = nullptr;   // where a writing goes
-    int64_t m_sent = 0;            // bytes handed to the sink
     std::string m_target;          // the file read, as errors name it
     std::vector<uint8_t> m_memory;
     const uint8_t* m_view = nullptr;  // the bytes a memory reading reads

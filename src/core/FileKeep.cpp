@@ -21,9 +21,7 @@ void CopyInto(TSafeFile& out, int in, const std::string& name)
 {
     std::vector<uint8_t> block(kCopyBlock);
     for (off_t at = 0;; ) {
-        const ssize_t n = ::pread(in, block.data(), block.size(), at);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = ReadAt(in, block.data(), block.size(), at);
         if (n < 0) {
             const int err = errno;
             out.Drop();
@@ -35,6 +33,12 @@ void CopyInto(TSafeFile& out, int in, const std::string& name)
         if (!out.Write(block.data(), static_cast<size_t>(n)))
             out.ThrowIfFailed();
     }
+}
+
+EInOutError TakenAwayError(const TFilePlace& from, const TFilePlace& to)
+{
+    return EInOutError("Files", "TakenAway", {to.Chosen(), PlainPath(from.Path())},
+                       "Cannot rename \"" + from.Path() + "\": it was taken away");
 }
 
 } // namespace
@@ -75,18 +79,16 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
     };
     // Linked under a name of its own first, so an older backup is replaced in
     // one step and never missing; done only when the source stands at the
-    // backup's name afterwards. False to try again.
+    // backup's name afterwards.
     int linkError = 0;
-    bool stop = false;
     const auto keepThrough = [&](const TFilePlace& temp) {
         ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
         if (linkSource(temp) != 0) {
             linkError = errno;
-            stop = linkError != EEXIST;
-            return false;
+            return linkError == EEXIST ? TTry::Again : TTry::GiveUp;
         }
         if (!isSource(temp))
-            return false;  // taken meanwhile: what stands there is not ours to remove
+            return TTry::Again;  // taken meanwhile: what stands there is not ours to remove
         if (::renameat(temp.Folder(), temp.Name().c_str(), backup.Folder(), backup.Name().c_str()) != 0) {
             const int err = errno;
             if (isSource(temp))
@@ -97,7 +99,7 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
         // after this step): then the rename did nothing and the link stays.
         if (isSource(temp))
             ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
-        return isSource(backup);
+        return isSource(backup) ? TTry::Done : TTry::Again;
     };
     // As a write's rename: another program may put a file of its own at the
     // temporary name just before the rename. The first try goes through the
@@ -105,10 +107,8 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
     // nobody can.
     const TFilePlace fixed = backup.Beside(TemporaryFileName(backup.Name()));
     constexpr int kTries = 4;
-    if (keepThrough(fixed) ||
-        (!stop && TryInPrivateFolders(backup, kTries - 1, [&](const TFilePlace& inside) {
-            return !stop && keepThrough(inside);
-        }))) {
+    const TTry first = keepThrough(fixed);
+    if (first == TTry::Done || (first == TTry::Again && TryInPrivateFolders(backup, kTries - 1, keepThrough))) {
         SyncFolder(backup);
         return;
     }
@@ -207,8 +207,7 @@ void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree, int
     // Done only when the file looked at is the one that stands at the name now.
     struct stat now {};
     if (looked && (!LookAt(to, now) || now.st_dev != moving.st_dev || now.st_ino != moving.st_ino))
-        throw EInOutError("Files", "TakenAway", {to.Chosen(), PlainPath(from.Path())},
-                          "Cannot rename \"" + from.Path() + "\": it was taken away");
+        throw TakenAwayError(from, to);
     SyncFolder(to);
     if (from.Folder() != to.Folder())
         SyncFolder(from);

@@ -53,6 +53,15 @@ std::vector<uint8_t> ReadAll(int fd, const std::string& name)
 
 } // namespace
 
+ssize_t ReadAt(int fd, void* to, size_t n, off_t at)
+{
+    for (;;) {
+        const ssize_t got = ::pread(fd, to, n, at);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 TFd OpenToRead(const TFilePlace& place)
 {
     const std::string& name = place.Chosen();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "core/FilePlace.h"
@@ -19,6 +20,8 @@ std::FILE* OpenRegularFile(const TFilePlace& place);
 // The open file `fd` to read from its start, as a stream of its own
 // (`name` naming it for a refusal); the file stays open as `fd` too.
 std::FILE* ReadFromStart(int fd, const std::string& name);
+// pread, made again when a signal cuts it short: -1 with errno when it fails.
+ssize_t ReadAt(int fd, void* to, size_t n, off_t at);
 // Reads a whole file into memory; throws EInOutError when it can't (as OpenRegularFile).
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 std::vector<uint8_t> ReadFileBytes(const TFilePlace& place);

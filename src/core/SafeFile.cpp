@@ -2,6 +2,7 @@
 
 #include "core/FileErrors.h"
 #include "core/FileNames.h"
+#include "core/FileRead.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -315,9 +316,7 @@ void TSafeFile::WriteAgain()
     std::vector<char> block(kCopyBlock);
     for (int64_t at = 0; at < size;) {
         const auto want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - at));
-        const ssize_t n = ::pread(written.Get(), block.data(), want, at);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = ReadAt(written.Get(), block.data(), want, at);
         if (n <= 0)
             Fail(n < 0 ? errno : EIO, "Cannot write");
         Write(block.data(), static_cast<size_t>(n));
@@ -337,9 +336,12 @@ void TSafeFile::PutPreviousBack()
     if (WhatStands(m_previous.Fd, m_place, err) == TStands::Same)
         return;
     const bool back = TryInPrivateFolders(m_place, 4, [&](const TFilePlace& inside) {
-        return LinkOpenFile(m_previous.Fd, inside) == 0 &&
-               ::renameat(inside.Folder(), inside.Name().c_str(), m_place.Folder(), m_place.Name().c_str()) == 0 &&
-               IsNamedBy(m_previous.Fd, m_place);
+        if (LinkOpenFile(m_previous.Fd, inside) != 0)
+            return errno == EEXIST ? TTry::Again : TTry::GiveUp;  // no link from here (no /proc, no hard links)
+        if (::renameat(inside.Folder(), inside.Name().c_str(), m_place.Folder(), m_place.Name().c_str()) == 0 &&
+            IsNamedBy(m_previous.Fd, m_place))
+            return TTry::Done;
+        return TTry::Again;
     });
     if (back) {
         SyncFolder(m_place);

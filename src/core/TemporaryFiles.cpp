@@ -17,6 +17,28 @@ namespace {
 
 constexpr size_t kRandomEnding = 6;
 
+// Six letters and digits, as the names of earlier versions' temporary
+// files ended; "" when the system gives no random bytes.
+std::string RandomEnding()
+{
+    static constexpr char kSigns[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<unsigned char, kRandomEnding> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        return {};
+    std::string ending;
+    for (const unsigned char b : bytes)
+        ending += kSigns[b % (sizeof kSigns - 1)];
+    return ending;
+}
+
+// A folder of this user's, closed to all others. In a folder with the
+// set-group-ID bit (a club's shared folder) a new folder inherits that bit:
+// it gives nobody else a way in.
+bool IsOwnPrivateFolder(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+}
+
 // Clears `temp` of what a write that died left there: a file of anybody's
 // that no running write holds locked, a link (never followed), a FIFO or
 // anything else (never opened).
@@ -51,18 +73,6 @@ TLeftover ClearLeftover(const TFilePlace& temp)
 std::string TemporaryFileName(const std::string& fileName)
 {
     return fileName + ".tmp";
-}
-
-std::string RandomEnding()
-{
-    static constexpr char kSigns[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::array<unsigned char, kRandomEnding> bytes{};
-    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
-        return {};
-    std::string ending;
-    for (const unsigned char b : bytes)
-        ending += kSigns[b % (sizeof kSigns - 1)];
-    return ending;
 }
 
 bool HasRandomEnding(const std::string& name, const std::string& base)
@@ -110,17 +120,13 @@ TMadeTemporary MakeTemporary(const TFilePlace& temp, TLockNeed need)
 TPrivateFolder TPrivateFolder::MakeBeside(const TFilePlace& place)
 {
     TPrivateFolder made;
-    made.m_error = place.Reached() ? EEXIST : place.Error();
     const std::string base = TemporaryFileName(place.Name());
     for (int attempt = 0; attempt < 4 && place.Reached(); ++attempt) {
         const std::string ending = RandomEnding();
-        if (ending.empty()) {
-            made.m_error = EIO;
+        if (ending.empty())
             break;
-        }
         const TFilePlace at = place.Beside(base + "." + ending);
         if (::mkdirat(at.Folder(), at.Name().c_str(), 0700) != 0) {
-            made.m_error = errno;
             if (errno == EEXIST)
                 continue;
             break;
@@ -128,20 +134,17 @@ TPrivateFolder TPrivateFolder::MakeBeside(const TFilePlace& place)
         // Another may have put a folder of theirs at the name since: only one of this user's, closed to all others, serves.
         TFd fd(::openat(at.Folder(), at.Name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (!fd || ::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-            made.m_error = EEXIST;
+        if (!fd || ::fstat(fd.Get(), &st) != 0 || !IsOwnPrivateFolder(st))
             continue;
-        }
         made.m_parent = at;
         made.m_inside = TFilePlace::Within(std::move(fd), at.Path(), base);
-        made.m_error = 0;
         break;
     }
     return made;
 }
 
 TPrivateFolder::TPrivateFolder(TPrivateFolder&& other) noexcept
-    : m_parent(std::move(other.m_parent)), m_inside(std::move(other.m_inside)), m_error(other.m_error)
+    : m_parent(std::move(other.m_parent)), m_inside(std::move(other.m_inside))
 {
     other.m_parent = {};
     other.m_inside = {};
@@ -153,7 +156,6 @@ TPrivateFolder& TPrivateFolder::operator=(TPrivateFolder&& other) noexcept
         Remove();
         m_parent = std::move(other.m_parent);
         m_inside = std::move(other.m_inside);
-        m_error = other.m_error;
         other.m_parent = {};
         other.m_inside = {};
     }
@@ -171,14 +173,20 @@ void TPrivateFolder::Remove()
     m_parent = {};
 }
 
-bool TryInPrivateFolders(const TFilePlace& place, int tries, const std::function<bool(const TFilePlace& inside)>& step)
+bool TryInPrivateFolders(const TFilePlace& place, int tries, const std::function<TTry(const TFilePlace& inside)>& step)
 {
     for (int attempt = 0; attempt < tries; ++attempt) {
         const TPrivateFolder own = TPrivateFolder::MakeBeside(place);
         if (!own)
             return false;
-        if (step(own.Inside()))
+        switch (step(own.Inside())) {
+        case TTry::Done:
             return true;
+        case TTry::GiveUp:
+            return false;
+        case TTry::Again:
+            break;
+        }
     }
     return false;
 }
@@ -220,22 +228,11 @@ std::vector<TPrivateLeftover> PrivateFoldersLeft(const TFilePlace& place, const 
     return left;
 }
 
-bool ClearPrivateFolder(const TPrivateLeftover& left)
+void ClearPrivateFolder(const TPrivateLeftover& left)
 {
-    TFd probed;
-    switch (ProbeWrite(left.Inside, &probed)) {
-    case TWriteProbe::Busy:
-    case TWriteProbe::Untold:
-        return false;
-    case TWriteProbe::Free:
-        if (!probed || IsNamedBy(probed.Get(), left.Inside))
-            ::unlinkat(left.Inside.Folder(), left.Inside.Name().c_str(), 0);
-        break;
-    case TWriteProbe::Nothing:
-        break;
-    }
     // Only an empty folder goes: whatever else is in it stays, and so does the folder.
-    return ::unlinkat(left.Folder.Folder(), left.Folder.Name().c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+    if (ClearLeftover(left.Inside) == TLeftover::Cleared)
+        ::unlinkat(left.Folder.Folder(), left.Folder.Name().c_str(), AT_REMOVEDIR);
 }
 
 void ClearPrivateFoldersOf(const TFilePlace& place)

@@ -10,9 +10,6 @@ namespace kv {
 
 // The one temporary name a write of `fileName` goes through.
 std::string TemporaryFileName(const std::string& fileName);
-// Six letters and digits, as the names of earlier versions' temporary
-// files ended; "" when the system gives no random bytes.
-std::string RandomEnding();
 // Whether `name` is `base`, a ".", and six letters and digits.
 bool HasRandomEnding(const std::string& name, const std::string& base);
 
@@ -47,7 +44,7 @@ TMadeTemporary MakeTemporary(const TFilePlace& temp, TLockNeed need = TLockNeed:
 class TPrivateFolder {
 public:
     TPrivateFolder() = default;
-    // None when it could not be made (`Error` says why).
+    // None when it could not be made.
     static TPrivateFolder MakeBeside(const TFilePlace& place);
     ~TPrivateFolder() { Remove(); }
     TPrivateFolder(TPrivateFolder&& other) noexcept;
@@ -56,7 +53,6 @@ public:
     TPrivateFolder& operator=(const TPrivateFolder&) = delete;
 
     explicit operator bool() const { return m_inside.Reached(); }
-    int Error() const { return m_error; }
     // The one name the folder holds a file at: the place's temporary name.
     const TFilePlace& Inside() const { return m_inside; }
     void Remove();
@@ -64,13 +60,14 @@ public:
 private:
     TFilePlace m_parent;   // the folder's name in the folder it stands in
     TFilePlace m_inside;
-    int m_error = 0;
 };
 
+// What a try answers: done, worth another, or failing as it would each time.
+enum class TTry { Done, Again, GiveUp };
 // Tries `step` in a new private folder beside `place`, one for each try, up
-// to `tries` times, until it answers true; false when no folder could be
-// made or no try went through. Each folder goes with its try.
-bool TryInPrivateFolders(const TFilePlace& place, int tries, const std::function<bool(const TFilePlace& inside)>& step);
+// to `tries` times, until it is done or gives up; false when no folder could
+// be made or no try went through. Each folder goes with its try.
+bool TryInPrivateFolders(const TFilePlace& place, int tries, const std::function<TTry(const TFilePlace& inside)>& step);
 
 // A private folder a write of a place made and left, as a write that was
 // killed leaves it.
@@ -87,8 +84,8 @@ struct TPrivateLeftover {
 std::vector<TPrivateLeftover> PrivateFoldersLeft(const TFilePlace& place, const std::vector<std::string>& names,
                                                  TFilePlace* unlooked = nullptr, int* err = nullptr);
 // Removes the folder with its file, unless a running write holds the file
-// or that can't be told; false when it stays.
-bool ClearPrivateFolder(const TPrivateLeftover& left);
+// or that can't be told.
+void ClearPrivateFolder(const TPrivateLeftover& left);
 // Clears the private folders of writes of `place` that no running write holds.
 void ClearPrivateFoldersOf(const TFilePlace& place);
 

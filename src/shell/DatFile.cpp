@@ -90,16 +90,12 @@ TCompared CompareOpenFiles(int a, int b, int& err)
         return TCompared::Same;
     std::vector<char> ba(1 << 16), bb(1 << 16);
     for (off_t at = 0;;) {
-        const ssize_t na = ::pread(a, ba.data(), ba.size(), at);
-        if (na < 0 && errno == EINTR)
-            continue;
+        const ssize_t na = ReadAt(a, ba.data(), ba.size(), at);
         if (na < 0) {
             err = errno;
             return TCompared::FailedA;
         }
-        const ssize_t nb = ::pread(b, bb.data(), bb.size(), at);
-        if (nb < 0 && errno == EINTR)
-            continue;
+        const ssize_t nb = ReadAt(b, bb.data(), bb.size(), at);
         if (nb < 0) {
             err = errno;
             return TCompared::FailedB;
@@ -123,6 +119,17 @@ bool SameFileBytes(const TFilePlace& a, const TFilePlace& b)
 {
     const TFd fa = OpenToCompare(a);
     return fa && SameFileBytes(fa.Get(), b);
+}
+
+TKeptName KeptName(const TFilePlace& base, const std::function<bool(const TFilePlace& at)>& same)
+{
+    TFilePlace kept = base;
+    for (int n = 2; ExistsAt(kept); ++n) {
+        if (same(kept))
+            return {kept, true};
+        kept = base.Beside(base.Name() + "-" + std::to_string(n));
+    }
+    return {kept, false};
 }
 
 bool Newer(const struct stat& a, const struct stat& b)
@@ -303,7 +310,7 @@ bool TDatFile::TakeHold()
             m_current = OpenToRead(place);
         } catch (const EInOutError& e) {
             // Gone meanwhile, or no file any more: the start deals with what stands there.
-            if (IsUnreadable(e) && e.Key() != "NotFound") {
+            if (IsUnreadableThere(e)) {
                 m_hold.Refuse(FillArguments(Text("Unreadable"), {ErrorText(e)}));
                 m_unreadable = true;
                 return false;
@@ -355,17 +362,14 @@ int TDatFile::LookAtStart(const TFilePlace& place, struct stat* seen) const
 
 std::string TDatFile::KeepCopy(const TFilePlace& source, const TFilePlace& base, TKeepHow how)
 {
-    TFilePlace kept = base;
-    for (int n = 2; ExistsAt(kept); ++n) {
-        if (SameFileBytes(source, kept)) {
-            if (how == TKeepHow::Move && RemoveAt(source))
-                SyncFolder(source);
-            return kept.Path();
-        }
-        kept = base.Beside(base.Name() + "-" + std::to_string(n));
+    const TKeptName kept = KeptName(base, [&](const TFilePlace& at) { return SameFileBytes(source, at); });
+    if (kept.Already) {
+        if (how == TKeepHow::Move && RemoveAt(source))
+            SyncFolder(source);
+        return kept.Place.Path();
     }
     try {
-        return KeepAs(source, kept, how) ? kept.Path() : std::string();
+        return KeepAs(source, kept.Place, how) ? kept.Place.Path() : std::string();
     } catch (const EInOutError& e) {
         // At start a look that failed ends it, saying what was moved before.
         if (m_starting)

@@ -13,18 +13,15 @@
 #include "core/FileErrors.h"
 #include "core/FileLock.h"
 #include "core/FileNames.h"
-#include "core/GMA.h"
+#include "shell/DatFileParts.h"
 
 namespace kv {
+
+using datfile::Text;
 
 namespace {
 
 constexpr const char* kLockSuffix = ".lock";
-
-std::string Text(const char* key)
-{
-    return GMA().GetMessage("DatFile", key);
-}
 
 // The user whose program holds a flock on the file `st` was looked at of,
 // where the system tells it.

@@ -2,6 +2,7 @@
 
 // What the data file's start and save share; for DatFile*.cpp only.
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -29,11 +30,24 @@ TCompared CompareOpenFiles(int a, int b, int& err);
 // Whether two files hold the same bytes; one that can't be read holds none.
 bool SameFileBytes(const TFilePlace& a, const TFilePlace& b);
 bool SameFileBytes(int a, const TFilePlace& b);
+// Where a copy kept beside the data file goes: the first of `base`,
+// "`base`-2", "`base`-3", ... where nothing stands, or the first that holds
+// the same bytes already (`Already`), which serves as the copy.
+struct TKeptName {
+    TFilePlace Place;
+    bool Already = false;
+};
+TKeptName KeptName(const TFilePlace& base, const std::function<bool(const TFilePlace& at)>& same);
 // Whether `a` was changed after `b`.
 bool Newer(const struct stat& a, const struct stat& b);
 // Whether a read failed on the way to the file's bytes (no permission, a
 // passing I/O error), not on what they say: such a file is not damaged.
 bool IsUnreadable(const EInOutError& e);
+// Unreadable, and not gone: it may hold the user's data.
+inline bool IsUnreadableThere(const EInOutError& e)
+{
+    return IsUnreadable(e) && e.Key() != "NotFound";
+}
 
 // Ends the start: something stood in the way, which the reason names; the
 // text of `Key` says what the start leaves as it was.
@@ -56,7 +70,7 @@ bool ReadLeftover(Read read, const char* unreadableKey = "LeftoverUnreadable")
         read();
         return true;
     } catch (const EInOutError& e) {
-        if (IsUnreadable(e) && e.Key() != "NotFound")
+        if (IsUnreadableThere(e))
             EndStart(unreadableKey, e);
         return false;
     } catch (const std::exception&) {

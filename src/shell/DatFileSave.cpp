@@ -94,15 +94,12 @@ void TDatFile::KeepOldVersion()
     if (!version || *version == kCurrentDatVersion)
         return;
     // One backup generation would rotate the old file away after two saves.
-    const TFilePlace base = OldVersion(*version);
-    TFilePlace kept = base;
-    for (int n = 2; ExistsAt(kept); ++n) {
-        if (SameFileBytes(m_current.Get(), kept))
-            return;
-        kept = base.Beside(base.Name() + "-" + std::to_string(n));
-    }
-    if (!KeepOpenFileAs(m_current.Get(), kept, Place().Chosen()))
-        throw FileWriteError(kept, 0, "Cannot keep \"" + kept.Path() + "\"");
+    const TKeptName kept =
+        KeptName(OldVersion(*version), [&](const TFilePlace& at) { return SameFileBytes(m_current.Get(), at); });
+    if (kept.Already)
+        return;
+    if (!KeepOpenFileAs(m_current.Get(), kept.Place, Place().Chosen()))
+        throw FileWriteError(kept.Place, 0, "Cannot keep \"" + kept.Place.Path() + "\"");
 }
 
 bool TDatFile::Write(std::string* error)

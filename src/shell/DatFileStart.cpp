@@ -165,7 +165,7 @@ bool TDatFile::HeldElsewhere(const TFilePlace& place)
         try {
             return OpenToRead(at);
         } catch (const EInOutError& e) {
-            if (!IsUnreadable(e) || e.Key() == "NotFound")
+            if (!IsUnreadableThere(e))
                 return TFd();
             EndStart(key, e);
         }

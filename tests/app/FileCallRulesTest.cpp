@@ -238,7 +238,9 @@ TEST_F(FileCallRulesTest, OnCifsAnExclusiveFlockRefusesEveryOtherOpenItsReadsAnd
         EXPECT_EQ(ErrorOf(c.call(other)), 0);
         {
             test::TSmbLockRule smb;
-            // A shared lock binds nobody's reads or writes.
+            // Only exclusive locks are played: a shared one binds nothing
+            // here. On a real share it binds the others' writes, but the
+            // program takes one only to probe a leftover, never written then.
             ASSERT_EQ(::flock(holder, LOCK_SH), 0);
             EXPECT_EQ(ErrorOf(c.call(other)), 0);
             ASSERT_EQ(::flock(holder, LOCK_UN), 0);
