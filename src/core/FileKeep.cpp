@@ -197,6 +197,20 @@ void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree, int
     const bool looked = expected >= 0 ? ::fstat(expected, &moving) == 0 : LookAt(from, moving);
     if (!from.Reached() || !to.Reached())
         throw RenameError(from, to, !to.Reached() ? to.Error() : from.Error());
+    // Another program's file put at `from` since it was read is never moved onto `to`.
+    if (expected >= 0) {
+        int err = 0;
+        switch (WhatStands(expected, from, err)) {
+        case TStands::Same:
+            break;
+        case TStands::Nothing:
+            throw RenameError(from, to, ENOENT);
+        case TStands::Other:
+            throw TakenAwayError(from, to);
+        case TStands::Untold:
+            throw FileLookError(from, err);
+        }
+    }
     const int renamed = mustBeFree ? RenameNoReplace(from, to)
                                    : ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
     if (renamed != 0 && mustBeFree && errno == EEXIST)

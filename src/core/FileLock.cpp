@@ -89,6 +89,7 @@ TWriteProbe ProbeWrite(const TFilePlace& place, TFd* opened)
         probe = TWriteProbe::Busy;
         break;
     case TLockAnswer::Failed:
+        file.Fd.Reset();  // closed first: a close that fails must not change what errno says
         errno = err;
         return TWriteProbe::Untold;
     }

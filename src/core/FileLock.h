@@ -49,9 +49,9 @@ enum class TWriteProbe {
     Busy,       // a running write holds it
     Untold,     // its lock could not be tried (errno says why): it is left as it is
 };
-// Probes the file at `place` with a shared lock, given up at once; `opened`,
-// where given, gets the file probed, to check it is still the one at the
-// name before it is removed.
+// Probes the file at `place` with a shared lock, held until the file probed
+// is closed; `opened`, where given, gets that file, to check it is still the
+// one at the name before it is removed.
 TWriteProbe ProbeWrite(const TFilePlace& place, TFd* opened = nullptr);
 
 } // namespace kv

@@ -132,6 +132,9 @@ int OpenFolder(int at, const std::string& path, const std::string& shownFrom, TS
     if (fd < 0 && errno == EACCES)
         fd = ::fcntl(walked.Folder.Get(), F_DUPFD_CLOEXEC, 0);
     err = fd < 0 ? errno : 0;
+    // The folder walked to is what could not be opened, not the file in it.
+    if (fd < 0 && stop.StoppedAt.empty())
+        stop.StoppedAt = JoinedFolder(shownFrom, path);
     return fd;
 }
 

@@ -220,7 +220,7 @@ std::vector<TPrivateLeftover> PrivateFoldersLeft(const TFilePlace& place, const 
             failed(name, errno);
             continue;
         }
-        if (st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
+        if (!IsOwnPrivateFolder(st))
             continue;
         const TFilePlace folder = place.Beside(name);
         left.push_back({folder, TFilePlace::Within(std::move(fd), folder.Path(), base)});

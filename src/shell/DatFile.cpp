@@ -317,7 +317,10 @@ bool TDatFile::TakeHold()
             }
         }
     }
-    return m_hold.Take(place, m_current.Get());
+    if (m_hold.Take(place, m_current.Get()))
+        return true;
+    m_current.Reset();
+    return false;
 }
 
 std::string TDatFile::HoldRefusalText() const

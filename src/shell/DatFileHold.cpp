@@ -49,6 +49,24 @@ std::optional<uid_t> HolderOf(const struct stat& st)
     return holder;
 }
 
+// Whether another program has taken its lock on the lock file open as `fd`
+// by now: one this start made is theirs as soon as they have. Where locks
+// can't be tried, the system's list of locks tells.
+bool LockedByAnother(int fd)
+{
+    int err = 0;
+    switch (TryLock(fd, TLockKind::Exclusive, err)) {
+    case TLockAnswer::Held:
+        return false;  // this program's until it closes the file
+    case TLockAnswer::HeldByAnother:
+        return true;
+    case TLockAnswer::Failed:
+        break;
+    }
+    struct stat st {};
+    return ::fstat(fd, &st) != 0 || HolderOf(st).has_value();
+}
+
 // How one try to take the lock ended.
 struct TAttempt {
     enum class TOutcome { Held, HeldByAnother, Failed, NoLockHere } Outcome = TOutcome::Failed;
@@ -170,10 +188,11 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             return Failed(EInOutError("Files", "LockFileOfUser", {shownLock, UserName(st.st_uid)},
                                       WithReason(Quoted("Cannot open", lock.Path()), err)));
         }
-        // A lock file that can't serve is not left behind by the one who made it.
+        // A lock file that can't serve is not left behind by the one who
+        // made it, unless another program holds it by now.
         const auto failed = [&](EInOutError why) {
             TAttempt a = Failed(std::move(why));
-            a.LeftMade = opened.Made && IsNamedBy(opened.Fd.Get(), lock) &&
+            a.LeftMade = opened.Made && IsNamedBy(opened.Fd.Get(), lock) && !LockedByAnother(opened.Fd.Get()) &&
                          ::unlinkat(lock.Folder(), lock.Name().c_str(), 0) != 0;
             return a;
         };
@@ -318,8 +337,20 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
 bool TDatFileHold::GiveUp()
 {
     bool left = m_leftMade;
-    if (m_held && m_made)
-        left = left || !IsNamedBy(m_held.Get(), m_lock) || ::unlinkat(m_lock.Folder(), m_lock.Name().c_str(), 0) != 0;
+    if (m_held && m_made) {
+        int err = 0;
+        switch (WhatStands(m_held.Get(), m_lock, err)) {
+        case TStands::Same:
+            left = left || (::unlinkat(m_lock.Folder(), m_lock.Name().c_str(), 0) != 0 && errno != ENOENT);
+            break;
+        case TStands::Untold:
+            left = true;
+            break;
+        case TStands::Nothing:
+        case TStands::Other:
+            break;  // removed or replaced by another: nothing this start made stands there
+        }
+    }
     Release();
     return !left;
 }

@@ -36,8 +36,8 @@ public:
     void Refuse(std::string text);
     // Whether Take was called.
     bool Taken() const { return m_taken; }
-    // Whether this program holds the lock.
-    bool Held() const { return static_cast<bool>(m_held); }
+    // Whether Take was called and let the program in.
+    bool Granted() const { return m_taken && m_refusal.empty(); }
     // Before a save: goes on only while this program's lock stands at the
     // lock file's name. Where it is gone (removed or replaced) or none could
     // be taken at start, it is taken anew, and kept only while the data file

@@ -94,7 +94,10 @@ TStagedDatFile TDatFile::ReadHeld()
 {
     // The file the hold opened is the one read, unless another stands at the name by now.
     int err = 0;
-    if (m_current && WhatStands(m_current.Get(), Place(), err) != TStands::Same)
+    const TStands stands = m_current ? WhatStands(m_current.Get(), Place(), err) : TStands::Nothing;
+    if (stands == TStands::Untold)
+        EndStart(UnreachableKey(Place()), FileLookError(Place(), err));
+    if (stands != TStands::Same)
         m_current.Reset();
     if (!m_current)
         m_current = OpenToRead(Place());
@@ -334,7 +337,7 @@ TDatStartup TDatFile::StartupLoad()
         ~TStarted() { starting = false; }
     } started{m_starting};
     // As the program starts: the hold first, then the read.
-    if (!m_hold.Taken() && !TakeHold()) {
+    if (!m_hold.Granted() && !TakeHold()) {
         SayStartEnds(HoldRefusalText());
         return m_unreadable ? TDatStartup::Unreadable : TDatStartup::Blocked;
     }

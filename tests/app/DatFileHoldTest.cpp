@@ -554,7 +554,7 @@ TEST_F(DatFileHoldTest, OneFailedLookAtTheHoldNeverGivesTheLockFileTheUmasksMode
 // taken, the lock file's mode that could not be set, a read of the data
 // file that failed; or one look failing in turn, at the lock file or
 // anywhere else. A start that loads, or ends before it made a lock file,
-// says nothing of one.
+// or whose lock file was removed or replaced meanwhile, says nothing of one.
 TEST_F(DatFileHoldTest, AStartThatEndsSaysALockFileItMadeAndCouldNotRemoveIsLeft)
 {
     struct TCase {
@@ -620,6 +620,31 @@ TEST_F(DatFileHoldTest, AStartThatEndsSaysALockFileItMadeAndCouldNotRemoveIsLeft
         }
     }
 
+    // The lock file removed, or a file put at its name, by a second program
+    // of the member's after the hold was taken and before the read that
+    // fails: no lock file of this start's stands, and none is said left.
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        const std::string folder = lay();
+        const std::string data = folder + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            TDatFile dat(folder);
+            if (!dat.TakeHold())
+                return "not held";
+            fs::remove(lock);
+            if (replaced)
+                test::WriteFixtureFile(lock, {'x'});
+            test::TFailReadsOf fail("/Korvane.dat", EIO);
+            if (dat.StartupLoad() != TDatStartup::Unreadable)
+                return "not ended";
+            return Ends(dat.EndText());
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, Ends(Words("DatFile", "Unreadable", {Words("Files", "ReadIOError", {data})})));
+        EXPECT_EQ(fs::exists(lock), replaced);
+    }
+
     int left = 0, leftAfterItsLook = 0, none = 0, loaded = 0;
     for (int nth = 1;; ++nth) {
         SCOPED_TRACE(nth);
@@ -658,6 +683,46 @@ TEST_F(DatFileHoldTest, AStartThatEndsSaysALockFileItMadeAndCouldNotRemoveIsLeft
     EXPECT_GT(left, 0);
     EXPECT_GT(leftAfterItsLook, 0);
     EXPECT_GT(none, 0);
+}
+
+// A start whose lock can't be tried (a share that gives no locks, or one
+// refusing the call) while another member's program opens the lock file the
+// start has just made and takes its lock there: the start ends and leaves
+// that lock file to the program that holds it, saying nothing of one left;
+// the member's next start is kept off, naming the other member.
+TEST_F(DatFileHoldTest, AStartWhoseLockFailsLeavesTheLockFileItMadeToTheProgramThatTookIt)
+{
+    for (const int err : {ENOLCK, EBADF}) {
+        SCOPED_TRACE(std::strerror(err));
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(err)));
+        const std::string data = club + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        fs::remove(lock);   // the lock file is the member's start's to make
+        std::vector<int> held;   // the other member's, in their own process
+        const TOtherMemberOnCall other([&held](const std::string& path) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                return false;
+            held.push_back(fd);
+            return true;
+        });
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 002, [&] {
+            bool took = false;
+            const test::TBeforeLock meanwhile([&](const std::string& path) {
+                if (!took && path.ends_with("/Korvane.dat.lock"))
+                    took = other.Call(path);
+            });
+            test::TFailLocks fail(0, err);
+            TDatFile dat(club);
+            const std::string started = StartAsTheProgramDoes(dat);
+            return took ? started : "the other member took no lock";
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, Ends(Words("DatFile", "HoldFailed",
+                                   {Words("Files", err == ENOLCK ? "NoLocks" : "CannotLock", {lock}), data})));
+        EXPECT_TRUE(fs::exists(lock));
+        EXPECT_EQ(TProgram(kMember, club).Start(), Ends(Words("DatFile", "InUseByUser", {data, UserName(kOtherMember)})));
+    }
 }
 
 // The member's lock file removed, or a plain file moved onto it, by another
@@ -813,10 +878,12 @@ TEST_F(DatFileHoldTest, OnNfsALeftoverOfAKilledSaveIsProbedAndTheSavesAfterItGoT
 }
 
 // A private folder of the member's, as a killed write leaves one: closed
-// to all others, named after the temporary name with six signs.
+// to all others, named after the temporary name with six signs; in a club
+// folder with the set-group-ID bit it has that bit too, as mkdir gives it.
 std::string PrivateFolder(const std::string& path, uid_t owner)
 {
-    return OwnFolder(path, owner, kClub, 0700);
+    const bool setGroup = (fs::status(fs::path(path).parent_path()).permissions() & fs::perms::set_gid) != fs::perms::none;
+    return OwnFolder(path, owner, kClub, setGroup ? 02700 : 0700);
 }
 
 // The file of a write that is running in another program: locked while it

@@ -96,6 +96,8 @@ struct TPlan {
     // TBeforeCall, TAfterCall
     std::function<void(const std::string&)> before[2];
     std::function<void(const std::string&)> after[2];
+    // TBeforeLock
+    std::function<void(const std::string&)> beforeLock;
     // TNfsLockRule, TSmbLockRule
     std::atomic<bool> nfsRule{false};
     std::atomic<int> nfsRefused{0};
@@ -503,6 +505,16 @@ TBeforeCall::~TBeforeCall()
     Plan().before[static_cast<int>(m_call)] = nullptr;
 }
 
+TBeforeLock::TBeforeLock(std::function<void(const std::string& path)> then)
+{
+    Plan().beforeLock = std::move(then);
+}
+
+TBeforeLock::~TBeforeLock()
+{
+    Plan().beforeLock = nullptr;
+}
+
 TAfterCall::TAfterCall(TSlowCall call, std::function<void(const std::string& to)> then) : m_call(call)
 {
     Plan().after[static_cast<int>(call)] = std::move(then);
@@ -717,7 +729,10 @@ extern "C" ssize_t __wrap_writev(int fd, const struct iovec* parts, int count)
 
 extern "C" int __wrap_flock(int fd, int op)
 {
-    kv::test::Pause(kv::test::Plan().lockDelay);
+    auto& plan = kv::test::Plan();
+    kv::test::Pause(plan.lockDelay);
+    if (plan.beforeLock)
+        kv::test::RunHook(plan.beforeLock, kv::test::PathOf(fd).c_str());
     if (kv::test::LockFailsNow() || kv::test::NfsRefusesNow(fd, op))
         return -1;
     return __real_flock(fd, op);

@@ -150,6 +150,17 @@ public:
     TSlowLocks& operator=(const TSlowLocks&) = delete;
 };
 
+// While one lives, `then` is called right before each flock call of the
+// program, with the path of the file locked: another program acting at that
+// very moment. The calls `then` makes itself run no hook.
+class TBeforeLock {
+public:
+    explicit TBeforeLock(std::function<void(const std::string& path)> then);
+    ~TBeforeLock();
+    TBeforeLock(const TBeforeLock&) = delete;
+    TBeforeLock& operator=(const TBeforeLock&) = delete;
+};
+
 // The calls that give a file a name: linkat, and renameat or renameat2.
 enum class TSlowCall { Link, Rename };
 
