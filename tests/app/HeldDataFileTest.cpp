@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "core/ErrorText.h"
+#include "core/FileErrors.h"
 #include "core/GMA.h"
 #include "core/UserInterface.h"
 #include "masterdata/MasterData.h"
