@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -106,6 +108,15 @@ EInOutError LockError(const std::string& fileName, int err, bool openForWriting)
         break;
     }
     return EInOutError("Files", key, {PlainPath(fileName)}, WithReason(Quoted("Cannot lock", fileName), err));
+}
+
+EInOutError ReplacedError(const TFilePlace& place)
+{
+    const std::string detail = Quoted("Not replacing", place.Path()) + ": another file stands there since it was read";
+    struct stat st {};
+    if (LookAt(place, st) && st.st_uid != ::geteuid())
+        return EInOutError("Files", "ReplacedSinceReadByUser", {place.Chosen(), UserName(st.st_uid)}, detail);
+    return EInOutError("Files", "ReplacedSinceRead", {place.Chosen()}, detail);
 }
 
 EInOutError FolderListError(const std::string& fileName, const std::string& folder, int err)

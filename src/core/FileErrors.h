@@ -29,6 +29,10 @@ EInOutError FileLookError(const TFilePlace& place, int err);
 // TryLock), as the user reads it: no locks there, locks only on files open
 // for writing, or a passing error.
 EInOutError LockError(const std::string& fileName, int err, bool openForWriting = true);
+// Why a write of `place` was refused where another file than the one read
+// stands at its name now (another program's save, a rename, a copy by hand):
+// naming the user whose file it is, where it is another user's.
+EInOutError ReplacedError(const TFilePlace& place);
 // Why `folder` could not be listed in the search for `fileName`.
 EInOutError FolderListError(const std::string& fileName, const std::string& folder, int err);
 // The user's name for a user id (the number where there is none).

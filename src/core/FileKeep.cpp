@@ -191,7 +191,7 @@ bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how)
     return true;
 }
 
-void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree, int expected)
+void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree, int expected, int over)
 {
     struct stat moving {};
     const bool looked = expected >= 0 ? ::fstat(expected, &moving) == 0 : LookAt(from, moving);
@@ -211,11 +211,21 @@ void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree, int
             throw FileLookError(from, err);
         }
     }
-    const int renamed = mustBeFree ? RenameNoReplace(from, to)
-                                   : ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
+    struct stat replaced {};
+    if (over >= 0 && ::fstat(over, &replaced) != 0)
+        throw FileLookError(to, errno);
+    const int renamed =
+        mustBeFree  ? RenameNoReplace(from, to)
+        : over >= 0 ? RenameOverHeld(from, expected, to,
+                                     [&](const struct stat& at) {
+                                         return at.st_dev == replaced.st_dev && at.st_ino == replaced.st_ino;
+                                     })
+                    : ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
     if (renamed != 0 && mustBeFree && errno == EEXIST)
         throw EInOutError("Files", "MadeMeanwhile", {to.Chosen()},
                           Quoted("Not replacing", to.Path()) + ": made meanwhile by another program");
+    if (renamed != 0 && over >= 0 && errno == EEXIST)
+        throw ReplacedError(to);
     if (renamed != 0)
         throw RenameError(from, to, errno);
     // Done only when the file looked at is the one that stands at the name now.

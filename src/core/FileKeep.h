@@ -25,7 +25,9 @@ bool KeepAs(const TFilePlace& source, const TFilePlace& as, TKeepHow how);
 // throws the refusal (RenameError). `mustBeFree`: never over a file another
 // program put at `to` ("MadeMeanwhile"). Done only when the file at `from`
 // as it was looked at (or the open file `expected`) stands at `to` afterwards.
-void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree = false, int expected = -1);
+// `over` (with `expected`): the open file it replaces, and no other ("Replaced").
+void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree = false, int expected = -1,
+              int over = -1);
 // Copies the file at `source` into `into` as one safe file, with the
 // source's mode and group; throws the refusal of the read or the write.
 // `mustBeNew`: refused ("MadeMeanwhile") where something stands at `into`.

@@ -415,4 +415,108 @@ int RenameNoReplace(const TFilePlace& from, const TFilePlace& to)
     return ::renameat(from.Folder(), a, to.Folder(), b);
 }
 
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Exchanges the names `a` and `b`; a file system that can't gives EINVAL (NFS, for one).
+int Exchange(const TFilePlace& a, const TFilePlace& b)
+{
+    return ::renameat2(a.Folder(), a.Name().c_str(), b.Folder(), b.Name().c_str(), RENAME_EXCHANGE);
+}
+
+bool CanNotExchange(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+}
+
+// Look, made again where it fails once (a passing error of a share).
+int LookAgain(const TFilePlace& place, struct stat& st)
+{
+    constexpr int kLooks = 3;
+    int err = 0;
+    for (int look = 0; look < kLooks; ++look) {
+        err = Look(place, st);
+        if (err == 0 || err == ENOENT)
+            break;
+    }
+    return err;
+}
+
+} // namespace
+
+int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to,
+                   const std::function<bool(const struct stat& at)>& replaceable, bool* stuck, struct stat* landed)
+{
+    if (stuck)
+        *stuck = false;
+    struct stat there {}, mine {};
+    if (::fstat(moving, &mine) != 0)
+        return -1;
+    if (const int looked = LookAgain(to, there); looked == ENOENT) {
+        return RenameNoReplace(from, to);
+    } else if (looked != 0) {
+        errno = looked;
+        return -1;
+    }
+    if (!replaceable(there)) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (Exchange(from, to) != 0) {
+        if (!CanNotExchange(errno))
+            return -1;
+        // No exchange here: the look above is all the check there is.
+        return ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
+    }
+    // What stood at `to` the moment the names were exchanged now stands at `from`.
+    struct stat was {}, now {};
+    int err = LookAgain(from, was);
+    if (err == 0)
+        err = LookAgain(to, now);
+    const bool seen = err == 0;
+    if (seen && !replaceable(was))
+        err = EEXIST;
+    else if (seen && !SameFile(now, mine))
+        err = ENOENT;  // another file had been put at `from`: it went to `to`
+    // The replaced file keeps no name here: it is kept elsewhere, or was to go.
+    const auto dropReplaced = [&] {
+        struct stat at {};
+        if (Look(from, at) == 0 && SameFile(at, was))
+            ::unlinkat(from.Folder(), from.Name().c_str(), 0);
+    };
+    if (err == 0) {
+        dropReplaced();
+        return 0;
+    }
+    // What went to `to` in its stead stays there for the caller to replace;
+    // taken back, it could only go where others keep renaming their files.
+    if (err == ENOENT && landed) {
+        *landed = now;
+        dropReplaced();
+        errno = ENOENT;
+        return -1;
+    }
+    // Taken back, each file where it stood before, unless someone put
+    // another at either name since: that one stays. What could not be looked
+    // at is taken back all the same.
+    struct stat atFrom {}, atTo {};
+    if (seen && (LookAgain(from, atFrom) != 0 || LookAgain(to, atTo) != 0 || !SameFile(atFrom, was) ||
+                 !SameFile(atTo, now))) {
+        errno = err;
+        return -1;
+    }
+    constexpr int kTries = 3;
+    bool back = false;
+    for (int tried = 0; tried < kTries && !back; ++tried)
+        back = Exchange(from, to) == 0;
+    if (!back && stuck)
+        *stuck = true;
+    errno = err;
+    return -1;
+}
+
 } // namespace kv

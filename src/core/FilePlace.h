@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -140,5 +141,22 @@ bool RemoveAt(const TFilePlace& place);
 // otherwise); a file system that can't refuse to replace gets a look and a
 // plain rename.
 int RenameNoReplace(const TFilePlace& from, const TFilePlace& to);
+// Renames `from` (the open file `moving`) to `to` only where what stands at
+// `to` is a file `replaceable` accepts (the one a program read, say), or
+// nothing. Where the file system can exchange two names, the check holds at
+// the rename itself: the names are exchanged, and exchanged back where
+// another file stood at `to` or `from` no longer held `moving`. Elsewhere
+// (NFS) it is a look right before a plain rename. 0 when done: the file that
+// stood at `to` has no name there or at `from` left. -1 with errno otherwise,
+// nothing changed: EEXIST where another file stands at `to`, ENOENT where
+// `moving` no longer stood at `from`, or why the rename or a look failed.
+// `stuck`, where given, is set where an exchange could not be taken back:
+// what stood at `from` stands at `to` then. With `landed` given, a file put
+// at `from` in place of `moving` that an exchange moved to `to` stays there
+// (ENOENT, `landed` what it is), and the file replaced loses its name: a
+// caller that may replace that file tries again from a place of its own.
+int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to,
+                   const std::function<bool(const struct stat& at)>& replaceable, bool* stuck = nullptr,
+                   struct stat* landed = nullptr);
 
 } // namespace kv

@@ -1406,13 +1406,13 @@ constexpr CatalogueMessage kDatFile[] = {
      "%1. Korvane ends without restoring anything. Please start Korvane again: it then reads the data file that "
      "stands there now."},
     {"HoldLost",
-     "ein anderes laufendes Korvane bearbeitet \"%1\" jetzt: Seine Sperrdatei \"%2\" wurde entfernt oder ersetzt, "
-     "während dieses Programm lief",
+     "ein anderes laufendes Korvane bearbeitet \"%1\" jetzt: Die Sperrdatei \"%2\" dieser Datendatei wurde "
+     "entfernt oder ersetzt, während dieses Programm lief",
      "another running Korvane works on \"%1\" now: its lock file \"%2\" was removed or replaced while this program "
      "ran"},
     {"HoldLostToUser",
-     "ein laufendes Korvane des Benutzers \"%3\" bearbeitet \"%1\" jetzt: Seine Sperrdatei \"%2\" wurde entfernt oder "
-     "ersetzt, während dieses Programm lief",
+     "ein laufendes Korvane des Benutzers \"%3\" bearbeitet \"%1\" jetzt: Die Sperrdatei \"%2\" dieser "
+     "Datendatei wurde entfernt oder ersetzt, während dieses Programm lief",
      "a running Korvane of the user \"%3\" works on \"%1\" now: its lock file \"%2\" was removed or replaced while "
      "this program ran"},
     {"ChangedWhileUnlocked",
@@ -1485,7 +1485,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (38)
+// Files (41)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1568,13 +1568,12 @@ constexpr CatalogueMessage kFiles[] = {
      "dürfen",
      "\"%1\" cannot be opened: only those who may open the data file may take its lock"},
     {"LockFileOfUser",
-     "\"%1\" lässt sich nicht öffnen: Die Datei gehört dem Benutzer \"%2\" und ist für Sie gesperrt, obwohl Sie die "
-     "Datendatei öffnen dürfen. Bitte bitten Sie \"%2\", Korvane einmal mit dieser Datendatei zu starten, was sie für "
-     "alle öffnet, die die Datendatei öffnen dürfen, oder entfernen Sie sie, während kein Korvane die Datendatei "
-     "bearbeitet",
-     "\"%1\" cannot be opened: it belongs to the user \"%2\" and is closed to you, although you may open the data "
-     "file. Please ask \"%2\" to start Korvane once on this data file, which opens it to all who may open the data "
-     "file, or remove it while no Korvane works on the data file"},
+     "\"%1\" gehört dem Benutzer \"%2\" und ist für Sie gesperrt, und kein Korvane hält sie. Solange sie dort "
+     "steht, kann Korvane die Datendatei nicht halten: Sie wird nur gelesen, und nichts wird über sie gespeichert. "
+     "\"%2\" oder der Besitzer des Ordners kann sie entfernen",
+     "\"%1\" belongs to the user \"%2\" and is closed to you, and no Korvane holds it. While it stands there, "
+     "Korvane can't hold the data file: it is only read, and nothing is saved over it. \"%2\" or the owner of the "
+     "folder can remove it"},
     {"NameUntold",
      "\"%1\" konnte nicht geschrieben werden, und was jetzt unter \"%1\" steht, ließ sich nicht ansehen (ein Fehler "
      "des Datenträgers oder des Netzes); Ihr vorheriger Stand ist \"%2\"",
@@ -1594,6 +1593,25 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" could not be written (an error of the disk or the network)"},
     {"ReadIOError", "\"%1\" konnte nicht gelesen werden (ein Fehler des Datenträgers oder des Netzes)",
      "\"%1\" could not be read (an error of the disk or the network)"},
+    {"ReplacedSinceRead",
+     "\"%1\" wurde durch eine andere Datei ersetzt, nachdem Korvane sie gelesen hat, und über diese Datei wurde nichts "
+     "gespeichert. Um mit der Datei zu arbeiten, die jetzt dort steht, beenden Sie Korvane und starten Sie es erneut; "
+     "die Änderungen, die hier seit dem letzten Speichern gemacht wurden, lassen sich nicht in sie speichern",
+     "\"%1\" was replaced by another file after Korvane read it, and nothing was saved over that file. To work on the "
+     "file that stands there now, close Korvane and start it again; the changes made here since the last save can't "
+     "be saved into it"},
+    {"ReplacedSinceReadByUser",
+     "\"%1\" wurde durch eine Datei des Benutzers \"%2\" ersetzt, nachdem Korvane sie gelesen hat, und über diese "
+     "Datei wurde nichts gespeichert. Um mit der Datei zu arbeiten, die jetzt dort steht, beenden Sie Korvane und "
+     "starten Sie es erneut; die Änderungen, die hier seit dem letzten Speichern gemacht wurden, lassen sich nicht in "
+     "sie speichern",
+     "\"%1\" was replaced by a file of the user \"%2\" after Korvane read it, and nothing was saved over that file. "
+     "To work on the file that stands there now, close Korvane and start it again; the changes made here since the "
+     "last save can't be saved into it"},
+    {"OnlyReadable",
+     "\"%1\" dürfen Sie nur lesen, nicht schreiben: Korvane hat sie zum Lesen geöffnet, und nichts wird über sie "
+     "gespeichert",
+     "You may only read \"%1\", not write it: Korvane opened it to read, and nothing is saved over it"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

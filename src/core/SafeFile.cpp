@@ -1,6 +1,7 @@
 #include "core/SafeFile.h"
 
 #include "core/FileErrors.h"
+#include "core/FileLock.h"
 #include "core/FileNames.h"
 #include "core/FileRead.h"
 
@@ -63,13 +64,12 @@ bool IsWriteProtected(const TFilePlace& place, const struct stat& old)
     return IsWriteProtected(old, place.Folder(), place.Name().c_str(), AT_SYMLINK_NOFOLLOW);
 }
 
-// The same for the open file `fd`, whatever stands at its name now.
+} // namespace
+
 bool IsWriteProtected(int fd, const struct stat& old)
 {
     return IsWriteProtected(old, AT_FDCWD, OpenFilePath(fd).c_str(), 0);
 }
-
-} // namespace
 
 TSafeFile::~TSafeFile()
 {
@@ -148,6 +148,7 @@ void TSafeFile::Open(const TFilePlace& target, TWriteOptions options)
     m_temp = temp;
     m_own = std::move(own);
     m_previous = std::move(options.Previous);
+    m_previous.Only = m_previous.Only && m_previous.Fd >= 0;
     m_lockNeed = options.Lock;
     m_renamed.clear();
     m_hasTemp = true;
@@ -225,9 +226,81 @@ void TSafeFile::Commit()
     (void)CommitKeepingIt();
 }
 
+TFd TSafeFile::TakeTurn()
+{
+    // Through a description of its own, open for writing where it can be,
+    // as a share wants it for an exclusive lock.
+    const std::string path = OpenFilePath(m_previous.Fd);
+    TFd turn(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    const bool forWriting = static_cast<bool>(turn);
+    if (!turn)
+        turn = TFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!turn)
+        Fail(errno, "Cannot lock");
+    // Another write of the same file holds it only for its renames: it is waited for.
+    constexpr int kWaits = 100;
+    constexpr useconds_t kWait = 20000;
+    for (int waited = 0;; ++waited) {
+        int err = 0;
+        switch (TryLock(turn.Get(), TLockKind::Exclusive, err)) {
+        case TLockAnswer::Held:
+            return turn;
+        case TLockAnswer::Failed: {
+            const TFilePlace place = m_place;
+            Drop();
+            throw LockError(place.Chosen(), err, forWriting);
+        }
+        case TLockAnswer::HeldByAnother:
+            break;
+        }
+        if (waited == kWaits) {
+            const TFilePlace place = m_place;
+            const std::string& shown = place.Chosen();
+            Drop();
+            throw EInOutError("Files", "BeingSaved", {shown}, Quoted("Being saved by another program", shown));
+        }
+        ::usleep(kWait);
+    }
+}
+
+int TSafeFile::RenameOverPrevious(const struct stat* mine)
+{
+    struct stat previous {};
+    if (::fstat(m_previous.Fd, &previous) != 0)
+        return -1;
+    bool stuck = false;
+    struct stat landed {};
+    landed.st_ino = 0;
+    const int renamed = RenameOverHeld(
+        m_temp, m_fd, m_place,
+        [&](const struct stat& at) {
+            const auto file = std::make_pair(at.st_dev, at.st_ino);
+            return file == std::make_pair(previous.st_dev, previous.st_ino) ||
+                   std::find(m_landed.begin(), m_landed.end(), file) != m_landed.end();
+        },
+        &stuck, &landed);
+    // What the exchange moved there in its stead is no other program's save;
+    // the name changed through this write, so giving up puts the previous file back.
+    if (renamed != 0 && errno == ENOENT && landed.st_ino != 0) {
+        m_landed.emplace_back(landed.st_dev, landed.st_ino);
+        if (mine)
+            m_renamed.emplace_back(mine->st_dev, mine->st_ino);
+        errno = ENOENT;
+    }
+    if (stuck) {
+        // This write's file went to the name and could not be taken back: given up as after a rename of its own.
+        const int err = errno;
+        if (mine)
+            m_renamed.emplace_back(mine->st_dev, mine->st_ino);
+        Fail(err == EEXIST || err == ENOENT ? EIO : err, "Cannot replace");
+    }
+    return renamed;
+}
+
 TFd TSafeFile::CommitKeepingIt()
 {
     Finish();
+    const TFd turn = m_previous.Only ? TakeTurn() : TFd();
     // In a folder others may write, another program can rename a file of
     // its own onto the temporary name at any moment, also between the look
     // and the rename: what stands at the name afterwards decides.
@@ -235,20 +308,28 @@ TFd TSafeFile::CommitKeepingIt()
     // Until a rename of this write's has put something at the name, what
     // stands there is another program's.
     bool mayReplace = !m_new;
+    m_landed.clear();
     try {
         for (int attempt = 1;; ++attempt) {
             // Renamed while still open, so no other write takes the file in between.
             if (IsNamedBy(m_fd, m_temp)) {
                 struct stat mine {};
                 const bool known = ::fstat(m_fd, &mine) == 0;
-                const int renamed = mayReplace ? ::renameat(m_temp.Folder(), m_temp.Name().c_str(), m_place.Folder(),
-                                                            m_place.Name().c_str())
-                                               : RenameNoReplace(m_temp, m_place);
+                const int renamed = !mayReplace       ? RenameNoReplace(m_temp, m_place)
+                                    : m_previous.Only ? RenameOverPrevious(known ? &mine : nullptr)
+                                                      : ::renameat(m_temp.Folder(), m_temp.Name().c_str(),
+                                                                   m_place.Folder(), m_place.Name().c_str());
                 if (renamed != 0 && errno == EEXIST && !mayReplace) {
                     const TFilePlace place = m_place;
                     Drop();
                     throw EInOutError("Files", "MadeMeanwhile", {place.Chosen()},
                                       Quoted("Not replacing", place.Path()) + ": made meanwhile by another program");
+                }
+                // Another program's file stands where the file read stood: it stays.
+                if (renamed != 0 && errno == EEXIST && m_previous.Only) {
+                    const TFilePlace place = m_place;
+                    Drop();
+                    throw ReplacedError(place);
                 }
                 // A temporary file taken away just before the rename is written
                 // again; only a folder that is gone is a missing folder.
@@ -260,9 +341,13 @@ TFd TSafeFile::CommitKeepingIt()
                     if (known)
                         m_renamed.emplace_back(mine.st_dev, mine.st_ino);
                     int err = 0;
-                    const TStands stands = WhatStands(m_fd, m_place, err);
+                    struct stat landed {};
+                    const TStands stands = WhatStands(m_fd, m_place, err, &landed);
                     if (stands == TStands::Same)
                         break;
+                    // What the rename moved there in its stead is no other program's save.
+                    if (stands == TStands::Other)
+                        m_landed.emplace_back(landed.st_dev, landed.st_ino);
                     // Whether the rename put it there can't be told: given up, said as what it is.
                     if (stands == TStands::Untold)
                         Fail(err, "Cannot look at");
@@ -335,13 +420,18 @@ void TSafeFile::PutPreviousBack()
     int err = 0;
     if (WhatStands(m_previous.Fd, m_place, err) == TStands::Same)
         return;
+    // Only over what this write's renames put at the name: another program's file stays.
+    const auto putHere = [&](const struct stat& at) {
+        const auto file = std::make_pair(at.st_dev, at.st_ino);
+        return std::find(m_renamed.begin(), m_renamed.end(), file) != m_renamed.end() ||
+               std::find(m_landed.begin(), m_landed.end(), file) != m_landed.end();
+    };
     const bool back = TryInPrivateFolders(m_place, 4, [&](const TFilePlace& inside) {
         if (LinkOpenFile(m_previous.Fd, inside) != 0)
             return errno == EEXIST ? TTry::Again : TTry::GiveUp;  // no link from here (no /proc, no hard links)
-        if (::renameat(inside.Folder(), inside.Name().c_str(), m_place.Folder(), m_place.Name().c_str()) == 0 &&
-            IsNamedBy(m_previous.Fd, m_place))
+        if (RenameOverHeld(inside, m_previous.Fd, m_place, putHere) == 0 && IsNamedBy(m_previous.Fd, m_place))
             return TTry::Done;
-        return TTry::Again;
+        return errno == EEXIST ? TTry::GiveUp : TTry::Again;
     });
     if (back) {
         SyncFolder(m_place);

@@ -24,6 +24,10 @@ inline constexpr size_t kCopyBlock = 1 << 20;
 struct TPrevious {
     int Fd = -1;
     std::string KeptAs;   // where its state is kept besides (the backup), for the user
+    // The write replaces this file only, never another put at the name
+    // since it was read ("Replaced"); another program's write replacing it
+    // too waits until this one's rename is made, and then finds it gone.
+    bool Only = false;
 };
 
 // How a write goes.
@@ -104,6 +108,12 @@ private:
     // write's replaced it and the write gave up; where it can't, throws what
     // stands at the name, looked at.
     void PutPreviousBack();
+    // The previous file locked for the renames, so that only one write
+    // replaces it; refused where another write keeps it locked.
+    TFd TakeTurn();
+    // Renames the temporary file over the previous one only (TPrevious::Only);
+    // `mine` is this write's file, as looked at before.
+    int RenameOverPrevious(const struct stat* mine);
 
     int m_fd = -1;
     int m_error = 0;
@@ -115,10 +125,16 @@ private:
     TLockNeed m_lockNeed = TLockNeed::WhereItCan;
     TPrivateFolder m_own;   // where a write taken away is written again
     std::vector<std::pair<dev_t, ino_t>> m_renamed;   // the files this write put at the name
+    std::vector<std::pair<dev_t, ino_t>> m_landed;    // what its renames put there when the temporary file was taken
     bool m_hasTemp = false;
     int64_t m_written = 0;
     int64_t m_handedOver = 0;   // bytes the disk was asked to start writing
 };
+
+// Whether the open file `fd`, looked at as `st`, is one the user may not
+// change (no write permission, or none for anybody), whatever stands at its
+// name now: a write refuses to replace it.
+bool IsWriteProtected(int fd, const struct stat& st);
 
 // A file-size limit (ulimit -f) refuses a write with its own words instead
 // of ending the program: called once at start.

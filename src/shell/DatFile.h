@@ -169,6 +169,9 @@ private:
     TFilePlace OldVersion(TDatVersion version) const;
     bool Stop(TDatSaveStep step) const { return StopAfterStep && StopAfterStep(step); }
     void WriteSteps();
+    // Throws the save's refusal where another file than the one the program
+    // holds stands at the data file's name now.
+    void CheckStillHeld() const;
     void KeepOldAsBackup();
     void KeepOldVersion();
     void TellOldFile(const TStagedDatFile& staged) const;

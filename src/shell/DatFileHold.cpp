@@ -13,6 +13,8 @@
 #include "core/FileErrors.h"
 #include "core/FileLock.h"
 #include "core/FileNames.h"
+#include "core/SafeFile.h"
+#include "core/TemporaryFiles.h"
 #include "shell/DatFileParts.h"
 
 namespace kv {
@@ -23,29 +25,42 @@ namespace {
 
 constexpr const char* kLockSuffix = ".lock";
 
-// The user whose program holds a flock on the file `st` was looked at of,
-// where the system tells it.
-std::optional<uid_t> HolderOf(const struct stat& st)
+// Whether a program holds a lock on the file looked at as `st` (open as
+// `fd`; -1 where it can't be opened), and whose, where the system tells.
+// Asked without taking a lock, so that asking keeps nobody off: the
+// system's list of this computer's locks, and where the file is open, the
+// lock a share keeps for another computer.
+struct THolder {
+    bool Held = false;
+    std::optional<uid_t> User;
+};
+THolder HolderOf(const struct stat& st, int fd = -1)
 {
-    std::FILE* locks = std::fopen("/proc/locks", "re");
-    if (!locks)
-        return std::nullopt;
-    std::optional<uid_t> holder;
-    char line[256];
-    while (!holder && std::fgets(line, sizeof line, locks)) {
-        char type[16] = {}, kind[16] = {}, mode[16] = {};
-        long pid = 0;
-        unsigned maj = 0, min = 0;
-        uintmax_t ino = 0;
-        if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%ju", type, kind, mode, &pid, &maj, &min, &ino) != 7)
-            continue;
-        if (std::string(type) != "FLOCK" || maj != major(st.st_dev) || min != minor(st.st_dev) || ino != st.st_ino)
-            continue;
-        struct stat proc {};
-        if (::stat(("/proc/" + std::to_string(pid)).c_str(), &proc) == 0)
-            holder = proc.st_uid;
+    THolder holder;
+    if (std::FILE* locks = std::fopen("/proc/locks", "re")) {
+        char line[256];
+        while (!holder.Held && std::fgets(line, sizeof line, locks)) {
+            char type[16] = {}, kind[16] = {}, mode[16] = {};
+            long pid = 0;
+            unsigned maj = 0, min = 0;
+            uintmax_t ino = 0;
+            if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%ju", type, kind, mode, &pid, &maj, &min, &ino) != 7)
+                continue;
+            if (std::string(type) != "FLOCK" || maj != major(st.st_dev) || min != minor(st.st_dev) || ino != st.st_ino)
+                continue;
+            holder.Held = true;
+            struct stat proc {};
+            if (::stat(("/proc/" + std::to_string(pid)).c_str(), &proc) == 0)
+                holder.User = proc.st_uid;
+        }
+        std::fclose(locks);
     }
-    std::fclose(locks);
+    // An NFS client keeps a flock as a lock of the whole file on the server, which this asks.
+    struct flock asked {};
+    asked.l_type = F_WRLCK;
+    asked.l_whence = SEEK_SET;
+    if (!holder.Held && fd >= 0 && ::fcntl(fd, F_GETLK, &asked) == 0 && asked.l_type != F_UNLCK)
+        holder.Held = true;
     return holder;
 }
 
@@ -64,7 +79,7 @@ bool LockedByAnother(int fd)
         break;
     }
     struct stat st {};
-    return ::fstat(fd, &st) != 0 || HolderOf(st).has_value();
+    return ::fstat(fd, &st) != 0 || HolderOf(st, fd).Held;
 }
 
 // How one try to take the lock ended.
@@ -73,6 +88,7 @@ struct TAttempt {
     TFd Fd;
     bool Made = false;
     bool LeftMade = false;            // it made a lock file it could not remove again
+    bool Tell = false;                // NoLockHere: said at start, as the user may think they can save
     std::optional<EInOutError> Why;   // Failed, NoLockHere
     std::optional<uid_t> Holder;      // HeldByAnother, where the system tells
 };
@@ -84,10 +100,11 @@ TAttempt Failed(EInOutError why)
     return a;
 }
 
-TAttempt NoLockHere(EInOutError why)
+TAttempt NoLockHere(EInOutError why, bool tell = false)
 {
     TAttempt a = Failed(std::move(why));
     a.Outcome = TAttempt::TOutcome::NoLockHere;
+    a.Tell = tell;
     return a;
 }
 
@@ -97,6 +114,11 @@ TAttempt HeldByAnother(std::optional<uid_t> holder)
     a.Outcome = TAttempt::TOutcome::HeldByAnother;
     a.Holder = holder;
     return a;
+}
+
+TAttempt HeldByAnother(const THolder& holder)
+{
+    return HeldByAnother(holder.User);
 }
 
 // Whether the user may make files in the folder of `place`.
@@ -129,6 +151,99 @@ int LookAtData(int data, struct stat& st)
     return err;
 }
 
+// The lock file's mode and group, as the data file gives them.
+struct TLockMode {
+    mode_t Mode = 0;
+    std::optional<gid_t> Group;   // the data file's, where there is one
+};
+
+// Gives the user's own lock file open as `fd`, looked at as `st`, its mode
+// and group; errno where the mode can't be set. A group the user may not
+// give is passed over.
+int SetLockMode(int fd, const struct stat& st, const TLockMode& wanted)
+{
+    if (wanted.Group && st.st_gid != *wanted.Group)
+        (void)::fchown(fd, static_cast<uid_t>(-1), *wanted.Group);
+    if ((st.st_mode & 07777) != wanted.Mode && ::fchmod(fd, wanted.Mode) != 0)
+        return errno;
+    return 0;
+}
+
+// Whoever may only read the data file takes no lock, which would keep off
+// those who may write it: it only asks whether a program holds the data
+// file now, and else reads it with every save refused (`why`).
+TAttempt OnlyToRead(const TFilePlace& lock, EInOutError why, bool tell)
+{
+    struct stat st {};
+    const int looked = Look(lock, st);
+    if (looked == ENOENT)
+        return NoLockHere(std::move(why), tell);
+    if (looked != 0)
+        return Failed(FileLookError(lock, looked));
+    if (!S_ISREG(st.st_mode))
+        return NoLockHere(std::move(why), tell);
+    const TOpenedToLock opened = OpenToLock(lock, TLockKind::Shared);
+    if (const THolder holder = HolderOf(st, opened.Fd.Get()); holder.Held)
+        return HeldByAnother(holder);
+    return NoLockHere(std::move(why), tell);
+}
+
+// Replaces the lock file looked at as `stale`, which no program holds but
+// this user can't lock (closed to them, or open to them only for reading
+// where a share locks only what may be written), with one of their own: made
+// in a folder of theirs alone, locked, and renamed onto it. A lock file that
+// someone who may only read the data file left never keeps off those who may
+// write it. Where the user may not replace it (another's file in a folder
+// with the sticky bit), the data file is read with every save refused.
+TAttempt TakeOver(const TFilePlace& lock, const struct stat& stale, const TLockMode& wanted)
+{
+    const std::string shownLock = PlainPath(lock.Path());
+    std::optional<TAttempt> got;
+    int err = 0;
+    TryInPrivateFolders(lock, 1, [&](const TFilePlace& inside) {
+        TFd fd(::openat(inside.Folder(), inside.Name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        wanted.Mode));
+        struct stat st {};
+        if (!fd || ::fstat(fd.Get(), &st) != 0 || (err = SetLockMode(fd.Get(), st, wanted)) != 0) {
+            err = err != 0 ? err : errno;
+            return TTry::GiveUp;
+        }
+        int lockErr = 0;
+        if (TryLock(fd.Get(), TLockKind::Exclusive, lockErr) != TLockAnswer::Held) {
+            got = Failed(LockError(lock.Path(), lockErr));
+            return TTry::GiveUp;
+        }
+        // Another program that took the old one meanwhile goes first, also
+        // after the rename: its lock file has no name left, but its saves
+        // find it taken and are refused.
+        if (const THolder holder = HolderOf(stale); holder.Held) {
+            got = HeldByAnother(holder);
+            return TTry::GiveUp;
+        }
+        if (::renameat(inside.Folder(), inside.Name().c_str(), lock.Folder(), lock.Name().c_str()) != 0) {
+            err = errno;
+            return TTry::GiveUp;
+        }
+        if (const THolder holder = HolderOf(stale); holder.Held) {
+            got = HeldByAnother(holder);
+            return TTry::GiveUp;
+        }
+        TAttempt held;
+        held.Outcome = TAttempt::TOutcome::Held;
+        held.Made = true;
+        held.Fd = std::move(fd);
+        got = std::move(held);
+        return TTry::Done;
+    });
+    if (got)
+        return std::move(*got);
+    if (err == EPERM || err == EACCES)
+        return NoLockHere(EInOutError("Files", "LockFileOfUser", {shownLock, UserName(stale.st_uid)},
+                                      WithReason(Quoted("Cannot replace", lock.Path()), err)),
+                          true);
+    return Failed(FileWriteError(lock, err, Quoted("Cannot replace", lock.Path())));
+}
+
 // One try to take the lock beside `dataFile`, open as `data` (-1: none yet).
 TAttempt Attempt(const TFilePlace& dataFile, int data)
 {
@@ -147,7 +262,26 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             return Failed(FileLookError(dataFile, err));
     }
     const bool fromData = data >= 0 && S_ISREG(held.st_mode);
+    if (fromData && IsWriteProtected(data, held)) {
+        const std::string& shown = dataFile.Chosen();
+        const bool forNobody = (held.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+        return OnlyToRead(lock,
+                          EInOutError("Files", forNobody ? "WriteProtected" : "OnlyReadable", {shown},
+                                      Quoted("Only to read", dataFile.Path())),
+                          !forNobody);
+    }
     const mode_t wanted = fromData ? (held.st_mode & (kOwn | S_IRGRP | S_IWGRP)) | kOwn : kOwn | S_IRGRP | S_IWGRP;
+    TLockMode lockMode{wanted, std::nullopt};
+    if (fromData)
+        lockMode.Group = held.st_gid;
+    // Another's lock file this user can't lock, which no program holds: taken over where the folder lets it be.
+    const auto closedToUser = [&](const struct stat& st, int fd, EInOutError why) {
+        if (const THolder holder = HolderOf(st, fd); holder.Held)
+            return HeldByAnother(holder);
+        if (!MayWriteFolder(lock))
+            return NoLockHere(std::move(why));
+        return TakeOver(lock, st, lockMode);
+    };
     bool openedOwnAgain = false;
     // A few tries: a lock file removed between its open and its lock is no hold.
     constexpr int kTries = 8;
@@ -175,18 +309,12 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
                 openedOwnAgain = true;
                 continue;
             }
-            // Another's lock file, closed to the user: whose program holds it is said, where the system tells.
+            // Another's lock file, closed to the user.
             struct stat st {};
             const int looked = Look(lock, st);
             if (looked != 0)
                 return Failed(FileLookError(lock, looked));
-            if (const std::optional<uid_t> holder = HolderOf(st))
-                return HeldByAnother(holder);
-            // Where the user can't write anyway, the lock keeps no save off.
-            if (!MayWriteFolder(lock))
-                return NoLockHere(FileWriteError(dataFile, err, Quoted("Cannot open", lock.Path())));
-            return Failed(EInOutError("Files", "LockFileOfUser", {shownLock, UserName(st.st_uid)},
-                                      WithReason(Quoted("Cannot open", lock.Path()), err)));
+            return closedToUser(st, -1, FileWriteError(dataFile, err, Quoted("Cannot open", lock.Path())));
         }
         // A lock file that can't serve is not left behind by the one who
         // made it, unless another program holds it by now.
@@ -203,13 +331,11 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             return notAFile();
         // The user's own lock file follows the data file; one made before the
         // first save keeps what the umask gave it, but never less than the
-        // owner's reading and writing. A group the user may not give is passed over.
+        // owner's reading and writing.
         if (st.st_uid == ::geteuid()) {
-            if (fromData && st.st_gid != held.st_gid)
-                (void)::fchown(opened.Fd.Get(), static_cast<uid_t>(-1), held.st_gid);
-            const mode_t mode = fromData ? wanted : (st.st_mode & 07777) | kOwn;
-            if ((st.st_mode & 07777) != mode && ::fchmod(opened.Fd.Get(), mode) != 0)
-                return failed(FileWriteError(lock, errno, Quoted("Cannot set the mode of", lock.Path())));
+            const TLockMode own = fromData ? lockMode : TLockMode{static_cast<mode_t>((st.st_mode & 07777) | kOwn), std::nullopt};
+            if (const int err = SetLockMode(opened.Fd.Get(), st, own); err != 0)
+                return failed(FileWriteError(lock, err, Quoted("Cannot set the mode of", lock.Path())));
         }
         int err = 0;
         TAttempt got;
@@ -218,6 +344,9 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
         case TLockAnswer::HeldByAnother:
             return HeldByAnother(HolderOf(st));
         case TLockAnswer::Failed:
+            // A share that locks only what may be written, and another's lock file the user may only read.
+            if (err == EBADF && !opened.ForWriting && !opened.Made)
+                return closedToUser(st, opened.Fd.Get(), LockError(lock.Path(), err, false));
             return failed(LockError(lock.Path(), err, opened.ForWriting));
         case TLockAnswer::Held:
             break;
@@ -252,6 +381,7 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
     m_taken = true;
     m_lock = LockPlace(dataFile);
     m_refusal.clear();
+    m_notice.clear();
     if (m_held)
         return true;
     const std::string shown = PlainPath(dataFile.Chosen());
@@ -269,6 +399,8 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
         return true;
     case TAttempt::TOutcome::NoLockHere:
         // Saves are refused in words, as no save can be made there.
+        if (got.Tell)
+            m_notice = ErrorSentence(*got.Why);
         return true;
     case TAttempt::TOutcome::HeldByAnother:
         if (got.Holder && *got.Holder != ::geteuid())

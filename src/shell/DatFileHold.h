@@ -16,8 +16,12 @@ class EInOutError;
 // ("Korvane.dat.lock"), never read or written, with the data file's mode
 // without everyone's bits (never less than its owner's reading and
 // writing): only those who may open the data file can take it, and its
-// owner's start brings it back to the data file's mode. The lock ends with
-// the process, so a program that was killed leaves none behind.
+// owner's start brings it back to the data file's mode. Whoever may only
+// read the data file takes no lock: that program reads it, every save
+// refused, unless another program holds it. A lock file no program holds
+// never keeps off one who may write the data file: where it is closed to
+// them, it is replaced by one of theirs. The lock ends with the process, so
+// a program that was killed leaves none behind.
 class TDatFileHold {
 public:
     TDatFileHold() = default;
@@ -27,8 +31,9 @@ public:
     // Takes the hold on `dataFile`, which the program has open as `data`
     // (-1 where nothing stands there yet). True when this program holds the
     // data file now, and also where no lock file can be made beside it (a
-    // folder the user may not write, a read-only disk): no save can be made
-    // there either, and each is refused (Confirm). False when another
+    // folder the user may not write, a read-only disk) or the user may only
+    // read the data file: no save can be made there either, and each is
+    // refused (Confirm). False when another
     // program holds it, or when the lock could not be taken (never taken for
     // free): RefusalText says which.
     bool Take(const TFilePlace& dataFile, int data = -1);
@@ -55,12 +60,17 @@ public:
     bool GiveUp();
     // The user's words for a refused Take ("" before one).
     const std::string& RefusalText() const { return m_refusal; }
+    // What a Take that let the program in without a lock says at start,
+    // where the user could take the data file for one they can save: they
+    // may only read it, or another's lock file stands in the way ("" else).
+    const std::string& StartNotice() const { return m_notice; }
 
     // Where the lock stands for `dataFile`.
     static TFilePlace LockPlace(const TFilePlace& dataFile);
 
 private:
     std::string m_refusal;
+    std::string m_notice;
     TFilePlace m_lock;
     TFd m_held;
     bool m_made = false;       // this program made the lock file it holds

@@ -35,13 +35,18 @@ void TDatFile::WriteSteps()
         }
     } saveHold{m_hold, started};
     m_hold.Confirm(Place(), m_current.Get());
+    if (started)
+        CheckStillHeld();
     TBBuffer out;
     if (PrepareWriteStream)
         PrepareWriteStream(out);
     // 1. The new file, complete and synced, under the temporary name; it is
-    // judged on the file the program holds, never on what stands at the name.
+    // judged on the file the program holds, never on what stands at the name,
+    // and replaces only that file. Where the program holds none, it goes
+    // only where nothing stands.
     TSafeFile file;
-    file.Open(Place(), {nullptr, m_firstWrite, {m_current.Get(), Shown(Backup())}, TLockNeed::Required});
+    const bool mustBeNew = m_firstWrite || (started && !m_current);
+    file.Open(Place(), {nullptr, mustBeNew, {m_current.Get(), Shown(Backup()), started}, TLockNeed::Required});
     out.OpenWrite(file);
     try {
         WriteDatStream(out, Sections());
@@ -54,6 +59,8 @@ void TDatFile::WriteSteps()
         // 2. The old file becomes the backup (and is kept for good when this
         // save converts it from an older version); the data file stays in place.
         KeepOldVersion();
+        if (started)
+            CheckStillHeld();
         KeepOldAsBackup();
         if (Stop(TDatSaveStep::BackupKept)) {
             file.Abandon();
@@ -70,6 +77,24 @@ void TDatFile::WriteSteps()
         throw;
     }
     Stop(TDatSaveStep::Replaced);
+}
+
+void TDatFile::CheckStillHeld() const
+{
+    if (!m_current)
+        return;
+    // Another program's save made while the lock file was gone, a rename or
+    // a copy by hand: the program's data is never saved over it.
+    int err = 0;
+    switch (WhatStands(m_current.Get(), Place(), err)) {
+    case TStands::Same:
+    case TStands::Nothing:
+        return;
+    case TStands::Other:
+        throw ReplacedError(Place());
+    case TStands::Untold:
+        throw FileLookError(Place(), err);
+    }
 }
 
 void TDatFile::KeepOldAsBackup()

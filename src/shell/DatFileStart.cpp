@@ -281,8 +281,9 @@ bool TDatFile::OfferNewerState(const struct stat& datStat)
         try {
             // As a save would: the data file becomes the backup, the newer file takes its place.
             KeepOldVersion();
+            CheckStillHeld();
             KeepOldAsBackup();
-            MoveInto(f.Place, Place(), false, read->File.Get());
+            MoveInto(f.Place, Place(), false, read->File.Get(), m_current.Get());
             HoldRestored(std::move(read->File));
             NoteMoved(f.Place, Place());
         } catch (const std::exception& e) {
@@ -342,7 +343,11 @@ TDatStartup TDatFile::StartupLoad()
         return m_unreadable ? TDatStartup::Unreadable : TDatStartup::Blocked;
     }
     try {
-        return LoadAtStart();
+        const TDatStartup read = LoadAtStart();
+        // Before the user changes anything: nothing of it can be saved.
+        if ((read == TDatStartup::Loaded || read == TDatStartup::Restored) && !m_hold.StartNotice().empty())
+            ShowMessage(m_hold.StartNotice(), TMsgDlgType::Warning, MsgButtons::OK);
+        return read;
     } catch (const TStartEnds& end) {
         if (m_moved.empty()) {
             SayStartEnds(FillArguments(Text(end.Key), {end.Reason}));

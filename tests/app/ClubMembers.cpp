@@ -162,6 +162,12 @@ bool RenameOrExchange(const std::string& order)
 TOtherMemberOnCall::TOtherMemberOnCall() : TOtherMemberOnCall(ClubMembers::RenameOrExchange) {}
 
 TOtherMemberOnCall::TOtherMemberOnCall(std::function<bool(const std::string& order)> act)
+    : TOtherMemberOnCall(std::function<std::string(const std::string&)>(
+          [act = std::move(act)](const std::string& order) { return std::string(act(order) ? "y" : "n"); }))
+{
+}
+
+TOtherMemberOnCall::TOtherMemberOnCall(std::function<std::string(const std::string& order)> answer)
 {
     // Messages that keep their bounds, sent and received through calls the
     // test tools never count or fail (a hook may call while a look is failed).
@@ -180,8 +186,8 @@ TOtherMemberOnCall::TOtherMemberOnCall(std::function<bool(const std::string& ord
         ::_exit(3);
     char order[8192];
     for (ssize_t n; (n = ::recv(line[1], order, sizeof order, 0)) > 0;) {
-        const char answer = act(std::string(order, static_cast<size_t>(n))) ? 'y' : 'n';
-        if (::send(line[1], &answer, 1, MSG_NOSIGNAL) != 1)
+        const std::string said = answer(std::string(order, static_cast<size_t>(n))).substr(0, sizeof order);
+        if (::send(line[1], said.data(), said.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(said.size()))
             break;
     }
     ::_exit(0);
@@ -197,11 +203,13 @@ TOtherMemberOnCall::~TOtherMemberOnCall()
     }
 }
 
-bool TOtherMemberOnCall::Call(const std::string& order) const
+std::string TOtherMemberOnCall::Ask(const std::string& order) const
 {
-    char answer = 0;
-    return m_line >= 0 && ::send(m_line, order.data(), order.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(order.size()) &&
-           ::recv(m_line, &answer, 1, 0) == 1 && answer == 'y';
+    char answer[8192];
+    if (m_line < 0 || ::send(m_line, order.data(), order.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(order.size()))
+        return "";
+    const ssize_t n = ::recv(m_line, answer, sizeof answer, 0);
+    return n > 0 ? std::string(answer, static_cast<size_t>(n)) : std::string();
 }
 
 } // namespace kv::test::club

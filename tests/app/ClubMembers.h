@@ -71,12 +71,16 @@ public:
     TOtherMemberOnCall();
     // `act` carries out each order as the other member, and says whether it went through.
     explicit TOtherMemberOnCall(std::function<bool(const std::string& order)> act);
+    // `answer` carries out each order as the other member, and says how it went.
+    explicit TOtherMemberOnCall(std::function<std::string(const std::string& order)> answer);
     ~TOtherMemberOnCall();
     TOtherMemberOnCall(const TOtherMemberOnCall&) = delete;
     TOtherMemberOnCall& operator=(const TOtherMemberOnCall&) = delete;
 
     // Has the other member carry out `order`, and waits until they have.
-    bool Call(const std::string& order) const;
+    bool Call(const std::string& order) const { return Ask(order) == "y"; }
+    // The same, with their answer ("" where none came).
+    std::string Ask(const std::string& order) const;
     // The other member renames `from` to `to` (the first constructor only).
     bool Rename(const std::string& from, const std::string& to) const { return Call("rename\n" + from + "\n" + to); }
     // The other member exchanges the names `a` and `b` (the first constructor only).

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -171,7 +173,7 @@ std::optional<std::string> ReceiveText(int fd)
 // start took, as a running program does.
 class TProgram {
 public:
-    TProgram(uid_t uid, const std::string& folder, mode_t mask = 002, gid_t group = kClub)
+    TProgram(uid_t uid, const std::string& folder, mode_t mask = 002, gid_t group = kClub, bool nfs = false)
     {
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -182,7 +184,7 @@ public:
             for (const int other : Running())
                 ::close(other);
             ::close(ends[0]);
-            Serve(ends[1], uid, group, mask, folder);
+            Serve(ends[1], uid, group, mask, folder, nfs);
         }
         ::close(ends[1]);
         m_end = ends[0];
@@ -224,10 +226,14 @@ private:
         return ReceiveText(m_end).value_or("program gone");
     }
 
-    [[noreturn]] static void Serve(int end, uid_t uid, gid_t group, mode_t mask, const std::string& folder)
+    [[noreturn]] static void Serve(int end, uid_t uid, gid_t group, mode_t mask, const std::string& folder, bool nfs)
     {
         if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(uid) != 0)
             ::_exit(3);
+        // The share's rule, where the program runs on one.
+        std::optional<test::TNfsLockRule> share;
+        if (nfs)
+            share.emplace();
         // Listed as the member's among the system's locks, as a program the member started is.
         ::prctl(PR_SET_DUMPABLE, 1);
         ::umask(mask);
@@ -380,12 +386,13 @@ TEST_F(DatFileHoldTest, AnOwnLockFileClosedToItsOwnerIsOpenedUpToTheDataFilesMod
 }
 
 // A member's data file of 0600, whose lock file so got 0600 too, then
-// opened to the club (0664): while the lock file is still closed to the
-// club, another member's start ends naming it and its owner; the member's
-// next start opens it up (0660), and from then on the other member is kept
-// off only while the member's program runs. The same where the member's
-// first start ran under umask 077.
-TEST_F(DatFileHoldTest, ALockFileClosedToTheClubIsNamedUntilItsOwnersNextStartOpensItUp)
+// opened to the club (0664): while the member's program runs, the other
+// member's start is kept off, naming the member; once it has ended, the lock
+// file closed to the club keeps nobody off: the other member's start puts
+// one of theirs in its place (0660, the club's) and loads, and from then on
+// each keeps the other off only while their program runs. The same where the
+// member's first start ran under umask 077.
+TEST_F(DatFileHoldTest, ALockFileClosedToTheClubKeepsOffOnlyWhileAProgramHoldsIt)
 {
     struct TCase {
         const char* what;
@@ -405,28 +412,36 @@ TEST_F(DatFileHoldTest, ALockFileClosedToTheClubIsNamedUntilItsOwnersNextStartOp
         const std::string lock = data + ".lock";
         if (c.laid)
             OwnFile(data, SavedBytes(), kMember, 0600);
-        EXPECT_EQ(TProgram(kMember, club, c.mask).Start(), c.firstSaid);
-        EXPECT_EQ(ModeOf(data), 0600u);
-        EXPECT_EQ(ModeOf(lock), 0600u);
-        ASSERT_EQ(::chmod(data.c_str(), 0664), 0);
-
-        EXPECT_EQ(TProgram(kOtherMember, club).Start(),
-                  Ends(Words("DatFile", "HoldFailed",
-                             {Words("Files", "LockFileOfUser", {lock, UserName(kMember)}), data})));
-        TProgram member(kMember, club, c.mask);
-        EXPECT_EQ(member.Start(), kLoaded);
+        {
+            TProgram member(kMember, club, c.mask);
+            EXPECT_EQ(member.Start(), c.firstSaid);
+            EXPECT_EQ(ModeOf(data), 0600u);
+            EXPECT_EQ(ModeOf(lock), 0600u);
+            ASSERT_EQ(::chmod(data.c_str(), 0664), 0);
+            EXPECT_EQ(TProgram(kOtherMember, club).Start(),
+                      Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
+        }
+        TProgram other(kOtherMember, club);
+        EXPECT_EQ(other.Start(), kLoaded);
+        EXPECT_EQ(OwnerOf(lock), kOtherMember);
         EXPECT_EQ(ModeOf(lock), 0660u);
-        EXPECT_EQ(TProgram(kOtherMember, club).Start(),
-                  Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
-        member.End();
-        EXPECT_EQ(TProgram(kOtherMember, club).Start(), kLoaded);
+        EXPECT_EQ(GroupOf(lock), kClub);
+        EXPECT_EQ(TProgram(kMember, club, c.mask).Start(),
+                  Ends(Words("DatFile", "InUseByUser", {data, UserName(kOtherMember)})));
+        EXPECT_EQ(other.Save("Other"), "");
+        other.End();
+        EXPECT_EQ(TProgram(kMember, club, c.mask).Start(), kLoaded);
+        EXPECT_EQ(Names(club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", "Korvane.dat.lock"}));
     }
 }
 
 // In a folder open to everyone (1777), a stranger made the lock file first,
-// closed to all others: the owner's start ends naming that file and the
-// stranger, never as if the owner lacked the rights to the folder or file.
-TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneIsNamedWithTheStranger)
+// closed to all others, and no program holds it: the owner's start reads the
+// data file all the same, saying that the stranger's lock file, which the
+// owner may not replace in such a folder, stands in the way of every save
+// and who can remove it; each save is refused so, the data file and the
+// stranger's file as they were.
+TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneLetsTheOwnerReadButNotSave)
 {
     const std::string open = OwnFolder(dir.File("open"), 0, 0, 01777);
     const std::string data = open + "/Korvane.dat";
@@ -436,10 +451,76 @@ TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneIsNamedWithTheS
     MakeFileAs(kStranger, kStranger, 077, lock);
     ASSERT_EQ(ModeOf(lock), 0600u);
 
-    EXPECT_EQ(TProgram(kMember, open, 022).Start(),
-              Ends(Words("DatFile", "HoldFailed", {Words("Files", "LockFileOfUser", {lock, UserName(kStranger)}), data})));
+    const EInOutError inTheWay("Files", "LockFileOfUser", {lock, UserName(kStranger)}, "");
+    TProgram member(kMember, open, 022);
+    EXPECT_EQ(member.Start(), kLoaded);
+    EXPECT_EQ(member.Shown(), ErrorSentence(inTheWay) + "\n");
+    EXPECT_EQ(member.Save("Anna"), ErrorText(inTheWay));
     EXPECT_EQ(OwnerOf(lock), kStranger);
     EXPECT_EQ(FileBytes(data), bytes);
+}
+
+// Whoever may only read the data file reads it, saying so at start, with
+// every save refused, and keeps nobody off: it makes or takes no lock; a
+// lock file a reader's start of an earlier version made, which no program
+// holds, is replaced by the start of one who may write the data file, also
+// under NFS's lock rule, where that one could lock it only for reading. A
+// reader is kept off only while another program works on the data file. In
+// the club's folder (2775) the other member reads the member's file of 0644;
+// in a folder open to everyone (1777), where the member's data file and lock
+// file are of the member's own group, the other member may not open the
+// lock file at all. The reader's saves are refused, also while the member's
+// program works on the data file. On a local disk and under NFS's lock rule.
+TEST_F(DatFileHoldTest, WhoMayOnlyReadTheDataFileReadsItAndKeepsNobodyOff)
+{
+    struct TCase {
+        const char* what;
+        bool nfs;
+        bool openToEveryone;
+        bool readersLockFile;   // one an earlier version's start of the reader left, 0640 and the club's
+    };
+    const TCase cases[] = {
+        {"the club's folder", false, false, false},
+        {"the club's folder, under NFS's rule", true, false, false},
+        {"the club's folder, a reader's lock file", false, false, true},
+        {"the club's folder, a reader's lock file, under NFS's rule", true, false, true},
+        {"a folder open to everyone", false, true, false},
+        {"a folder open to everyone, under NFS's rule", true, true, false},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = c.openToEveryone ? OwnFolder(dir.File("open " + std::to_string(++n)), 0, 0, 01777)
+                                                    : OwnFolder(dir.File("club " + std::to_string(++n)), 0, kClub, 02775);
+        const std::string data = folder + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        const gid_t membersGroup = c.openToEveryone ? kMember : kClub;
+        OwnFile(data, SavedBytes(), kMember, 0644);
+        ASSERT_EQ(::chown(data.c_str(), kMember, membersGroup), 0);
+        if (c.readersLockFile)
+            OwnFile(lock, {}, kOtherMember, 0640);
+        const EInOutError onlyRead("Files", "OnlyReadable", {data}, "");
+        {
+            TProgram reader(kOtherMember, folder, 022, kClub, c.nfs);
+            EXPECT_EQ(reader.Start(), kLoaded);
+            EXPECT_EQ(reader.Shown(), ErrorSentence(onlyRead) + "\n");
+            EXPECT_EQ(reader.Save("Reader"), ErrorText(onlyRead));
+            EXPECT_EQ(fs::exists(lock), c.readersLockFile);
+
+            TProgram member(kMember, folder, 022, membersGroup, c.nfs);
+            EXPECT_EQ(member.Start(), kLoaded);
+            // Locked for reading where the disk lets it; replaced where the share would not.
+            EXPECT_EQ(OwnerOf(lock), c.readersLockFile && !c.nfs ? kOtherMember : kMember);
+            EXPECT_EQ(ModeOf(lock), 0640u);
+            EXPECT_EQ(member.Save("Member"), "");
+            EXPECT_EQ(TProgram(kOtherMember, folder, 022, kClub, c.nfs).Start(),
+                      Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
+            EXPECT_EQ(reader.Save("Reader again"),
+                      Words("DatFile", "HeldElsewhereByUser", {data, lock, UserName(kMember)}));
+        }
+        EXPECT_EQ(TProgram(kOtherMember, folder, 022, kClub, c.nfs).Start(), kLoaded);
+        EXPECT_EQ(OwnerOf(data), kMember);
+    }
 }
 
 // The member's lock file whose mode can't be set at start (one fchmod
@@ -786,6 +867,181 @@ TEST_F(DatFileHoldTest, ALockFileTakenAwayWhileTheProgramRunsNeverLetsTwoSavesTh
 
         EXPECT_EQ(member.Save("Member"), c.refusal(data, lock));
         EXPECT_EQ(FileBytes(data), saved);
+    }
+}
+
+// A save's fingerprint: the size and a hash of the bytes a save said done
+// left at the name, to find them again at the end.
+std::string Fingerprint(const Bytes& bytes)
+{
+    return std::to_string(bytes.size()) + ":" +
+           std::to_string(std::hash<std::string>{}(std::string(bytes.begin(), bytes.end())));
+}
+
+// Whether a save of the data file in `folder` writes through a private folder now.
+bool WritingThroughAPrivateFolder(const std::string& folder)
+{
+    const std::string base = "Korvane.dat.tmp.";
+    for (const std::string& name : Names(folder)) {
+        if (name.starts_with(base) && name.size() == base.size() + 6 && fs::is_directory(folder + "/" + name))
+            return true;
+    }
+    return false;
+}
+
+// The member's lock file removed, or a file of the other member's moved onto
+// it, while the member's save runs: as it writes its new file, as it syncs
+// it, right before its rename; or, once the other member took its temporary
+// name right before the rename, the other member's program saving right
+// before the rename out of the private folder the member's save then writes
+// through. The other member starts at that moment and saves, then and after
+// the member's save: on a local disk and under NFS's lock rule, where no
+// rename can check what it replaces by itself. The member's save is done,
+// every save of theirs is refused (as the member's save runs, and then as the
+// data file was replaced after their program read it), the member's next
+// save is refused as their program holds the data file, and once it has
+// ended the member's saves go on. Every save said done stands at the name or
+// in the backup afterwards.
+TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
+{
+    enum class TMoment { Writing, Syncing, BeforeTheRename, BeforeTheRenameOutOfAPrivateFolder };
+    struct TCase {
+        const char* what;
+        TMoment moment;
+        bool replaced;   // a file of theirs moved onto the lock file, else removed
+        bool nfs;
+    };
+    const TCase cases[] = {
+        {"removed as the save writes", TMoment::Writing, false, false},
+        {"replaced as the save syncs", TMoment::Syncing, true, false},
+        {"removed right before the rename", TMoment::BeforeTheRename, false, false},
+        {"replaced right before the rename out of a private folder", TMoment::BeforeTheRenameOutOfAPrivateFolder, true,
+         false},
+        {"replaced as the save writes, under NFS's rule", TMoment::Writing, true, true},
+        {"removed right before the rename, under NFS's rule", TMoment::BeforeTheRename, false, true},
+        {"removed right before the rename out of a private folder, under NFS's rule",
+         TMoment::BeforeTheRenameOutOfAPrivateFolder, false, true},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = OwnFolder(dir.File("club " + std::to_string(++n)), 0, kClub, 02775);
+        const std::string data = club + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        OwnFile(data, SavedBytes(), kMember, 0664);
+        // The other member's program, in their own process: each order a step of it.
+        std::optional<TDatFile> theirs;
+        std::optional<test::TNfsLockRule> theirShare;
+        const TOtherMemberOnCall other([&](const std::string& order) -> std::string {
+            ::umask(002);
+            if (c.nfs && !theirShare)
+                theirShare.emplace();
+            const auto save = [&] {
+                Drivers().Add("Theirs " + order);
+                std::string error;
+                return theirs->Write(&error) ? "done " + Fingerprint(FileBytes(data)) : error;
+            };
+            if (order == "take the temporary name") {
+                test::WriteFixtureFile(club + "/theirs.tmp", {'t'});
+                return ::rename((club + "/theirs.tmp").c_str(), (club + "/Korvane.dat.tmp").c_str()) == 0 ? "taken" : "";
+            }
+            if (order == "take the lock file away and start") {
+                if (c.replaced) {
+                    test::WriteFixtureFile(club + "/plain", {'p'});
+                    ::rename((club + "/plain").c_str(), lock.c_str());
+                } else {
+                    ::unlink(lock.c_str());
+                }
+                theirs.emplace(club);
+                return StartAsTheProgramDoes(*theirs);
+            }
+            if (order == "save")
+                return save();
+            if (order == "end")
+                theirs.reset();
+            return "";
+        });
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 002, [&]() -> std::string {
+            std::optional<test::TNfsLockRule> share;
+            if (c.nfs)
+                share.emplace();
+            TDatFile dat(club);
+            std::string out = "start: " + StartAsTheProgramDoes(dat) + "\n";
+            const auto save = [&](const std::string& driver) {
+                Drivers().Add(driver);
+                std::string error;
+                return dat.Write(&error) ? "done " + Fingerprint(FileBytes(data)) : error;
+            };
+            // Their start, and their save while the member's runs.
+            const auto meanwhile = [&] {
+                out += "their start: " + other.Ask("take the lock file away and start") + "\n";
+                out += "their save meanwhile: " + other.Ask("save") + "\n";
+            };
+            int stage = 0;
+            {
+                std::optional<test::TBeforeFileCall> file;
+                std::optional<test::TBeforeCall> rename;
+                switch (c.moment) {
+                case TMoment::Writing:
+                case TMoment::Syncing:
+                    file.emplace(c.moment == TMoment::Writing ? test::TFileCall::Write : test::TFileCall::Sync,
+                                 [&](const std::string& path) {
+                                     if (stage++ == 0 && path.ends_with("/Korvane.dat.tmp"))
+                                         meanwhile();
+                                 });
+                    break;
+                case TMoment::BeforeTheRename:
+                    rename.emplace(test::TSlowCall::Rename, [&](const std::string& from) {
+                        if (from == "Korvane.dat.tmp" && stage++ == 0)
+                            meanwhile();
+                    });
+                    break;
+                case TMoment::BeforeTheRenameOutOfAPrivateFolder:
+                    rename.emplace(test::TSlowCall::Rename, [&](const std::string& from) {
+                        if (from != "Korvane.dat.tmp")
+                            return;
+                        if (stage == 0) {
+                            ++stage;
+                            out += "the temporary name: " + other.Ask("take the temporary name") + "\n";
+                            out += "their start: " + other.Ask("take the lock file away and start") + "\n";
+                        } else if (stage == 1 && WritingThroughAPrivateFolder(club)) {
+                            ++stage;
+                            out += "their save meanwhile: " + other.Ask("save") + "\n";
+                        }
+                    });
+                    break;
+                }
+                out += "save: " + save("Member 1") + "\n";
+            }
+            out += "their save after: " + other.Ask("save") + "\n";
+            out += "save again: " + save("Member 2") + "\n";
+            other.Ask("end");
+            out += "save once they ended: " + save("Member 3") + "\n";
+            return out;
+        });
+        EXPECT_EQ(status, 0);
+        // Every save said done, found again.
+        const std::set<std::string> kept = {Fingerprint(FileBytes(data)), Fingerprint(FileBytes(data + ".bak"))};
+        std::string outcome;
+        std::istringstream lines(said);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t done = line.find(": done ");
+            if (done == std::string::npos) {
+                outcome += line + "\n";
+                continue;
+            }
+            EXPECT_TRUE(kept.contains(line.substr(done + 7))) << line;
+            outcome += line.substr(0, done) + ": done\n";
+        }
+        const std::string expected =
+            "start: " + kLoaded + "\n" +
+            (c.moment == TMoment::BeforeTheRenameOutOfAPrivateFolder ? "the temporary name: taken\n" : "") +
+            "their start: " + kLoaded + "\n" + "their save meanwhile: " + Words("Files", "BeingSaved", {data}) +
+            "\n" + "save: done\n" + "their save after: " +
+            Words("Files", "ReplacedSinceReadByUser", {data, UserName(kMember)}) + "\n" +
+            "save again: " + Words("DatFile", "HoldLostToUser", {data, lock, UserName(kOtherMember)}) + "\n" +
+            "save once they ended: done\n";
+        EXPECT_EQ(outcome, expected);
     }
 }
 

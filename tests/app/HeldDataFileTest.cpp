@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/BBuffer.h"
 #include "core/ErrorText.h"
 #include "core/FileErrors.h"
 #include "core/GMA.h"
@@ -115,74 +116,212 @@ protected:
     test::TempDir dir;
 };
 
-// Another member's file renamed over the data file after the member's start
-// and again between the member's saves: each save is judged on the file the
-// program holds, never on theirs. It goes through (their 0644 file is no
-// write protection of the member's), the new data file has the held file's
-// mode and group (never the 0666 or the group of theirs) and the member's
-// lists, and the held file's state is the backup, although it has no name
-// left to link.
-TEST_F(HeldDataFileTest, TheirFileRenamedOverTheDataFileNeverStandsForTheFileTheMemberHolds)
+// Whether a save of the data file in `club` writes through a private folder now.
+bool WritingThroughAPrivateFolder(const std::string& club)
 {
+    for (const auto& e : fs::directory_iterator(club)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_directory() && name.starts_with("Korvane.dat.tmp.") && name.size() == std::string("Korvane.dat.tmp.").size() + 6)
+            return true;
+    }
+    return false;
+}
+
+// Another member's file renamed over the data file while the member's
+// program runs, at one moment or another of a save: after the start, as the
+// save writes or syncs its new file, right before the rename that would put
+// it in place (the check holds at the rename itself), or right before the
+// rename out of a private folder that the save writes through once the other
+// member took its temporary name. The save is refused, saying that the data
+// file was replaced by the other member's file (or, where the member's own
+// rename had moved their first file to the name, that another program's
+// file stands there), which stays at the name as they put it there; the
+// member's program goes on, and its next save is refused as replaced. Under
+// NFS's lock rule no rename can check by itself, and the look right before
+// it is all there is: the moments right before the renames are left out
+// there.
+TEST_F(HeldDataFileTest, AFileRenamedOverTheDataFileIsNeverSavedOver)
+{
+    enum class TMoment { AfterTheStart, Writing, Syncing, BeforeTheRename, BeforeTheRenameOutOfAPrivateFolder };
+    struct TCase {
+        const char* what;
+        TMoment moment;
+        bool nfs;
+    };
+    const TCase cases[] = {
+        {"after the start", TMoment::AfterTheStart, false},
+        {"as the save writes", TMoment::Writing, false},
+        {"as the save syncs", TMoment::Syncing, false},
+        {"right before the rename", TMoment::BeforeTheRename, false},
+        {"right before the rename out of a private folder", TMoment::BeforeTheRenameOutOfAPrivateFolder, false},
+        {"after the start, under NFS's rule", TMoment::AfterTheStart, true},
+        {"as the save writes, under NFS's rule", TMoment::Writing, true},
+        {"as the save syncs, under NFS's rule", TMoment::Syncing, true},
+    };
     TOtherMemberOnCall other;
-    const mode_t modes[] = {0666, 0644};
-    constexpr int kSaves = 3;
-    for (const mode_t mode : modes) {
-        const std::string what = mode == 0666 ? "0666" : "0644";
-        SCOPED_TRACE("their file " + what);
-        test::ProgramListsReset fresh;
-        ASSERT_TRUE(Drivers().Add("Zora"));
-        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + what));
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
         const std::string datPath = club + "/Korvane.dat";
-        std::vector<std::string> theirs;
-        for (int save = 1; save <= kSaves; ++save)
-            theirs.push_back(TheirFile(what + "-" + std::to_string(save), mode));
+        const std::string theirs = TheirFile(std::to_string(n), 0666);
+        const std::string junk = TheirFile(std::to_string(n) + " junk", 0666);
         const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
-            test::ProgramListsReset empty;
+            std::optional<test::TNfsLockRule> nfs;
+            if (c.nfs)
+                nfs.emplace();
             TDatFile dat(club);
             if (Start(dat) != TDatStartup::Loaded)
                 return "not started: " + dat.EndText();
-            Bytes held = FileBytes(datPath);
-            std::string seen;
-            for (int save = 1; save <= kSaves; ++save) {
-                if (!other.Rename(theirs[save - 1], datPath))
-                    return seen + "their file not renamed";
-                Drivers().Add("Driver " + std::to_string(save));
-                std::string error;
-                if (!dat.Write(&error)) {
-                    seen += "refused: " + error + "\n";
-                    continue;
-                }
-                seen += Attributes(datPath) + ", backup: " +
-                        (FileBytes(datPath + ".bak") == held ? "the held file's state" : "another") + "\n";
-                held = FileBytes(datPath);
+            bool acted = false;
+            const auto act = [&] {
+                if (!acted)
+                    acted = other.Rename(theirs, datPath);
+            };
+            bool taken = false;
+            std::optional<test::TBeforeFileCall> file;
+            std::optional<test::TBeforeCall> rename;
+            switch (c.moment) {
+            case TMoment::AfterTheStart:
+                act();
+                break;
+            case TMoment::Writing:
+                file.emplace(test::TFileCall::Write, [&](const std::string&) { act(); });
+                break;
+            case TMoment::Syncing:
+                file.emplace(test::TFileCall::Sync, [&](const std::string&) { act(); });
+                break;
+            case TMoment::BeforeTheRename:
+                rename.emplace(test::TSlowCall::Rename, [&](const std::string& from) {
+                    if (from == "Korvane.dat.tmp")
+                        act();
+                });
+                break;
+            case TMoment::BeforeTheRenameOutOfAPrivateFolder:
+                rename.emplace(test::TSlowCall::Rename, [&](const std::string& from) {
+                    if (from != "Korvane.dat.tmp")
+                        return;
+                    if (!taken)
+                        taken = other.Rename(junk, club + "/" + from);
+                    else if (WritingThroughAPrivateFolder(club))
+                        act();
+                });
+                break;
             }
-            return seen;
+            Drivers().Add("Anna");
+            std::string error;
+            const bool saved = dat.Write(&error);
+            file.reset();
+            rename.reset();
+            Drivers().Add("Bert");
+            std::string again;
+            const bool savedAgain = dat.Write(&again);
+            return std::string(acted ? "" : "their file not renamed\n") + (saved ? "done" : error) + "\n" +
+                   (savedAgain ? "done" : again);
         });
         EXPECT_EQ(status, 0);
-        std::string expected;
-        for (int save = 1; save <= kSaves; ++save)
-            expected += MembersDataFile() + ", backup: the held file's state\n";
-        ASSERT_EQ(said, expected);
-        test::ProgramListsReset read;
-        ReadDatBytes(FileBytes(datPath)).Commit();
-        for (const char* name : {"Zora", "Driver 1", "Driver 2", "Driver 3"}) {
-            EXPECT_GE(Drivers().FindByName(name), 1) << name;
-        }
+        const std::string replaced = Words("Files", "ReplacedSinceReadByUser", {datPath, UserName(kOtherMember)});
+        // Where the member's rename had moved the other member's first file to the name, that is said.
+        const std::string first = c.moment == TMoment::BeforeTheRenameOutOfAPrivateFolder
+                                      ? Words("Files", "NameLost", {datPath, "Korvane.dat.bak"})
+                                      : replaced;
+        EXPECT_EQ(said, first + "\n" + replaced);
+        EXPECT_EQ(Attributes(datPath),
+                  "file 666 " + std::to_string(kOtherMember) + ":" + std::to_string(kOtherMember));
+        EXPECT_EQ(FileBytes(datPath), kTheirs);
     }
+}
+
+// The bytes a save of the program's lists writes now.
+Bytes ListsBytes()
+{
+    TBBuffer written;
+    written.OpenWriteMemory();
+    WriteDatStream(written);
+    written.CloseWrite();
+    return written.TakeBytes();
+}
+
+// Another member's data file renamed onto the name at one call or another
+// of the member's start, each in turn (a look, an open, a read): the start
+// holds the very file it read. Where it read the member's file, its save is
+// refused and theirs stays at the name untouched; where it read theirs, its
+// save keeps theirs as the backup. Never does a start that read the member's
+// file save over theirs, which it never read.
+TEST_F(HeldDataFileTest, ADataFileRenamedOntoTheNameDuringTheStartIsNeverSavedOverUnread)
+{
+    Bytes theirBytes;
+    {
+        test::ProgramListsReset theirLists;
+        ASSERT_TRUE(Drivers().Add("Theirs"));
+        theirBytes = ListsBytes();
+    }
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    TOtherMemberOnCall other;
+    int readMine = 0, readTheirs = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(nth)));
+        const std::string datPath = club + "/Korvane.dat";
+        const std::string theirs = TheirFile("data " + std::to_string(nth), 0664);
+        OwnFile(theirs, theirBytes, kOtherMember, 0664);
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            test::ProgramListsReset empty;
+            TDatFile dat(club);
+            std::optional<TDatStartup> read;
+            std::string what;
+            {
+                test::TActAtLook renamed(nth, [&] { other.Rename(theirs, datPath); });
+                read = Start(dat);
+                if (!renamed.Fired())
+                    return "";
+                what = renamed.What();
+            }
+            if (read != TDatStartup::Loaded)
+                return what + "\nended: " + dat.EndText();
+            const bool mine = Drivers().FindByName("Zora") >= 1;
+            const bool theirsRead = Drivers().FindByName("Theirs") >= 1;
+            Drivers().Add("Anna");
+            std::string error;
+            const bool saved = dat.Write(&error);
+            return what + "\n" + (mine ? "read mine" : theirsRead ? "read theirs" : "read neither") + "\n" +
+                   (saved ? std::string("done, backup ") +
+                                (FileBytes(datPath + ".bak") == theirBytes ? "theirs" : "another")
+                          : error);
+        });
+        ASSERT_EQ(status, 0);
+        if (said.empty())
+            break;
+        const std::string what = said.substr(0, said.find('\n'));
+        const std::string outcome = said.substr(what.size() + 1);
+        SCOPED_TRACE(what);
+        if (outcome.starts_with("ended: ")) {
+            EXPECT_GT(outcome.size(), std::string("ended: ").size());
+            continue;
+        }
+        if (outcome.starts_with("read mine\n")) {
+            ++readMine;
+            EXPECT_EQ(outcome, "read mine\n" + Words("Files", "ReplacedSinceReadByUser",
+                                                     {datPath, UserName(kOtherMember)}));
+            EXPECT_EQ(FileBytes(datPath), theirBytes);
+            continue;
+        }
+        ++readTheirs;
+        EXPECT_EQ(outcome, "read theirs\ndone, backup theirs");
+    }
+    EXPECT_GT(readMine, 0);
+    EXPECT_GT(readTheirs, 0);
 }
 
 // One look, open or read failing at the start, each in turn (a share that
 // drops for a moment): the start loads the data file holding the very file
-// it read, or ends saying why. Never loaded without holding it: once the
-// other member renames a link of theirs over the data file, a save judged
-// on the name would take nothing from it (a 644 file and no backup); saved
-// from the file held, it is 664 with the loaded file as its backup.
+// it read, or ends saying why. Never loaded without holding it: with no
+// file held, a save would be refused as if another program had made the data
+// file meanwhile; saved from the file held, it is 664 with the loaded file
+// as its backup.
 TEST_F(HeldDataFileTest, OneFailedLookAtStartNeverLoadsTheDataFileWithoutHoldingIt)
 {
-    const std::string bait = TheirFile("bait", 0644);
     ASSERT_TRUE(Drivers().Add("Zora"));
-    TOtherMemberOnCall other;
     // A passing error of a share, and a refusal that a folder the member may write gives no lock file for good.
     for (const int err : {EIO, EACCES}) {
         SCOPED_TRACE(std::strerror(err));
@@ -193,7 +332,6 @@ TEST_F(HeldDataFileTest, OneFailedLookAtStartNeverLoadsTheDataFileWithoutHolding
                 ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(err) + "-" + std::to_string(nth)));
             const std::string datPath = club + "/Korvane.dat";
             const Bytes loadedBytes = FileBytes(datPath);
-            OwnLink(bait, club + "/.link", kOtherMember);
             const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
                 test::ProgramListsReset empty;
                 TDatFile dat(club);
@@ -212,8 +350,6 @@ TEST_F(HeldDataFileTest, OneFailedLookAtStartNeverLoadsTheDataFileWithoutHolding
                 out += Drivers().FindByName("Zora") >= 1 ? "loaded\n" : "loaded, without its lists\n";
                 if (TDatFile(club).TakeHold())
                     return out + "a second start let in";
-                if (!other.Rename(club + "/.link", datPath))
-                    return out + "their link not renamed";
                 Drivers().Add("Anna");
                 std::string error;
                 if (!dat.Write(&error))
@@ -355,23 +491,30 @@ TEST_F(HeldDataFileTest, ASaveThatGivesUpAfterItsRenameSaysWhatStandsAtTheName)
 
 // "The previous file is unchanged" is said of a refused save only where
 // the file the program holds still stands at the name: not where the other
-// member renamed a file of theirs over it, nor where they took it away.
+// member renamed a file of theirs over it (which is never saved over), nor
+// where they took it away.
 TEST_F(HeldDataFileTest, ARefusedSaveSaysThePreviousFileIsUnchangedOnlyWhereItIs)
 {
     TOtherMemberOnCall other;
+    const auto diskFull = [](const std::string& datPath) { return Words("Files", "DiskFull", {datPath}); };
     struct TCase {
         const char* what;
         std::function<bool(const std::string& datPath, const std::string& theirs)> meddle;
         const char* key;
+        std::function<std::string(const std::string& datPath)> reason;
     };
     const TCase cases[] = {
-        {"the held file at the name", [](const std::string&, const std::string&) { return true; }, "SaveFailed"},
+        {"the held file at the name", [](const std::string&, const std::string&) { return true; }, "SaveFailed",
+         diskFull},
         {"their file renamed over it",
          [&](const std::string& datPath, const std::string& theirs) { return other.Rename(theirs, datPath); },
-         "FirstSaveFailed"},
+         "FirstSaveFailed",
+         [](const std::string& datPath) {
+             return Words("Files", "ReplacedSinceReadByUser", {datPath, UserName(kOtherMember)});
+         }},
         {"the held file renamed away",
          [&](const std::string& datPath, const std::string& theirs) { return other.Rename(datPath, theirs + ".away"); },
-         "FirstSaveFailed"},
+         "FirstSaveFailed", diskFull},
     };
     int n = 0;
     for (const TCase& c : cases) {
@@ -399,7 +542,7 @@ TEST_F(HeldDataFileTest, ARefusedSaveSaysThePreviousFileIsUnchangedOnlyWhereItIs
             return shown;
         });
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(said, Words("DatFile", c.key, {Words("Files", "DiskFull", {datPath})}));
+        EXPECT_EQ(said, Words("DatFile", c.key, {c.reason(datPath)}));
     }
 }
 

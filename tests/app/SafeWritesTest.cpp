@@ -1144,9 +1144,9 @@ TEST_F(SafeWritesTest, ABackupSaidKeptIsThePreviousDataFile)
 // Another member's file put in the way at one moment of a member's save,
 // while the member's program holds the data file it loaded (664, the club's
 // group): a save said done puts its new file at the name with the loaded
-// file's mode and group and keeps the loaded file itself as the backup (a
-// copy of it where it has no name left to link); a save refused leaves the
-// loaded file at the name.
+// file's mode and group and keeps the loaded file itself as the backup; a
+// save refused leaves the loaded file at the name. (A file of theirs put at
+// the data file's own name is never saved over: HeldDataFileTest.)
 TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedFile)
 {
     if (::geteuid() != 0)
@@ -1174,14 +1174,8 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
         std::function<std::string(const std::string& club)> lay;
         std::function<void(TMeddling&, const std::string& club, const std::string& laid)> meddle;
         std::optional<std::string> refusal;  // the key of the refusal, "" for done; none: either
-        bool nameless;                       // the loaded file has no name left when the save keeps it
     };
     const TCase cases[] = {
-        {"their file renamed over the data file before the save", theirFile,
-         [&](TMeddling& m, const std::string& club, const std::string& file) {
-             m.acted = other.Rename(file, club + "/Korvane.dat");
-         },
-         "", true},
         {"their file renamed onto the backup's temporary name right after the link", theirFile,
          [&](TMeddling& m, const std::string& club, const std::string& file) {
              m.after.emplace(test::TSlowCall::Link, [&m, &other, club, file](const std::string& to) {
@@ -1189,7 +1183,7 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
                      m.acted = other.Rename(file, club + "/" + to);
              });
          },
-         std::nullopt, false},
+         std::nullopt},
         // The rename moves their link onto the data file's name; writing again, the new file can't be locked.
         {"their link renamed onto the temporary name just before its rename, and the write again refused",
          [&](const std::string& club) {
@@ -1204,7 +1198,7 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
                  m.locks.emplace(0, EIO);
              });
          },
-         "TakenAway", false},
+         "TakenAway"},
     };
     int n = 0;
     for (const TCase& c : cases) {
@@ -1245,9 +1239,7 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
             EXPECT_NE(now.st_ino, loaded.st_ino);
             ASSERT_EQ(::lstat((datPath + ".bak").c_str(), &backup), 0);
             EXPECT_EQ(FileBytes(datPath + ".bak"), loadedBytes);
-            if (!c.nameless) {
-                EXPECT_EQ(backup.st_ino, loaded.st_ino);
-            }
+            EXPECT_EQ(backup.st_ino, loaded.st_ino);
         } else {
             EXPECT_EQ(now.st_ino, loaded.st_ino) << error;
         }

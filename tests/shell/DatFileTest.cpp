@@ -1500,10 +1500,10 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
         EXPECT_FALSE(again.Take(TDatFile(folder).Place()));
     }
     // Another user of the computer is refused too, named: a member of the
-    // data file's group, and one who may neither open the lock file nor
+    // data file's group, and one who may only read the data file and may not
     // write the folder. Once nobody holds the file, the latter starts
-    // without a lock, and every save of theirs is refused, as no save can be
-    // made there.
+    // without a lock, and every save of theirs is refused, as they may only
+    // read it.
     if (::geteuid() == 0) {
         constexpr gid_t kMembers = 65534;
         fs::permissions(dir.Path(), fs::perms(0755));
@@ -1532,7 +1532,7 @@ TEST_F(DatFileTest, TheHoldIsOnTheDataFileNotOnItsFolder)
         EXPECT_EQ(startAs(65533, 65533), inUse);
         holder.reset();
         EXPECT_EQ(startAs(65533, 65533),
-                  "taken|" + FillArguments(GMA().GetMessage("Files", "NoPermission"), {share + "/Korvane.dat"}));
+                  "taken|" + FillArguments(GMA().GetMessage("Files", "OnlyReadable"), {share + "/Korvane.dat"}));
     }
 }
 

@@ -66,6 +66,7 @@ struct TPlan {
     int lookErr = 0;
     std::atomic<bool> lookFired{false};
     std::string lookWhat;
+    std::function<void()> lookAct;   // TActAtLook
     // TFailReadsOf
     std::string readsOf;
     int readsErr = 0;
@@ -98,6 +99,8 @@ struct TPlan {
     std::function<void(const std::string&)> after[2];
     // TBeforeLock
     std::function<void(const std::string&)> beforeLock;
+    // TBeforeFileCall, by TFileCall
+    std::function<void(const std::string&)> beforeFile[3];
     // TNfsLockRule, TSmbLockRule
     std::atomic<bool> nfsRule{false};
     std::atomic<int> nfsRefused{0};
@@ -120,7 +123,8 @@ std::string PathOf(int fd)
     return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
-// Takes the one failure of TFailLook when this is its call.
+// Takes the one failure of TFailLook when this is its call; TActAtLook's
+// act is made then instead, and the call goes through.
 template <typename On>
 bool LookFailsNow(kv::test::TLookCall call, On on)
 {
@@ -129,6 +133,12 @@ bool LookFailsNow(kv::test::TLookCall call, On on)
         return false;
     plan.lookFired = true;
     plan.lookWhat = std::string(LookCallName(call)) + " " + std::string(on());
+    if (plan.lookAct) {
+        const int saved = errno;
+        plan.lookAct();
+        errno = saved;
+        return false;
+    }
     errno = plan.lookErr;
     return true;
 }
@@ -377,6 +387,31 @@ std::string TFailLook::What() const
     return Plan().lookWhat;
 }
 
+TActAtLook::TActAtLook(int nth, std::function<void()> act)
+{
+    TPlan& plan = Plan();
+    plan.lookAct = std::move(act);
+    plan.lookFired = false;
+    plan.lookWhat.clear();
+    plan.lookNth = nth;
+}
+
+TActAtLook::~TActAtLook()
+{
+    Plan().lookNth = 0;
+    Plan().lookAct = nullptr;
+}
+
+bool TActAtLook::Fired() const
+{
+    return Plan().lookFired;
+}
+
+std::string TActAtLook::What() const
+{
+    return Plan().lookWhat;
+}
+
 TFailReadsOf::TFailReadsOf(std::string ending, int err)
 {
     Plan().readsErr = err;
@@ -513,6 +548,16 @@ TBeforeLock::TBeforeLock(std::function<void(const std::string& path)> then)
 TBeforeLock::~TBeforeLock()
 {
     Plan().beforeLock = nullptr;
+}
+
+TBeforeFileCall::TBeforeFileCall(TFileCall call, std::function<void(const std::string& path)> then) : m_call(call)
+{
+    Plan().beforeFile[static_cast<int>(call)] = std::move(then);
+}
+
+TBeforeFileCall::~TBeforeFileCall()
+{
+    Plan().beforeFile[static_cast<int>(m_call)] = nullptr;
 }
 
 TAfterCall::TAfterCall(TSlowCall call, std::function<void(const std::string& to)> then) : m_call(call)
@@ -784,6 +829,11 @@ extern "C" int __wrap_renameat2(int fromDir, const char* from, int toDir, const 
     kv::test::RunHook(plan.before[rename], from);
     if (kv::test::RenameFailsNow(to))
         return -1;
+    // Linux's NFS client takes no flags with a rename.
+    if (plan.nfsRule && flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
     const int done = __real_renameat2(fromDir, from, toDir, to, flags);
     kv::test::RunHook(plan.after[rename], to);
     return done;
@@ -792,6 +842,8 @@ extern "C" int __wrap_renameat2(int fromDir, const char* from, int toDir, const 
 extern "C" ssize_t __wrap_write(int fd, const void* data, size_t n)
 {
     auto& plan = kv::test::Plan();
+    if (plan.beforeFile[static_cast<int>(TFileCall::Write)] && kv::test::IsTemporaryBeingWritten(fd))
+        kv::test::RunHook(plan.beforeFile[static_cast<int>(TFileCall::Write)], kv::test::PathOf(fd).c_str());
     if (kv::test::SmbRefusesNow(fd))
         return -1;
     if (!plan.armed && !plan.measuring)
@@ -810,6 +862,9 @@ extern "C" ssize_t __wrap_write(int fd, const void* data, size_t n)
 
 extern "C" int __wrap_fsync(int fd)
 {
+    auto& plan = kv::test::Plan();
+    if (plan.beforeFile[static_cast<int>(TFileCall::Sync)] && kv::test::IsTemporaryBeingWritten(fd))
+        kv::test::RunHook(plan.beforeFile[static_cast<int>(TFileCall::Sync)], kv::test::PathOf(fd).c_str());
     struct stat st {};
     if (kv::test::Plan().folderSynced && __real_fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
         kv::test::Plan().folderSynced(kv::test::PathOf(fd));

@@ -70,6 +70,21 @@ public:
     std::string What() const;
 };
 
+// While one lives, `act` is made right before the `nth` (from 1) of those
+// calls, which then goes through: another program acting at that very
+// moment. One TFailLook or TActAtLook may live at a time.
+class TActAtLook {
+public:
+    TActAtLook(int nth, std::function<void()> act);
+    ~TActAtLook();
+    TActAtLook(const TActAtLook&) = delete;
+    TActAtLook& operator=(const TActAtLook&) = delete;
+
+    bool Fired() const;
+    // Which call it was made before, and on what ("Look Korvane.dat").
+    std::string What() const;
+};
+
 // While one lives, every read of a file whose path ends in `ending` fails
 // with `err` (read, pread, fread): a file that is there but can't be read.
 class TFailReadsOf {
@@ -161,6 +176,21 @@ public:
     TBeforeLock& operator=(const TBeforeLock&) = delete;
 };
 
+// While one lives, `then` is called right before each write or fsync
+// (`call`: Write or Sync) of a file being written at a temporary name (one
+// whose name ends in ".tmp"), with that file's path: another program acting
+// at that very moment. The calls `then` makes itself run no hook.
+class TBeforeFileCall {
+public:
+    TBeforeFileCall(TFileCall call, std::function<void(const std::string& path)> then);
+    ~TBeforeFileCall();
+    TBeforeFileCall(const TBeforeFileCall&) = delete;
+    TBeforeFileCall& operator=(const TBeforeFileCall&) = delete;
+
+private:
+    TFileCall m_call;
+};
+
 // The calls that give a file a name: linkat, and renameat or renameat2.
 enum class TSlowCall { Link, Rename };
 
@@ -210,7 +240,8 @@ private:
 // which takes a flock as a lock of the whole file on the server: LOCK_EX on
 // a descriptor not open for writing (O_RDONLY, O_PATH), and LOCK_SH on one
 // not open for reading (O_WRONLY, O_PATH), fail with EBADF. LOCK_UN always
-// goes through.
+// goes through. And renameat2 with a flag (RENAME_EXCHANGE,
+// RENAME_NOREPLACE) fails with EINVAL, as that client takes none.
 class TNfsLockRule {
 public:
     TNfsLockRule();
