@@ -51,6 +51,8 @@ public:
     // it now, where it can't be taken, or where the data file was replaced
     // while it was gone.
     void Confirm(const TFilePlace& dataFile, int data);
+    // Whether this program holds a lock on the data file now.
+    bool Locked() const { return static_cast<bool>(m_held); }
     // Whether the last Confirm found another program holding the data file.
     bool Lost() const { return m_lost; }
     // Ends the hold: the file is free for another program.

@@ -403,16 +403,21 @@ TDatStartup TDatFile::LoadAtStart()
     }
     ReadLeftoversWhole();
     if (staged) {
+        // A program that holds no lock (its user may only read the data
+        // file, or no lock file can be made) changes nothing beside it: the
+        // leftovers are for one that may save to decide on.
+        const bool mayChange = m_hold.Locked();
         // A save that died after its new file was whole left a newer
         // state; the file read stays the backup only when it is sound.
-        if (OfferNewerState(datStat)) {
+        if (mayChange && OfferNewerState(datStat)) {
             ClearLeftovers();
             TellKept(0);
             return TDatStartup::Restored;
         }
         staged->Commit();
         TellOldFile(*staged);
-        ClearLeftovers();
+        if (mayChange)
+            ClearLeftovers();
         TellKept(0);
         return TDatStartup::Loaded;
     }

@@ -470,7 +470,8 @@ TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneLetsTheOwnerRea
 // in a folder open to everyone (1777), where the member's data file and lock
 // file are of the member's own group, the other member may not open the
 // lock file at all. The reader's saves are refused, also while the member's
-// program works on the data file. On a local disk and under NFS's lock rule.
+// program works on the data file, and its start leaves a killed save's newer
+// state alone. On a local disk and under NFS's lock rule.
 TEST_F(DatFileHoldTest, WhoMayOnlyReadTheDataFileReadsItAndKeepsNobodyOff)
 {
     struct TCase {
@@ -499,11 +500,20 @@ TEST_F(DatFileHoldTest, WhoMayOnlyReadTheDataFileReadsItAndKeepsNobodyOff)
         ASSERT_EQ(::chown(data.c_str(), kMember, membersGroup), 0);
         if (c.readersLockFile)
             OwnFile(lock, {}, kOtherMember, 0640);
+        // A killed save's complete newer state: the member's to decide on, never the reader's.
+        const Bytes newer = [] {
+            test::ProgramListsReset newerLists;
+            Drivers().Add("Newer");
+            return SavedBytes();
+        }();
+        OwnFile(data + ".tmp", newer, kMember, 0644);
         const EInOutError onlyRead("Files", "OnlyReadable", {data}, "");
         {
             TProgram reader(kOtherMember, folder, 022, kClub, c.nfs);
             EXPECT_EQ(reader.Start(), kLoaded);
             EXPECT_EQ(reader.Shown(), ErrorSentence(onlyRead) + "\n");
+            EXPECT_EQ(FileBytes(data + ".tmp"), newer);
+            fs::remove(data + ".tmp");
             EXPECT_EQ(reader.Save("Reader"), ErrorText(onlyRead));
             EXPECT_EQ(fs::exists(lock), c.readersLockFile);
 
