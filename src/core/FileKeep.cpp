@@ -91,6 +91,10 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
             return TTry::Again;  // taken meanwhile: what stands there is not ours to remove
         if (::renameat(temp.Folder(), temp.Name().c_str(), backup.Folder(), backup.Name().c_str()) != 0) {
             const int err = errno;
+            // Taken away before the rename (another program's start clearing
+            // what it took for a leftover): tried again where nobody can.
+            if (err == ENOENT && !isSource(temp))
+                return TTry::Again;
             if (isSource(temp))
                 ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
             throw FileWriteError(backup, err, Quoted("Cannot replace", backup.Path()));

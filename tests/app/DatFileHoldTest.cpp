@@ -901,7 +901,9 @@ bool WritingThroughAPrivateFolder(const std::string& folder)
 
 // The member's lock file removed, or a file of the other member's moved onto
 // it, while the member's save runs: as it writes its new file, as it syncs
-// it, right before its rename; or, once the other member took its temporary
+// it, right before the backup's rename (the other member's start clearing
+// what it takes for a leftover), right before its rename; or, once the
+// other member took its temporary
 // name right before the rename, the other member's program saving right
 // before the rename out of the private folder the member's save then writes
 // through. The other member starts at that moment and saves, then and after
@@ -914,7 +916,7 @@ bool WritingThroughAPrivateFolder(const std::string& folder)
 // in the backup afterwards.
 TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
 {
-    enum class TMoment { Writing, Syncing, BeforeTheRename, BeforeTheRenameOutOfAPrivateFolder };
+    enum class TMoment { Writing, Syncing, BeforeTheBackupsRename, BeforeTheRename, BeforeTheRenameOutOfAPrivateFolder };
     struct TCase {
         const char* what;
         TMoment moment;
@@ -924,6 +926,7 @@ TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
     const TCase cases[] = {
         {"removed as the save writes", TMoment::Writing, false, false},
         {"replaced as the save syncs", TMoment::Syncing, true, false},
+        {"removed right before the backup's rename", TMoment::BeforeTheBackupsRename, false, false},
         {"removed right before the rename", TMoment::BeforeTheRename, false, false},
         {"replaced right before the rename out of a private folder", TMoment::BeforeTheRenameOutOfAPrivateFolder, true,
          false},
@@ -1000,9 +1003,12 @@ TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
                                          meanwhile();
                                  });
                     break;
+                case TMoment::BeforeTheBackupsRename:
                 case TMoment::BeforeTheRename:
                     rename.emplace(test::TSlowCall::Rename, [&](const std::string& from) {
-                        if (from == "Korvane.dat.tmp" && stage++ == 0)
+                        const char* at =
+                            c.moment == TMoment::BeforeTheRename ? "Korvane.dat.tmp" : "Korvane.dat.bak.tmp";
+                        if (from == at && stage++ == 0)
                             meanwhile();
                     });
                     break;
