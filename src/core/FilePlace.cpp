@@ -485,7 +485,7 @@ int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to,
     // The replaced file keeps no name here: it is kept elsewhere, or was to go.
     const auto dropReplaced = [&] {
         struct stat at {};
-        if (Look(from, at) == 0 && SameFile(at, was))
+        if (LookAgain(from, at) == 0 && SameFile(at, was))
             ::unlinkat(from.Folder(), from.Name().c_str(), 0);
     };
     if (err == 0) {

@@ -379,6 +379,68 @@ TEST_F(HeldDataFileTest, OneFailedLookAtStartNeverLoadsTheDataFileWithoutHolding
     }
 }
 
+// One look, open or read failing at each call of a save in turn (a share
+// that drops for a moment): the save is done, with the new state at the name
+// and the file held as the backup, or refused with the data file as it was;
+// nothing is left beside them. Never is a save said done whose backup is an
+// older state than the file it replaced.
+TEST_F(HeldDataFileTest, OneFailedLookInASaveKeepsTheFileHeldAsTheBackupOrRefusesIt)
+{
+    ASSERT_TRUE(Drivers().Add("Zora"));
+    int done = 0, refused = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(nth)));
+        const std::string datPath = club + "/Korvane.dat";
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            TDatFile dat(club);
+            if (Start(dat) != TDatStartup::Loaded)
+                return "not started: " + dat.EndText();
+            Drivers().Add("First");
+            if (!dat.Write())
+                return "first save refused";
+            const Bytes held = FileBytes(datPath);
+            const Bytes backup = FileBytes(datPath + ".bak");
+            Drivers().Add("Second");
+            std::string error, what;
+            bool saved = false;
+            {
+                test::TFailLook fail(nth, EIO);
+                saved = dat.Write(&error);
+                if (!fail.Fired())
+                    return "";
+                what = fail.What();
+            }
+            const Bytes nowBackup = FileBytes(datPath + ".bak");
+            std::string names;
+            for (const std::string& name : Listing(club))
+                names += " " + name;
+            return what + "\n" + (saved ? "done" : "refused") + "\ndata: " +
+                   (FileBytes(datPath) == held ? "as it was" : "new") + "\nbackup: " +
+                   (nowBackup == held ? "the file held" : nowBackup == backup ? "as it was" : "another") +
+                   "\nnames:" + names;
+        });
+        ASSERT_EQ(status, 0);
+        if (said.empty())
+            break;
+        const std::string what = said.substr(0, said.find('\n'));
+        const std::string outcome = said.substr(what.size() + 1);
+        SCOPED_TRACE(what);
+        const std::string names = "\nnames: Korvane.dat Korvane.dat.bak";
+        if (outcome.starts_with("done")) {
+            ++done;
+            EXPECT_EQ(outcome, "done\ndata: new\nbackup: the file held" + names);
+            continue;
+        }
+        ++refused;
+        EXPECT_TRUE(outcome == "refused\ndata: as it was\nbackup: as it was" + names ||
+                    outcome == "refused\ndata: as it was\nbackup: the file held" + names)
+            << outcome;
+    }
+    EXPECT_GT(done, 0);
+    EXPECT_GT(refused, 0);
+}
+
 // What stands at the data file's name after a save, from the member's side.
 std::string WhatStands(const std::string& datPath, const struct stat& held)
 {
