@@ -1568,12 +1568,12 @@ constexpr CatalogueMessage kFiles[] = {
      "dürfen",
      "\"%1\" cannot be opened: only those who may open the data file may take its lock"},
     {"LockFileOfUser",
-     "\"%1\" gehört dem Benutzer \"%2\" und ist für Sie gesperrt, und kein Korvane hält sie. Solange sie dort "
-     "steht, kann Korvane die Datendatei nicht halten: Sie wird nur gelesen, und nichts wird über sie gespeichert. "
-     "\"%2\" oder der Besitzer des Ordners kann sie entfernen",
-     "\"%1\" belongs to the user \"%2\" and is closed to you, and no Korvane holds it. While it stands there, "
-     "Korvane can't hold the data file: it is only read, and nothing is saved over it. \"%2\" or the owner of the "
-     "folder can remove it"},
+     "Die Sperrdatei \"%1\" gehört dem Benutzer \"%2\" und ist für Sie gesperrt; kein Korvane hält sie. Solange "
+     "sie dort steht, kann Korvane die Datendatei nicht halten; die Datendatei wird deshalb nur gelesen, und nichts "
+     "wird über sie gespeichert. \"%2\" oder der Besitzer des Ordners kann die Sperrdatei entfernen",
+     "The lock file \"%1\" belongs to the user \"%2\" and is closed to you; no Korvane holds it. While it stands "
+     "there, Korvane can't hold the data file, so the data file is only read, and nothing is saved over it. \"%2\" "
+     "or the owner of the folder can remove the lock file"},
     {"NameUntold",
      "\"%1\" konnte nicht geschrieben werden, und was jetzt unter \"%1\" steht, ließ sich nicht ansehen (ein Fehler "
      "des Datenträgers oder des Netzes); Ihr vorheriger Stand ist \"%2\"",

@@ -200,6 +200,8 @@ TAttempt TakeOver(const TFilePlace& lock, const struct stat& stale, const TLockM
     const std::string shownLock = PlainPath(lock.Path());
     std::optional<TAttempt> got;
     int err = 0;
+    // What a start killed here before left goes first.
+    ClearPrivateFoldersOf(lock);
     TryInPrivateFolders(lock, 1, [&](const TFilePlace& inside) {
         TFd fd(::openat(inside.Folder(), inside.Name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         wanted.Mode));
