@@ -17,7 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/BBuffer.h"
 #include "shell/DatFile.h"
+#include "shell/DatFormat.h"
 #include "support/TempDir.h"
 
 namespace kv::test::club {
@@ -74,6 +76,35 @@ void OwnLink(const std::string& to, const std::string& at, uid_t owner)
 {
     EXPECT_EQ(::symlink(to.c_str(), at.c_str()), 0);
     EXPECT_EQ(::lchown(at.c_str(), owner, kClub), 0);
+}
+
+Bytes SavedBytes()
+{
+    TBBuffer written;
+    written.OpenWriteMemory();
+    WriteDatStream(written);
+    written.CloseWrite();
+    return written.TakeBytes();
+}
+
+bool WritingThroughAPrivateFolder(const std::string& folder)
+{
+    const std::string base = "Korvane.dat.tmp.";
+    std::error_code gone;
+    for (const auto& e : std::filesystem::directory_iterator(folder, gone)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(base) && name.size() == base.size() + 6 && e.is_directory())
+            return true;
+    }
+    return false;
+}
+
+std::pair<std::string, std::string> FirstLineAndRest(const std::string& said)
+{
+    const size_t cut = said.find('\n');
+    if (cut == std::string::npos)
+        return {said, ""};
+    return {said.substr(0, cut), said.substr(cut + 1)};
 }
 
 std::string ClubFolderWithTheMembersDataFile(const std::string& path)

@@ -29,6 +29,14 @@ std::vector<std::string> Listing(const std::string& folder);
 // a start that ends must leave as it was.
 std::map<std::string, std::string> Snapshot(const std::vector<std::string>& folders);
 
+// The bytes a save of the program's lists writes now.
+Bytes SavedBytes();
+// Whether a save of the data file in `folder` writes through a private folder now.
+bool WritingThroughAPrivateFolder(const std::string& folder);
+// What a member's program said, as its tests return it: the first line
+// (what was done to it) and the rest (how it went).
+std::pair<std::string, std::string> FirstLineAndRest(const std::string& said);
+
 // A folder of `owner`'s with `mode`.
 std::string OwnFolder(const std::string& path, uid_t owner, gid_t group, mode_t mode);
 // A file of `owner`'s, of the club's group, with `mode`.

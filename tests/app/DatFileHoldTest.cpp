@@ -79,16 +79,6 @@ std::string Words(const char* group, const char* key, const std::vector<std::str
     return FillArguments(GMA().GetMessage(group, key), args);
 }
 
-// The bytes a save of the program's lists writes now.
-Bytes SavedBytes()
-{
-    TBBuffer written;
-    written.OpenWriteMemory();
-    WriteDatStream(written);
-    written.CloseWrite();
-    return written.TakeBytes();
-}
-
 mode_t ModeOf(const std::string& path)
 {
     struct stat st {};
@@ -886,17 +876,6 @@ std::string Fingerprint(const Bytes& bytes)
 {
     return std::to_string(bytes.size()) + ":" +
            std::to_string(std::hash<std::string>{}(std::string(bytes.begin(), bytes.end())));
-}
-
-// Whether a save of the data file in `folder` writes through a private folder now.
-bool WritingThroughAPrivateFolder(const std::string& folder)
-{
-    const std::string base = "Korvane.dat.tmp.";
-    for (const std::string& name : Names(folder)) {
-        if (name.starts_with(base) && name.size() == base.size() + 6 && fs::is_directory(folder + "/" + name))
-            return true;
-    }
-    return false;
 }
 
 // The member's lock file removed, or a file of the other member's moved onto

@@ -19,7 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/BBuffer.h"
 #include "core/ErrorText.h"
 #include "core/FileErrors.h"
 #include "core/GMA.h"
@@ -115,17 +114,6 @@ protected:
     test::ScriptedResponder ui;
     test::TempDir dir;
 };
-
-// Whether a save of the data file in `club` writes through a private folder now.
-bool WritingThroughAPrivateFolder(const std::string& club)
-{
-    for (const auto& e : fs::directory_iterator(club)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_directory() && name.starts_with("Korvane.dat.tmp.") && name.size() == std::string("Korvane.dat.tmp.").size() + 6)
-            return true;
-    }
-    return false;
-}
 
 // Another member's file renamed over the data file while the member's
 // program runs, at one moment or another of a save: after the start, as the
@@ -232,16 +220,6 @@ TEST_F(HeldDataFileTest, AFileRenamedOverTheDataFileIsNeverSavedOver)
     }
 }
 
-// The bytes a save of the program's lists writes now.
-Bytes ListsBytes()
-{
-    TBBuffer written;
-    written.OpenWriteMemory();
-    WriteDatStream(written);
-    written.CloseWrite();
-    return written.TakeBytes();
-}
-
 // Another member's data file renamed onto the name at one call or another
 // of the member's start, each in turn (a look, an open, a read): the start
 // holds the very file it read. Where it read the member's file, its save is
@@ -254,7 +232,7 @@ TEST_F(HeldDataFileTest, ADataFileRenamedOntoTheNameDuringTheStartIsNeverSavedOv
     {
         test::ProgramListsReset theirLists;
         ASSERT_TRUE(Drivers().Add("Theirs"));
-        theirBytes = ListsBytes();
+        theirBytes = SavedBytes();
     }
     ASSERT_TRUE(Drivers().Add("Zora"));
     TOtherMemberOnCall other;
@@ -292,8 +270,7 @@ TEST_F(HeldDataFileTest, ADataFileRenamedOntoTheNameDuringTheStartIsNeverSavedOv
         ASSERT_EQ(status, 0);
         if (said.empty())
             break;
-        const std::string what = said.substr(0, said.find('\n'));
-        const std::string outcome = said.substr(what.size() + 1);
+        const auto [what, outcome] = FirstLineAndRest(said);
         SCOPED_TRACE(what);
         if (outcome.starts_with("ended: ")) {
             EXPECT_GT(outcome.size(), std::string("ended: ").size());
@@ -423,8 +400,7 @@ TEST_F(HeldDataFileTest, OneFailedLookInASaveKeepsTheFileHeldAsTheBackupOrRefuse
         ASSERT_EQ(status, 0);
         if (said.empty())
             break;
-        const std::string what = said.substr(0, said.find('\n'));
-        const std::string outcome = said.substr(what.size() + 1);
+        const auto [what, outcome] = FirstLineAndRest(said);
         SCOPED_TRACE(what);
         const std::string names = "\nnames: Korvane.dat Korvane.dat.bak";
         if (outcome.starts_with("done")) {
