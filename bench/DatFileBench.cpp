@@ -18,7 +18,8 @@
 //   then the start-up's load, untimed) and saves it, replacing it and
 //   keeping the one before as the backup, linked from the file the program
 //   holds open, and a fresh process that writes the same bytes from memory
-//   in 2 MB pages, fsyncs them, renames the file over the copy it wrote
+//   in 2 MB pages in the save's blocks, handing them to the disk as often as
+//   the save does, fsyncs them, renames the file over the copy it wrote
 //   before and syncs the folder, as the save does; goal 1.5x, fastest over
 //   fastest, medians beside it, and the save's processor time (the rest is
 //   waiting for the disk);
@@ -84,6 +85,12 @@ constexpr int kReadRounds = 8;
 constexpr int kSaveRounds = 8;
 // The save's floor replaces this file, next to the data file.
 constexpr const char* kPlainName = "plain.bin";
+// The floor writes as the save does: in the record stream's blocks, and
+// asks the disk to start on what it wrote every 8 MB (TSafeFile::Write's
+// hint). One write of the whole file with no hint leaves the kernel to
+// write back when it likes, which swings several fold from run to run.
+constexpr size_t kSaveBlock = kBBufferBlockSize;
+constexpr size_t kSaveHandsOverEvery = 8 << 20;
 
 // The data file at the capacities as the program writes it now is 353 MB;
 // the room asked for leaves a margin for a format that grows a little.
@@ -247,8 +254,9 @@ void FillChampionships()
     }
 }
 
-// Writes `size` bytes to a new file in `folder`, syncs it and renames it
-// over the plain copy there.
+// Writes `size` bytes to a new file in `folder` in the save's blocks,
+// handing them to the disk as the save does, syncs it and renames it over
+// the plain copy there.
 void PlainWrite(const std::string& folder, const uint8_t* bytes, size_t size)
 {
     const std::string path = folder + "/" + kPlainName;
@@ -256,11 +264,17 @@ void PlainWrite(const std::string& folder, const uint8_t* bytes, size_t size)
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         std::abort();
+    size_t handedOver = 0;
     for (size_t done = 0; done < size;) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
+        const ssize_t n = ::write(fd, bytes + done, std::min(kSaveBlock, size - done));
         if (n <= 0)
             std::abort();
         done += static_cast<size_t>(n);
+        if (done - handedOver >= kSaveHandsOverEvery) {
+            ::sync_file_range(fd, static_cast<off_t>(handedOver), static_cast<off_t>(done - handedOver),
+                              SYNC_FILE_RANGE_WRITE);
+            handedOver = done;
+        }
     }
     if (::fsync(fd) != 0)
         std::abort();
@@ -376,9 +390,9 @@ int SaveRound(const std::string& folder)
 }
 
 // A fresh process that reads the file's bytes (untimed) into memory in 2 MB
-// pages, as the lists' bulk records are, and then writes them as one block
-// to a new file, syncs it and renames it over the one written before: the
-// floor for the save. Prints "write-s user-s sys-s".
+// pages, as the lists' bulk records are, and then writes them in the save's
+// blocks to a new file, syncs it and renames it over the one written
+// before: the floor for the save. Prints "write-s user-s sys-s".
 int PlainWriteRound(const std::string& folder)
 {
     void* bulk = nullptr;

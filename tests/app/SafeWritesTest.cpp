@@ -81,6 +81,18 @@ std::string Refusal(const std::function<void()>& write)
     return {};
 }
 
+// Whether `refusal` is the plain "could not be written" text, for any file:
+// it names the file and says nothing of why.
+bool SaysOnlyNotWritten(const std::string& refusal)
+{
+    const std::string text = GMA().GetMessage("Files", "CannotWrite");
+    const size_t at = text.find("%1");
+    if (at == std::string::npos)
+        return refusal == text;
+    const std::string before = text.substr(0, at), after = text.substr(at + 2);
+    return refusal.size() > before.size() + after.size() && refusal.starts_with(before) && refusal.ends_with(after);
+}
+
 TGenericReport SmallReport()
 {
     TGenericReport r(ReportOutput::File, "");
@@ -760,9 +772,19 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
         ::usleep(i % 200);
     });
     ASSERT_GT(other, 0);
+    // The plain text is known as such, whichever of the save's files it names.
+    ASSERT_TRUE(SaysOnlyNotWritten(FillArguments(GMA().GetMessage("Files", "CannotWrite"), {club + "/Korvane.dat.tmp"})));
     constexpr int kWrites = 1000;
     const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
         int done = 0, refused = 0, wrong = 0;
+        std::string plainRefusal;  // the first refusal that said only "could not be written"
+        const auto saysWhy = [&](const std::string& refusal) {
+            if (!SaysOnlyNotWritten(refusal))
+                return true;
+            if (plainRefusal.empty())
+                plainRefusal = refusal;
+            return false;
+        };
         const auto isOwn = [&](const std::string& path, const Bytes* bytes, mode_t mode) {
             struct stat st {};
             return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == kMember &&
@@ -778,19 +800,23 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
             const Bytes bytes(64, static_cast<uint8_t>(i));
             const std::string error = Refusal([&] { WriteFileBytes(club + "/report.pdf", bytes); });
             // A refusal says why, never only that the file could not be written.
-            if (error == FillArguments(GMA().GetMessage("Files", "CannotWrite"), {club + "/report.pdf"}))
+            if (!saysWhy(error))
                 ++wrong;
             if (!error.empty())
                 ++refused;
             else if (++done; !isOwn(club + "/report.pdf", &bytes, 0644))
                 ++wrong;
             TDatFile dat(club);
-            if (!dat.Write())
+            std::string saveError;
+            if (!dat.Write(&saveError)) {
                 ++refused;
-            else if (++done; !isOwn(club + "/Korvane.dat", &saved, 0664) || !isOwn(club + "/Korvane.dat.bak", nullptr, 0664))
+                if (!saysWhy(saveError))
+                    ++wrong;
+            } else if (++done; !isOwn(club + "/Korvane.dat", &saved, 0664) || !isOwn(club + "/Korvane.dat.bak", nullptr, 0664))
                 ++wrong;
         }
-        return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(wrong);
+        return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(wrong) + " " +
+               plainRefusal;
     });
     StopLooping(other);
     EXPECT_EQ(status, 0);
