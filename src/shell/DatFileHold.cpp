@@ -216,8 +216,8 @@ TAttempt TakeOver(const TFilePlace& lock, const struct stat& stale, const TLockM
             return TTry::GiveUp;
         }
         // Another program that took the old one meanwhile goes first, also
-        // after the rename: its lock file has no name left, but its saves
-        // find it taken and are refused.
+        // after the rename: this start ends, and that program's next save
+        // takes its lock on the lock file that stands there now.
         if (const THolder holder = HolderOf(stale); holder.Held) {
             got = HeldByAnother(holder);
             return TTry::GiveUp;
@@ -335,7 +335,8 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
         // first save keeps what the umask gave it, but never less than the
         // owner's reading and writing.
         if (st.st_uid == ::geteuid()) {
-            const TLockMode own = fromData ? lockMode : TLockMode{static_cast<mode_t>((st.st_mode & 07777) | kOwn), std::nullopt};
+            const TLockMode own =
+                fromData ? lockMode : TLockMode{static_cast<mode_t>((st.st_mode & 07777) | kOwn), std::nullopt};
             if (const int err = SetLockMode(opened.Fd.Get(), st, own); err != 0)
                 return failed(FileWriteError(lock, err, Quoted("Cannot set the mode of", lock.Path())));
         }
