@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (33)
+// DatFile (34)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1437,6 +1437,12 @@ constexpr CatalogueMessage kDatFile[] = {
      "überschrieben; bitte starten Sie Korvane erneut, um damit zu arbeiten",
      "\"%1\" was replaced by another program after this program read it, and is not saved over; please start "
      "Korvane again to work on it"},
+    {"DamagedOnlyRead",
+     "%1 Sie bleibt, wie sie ist: Korvane darf sie hier nur lesen, kann sie also weder beiseitelegen noch die "
+     "Sicherung wiederherstellen und wird beendet. Ein Korvane, das jemand startet, der die Datendatei schreiben darf, "
+     "erledigt das.",
+     "%1 It stays as it is: Korvane may only read it here, so it can neither set it aside nor restore the backup, and "
+     "ends. Korvane started by someone who may write the data file does that."},
 };
 
 // MasterData (2)

@@ -421,6 +421,13 @@ TDatStartup TDatFile::LoadAtStart()
         TellKept(0);
         return TDatStartup::Loaded;
     }
+    // A program that holds no lock sets no refused file aside and restores nothing.
+    if (looked == 0 && !m_hold.Locked()) {
+        const std::string damaged = unknownVersion ? GMA().GetMessage("Main", "UnknownFile")
+                                                   : FillArguments(Text("Damaged"), {Shown(Place()), refusal});
+        SayStartEnds(FillArguments(Text("DamagedOnlyRead"), {damaged}));
+        return TDatStartup::Blocked;
+    }
     // What a restore would offer, read before the refused file is moved aside.
     std::optional<TRead> fromTemp = tempThere ? ReadToOffer(Temp(), "LeftoverUnreadable") : std::nullopt;
     std::optional<TRead> fromBackup = backupThere ? ReadToOffer(Backup(), "BackupUnreadable") : std::nullopt;

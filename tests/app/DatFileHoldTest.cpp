@@ -461,7 +461,8 @@ TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneLetsTheOwnerRea
 // file are of the member's own group, the other member may not open the
 // lock file at all. The reader's saves are refused, also while the member's
 // program works on the data file, and its start leaves a killed save's newer
-// state alone. On a local disk and under NFS's lock rule.
+// state alone, and a damaged data file as it is. On a local disk and under
+// NFS's lock rule.
 TEST_F(DatFileHoldTest, WhoMayOnlyReadTheDataFileReadsItAndKeepsNobodyOff)
 {
     struct TCase {
@@ -520,6 +521,16 @@ TEST_F(DatFileHoldTest, WhoMayOnlyReadTheDataFileReadsItAndKeepsNobodyOff)
         }
         EXPECT_EQ(TProgram(kOtherMember, folder, 022, kClub, c.nfs).Start(), kLoaded);
         EXPECT_EQ(OwnerOf(data), kMember);
+
+        // A damaged data file: the reader neither sets it aside nor restores the backup.
+        const Bytes damaged{'d', 'a', 'm', 'a', 'g', 'e', 'd'};
+        OwnFile(data, damaged, kMember, 0644);
+        ASSERT_EQ(::chown(data.c_str(), kMember, membersGroup), 0);
+        const auto before = Snapshot({folder});
+        const std::string said = TProgram(kOtherMember, folder, 022, kClub, c.nfs).Start();
+        EXPECT_TRUE(said.starts_with(Ends(""))) << said;
+        EXPECT_TRUE(said.ends_with(Words("DatFile", "DamagedOnlyRead", {""}).substr(1))) << said;
+        EXPECT_EQ(Snapshot({folder}), before);
     }
 }
 
