@@ -64,30 +64,17 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
     struct stat source {};
     if (previous >= 0) {
         // The file held is there to keep: a look at it that keeps failing refuses the save.
-        constexpr int kLooks = 3;
-        int looked = -1;
-        for (int look = 0; look < kLooks && looked != 0; ++look)
-            looked = ::fstat(previous, &source);
-        if (looked != 0)
-            throw FileLookError(file, errno);
+        if (const int err = LookAtOpenAgain(previous, source); err != 0)
+            throw FileLookError(file, err);
     } else if (!LookAt(file, source)) {
         return;
     }
     if (!S_ISREG(source.st_mode))
         return;
     ClearPrivateFoldersOf(backup);
-    // A look that fails once is made again (a passing error of a share).
     const auto isSource = [&](const TFilePlace& at) {
-        constexpr int kLooks = 3;
         struct stat st {};
-        for (int look = 0; look < kLooks; ++look) {
-            const int looked = Look(at, st);
-            if (looked == 0)
-                return st.st_dev == source.st_dev && st.st_ino == source.st_ino;
-            if (looked == ENOENT)
-                break;
-        }
-        return false;
+        return LookAgain(at, st) == 0 && st.st_dev == source.st_dev && st.st_ino == source.st_ino;
     };
     // A file held open with no name left (or no /proc to link it from) is copied below.
     const auto linkSource = [&](const TFilePlace& to) {

@@ -301,6 +301,34 @@ int Look(const TFilePlace& place, struct stat& st)
     return errno;
 }
 
+namespace {
+
+constexpr int kLooks = 3;
+
+} // namespace
+
+int LookAgain(const TFilePlace& place, struct stat& st)
+{
+    int err = 0;
+    for (int look = 0; look < kLooks; ++look) {
+        err = Look(place, st);
+        if (err == 0 || err == ENOENT)
+            break;
+    }
+    return err;
+}
+
+int LookAtOpenAgain(int fd, struct stat& st)
+{
+    int err = 0;
+    for (int look = 0; look < kLooks; ++look) {
+        if (::fstat(fd, &st) == 0)
+            return 0;
+        err = errno;
+    }
+    return err;
+}
+
 bool LookAt(const TFilePlace& place, struct stat& st)
 {
     return Look(place, st) == 0;
@@ -365,7 +393,6 @@ bool IsNamedBy(int fd, const TFilePlace& place)
 
 TStands WhatStands(int fd, const TFilePlace& place, int& err, struct stat* seen)
 {
-    constexpr int kLooks = 3;
     for (int look = 0; look < kLooks; ++look) {
         struct stat opened {}, named {};
         if (::fstat(fd, &opened) != 0) {
@@ -431,19 +458,6 @@ int Exchange(const TFilePlace& a, const TFilePlace& b)
 bool CanNotExchange(int err)
 {
     return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
-}
-
-// Look, made again where it fails once (a passing error of a share).
-int LookAgain(const TFilePlace& place, struct stat& st)
-{
-    constexpr int kLooks = 3;
-    int err = 0;
-    for (int look = 0; look < kLooks; ++look) {
-        err = Look(place, st);
-        if (err == 0 || err == ENOENT)
-            break;
-    }
-    return err;
 }
 
 } // namespace

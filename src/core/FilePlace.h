@@ -109,6 +109,11 @@ private:
 // something stands there; ENOENT only when nothing stands at the name in a
 // folder that was reached; else why it could not be looked at (errno).
 int Look(const TFilePlace& place, struct stat& st);
+// Look, made again a few times where it fails (a passing error of a share);
+// nothing at the name (ENOENT) is an answer, not a failure.
+int LookAgain(const TFilePlace& place, struct stat& st);
+// The open file `fd` looked at (fstat), made again the same way; 0 or errno.
+int LookAtOpenAgain(int fd, struct stat& st);
 // The same as a yes or no: false when nothing is there or it can't be looked at.
 bool LookAt(const TFilePlace& place, struct stat& st);
 // Whether something stands at the place.

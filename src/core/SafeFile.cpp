@@ -245,22 +245,30 @@ TFd TSafeFile::TakeTurn()
         switch (TryLock(turn.Get(), TLockKind::Exclusive, err)) {
         case TLockAnswer::Held:
             return turn;
-        case TLockAnswer::Failed: {
-            const TFilePlace place = m_place;
-            Drop();
-            throw LockError(place.Chosen(), err, forWriting);
-        }
+        case TLockAnswer::Failed:
+            GiveUp(LockError(m_place.Chosen(), err, forWriting));
         case TLockAnswer::HeldByAnother:
             break;
         }
         if (waited == kWaits) {
-            const TFilePlace place = m_place;
-            const std::string& shown = place.Chosen();
-            Drop();
-            throw EInOutError("Files", "BeingSaved", {shown}, Quoted("Being saved by another program", shown));
+            const std::string& shown = m_place.Chosen();
+            GiveUp(EInOutError("Files", "BeingSaved", {shown}, Quoted("Being saved by another program", shown)));
         }
         ::usleep(kWait);
     }
+}
+
+bool TSafeFile::PutThereByThisWrite(const struct stat& at) const
+{
+    const auto file = std::make_pair(at.st_dev, at.st_ino);
+    return std::find(m_renamed.begin(), m_renamed.end(), file) != m_renamed.end() ||
+           std::find(m_landed.begin(), m_landed.end(), file) != m_landed.end();
+}
+
+void TSafeFile::GiveUp(const EInOutError& why)
+{
+    Drop();
+    throw why;
 }
 
 int TSafeFile::RenameOverPrevious(const struct stat* mine)
@@ -274,9 +282,7 @@ int TSafeFile::RenameOverPrevious(const struct stat* mine)
     const int renamed = RenameOverHeld(
         m_temp, m_fd, m_place,
         [&](const struct stat& at) {
-            const auto file = std::make_pair(at.st_dev, at.st_ino);
-            return file == std::make_pair(previous.st_dev, previous.st_ino) ||
-                   std::find(m_landed.begin(), m_landed.end(), file) != m_landed.end();
+            return (at.st_dev == previous.st_dev && at.st_ino == previous.st_ino) || PutThereByThisWrite(at);
         },
         &stuck, &landed);
     // What the exchange moved there in its stead is no other program's save;
@@ -319,18 +325,12 @@ TFd TSafeFile::CommitKeepingIt()
                                     : m_previous.Only ? RenameOverPrevious(known ? &mine : nullptr)
                                                       : ::renameat(m_temp.Folder(), m_temp.Name().c_str(),
                                                                    m_place.Folder(), m_place.Name().c_str());
-                if (renamed != 0 && errno == EEXIST && !mayReplace) {
-                    const TFilePlace place = m_place;
-                    Drop();
-                    throw EInOutError("Files", "MadeMeanwhile", {place.Chosen()},
-                                      Quoted("Not replacing", place.Path()) + ": made meanwhile by another program");
-                }
+                if (renamed != 0 && errno == EEXIST && !mayReplace)
+                    GiveUp(EInOutError("Files", "MadeMeanwhile", {m_place.Chosen()},
+                                       Quoted("Not replacing", m_place.Path()) + ": made meanwhile by another program"));
                 // Another program's file stands where the file read stood: it stays.
-                if (renamed != 0 && errno == EEXIST && m_previous.Only) {
-                    const TFilePlace place = m_place;
-                    Drop();
-                    throw ReplacedError(place);
-                }
+                if (renamed != 0 && errno == EEXIST && m_previous.Only)
+                    GiveUp(ReplacedError(m_place));
                 // A temporary file taken away just before the rename is written
                 // again; only a folder that is gone is a missing folder.
                 struct stat folder {};
@@ -421,11 +421,7 @@ void TSafeFile::PutPreviousBack()
     if (WhatStands(m_previous.Fd, m_place, err) == TStands::Same)
         return;
     // Only over what this write's renames put at the name: another program's file stays.
-    const auto putHere = [&](const struct stat& at) {
-        const auto file = std::make_pair(at.st_dev, at.st_ino);
-        return std::find(m_renamed.begin(), m_renamed.end(), file) != m_renamed.end() ||
-               std::find(m_landed.begin(), m_landed.end(), file) != m_landed.end();
-    };
+    const auto putHere = [&](const struct stat& at) { return PutThereByThisWrite(at); };
     const bool back = TryInPrivateFolders(m_place, 4, [&](const TFilePlace& inside) {
         if (LinkOpenFile(m_previous.Fd, inside) != 0)
             return errno == EEXIST ? TTry::Again : TTry::GiveUp;  // no link from here (no /proc, no hard links)

@@ -100,6 +100,10 @@ public:
 
 private:
     [[noreturn]] void Fail(int err, const std::string& what);
+    // Drops the file and throws `why`.
+    [[noreturn]] void GiveUp(const EInOutError& why);
+    // Whether a rename of this write's put the file looked at as `at` at the name.
+    bool PutThereByThisWrite(const struct stat& at) const;
     [[noreturn]] void FailTakenAway();
     void Close();
     // Writes what was written once more, in a folder of this user's alone.

@@ -138,19 +138,6 @@ bool OpenOwnAgain(const TFilePlace& lock, mode_t mode)
     return ::chmod(OpenFilePath(path.Get()).c_str(), mode) == 0;
 }
 
-// The data file open as `data`, looked at again where a look fails once; errno when it keeps failing.
-int LookAtData(int data, struct stat& st)
-{
-    constexpr int kLooks = 3;
-    int err = 0;
-    for (int look = 0; look < kLooks; ++look) {
-        if (::fstat(data, &st) == 0)
-            return 0;
-        err = errno;
-    }
-    return err;
-}
-
 // The lock file's mode and group, as the data file gives them.
 struct TLockMode {
     mode_t Mode = 0;
@@ -260,7 +247,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
     constexpr mode_t kOwn = S_IRUSR | S_IWUSR;
     struct stat held {};
     if (data >= 0) {
-        if (const int err = LookAtData(data, held); err != 0)
+        if (const int err = LookAtOpenAgain(data, held); err != 0)
             return Failed(FileLookError(dataFile, err));
     }
     const bool fromData = data >= 0 && S_ISREG(held.st_mode);

@@ -928,10 +928,9 @@ TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
     int n = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string club = OwnFolder(dir.File("club " + std::to_string(++n)), 0, kClub, 02775);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
         const std::string data = club + "/Korvane.dat";
         const std::string lock = data + ".lock";
-        OwnFile(data, SavedBytes(), kMember, 0664);
         // The other member's program, in their own process: each order a step of it.
         std::optional<TDatFile> theirs;
         std::optional<test::TNfsLockRule> theirShare;
