@@ -110,11 +110,13 @@ EInOutError LockError(const std::string& fileName, int err, bool openForWriting)
     return EInOutError("Files", key, {PlainPath(fileName)}, WithReason(Quoted("Cannot lock", fileName), err));
 }
 
-EInOutError ReplacedError(const TFilePlace& place)
+EInOutError ReplacedError(const TFilePlace& place, const struct stat* seen)
 {
     const std::string detail = Quoted("Not replacing", place.Path()) + ": another file stands there since it was read";
     struct stat st {};
-    if (LookAt(place, st) && st.st_uid != ::geteuid())
+    if (seen)
+        st = *seen;
+    if ((seen || LookAgain(place, st) == 0) && st.st_uid != ::geteuid())
         return EInOutError("Files", "ReplacedSinceReadByUser", {place.Chosen(), UserName(st.st_uid)}, detail);
     return EInOutError("Files", "ReplacedSinceRead", {place.Chosen()}, detail);
 }

@@ -223,13 +223,39 @@ void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree, int
     struct stat replaced {};
     if (over >= 0 && ::fstat(over, &replaced) != 0)
         throw FileLookError(to, errno);
+    // Where others may write its folder, the file is moved into a folder of
+    // this user's alone first: the rename onto `to` then moves this very
+    // file, never one another user renamed onto `from` just before.
+    TPrivateFolder own;
+    const bool sealed = expected >= 0 && OpenToOthers(from);
+    if (sealed) {
+        own = TPrivateFolder::MakeBeside(to);
+        if (!own)
+            throw RenameError(from, to, errno);
+        if (::renameat(from.Folder(), from.Name().c_str(), own.Inside().Folder(), own.Inside().Name().c_str()) != 0)
+            throw RenameError(from, to, errno);
+        struct stat in {};
+        if (LookAgain(own.Inside(), in) != 0 || in.st_dev != moving.st_dev || in.st_ino != moving.st_ino) {
+            (void)RenameNoReplace(own.Inside(), from);
+            throw TakenAwayError(from, to);
+        }
+    }
+    const TFilePlace& source = sealed ? own.Inside() : from;
     const int renamed =
-        mustBeFree  ? RenameNoReplace(from, to)
-        : over >= 0 ? RenameOverHeld(from, expected, to,
-                                     [&](const struct stat& at) {
+        mustBeFree  ? RenameNoReplace(source, to)
+        : over >= 0 ? RenameOverHeld(source, expected, to,
+                                     [&](const TFilePlace&, const struct stat& at) {
                                          return at.st_dev == replaced.st_dev && at.st_ino == replaced.st_ino;
                                      })
-                    : ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
+                    : ::renameat(source.Folder(), source.Name().c_str(), to.Folder(), to.Name().c_str());
+    // A file that did not go stays where it was, or, where that name was
+    // taken meanwhile, in its private folder, where the next start finds it.
+    if (renamed != 0 && sealed) {
+        const int err = errno;
+        if (RenameNoReplace(own.Inside(), from) != 0)
+            own.Leave();
+        errno = err;
+    }
     if (renamed != 0 && mustBeFree && errno == EEXIST)
         throw EInOutError("Files", "MadeMeanwhile", {to.Chosen()},
                           Quoted("Not replacing", to.Path()) + ": made meanwhile by another program");

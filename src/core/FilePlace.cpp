@@ -416,6 +416,16 @@ std::string OpenFilePath(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+bool OpenFilesReachable()
+{
+    return ::access("/proc/self/fd", X_OK) == 0;
+}
+
+TFd ReopenOpenFile(int fd, int flags)
+{
+    return TFd(::open(OpenFilePath(fd).c_str(), flags | O_CLOEXEC));
+}
+
 int LinkOpenFile(int fd, const TFilePlace& to)
 {
     if (!to.Reached()) {
@@ -423,7 +433,12 @@ int LinkOpenFile(int fd, const TFilePlace& to)
         return -1;
     }
     // Through the descriptor's own entry, so what is linked is the open file, never what stands at a name.
-    return ::linkat(AT_FDCWD, OpenFilePath(fd).c_str(), to.Folder(), to.Name().c_str(), AT_SYMLINK_FOLLOW);
+    if (::linkat(AT_FDCWD, OpenFilePath(fd).c_str(), to.Folder(), to.Name().c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    // Without /proc: the descriptor itself, where the system lets this user link it so.
+    if (errno == ENOENT && !OpenFilesReachable())
+        return ::linkat(fd, "", to.Folder(), to.Name().c_str(), AT_EMPTY_PATH);
+    return -1;
 }
 
 int RenameNoReplace(const TFilePlace& from, const TFilePlace& to)
@@ -462,8 +477,8 @@ bool CanNotExchange(int err)
 
 } // namespace
 
-int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to,
-                   const std::function<bool(const struct stat& at)>& replaceable, bool* stuck, struct stat* landed)
+int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to, const TReplaceable& replaceable,
+                   bool* stuck)
 {
     if (stuck)
         *stuck = false;
@@ -476,7 +491,7 @@ int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to,
         errno = looked;
         return -1;
     }
-    if (!replaceable(there)) {
+    if (!replaceable(to, there)) {
         errno = EEXIST;
         return -1;
     }
@@ -486,51 +501,42 @@ int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to,
         // No exchange here: the look above is all the check there is.
         return ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
     }
-    // What stood at `to` the moment the names were exchanged now stands at `from`.
-    struct stat was {}, now {};
+    // Nobody else can rename anything onto `from`: what stands there now is
+    // what stood at `to` the moment the names were exchanged.
+    struct stat was {};
     int err = LookAgain(from, was);
-    if (err == 0)
-        err = LookAgain(to, now);
-    const bool seen = err == 0;
-    if (seen && !replaceable(was))
-        err = EEXIST;
-    else if (seen && !SameFile(now, mine))
-        err = ENOENT;  // another file had been put at `from`: it went to `to`
-    // The replaced file keeps no name here: it is kept elsewhere, or was to go.
-    const auto dropReplaced = [&] {
+    if (err == 0 && replaceable(from, was)) {
+        // The replaced file keeps no name here: it is kept elsewhere, or was to go.
         struct stat at {};
         if (LookAgain(from, at) == 0 && SameFile(at, was))
             ::unlinkat(from.Folder(), from.Name().c_str(), 0);
-    };
-    if (err == 0) {
-        dropReplaced();
         return 0;
     }
-    // What went to `to` in its stead stays there for the caller to replace;
-    // taken back, it could only go where others keep renaming their files.
-    if (err == ENOENT && landed) {
-        *landed = now;
-        dropReplaced();
-        errno = ENOENT;
-        return -1;
-    }
-    // Taken back, each file where it stood before, unless someone put
-    // another at either name since: that one stays. What could not be looked
-    // at is taken back all the same.
-    struct stat atFrom {}, atTo {};
-    if (seen && (LookAgain(from, atFrom) != 0 || LookAgain(to, atTo) != 0 || !SameFile(atFrom, was) ||
-                 !SameFile(atTo, now))) {
-        errno = err;
-        return -1;
-    }
+    if (err == 0)
+        err = EEXIST;
+    // Taken back, each file where it stood before; what could not be looked
+    // at is taken back all the same. Only while `moving` stands at `to`: a
+    // file another program renamed onto it since stays.
     constexpr int kTries = 3;
     bool back = false;
-    for (int tried = 0; tried < kTries && !back; ++tried)
+    for (int tried = 0; tried < kTries && !back; ++tried) {
+        struct stat now {};
+        if (LookAgain(to, now) == 0 && !SameFile(now, mine))
+            break;
         back = Exchange(from, to) == 0;
+    }
     if (!back && stuck)
-        *stuck = true;
+        *stuck = IsNamedBy(moving, to);
     errno = err;
     return -1;
+}
+
+bool OpenToOthers(const TFilePlace& place)
+{
+    struct stat st {};
+    if (place.Folder() < 0 || ::fstat(place.Folder(), &st) != 0)
+        return true;
+    return st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
 } // namespace kv

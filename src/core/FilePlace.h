@@ -131,9 +131,15 @@ TStands WhatStands(int fd, const TFilePlace& place, int& err, struct stat* seen 
 // The name through which the open file `fd` itself is reached, whatever
 // stands at its own name now (the process's entry for the descriptor).
 std::string OpenFilePath(int fd);
+// Whether those entries can be reached: not where /proc is not mounted.
+bool OpenFilesReachable();
+// The open file `fd` opened once more, as a description of its own, through
+// its entry; none with errno where it can't be (ENOENT without /proc).
+TFd ReopenOpenFile(int fd, int flags);
 // Gives the open file `fd` the name `to` (a hard link, where nothing stands
 // at it), whatever name it has now or if it has none left; -1 with errno
-// when it can't.
+// when it can't (without /proc, where the system lets only the privileged
+// link a descriptor).
 int LinkOpenFile(int fd, const TFilePlace& to);
 // Makes renames inside the held folder durable; a folder that can't be synced is passed over.
 void SyncFolder(const TFilePlace& place);
@@ -146,22 +152,25 @@ bool RemoveAt(const TFilePlace& place);
 // otherwise); a file system that can't refuse to replace gets a look and a
 // plain rename.
 int RenameNoReplace(const TFilePlace& from, const TFilePlace& to);
+// Whether users other than this one may put names in the held folder of
+// `place`: it is not this user's, or its mode gives its group or everyone
+// write access. True where the folder can't be looked at.
+bool OpenToOthers(const TFilePlace& place);
+// Whether the file looked at as `st`, standing at `at`, may be replaced.
+using TReplaceable = std::function<bool(const TFilePlace& at, const struct stat& st)>;
 // Renames `from` (the open file `moving`) to `to` only where what stands at
 // `to` is a file `replaceable` accepts (the one a program read, say), or
-// nothing. Where the file system can exchange two names, the check holds at
-// the rename itself: the names are exchanged, and exchanged back where
-// another file stood at `to` or `from` no longer held `moving`. Elsewhere
+// nothing. `from` must stand in a folder no other user may write (a private
+// folder): what a rename moves out of it is `moving`, and where the file
+// system can exchange two names, what the exchange moves out of `to` is
+// judged there, where nobody else can change it; it is exchanged back where
+// `replaceable` refuses it, while `moving` still stands at `to`. Elsewhere
 // (NFS) it is a look right before a plain rename. 0 when done: the file that
-// stood at `to` has no name there or at `from` left. -1 with errno otherwise,
-// nothing changed: EEXIST where another file stands at `to`, ENOENT where
-// `moving` no longer stood at `from`, or why the rename or a look failed.
-// `stuck`, where given, is set where an exchange could not be taken back:
-// what stood at `from` stands at `to` then. With `landed` given, a file put
-// at `from` in place of `moving` that an exchange moved to `to` stays there
-// (ENOENT, `landed` what it is), and the file replaced loses its name: a
-// caller that may replace that file tries again from a place of its own.
-int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to,
-                   const std::function<bool(const struct stat& at)>& replaceable, bool* stuck = nullptr,
-                   struct stat* landed = nullptr);
+// stood at `to` has no name there or at `from` left. -1 with errno
+// otherwise, nothing changed: EEXIST where another file stands at `to`, or
+// why the rename or a look failed. `stuck`, where given, is set where an
+// exchange could not be taken back: `moving` stands at `to` then.
+int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to, const TReplaceable& replaceable,
+                   bool* stuck = nullptr);
 
 } // namespace kv

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,6 +136,68 @@ std::vector<uint8_t> ReadFileBytes(const TFilePlace& place)
 {
     const TFd fd = OpenToRead(place);
     return ReadAll(fd.Get(), place.Chosen());
+}
+
+namespace {
+
+// The file at `place`, open to compare; none where it can't be read.
+TFd OpenToCompare(const TFilePlace& place)
+{
+    try {
+        return OpenToRead(place);
+    } catch (const EKorvaneError&) {
+        return TFd();
+    }
+}
+
+} // namespace
+
+TCompared CompareOpenFiles(int a, int b, int& err)
+{
+    struct stat sa {}, sb {};
+    if (::fstat(a, &sa) != 0) {
+        err = errno;
+        return TCompared::FailedA;
+    }
+    if (::fstat(b, &sb) != 0) {
+        err = errno;
+        return TCompared::FailedB;
+    }
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+        return TCompared::Different;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
+        return TCompared::Same;
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t na = ReadAt(a, ba.data(), ba.size(), at);
+        if (na < 0) {
+            err = errno;
+            return TCompared::FailedA;
+        }
+        const ssize_t nb = ReadAt(b, bb.data(), bb.size(), at);
+        if (nb < 0) {
+            err = errno;
+            return TCompared::FailedB;
+        }
+        if (na != nb || std::memcmp(ba.data(), bb.data(), static_cast<size_t>(na)) != 0)
+            return TCompared::Different;
+        if (na == 0)
+            return TCompared::Same;
+        at += na;
+    }
+}
+
+bool SameFileBytes(int a, const TFilePlace& b)
+{
+    const TFd fb = OpenToCompare(b);
+    int err = 0;
+    return fb && CompareOpenFiles(a, fb.Get(), err) == TCompared::Same;
+}
+
+bool SameFileBytes(const TFilePlace& a, const TFilePlace& b)
+{
+    const TFd fa = OpenToCompare(a);
+    return fa && SameFileBytes(fa.Get(), b);
 }
 
 } // namespace kv

@@ -26,4 +26,12 @@ ssize_t ReadAt(int fd, void* to, size_t n, off_t at);
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 std::vector<uint8_t> ReadFileBytes(const TFilePlace& place);
 
+// Compares two open files block by block from their starts, never holding
+// either whole; FailedA or FailedB with `err` where that one could not be read.
+enum class TCompared { Same, Different, FailedA, FailedB };
+TCompared CompareOpenFiles(int a, int b, int& err);
+// Whether two files hold the same bytes; one that can't be read holds none.
+bool SameFileBytes(const TFilePlace& a, const TFilePlace& b);
+bool SameFileBytes(int a, const TFilePlace& b);
+
 } // namespace kv

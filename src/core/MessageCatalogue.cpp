@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (34)
+// DatFile (36)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1416,10 +1416,12 @@ constexpr CatalogueMessage kDatFile[] = {
      "a running Korvane of the user \"%3\" works on \"%1\" now: its lock file \"%2\" was removed or replaced while "
      "this program ran"},
     {"ChangedWhileUnlocked",
-     "\"%1\" wurde von einem anderen Programm ersetzt, während seine Sperrdatei \"%2\" fehlte, und wird nicht "
-     "überschrieben; bitte starten Sie Korvane erneut, um damit zu arbeiten",
-     "\"%1\" was replaced by another program while its lock file \"%2\" was gone, and is not saved over; please "
-     "start Korvane again to work on it"},
+     "\"%1\" wurde durch eine andere Datei ersetzt, während ihre Sperrdatei \"%2\" fehlte, und über diese Datei "
+     "wurde nichts gespeichert. Um Ihre Änderungen zu behalten, benennen Sie die Datei, die jetzt unter \"%1\" "
+     "steht, um oder verschieben Sie sie in einen anderen Ordner, und speichern Sie dann erneut",
+     "\"%1\" was replaced by another file while its lock file \"%2\" was gone, and nothing was saved over that "
+     "file. To keep your changes, rename the file that stands at \"%1\" now or move it to another folder, then "
+     "save again"},
     {"BackupUnreadable",
      "%1. Diese Datei enthält die letzte Sicherung der Datendatei: Sie bleibt erhalten, und Korvane wird beendet, ohne "
      "etwas umzubenennen oder zu schreiben. Bitte starten Sie Korvane erneut, sobald sie gelesen werden kann.",
@@ -1433,16 +1435,31 @@ constexpr CatalogueMessage kDatFile[] = {
     {"HeldElsewhereByUser", "ein laufendes Korvane des Benutzers \"%3\" bearbeitet \"%1\" jetzt",
      "a running Korvane of the user \"%3\" works on \"%1\" now"},
     {"ChangedMeanwhile",
-     "\"%1\" wurde von einem anderen Programm ersetzt, nachdem dieses Programm sie gelesen hat, und wird nicht "
-     "überschrieben; bitte starten Sie Korvane erneut, um damit zu arbeiten",
-     "\"%1\" was replaced by another program after this program read it, and is not saved over; please start "
-     "Korvane again to work on it"},
+     "\"%1\" wurde durch eine andere Datei ersetzt, nachdem dieses Programm sie gelesen hat, und über diese Datei "
+     "wurde nichts gespeichert. Um Ihre Änderungen zu behalten, benennen Sie die Datei, die jetzt unter \"%1\" "
+     "steht, um oder verschieben Sie sie in einen anderen Ordner, und speichern Sie dann erneut",
+     "\"%1\" was replaced by another file after this program read it, and nothing was saved over that file. To "
+     "keep your changes, rename the file that stands at \"%1\" now or move it to another folder, then save again"},
     {"DamagedOnlyRead",
      "%1 Sie bleibt, wie sie ist: Korvane darf sie hier nur lesen, kann sie also weder beiseitelegen noch die "
      "Sicherung wiederherstellen und wird beendet. Ein Korvane, das jemand startet, der die Datendatei schreiben darf, "
      "erledigt das.",
      "%1 It stays as it is: Korvane may only read it here, so it can neither set it aside nor restore the backup, and "
      "ends. Korvane started by someone who may write the data file does that."},
+    {"ChangedWhileUnlockedByUser",
+     "\"%1\" wurde durch eine Datei des Benutzers \"%3\" ersetzt, während ihre Sperrdatei \"%2\" fehlte, und "
+     "über diese Datei wurde nichts gespeichert. Um Ihre Änderungen zu behalten, benennen Sie diese Datei um oder "
+     "verschieben Sie sie in einen anderen Ordner (oder bitten Sie \"%3\" darum), und speichern Sie dann erneut",
+     "\"%1\" was replaced by a file of the user \"%3\" while its lock file \"%2\" was gone, and nothing was "
+     "saved over that file. To keep your changes, rename that file or move it to another folder (or ask \"%3\" "
+     "to), then save again"},
+    {"ChangedMeanwhileByUser",
+     "\"%1\" wurde durch eine Datei des Benutzers \"%3\" ersetzt, nachdem dieses Programm sie gelesen hat, und "
+     "über diese Datei wurde nichts gespeichert. Um Ihre Änderungen zu behalten, benennen Sie diese Datei um oder "
+     "verschieben Sie sie in einen anderen Ordner (oder bitten Sie \"%3\" darum), und speichern Sie dann erneut",
+     "\"%1\" was replaced by a file of the user \"%3\" after this program read it, and nothing was saved over "
+     "that file. To keep your changes, rename that file or move it to another folder (or ask \"%3\" to), then "
+     "save again"},
 };
 
 // MasterData (2)
@@ -1601,19 +1618,16 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" could not be read (an error of the disk or the network)"},
     {"ReplacedSinceRead",
      "\"%1\" wurde durch eine andere Datei ersetzt, nachdem Korvane sie gelesen hat, und über diese Datei wurde nichts "
-     "gespeichert. Um mit der Datei zu arbeiten, die jetzt dort steht, beenden Sie Korvane und starten Sie es erneut; "
-     "die Änderungen, die hier seit dem letzten Speichern gemacht wurden, lassen sich nicht in sie speichern",
-     "\"%1\" was replaced by another file after Korvane read it, and nothing was saved over that file. To work on the "
-     "file that stands there now, close Korvane and start it again; the changes made here since the last save can't "
-     "be saved into it"},
+     "gespeichert. Um Ihre Änderungen zu behalten, benennen Sie die Datei, die jetzt unter \"%1\" steht, um oder "
+     "verschieben Sie sie in einen anderen Ordner, und speichern Sie dann erneut",
+     "\"%1\" was replaced by another file after Korvane read it, and nothing was saved over that file. To keep your "
+     "changes, rename the file that stands at \"%1\" now or move it to another folder, then save again"},
     {"ReplacedSinceReadByUser",
      "\"%1\" wurde durch eine Datei des Benutzers \"%2\" ersetzt, nachdem Korvane sie gelesen hat, und über diese "
-     "Datei wurde nichts gespeichert. Um mit der Datei zu arbeiten, die jetzt dort steht, beenden Sie Korvane und "
-     "starten Sie es erneut; die Änderungen, die hier seit dem letzten Speichern gemacht wurden, lassen sich nicht in "
-     "sie speichern",
+     "Datei wurde nichts gespeichert. Um Ihre Änderungen zu behalten, benennen Sie diese Datei um oder verschieben Sie "
+     "sie in einen anderen Ordner (oder bitten Sie \"%2\" darum), und speichern Sie dann erneut",
      "\"%1\" was replaced by a file of the user \"%2\" after Korvane read it, and nothing was saved over that file. "
-     "To work on the file that stands there now, close Korvane and start it again; the changes made here since the "
-     "last save can't be saved into it"},
+     "To keep your changes, rename that file or move it to another folder (or ask \"%2\" to), then save again"},
     {"OnlyReadable",
      "\"%1\" dürfen Sie nur lesen, nicht schreiben: Korvane hat sie zum Lesen geöffnet, und nichts wird über sie "
      "gespeichert",

@@ -59,16 +59,74 @@ bool IsWriteProtected(const struct stat& old, int folder, const char* access, in
     return ::faccessat(folder, access, W_OK, AT_EACCESS | flags) != 0 && errno == EACCES;
 }
 
+// Whether this user may write the file looked at as `st`, as its owner,
+// group and mode say (the system's rule, less access control lists).
+bool MayWriteByMode(const struct stat& st)
+{
+    const uid_t me = ::geteuid();
+    if (me == 0)
+        return true;
+    if (st.st_uid == me)
+        return (st.st_mode & S_IWUSR) != 0;
+    bool member = st.st_gid == ::getegid();
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int n = groups.empty() ? 0 : ::getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < n && !member; ++i)
+        member = groups[static_cast<size_t>(i)] == st.st_gid;
+    return (st.st_mode & (member ? S_IWGRP : S_IWOTH)) != 0;
+}
+
 bool IsWriteProtected(const TFilePlace& place, const struct stat& old)
 {
     return IsWriteProtected(old, place.Folder(), place.Name().c_str(), AT_SYMLINK_NOFOLLOW);
+}
+
+// A new file at `at` with the bytes, mode and group of the open file `fd`,
+// on the disk; none where it can't be made whole.
+TFd CopyOpenFileInto(int fd, const TFilePlace& at)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return TFd();
+    TFd copy(::openat(at.Folder(), at.Name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!copy)
+        return copy;
+    const auto dropped = [&] {
+        ::unlinkat(at.Folder(), at.Name().c_str(), 0);
+        return TFd();
+    };
+    std::vector<char> block(kCopyBlock);
+    for (off_t from = 0;;) {
+        const ssize_t n = ReadAt(fd, block.data(), block.size(), from);
+        if (n < 0)
+            return dropped();
+        if (n == 0)
+            break;
+        for (ssize_t put = 0; put < n;) {
+            const ssize_t w = ::write(copy.Get(), block.data() + put, static_cast<size_t>(n - put));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return dropped();
+            put += w;
+        }
+        from += n;
+    }
+    if (TakeOverAttributes(copy.Get(), st) != 0 || ::fsync(copy.Get()) != 0)
+        return dropped();
+    return copy;
 }
 
 } // namespace
 
 bool IsWriteProtected(int fd, const struct stat& old)
 {
-    return IsWriteProtected(old, AT_FDCWD, OpenFilePath(fd).c_str(), 0);
+    if (OpenFilesReachable())
+        return IsWriteProtected(old, AT_FDCWD, OpenFilePath(fd).c_str(), 0);
+    // Without /proc the open file can't be asked about: its owner, group and mode tell.
+    if (!S_ISREG(old.st_mode))
+        return false;
+    return (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || !MayWriteByMode(old);
 }
 
 TSafeFile::~TSafeFile()
@@ -106,11 +164,23 @@ void TSafeFile::Open(const TFilePlace& target, TWriteOptions options)
         throw EInOutError("Files", "WriteProtected", {shown}, Quoted("Write-protected", target.Path()));
     ClearPrivateFoldersOf(target);
     TFilePlace temp = target.Beside(TemporaryFileName(target.Name()));
-    TMadeTemporary made = MakeTemporary(temp, options.Lock);
     TPrivateFolder own;
+    // A write that may replace only the file read, or nothing, is made in a
+    // folder of the user's alone wherever others may write the target's:
+    // its rename then moves this write's file and nothing another user put
+    // at a temporary name, and what it replaces is judged where nobody else
+    // can change it.
+    const bool guarded = options.MustBeNew || (previous.Only && holds);
+    if (guarded && OpenToOthers(target)) {
+        own = TPrivateFolder::MakeBeside(target);
+        if (!own)
+            throw FileWriteError(target, errno, Quoted("Cannot create", temp.Path()));
+        temp = own.Inside();
+    }
+    TMadeTemporary made = MakeTemporary(temp, options.Lock);
     // A leftover no lock can tell about stays; a write that may go unlocked
     // goes through a folder of the user's alone instead.
-    if (made.Fd < 0 && made.InTheWay == TLeftover::Untold && options.Lock == TLockNeed::WhereItCan) {
+    if (!own && made.Fd < 0 && made.InTheWay == TLeftover::Untold && options.Lock == TLockNeed::WhereItCan) {
         own = TPrivateFolder::MakeBeside(target);
         if (own) {
             temp = own.Inside();
@@ -149,6 +219,7 @@ void TSafeFile::Open(const TFilePlace& target, TWriteOptions options)
     m_own = std::move(own);
     m_previous = std::move(options.Previous);
     m_previous.Only = m_previous.Only && m_previous.Fd >= 0;
+    m_guarded = guarded;
     m_lockNeed = options.Lock;
     m_renamed.clear();
     m_hasTemp = true;
@@ -226,17 +297,44 @@ void TSafeFile::Commit()
     (void)CommitKeepingIt();
 }
 
+TFd TSafeFile::OpenTurn(bool& forWriting) const
+{
+    // A description of its own, open for writing where it can be, as a share
+    // wants it for an exclusive lock.
+    const auto reopen = [&](int flags) {
+        TFd fd = ReopenOpenFile(m_previous.Fd, flags);
+        if (fd || errno != ENOENT || OpenFilesReachable())
+            return fd;
+        // Without /proc: by its name, where the file held still stands there.
+        int err = 0;
+        if (WhatStands(m_previous.Fd, m_place, err) != TStands::Same)
+            return TFd();
+        fd = TFd(::openat(m_place.Folder(), m_place.Name().c_str(), flags | O_NOFOLLOW | O_CLOEXEC));
+        struct stat opened {}, held {};
+        if (fd && (::fstat(fd.Get(), &opened) != 0 || ::fstat(m_previous.Fd, &held) != 0 ||
+                   opened.st_dev != held.st_dev || opened.st_ino != held.st_ino))
+            fd.Reset();
+        return fd;
+    };
+    TFd turn = reopen(O_RDWR | O_NONBLOCK);
+    forWriting = static_cast<bool>(turn);
+    if (!turn)
+        turn = reopen(O_RDONLY | O_NONBLOCK);
+    return turn;
+}
+
 TFd TSafeFile::TakeTurn()
 {
-    // Through a description of its own, open for writing where it can be,
-    // as a share wants it for an exclusive lock.
-    const std::string path = OpenFilePath(m_previous.Fd);
-    TFd turn(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-    const bool forWriting = static_cast<bool>(turn);
-    if (!turn)
-        turn = TFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!turn)
+    bool forWriting = false;
+    TFd turn = OpenTurn(forWriting);
+    if (!turn) {
+        // Where the file held no longer stands at the name, no other save
+        // replaces it either: the rename's own check refuses what stands there.
+        int err = 0;
+        if (!OpenFilesReachable() && WhatStands(m_previous.Fd, m_place, err) != TStands::Same)
+            return turn;
         Fail(errno, "Cannot lock");
+    }
     // Another write of the same file holds it only for its renames: it is waited for.
     constexpr int kWaits = 100;
     constexpr useconds_t kWait = 20000;
@@ -261,8 +359,7 @@ TFd TSafeFile::TakeTurn()
 bool TSafeFile::PutThereByThisWrite(const struct stat& at) const
 {
     const auto file = std::make_pair(at.st_dev, at.st_ino);
-    return std::find(m_renamed.begin(), m_renamed.end(), file) != m_renamed.end() ||
-           std::find(m_landed.begin(), m_landed.end(), file) != m_landed.end();
+    return std::find(m_renamed.begin(), m_renamed.end(), file) != m_renamed.end();
 }
 
 void TSafeFile::GiveUp(const EInOutError& why)
@@ -271,34 +368,33 @@ void TSafeFile::GiveUp(const EInOutError& why)
     throw why;
 }
 
+bool TSafeFile::HeldOrSame(const TFilePlace& at, const struct stat& st, const struct stat& held) const
+{
+    if (st.st_dev == held.st_dev && st.st_ino == held.st_ino)
+        return true;
+    // A copy of the very bytes read (a sync tool's, or one put there by
+    // hand) loses nothing when it is saved over: those bytes are the backup.
+    return S_ISREG(st.st_mode) && st.st_size == held.st_size && SameFileBytes(m_previous.Fd, at);
+}
+
 int TSafeFile::RenameOverPrevious(const struct stat* mine)
 {
-    struct stat previous {};
-    if (::fstat(m_previous.Fd, &previous) != 0)
+    struct stat held {};
+    if (const int err = LookAtOpenAgain(m_previous.Fd, held); err != 0) {
+        errno = err;
         return -1;
+    }
     bool stuck = false;
-    struct stat landed {};
-    landed.st_ino = 0;
     const int renamed = RenameOverHeld(
         m_temp, m_fd, m_place,
-        [&](const struct stat& at) {
-            return (at.st_dev == previous.st_dev && at.st_ino == previous.st_ino) || PutThereByThisWrite(at);
-        },
-        &stuck, &landed);
-    // What the exchange moved there in its stead is no other program's save;
-    // the name changed through this write, so giving up puts the previous file back.
-    if (renamed != 0 && errno == ENOENT && landed.st_ino != 0) {
-        m_landed.emplace_back(landed.st_dev, landed.st_ino);
-        if (mine)
-            m_renamed.emplace_back(mine->st_dev, mine->st_ino);
-        errno = ENOENT;
-    }
+        [&](const TFilePlace& at, const struct stat& st) { return HeldOrSame(at, st, held) || PutThereByThisWrite(st); },
+        &stuck);
     if (stuck) {
         // This write's file went to the name and could not be taken back: given up as after a rename of its own.
         const int err = errno;
         if (mine)
             m_renamed.emplace_back(mine->st_dev, mine->st_ino);
-        Fail(err == EEXIST || err == ENOENT ? EIO : err, "Cannot replace");
+        Fail(err == EEXIST ? EIO : err, "Cannot replace");
     }
     return renamed;
 }
@@ -314,7 +410,6 @@ TFd TSafeFile::CommitKeepingIt()
     // Until a rename of this write's has put something at the name, what
     // stands there is another program's.
     bool mayReplace = !m_new;
-    m_landed.clear();
     try {
         for (int attempt = 1;; ++attempt) {
             // Renamed while still open, so no other write takes the file in between.
@@ -326,8 +421,7 @@ TFd TSafeFile::CommitKeepingIt()
                                                       : ::renameat(m_temp.Folder(), m_temp.Name().c_str(),
                                                                    m_place.Folder(), m_place.Name().c_str());
                 if (renamed != 0 && errno == EEXIST && !mayReplace)
-                    GiveUp(EInOutError("Files", "MadeMeanwhile", {m_place.Chosen()},
-                                       Quoted("Not replacing", m_place.Path()) + ": made meanwhile by another program"));
+                    GiveUp(MadeMeanwhileError());
                 // Another program's file stands where the file read stood: it stays.
                 if (renamed != 0 && errno == EEXIST && m_previous.Only)
                     GiveUp(ReplacedError(m_place));
@@ -341,16 +435,16 @@ TFd TSafeFile::CommitKeepingIt()
                     if (known)
                         m_renamed.emplace_back(mine.st_dev, mine.st_ino);
                     int err = 0;
-                    struct stat landed {};
-                    const TStands stands = WhatStands(m_fd, m_place, err, &landed);
+                    const TStands stands = WhatStands(m_fd, m_place, err);
                     if (stands == TStands::Same)
                         break;
-                    // What the rename moved there in its stead is no other program's save.
-                    if (stands == TStands::Other)
-                        m_landed.emplace_back(landed.st_dev, landed.st_ino);
                     // Whether the rename put it there can't be told: given up, said as what it is.
                     if (stands == TStands::Untold)
                         Fail(err, "Cannot look at");
+                    // A guarded write's rename moves its own file only: another
+                    // program renamed that file onto the name since, and it stays.
+                    if (stands == TStands::Other && m_guarded)
+                        GiveUp(m_previous.Only ? ReplacedError(m_place) : MadeMeanwhileError());
                 }
             }
             if (attempt == kTries)
@@ -368,6 +462,12 @@ TFd TSafeFile::CommitKeepingIt()
     m_fd = -1;
     Close();
     return kept;
+}
+
+EInOutError TSafeFile::MadeMeanwhileError() const
+{
+    return EInOutError("Files", "MadeMeanwhile", {m_place.Chosen()},
+                       Quoted("Not replacing", m_place.Path()) + ": made meanwhile by another program");
 }
 
 void TSafeFile::WriteAgain()
@@ -421,11 +521,19 @@ void TSafeFile::PutPreviousBack()
     if (WhatStands(m_previous.Fd, m_place, err) == TStands::Same)
         return;
     // Only over what this write's renames put at the name: another program's file stays.
-    const auto putHere = [&](const struct stat& at) { return PutThereByThisWrite(at); };
+    const auto putHere = [&](const TFilePlace&, const struct stat& at) { return PutThereByThisWrite(at); };
     const bool back = TryInPrivateFolders(m_place, 4, [&](const TFilePlace& inside) {
-        if (LinkOpenFile(m_previous.Fd, inside) != 0)
-            return errno == EEXIST ? TTry::Again : TTry::GiveUp;  // no link from here (no /proc, no hard links)
-        if (RenameOverHeld(inside, m_previous.Fd, m_place, putHere) == 0 && IsNamedBy(m_previous.Fd, m_place))
+        // Where it can't be linked (no /proc, no hard links), a copy of its bytes goes back.
+        TFd copy;
+        if (LinkOpenFile(m_previous.Fd, inside) != 0) {
+            if (errno == EEXIST)
+                return TTry::Again;
+            copy = CopyOpenFileInto(m_previous.Fd, inside);
+            if (!copy)
+                return TTry::GiveUp;
+        }
+        const int going = copy ? copy.Get() : m_previous.Fd;
+        if (RenameOverHeld(inside, going, m_place, putHere) == 0 && IsNamedBy(going, m_place))
             return TTry::Done;
         return errno == EEXIST ? TTry::GiveUp : TTry::Again;
     });
@@ -445,11 +553,11 @@ void TSafeFile::PutPreviousBack()
         throw EInOutError("Files", "NameUntold", {shown, m_previous.KeptAs}, WithReason(detail, err));
     if (stands == TStands::Nothing)
         throw EInOutError("Files", "NameEmpty", {shown, m_previous.KeptAs}, detail + ": nothing stands there");
-    const bool own =
-        std::find(m_renamed.begin(), m_renamed.end(), std::make_pair(now.st_dev, now.st_ino)) != m_renamed.end();
-    if (own)
+    if (PutThereByThisWrite(now))
         throw EInOutError("Files", "NewStands", {shown, m_previous.KeptAs}, detail + ": the new file stands there");
-    throw EInOutError("Files", "NameLost", {shown, m_previous.KeptAs}, detail + ": another program's file stands there");
+    // Nothing but this write's own file left its private folder: another
+    // program renamed that file onto the name, and it stays.
+    throw ReplacedError(m_place, &now);
 }
 
 void TSafeFile::FailTakenAway()
@@ -472,6 +580,8 @@ void TSafeFile::Drop()
 
 void TSafeFile::Abandon()
 {
+    // A private folder stays with its file, where the next start finds it.
+    m_own.Leave();
     Close();
 }
 

@@ -115,6 +115,12 @@ private:
     // The previous file locked for the renames, so that only one write
     // replaces it; refused where another write keeps it locked.
     TFd TakeTurn();
+    // The previous file opened anew to be locked; none with errno where it can't be.
+    TFd OpenTurn(bool& forWriting) const;
+    // Whether the file looked at as `st`, standing at `at`, is the previous
+    // file (looked at as `held`), or a copy of its very bytes.
+    bool HeldOrSame(const TFilePlace& at, const struct stat& st, const struct stat& held) const;
+    EInOutError MadeMeanwhileError() const;
     // Renames the temporary file over the previous one only (TPrevious::Only);
     // `mine` is this write's file, as looked at before.
     int RenameOverPrevious(const struct stat* mine);
@@ -129,7 +135,7 @@ private:
     TLockNeed m_lockNeed = TLockNeed::WhereItCan;
     TPrivateFolder m_own;   // where a write taken away is written again
     std::vector<std::pair<dev_t, ino_t>> m_renamed;   // the files this write put at the name
-    std::vector<std::pair<dev_t, ino_t>> m_landed;    // what its renames put there when the temporary file was taken
+    bool m_guarded = false;   // replaces only the previous file, or nothing (made in a private folder where others write)
     bool m_hasTemp = false;
     int64_t m_written = 0;
     int64_t m_handedOver = 0;   // bytes the disk was asked to start writing

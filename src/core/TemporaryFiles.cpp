@@ -134,7 +134,12 @@ TPrivateFolder TPrivateFolder::MakeBeside(const TFilePlace& place)
         // Another may have put a folder of theirs at the name since: only one of this user's, closed to all others, serves.
         TFd fd(::openat(at.Folder(), at.Name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (!fd || ::fstat(fd.Get(), &st) != 0 || !IsOwnPrivateFolder(st))
+        if (!fd || LookAtOpenAgain(fd.Get(), st) != 0) {
+            // One that could not be opened or looked at is left empty: it goes again.
+            ::unlinkat(at.Folder(), at.Name().c_str(), AT_REMOVEDIR);
+            continue;
+        }
+        if (!IsOwnPrivateFolder(st))
             continue;
         made.m_parent = at;
         made.m_inside = TFilePlace::Within(std::move(fd), at.Path(), base);
@@ -169,6 +174,12 @@ void TPrivateFolder::Remove()
     ::unlinkat(m_inside.Folder(), m_inside.Name().c_str(), 0);
     // Only an empty folder goes: never one another put at the name meanwhile with something in it.
     ::unlinkat(m_parent.Folder(), m_parent.Name().c_str(), AT_REMOVEDIR);
+    m_inside = {};
+    m_parent = {};
+}
+
+void TPrivateFolder::Leave()
+{
     m_inside = {};
     m_parent = {};
 }

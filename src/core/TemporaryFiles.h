@@ -56,6 +56,8 @@ public:
     // The one name the folder holds a file at: the place's temporary name.
     const TFilePlace& Inside() const { return m_inside; }
     void Remove();
+    // Leaves the folder with its file, as a write that was killed would.
+    void Leave();
 
 private:
     TFilePlace m_parent;   // the folder's name in the folder it stands in

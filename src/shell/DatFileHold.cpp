@@ -13,6 +13,7 @@
 #include "core/FileErrors.h"
 #include "core/FileLock.h"
 #include "core/FileNames.h"
+#include "core/FileRead.h"
 #include "core/SafeFile.h"
 #include "core/TemporaryFiles.h"
 #include "shell/DatFileParts.h"
@@ -445,12 +446,28 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
     case TAttempt::TOutcome::NoLockHere:
         throw *got.Why;
     }
-    // While no lock stood, another program may have saved: its file is never saved over.
+    // While no lock stood, another program may have saved, or someone put a
+    // file there by hand: it is never saved over. Nothing there, or a copy
+    // of the very bytes read, loses nothing.
     struct stat st {};
-    const bool same = data >= 0 ? WhatStands(data, dataFile, err) == TStands::Same : Look(dataFile, st) == ENOENT;
-    if (m_taken && !same)
-        throw EInOutError("DatFile", lost ? "ChangedWhileUnlocked" : "ChangedMeanwhile", {shown, shownLock},
-                          Quoted("Replaced while unlocked", dataFile.Path()));
+    TStands stands = TStands::Untold;
+    if (data >= 0) {
+        stands = WhatStands(data, dataFile, err, &st);
+    } else {
+        err = LookAgain(dataFile, st);
+        stands = err == ENOENT ? TStands::Nothing : err == 0 ? TStands::Other : TStands::Untold;
+    }
+    if (stands == TStands::Untold)
+        throw FileLookError(dataFile, err);
+    const bool same = stands == TStands::Nothing || stands == TStands::Same ||
+                      (stands == TStands::Other && data >= 0 && SameFileBytes(data, dataFile));
+    if (m_taken && !same) {
+        const std::string detail = Quoted("Replaced while unlocked", dataFile.Path());
+        if (stands == TStands::Other && st.st_uid != ::geteuid())
+            throw EInOutError("DatFile", lost ? "ChangedWhileUnlockedByUser" : "ChangedMeanwhileByUser",
+                              {shown, shownLock, UserName(st.st_uid)}, detail);
+        throw EInOutError("DatFile", lost ? "ChangedWhileUnlocked" : "ChangedMeanwhile", {shown, shownLock}, detail);
+    }
     m_held = std::move(got.Fd);
     m_made = got.Made;
     m_hadLock = true;

@@ -23,13 +23,6 @@ bool IsLeftoverName(const std::string& dat, const std::string& name);
 // the numbered ones earlier versions made beside it ("Korvane.dat.tmp.kept-2").
 bool IsKeptUnfinishedName(const std::string& dat, const std::string& name);
 
-// Compares two open files block by block from their starts, never holding
-// either whole; FailedA or FailedB with `err` where that one could not be read.
-enum class TCompared { Same, Different, FailedA, FailedB };
-TCompared CompareOpenFiles(int a, int b, int& err);
-// Whether two files hold the same bytes; one that can't be read holds none.
-bool SameFileBytes(const TFilePlace& a, const TFilePlace& b);
-bool SameFileBytes(int a, const TFilePlace& b);
 // Where a copy kept beside the data file goes: the first of `base`,
 // "`base`-2", "`base`-3", ... where nothing stands, or the first that holds
 // the same bytes already (`Already`), which serves as the copy.

@@ -84,13 +84,16 @@ void TDatFile::CheckStillHeld() const
     if (!m_current)
         return;
     // Another program's save made while the lock file was gone, a rename or
-    // a copy by hand: the program's data is never saved over it.
+    // a copy by hand: the program's data is never saved over it. A copy of
+    // the very bytes read loses nothing: those stay the backup.
     int err = 0;
     switch (WhatStands(m_current.Get(), Place(), err)) {
     case TStands::Same:
     case TStands::Nothing:
         return;
     case TStands::Other:
+        if (SameFileBytes(m_current.Get(), Place()))
+            return;
         throw ReplacedError(Place());
     case TStands::Untold:
         throw FileLookError(Place(), err);

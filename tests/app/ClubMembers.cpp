@@ -87,18 +87,6 @@ Bytes SavedBytes()
     return written.TakeBytes();
 }
 
-bool WritingThroughAPrivateFolder(const std::string& folder)
-{
-    const std::string base = "Korvane.dat.tmp.";
-    std::error_code gone;
-    for (const auto& e : std::filesystem::directory_iterator(folder, gone)) {
-        const std::string name = e.path().filename().string();
-        if (name.starts_with(base) && name.size() == base.size() + 6 && e.is_directory())
-            return true;
-    }
-    return false;
-}
-
 std::pair<std::string, std::string> FirstLineAndRest(const std::string& said)
 {
     const size_t cut = said.find('\n');

@@ -31,8 +31,6 @@ std::map<std::string, std::string> Snapshot(const std::vector<std::string>& fold
 
 // The bytes a save of the program's lists writes now.
 Bytes SavedBytes();
-// Whether a save of the data file in `folder` writes through a private folder now.
-bool WritingThroughAPrivateFolder(const std::string& folder);
 // What a member's program said, as its tests return it: the first line
 // (what was done to it) and the rest (how it went).
 std::pair<std::string, std::string> FirstLineAndRest(const std::string& said);

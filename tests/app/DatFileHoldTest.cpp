@@ -839,7 +839,7 @@ TEST_F(DatFileHoldTest, ALockFileTakenAwayWhileTheProgramRunsNeverLetsTwoSavesTh
         return Words("DatFile", "HoldLost", {data, lock});
     };
     const auto changed = [](const std::string& data, const std::string& lock) {
-        return Words("DatFile", "ChangedWhileUnlocked", {data, lock});
+        return Words("DatFile", "ChangedWhileUnlockedByUser", {data, lock, UserName(kOtherMember)});
     };
     const TCase cases[] = {
         {"removed; the other member's program runs", false, kOtherMember, true, lostTo},
@@ -892,21 +892,22 @@ std::string Fingerprint(const Bytes& bytes)
 // The member's lock file removed, or a file of the other member's moved onto
 // it, while the member's save runs: as it writes its new file, as it syncs
 // it, right before the backup's rename (the other member's start clearing
-// what it takes for a leftover), right before its rename; or, once the
-// other member took its temporary
-// name right before the rename, the other member's program saving right
-// before the rename out of the private folder the member's save then writes
-// through. The other member starts at that moment and saves, then and after
-// the member's save: on a local disk and under NFS's lock rule, where no
-// rename can check what it replaces by itself. The member's save is done,
-// every save of theirs is refused (as the member's save runs, and then as the
-// data file was replaced after their program read it), the member's next
-// save is refused as their program holds the data file, and once it has
-// ended the member's saves go on. Every save said done stands at the name or
-// in the backup afterwards.
+// what it takes for a leftover), right before its rename (out of the
+// private folder a save in the club's folder is written in). The other
+// member starts at that moment and saves, then and after the member's save:
+// on a local disk and under NFS's lock rule, where no rename can check what
+// it replaces by itself. Of the two saves, the one that takes its turn at
+// the renames first goes in and the other is refused: theirs, where the
+// member's save is at its renames (as being saved, and then as the data
+// file was replaced after their program read it); else the member's, as the
+// data file was replaced by their file, which their save after then
+// replaces in turn. The member's next save is refused as their program
+// holds the data file; once it has ended, the member's saves go on where
+// the member's save went in, and are refused where theirs stands. Every
+// save said done stands at the name or in the backup afterwards.
 TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
 {
-    enum class TMoment { Writing, Syncing, BeforeTheBackupsRename, BeforeTheRename, BeforeTheRenameOutOfAPrivateFolder };
+    enum class TMoment { Writing, Syncing, BeforeTheBackupsRename, BeforeTheRename };
     struct TCase {
         const char* what;
         TMoment moment;
@@ -918,12 +919,9 @@ TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
         {"replaced as the save syncs", TMoment::Syncing, true, false},
         {"removed right before the backup's rename", TMoment::BeforeTheBackupsRename, false, false},
         {"removed right before the rename", TMoment::BeforeTheRename, false, false},
-        {"replaced right before the rename out of a private folder", TMoment::BeforeTheRenameOutOfAPrivateFolder, true,
-         false},
+        {"replaced right before the rename", TMoment::BeforeTheRename, true, false},
         {"replaced as the save writes, under NFS's rule", TMoment::Writing, true, true},
         {"removed right before the rename, under NFS's rule", TMoment::BeforeTheRename, false, true},
-        {"removed right before the rename out of a private folder, under NFS's rule",
-         TMoment::BeforeTheRenameOutOfAPrivateFolder, false, true},
     };
     int n = 0;
     for (const TCase& c : cases) {
@@ -943,10 +941,6 @@ TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
                 std::string error;
                 return theirs->Write(&error) ? "done " + Fingerprint(FileBytes(data)) : error;
             };
-            if (order == "take the temporary name") {
-                test::WriteFixtureFile(club + "/theirs.tmp", {'t'});
-                return ::rename((club + "/theirs.tmp").c_str(), (club + "/Korvane.dat.tmp").c_str()) == 0 ? "taken" : "";
-            }
             if (order == "take the lock file away and start") {
                 if (c.replaced) {
                     test::WriteFixtureFile(club + "/plain", {'p'});
@@ -1001,20 +995,6 @@ TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
                             meanwhile();
                     });
                     break;
-                case TMoment::BeforeTheRenameOutOfAPrivateFolder:
-                    rename.emplace(test::TSlowCall::Rename, [&](const std::string& from) {
-                        if (from != "Korvane.dat.tmp")
-                            return;
-                        if (stage == 0) {
-                            ++stage;
-                            out += "the temporary name: " + other.Ask("take the temporary name") + "\n";
-                            out += "their start: " + other.Ask("take the lock file away and start") + "\n";
-                        } else if (stage == 1 && WritingThroughAPrivateFolder(club)) {
-                            ++stage;
-                            out += "their save meanwhile: " + other.Ask("save") + "\n";
-                        }
-                    });
-                    break;
                 }
                 out += "save: " + save("Member 1") + "\n";
             }
@@ -1038,14 +1018,18 @@ TEST_F(DatFileHoldTest, ALockFileTakenAwayDuringASaveNeverLosesASaveSaidDone)
             EXPECT_TRUE(kept.contains(line.substr(done + 7))) << line;
             outcome += line.substr(0, done) + ": done\n";
         }
+        const bool oursFirst = c.moment == TMoment::BeforeTheRename;
         const std::string expected =
-            "start: " + kLoaded + "\n" +
-            (c.moment == TMoment::BeforeTheRenameOutOfAPrivateFolder ? "the temporary name: taken\n" : "") +
-            "their start: " + kLoaded + "\n" + "their save meanwhile: " + Words("Files", "BeingSaved", {data}) +
-            "\n" + "save: done\n" + "their save after: " +
-            Words("Files", "ReplacedSinceReadByUser", {data, UserName(kMember)}) + "\n" +
+            "start: " + kLoaded + "\n" + "their start: " + kLoaded + "\n" + "their save meanwhile: " +
+            (oursFirst ? Words("Files", "BeingSaved", {data}) : "done") + "\n" + "save: " +
+            (oursFirst ? "done" : Words("Files", "ReplacedSinceReadByUser", {data, UserName(kOtherMember)})) + "\n" +
+            "their save after: " +
+            (oursFirst ? Words("Files", "ReplacedSinceReadByUser", {data, UserName(kMember)}) : "done") + "\n" +
             "save again: " + Words("DatFile", "HoldLostToUser", {data, lock, UserName(kOtherMember)}) + "\n" +
-            "save once they ended: done\n";
+            "save once they ended: " +
+            (oursFirst ? "done"
+                       : Words("DatFile", "ChangedWhileUnlockedByUser", {data, lock, UserName(kOtherMember)})) +
+            "\n";
         EXPECT_EQ(outcome, expected);
     }
 }
@@ -1178,10 +1162,16 @@ TEST_F(DatFileHoldTest, TheStartClearsTheMembersOwnPrivateFoldersOfKilledSavesAn
                      }),
               "");
     const Bytes old = FileBytes(data);
-    const Bytes newer = FileBytes(data + ".tmp");
+    // In the club's folder a save is written in a private folder of the member's: the killed one stays there.
+    std::string killed;
+    for (const auto& e : fs::directory_iterator(club))
+        if (e.is_directory() && e.path().filename().string().starts_with("Korvane.dat.tmp."))
+            killed = e.path().string();
+    ASSERT_FALSE(killed.empty());
+    const Bytes newer = FileBytes(killed + "/Korvane.dat.tmp");
     ASSERT_FALSE(newer.empty());
-    const std::string complete = PrivateFolder(club + "/Korvane.dat.tmp.AbC123", kMember);
-    fs::rename(data + ".tmp", complete + "/Korvane.dat.tmp");
+    const std::string complete = club + "/Korvane.dat.tmp.AbC123";
+    fs::rename(killed, complete);
     const std::string cut = PrivateFolder(club + "/Korvane.dat.tmp.CuT987", kMember);
     OwnFile(cut + "/Korvane.dat.tmp", Bytes(newer.begin(), newer.begin() + newer.size() / 2), kMember, 0664);
     const std::string backup = PrivateFolder(club + "/Korvane.dat.bak.tmp.XyZ789", kMember);

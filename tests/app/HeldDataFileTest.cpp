@@ -117,20 +117,16 @@ protected:
 
 // Another member's file renamed over the data file while the member's
 // program runs, at one moment or another of a save: after the start, as the
-// save writes or syncs its new file, right before the rename that would put
-// it in place (the check holds at the rename itself), or right before the
-// rename out of a private folder that the save writes through once the other
-// member took its temporary name. The save is refused, saying that the data
-// file was replaced by the other member's file (or, where the member's own
-// rename had moved their first file to the name, that another program's
-// file stands there), which stays at the name as they put it there; the
-// member's program goes on, and its next save is refused as replaced. Under
-// NFS's lock rule no rename can check by itself, and the look right before
-// it is all there is: the moments right before the renames are left out
-// there.
+// save writes or syncs its new file, or right before the rename that would
+// put it in place (the check holds at the rename itself). The save is
+// refused, saying that the data file was replaced by the other member's
+// file, which stays at the name as they put it there; the member's program
+// goes on, and its next save is refused as replaced. Under NFS's lock rule
+// no rename can check by itself, and the look right before it is all there
+// is: the moment right before the rename is left out there.
 TEST_F(HeldDataFileTest, AFileRenamedOverTheDataFileIsNeverSavedOver)
 {
-    enum class TMoment { AfterTheStart, Writing, Syncing, BeforeTheRename, BeforeTheRenameOutOfAPrivateFolder };
+    enum class TMoment { AfterTheStart, Writing, Syncing, BeforeTheRename };
     struct TCase {
         const char* what;
         TMoment moment;
@@ -141,7 +137,6 @@ TEST_F(HeldDataFileTest, AFileRenamedOverTheDataFileIsNeverSavedOver)
         {"as the save writes", TMoment::Writing, false},
         {"as the save syncs", TMoment::Syncing, false},
         {"right before the rename", TMoment::BeforeTheRename, false},
-        {"right before the rename out of a private folder", TMoment::BeforeTheRenameOutOfAPrivateFolder, false},
         {"after the start, under NFS's rule", TMoment::AfterTheStart, true},
         {"as the save writes, under NFS's rule", TMoment::Writing, true},
         {"as the save syncs, under NFS's rule", TMoment::Syncing, true},
@@ -153,7 +148,6 @@ TEST_F(HeldDataFileTest, AFileRenamedOverTheDataFileIsNeverSavedOver)
         const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
         const std::string datPath = club + "/Korvane.dat";
         const std::string theirs = TheirFile(std::to_string(n), 0666);
-        const std::string junk = TheirFile(std::to_string(n) + " junk", 0666);
         const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
             std::optional<test::TNfsLockRule> nfs;
             if (c.nfs)
@@ -166,7 +160,6 @@ TEST_F(HeldDataFileTest, AFileRenamedOverTheDataFileIsNeverSavedOver)
                 if (!acted)
                     acted = other.Rename(theirs, datPath);
             };
-            bool taken = false;
             std::optional<test::TBeforeFileCall> file;
             std::optional<test::TBeforeCall> rename;
             switch (c.moment) {
@@ -185,16 +178,6 @@ TEST_F(HeldDataFileTest, AFileRenamedOverTheDataFileIsNeverSavedOver)
                         act();
                 });
                 break;
-            case TMoment::BeforeTheRenameOutOfAPrivateFolder:
-                rename.emplace(test::TSlowCall::Rename, [&](const std::string& from) {
-                    if (from != "Korvane.dat.tmp")
-                        return;
-                    if (!taken)
-                        taken = other.Rename(junk, club + "/" + from);
-                    else if (WritingThroughAPrivateFolder(club))
-                        act();
-                });
-                break;
             }
             Drivers().Add("Anna");
             std::string error;
@@ -209,14 +192,140 @@ TEST_F(HeldDataFileTest, AFileRenamedOverTheDataFileIsNeverSavedOver)
         });
         EXPECT_EQ(status, 0);
         const std::string replaced = Words("Files", "ReplacedSinceReadByUser", {datPath, UserName(kOtherMember)});
-        // Where the member's rename had moved the other member's first file to the name, that is said.
-        const std::string first = c.moment == TMoment::BeforeTheRenameOutOfAPrivateFolder
-                                      ? Words("Files", "NameLost", {datPath, "Korvane.dat.bak"})
-                                      : replaced;
-        EXPECT_EQ(said, first + "\n" + replaced);
+        EXPECT_EQ(said, replaced + "\n" + replaced);
         EXPECT_EQ(Attributes(datPath),
                   "file 666 " + std::to_string(kOtherMember) + ":" + std::to_string(kOtherMember));
         EXPECT_EQ(FileBytes(datPath), kTheirs);
+    }
+}
+
+// Links of the other member's, to a file of the member's alone, renamed
+// onto the fixed temporary names of the club's data file at one step of the
+// member's save after another: right before and right after each rename
+// and link it makes. The member reaches the data file through a link of
+// their own. Every save is done: the member's new file stands at the name
+// with its mode and the saved bytes, the previous file is the backup, and
+// no link of the other member's ever reaches the data file's name.
+TEST_F(HeldDataFileTest, LinksRenamedOntoTheTemporaryNamesAtAnyStepOfASaveNeverReachTheDataFilesName)
+{
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string prog = OwnFolder(dir.File("prog"), kMember, kClub, 0755);
+    const std::string data = club + "/club.dat";
+    const std::string secret = prog + "/secret";
+    OwnFile(secret, {'s'}, kMember, 0600);
+    OwnLink("../club/club.dat", prog + "/Korvane.dat", kMember);
+    const Bytes before = SavedBytes();
+    const TOtherMemberOnCall other([&](const std::string& name) {
+        const std::string link = club + "/.link";
+        ::unlink(link.c_str());
+        return ::symlink(secret.c_str(), link.c_str()) == 0 && ::rename(link.c_str(), (club + "/" + name).c_str()) == 0;
+    });
+    int steps = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        OwnFile(data, before, kMember, 0664);
+        for (const char* name : {"club.dat.bak", "club.dat.tmp", "club.dat.bak.tmp"})
+            ::unlink((club + "/" + name).c_str());
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            TDatFile dat(prog);
+            if (Start(dat) != TDatStartup::Loaded)
+                return "not started: " + dat.EndText();
+            Drivers().Add("Anna");
+            int calls = 0;
+            std::string acted;
+            const auto step = [&](const char* what) {
+                return [&, what](const std::string& name) {
+                    if (++calls == nth && other.Call("club.dat.tmp") && other.Call("club.dat.bak.tmp"))
+                        acted = std::string(what) + " " + name;
+                };
+            };
+            std::string error;
+            bool saved = false;
+            {
+                const test::TBeforeCall beforeRename(test::TSlowCall::Rename, step("before the rename of"));
+                const test::TAfterCall afterRename(test::TSlowCall::Rename, step("after the rename to"));
+                const test::TBeforeCall beforeLink(test::TSlowCall::Link, step("before the link of"));
+                const test::TAfterCall afterLink(test::TSlowCall::Link, step("after the link to"));
+                saved = dat.Write(&error);
+            }
+            if (acted.empty())
+                return "";
+            return acted + "\n" + (saved ? "done" : error) + "\n" +
+                   (FileBytes(data) == SavedBytes() ? "the saved bytes" : "other bytes");
+        });
+        ASSERT_EQ(status, 0);
+        if (said.empty())
+            break;
+        ++steps;
+        const auto [what, outcome] = FirstLineAndRest(said);
+        SCOPED_TRACE(what);
+        EXPECT_EQ(outcome, "done\nthe saved bytes");
+        EXPECT_EQ(Attributes(data), MembersDataFile());
+        EXPECT_EQ(FileBytes(data + ".bak"), before);
+    }
+    EXPECT_GE(steps, 4);
+}
+
+// Another member's file renamed over the club's data file while the
+// member's program runs, with the lock file taken away or not: a file of
+// other bytes is never saved over, and the refusal says how to keep the
+// work, which then holds: the member renames that file aside and saves
+// again, and the save goes in with the file read as the backup. A copy of
+// the very bytes the program read, as a sync tool puts there, loses nothing
+// and is saved over at once, the bytes read kept as the backup.
+TEST_F(HeldDataFileTest, ARefusedSaveGoesInOnceTheFileAtTheNameIsMovedAsideAndACopyOfTheBytesReadIsSavedOver)
+{
+    struct TCase {
+        const char* what;
+        bool copy;       // their file holds the very bytes read
+        bool lockGone;   // they took the lock file away too
+    };
+    const TCase cases[] = {
+        {"their own file", false, false},
+        {"their own file, the lock file taken away", false, true},
+        {"their copy of the bytes read", true, false},
+        {"their copy of the bytes read, the lock file taken away", true, true},
+    };
+    TOtherMemberOnCall other;
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
+        const std::string datPath = club + "/Korvane.dat";
+        const Bytes read = FileBytes(datPath);
+        const std::string theirs = TheirFile(std::to_string(n), 0664);
+        if (c.copy)
+            OwnFile(theirs, read, kOtherMember, 0664);
+        const Bytes theirBytes = FileBytes(theirs);
+        const std::string refusal =
+            c.lockGone ? Words("DatFile", "ChangedWhileUnlockedByUser",
+                               {datPath, datPath + ".lock", UserName(kOtherMember)})
+                       : Words("Files", "ReplacedSinceReadByUser", {datPath, UserName(kOtherMember)});
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            TDatFile dat(club);
+            if (Start(dat) != TDatStartup::Loaded)
+                return "not started: " + dat.EndText();
+            if (c.lockGone && !other.Rename(datPath + ".lock", theirs + ".lock"))
+                return "the lock file not taken away";
+            if (!other.Rename(theirs, datPath))
+                return "their file not renamed";
+            Drivers().Add("Anna");
+            std::string error;
+            if (dat.Write(&error))
+                return "done";
+            // As the words say: their file renamed aside, and saved again.
+            if (error != refusal)
+                return error;
+            if (::rename(datPath.c_str(), (club + "/aside").c_str()) != 0)
+                return "not moved aside";
+            return dat.Write(&error) ? "refused, moved aside, done" : error;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, c.copy ? "done" : "refused, moved aside, done");
+        EXPECT_EQ(Attributes(datPath), MembersDataFile());
+        EXPECT_EQ(FileBytes(datPath + ".bak"), read);
+        if (!c.copy)
+            EXPECT_EQ(FileBytes(club + "/aside"), theirBytes);
     }
 }
 
@@ -431,15 +540,16 @@ std::string WhatStands(const std::string& datPath, const struct stat& held)
 // A save that gives up after its rename says what stands at the name, as
 // looked at. One look failing right after the rename (at the name or at the
 // new file) is made again, and the save is done. Where the other member's
-// file took the name, or took it and gave it back, the words say whose file
-// stands there, with one look failing anywhere after the rename too. No
+// file took the name, it is said replaced by their file, which stays; where
+// it took the name and gave it back, the new file is said to stand there;
+// with one look failing anywhere after the rename too. No
 // rename goes through after the save's own (a share that turned read-only),
 // so nothing is put back: the words are all the user gets.
 TEST_F(HeldDataFileTest, ASaveThatGivesUpAfterItsRenameSaysWhatStandsAtTheName)
 {
     TOtherMemberOnCall other;
     const std::vector<std::pair<std::string, const char*>> standing = {
-        {"the new file", "NewStands"}, {"nothing", "NameEmpty"}, {"their file", "NameLost"}};
+        {"the new file", "NewStands"}, {"nothing", "NameEmpty"}, {"their file", "ReplacedSinceReadByUser"}};
     enum class TMeddling { None, TheirsOver, ExchangedAndBack };
     struct TCase {
         const char* what;
@@ -518,12 +628,13 @@ TEST_F(HeldDataFileTest, ASaveThatGivesUpAfterItsRenameSaysWhatStandsAtTheName)
             const auto told =
                 std::find_if(standing.begin(), standing.end(), [&](const auto& s) { return s.first == stands; });
             ASSERT_NE(told, standing.end()) << outcome;
-            EXPECT_EQ(outcome, Words("Files", told->second, {datPath, "Korvane.dat.bak"}));
+            const std::string second = stands == "their file" ? UserName(kOtherMember) : "Korvane.dat.bak";
+            EXPECT_EQ(outcome, Words("Files", told->second, {datPath, second}));
             ++said[told->second];
         }
     }
     EXPECT_GT(said["done"], 1);
-    EXPECT_GT(said["NameLost"], 0);
+    EXPECT_GT(said["ReplacedSinceReadByUser"], 0);
     EXPECT_GT(said["NewStands"], 0);
 }
 

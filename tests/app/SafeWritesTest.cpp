@@ -24,7 +24,9 @@
 #include <vector>
 
 #include <grp.h>
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -1057,67 +1059,80 @@ TEST_F(SafeWritesTest, OneFailedLookWhileTheHoldIsTakenIsNeverAnotherProgram)
     EXPECT_GT(refused, 0);
 }
 
-// Another member renaming links of their own onto every temporary name, the
-// fixed ones and the unguessable ones the moment they appear, while the
-// member's program saves its data file (664, umask 022) over and over, its
-// renames slowed so the other member wins the race at the fixed names:
-// after every save the member's own data file stands at the name with its
-// mode 664, and every save is done, written again in a folder of the
-// member's alone where it is taken away.
+// Six programs of another member renaming links of their own (to a file of
+// the member's alone) onto every temporary name of the club's data file,
+// the fixed ones and the unguessable ones the moment they appear, every
+// 200 microseconds, while the member's program saves the data file (664,
+// umask 022), reached through a link of the member's own, over and over:
+// after every save the member's own file stands at the data file's name
+// with its mode 664, and every save is done, with the bytes it saved there.
 TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesTheirFileAtTheDataFilesName)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the members are made as root";
     fs::permissions(dir.Path(), fs::perms(0755));
-    const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club"));
-    const std::string theirs = OwnFolder(dir.File("theirs"), kOtherMember, kClub, 0755);
-    OwnFile(theirs + "/bait", {'b', 'a', 'i', 't'}, kOtherMember, 0644);
-    const pid_t other = OtherMemberLooping([&](unsigned i) {
-        const std::string link = club + "/.link";
-        std::vector<std::string> onto = {"Korvane.dat.tmp", "Korvane.dat.bak.tmp"};
-        // Watching the folder: every new name of a save is a target too. The
-        // hold's lock file is none; a link there would end the start instead.
-        std::error_code listed;
-        for (const auto& e : fs::directory_iterator(club, listed)) {
-            const std::string name = e.path().filename().string();
-            if (name.starts_with("Korvane.dat.") && name != "Korvane.dat.bak" && name != "Korvane.dat.lock")
-                onto.push_back(name);
-        }
-        for (const std::string& name : onto) {
-            ::symlink((theirs + "/bait").c_str(), link.c_str());
-            ::rename(link.c_str(), (club + "/" + name).c_str());
-        }
-        ::usleep(i % 200);
-    });
-    ASSERT_GT(other, 0);
-    constexpr int kSaves = 200;
+    const std::string club = OwnFolder(dir.File("club"), 0, kClub, 02775);
+    const std::string prog = OwnFolder(dir.File("prog"), kMember, kClub, 0755);
+    const std::string data = club + "/club.dat";
+    OwnFile(data, SavedBytes(), kMember, 0664);
+    OwnFile(prog + "/secret", {'s'}, kMember, 0600);
+    OwnLink("../club/club.dat", prog + "/Korvane.dat", kMember);
+    constexpr int kRacers = 6;
+    std::vector<pid_t> racers;
+    for (int r = 0; r < kRacers; ++r) {
+        racers.push_back(OtherMemberLooping([&, r](unsigned i) {
+            const std::string link = club + "/.link" + std::to_string(r);
+            std::vector<std::string> onto = {"club.dat.tmp", "club.dat.bak.tmp"};
+            // Watching the folder: every new name of a save is a target too.
+            // The hold's lock file is none; a link there would end the start instead.
+            std::error_code listed;
+            for (const auto& e : fs::directory_iterator(club, listed)) {
+                const std::string name = e.path().filename().string();
+                if (name.starts_with("club.dat.") && name != "club.dat.bak" && name != "club.dat.lock")
+                    onto.push_back(name);
+            }
+            for (const std::string& name : onto) {
+                ::symlink((prog + "/secret").c_str(), link.c_str());
+                ::rename(link.c_str(), (club + "/" + name).c_str());
+            }
+            ::usleep(150 + i % 100);
+        }));
+        ASSERT_GT(racers.back(), 0);
+    }
+    constexpr int kSaves = 500;
     const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&] {
-        TDatFile dat(club);
+        TDatFile dat(prog);
         if (!dat.TakeHold() || dat.StartupLoad() != TDatStartup::Loaded)
             return std::string("not started: ") + dat.EndText() + dat.HoldRefusalText();
-        test::TSlowCalls slow(test::TSlowCall::Rename, std::chrono::milliseconds(2));
-        int done = 0, refused = 0, lost = 0;
+        int done = 0, lost = 0, wrong = 0;
+        std::string firstRefusal;
         for (int i = 0; i < kSaves; ++i) {
             Drivers().Add("Driver " + std::to_string(i));
-            if (dat.Write())
+            std::string error;
+            const bool saved = dat.Write(&error);
+            if (saved)
                 ++done;
-            else
-                ++refused;
+            else if (firstRefusal.empty())
+                firstRefusal = error;
             struct stat st {};
-            if (::lstat((club + "/Korvane.dat").c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != kMember ||
+            if (::lstat(data.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != kMember ||
                 (st.st_mode & 07777) != 0664)
                 ++lost;
+            else if (saved && FileBytes(data) != SavedBytes())
+                ++wrong;
         }
-        return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(lost);
+        return std::to_string(done) + " " + std::to_string(lost) + " " + std::to_string(wrong) + " " + firstRefusal;
     });
-    StopLooping(other);
+    for (const pid_t racer : racers)
+        StopLooping(racer);
     EXPECT_EQ(status, 0);
-    int done = 0, refused = 0, lost = 0;
-    ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d", &done, &refused, &lost), 3) << said;
-    std::printf("saves with another member renaming links onto every temporary name: %d done, %d refused\n", done,
-                refused);
+    int done = 0, lost = 0, wrong = 0;
+    ASSERT_EQ(std::sscanf(said.c_str(), "%d %d %d", &done, &lost, &wrong), 3) << said;
+    std::printf("saves with six programs of another member renaming links onto every temporary name: %d of %d done\n",
+                done, kSaves);
     EXPECT_EQ(lost, 0) << said;
-    EXPECT_EQ(refused, 0) << said;
+    EXPECT_EQ(wrong, 0) << said;
+    EXPECT_EQ(done, kSaves) << said;
 }
 
 // Another member renaming a file of their own onto the backup's temporary
@@ -1210,8 +1225,8 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
              });
          },
          std::nullopt},
-        // The rename moves their link onto the data file's name; writing again, the new file can't be locked.
-        {"their link renamed onto the temporary name just before its rename, and the write again refused",
+        // Made in a folder of the member's alone, the save renames its own file, and needs no lock after.
+        {"their link renamed onto the temporary name just before its rename, every lock failing from then on",
          [&](const std::string& club) {
              OwnLink(theirFile(club), club + "/.link", kOtherMember);
              return club + "/.link";
@@ -1224,7 +1239,7 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
                  m.locks.emplace(0, EIO);
              });
          },
-         "TakenAway"},
+         ""},
     };
     int n = 0;
     for (const TCase& c : cases) {
@@ -1269,6 +1284,55 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
         } else {
             EXPECT_EQ(now.st_ino, loaded.st_ino) << error;
         }
+    }
+}
+
+// Where /proc is not mounted (some containers and chroots), the member's
+// program starts and saves as anywhere, in the club's folder and in a
+// folder of the member's own: each save done, with the bytes it saved at
+// the name, 664, and the file read before it as the backup.
+TEST_F(SafeWritesTest, WithoutProcTheDataFileIsSavedAsAnywhere)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the members are made as root";
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club"));
+    const std::string own = OwnFolder(dir.File("own"), kMember, kClub, 0755);
+    OwnFile(own + "/Korvane.dat", FileBytes(club + "/Korvane.dat"), kMember, 0664);
+    for (const std::string& folder : {club, own}) {
+        SCOPED_TRACE(folder);
+        const std::string data = folder + "/Korvane.dat";
+        const auto [status, said] = test::RunInChild([&]() -> std::string {
+            // A mount namespace of the child's own, without /proc.
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::umount2("/proc", MNT_DETACH) != 0)
+                return std::string("no mount namespace here: ") + std::strerror(errno);
+            if (::access("/proc/self", F_OK) == 0)
+                return "/proc is still there";
+            const gid_t group = kClub;
+            if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kMember) != 0)
+                return "not the member";
+            ::umask(022);
+            TDatFile dat(folder);
+            if (!dat.TakeHold() || dat.StartupLoad() != TDatStartup::Loaded)
+                return "not started: " + dat.EndText() + dat.HoldRefusalText();
+            for (int i = 1; i <= 3; ++i) {
+                const Bytes before = FileBytes(data);
+                Drivers().Add("Driver " + std::to_string(i));
+                std::string error;
+                if (!dat.Write(&error))
+                    return error;
+                struct stat st {};
+                if (FileBytes(data) != SavedBytes() || FileBytes(data + ".bak") != before ||
+                    ::lstat(data.c_str(), &st) != 0 || (st.st_mode & 07777) != 0664 || st.st_uid != kMember)
+                    return "save " + std::to_string(i) + " not at the name as saved";
+            }
+            return "3 saves";
+        });
+        if (said.starts_with("no mount namespace here"))
+            GTEST_SKIP() << said;
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said, "3 saves");
     }
 }
 
