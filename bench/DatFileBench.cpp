@@ -28,9 +28,10 @@
 //   the peak memory while reading (VmHWM) against the memory held once the
 //   lists are in force (VmRSS), goal 1.3x.
 // Usage: kv_bench_datfile [folder]   (a folder given is kept, with the files;
-// one that is missing is made). The folder needs room for the data file four
-// times over (the file, its backup, a save's new file and the floor's copy):
-// the benchmark looks first and says how much it needs where there is less.
+// one that is missing is made; --help says so). The folder needs room for
+// the data file four times over (the file, its backup, a save's new file
+// and the floor's copy): the benchmark looks first and says how much it
+// needs where there is less.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +48,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchArguments.h"
 #include "BenchTiming.h"
 #include "ChildRun.h"
 #include "core/FilePlace.h"
@@ -524,14 +526,26 @@ int main(int argc, char** argv)
         return ReadRound(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--save") == 0)
         return SaveRound(argv[2]);
+    // The rounds' own modes are taken above: any other option is a mistake.
+    char details[1024];
+    std::snprintf(details, sizeof details,
+                  "Makes the data file at the capacities with the program's own writer and times reading and\n"
+                  "saving it.\n"
+                  "  folder      where it works: made where it is missing and kept afterwards with the data\n"
+                  "              file, its backup, the hold's lock file and %s; it needs room for\n"
+                  "              the data file %d times over, about %.2f GB. Without it, a new folder under\n"
+                  "              /tmp, removed at the end.\n"
+                  "  -h, --help  this text\n",
+                  kPlainName, kFilesAtOnce, kFileBytesAtCapacities * kFilesAtOnce / 1e9);
+    const std::vector<std::string> given = kv::bench::ReadArguments(argc, argv, "[folder]", details, 0, 1);
 
     char templ[] = "/tmp/kvbench.XXXXXX";
-    const bool keep = argc > 1;
+    const bool keep = !given.empty();
     if (!keep && !::mkdtemp(templ)) {
         std::fprintf(stderr, "cannot make a folder in /tmp: %s\n", std::strerror(errno));
         return 1;
     }
-    const std::string folder = keep ? argv[1] : templ;
+    const std::string folder = keep ? given[0] : templ;
     if (keep) {
         std::error_code made;
         std::filesystem::create_directories(folder, made);

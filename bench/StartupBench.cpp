@@ -24,6 +24,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BenchArguments.h"
+
 #if defined(KV_BENCH_WITH_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -319,12 +321,15 @@ bool OneRun(const std::string& program, const std::string& folder, Display* d, c
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder holding Korvane.dat> [runs]\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const std::vector<std::string> given = kv::bench::ReadArguments(
+        argc, argv, "<folder> [runs]",
+        "Times the program's start-up on a data file, watched from outside on Xvfb.\n"
+        "  folder      the folder holding Korvane.dat (kv_bench_datfile <folder> leaves one there)\n"
+        "  runs        how many starts to time, 5 unless given\n"
+        "  -h, --help  this text\n",
+        1, 2);
+    const std::string folder = given[0];
+    const int runs = given.size() > 1 ? std::max(1, std::atoi(given[1].c_str())) : 5;
 #if !defined(KV_BENCH_WITH_X11)
     (void)runs;
     std::printf("start-up not measured: built without Xlib and the XTest extension (libx11-dev, libxtst-dev)\n");

@@ -101,7 +101,8 @@ TLayoutMeasure MeasureLayout(const TTrackLayout& layout, const TTrackSystems& ca
 {
     TTrackLayout work;
     CopyStoredLayout(layout, work);
-    work.PrepareForDrawing(catalogue, options.PlaceCurbEnds, options.CurveStep);
+    // Never drawn: its pieces keep no drawing points.
+    work.PrepareForDrawing(catalogue, options.PlaceCurbEnds, options.CurveStep, TPiecePoints::NotKept);
     return MeasurePreparedLayout(work, catalogue);
 }
 

@@ -121,7 +121,7 @@ uint8_t WriteCurbEnd(TTrackLayoutSectionPointBlock::TPointArray& a, Vec edge, Ve
     return w.Count();
 }
 
-void PlaceMissing(TTrackLayoutSection& s, const TLayoutCalcContext& ctx)
+void PlaceMissing(TTrackLayoutSection& s, TTrackLayoutSectionPointBlock& pb, const TLayoutCalcContext& ctx)
 {
     s.KindMissing = true;
     s.EndX = s.StartX;
@@ -138,7 +138,7 @@ void PlaceMissing(TTrackLayoutSection& s, const TLayoutCalcContext& ctx)
     s.LeftBorderStartY = s.RightBorderStartY = s.LeftBorderEndY = s.RightBorderEndY = s.StartY;
     s.LabelX = s.MinX = s.MaxX = s.StartX;
     s.LabelY = s.MinY = s.MaxY = s.StartY;
-    s.PointBlock->SlotCount = 0;
+    pb.SlotCount = 0;
 }
 
 } // namespace
@@ -159,9 +159,9 @@ bool SameAngle(double a, double b, double tolerance)
 void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float startX, TLayoutCalcContext& ctx,
                           const TTrackSystems& catalogue)
 {
-    if (!sec.PointBlock)
+    if (!sec.PointBlock && !ctx.SharedPoints)
         sec.PointBlock = std::make_unique<TTrackLayoutSectionPointBlock>();
-    TTrackLayoutSectionPointBlock& pb = *sec.PointBlock;
+    TTrackLayoutSectionPointBlock& pb = sec.PointBlock ? *sec.PointBlock : *ctx.SharedPoints;
     pb.Reset();
     sec.StartX = startX;
     sec.StartY = startY;
@@ -173,7 +173,7 @@ void ComputeSectionPoints(TTrackLayoutSection& sec, float a, float startY, float
     const TTrackSystem* system = catalogue.FindById(sec.SystemId);
     const TTrackSection* kind = system ? system->FindSectionById(sec.SectionId) : nullptr;
     if (!kind) {
-        PlaceMissing(sec, ctx);
+        PlaceMissing(sec, pb, ctx);
         return;
     }
 

@@ -6,6 +6,7 @@ namespace kv {
 
 class TTrackSystems;
 class TTrackLayoutSection;
+class TTrackLayoutSectionPointBlock;
 
 // Plan geometry of placed pieces. Coordinates are millimetres, angles
 // degrees; at travel angle a the direction of travel is (sin a, cos a), the
@@ -28,13 +29,17 @@ struct TLayoutCalcContext {
     int32_t Width = 0;
     int32_t SlotDistance = 0;
     int32_t CurveStep = kFineCurveStep;
+    // Where a piece without a point block of its own is laid when no
+    // drawing points are kept; null gives each such piece its own block.
+    TTrackLayoutSectionPointBlock* SharedPoints = nullptr;
 };
 
 // Lays `section` at (startX, startY) with travel angle `startAngle`: end
 // point and angle, edge, slot and border points, the point arrays, curb
 // ends and label; advances the running width in `context`. A piece whose
 // kind the catalogue lacks becomes an empty placeholder (KindMissing set,
-// end = start) and leaves the running width alone.
+// end = start) and leaves the running width alone. A piece without a point
+// block gets one unless `context` lends its shared block.
 void ComputeSectionPoints(TTrackLayoutSection& section, float startAngle, float startY, float startX,
                           TLayoutCalcContext& context, const TTrackSystems& catalogue);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/Errors.h"
@@ -289,12 +290,19 @@ int TTrackLayout::MapToOuterStrand(int i) const
 
 // ---- geometry -------------------------------------------------------------------
 
-int TTrackLayout::RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep)
+int TTrackLayout::RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep, TPiecePoints points)
 {
     if (Track1().IsEmpty())
         return 0;
     TLayoutCalcContext ctx;
     ctx.CurveStep = ClampCurveStep(curveStep);
+    // One block for the whole layout instead of one for each piece of every
+    // copy that is measured and thrown away.
+    std::unique_ptr<TTrackLayoutSectionPointBlock> shared;
+    if (points == TPiecePoints::NotKept) {
+        shared = std::make_unique<TTrackLayoutSectionPointBlock>();
+        ctx.SharedPoints = shared.get();
+    }
     if (const TTrackSection* k1 = KindAt(catalogue, 1)) {
         ctx.SlotDistance = k1->LaneSpacing;
         ctx.Width = k1->Width;
@@ -359,7 +367,8 @@ int TTrackLayout::RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep
     return missing;
 }
 
-int TTrackLayout::PrepareForDrawing(const TTrackSystems& catalogue, bool placeCurbEnds, int32_t curveStep)
+int TTrackLayout::PrepareForDrawing(const TTrackSystems& catalogue, bool placeCurbEnds, int32_t curveStep,
+                                    TPiecePoints points)
 {
     EnsurePowerTerminals(catalogue);
     NumberSections();
@@ -368,7 +377,7 @@ int TTrackLayout::PrepareForDrawing(const TTrackSystems& catalogue, bool placeCu
         AutoCurbEnds(catalogue);
     if (Lanes > 2)
         ConvertLanes(catalogue, Side);
-    return RecalcLayout(catalogue, curveStep);
+    return RecalcLayout(catalogue, curveStep, points);
 }
 
 namespace {

@@ -35,6 +35,11 @@ constexpr int Lane2 = 1;
 constexpr int Both = 2;
 } // namespace LaneChoice
 
+// Whether a recalculation leaves every piece its drawing points (its point
+// block) or lays the pieces that have none in one block they share: a
+// layout that is only measured needs their boxes, never their points.
+enum class TPiecePoints { Kept, NotKept };
+
 // The stored forms of the layout record, oldest first: V1 (10-byte header,
 // old piece records), V2 (no start point), Current.
 enum class TLayoutRecordForm { V1 = 1, V2 = 2, Current = 3 };
@@ -107,12 +112,14 @@ public:
     // ---- geometry
     // Computes every piece of every used track; returns how many pieces name
     // a kind the catalogue lacks (they are placeholders with KindMissing set).
-    int RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep = KVGlobals().CurveStep);
+    int RecalcLayout(const TTrackSystems& catalogue, int32_t curveStep = KVGlobals().CurveStep,
+                     TPiecePoints points = TPiecePoints::Kept);
     // What every drawing does to the layout before it draws, in this order:
     // default power terminals, numbering, curb ends cleared (and placed again
     // with placeCurbEnds), the parallel tracks rebuilt with more than 2
     // lanes, the geometry of every track. Returns RecalcLayout's count.
-    int PrepareForDrawing(const TTrackSystems& catalogue, bool placeCurbEnds, int32_t curveStep);
+    int PrepareForDrawing(const TTrackSystems& catalogue, bool placeCurbEnds, int32_t curveStep,
+                          TPiecePoints points = TPiecePoints::Kept);
     int32_t GetWidthAt(const TTrackSystems& catalogue, int i) const;
     int32_t GetSlotDistanceAt(const TTrackSystems& catalogue, int i) const;
     // Sum of the mean lane lengths of track 1; unknown kinds count nothing.

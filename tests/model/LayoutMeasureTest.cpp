@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "LayoutFixture.h"
@@ -76,6 +79,103 @@ TEST_F(LayoutMeasureTest, AFourLaneLayoutIsMeasuredWithoutTouchingTheCatalogueOr
     EXPECT_TRUE(layout.GetTrack(2).IsEmpty());
     for (int i = 1; i <= layout.Track1().GetCount(); ++i)
         EXPECT_EQ(S(i).PointBlock, nullptr) << i;
+}
+
+// A measure keeps no drawing points, yet lays every piece where a drawing
+// lays it and measures what the editor measures on its drawn layout.
+TEST_F(LayoutMeasureTest, AMeasureLaysThePiecesAsADrawingDoes)
+{
+    // An oval of a system with curves of one size in every radius class, so
+    // that the further chains of 4 and 8 lanes can be laid outside.
+    TTrackSystem* l = systems.AddSystem({"L", 100, 50, 20, 600, 30.0f, 20, 60, 0, 24});
+    const TTrackSection* ls = Kind(1, 0, 1, 200, "S", l);
+    const TTrackSection* lc = Kind(3, 1, 6, 0, "C1", l);
+    for (uint8_t r = 2; r <= 4; ++r)
+        Kind(3, r, 6, 0, "C" + std::to_string(r), l);
+    const auto oval = [&] {
+        for (int half = 0; half < 2; ++half) {
+            AddN(ls, 2);
+            AddN(lc, 6);
+        }
+    };
+    const auto mixed = [&] {
+        Add(straight);
+        AddN(r1, 6);
+        Add(straight, false, true, true);
+        AddN(r2, 8, true);
+        Add(banked);
+        Add(curvedChangeover, true);
+    };
+    struct Case {
+        const char* name;
+        uint8_t lanes;
+        TMeasureOptions options;
+        std::function<void()> build;
+    };
+    const std::vector<Case> cases{
+        {"curves both ways, borders, curb ends placed", 2, {true, kFineCurveStep}, mixed},
+        {"the same coarse, no curb ends placed", 2, {false, kCoarseCurveStep}, mixed},
+        {"a looping and an incline", 2, {true, kFineCurveStep},
+         [&] {
+             Add(looping);
+             Add(concave);
+             AddN(straight, 2);
+             Add(concave);
+             Add(r4, true);
+         }},
+        {"a piece of a missing kind", 2, {true, kFineCurveStep},
+         [&] {
+             Add(straight);
+             layout.AddSectionToTrack(1, sys->Id, 0, false, false, false, false, false, 250);
+             Add(r3);
+         }},
+        {"4 lanes", 4, {true, kFineCurveStep}, oval},
+        {"8 lanes", 8, {true, kCoarseCurveStep}, oval},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layout.Clear();
+        layout.Lanes = c.lanes;
+        c.build();
+        TTrackLayout drawn;
+        TTrackLayout measured;
+        CopyStoredLayout(layout, drawn);
+        CopyStoredLayout(layout, measured);
+        drawn.PrepareForDrawing(systems, c.options.PlaceCurbEnds, c.options.CurveStep);
+        measured.PrepareForDrawing(systems, c.options.PlaceCurbEnds, c.options.CurveStep, TPiecePoints::NotKept);
+        ASSERT_FALSE(drawn.GetTrack(c.lanes / 2).IsEmpty());
+        for (int k = 1; k <= kMaxLayoutTracks; ++k) {
+            ASSERT_EQ(measured.GetTrack(k).GetCount(), drawn.GetTrack(k).GetCount()) << k;
+            for (int i = 1; i <= drawn.GetTrack(k).GetCount(); ++i) {
+                SCOPED_TRACE(testing::Message() << "track " << k << ", piece " << i);
+                const TTrackLayoutSection& d = *drawn.GetTrack(k).GetSection(i);
+                const TTrackLayoutSection& m = *measured.GetTrack(k).GetSection(i);
+                EXPECT_NE(d.PointBlock, nullptr);
+                EXPECT_EQ(m.PointBlock, nullptr);
+                EXPECT_EQ(m.KindMissing, d.KindMissing);
+                const std::vector<std::tuple<const char*, float, float>> values{
+                    {"StartX", m.StartX, d.StartX}, {"StartY", m.StartY, d.StartY},
+                    {"EndX", m.EndX, d.EndX},       {"EndY", m.EndY, d.EndY},
+                    {"EndAngle", m.EndAngle, d.EndAngle}, {"MinX", m.MinX, d.MinX},
+                    {"MaxX", m.MaxX, d.MaxX},       {"MinY", m.MinY, d.MinY},
+                    {"MaxY", m.MaxY, d.MaxY},       {"LabelX", m.LabelX, d.LabelX},
+                    {"LabelY", m.LabelY, d.LabelY}};
+                for (const auto& [name, got, drawnValue] : values)
+                    EXPECT_EQ(got, drawnValue) << name;
+            }
+        }
+
+        const TLayoutMeasure a = MeasureLayout(layout, systems, c.options);
+        const TLayoutMeasure b = MeasurePreparedLayout(drawn, systems);
+        EXPECT_EQ(a.Extent.LaneLengths, b.Extent.LaneLengths);
+        EXPECT_EQ(a.Extent.MinX, b.Extent.MinX);
+        EXPECT_EQ(a.Extent.MaxX, b.Extent.MaxX);
+        EXPECT_EQ(a.Extent.MinY, b.Extent.MinY);
+        EXPECT_EQ(a.Extent.MaxY, b.Extent.MaxY);
+        EXPECT_EQ(a.SpaceWidth, b.SpaceWidth);
+        EXPECT_EQ(a.SpaceHeight, b.SpaceHeight);
+        EXPECT_EQ(a.CurbCount, b.CurbCount);
+    }
 }
 
 TEST_F(LayoutMeasureTest, AnEmptyLayoutNeedsOneMetreEachWay)
