@@ -1,10 +1,13 @@
 #include "shell/DatFileHold.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -176,23 +179,144 @@ TAttempt OnlyToRead(const TFilePlace& lock, EInOutError why, bool tell)
     return NoLockHere(std::move(why), tell);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Exchanges the names `a` and `b`; a file system that can't gives EINVAL (NFS, for one).
+int Exchange(const TFilePlace& a, const TFilePlace& b)
+{
+    return ::renameat2(a.Folder(), a.Name().c_str(), b.Folder(), b.Name().c_str(), RENAME_EXCHANGE);
+}
+
+bool CanNotExchange(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+}
+
+// A take-over has what stood at the lock file's name in its own folder only
+// while it judges it, and puts back at once what it may not keep: another
+// start waits for it that long at most.
+constexpr auto kTakeOverRest = std::chrono::milliseconds(1);
+constexpr auto kTakeOverWait = std::chrono::seconds(2);
+
+// Waits until `done` says so; false when it never did.
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + kTakeOverWait;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(kTakeOverRest);
+    }
+    return true;
+}
+
+// What a take-over moved from the lock file's name into its own folder,
+// judged there, where nobody else can put anything at its name.
+struct TFound {
+    enum class TWhat { Stale, Held, Other, Gone, Untold } What = TWhat::Untold;
+    THolder Holder;
+    int Error = 0;   // Untold
+};
+TFound Judge(const TFilePlace& found, const struct stat& stale)
+{
+    TFound judged;
+    struct stat st {};
+    judged.Error = Look(found, st);
+    if (judged.Error != 0) {
+        judged.What = judged.Error == ENOENT ? TFound::TWhat::Gone : TFound::TWhat::Untold;
+        return judged;
+    }
+    // Opened where it can be, so that a share's lock for another computer is asked too.
+    const TFd fd(::openat(found.Folder(), found.Name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    judged.Holder = HolderOf(st, fd.Get());
+    if (judged.Holder.Held)
+        judged.What = TFound::TWhat::Held;
+    else
+        judged.What = SameFile(st, stale) ? TFound::TWhat::Stale : TFound::TWhat::Other;
+    return judged;
+}
+
+// Puts what a take-over exchanged into its folder (`inside`) back at the
+// lock file's name, in exchange for its own lock file (`own`), only while
+// that stands there: never over another's. Another start's take-over may
+// have it out for a moment; what an exchange brings back instead is put
+// back in turn.
+void PutBack(const TFilePlace& inside, const TFilePlace& lock, int own)
+{
+    bool stuck = false;
+    (void)WaitFor([&] {
+        // Nothing left to put back (cleared meanwhile as nobody held it), or no exchange to be made now.
+        if (IsNamedBy(own, lock) && Exchange(inside, lock) != 0)
+            stuck = true;
+        return stuck || IsNamedBy(own, inside);
+    });
+}
+
 // Replaces the lock file looked at as `stale`, which no program holds but
 // this user can't lock (closed to them, or open to them only for reading
-// where a share locks only what may be written), with one of their own: made
-// in a folder of theirs alone, locked, and renamed onto it. A lock file that
-// someone who may only read the data file left never keeps off those who may
-// write it. Where the user may not replace it (another's file in a folder
-// with the sticky bit), the data file is read with every save refused.
-TAttempt TakeOver(const TFilePlace& lock, const struct stat& stale, const TLockMode& wanted)
+// where a share locks only what may be written), with one of their own, made
+// in a folder of theirs alone and locked. Of several starts taking it over at
+// once only one may win, and no lock file a program holds may be replaced:
+// the names are exchanged, and what came out is judged in that folder, where
+// nobody else can change it. The start that moved out the very file it looked
+// at, still held by nobody, keeps its lock file at the name without looking
+// there again; any other puts back what it moved out and ends as a second
+// program does, or looks again where nobody holds what it found. Where names
+// can't be exchanged (NFS), what stands at the name is moved aside into the
+// folder, and the name gets the new lock file only by a link, which nothing
+// standing there lets through. A lock file that someone who may only read the
+// data file left never keeps off those who may write it. Where the user may
+// not replace it (another's file in a folder with the sticky bit), the data
+// file is read with every save refused. None where the lock file is to be
+// looked at anew.
+std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stale, const TLockMode& wanted)
 {
     const std::string shownLock = PlainPath(lock.Path());
     std::optional<TAttempt> got;
     int err = 0;
+    bool again = false;
+    const auto won = [&](TFd fd) {
+        TAttempt held;
+        held.Outcome = TAttempt::TOutcome::Held;
+        held.Made = true;
+        held.Fd = std::move(fd);
+        got = std::move(held);
+        return TTry::Done;
+    };
+    // A holder of what was found keeps this start off; what nobody holds is looked at anew.
+    const auto lost = [&](const TFound& found) {
+        if (found.What == TFound::TWhat::Held)
+            got = HeldByAnother(found.Holder);
+        else if (found.What == TFound::TWhat::Untold)
+            got = Failed(FileLookError(lock, found.Error));
+        else
+            again = true;
+        return TTry::GiveUp;
+    };
     // What a start killed here before left goes first.
     ClearPrivateFoldersOf(lock);
-    TryInPrivateFolders(lock, 1, [&](const TFilePlace& inside) {
+    // A few tries: another start's clearing takes a new folder for a killed take-over's until its file is locked.
+    constexpr int kTries = 4;
+    TryInPrivateFolders(lock, kTries, [&](const TFilePlace& inside) {
+        again = false;
+        const auto cleared = [&] {
+            again = true;
+            return TTry::Again;
+        };
+        // Nothing at the name: another start's take-over on NFS has it aside for a moment, or it was removed.
+        const auto nothingThere = [&] {
+            struct stat st {};
+            (void)WaitFor([&] { return Look(lock, st) != ENOENT; });
+            again = true;
+            return TTry::GiveUp;
+        };
         TFd fd(::openat(inside.Folder(), inside.Name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         wanted.Mode));
+        if (!fd && errno == ENOENT)
+            return cleared();
         struct stat st {};
         if (!fd || ::fstat(fd.Get(), &st) != 0 || (err = SetLockMode(fd.Get(), st, wanted)) != 0) {
             err = err != 0 ? err : errno;
@@ -203,30 +327,61 @@ TAttempt TakeOver(const TFilePlace& lock, const struct stat& stale, const TLockM
             got = Failed(LockError(lock.Path(), lockErr));
             return TTry::GiveUp;
         }
-        // Another program that took the old one meanwhile goes first, also
-        // after the rename: this start ends, and that program's next save
-        // takes its lock on the lock file that stands there now.
-        if (const THolder holder = HolderOf(stale); holder.Held) {
-            got = HeldByAnother(holder);
+        if (!IsNamedBy(fd.Get(), inside))
+            return cleared();
+        // A take-over another start finished meanwhile, or the old lock file's program, is left alone.
+        struct stat there {};
+        const int looked = Look(lock, there);
+        if (looked == ENOENT)
+            return nothingThere();
+        if (looked != 0 || !SameFile(there, stale) || HolderOf(stale).Held) {
+            again = true;
             return TTry::GiveUp;
         }
-        if (::renameat(inside.Folder(), inside.Name().c_str(), lock.Folder(), lock.Name().c_str()) != 0) {
+        if (Exchange(inside, lock) == 0) {
+            const TFound found = Judge(inside, stale);
+            // Gone: another start's clearing took it for a killed take-over's file, which nobody holds.
+            if (found.What == TFound::TWhat::Stale || found.What == TFound::TWhat::Gone)
+                return won(std::move(fd));
+            PutBack(inside, lock, fd.Get());
+            return lost(found);
+        }
+        if (errno == ENOENT)
+            return IsNamedBy(fd.Get(), inside) ? nothingThere() : cleared();
+        if (!CanNotExchange(errno)) {
             err = errno;
             return TTry::GiveUp;
         }
-        if (const THolder holder = HolderOf(stale); holder.Held) {
-            got = HeldByAnother(holder);
+        const TFilePlace aside = inside.Beside(inside.Name() + ".found");
+        if (::renameat(lock.Folder(), lock.Name().c_str(), aside.Folder(), aside.Name().c_str()) != 0) {
+            if (errno == ENOENT)
+                return nothingThere();
+            err = errno;
             return TTry::GiveUp;
         }
-        TAttempt held;
-        held.Outcome = TAttempt::TOutcome::Held;
-        held.Made = true;
-        held.Fd = std::move(fd);
-        got = std::move(held);
-        return TTry::Done;
+        const TFound found = Judge(aside, stale);
+        if (found.What == TFound::TWhat::Stale) {
+            const int linked = LinkOpenFile(fd.Get(), lock) == 0 ? 0 : errno;
+            ::unlinkat(aside.Folder(), aside.Name().c_str(), 0);
+            if (linked == 0)
+                return won(std::move(fd));
+            // A start that found no lock file made one meanwhile: its lock file stands.
+            again = linked == EEXIST;
+            err = linked;
+            return TTry::GiveUp;
+        }
+        // Back where it stood, unless something was put there meanwhile. Another's file can't be linked
+        // where the system protects hard links: it goes back by a rename after a look.
+        if (::linkat(aside.Folder(), aside.Name().c_str(), lock.Folder(), lock.Name().c_str(), 0) != 0 &&
+            errno == EPERM)
+            (void)RenameNoReplace(aside, lock);
+        ::unlinkat(aside.Folder(), aside.Name().c_str(), 0);
+        return lost(found);
     });
     if (got)
-        return std::move(*got);
+        return got;
+    if (again)
+        return std::nullopt;
     if (err == EPERM || err == EACCES)
         return NoLockHere(EInOutError("Files", "LockFileOfUser", {shownLock, UserName(stale.st_uid)},
                                       WithReason(Quoted("Cannot replace", lock.Path()), err)),
@@ -265,7 +420,8 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
     if (fromData)
         lockMode.Group = held.st_gid;
     // Another's lock file this user can't lock, which no program holds: taken over where the folder lets it be.
-    const auto closedToUser = [&](const struct stat& st, int fd, EInOutError why) {
+    // None where it is to be looked at anew.
+    const auto closedToUser = [&](const struct stat& st, int fd, EInOutError why) -> std::optional<TAttempt> {
         if (const THolder holder = HolderOf(st, fd); holder.Held)
             return HeldByAnother(holder);
         if (!MayWriteFolder(lock))
@@ -304,7 +460,10 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             const int looked = Look(lock, st);
             if (looked != 0)
                 return Failed(FileLookError(lock, looked));
-            return closedToUser(st, -1, FileWriteError(dataFile, err, Quoted("Cannot open", lock.Path())));
+            if (std::optional<TAttempt> got =
+                    closedToUser(st, -1, FileWriteError(dataFile, err, Quoted("Cannot open", lock.Path()))))
+                return std::move(*got);
+            continue;
         }
         // A lock file that can't serve is not left behind by the one who
         // made it, unless another program holds it by now.
@@ -336,8 +495,12 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             return HeldByAnother(HolderOf(st));
         case TLockAnswer::Failed:
             // A share that locks only what may be written, and another's lock file the user may only read.
-            if (err == EBADF && !opened.ForWriting && !opened.Made)
-                return closedToUser(st, opened.Fd.Get(), LockError(lock.Path(), err, false));
+            if (err == EBADF && !opened.ForWriting && !opened.Made) {
+                if (std::optional<TAttempt> taken =
+                        closedToUser(st, opened.Fd.Get(), LockError(lock.Path(), err, false)))
+                    return std::move(*taken);
+                continue;
+            }
             return failed(LockError(lock.Path(), err, opened.ForWriting));
         case TLockAnswer::Held:
             break;
@@ -349,6 +512,18 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
         }
     }
     return Failed(LockError(lock.Path(), EAGAIN));
+}
+
+// Whether the lock file open as `fd`, gone from its name but named still,
+// stands there again soon: another start's take-over that moved it into its
+// own folder puts it back at once. One removed or replaced has no name left.
+bool StandsAgain(int fd, const TFilePlace& lock)
+{
+    const auto named = [&] {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+    };
+    return WaitFor([&] { return IsNamedBy(fd, lock) || !named(); }) && IsNamedBy(fd, lock);
 }
 
 } // namespace
@@ -420,6 +595,8 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
             throw FileLookError(lock, err);
         case TStands::Other:
         case TStands::Nothing:
+            if (StandsAgain(m_held.Get(), lock))
+                return;
             break;  // removed or replaced: taken anew
         }
     }

@@ -20,8 +20,9 @@ class EInOutError;
 // read the data file takes no lock: that program reads it, every save
 // refused, unless another program holds it. A lock file no program holds
 // never keeps off one who may write the data file: where it is closed to
-// them, it is replaced by one of theirs. The lock ends with the process, so
-// a program that was killed leaves none behind.
+// them, it is replaced by one of theirs, and of several starts replacing it
+// at once, one runs. The lock ends with the process, so a program that was
+// killed leaves none behind.
 class TDatFileHold {
 public:
     TDatFileHold() = default;
@@ -44,8 +45,9 @@ public:
     // Whether Take was called and let the program in.
     bool Granted() const { return m_taken && m_refusal.empty(); }
     // Before a save: goes on only while this program's lock stands at the
-    // lock file's name. Where it is gone (removed or replaced) or none could
-    // be taken at start, it is taken anew, and kept only while the data file
+    // lock file's name (or is back there in a moment, where another start's
+    // take-over has it out). Where it is gone (removed or replaced) or none
+    // could be taken at start, it is taken anew, and kept only while the data file
     // at its name is still `data` (none: nothing there), the file the
     // program holds since its Take. Throws the save's refusal where another program holds
     // it now, where it can't be taken, or where the data file was replaced

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -163,7 +164,9 @@ std::optional<std::string> ReceiveText(int fd)
 // start took, as a running program does.
 class TProgram {
 public:
-    TProgram(uid_t uid, const std::string& folder, mode_t mask = 002, gid_t group = kClub, bool nfs = false)
+    // With `slowRenames`, each of its renames waits that long, as on a busy share.
+    TProgram(uid_t uid, const std::string& folder, mode_t mask = 002, gid_t group = kClub, bool nfs = false,
+             std::chrono::microseconds slowRenames = {})
     {
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -174,7 +177,7 @@ public:
             for (const int other : Running())
                 ::close(other);
             ::close(ends[0]);
-            Serve(ends[1], uid, group, mask, folder, nfs);
+            Serve(ends[1], uid, group, mask, folder, nfs, slowRenames);
         }
         ::close(ends[1]);
         m_end = ends[0];
@@ -185,6 +188,9 @@ public:
     TProgram& operator=(const TProgram&) = delete;
 
     std::string Start() { return Ask('s', ""); }
+    // Its start begun, what it said taken later (Said): several programs start at once.
+    void BeginStart() { m_asked = m_end >= 0 && SendText(m_end, "s"); }
+    std::string Said() { return m_asked ? ReceiveText(m_end).value_or("program gone") : "program gone"; }
     // Adds `driver` to its lists, so each save has bytes of its own, and saves.
     std::string Save(const std::string& driver) { return Ask('w', driver); }
     // Every message it showed so far, one a line.
@@ -216,7 +222,8 @@ private:
         return ReceiveText(m_end).value_or("program gone");
     }
 
-    [[noreturn]] static void Serve(int end, uid_t uid, gid_t group, mode_t mask, const std::string& folder, bool nfs)
+    [[noreturn]] static void Serve(int end, uid_t uid, gid_t group, mode_t mask, const std::string& folder, bool nfs,
+                                   std::chrono::microseconds slowRenames)
     {
         if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(uid) != 0)
             ::_exit(3);
@@ -224,6 +231,9 @@ private:
         std::optional<test::TNfsLockRule> share;
         if (nfs)
             share.emplace();
+        std::optional<test::TSlowCalls> slow;
+        if (slowRenames.count() > 0)
+            slow.emplace(test::TSlowCall::Rename, slowRenames);
         // Listed as the member's among the system's locks, as a program the member started is.
         ::prctl(PR_SET_DUMPABLE, 1);
         ::umask(mask);
@@ -258,6 +268,7 @@ private:
 
     pid_t m_pid = -1;
     int m_end = -1;
+    bool m_asked = false;
 };
 
 // Runs `what` as `uid` and says what it threw, "" when nothing.
@@ -421,6 +432,74 @@ TEST_F(DatFileHoldTest, ALockFileClosedToTheClubKeepsOffOnlyWhileAProgramHoldsIt
         EXPECT_EQ(other.Save("Other"), "");
         other.End();
         EXPECT_EQ(TProgram(kMember, club, c.mask).Start(), kLoaded);
+        EXPECT_EQ(Names(club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", "Korvane.dat.lock"}));
+    }
+}
+
+// The other member's lock file of 0600, which no program holds, and several
+// starts of the member's at once, each finding it closed to them and taking
+// it over, their renames slowed so that each is past its looks before the
+// first rename is made: exactly one loads, and the others end as a second
+// program does. The one that loaded holds the lock file that stands at the
+// name: its saves go through, also the first start's save of a data file
+// not yet there, made while the others' take-overs have its lock file out
+// for a moment; and the other member's start is kept off, naming the member.
+// On a local disk and under NFS's lock rule, where no two names can be
+// exchanged.
+TEST_F(DatFileHoldTest, StartsTakingOverOneLockFileAtOnceLetExactlyOneIn)
+{
+    struct TCase {
+        const char* what;
+        int starts;
+        bool nfs;
+        bool laid;   // the data file stands before the starts
+    };
+    const TCase cases[] = {
+        {"two starts", 2, false, true},
+        {"three starts", 3, false, true},
+        {"two first starts", 2, false, false},
+        {"two starts, under NFS's rule", 2, true, true},
+        {"three starts, under NFS's rule", 3, true, true},
+        {"two first starts, under NFS's rule", 2, true, false},
+    };
+    constexpr std::chrono::milliseconds kSlow{200};
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = OwnFolder(dir.File("club " + std::to_string(++n)), 0, kClub, 02775);
+        const std::string data = club + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        if (c.laid)
+            OwnFile(data, SavedBytes(), kOtherMember, 0664);
+        OwnFile(lock, {}, kOtherMember, 0600);
+        std::vector<std::unique_ptr<TProgram>> starts;
+        for (int i = 0; i < c.starts; ++i)
+            starts.push_back(std::make_unique<TProgram>(kMember, club, 022, kClub, c.nfs, kSlow));
+        for (const auto& start : starts)
+            start->BeginStart();
+        std::vector<std::string> said;
+        TProgram* runs = nullptr;
+        for (const auto& start : starts) {
+            said.push_back(start->Said());
+            if (said.back() == (c.laid ? kLoaded : kFirstStart))
+                runs = start.get();
+        }
+        std::vector<std::string> expected(starts.size() - 1, Ends(Words("DatFile", "InUse", {data})));
+        expected.push_back(c.laid ? kLoaded : kFirstStart);
+        std::sort(said.begin(), said.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(said, expected);
+        ASSERT_NE(runs, nullptr);
+
+        EXPECT_EQ(runs->Save("Member"), "");
+        EXPECT_EQ(OwnerOf(lock), kMember);
+        EXPECT_EQ(ModeOf(lock), 0660u);
+        EXPECT_EQ(TProgram(kOtherMember, club, 022, kClub, c.nfs).Start(),
+                  Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
+        for (const auto& start : starts)
+            if (start.get() != runs)
+                start->End();
+        EXPECT_EQ(runs->Save("Member again"), "");
         EXPECT_EQ(Names(club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", "Korvane.dat.lock"}));
     }
 }
