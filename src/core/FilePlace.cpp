@@ -457,14 +457,11 @@ int RenameNoReplace(const TFilePlace& from, const TFilePlace& to)
     return ::renameat(from.Folder(), a, to.Folder(), b);
 }
 
-namespace {
-
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Exchanges the names `a` and `b`; a file system that can't gives EINVAL (NFS, for one).
 int Exchange(const TFilePlace& a, const TFilePlace& b)
 {
     return ::renameat2(a.Folder(), a.Name().c_str(), b.Folder(), b.Name().c_str(), RENAME_EXCHANGE);
@@ -474,8 +471,6 @@ bool CanNotExchange(int err)
 {
     return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
 }
-
-} // namespace
 
 int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to, const TReplaceable& replaceable,
                    bool* stuck)

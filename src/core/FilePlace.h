@@ -148,6 +148,12 @@ void SyncFolder(const TFilePlace& place);
 std::vector<std::string> NamesIn(const TFilePlace& place, int* err = nullptr);
 // Removes what stands at the place (never a folder); false when it could not.
 bool RemoveAt(const TFilePlace& place);
+// Whether two looks saw one file.
+bool SameFile(const struct stat& a, const struct stat& b);
+// Exchanges the names `a` and `b` in one step; -1 with errno where it can't.
+int Exchange(const TFilePlace& a, const TFilePlace& b);
+// Whether `err` of Exchange says the file system can exchange no names (NFS, for one).
+bool CanNotExchange(int err);
 // Renames `from` to `to` only where nothing stands at `to` (EEXIST
 // otherwise); a file system that can't refuse to replace gets a look and a
 // plain rename.

@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (36)
+// DatFile (37)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1460,6 +1460,11 @@ constexpr CatalogueMessage kDatFile[] = {
      "\"%1\" was replaced by a file of the user \"%3\" after this program read it, and nothing was saved over "
      "that file. To keep your changes, rename that file or move it to another folder (or ask \"%3\" to), then "
      "save again"},
+    {"DamagedLockFileInTheWay",
+     "%1 Sie bleibt, wie sie ist, und Korvane wird beendet: Ohne die Datendatei zu halten, kann es sie weder "
+     "beiseitelegen noch die Sicherung wiederherstellen. %2",
+     "%1 It stays as it is, and Korvane ends: without holding the data file it can neither set it aside nor restore "
+     "the backup. %2"},
 };
 
 // MasterData (2)
@@ -1508,7 +1513,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (41)
+// Files (44)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1632,6 +1637,20 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" dürfen Sie nur lesen, nicht schreiben: Korvane hat sie zum Lesen geöffnet, und nichts wird über sie "
      "gespeichert",
      "You may only read \"%1\", not write it: Korvane opened it to read, and nothing is saved over it"},
+    {"HolderUntold",
+     "Die Sperrdatei \"%1\" ist für Sie gesperrt, und ob ein Korvane sie hält, lässt sich hier nicht feststellen "
+     "(/proc ist nicht eingehängt); deshalb wird sie nicht ersetzt",
+     "The lock file \"%1\" is closed to you, and whether a Korvane holds it can't be told here (/proc is not "
+     "mounted), so it is not replaced"},
+    {"FolderOnlyRead",
+     "Im Ordner von \"%1\" dürfen Sie nicht schreiben: Korvane hat die Datendatei zum Lesen geöffnet, und nichts "
+     "wird über sie gespeichert",
+     "You may not write in the folder of \"%1\": Korvane opened the data file to read, and nothing is saved over "
+     "it"},
+    {"DiskOnlyRead",
+     "\"%1\" liegt auf einem schreibgeschützten Datenträger: Korvane hat sie zum Lesen geöffnet, und nichts wird "
+     "über sie gespeichert",
+     "\"%1\" is on a write-protected disk: Korvane opened it to read, and nothing is saved over it"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

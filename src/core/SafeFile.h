@@ -24,9 +24,10 @@ inline constexpr size_t kCopyBlock = 1 << 20;
 struct TPrevious {
     int Fd = -1;
     std::string KeptAs;   // where its state is kept besides (the backup), for the user
-    // The write replaces this file only, never another put at the name
-    // since it was read ("Replaced"); another program's write replacing it
-    // too waits until this one's rename is made, and then finds it gone.
+    // The write replaces this file only (or a copy of its very bytes), never
+    // another put at the name since it was read ("Replaced"); another
+    // program's write replacing it too waits until this one's rename is
+    // made, and then finds it gone.
     bool Only = false;
 };
 
@@ -50,6 +51,9 @@ struct TWriteOptions {
 // ("WriteProtected", "DiskFull", "CannotWrite", "NoPermission", ...); a file
 // refused or never committed is removed, and the old file stays as it was.
 // The folder is held from Open to Commit, so the write stays where it began.
+// A write that may replace only the file held, or nothing (MustBeNew), is
+// made in a folder of the user's alone wherever others may write the
+// target's folder.
 class TSafeFile : public IByteSink {
 public:
     TSafeFile() = default;

@@ -37,11 +37,16 @@ constexpr const char* kLockSuffix = ".lock";
 struct THolder {
     bool Held = false;
     std::optional<uid_t> User;
+    // Where the system's list can't be read (/proc is not mounted), a
+    // holder on this computer can't be told.
+    bool Told = true;
 };
 THolder HolderOf(const struct stat& st, int fd = -1)
 {
     THolder holder;
-    if (std::FILE* locks = std::fopen("/proc/locks", "re")) {
+    std::FILE* locks = std::fopen("/proc/locks", "re");
+    holder.Told = locks != nullptr;
+    if (locks) {
         char line[256];
         while (!holder.Held && std::fgets(line, sizeof line, locks)) {
             char type[16] = {}, kind[16] = {}, mode[16] = {};
@@ -83,7 +88,10 @@ bool LockedByAnother(int fd)
         break;
     }
     struct stat st {};
-    return ::fstat(fd, &st) != 0 || HolderOf(st, fd).Held;
+    if (::fstat(fd, &st) != 0)
+        return true;
+    const THolder holder = HolderOf(st, fd);
+    return holder.Held || !holder.Told;
 }
 
 // How one try to take the lock ended.
@@ -128,7 +136,7 @@ TAttempt HeldByAnother(const THolder& holder)
 // Whether the user may make files in the folder of `place`.
 bool MayWriteFolder(const TFilePlace& place)
 {
-    return ::faccessat(AT_FDCWD, OpenFilePath(place.Folder()).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return ::faccessat(place.Folder(), ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // Gives this user's own lock file, which the user can't open, the mode it should have.
@@ -139,7 +147,8 @@ bool OpenOwnAgain(const TFilePlace& lock, mode_t mode)
     struct stat st {};
     if (!path || ::fstat(path.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
         return false;
-    return ::chmod(OpenFilePath(path.Get()).c_str(), mode) == 0;
+    // Without /proc no mode is changed: by the name it could be another file's.
+    return OpenFilesReachable() && ::chmod(OpenFilePath(path.Get()).c_str(), mode) == 0;
 }
 
 // The lock file's mode and group, as the data file gives them.
@@ -177,22 +186,6 @@ TAttempt OnlyToRead(const TFilePlace& lock, EInOutError why, bool tell)
     if (const THolder holder = HolderOf(st, opened.Fd.Get()); holder.Held)
         return HeldByAnother(holder);
     return NoLockHere(std::move(why), tell);
-}
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Exchanges the names `a` and `b`; a file system that can't gives EINVAL (NFS, for one).
-int Exchange(const TFilePlace& a, const TFilePlace& b)
-{
-    return ::renameat2(a.Folder(), a.Name().c_str(), b.Folder(), b.Name().c_str(), RENAME_EXCHANGE);
-}
-
-bool CanNotExchange(int err)
-{
-    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
 }
 
 // A take-over has what stood at the lock file's name in its own folder only
@@ -422,10 +415,15 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
     // Another's lock file this user can't lock, which no program holds: taken over where the folder lets it be.
     // None where it is to be looked at anew.
     const auto closedToUser = [&](const struct stat& st, int fd, EInOutError why) -> std::optional<TAttempt> {
-        if (const THolder holder = HolderOf(st, fd); holder.Held)
+        const THolder holder = HolderOf(st, fd);
+        if (holder.Held)
             return HeldByAnother(holder);
         if (!MayWriteFolder(lock))
             return NoLockHere(std::move(why));
+        // Never replaced where a program holding it could not be seen.
+        if (!holder.Told)
+            return Failed(EInOutError("Files", "HolderUntold", {PlainPath(lock.Path())},
+                                      Quoted("No list of locks to ask about", lock.Path())));
         return TakeOver(lock, st, lockMode);
     };
     bool openedOwnAgain = false;
@@ -526,6 +524,25 @@ bool StandsAgain(int fd, const TFilePlace& lock)
     return WaitFor([&] { return IsNamedBy(fd, lock) || !named(); }) && IsNamedBy(fd, lock);
 }
 
+// What the start says where no save can be made there, though the user
+// may read the data file ("" where one can): a data file that is
+// write-protected, a folder the user may not write, a write-protected disk.
+std::string NothingSavedNotice(const TFilePlace& dataFile, int data)
+{
+    const std::string& shown = dataFile.Chosen();
+    struct stat held {};
+    if (data >= 0 && ::fstat(data, &held) == 0 && IsWriteProtected(data, held))
+        return ErrorSentence(EInOutError("Files", "OnlyReadable", {shown}, Quoted("Only to read", dataFile.Path())));
+    if (MayWriteFolder(dataFile))
+        return {};
+    const int err = errno;
+    if (err == EROFS)
+        return ErrorSentence(EInOutError("Files", "DiskOnlyRead", {shown}, Quoted("Read-only disk", dataFile.Path())));
+    if (err == EACCES || err == EPERM)
+        return ErrorSentence(EInOutError("Files", "FolderOnlyRead", {shown}, Quoted("Folder only to read", dataFile.Path())));
+    return {};
+}
+
 } // namespace
 
 TFilePlace TDatFileHold::LockPlace(const TFilePlace& dataFile)
@@ -548,6 +565,7 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
     m_lock = LockPlace(dataFile);
     m_refusal.clear();
     m_notice.clear();
+    m_lockFileInTheWay = false;
     if (m_held)
         return true;
     const std::string shown = PlainPath(dataFile.Chosen());
@@ -562,11 +580,13 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
         m_held = std::move(got.Fd);
         m_made = got.Made;
         m_hadLock = true;
+        m_notice = NothingSavedNotice(dataFile, data);
         return true;
     case TAttempt::TOutcome::NoLockHere:
-        // Saves are refused in words, as no save can be made there.
-        if (got.Tell)
-            m_notice = ErrorSentence(*got.Why);
+        // Saves are refused in words, as no save can be made there; the
+        // start says so, before any work is done that could not be saved.
+        m_notice = got.Tell ? ErrorSentence(*got.Why) : NothingSavedNotice(dataFile, data);
+        m_lockFileInTheWay = got.Why && got.Why->Key() == "LockFileOfUser";
         return true;
     case TAttempt::TOutcome::HeldByAnother:
         if (got.Holder && *got.Holder != ::geteuid())

@@ -64,10 +64,14 @@ public:
     bool GiveUp();
     // The user's words for a refused Take ("" before one).
     const std::string& RefusalText() const { return m_refusal; }
-    // What a Take that let the program in without a lock says at start,
-    // where the user could take the data file for one they can save: they
-    // may only read it, or another's lock file stands in the way ("" else).
+    // What a Take that let the program in says at start, where the user
+    // could take the data file for one they can save: they may only read it,
+    // another's lock file stands in the way, or nothing can be saved in its
+    // folder or on its disk ("" else).
     const std::string& StartNotice() const { return m_notice; }
+    // Whether another user's lock file, which the user may not replace,
+    // keeps the program from holding the data file (said in StartNotice).
+    bool LockFileInTheWay() const { return m_lockFileInTheWay; }
 
     // Where the lock stands for `dataFile`.
     static TFilePlace LockPlace(const TFilePlace& dataFile);
@@ -81,6 +85,7 @@ private:
     bool m_leftMade = false;   // a lock file it made could not be removed again
     bool m_hadLock = false;    // it held a lock since its Take
     bool m_lost = false;
+    bool m_lockFileInTheWay = false;
     bool m_taken = false;
 };
 

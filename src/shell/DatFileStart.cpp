@@ -425,7 +425,10 @@ TDatStartup TDatFile::LoadAtStart()
     if (looked == 0 && !m_hold.Locked()) {
         const std::string damaged = unknownVersion ? GMA().GetMessage("Main", "UnknownFile")
                                                    : FillArguments(Text("Damaged"), {Shown(Place()), refusal});
-        SayStartEnds(FillArguments(Text("DamagedOnlyRead"), {damaged}));
+        // Another's lock file in the way is said as such: the user may write the data file.
+        SayStartEnds(m_hold.LockFileInTheWay()
+                         ? FillArguments(Text("DamagedLockFileInTheWay"), {damaged, m_hold.StartNotice()})
+                         : FillArguments(Text("DamagedOnlyRead"), {damaged}));
         return TDatStartup::Blocked;
     }
     // What a restore would offer, read before the refused file is moved aside.

@@ -527,6 +527,48 @@ TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneLetsTheOwnerRea
     EXPECT_EQ(member.Save("Anna"), ErrorText(inTheWay));
     EXPECT_EQ(OwnerOf(lock), kStranger);
     EXPECT_EQ(FileBytes(data), bytes);
+    member.End();
+
+    // A damaged data file there is left as it is, and the start says it is the lock file that stands in the way.
+    const Bytes damaged(bytes.begin(), bytes.begin() + 3);
+    OwnFile(data, damaged, kMember, 0644);
+    TProgram again(kMember, open, 022);
+    const std::string start = again.Start();
+    ASSERT_TRUE(start.starts_with(Ends(""))) << start;
+    EXPECT_NE(start.find(ErrorSentence(inTheWay)), std::string::npos) << start;
+    EXPECT_EQ(start.find("may only read"), std::string::npos) << start;
+    EXPECT_EQ(FileBytes(data), damaged);
+    EXPECT_EQ(Names(open), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.lock"}));
+}
+
+// Where nothing can be saved though the data file can be read (the
+// member's own data file write-protected, a folder the member may not
+// write), the start says so before any work is done, and each save is
+// refused saying why.
+TEST_F(DatFileHoldTest, WhereNothingCanBeSavedTheStartSaysSo)
+{
+    struct TCase {
+        const char* what;
+        uid_t folderOwner;
+        mode_t dataMode;
+        const char* notice;
+        const char* refusal;
+    };
+    const TCase cases[] = {
+        {"the member's own data file, write-protected", kMember, 0444, "OnlyReadable", "WriteProtected"},
+        {"a folder the member may not write", 0, 0644, "FolderOnlyRead", "NoPermission"},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = OwnFolder(dir.File("folder " + std::to_string(++n)), c.folderOwner, kClub, 0755);
+        const std::string data = folder + "/Korvane.dat";
+        OwnFile(data, SavedBytes(), kMember, c.dataMode);
+        TProgram member(kMember, folder, 022);
+        EXPECT_EQ(member.Start(), kLoaded);
+        EXPECT_EQ(member.Shown(), ErrorSentence(EInOutError("Files", c.notice, {data}, "")) + "\n");
+        EXPECT_EQ(member.Save("Anna"), Words("Files", c.refusal, {data}));
+    }
 }
 
 // Whoever may only read the data file reads it, saying so at start, with
@@ -1422,8 +1464,11 @@ TEST_F(DatFileHoldTest, OnAReadOnlyDiskAStandingLockFileIsLockedAndEverySaveIsRe
             if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kMember) != 0)
                 return "not the member";
             ::umask(022);
+            test::ScriptedResponder user;
             TDatFile dat(disk);
             std::string out = StartAsTheProgramDoes(dat);
+            for (const std::string& text : user.Texts())
+                out += "|" + text;
             TDatFile second(disk);
             out += "|" + (second.TakeHold() ? std::string("second taken") : second.HoldRefusalText());
             Drivers().Add("Anna");
@@ -1433,7 +1478,8 @@ TEST_F(DatFileHoldTest, OnAReadOnlyDiskAStandingLockFileIsLockedAndEverySaveIsRe
             GTEST_SKIP() << "a read-only disk can't be mounted here: " << said;
         EXPECT_EQ(status, 0);
         const std::string second = lockThere ? Words("DatFile", "InUse", {data}) : "second taken";
-        EXPECT_EQ(said, kLoaded + "|" + second + "|" + Words("Files", "ReadOnlyDisk", {data}));
+        const std::string notice = ErrorSentence(EInOutError("Files", "DiskOnlyRead", {data}, ""));
+        EXPECT_EQ(said, kLoaded + "|" + notice + "|" + second + "|" + Words("Files", "ReadOnlyDisk", {data}));
     }
 }
 

@@ -1290,7 +1290,10 @@ TEST_F(SafeWritesTest, AnotherMembersFileInTheWayOfASaveNeverStandsForTheLoadedF
 // Where /proc is not mounted (some containers and chroots), the member's
 // program starts and saves as anywhere, in the club's folder and in a
 // folder of the member's own: each save done, with the bytes it saved at
-// the name, 664, and the file read before it as the backup.
+// the name, 664, and the file read before it as the backup. A lock file of
+// another member's that is closed to the member is never taken over there,
+// as whether a program holds it can't be asked: the start ends, saying so,
+// and leaves it as it is.
 TEST_F(SafeWritesTest, WithoutProcTheDataFileIsSavedAsAnywhere)
 {
     if (::geteuid() != 0)
@@ -1299,7 +1302,9 @@ TEST_F(SafeWritesTest, WithoutProcTheDataFileIsSavedAsAnywhere)
     const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club"));
     const std::string own = OwnFolder(dir.File("own"), kMember, kClub, 0755);
     OwnFile(own + "/Korvane.dat", FileBytes(club + "/Korvane.dat"), kMember, 0664);
-    for (const std::string& folder : {club, own}) {
+    const std::string closed = ClubFolderWithTheMembersDataFile(dir.File("closed"));
+    OwnFile(closed + "/Korvane.dat.lock", {}, kOtherMember, 0600);
+    for (const std::string& folder : {club, own, closed}) {
         SCOPED_TRACE(folder);
         const std::string data = folder + "/Korvane.dat";
         const auto [status, said] = test::RunInChild([&]() -> std::string {
@@ -1314,8 +1319,10 @@ TEST_F(SafeWritesTest, WithoutProcTheDataFileIsSavedAsAnywhere)
                 return "not the member";
             ::umask(022);
             TDatFile dat(folder);
-            if (!dat.TakeHold() || dat.StartupLoad() != TDatStartup::Loaded)
-                return "not started: " + dat.EndText() + dat.HoldRefusalText();
+            if (!dat.TakeHold())
+                return "not started: " + dat.HoldRefusalText();
+            if (dat.StartupLoad() != TDatStartup::Loaded)
+                return "not loaded: " + dat.EndText();
             for (int i = 1; i <= 3; ++i) {
                 const Bytes before = FileBytes(data);
                 Drivers().Add("Driver " + std::to_string(i));
@@ -1332,7 +1339,15 @@ TEST_F(SafeWritesTest, WithoutProcTheDataFileIsSavedAsAnywhere)
         if (said.starts_with("no mount namespace here"))
             GTEST_SKIP() << said;
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(said, "3 saves");
+        if (folder != closed) {
+            EXPECT_EQ(said, "3 saves");
+            continue;
+        }
+        const std::string untold = ErrorText(EInOutError("Files", "HolderUntold", {data + ".lock"}, ""));
+        EXPECT_EQ(said, "not started: " + FillArguments(GMA().GetMessage("DatFile", "HoldFailed"), {untold, data}));
+        struct stat lock {};
+        ASSERT_EQ(::lstat((data + ".lock").c_str(), &lock), 0);
+        EXPECT_EQ(lock.st_uid, kOtherMember);
     }
 }
 

@@ -46,8 +46,8 @@ TQtReadableFile::TQtReadableFile(const std::string& path)
         ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK);
     m_file = std::move(file);
     // Even a name Qt keeps goes by the descriptor: by the name, Qt would open
-    // whatever stands there by then.
-    m_name = QString::fromStdString(OpenFilePath(m_file.Get()));
+    // whatever stands there by then. Without /proc the name is all there is.
+    m_name = OpenFilesReachable() ? QString::fromStdString(OpenFilePath(m_file.Get())) : QtFileName(path);
 }
 
 } // namespace kv
