@@ -111,13 +111,15 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
         return isSource(backup) ? TTry::Done : TTry::Again;
     };
     // As a write's rename: another program may put a file of its own at the
-    // temporary name just before the rename. The first try goes through the
-    // fixed name, the others through a folder of this user's alone, where
-    // nobody can.
+    // temporary name just before the rename. Where nobody else may write the
+    // folder, the first try goes through the fixed name; every other goes
+    // through a folder of this user's alone, where nobody can.
     const TFilePlace fixed = backup.Beside(TemporaryFileName(backup.Name()));
     constexpr int kTries = 4;
-    const TTry first = keepThrough(fixed);
-    if (first == TTry::Done || (first == TTry::Again && TryInPrivateFolders(backup, kTries - 1, keepThrough))) {
+    const bool open = OpenToOthers(backup);
+    const TTry first = open ? TTry::Again : keepThrough(fixed);
+    if (first == TTry::Done ||
+        (first == TTry::Again && TryInPrivateFolders(backup, open ? kTries : kTries - 1, keepThrough))) {
         SyncFolder(backup);
         return;
     }
