@@ -324,8 +324,9 @@ TEST_F(HeldDataFileTest, ARefusedSaveGoesInOnceTheFileAtTheNameIsMovedAsideAndAC
         EXPECT_EQ(said, c.copy ? "done" : "refused, moved aside, done");
         EXPECT_EQ(Attributes(datPath), MembersDataFile());
         EXPECT_EQ(FileBytes(datPath + ".bak"), read);
-        if (!c.copy)
+        if (!c.copy) {
             EXPECT_EQ(FileBytes(club + "/aside"), theirBytes);
+        }
     }
 }
 
