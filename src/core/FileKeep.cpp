@@ -19,20 +19,11 @@ namespace {
 // Writes what `in` holds, from its start, into `out`, block by block.
 void CopyInto(TSafeFile& out, int in, const std::string& name)
 {
-    std::vector<uint8_t> block(kCopyBlock);
-    for (off_t at = 0;; ) {
-        const ssize_t n = ReadAt(in, block.data(), block.size(), at);
-        if (n < 0) {
-            const int err = errno;
-            out.Drop();
-            throw FileReadError(name, err, Quoted("Cannot read", name));
-        }
-        if (n == 0)
-            return;
-        at += n;
-        if (!out.Write(block.data(), static_cast<size_t>(n)))
-            out.ThrowIfFailed();
+    if (const int err = CopyBytes(in, -1, [&](const char* data, size_t n) { return out.Write(data, n); }); err != 0) {
+        out.Drop();
+        throw FileReadError(name, err, Quoted("Cannot read", name));
     }
+    out.ThrowIfFailed();
 }
 
 EInOutError TakenAwayError(const TFilePlace& from, const TFilePlace& to)
@@ -237,7 +228,7 @@ void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree, int
         if (::renameat(from.Folder(), from.Name().c_str(), own.Inside().Folder(), own.Inside().Name().c_str()) != 0)
             throw RenameError(from, to, errno);
         struct stat in {};
-        if (LookAgain(own.Inside(), in) != 0 || in.st_dev != moving.st_dev || in.st_ino != moving.st_ino) {
+        if (LookAgain(own.Inside(), in) != 0 || !SameFile(in, moving)) {
             (void)RenameNoReplace(own.Inside(), from);
             throw TakenAwayError(from, to);
         }

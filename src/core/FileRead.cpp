@@ -63,6 +63,24 @@ ssize_t ReadAt(int fd, void* to, size_t n, off_t at)
     }
 }
 
+int CopyBytes(int fd, int64_t size, const std::function<bool(const char* data, size_t n)>& put)
+{
+    std::vector<char> block(kCopyBlock);
+    for (int64_t at = 0; size < 0 || at < size;) {
+        const auto want = size < 0 ? block.size()
+                                   : static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - at));
+        const ssize_t n = ReadAt(fd, block.data(), want, at);
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return size < 0 ? 0 : EIO;
+        if (!put(block.data(), static_cast<size_t>(n)))
+            return 0;
+        at += n;
+    }
+    return 0;
+}
+
 TFd OpenToRead(const TFilePlace& place)
 {
     const std::string& name = place.Chosen();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -22,6 +23,13 @@ std::FILE* OpenRegularFile(const TFilePlace& place);
 std::FILE* ReadFromStart(int fd, const std::string& name);
 // pread, made again when a signal cuts it short: -1 with errno when it fails.
 ssize_t ReadAt(int fd, void* to, size_t n, off_t at);
+// A copy reads and writes in blocks of this size, never holding the file whole.
+inline constexpr size_t kCopyBlock = 1 << 20;
+// Hands the bytes of the open file `fd`, from its start, to `put` a block at
+// a time: all of them, or the first `size` (-1: to its end). 0 when `put`
+// had them all or said stop (false); else errno of the read that failed
+// (EIO where the file ended before `size`).
+int CopyBytes(int fd, int64_t size, const std::function<bool(const char* data, size_t n)>& put);
 // Reads a whole file into memory; throws EInOutError when it can't (as OpenRegularFile).
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 std::vector<uint8_t> ReadFileBytes(const TFilePlace& place);

@@ -95,24 +95,20 @@ TFd CopyOpenFileInto(int fd, const TFilePlace& at)
         ::unlinkat(at.Folder(), at.Name().c_str(), 0);
         return TFd();
     };
-    std::vector<char> block(kCopyBlock);
-    for (off_t from = 0;;) {
-        const ssize_t n = ReadAt(fd, block.data(), block.size(), from);
-        if (n < 0)
-            return dropped();
-        if (n == 0)
-            break;
-        for (ssize_t put = 0; put < n;) {
-            const ssize_t w = ::write(copy.Get(), block.data() + put, static_cast<size_t>(n - put));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return dropped();
-            put += w;
+    bool whole = true;
+    const auto put = [&](const char* data, size_t n) {
+        while (whole && n > 0) {
+            const ssize_t w = ::write(copy.Get(), data, n);
+            if (w > 0) {
+                data += w;
+                n -= static_cast<size_t>(w);
+            } else if (w == 0 || errno != EINTR) {
+                whole = false;
+            }
         }
-        from += n;
-    }
-    if (TakeOverAttributes(copy.Get(), st) != 0 || ::fsync(copy.Get()) != 0)
+        return whole;
+    };
+    if (CopyBytes(fd, -1, put) != 0 || !whole || TakeOverAttributes(copy.Get(), st) != 0 || ::fsync(copy.Get()) != 0)
         return dropped();
     return copy;
 }
@@ -297,22 +293,16 @@ void TSafeFile::Commit()
     (void)CommitKeepingIt();
 }
 
-TFd TSafeFile::OpenTurn(bool& forWriting) const
+TFd TSafeFile::OpenTurn(bool byName, bool& forWriting) const
 {
     // A description of its own, open for writing where it can be, as a share
     // wants it for an exclusive lock.
     const auto reopen = [&](int flags) {
-        TFd fd = ReopenOpenFile(m_previous.Fd, flags);
-        if (fd || errno != ENOENT || OpenFilesReachable())
-            return fd;
-        // Without /proc: by its name, where the file held still stands there.
-        int err = 0;
-        if (WhatStands(m_previous.Fd, m_place, err) != TStands::Same)
-            return TFd();
-        fd = TFd(::openat(m_place.Folder(), m_place.Name().c_str(), flags | O_NOFOLLOW | O_CLOEXEC));
+        if (!byName)
+            return ReopenOpenFile(m_previous.Fd, flags);
+        TFd fd(::openat(m_place.Folder(), m_place.Name().c_str(), flags | O_NOFOLLOW | O_CLOEXEC));
         struct stat opened {}, held {};
-        if (fd && (::fstat(fd.Get(), &opened) != 0 || ::fstat(m_previous.Fd, &held) != 0 ||
-                   opened.st_dev != held.st_dev || opened.st_ino != held.st_ino))
+        if (fd && (::fstat(fd.Get(), &opened) != 0 || ::fstat(m_previous.Fd, &held) != 0 || !SameFile(opened, held)))
             fd.Reset();
         return fd;
     };
@@ -325,16 +315,17 @@ TFd TSafeFile::OpenTurn(bool& forWriting) const
 
 TFd TSafeFile::TakeTurn()
 {
+    // Without /proc the file held is opened by its name. Where it no longer
+    // stands there, no other save replaces it either: the rename's own check
+    // refuses what stands there, and no turn is needed.
+    const bool byName = !OpenFilesReachable();
+    int unlooked = 0;
+    if (byName && WhatStands(m_previous.Fd, m_place, unlooked) != TStands::Same)
+        return TFd();
     bool forWriting = false;
-    TFd turn = OpenTurn(forWriting);
-    if (!turn) {
-        // Where the file held no longer stands at the name, no other save
-        // replaces it either: the rename's own check refuses what stands there.
-        int err = 0;
-        if (!OpenFilesReachable() && WhatStands(m_previous.Fd, m_place, err) != TStands::Same)
-            return turn;
+    TFd turn = OpenTurn(byName, forWriting);
+    if (!turn)
         Fail(errno, "Cannot lock");
-    }
     // Another write of the same file holds it only for its renames: it is waited for.
     constexpr int kWaits = 100;
     constexpr useconds_t kWait = 20000;
@@ -370,7 +361,7 @@ void TSafeFile::GiveUp(const EInOutError& why)
 
 bool TSafeFile::HeldOrSame(const TFilePlace& at, const struct stat& st, const struct stat& held) const
 {
-    if (st.st_dev == held.st_dev && st.st_ino == held.st_ino)
+    if (SameFile(st, held))
         return true;
     // A copy of the very bytes read (a sync tool's, or one put there by
     // hand) loses nothing when it is saved over: those bytes are the backup.
@@ -498,15 +489,9 @@ void TSafeFile::WriteAgain()
         Fail(errno, "Cannot write");
     if (const int err = TakeOverAttributes(m_fd, was); err != 0)
         Fail(err, "Cannot set the mode of");
-    std::vector<char> block(kCopyBlock);
-    for (int64_t at = 0; at < size;) {
-        const auto want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block.size()), size - at));
-        const ssize_t n = ReadAt(written.Get(), block.data(), want, at);
-        if (n <= 0)
-            Fail(n < 0 ? errno : EIO, "Cannot write");
-        Write(block.data(), static_cast<size_t>(n));
-        at += n;
-    }
+    if (const int err = CopyBytes(written.Get(), size, [this](const char* data, size_t n) { return Write(data, n); });
+        err != 0)
+        Fail(err, "Cannot write");
     Finish();
 }
 

@@ -10,12 +10,10 @@
 #include "core/ByteSink.h"
 #include "core/Errors.h"
 #include "core/FilePlace.h"
+#include "core/FileRead.h"
 #include "core/TemporaryFiles.h"
 
 namespace kv {
-
-// A copy reads and writes in blocks of this size, never holding the file whole.
-inline constexpr size_t kCopyBlock = 1 << 20;
 
 // The file a write replaces, where the program holds it open (the data
 // file): the write is judged on it (write protection, mode, group), never
@@ -119,8 +117,9 @@ private:
     // The previous file locked for the renames, so that only one write
     // replaces it; refused where another write keeps it locked.
     TFd TakeTurn();
-    // The previous file opened anew to be locked; none with errno where it can't be.
-    TFd OpenTurn(bool& forWriting) const;
+    // The previous file opened anew to be locked, through its entry or (`byName`)
+    // by the name where it stands; none with errno where it can't be.
+    TFd OpenTurn(bool byName, bool& forWriting) const;
     // Whether the file looked at as `st`, standing at `at`, is the previous
     // file (looked at as `held`), or a copy of its very bytes.
     bool HeldOrSame(const TFilePlace& at, const struct stat& st, const struct stat& held) const;

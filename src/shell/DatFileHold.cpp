@@ -354,7 +354,9 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
         }
         const TFound found = Judge(aside, stale);
         if (found.What == TFound::TWhat::Stale) {
-            const int linked = LinkOpenFile(fd.Get(), lock) == 0 ? 0 : errno;
+            // Linked by its name in this user's folder, where nobody else can put another.
+            const int linked =
+                ::linkat(inside.Folder(), inside.Name().c_str(), lock.Folder(), lock.Name().c_str(), 0) == 0 ? 0 : errno;
             ::unlinkat(aside.Folder(), aside.Name().c_str(), 0);
             if (linked == 0)
                 return won(std::move(fd));
