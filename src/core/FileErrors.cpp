@@ -110,15 +110,24 @@ EInOutError LockError(const std::string& fileName, int err, bool openForWriting)
     return EInOutError("Files", key, {PlainPath(fileName)}, WithReason(Quoted("Cannot lock", fileName), err));
 }
 
-EInOutError ReplacedError(const TFilePlace& place, const struct stat* seen)
+EInOutError ReplacedError(const TFilePlace& place, const struct stat* seen, const std::string& setAside)
 {
     const std::string detail = Quoted("Not replacing", place.Path()) + ": another file stands there since it was read";
+    // The file in the way is named where it stands, not by the user's link to it: that is the one to move.
+    const std::string where = PlainPath(place.Path());
     struct stat st {};
     if (seen)
         st = *seen;
-    if ((seen || LookAgain(place, st) == 0) && st.st_uid != ::geteuid())
-        return EInOutError("Files", "ReplacedSinceReadByUser", {place.Chosen(), UserName(st.st_uid)}, detail);
-    return EInOutError("Files", "ReplacedSinceRead", {place.Chosen()}, detail);
+    const bool byUser = (seen || LookAgain(place, st) == 0) && st.st_uid != ::geteuid();
+    if (!setAside.empty()) {
+        const std::string aside = PlainPath(setAside);
+        if (byUser)
+            return EInOutError("Files", "ReplacedSetAsideByUser", {where, UserName(st.st_uid), aside}, detail);
+        return EInOutError("Files", "ReplacedSetAside", {where, aside}, detail);
+    }
+    if (byUser)
+        return EInOutError("Files", "ReplacedSinceReadByUser", {where, UserName(st.st_uid)}, detail);
+    return EInOutError("Files", "ReplacedSinceRead", {where}, detail);
 }
 
 EInOutError FolderListError(const std::string& fileName, const std::string& folder, int err)

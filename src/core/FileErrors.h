@@ -32,9 +32,10 @@ EInOutError FileLookError(const TFilePlace& place, int err);
 EInOutError LockError(const std::string& fileName, int err, bool openForWriting = true);
 // Why a write of `place` was refused where another file than the one read
 // stands at its name now (another program's save, a rename, a copy by hand):
-// naming the user whose file it is, where it is another user's (`seen`,
-// where given, is that file as looked at).
-EInOutError ReplacedError(const TFilePlace& place, const struct stat* seen = nullptr);
+// naming that file where it stands and the user whose file it is, where it
+// is another user's (`seen`, where given, is that file as looked at), and
+// where another file put there meanwhile was set aside (`setAside`).
+EInOutError ReplacedError(const TFilePlace& place, const struct stat* seen = nullptr, const std::string& setAside = {});
 // Why `folder` could not be listed in the search for `fileName`.
 EInOutError FolderListError(const std::string& fileName, const std::string& folder, int err);
 // The user's name for a user id (the number where there is none).

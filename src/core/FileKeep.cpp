@@ -75,9 +75,14 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
     };
     // Linked under a name of its own first, so an older backup is replaced in
     // one step and never missing; done only when the source stands at the
-    // backup's name afterwards.
+    // backup's name afterwards. Where others may write the folder, that name
+    // is in a folder of this user's alone, where nobody can put a file of
+    // their own in its place before the rename.
     int linkError = 0;
-    const auto keepThrough = [&](const TFilePlace& temp) {
+    std::string lastFolder;   // the private folder of the last try, for the words
+    const auto keepThrough = [&](TWriteSpot& spot) {
+        const TFilePlace& temp = spot.Temp;
+        lastFolder = spot.Private() ? spot.Own.Path() : std::string();
         ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
         if (linkSource(temp) != 0) {
             linkError = errno;
@@ -85,6 +90,7 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
         }
         if (!isSource(temp))
             return TTry::Again;  // taken meanwhile: what stands there is not ours to remove
+        spot.Own.Claim(source);
         if (::renameat(temp.Folder(), temp.Name().c_str(), backup.Folder(), backup.Name().c_str()) != 0) {
             const int err = errno;
             // Taken away before the rename (another program's start clearing
@@ -101,26 +107,27 @@ void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
             ::unlinkat(temp.Folder(), temp.Name().c_str(), 0);
         return isSource(backup) ? TTry::Done : TTry::Again;
     };
-    // As a write's rename: another program may put a file of its own at the
-    // temporary name just before the rename. Where nobody else may write the
-    // folder, the first try goes through the fixed name; every other goes
-    // through a folder of this user's alone, where nobody can.
-    const TFilePlace fixed = backup.Beside(TemporaryFileName(backup.Name()));
     constexpr int kTries = 4;
-    const bool open = OpenToOthers(backup);
-    const TTry first = open ? TTry::Again : keepThrough(fixed);
-    if (first == TTry::Done ||
-        (first == TTry::Again && TryInPrivateFolders(backup, open ? kTries : kTries - 1, keepThrough))) {
+    int spotError = 0;
+    if (TryInWriteSpots(backup, kTries, TSpotRule::AsTheFolderIs, keepThrough, &spotError)) {
         SyncFolder(backup);
         return;
     }
-    if (linkError == 0 || linkError == EEXIST)
+    // No folder of the user's alone could be made (an error of the disk): said as what it is.
+    if (spotError != 0)
+        throw FileWriteError(backup, spotError, Quoted("Cannot make a folder beside", backup.Path()));
+    if (linkError == 0 || linkError == EEXIST) {
+        if (!lastFolder.empty())
+            throw EInOutError("Files", "FolderTakenAway", {backup.Chosen(), PlainPath(lastFolder)},
+                              Quoted("Cannot replace", backup.Path()) + ": its folder was taken away");
+        const TFilePlace fixed = backup.Beside(TemporaryFileName(backup.Name()));
         throw EInOutError("Files", "TakenAway", {backup.Chosen(), PlainPath(fixed.Path())},
                           Quoted("Cannot replace", backup.Path()) + ": its temporary file was taken away");
+    }
     if (linkError == ENOENT && previous < 0)
         return;  // gone meanwhile: nothing to keep
     // No hard link here (another file system, or one that has none): copied,
-    // unless what stands there now is no file to keep.
+    // as every write is, unless what stands there now is no file to keep.
     try {
         if (previous >= 0)
             CopyOpenFile(previous, backup, file.Chosen());
@@ -218,42 +225,48 @@ void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree, int
         throw FileLookError(to, errno);
     // Where others may write its folder, the file is moved into a folder of
     // this user's alone first: the rename onto `to` then moves this very
-    // file, never one another user renamed onto `from` just before.
-    TPrivateFolder own;
-    const bool sealed = expected >= 0 && OpenToOthers(from);
+    // file, never one another user renamed onto `from` just before. That
+    // folder is not made where nothing can be private (a disk that keeps no
+    // modes).
+    TWriteSpot spot;
+    if (expected >= 0 && OpenToOthers(from)) {
+        spot = WriteSpotFor(to, TSpotRule::PrivateWhereItCan);
+        if (spot.Error != 0)
+            throw RenameError(from, to, spot.Error);
+    }
+    const bool sealed = spot.Private();
     if (sealed) {
-        own = TPrivateFolder::MakeBeside(to);
-        if (!own)
-            throw RenameError(from, to, errno);
-        if (::renameat(from.Folder(), from.Name().c_str(), own.Inside().Folder(), own.Inside().Name().c_str()) != 0)
+        const TFilePlace& inside = spot.Own.Inside();
+        if (::renameat(from.Folder(), from.Name().c_str(), inside.Folder(), inside.Name().c_str()) != 0)
             throw RenameError(from, to, errno);
         struct stat in {};
-        if (LookAgain(own.Inside(), in) != 0 || !SameFile(in, moving)) {
-            (void)RenameNoReplace(own.Inside(), from);
+        if (LookAgain(inside, in) != 0 || !SameFile(in, moving)) {
+            (void)RenameNoReplace(inside, from);
             throw TakenAwayError(from, to);
         }
     }
-    const TFilePlace& source = sealed ? own.Inside() : from;
+    const TFilePlace& source = sealed ? spot.Own.Inside() : from;
+    TExchanged outcome;
     const int renamed =
         mustBeFree  ? RenameNoReplace(source, to)
-        : over >= 0 ? RenameOverHeld(source, expected, to,
-                                     [&](const TFilePlace&, const struct stat& at) {
-                                         return at.st_dev == replaced.st_dev && at.st_ino == replaced.st_ino;
-                                     })
+        : over >= 0 ? RenameOverHeld(
+                          source, expected, to,
+                          [&](const TFilePlace&, const struct stat& at) { return SameFile(at, replaced); }, sealed,
+                          &outcome)
                     : ::renameat(source.Folder(), source.Name().c_str(), to.Folder(), to.Name().c_str());
     // A file that did not go stays where it was, or, where that name was
     // taken meanwhile, in its private folder, where the next start finds it.
     if (renamed != 0 && sealed) {
         const int err = errno;
-        if (RenameNoReplace(own.Inside(), from) != 0)
-            own.Leave();
+        if (RenameNoReplace(spot.Own.Inside(), from) != 0)
+            spot.Own.Leave();
         errno = err;
     }
     if (renamed != 0 && mustBeFree && errno == EEXIST)
         throw EInOutError("Files", "MadeMeanwhile", {to.Chosen()},
                           Quoted("Not replacing", to.Path()) + ": made meanwhile by another program");
     if (renamed != 0 && over >= 0 && errno == EEXIST)
-        throw ReplacedError(to);
+        throw ReplacedError(to, nullptr, outcome.SetAside);
     if (renamed != 0)
         throw RenameError(from, to, errno);
     // Done only when the file looked at is the one that stands at the name now.

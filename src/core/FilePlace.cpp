@@ -472,14 +472,86 @@ bool CanNotExchange(int err)
     return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
 }
 
-int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to, const TReplaceable& replaceable,
-                   bool* stuck)
+std::string SetAside(const TFilePlace& from, const TFilePlace& place)
 {
-    if (stuck)
-        *stuck = false;
-    struct stat there {}, mine {};
-    if (::fstat(moving, &mine) != 0)
-        return -1;
+    constexpr int kNames = 100;
+    for (int n = 1; n <= kNames && place.Reached(); ++n) {
+        const TFilePlace to = place.Beside(place.Name() + ".found" + (n > 1 ? "-" + std::to_string(n) : ""));
+        if (RenameNoReplace(from, to) == 0) {
+            SyncFolder(to);
+            return to.Path();
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+namespace {
+
+// Puts what stands at `inside` back at `at` where it is not the own file
+// (looked at as `mine`): in exchange for the own file while that stands
+// there, else only where nothing stands; set aside beside `at` where it
+// can go to neither, never removed.
+void SendBack(const TFilePlace& inside, int own, const struct stat& mine, const TFilePlace& at, TExchanged& done)
+{
+    constexpr int kTries = 4;
+    for (int tried = 0; tried < kTries; ++tried) {
+        struct stat in {};
+        const int looked = LookAgain(inside, in);
+        if (looked == ENOENT || (looked == 0 && SameFile(in, mine)))
+            return;
+        if (looked != 0)
+            break;
+        if (IsNamedBy(own, at)) {
+            (void)Exchange(inside, at);
+            continue;  // what came in is looked at again: the own file, or another's
+        }
+        if (RenameNoReplace(inside, at) == 0)
+            return;
+        if (errno == EEXIST)
+            break;
+    }
+    struct stat in {};
+    if (LookAgain(inside, in) == 0 && !SameFile(in, mine))
+        done.SetAside = SetAside(inside, at);
+}
+
+} // namespace
+
+TExchanged ExchangeJudged(const TFilePlace& inside, int own, const TFilePlace& at, const TReplaceable& replaceable)
+{
+    TExchanged done;
+    struct stat mine {};
+    if (::fstat(own, &mine) != 0 || Exchange(inside, at) != 0) {
+        done.Error = errno;
+        return done;
+    }
+    // Nobody else can rename anything onto `inside`: what stands there now
+    // is what stood at `at` the moment the names were exchanged.
+    struct stat was {};
+    const int looked = LookAgain(inside, was);
+    if (looked == ENOENT || (looked == 0 && replaceable(inside, was))) {
+        struct stat now {};
+        if (looked == 0 && LookAgain(inside, now) == 0 && SameFile(now, was))
+            ::unlinkat(inside.Folder(), inside.Name().c_str(), 0);
+        done.Replaced = true;
+        return done;
+    }
+    // What could not be looked at is sent back all the same.
+    done.Unjudged = looked;
+    SendBack(inside, own, mine, at, done);
+    done.Stuck = IsNamedBy(own, at);
+    return done;
+}
+
+int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to, const TReplaceable& replaceable,
+                   bool fromPrivate, TExchanged* outcome)
+{
+    TExchanged local;
+    TExchanged& done = outcome ? *outcome : local;
+    done = {};
+    struct stat there {};
     if (const int looked = LookAgain(to, there); looked == ENOENT) {
         return RenameNoReplace(from, to);
     } else if (looked != 0) {
@@ -490,40 +562,20 @@ int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to, con
         errno = EEXIST;
         return -1;
     }
-    if (Exchange(from, to) != 0) {
-        if (!CanNotExchange(errno))
+    if (fromPrivate) {
+        done = ExchangeJudged(from, moving, to, replaceable);
+        if (done.Error == 0) {
+            errno = done.Unjudged != 0 ? done.Unjudged : EEXIST;
+            return done.Replaced ? 0 : -1;
+        }
+        if (!CanNotExchange(done.Error)) {
+            errno = done.Error;
             return -1;
-        // No exchange here: the look above is all the check there is.
-        return ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
+        }
+        done.Error = 0;
     }
-    // Nobody else can rename anything onto `from`: what stands there now is
-    // what stood at `to` the moment the names were exchanged.
-    struct stat was {};
-    int err = LookAgain(from, was);
-    if (err == 0 && replaceable(from, was)) {
-        // The replaced file keeps no name here: it is kept elsewhere, or was to go.
-        struct stat at {};
-        if (LookAgain(from, at) == 0 && SameFile(at, was))
-            ::unlinkat(from.Folder(), from.Name().c_str(), 0);
-        return 0;
-    }
-    if (err == 0)
-        err = EEXIST;
-    // Taken back, each file where it stood before; what could not be looked
-    // at is taken back all the same. Only while `moving` stands at `to`: a
-    // file another program renamed onto it since stays.
-    constexpr int kTries = 3;
-    bool back = false;
-    for (int tried = 0; tried < kTries && !back; ++tried) {
-        struct stat now {};
-        if (LookAgain(to, now) == 0 && !SameFile(now, mine))
-            break;
-        back = Exchange(from, to) == 0;
-    }
-    if (!back && stuck)
-        *stuck = IsNamedBy(moving, to);
-    errno = err;
-    return -1;
+    // No exchange here: the look above is all the check there is.
+    return ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
 }
 
 bool OpenToOthers(const TFilePlace& place)
@@ -532,6 +584,37 @@ bool OpenToOthers(const TFilePlace& place)
     if (place.Folder() < 0 || ::fstat(place.Folder(), &st) != 0)
         return true;
     return st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool MayWriteByMode(const struct stat& st)
+{
+    const uid_t me = ::geteuid();
+    if (me == 0)
+        return true;
+    if (st.st_uid == me)
+        return (st.st_mode & S_IWUSR) != 0;
+    bool member = st.st_gid == ::getegid();
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int n = groups.empty() ? 0 : ::getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < n && !member; ++i)
+        member = groups[static_cast<size_t>(i)] == st.st_gid;
+    return (st.st_mode & (member ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+bool MayReplaceIn(const TFilePlace& place, const struct stat& st)
+{
+    struct stat folder {};
+    if (place.Folder() < 0 || ::fstat(place.Folder(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0)
+        return true;
+    const uid_t me = ::geteuid();
+    return me == 0 || st.st_uid == me || folder.st_uid == me;
+}
+
+int MayWriteIn(const TFilePlace& place)
+{
+    if (place.Folder() < 0)
+        return place.Error() != 0 ? place.Error() : EBADF;
+    return ::faccessat(place.Folder(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 } // namespace kv

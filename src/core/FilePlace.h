@@ -162,21 +162,54 @@ int RenameNoReplace(const TFilePlace& from, const TFilePlace& to);
 // `place`: it is not this user's, or its mode gives its group or everyone
 // write access. True where the folder can't be looked at.
 bool OpenToOthers(const TFilePlace& place);
-// Whether the file looked at as `st`, standing at `at`, may be replaced.
+// Whether this user may write the file or folder looked at as `st`, as its
+// owner, group and mode say (the system's rule, less access control lists;
+// root may write everything).
+bool MayWriteByMode(const struct stat& st);
+// Whether this user may replace the file looked at as `st` at `place`: in
+// a folder with the sticky bit only the file's owner and the folder's may.
+bool MayReplaceIn(const TFilePlace& place, const struct stat& st);
+// Whether this user may make names in the held folder of `place`: 0, or why
+// not (errno: EACCES or EPERM, EROFS on a write-protected disk).
+int MayWriteIn(const TFilePlace& place);
+
+// Moves what stands at `from` (a name in a private folder) beside `place`,
+// where its owner finds it: "<name>.found", or "<name>.found-2", ... where
+// nothing stands; the path it went to, "" where it could not go.
+std::string SetAside(const TFilePlace& from, const TFilePlace& place);
+
+// Judges a file an exchange moved out of a name, looked at as `st` where it
+// stands now (`at`): true where it may leave that name for good.
 using TReplaceable = std::function<bool(const TFilePlace& at, const struct stat& st)>;
+// How an exchange of a file with what stands at a name went.
+struct TExchanged {
+    int Error = 0;          // 0: exchanged and judged; else why no exchange was made (errno)
+    bool Replaced = false;  // what stood at the name was accepted, and went (or nothing stood there any more)
+    bool Stuck = false;     // the own file stands at the name, and what it replaced could not go back
+    int Unjudged = 0;       // errno where what came out could not be looked at (it was sent back)
+    std::string SetAside;   // where a file of another's had to go that could not go back to the name
+};
+// Exchanges `inside` (a name in a private folder, where the open file `own`
+// stands) with what stands at `at`, in one step, and judges what came out
+// of `at` in the private folder, where nobody else can change it: where
+// `replaceable` accepts it, it loses its name there (it was the program's
+// own, or free to go); else it goes back to `at`, only while `own` stands
+// there, and `own` comes back. Whatever else an exchange brings in (a file
+// another program renamed onto `at` meanwhile) goes back to `at` where that
+// is free, else is set aside beside it (SetAside): it is never removed.
+TExchanged ExchangeJudged(const TFilePlace& inside, int own, const TFilePlace& at, const TReplaceable& replaceable);
+
 // Renames `from` (the open file `moving`) to `to` only where what stands at
 // `to` is a file `replaceable` accepts (the one a program read, say), or
-// nothing. `from` must stand in a folder no other user may write (a private
-// folder): what a rename moves out of it is `moving`, and where the file
-// system can exchange two names, what the exchange moves out of `to` is
-// judged there, where nobody else can change it; it is exchanged back where
-// `replaceable` refuses it, while `moving` still stands at `to`. Elsewhere
-// (NFS) it is a look right before a plain rename. 0 when done: the file that
-// stood at `to` has no name there or at `from` left. -1 with errno
-// otherwise, nothing changed: EEXIST where another file stands at `to`, or
-// why the rename or a look failed. `stuck`, where given, is set where an
-// exchange could not be taken back: `moving` stands at `to` then.
+// nothing. Where `from` stands in a private folder and the file system can
+// exchange two names, that is an ExchangeJudged; elsewhere (NFS, a disk that
+// keeps no modes) a look right before a plain rename. 0 when done: the file
+// that stood at `to` has no name there or at `from` left. -1 with errno
+// otherwise, nothing of another's lost: EEXIST where another file stands at
+// `to`, or why the rename or a look failed. `outcome`, where given, gets
+// what the exchange did (Stuck: `moving` stands at `to`; SetAside: where a
+// file of another's had to go).
 int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to, const TReplaceable& replaceable,
-                   bool* stuck = nullptr);
+                   bool fromPrivate, TExchanged* outcome = nullptr);
 
 } // namespace kv

@@ -1513,7 +1513,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (44)
+// Files (48)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1651,6 +1651,36 @@ constexpr CatalogueMessage kFiles[] = {
      "\"%1\" liegt auf einem schreibgeschützten Datenträger: Korvane hat sie zum Lesen geöffnet, und nichts wird "
      "über sie gespeichert",
      "\"%1\" is on a write-protected disk: Korvane opened it to read, and nothing is saved over it"},
+    {"OthersInStickyFolder",
+     "\"%1\" gehört dem Benutzer \"%2\" und liegt in einem Ordner, in dem nur der Besitzer einer Datei oder des "
+     "Ordners sie ersetzen darf (Sticky-Bit); Korvane speichert deshalb nicht darüber. Um Ihre Änderungen zu "
+     "behalten, bitten Sie \"%2\" oder den Besitzer des Ordners, Ihnen die Datei zu überlassen, und speichern Sie "
+     "dann erneut",
+     "\"%1\" belongs to the user \"%2\" and is in a folder where only a file's owner or the folder's owner may "
+     "replace it (its sticky bit), so Korvane does not save over it. To keep your changes, ask \"%2\" or the "
+     "folder's owner to hand the file over to you, then save again"},
+    {"ReplacedSetAside",
+     "\"%1\" wurde durch eine andere Datei ersetzt, nachdem Korvane sie gelesen hat, und über diese Datei wurde "
+     "nichts gespeichert; eine weitere Datei, die ein anderes Programm während des Speicherns dorthin gelegt hat, "
+     "steht jetzt als \"%2\" daneben. Um Ihre Änderungen zu behalten, benennen Sie die Datei, die jetzt unter "
+     "\"%1\" steht, um oder verschieben Sie sie in einen anderen Ordner, und speichern Sie dann erneut",
+     "\"%1\" was replaced by another file after Korvane read it, and nothing was saved over that file; another "
+     "file that another program put there during the save now stands beside it as \"%2\". To keep your changes, "
+     "rename the file that stands at \"%1\" now or move it to another folder, then save again"},
+    {"ReplacedSetAsideByUser",
+     "\"%1\" wurde durch eine Datei des Benutzers \"%2\" ersetzt, nachdem Korvane sie gelesen hat, und über "
+     "diese Datei wurde nichts gespeichert; eine weitere Datei, die während des Speicherns dorthin gelegt wurde, "
+     "steht jetzt als \"%3\" daneben. Um Ihre Änderungen zu behalten, benennen Sie die Datei unter \"%1\" um "
+     "oder verschieben Sie sie in einen anderen Ordner (oder bitten Sie \"%2\" darum), und speichern Sie dann "
+     "erneut",
+     "\"%1\" was replaced by a file of the user \"%2\" after Korvane read it, and nothing was saved over that "
+     "file; another file that was put there during the save now stands beside it as \"%3\". To keep your "
+     "changes, rename the file at \"%1\" or move it to another folder (or ask \"%2\" to), then save again"},
+    {"FolderTakenAway",
+     "\"%1\" konnte nicht geschrieben werden: Ein anderes Programm hat den eigenen Ordner \"%2\", in den Korvane "
+     "zuerst schreibt, immer wieder weggenommen",
+     "\"%1\" could not be written: another program kept taking away \"%2\", the folder of your own that Korvane "
+     "first writes it in"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

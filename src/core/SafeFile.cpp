@@ -1,6 +1,7 @@
 #include "core/SafeFile.h"
 
 #include "core/FileErrors.h"
+#include "core/FileKeep.h"
 #include "core/FileLock.h"
 #include "core/FileNames.h"
 #include "core/FileRead.h"
@@ -59,58 +60,9 @@ bool IsWriteProtected(const struct stat& old, int folder, const char* access, in
     return ::faccessat(folder, access, W_OK, AT_EACCESS | flags) != 0 && errno == EACCES;
 }
 
-// Whether this user may write the file looked at as `st`, as its owner,
-// group and mode say (the system's rule, less access control lists).
-bool MayWriteByMode(const struct stat& st)
-{
-    const uid_t me = ::geteuid();
-    if (me == 0)
-        return true;
-    if (st.st_uid == me)
-        return (st.st_mode & S_IWUSR) != 0;
-    bool member = st.st_gid == ::getegid();
-    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
-    const int n = groups.empty() ? 0 : ::getgroups(static_cast<int>(groups.size()), groups.data());
-    for (int i = 0; i < n && !member; ++i)
-        member = groups[static_cast<size_t>(i)] == st.st_gid;
-    return (st.st_mode & (member ? S_IWGRP : S_IWOTH)) != 0;
-}
-
 bool IsWriteProtected(const TFilePlace& place, const struct stat& old)
 {
     return IsWriteProtected(old, place.Folder(), place.Name().c_str(), AT_SYMLINK_NOFOLLOW);
-}
-
-// A new file at `at` with the bytes, mode and group of the open file `fd`,
-// on the disk; none where it can't be made whole.
-TFd CopyOpenFileInto(int fd, const TFilePlace& at)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return TFd();
-    TFd copy(::openat(at.Folder(), at.Name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!copy)
-        return copy;
-    const auto dropped = [&] {
-        ::unlinkat(at.Folder(), at.Name().c_str(), 0);
-        return TFd();
-    };
-    bool whole = true;
-    const auto put = [&](const char* data, size_t n) {
-        while (whole && n > 0) {
-            const ssize_t w = ::write(copy.Get(), data, n);
-            if (w > 0) {
-                data += w;
-                n -= static_cast<size_t>(w);
-            } else if (w == 0 || errno != EINTR) {
-                whole = false;
-            }
-        }
-        return whole;
-    };
-    if (CopyBytes(fd, -1, put) != 0 || !whole || TakeOverAttributes(copy.Get(), st) != 0 || ::fsync(copy.Get()) != 0)
-        return dropped();
-    return copy;
 }
 
 } // namespace
@@ -158,31 +110,40 @@ void TSafeFile::Open(const TFilePlace& target, TWriteOptions options)
         throw EInOutError("Files", "MadeMeanwhile", {shown}, Quoted("Not replacing", target.Path()) + ": it is there now");
     if (holds ? IsWriteProtected(previous.Fd, held) : exists && IsWriteProtected(target, old))
         throw EInOutError("Files", "WriteProtected", {shown}, Quoted("Write-protected", target.Path()));
+    if (exists && !MayReplaceIn(target, holds ? held : old)) {
+        const uid_t owner = holds ? held.st_uid : old.st_uid;
+        throw EInOutError("Files", "OthersInStickyFolder", {PlainPath(target.Path()), UserName(owner)},
+                          Quoted("Another user's file in a sticky folder", target.Path()));
+    }
     ClearPrivateFoldersOf(target);
-    TFilePlace temp = target.Beside(TemporaryFileName(target.Name()));
-    TPrivateFolder own;
-    // A write that may replace only the file read, or nothing, is made in a
-    // folder of the user's alone wherever others may write the target's:
-    // its rename then moves this write's file and nothing another user put
-    // at a temporary name, and what it replaces is judged where nobody else
-    // can change it.
+    // A write that may replace only the file read, or nothing, replaces
+    // nothing else: where others may write the folder, its renames move its
+    // own file only, and what it replaces is judged where nobody else can
+    // change it.
     const bool guarded = options.MustBeNew || (previous.Only && holds);
-    if (guarded && OpenToOthers(target)) {
-        own = TPrivateFolder::MakeBeside(target);
-        if (!own)
-            throw FileWriteError(target, errno, Quoted("Cannot create", temp.Path()));
-        temp = own.Inside();
-    }
-    TMadeTemporary made = MakeTemporary(temp, options.Lock);
-    // A leftover no lock can tell about stays; a write that may go unlocked
-    // goes through a folder of the user's alone instead.
-    if (!own && made.Fd < 0 && made.InTheWay == TLeftover::Untold && options.Lock == TLockNeed::WhereItCan) {
-        own = TPrivateFolder::MakeBeside(target);
-        if (own) {
-            temp = own.Inside();
-            made = MakeTemporary(temp, options.Lock);
+    TWriteSpot spot;
+    TMadeTemporary made;
+    std::string takenAway;
+    constexpr int kSpots = 4;
+    for (int tried = 0; tried < kSpots; ++tried) {
+        spot = WriteSpotFor(target, tried == 0 ? TSpotRule::AsTheFolderIs : TSpotRule::PrivateWhereItCan);
+        if (spot.Error != 0)
+            throw FileWriteError(target, spot.Error, Quoted("Cannot make a folder beside", target.Path()));
+        made = MakeTemporary(spot.Temp, options.Lock);
+        if (made.Fd >= 0)
+            break;
+        // A private folder another member renamed a folder of theirs over before the file was made in it: a new one.
+        if (spot.Private() && made.InTheWay == TLeftover::Cleared && made.Error == ENOENT) {
+            takenAway = spot.Own.Path();
+            continue;
         }
+        // A leftover no lock can tell about stays; a write that may go
+        // unlocked goes through a folder of the user's alone instead.
+        if (!spot.Private() && made.InTheWay == TLeftover::Untold && options.Lock == TLockNeed::WhereItCan)
+            continue;
+        break;
     }
+    const TFilePlace temp = spot.Temp;
     if (made.Fd < 0) {
         switch (made.InTheWay) {
         case TLeftover::Busy:
@@ -195,6 +156,9 @@ void TSafeFile::Open(const TFilePlace& target, TWriteOptions options)
         case TLeftover::Cleared:
             break;
         }
+        if (!takenAway.empty())
+            throw EInOutError("Files", "FolderTakenAway", {shown, PlainPath(takenAway)},
+                              Quoted("Cannot create", temp.Path()) + ": its folder was taken away");
         if (made.LockFailed)
             throw LockError(shown, made.Error);
         throw FileWriteError(target, made.Error, Quoted("Cannot create", temp.Path()));
@@ -206,18 +170,20 @@ void TSafeFile::Open(const TFilePlace& target, TWriteOptions options)
         ::close(made.Fd);
         throw FileWriteError(target, err, Quoted("Cannot set the mode of", temp.Path()));
     }
+    spot.Own.Claim(made.Fd);
     m_fd = made.Fd;
     m_error = 0;
     m_finished = false;
     m_new = !exists;
     m_place = target;
     m_temp = temp;
-    m_own = std::move(own);
+    m_own = std::move(spot.Own);
     m_previous = std::move(options.Previous);
     m_previous.Only = m_previous.Only && m_previous.Fd >= 0;
     m_guarded = guarded;
     m_lockNeed = options.Lock;
     m_renamed.clear();
+    m_setAside.clear();
     m_hasTemp = true;
     m_written = 0;
     m_handedOver = 0;
@@ -375,12 +341,14 @@ int TSafeFile::RenameOverPrevious(const struct stat* mine)
         errno = err;
         return -1;
     }
-    bool stuck = false;
+    TExchanged outcome;
     const int renamed = RenameOverHeld(
         m_temp, m_fd, m_place,
         [&](const TFilePlace& at, const struct stat& st) { return HeldOrSame(at, st, held) || PutThereByThisWrite(st); },
-        &stuck);
-    if (stuck) {
+        static_cast<bool>(m_own), &outcome);
+    if (renamed != 0)
+        m_setAside = outcome.SetAside;
+    if (outcome.Stuck) {
         // This write's file went to the name and could not be taken back: given up as after a rename of its own.
         const int err = errno;
         if (mine)
@@ -415,7 +383,7 @@ TFd TSafeFile::CommitKeepingIt()
                     GiveUp(MadeMeanwhileError());
                 // Another program's file stands where the file read stood: it stays.
                 if (renamed != 0 && errno == EEXIST && m_previous.Only)
-                    GiveUp(ReplacedError(m_place));
+                    GiveUp(ReplacedError(m_place, nullptr, m_setAside));
                 // A temporary file taken away just before the rename is written
                 // again; only a folder that is gone is a missing folder.
                 struct stat folder {};
@@ -435,7 +403,7 @@ TFd TSafeFile::CommitKeepingIt()
                     // A guarded write's rename moves its own file only: another
                     // program renamed that file onto the name since, and it stays.
                     if (stands == TStands::Other && m_guarded)
-                        GiveUp(m_previous.Only ? ReplacedError(m_place) : MadeMeanwhileError());
+                        GiveUp(m_previous.Only ? ReplacedError(m_place, nullptr, m_setAside) : MadeMeanwhileError());
                 }
             }
             if (attempt == kTries)
@@ -465,13 +433,14 @@ void TSafeFile::WriteAgain()
 {
     // In a folder of this user's alone: whoever took the temporary name can
     // put nothing in it, so the rename out of it moves this write's file.
-    TPrivateFolder own = TPrivateFolder::MakeBeside(m_place);
-    if (!own)
+    TWriteSpot spot = WriteSpotFor(m_place, TSpotRule::PrivateWhereItCan);
+    if (spot.Error != 0)
         FailTakenAway();
-    const TFilePlace temp = own.Inside();
+    const TFilePlace temp = spot.Temp;
     const TMadeTemporary made = MakeTemporary(temp, m_lockNeed);
     if (made.Fd < 0)
         FailTakenAway();
+    spot.Own.Claim(made.Fd);
     // The first file goes where it still has its name: only the one written again is left.
     if (IsNamedBy(m_fd, m_temp))
         ::unlinkat(m_temp.Folder(), m_temp.Name().c_str(), 0);
@@ -480,7 +449,7 @@ void TSafeFile::WriteAgain()
     const int64_t size = m_written;
     m_fd = made.Fd;
     m_temp = temp;
-    m_own = std::move(own);
+    m_own = std::move(spot.Own);
     m_error = 0;
     m_finished = false;
     m_written = 0;
@@ -507,18 +476,26 @@ void TSafeFile::PutPreviousBack()
         return;
     // Only over what this write's renames put at the name: another program's file stays.
     const auto putHere = [&](const TFilePlace&, const struct stat& at) { return PutThereByThisWrite(at); };
-    const bool back = TryInPrivateFolders(m_place, 4, [&](const TFilePlace& inside) {
+    const bool back = TryInWriteSpots(m_place, 4, TSpotRule::PrivateWhereItCan, [&](TWriteSpot& spot) {
+        const TFilePlace& inside = spot.Temp;
         // Where it can't be linked (no /proc, no hard links), a copy of its bytes goes back.
         TFd copy;
         if (LinkOpenFile(m_previous.Fd, inside) != 0) {
             if (errno == EEXIST)
                 return TTry::Again;
-            copy = CopyOpenFileInto(m_previous.Fd, inside);
-            if (!copy)
+            try {
+                copy = CopyOpenFile(m_previous.Fd, inside, m_previous.KeptAs, true);
+            } catch (const EKorvaneError&) {
                 return TTry::GiveUp;
+            }
         }
         const int going = copy ? copy.Get() : m_previous.Fd;
-        if (RenameOverHeld(inside, going, m_place, putHere) == 0 && IsNamedBy(going, m_place))
+        spot.Own.Claim(going);
+        TExchanged outcome;
+        const int renamed = RenameOverHeld(inside, going, m_place, putHere, spot.Private(), &outcome);
+        if (!outcome.SetAside.empty())
+            m_setAside = outcome.SetAside;
+        if (renamed == 0 && IsNamedBy(going, m_place))
             return TTry::Done;
         return errno == EEXIST ? TTry::GiveUp : TTry::Again;
     });
@@ -542,7 +519,7 @@ void TSafeFile::PutPreviousBack()
         throw EInOutError("Files", "NewStands", {shown, m_previous.KeptAs}, detail + ": the new file stands there");
     // Nothing but this write's own file left its private folder: another
     // program renamed that file onto the name, and it stays.
-    throw ReplacedError(m_place, &now);
+    throw ReplacedError(m_place, &now, m_setAside);
 }
 
 void TSafeFile::FailTakenAway()

@@ -49,9 +49,8 @@ struct TWriteOptions {
 // ("WriteProtected", "DiskFull", "CannotWrite", "NoPermission", ...); a file
 // refused or never committed is removed, and the old file stays as it was.
 // The folder is held from Open to Commit, so the write stays where it began.
-// A write that may replace only the file held, or nothing (MustBeNew), is
-// made in a folder of the user's alone wherever others may write the
-// target's folder.
+// Every write is made where WriteSpotFor puts it: in a folder of the
+// user's alone wherever others may write the target's folder.
 class TSafeFile : public IByteSink {
 public:
     TSafeFile() = default;
@@ -138,7 +137,8 @@ private:
     TLockNeed m_lockNeed = TLockNeed::WhereItCan;
     TPrivateFolder m_own;   // where a write taken away is written again
     std::vector<std::pair<dev_t, ino_t>> m_renamed;   // the files this write put at the name
-    bool m_guarded = false;   // replaces only the previous file, or nothing (made in a private folder where others write)
+    std::string m_setAside;   // where a file another put at the name during the renames had to go
+    bool m_guarded = false;   // replaces only the previous file, or nothing
     bool m_hasTemp = false;
     int64_t m_written = 0;
     int64_t m_handedOver = 0;   // bytes the disk was asked to start writing

@@ -39,6 +39,29 @@ bool IsOwnPrivateFolder(const struct stat& st)
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
 }
 
+// Whether a folder just made, open as `fd` and looked at as `st`, shows
+// the owner and mode it was made with, once more asked for where a umask
+// took bits away. A folder another put at its name meanwhile is NotOurs. A
+// disk that keeps no owners or modes shows it as everyone's folder, or as
+// its forced owner's, who owns every name there (the place's folder too).
+enum class KeepsModes { Yes, No, NotOurs };
+KeepsModes ModesKeptFor(int fd, struct stat& st, const TFilePlace& place)
+{
+    if (IsOwnPrivateFolder(st))
+        return KeepsModes::Yes;
+    if (!S_ISDIR(st.st_mode))
+        return KeepsModes::NotOurs;
+    struct stat folder {};
+    const bool forcedOwner = ::fstat(place.Folder(), &folder) == 0 && folder.st_uid == st.st_uid;
+    if (st.st_uid != ::geteuid() && !forcedOwner)
+        return KeepsModes::NotOurs;
+    if (st.st_uid == ::geteuid())
+        (void)::fchmod(fd, 0700);
+    if (LookAtOpenAgain(fd, st) != 0)
+        return KeepsModes::NotOurs;
+    return IsOwnPrivateFolder(st) ? KeepsModes::Yes : KeepsModes::No;
+}
+
 // Clears `temp` of what a write that died left there: a file of anybody's
 // that no running write holds locked, a link (never followed), a FIFO or
 // anything else (never opened).
@@ -120,13 +143,17 @@ TMadeTemporary MakeTemporary(const TFilePlace& temp, TLockNeed need)
 TPrivateFolder TPrivateFolder::MakeBeside(const TFilePlace& place)
 {
     TPrivateFolder made;
+    made.m_error = place.Reached() ? EEXIST : place.Error();
     const std::string base = TemporaryFileName(place.Name());
     for (int attempt = 0; attempt < 4 && place.Reached(); ++attempt) {
         const std::string ending = RandomEnding();
-        if (ending.empty())
+        if (ending.empty()) {
+            made.m_error = errno;
             break;
+        }
         const TFilePlace at = place.Beside(base + "." + ending);
         if (::mkdirat(at.Folder(), at.Name().c_str(), 0700) != 0) {
+            made.m_error = errno;
             if (errno == EEXIST)
                 continue;
             break;
@@ -135,62 +162,138 @@ TPrivateFolder TPrivateFolder::MakeBeside(const TFilePlace& place)
         TFd fd(::openat(at.Folder(), at.Name().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
         if (!fd || LookAtOpenAgain(fd.Get(), st) != 0) {
+            made.m_error = errno;
             // One that could not be opened or looked at is left empty: it goes again.
             ::unlinkat(at.Folder(), at.Name().c_str(), AT_REMOVEDIR);
             continue;
         }
-        if (!IsOwnPrivateFolder(st))
+        const KeepsModes keeps = ModesKeptFor(fd.Get(), st, place);
+        if (keeps == KeepsModes::NotOurs)
             continue;
+        if (keeps == KeepsModes::No) {
+            // Nothing can be closed to others on this disk: the folder serves nobody.
+            ::unlinkat(at.Folder(), at.Name().c_str(), AT_REMOVEDIR);
+            made.m_privacy = TPrivacy::NotKept;
+            made.m_error = 0;
+            return made;
+        }
+        made.m_beside = place;
         made.m_parent = at;
         made.m_inside = TFilePlace::Within(std::move(fd), at.Path(), base);
+        made.m_privacy = TPrivacy::Private;
+        made.m_error = 0;
         break;
     }
     return made;
 }
 
 TPrivateFolder::TPrivateFolder(TPrivateFolder&& other) noexcept
-    : m_parent(std::move(other.m_parent)), m_inside(std::move(other.m_inside))
 {
-    other.m_parent = {};
-    other.m_inside = {};
+    *this = std::move(other);
 }
 
 TPrivateFolder& TPrivateFolder::operator=(TPrivateFolder&& other) noexcept
 {
     if (this != &other) {
         Remove();
+        m_beside = std::move(other.m_beside);
         m_parent = std::move(other.m_parent);
         m_inside = std::move(other.m_inside);
+        m_claimed = std::move(other.m_claimed);
+        m_privacy = other.m_privacy;
+        m_error = other.m_error;
+        other.m_beside = {};
         other.m_parent = {};
         other.m_inside = {};
+        other.m_claimed.clear();
+        other.m_privacy = TPrivacy::Failed;
     }
     return *this;
+}
+
+void TPrivateFolder::Claim(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) == 0)
+        Claim(st);
+}
+
+void TPrivateFolder::Claim(const struct stat& st)
+{
+    if (!Claimed(st))
+        m_claimed.emplace_back(st.st_dev, st.st_ino);
+}
+
+bool TPrivateFolder::Claimed(const struct stat& st) const
+{
+    return std::find(m_claimed.begin(), m_claimed.end(), std::make_pair(st.st_dev, st.st_ino)) != m_claimed.end();
 }
 
 void TPrivateFolder::Remove()
 {
     if (!m_inside.Reached())
         return;
-    ::unlinkat(m_inside.Folder(), m_inside.Name().c_str(), 0);
+    struct stat st {};
+    if (LookAgain(m_inside, st) == 0) {
+        // Only this folder's own file goes; whatever else an exchange brought in goes where its owner finds it.
+        if (Claimed(st))
+            ::unlinkat(m_inside.Folder(), m_inside.Name().c_str(), 0);
+        else
+            (void)SetAside(m_inside, m_beside);
+    }
     // Only an empty folder goes: never one another put at the name meanwhile with something in it.
     ::unlinkat(m_parent.Folder(), m_parent.Name().c_str(), AT_REMOVEDIR);
     m_inside = {};
     m_parent = {};
+    m_claimed.clear();
 }
 
 void TPrivateFolder::Leave()
 {
     m_inside = {};
     m_parent = {};
+    m_claimed.clear();
 }
 
-bool TryInPrivateFolders(const TFilePlace& place, int tries, const std::function<TTry(const TFilePlace& inside)>& step)
+TWriteSpot WriteSpotFor(const TFilePlace& place, TSpotRule rule)
+{
+    TWriteSpot spot;
+    const TFilePlace shared = place.Beside(TemporaryFileName(place.Name()));
+    if (rule == TSpotRule::AsTheFolderIs && !OpenToOthers(place)) {
+        spot.Temp = shared;
+        return spot;
+    }
+    spot.Own = TPrivateFolder::MakeBeside(place);
+    switch (spot.Own.Privacy()) {
+    case TPrivacy::Private:
+        spot.Temp = spot.Own.Inside();
+        break;
+    case TPrivacy::NotKept:
+        // Nobody's owner or mode is kept there, so nothing is gained by a folder of one's own.
+        if (rule == TSpotRule::PrivateOnly)
+            spot.Error = EOPNOTSUPP;
+        else
+            spot.Temp = shared;
+        break;
+    case TPrivacy::Failed:
+        spot.Error = spot.Own.Error() != 0 ? spot.Own.Error() : EIO;
+        break;
+    }
+    return spot;
+}
+
+bool TryInWriteSpots(const TFilePlace& place, int tries, TSpotRule first, const std::function<TTry(TWriteSpot& spot)>& step,
+                     int* err)
 {
     for (int attempt = 0; attempt < tries; ++attempt) {
-        const TPrivateFolder own = TPrivateFolder::MakeBeside(place);
-        if (!own)
+        const TSpotRule rule = attempt == 0 || first == TSpotRule::PrivateOnly ? first : TSpotRule::PrivateWhereItCan;
+        TWriteSpot spot = WriteSpotFor(place, rule);
+        if (spot.Error != 0) {
+            if (err)
+                *err = spot.Error;
             return false;
-        switch (step(own.Inside())) {
+        }
+        switch (step(spot)) {
         case TTry::Done:
             return true;
         case TTry::GiveUp:
@@ -234,13 +337,17 @@ std::vector<TPrivateLeftover> PrivateFoldersLeft(const TFilePlace& place, const 
         if (!IsOwnPrivateFolder(st))
             continue;
         const TFilePlace folder = place.Beside(name);
-        left.push_back({folder, TFilePlace::Within(std::move(fd), folder.Path(), base)});
+        left.push_back({folder, TFilePlace::Within(std::move(fd), folder.Path(), base), place});
     }
     return left;
 }
 
 void ClearPrivateFolder(const TPrivateLeftover& left)
 {
+    // What an exchange killed midway left there of another user's goes where they find it.
+    struct stat st {};
+    if (LookAgain(left.Inside, st) == 0 && S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
+        (void)SetAside(left.Inside, left.Of);
     // Only an empty folder goes: whatever else is in it stays, and so does the folder.
     if (ClearLeftover(left.Inside) == TLeftover::Cleared)
         ::unlinkat(left.Folder.Folder(), left.Folder.Name().c_str(), AT_REMOVEDIR);
@@ -250,8 +357,20 @@ void ClearPrivateFoldersOf(const TFilePlace& place)
 {
     if (!place.Reached())
         return;
-    for (const TPrivateLeftover& left : PrivateFoldersLeft(place, NamesIn(place)))
+    const std::vector<std::string> names = NamesIn(place);
+    for (const TPrivateLeftover& left : PrivateFoldersLeft(place, names))
         ClearPrivateFolder(left);
+    // Empty folders that a disk keeping no modes left of earlier writes, which could not be private there.
+    const std::string base = TemporaryFileName(place.Name());
+    for (const std::string& name : names) {
+        if (!HasRandomEnding(name, base))
+            continue;
+        const TFd fd(::openat(place.Folder(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {}, folder {};
+        if (fd && ::fstat(fd.Get(), &st) == 0 && !IsOwnPrivateFolder(st) && ::fstat(place.Folder(), &folder) == 0 &&
+            (st.st_uid == ::geteuid() || st.st_uid == folder.st_uid))
+            ::unlinkat(place.Folder(), name.c_str(), AT_REMOVEDIR);
+    }
 }
 
 } // namespace kv

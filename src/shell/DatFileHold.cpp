@@ -293,7 +293,8 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
     ClearPrivateFoldersOf(lock);
     // A few tries: another start's clearing takes a new folder for a killed take-over's until its file is locked.
     constexpr int kTries = 4;
-    TryInPrivateFolders(lock, kTries, [&](const TFilePlace& inside) {
+    TryInWriteSpots(lock, kTries, TSpotRule::PrivateOnly, [&](TWriteSpot& spot) {
+        const TFilePlace& inside = spot.Temp;
         again = false;
         const auto cleared = [&] {
             again = true;
@@ -315,6 +316,7 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
             err = err != 0 ? err : errno;
             return TTry::GiveUp;
         }
+        spot.Own.Claim(fd.Get());
         int lockErr = 0;
         if (TryLock(fd.Get(), TLockKind::Exclusive, lockErr) != TLockAnswer::Held) {
             got = Failed(LockError(lock.Path(), lockErr));
@@ -334,8 +336,12 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
         if (Exchange(inside, lock) == 0) {
             const TFound found = Judge(inside, stale);
             // Gone: another start's clearing took it for a killed take-over's file, which nobody holds.
-            if (found.What == TFound::TWhat::Stale || found.What == TFound::TWhat::Gone)
+            if (found.What == TFound::TWhat::Stale || found.What == TFound::TWhat::Gone) {
+                // The stale lock file holds nothing: it goes.
+                if (found.What == TFound::TWhat::Stale)
+                    ::unlinkat(inside.Folder(), inside.Name().c_str(), 0);
                 return won(std::move(fd));
+            }
             PutBack(inside, lock, fd.Get());
             return lost(found);
         }

@@ -649,8 +649,8 @@ TEST_F(DatFileTest, ASaveThatFailsSaysWhyInTheUsersLanguageNamingTheDataFile)
 
 // A club's shared folder (setgid, writable for the group): a save of one
 // member that was killed leaves its temporary file, the member's own. The
-// next member's save makes a temporary file of its own instead of reusing
-// that one, and gives the data file its mode and group where it may; a group
+// next member's save makes a temporary file of its own in a folder of its
+// own, leaving that one as it is, and gives the data file its mode and group where it may; a group
 // it may not give never stops the save (nor is the group's right handed to
 // another group). A folder the member may not write into is refused in the
 // user's language, naming the data file.
@@ -697,7 +697,9 @@ TEST_F(DatFileTest, AnotherMembersLeftoverTemporaryNeverStopsASaveInASharedFolde
         EXPECT_EQ(now.st_uid, kSaver);
         EXPECT_EQ(now.st_gid, kClub);
         EXPECT_EQ(now.st_mode & 07777, c.expectedMode);
-        EXPECT_FALSE(fs::exists(dat.TempPath()));
+        // Written in a folder of the saver's own, the save leaves the other member's file as they left it.
+        EXPECT_EQ(ReadFileBytes(dat.TempPath()), (Bytes{9, 9, 9}));
+        EXPECT_EQ(StatOf(dat.TempPath()).st_uid, kOther);
     }
 
     ASSERT_EQ(::chmod(shared.c_str(), 02755), 0);
