@@ -218,4 +218,14 @@ bool SameFileBytes(const TFilePlace& a, const TFilePlace& b)
     return fa && SameFileBytes(fa.Get(), b);
 }
 
+bool HeldOrCopy(int held, const TFilePlace& at, const struct stat& st)
+{
+    struct stat own {};
+    if (::fstat(held, &own) != 0)
+        return false;
+    if (own.st_dev == st.st_dev && own.st_ino == st.st_ino)
+        return true;
+    return S_ISREG(st.st_mode) && st.st_size == own.st_size && SameFileBytes(held, at);
+}
+
 } // namespace kv

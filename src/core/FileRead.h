@@ -41,5 +41,9 @@ TCompared CompareOpenFiles(int a, int b, int& err);
 // Whether two files hold the same bytes; one that can't be read holds none.
 bool SameFileBytes(const TFilePlace& a, const TFilePlace& b);
 bool SameFileBytes(int a, const TFilePlace& b);
+// Whether the file looked at as `st`, standing at `at`, is the open file
+// `held` or a copy of its very bytes (a sync tool's, or one put there by
+// hand): a save replaces it and loses nothing, those bytes being the backup.
+bool HeldOrCopy(int held, const TFilePlace& at, const struct stat& st);
 
 } // namespace kv

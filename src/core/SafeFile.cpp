@@ -325,14 +325,6 @@ void TSafeFile::GiveUp(const EInOutError& why)
     throw why;
 }
 
-bool TSafeFile::HeldOrSame(const TFilePlace& at, const struct stat& st, const struct stat& held) const
-{
-    if (SameFile(st, held))
-        return true;
-    // A copy of the very bytes read (a sync tool's, or one put there by
-    // hand) loses nothing when it is saved over: those bytes are the backup.
-    return S_ISREG(st.st_mode) && st.st_size == held.st_size && SameFileBytes(m_previous.Fd, at);
-}
 
 int TSafeFile::RenameOverPrevious(const struct stat* mine)
 {
@@ -344,7 +336,9 @@ int TSafeFile::RenameOverPrevious(const struct stat* mine)
     TExchanged outcome;
     const int renamed = RenameOverHeld(
         m_temp, m_fd, m_place,
-        [&](const TFilePlace& at, const struct stat& st) { return HeldOrSame(at, st, held) || PutThereByThisWrite(st); },
+        [&](const TFilePlace& at, const struct stat& st) {
+            return HeldOrCopy(m_previous.Fd, at, st) || PutThereByThisWrite(st);
+        },
         static_cast<bool>(m_own), &outcome);
     if (renamed != 0)
         m_setAside = outcome.SetAside;

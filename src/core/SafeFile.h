@@ -119,9 +119,6 @@ private:
     // The previous file opened anew to be locked, through its entry or (`byName`)
     // by the name where it stands; none with errno where it can't be.
     TFd OpenTurn(bool byName, bool& forWriting) const;
-    // Whether the file looked at as `st`, standing at `at`, is the previous
-    // file (looked at as `held`), or a copy of its very bytes.
-    bool HeldOrSame(const TFilePlace& at, const struct stat& st, const struct stat& held) const;
     EInOutError MadeMeanwhileError() const;
     // Renames the temporary file over the previous one only (TPrevious::Only);
     // `mine` is this write's file, as looked at before.

@@ -665,7 +665,7 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
     if (stands == TStands::Untold)
         throw FileLookError(dataFile, err);
     const bool same = stands == TStands::Nothing || stands == TStands::Same ||
-                      (stands == TStands::Other && data >= 0 && SameFileBytes(data, dataFile));
+                      (stands == TStands::Other && data >= 0 && HeldOrCopy(data, dataFile, st));
     if (m_taken && !same) {
         const std::string detail = Quoted("Replaced while unlocked", dataFile.Path());
         if (stands == TStands::Other && st.st_uid != ::geteuid())

@@ -87,14 +87,15 @@ void TDatFile::CheckStillHeld() const
     // a copy by hand: the program's data is never saved over it. A copy of
     // the very bytes read loses nothing: those stay the backup.
     int err = 0;
-    switch (WhatStands(m_current.Get(), Place(), err)) {
+    struct stat seen {};
+    switch (WhatStands(m_current.Get(), Place(), err, &seen)) {
     case TStands::Same:
     case TStands::Nothing:
         return;
     case TStands::Other:
-        if (SameFileBytes(m_current.Get(), Place()))
+        if (HeldOrCopy(m_current.Get(), Place(), seen))
             return;
-        throw ReplacedError(Place());
+        throw ReplacedError(Place(), &seen);
     case TStands::Untold:
         throw FileLookError(Place(), err);
     }
