@@ -43,7 +43,12 @@ int TakeOverAttributes(int fd, const struct stat& old)
         const mode_t group = (made.st_mode & mode & S_IRWXG) | (others << 3);
         mode = (mode & ~S_IRWXG) | group;
     }
-    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    // Where the mode shows already (a disk that keeps none shows every file
+    // alike), there is nothing to set.
+    const int err = errno;
+    return ::fstat(fd, &made) == 0 && (made.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == mode ? 0 : err;
 }
 
 // Whether the file `old` is one the user may not change (no write
@@ -340,15 +345,16 @@ int TSafeFile::RenameOverPrevious(const struct stat* mine)
             return HeldOrCopy(m_previous.Fd, at, st) || PutThereByThisWrite(st);
         },
         static_cast<bool>(m_own), &outcome);
+    const int err = errno;
     if (renamed != 0)
         m_setAside = outcome.SetAside;
     if (outcome.Stuck) {
         // This write's file went to the name and could not be taken back: given up as after a rename of its own.
-        const int err = errno;
         if (mine)
             m_renamed.emplace_back(mine->st_dev, mine->st_ino);
         Fail(err == EEXIST ? EIO : err, "Cannot replace");
     }
+    errno = err;
     return renamed;
 }
 

@@ -46,6 +46,7 @@ int __real_renameat(int fromDir, const char* from, int toDir, const char* to);
 int __real_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
 int __real_fchmod(int fd, mode_t mode);
 int __real_unlinkat(int dir, const char* path, int flags);
+int __real_mkdirat(int dir, const char* path, mode_t mode);
 }
 
 namespace kv::test {
@@ -93,10 +94,15 @@ struct TPlan {
     std::atomic<bool> unlinksFired{false};
     // TSlowLocks, TSlowCalls (microseconds)
     std::atomic<int64_t> lockDelay{0};
-    std::atomic<int64_t> callDelay[2]{};
+    std::atomic<int64_t> callDelay[3]{};
     // TBeforeCall, TAfterCall
-    std::function<void(const std::string&)> before[2];
-    std::function<void(const std::string&)> after[2];
+    std::function<void(const std::string&)> before[3];
+    std::function<void(const std::string&)> after[3];
+    // TFailCalls, by TSlowCall
+    std::atomic<int> callsNth[3]{-1, -1, -1};   // -1: not armed, 0: every call
+    std::atomic<int> callsSeen[3]{};
+    std::atomic<int> callsErr[3]{};
+    std::atomic<bool> callsFired[3]{};
     // TBeforeLock
     std::function<void(const std::string&)> beforeLock;
     // TBeforeFileCall, by TFileCall
@@ -196,6 +202,21 @@ bool RenameFailsNow(const char* to)
     plan.renamesWhat = to;
     plan.renamesFired = true;
     errno = plan.renamesErr;
+    return true;
+}
+
+// Takes TFailCalls' failure of `call` when this is its turn.
+bool CallFailsNow(TSlowCall call)
+{
+    TPlan& plan = Plan();
+    const auto c = static_cast<size_t>(call);
+    const int nth = plan.callsNth[c];
+    if (nth < 0)
+        return false;
+    if (const int seen = ++plan.callsSeen[c]; nth != 0 && seen != nth)
+        return false;
+    plan.callsFired[c] = true;
+    errno = plan.callsErr[c];
     return true;
 }
 
@@ -465,6 +486,26 @@ bool TFailRenames::Fired() const
 std::string TFailRenames::What() const
 {
     return Plan().renamesWhat;
+}
+
+TFailCalls::TFailCalls(TSlowCall call, int nth, int err) : m_call(call)
+{
+    TPlan& plan = Plan();
+    const auto c = static_cast<size_t>(call);
+    plan.callsErr[c] = err;
+    plan.callsSeen[c] = 0;
+    plan.callsFired[c] = false;
+    plan.callsNth[c] = nth;
+}
+
+TFailCalls::~TFailCalls()
+{
+    Plan().callsNth[static_cast<size_t>(m_call)] = -1;
+}
+
+bool TFailCalls::Fired() const
+{
+    return Plan().callsFired[static_cast<size_t>(m_call)];
 }
 
 TFailModeChanges::TFailModeChanges(int nth, int err)
@@ -803,8 +844,23 @@ extern "C" int __wrap_linkat(int fromDir, const char* from, int toDir, const cha
     constexpr int link = static_cast<int>(TSlowCall::Link);
     kv::test::Pause(plan.callDelay[link]);
     kv::test::RunHook(plan.before[link], from);
+    if (kv::test::CallFailsNow(TSlowCall::Link))
+        return -1;
     const int done = __real_linkat(fromDir, from, toDir, to, flags);
     kv::test::RunHook(plan.after[link], to);
+    return done;
+}
+
+extern "C" int __wrap_mkdirat(int dir, const char* path, mode_t mode)
+{
+    auto& plan = kv::test::Plan();
+    constexpr int make = static_cast<int>(TSlowCall::MakeFolder);
+    kv::test::Pause(plan.callDelay[make]);
+    kv::test::RunHook(plan.before[make], path);
+    if (kv::test::CallFailsNow(TSlowCall::MakeFolder))
+        return -1;
+    const int done = __real_mkdirat(dir, path, mode);
+    kv::test::RunHook(plan.after[make], path);
     return done;
 }
 

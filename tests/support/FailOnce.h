@@ -191,8 +191,26 @@ private:
     TFileCall m_call;
 };
 
-// The calls that give a file a name: linkat, and renameat or renameat2.
-enum class TSlowCall { Link, Rename };
+// The calls that give a file a name: linkat, and renameat or renameat2; and
+// mkdirat, which makes a folder.
+enum class TSlowCall { Link, Rename, MakeFolder };
+
+// While one lives, the `nth` (from 1) of the program's `call`s fails with
+// `err`, or every one of them with nth 0; the call is not made (renames:
+// TFailRenames). Only in executables linked with the calls wrapped
+// (kv_fail_file_calls).
+class TFailCalls {
+public:
+    TFailCalls(TSlowCall call, int nth, int err);
+    ~TFailCalls();
+    TFailCalls(const TFailCalls&) = delete;
+    TFailCalls& operator=(const TFailCalls&) = delete;
+
+    bool Fired() const;
+
+private:
+    TSlowCall m_call;
+};
 
 // While one lives, each of the program's `call`s waits `delay` before it is
 // made. One of each call may live at a time.
