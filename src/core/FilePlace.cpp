@@ -578,12 +578,15 @@ int RenameOverHeld(const TFilePlace& from, int moving, const TFilePlace& to, con
     return ::renameat(from.Folder(), from.Name().c_str(), to.Folder(), to.Name().c_str());
 }
 
+bool OthersMayWrite(const struct stat& st)
+{
+    return st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
 bool OpenToOthers(const TFilePlace& place)
 {
     struct stat st {};
-    if (place.Folder() < 0 || ::fstat(place.Folder(), &st) != 0)
-        return true;
-    return st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return place.Folder() < 0 || ::fstat(place.Folder(), &st) != 0 || OthersMayWrite(st);
 }
 
 bool MayWriteByMode(const struct stat& st)

@@ -158,9 +158,11 @@ bool CanNotExchange(int err);
 // otherwise); a file system that can't refuse to replace gets a look and a
 // plain rename.
 int RenameNoReplace(const TFilePlace& from, const TFilePlace& to);
-// Whether users other than this one may put names in the held folder of
-// `place`: it is not this user's, or its mode gives its group or everyone
-// write access. True where the folder can't be looked at.
+// Whether users other than this one may put names in the folder looked at
+// as `st`: it is not this user's, or its mode gives its group or everyone
+// write access.
+bool OthersMayWrite(const struct stat& st);
+// The same for the held folder of `place`; true where it can't be looked at.
 bool OpenToOthers(const TFilePlace& place);
 // Whether this user may write the file or folder looked at as `st`, as its
 // owner, group and mode say (the system's rule, less access control lists;

@@ -221,7 +221,7 @@ bool SameFileBytes(const TFilePlace& a, const TFilePlace& b)
 bool HeldOrCopy(int held, const TFilePlace& at, const struct stat& st)
 {
     struct stat own {};
-    if (::fstat(held, &own) != 0)
+    if (LookAtOpenAgain(held, own) != 0)
         return false;
     if (own.st_dev == st.st_dev && own.st_ino == st.st_ino)
         return true;

@@ -36,7 +36,7 @@ std::string RandomEnding()
 // it gives nobody else a way in.
 bool IsOwnPrivateFolder(const struct stat& st)
 {
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+    return S_ISDIR(st.st_mode) && !OthersMayWrite(st) && (st.st_mode & 0777) == 0700;
 }
 
 // Whether a folder just made, open as `fd` and looked at as `st`, shows
