@@ -939,5 +939,118 @@ TEST_F(HeldDataFileTest, ALeftoverWhoseComparisonCanNotReadAFileIsNeverOffered)
     }
 }
 
+// A save of the member's, killed once its new file was whole, in the club's
+// folder: it leaves that file in a private folder of theirs (0700), newer
+// than the data file (and than the backup a save before it kept, where
+// `backup`). The private folder, and the bytes of the state left in it.
+std::pair<std::string, Bytes> LeaveANewerStateInAPrivateFolder(const std::string& club, bool backup)
+{
+    const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+        TDatFile dat(club);
+        if (Start(dat) != TDatStartup::Loaded)
+            return "not started: " + dat.EndText();
+        if (backup && (!Drivers().Add("Anna") || !dat.Write()))
+            return "not saved";
+        Drivers().Add("Zora");
+        dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+        return dat.Write() ? "" : "not saved";
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "");
+    std::string folder;
+    for (const auto& e : fs::directory_iterator(club))
+        if (e.is_directory() && e.path().filename().string().starts_with("Korvane.dat.tmp."))
+            folder = e.path().string();
+    EXPECT_FALSE(folder.empty());
+    struct stat st {};
+    EXPECT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, kMember);
+    EXPECT_EQ(Attributes(folder + "/Korvane.dat.tmp"), MembersDataFile());
+    if (backup)
+        fs::last_write_time(club + "/Korvane.dat.bak", fs::file_time_type::clock::now() - std::chrono::seconds(20));
+    return {folder, FileBytes(folder + "/Korvane.dat.tmp")};
+}
+
+// The data file cut short, as a disk that lost its end leaves it.
+void CutShort(const std::string& path)
+{
+    fs::resize_file(path, fs::file_size(path) / 2);
+}
+
+// The member's start answering Yes to every question: how it went, whether
+// the newer state (with "Zora") is loaded, the questions asked and the
+// words it ended with.
+std::string MembersStart(const std::string& club, test::ScriptedResponder& ui)
+{
+    const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+        test::ProgramListsReset empty;
+        ui.Clear();
+        ui.defaultAnswer = ModalResult::Yes;
+        TDatFile dat(club);
+        const std::optional<TDatStartup> read = Start(dat);
+        std::string out = read ? "start: " + StartupName(*read) : "hold refused";
+        out += Drivers().FindByName("Zora") >= 1 ? ", the newer state loaded" : "";
+        for (const auto& m : ui.messages)
+            if (m.buttons == MsgButtons::YesNo)
+                out += "\nasked: " + m.text;
+        if (!dat.EndText().empty())
+            out += "\nends: " + dat.EndText();
+        return out;
+    });
+    EXPECT_EQ(status, 0);
+    return said;
+}
+
+// The data file of the club's folder (root's, 2775) found cut short or
+// missing, beside a private folder of the member's (0700) holding the
+// complete newer state a save of theirs left when it was killed, with no
+// backup or an older one: the member's start offers that state first, and
+// on Yes it stands at the name with the mode and group the killed save gave
+// it (the club's 0664), its private folder gone.
+TEST_F(HeldDataFileTest, ADamagedOrMissingDataFileGivesBackTheNewerStateInTheMembersPrivateFolder)
+{
+    struct TCase {
+        const char* what;
+        bool damaged;   // else missing
+        bool backup;
+    };
+    const TCase cases[] = {
+        {"cut short, no backup", true, false},
+        {"cut short, an older backup", true, true},
+        {"missing, an older backup", false, true},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
+        const std::string datPath = club + "/Korvane.dat";
+        const auto [priv, newer] = LeaveANewerStateInAPrivateFolder(club, c.backup);
+        const Bytes backup = c.backup ? FileBytes(datPath + ".bak") : Bytes();
+        if (c.damaged)
+            CutShort(datPath);
+        else
+            fs::remove(datPath);
+        const Bytes cut = FileBytes(datPath);
+
+        EXPECT_EQ(MembersStart(club, ui), "start: Restored, the newer state loaded\nasked: " +
+                                              Words("DatFile", "Restore", {"Korvane.dat", priv + "/Korvane.dat.tmp"}));
+        EXPECT_EQ(FileBytes(datPath), newer);
+        EXPECT_EQ(Attributes(datPath), MembersDataFile());
+        EXPECT_FALSE(fs::exists(priv));
+        std::vector<std::string> listing = {"Korvane.dat"};
+        if (c.backup) {
+            listing.push_back("Korvane.dat.bak");
+            EXPECT_EQ(FileBytes(datPath + ".bak"), backup);
+        }
+        if (c.damaged) {
+            listing.push_back("Korvane.dat.damaged");
+            EXPECT_EQ(FileBytes(datPath + ".damaged"), cut);
+        }
+        EXPECT_EQ(Listing(club), listing);
+    }
+}
+
 } // namespace HeldDataFileTest
 } // namespace kv

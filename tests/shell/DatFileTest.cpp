@@ -1241,6 +1241,110 @@ TEST_F(DatFileTest, ANewerCompleteStateIsOfferedAndLoadedWithTheOldFileAsBackup)
     }
 }
 
+// With the data file damaged or missing, the newest complete state a killed
+// save left is offered first wherever it stands (at the temporary name, in
+// a private folder of the user's, or kept by an earlier start), where it is
+// newer than the backup; the backup after it, where the user says No. Yes
+// puts it at the name, and nothing of the killed save is left beside it.
+TEST_F(DatFileTest, ADamagedOrMissingDataFileOffersTheNewestStateAKilledSaveLeftWhereverItIs)
+{
+    const std::string privateFolder = "Korvane.dat.tmp.Ab3xY9";
+    const std::string inPrivate = privateFolder + "/Korvane.dat.tmp";
+    struct Case {
+        std::string left;        // where the killed save's state stands
+        bool damaged;            // else missing
+        bool backup;
+        bool older;              // the state left is older than the backup
+        std::vector<int> answers;
+        char offeredFirst;       // 'l' the state left, 'b' the backup
+        int loaded;              // 3 the state left, 1 the backup's, 0 none
+        std::vector<std::string> listing;
+    };
+    const std::string dat = "Korvane.dat", bak = "Korvane.dat.bak", damaged = "Korvane.dat.damaged";
+    const int yes = ModalResult::Yes, no = ModalResult::No;
+    const std::vector<Case> cases = {
+        {"Korvane.dat.tmp", true, false, false, {yes}, 'l', 3, {dat, damaged}},
+        {inPrivate, true, false, false, {yes}, 'l', 3, {dat, damaged}},
+        {Kept(1), true, false, false, {yes}, 'l', 3, {dat, damaged}},
+        {"Korvane.dat.tmp", false, true, false, {yes}, 'l', 3, {dat, bak}},
+        {inPrivate, true, true, false, {yes}, 'l', 3, {dat, bak, damaged}},
+        {inPrivate, false, true, false, {yes}, 'l', 3, {dat, bak}},
+        {Kept(1), false, true, false, {yes}, 'l', 3, {dat, bak}},
+        // Declined, it is kept, and the backup is offered.
+        {inPrivate, true, true, false, {no, yes}, 'l', 1, {dat, bak, damaged, Kept(1)}},
+        {Kept(1), false, true, false, {no, no}, 'l', 0, {bak, "Korvane.dat.bak.kept", Kept(1)}},
+        // Older than the backup: the backup is the newest complete state.
+        {Kept(1), true, true, true, {yes}, 'b', 1, {dat, bak, damaged, Kept(1)}},
+        {inPrivate, false, true, true, {yes}, 'b', 1, {dat, bak, Kept(1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left + (c.damaged ? ", damaged" : ", missing") + (c.backup ? ", a backup" : ", no backup") +
+                     (c.older ? ", older" : "") + ", answers " + std::to_string(c.answers.size()));
+        TempDir folder;
+        TDatFile saved(folder.Path());
+        const Bytes a = StateBytes(1);
+        ASSERT_TRUE(saved.Write());
+        const Bytes b = StateBytes(2);
+        ASSERT_TRUE(saved.Write());
+        const Bytes left = StateBytes(3);
+        if (c.left == inPrivate) {
+            ASSERT_TRUE(fs::create_directory(folder.File(privateFolder)));
+            fs::permissions(folder.File(privateFolder), fs::perms(0700));
+        }
+        WriteFixtureFile(folder.File(c.left), left);
+        SetAge(folder.File(c.left), c.older ? 40 : 10);
+        SetAge(folder.File(bak), 30);
+        SetAge(folder.File(dat), 20);
+        if (!c.backup)
+            fs::remove(folder.File(bak));
+        const Bytes cut(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2));
+        if (c.damaged)
+            WriteFixtureFile(folder.File(dat), cut);
+        else
+            fs::remove(folder.File(dat));
+
+        ResetProgramLists();
+        const Bytes defaults = WriteAll();
+        ui.Clear();
+        if (c.damaged)
+            ui.Answer(ModalResult::OK);  // the refusal
+        for (int answer : c.answers)
+            ui.Answer(answer);
+        TDatFile started(folder.Path());
+        EXPECT_EQ(started.StartupLoad(), c.loaded == 0 ? TDatStartup::NoFile : TDatStartup::Restored);
+        std::vector<std::string> asked;
+        for (const auto& m : ui.messages)
+            if (m.kind == TMsgDlgType::Confirmation)
+                asked.push_back(m.text);
+        const auto restore = [&](const std::string& from) {
+            return FillArguments(GMA().GetMessage("DatFile", "Restore"),
+                                 {"Korvane.dat", from == inPrivate ? folder.File(from) : from});
+        };
+        std::vector<std::string> expected = {restore(c.offeredFirst == 'l' ? c.left : bak)};
+        if (c.answers.size() > 1)
+            expected.push_back(restore(bak));
+        EXPECT_EQ(asked, expected);
+        const Bytes& state = c.loaded == 3 ? left : c.loaded == 1 ? a : defaults;
+        EXPECT_EQ(WriteAll(), state);
+        // The listing says which files stand; those expected hold these bytes.
+        EXPECT_EQ(Listing(folder), c.listing);
+        const auto holds = [&](const std::string& name, const Bytes& bytes) {
+            if (fs::exists(folder.File(name))) {
+                EXPECT_EQ(ReadFileBytes(folder.File(name)), bytes) << name;
+            }
+        };
+        if (c.loaded != 0)
+            holds(dat, state);
+        if (c.backup)
+            holds(bak, a);
+        if (c.damaged)
+            holds(damaged, cut);
+        // Not loaded, the state left is the one kept copy of an unfinished save.
+        if (c.loaded != 3)
+            holds(Kept(1), left);
+    }
+}
+
 TEST_F(DatFileTest, AKilledSaveLoopLeavesAtMostTwoFilesBesideTheDataFile)
 {
     TDatFile dat(dir.Path());
