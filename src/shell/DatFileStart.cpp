@@ -59,14 +59,42 @@ bool TDatFile::OfferRestore(const TFilePlace& from, TRead& read, bool leftover)
     } catch (const EInOutError& e) {
         if (e.Key() == "MadeMeanwhile")
             EndStart("RestoreRefused", e);
-        ShowError(ErrorSentence(e));
+        RestoreFailed(from, read, e);
     } catch (const EKorvaneError& e) {
-        // The lists still come back; the next save writes the file.
-        ShowError(ErrorSentence(e));
+        RestoreFailed(from, read, e);
     }
     read.Staged.Commit();
     TellOldFile(read.Staged);
     return true;
+}
+
+void TDatFile::RestoreFailed(const TFilePlace& from, const TRead& read, const EKorvaneError& e)
+{
+    const int fd = read.File.Get();
+    // The state stays offered: where it stands still, in the private folder
+    // a failed move leaves it in, or else kept from the open file among the
+    // copies the next start offers.
+    std::string at;
+    if (int err = 0; WhatStands(fd, from, err) == TStands::Same) {
+        at = from.Path();
+    } else {
+        struct stat st {};
+        const bool looked = ::fstat(fd, &st) == 0;
+        for (const TPrivateLeftover& left : PrivateFoldersLeft(Place(), NamesIn(Place())))
+            if (struct stat in {}; looked && Look(left.Inside, in) == 0 && SameFile(in, st))
+                at = left.Inside.Path();
+    }
+    if (at.empty()) {
+        const TKeptName kept = KeptName(Place().Beside(Temp().Name() + kDatKeptSuffix),
+                                        [&](const TFilePlace& there) { return SameFileBytes(fd, there); });
+        if (kept.Already || KeepOpenFileAs(fd, kept.Place, from.Chosen()))
+            at = kept.Place.Path();
+    }
+    if (!at.empty())
+        throw TStartEnds{"RestoreFailed",
+                         FillArguments(Text("NotRestored"), {ErrorText(e), Shown(from), Shown(Place()), Shown(at)})};
+    // Its only copy is the one read: loaded, it goes into the data file with the next save.
+    ShowError(FillArguments(Text("NotRestoredNotKept"), {ErrorText(e), Shown(from), Shown(Place())}));
 }
 
 std::optional<TDatFile::TRead> TDatFile::ReadToOffer(const TFilePlace& from, const char* unreadableKey)
@@ -252,8 +280,11 @@ void TDatFile::ClearLeftovers()
     if (keep && !keep->Kept) {
         const std::string kept =
             KeepCopy(keep->Place, Place().Beside(Temp().Name() + kDatKeptSuffix), TKeepHow::Move);
-        if (!kept.empty())
+        if (!kept.empty()) {
             NoteKept(kept, keep->Place.Path() == m_declined ? TKept::Declined : TKept::Unfinished);
+            // Said where the start ends after all, as a restore from the backup may.
+            m_moved.push_back(FillArguments(Text("MovedTo"), {Shown(keep->Place), Shown(kept)}));
+        }
     }
     for (const TPrivateLeftover& left : m_private)
         ClearPrivateFolder(left);

@@ -1163,6 +1163,8 @@ private:
 
 // A newer state or a restore whose file is gone when the user says Yes is
 // said to be gone, in the user's language, not taken for a missing folder.
+// The restore is said as failed: the state read is kept from the open file
+// where the next start offers it again, and the start ends.
 TEST_F(DatFileTest, AnOfferedFileTakenAwayBeforeTheYesIsSaidToBeGone)
 {
     for (bool datThere : {true, false}) {
@@ -1181,8 +1183,10 @@ TEST_F(DatFileTest, AnOfferedFileTakenAwayBeforeTheYesIsSaidToBeGone)
             ui.Clear();
             {
                 TakesTheOfferAway user(dat.TempPath(), ui);
-                EXPECT_EQ(dat.StartupLoad(), datThere ? TDatStartup::Loaded : TDatStartup::Restored);
+                EXPECT_EQ(dat.StartupLoad(), datThere ? TDatStartup::Loaded : TDatStartup::Blocked);
             }
+            const std::string kept = FillArguments(GMA().GetMessage("DatFile", "NotRestored"),
+                                                   {"", "Korvane.dat.tmp", "Korvane.dat", Kept(1)});
             GMA().SetCurrentLanguage(1);
             ASSERT_GE(ui.messages.size(), 2u);
             const std::string said = ui.messages[1].text;
@@ -1192,8 +1196,28 @@ TEST_F(DatFileTest, AnOfferedFileTakenAwayBeforeTheYesIsSaidToBeGone)
                 << said;
             EXPECT_NE(said.find("\"" + dat.DatPath() + "\""), std::string::npos) << said;
             EXPECT_EQ(said.find(language == 0 ? "Ordner" : "folder"), std::string::npos) << said;
-            // The data file's state, or the offered one the user said Yes to, is loaded.
-            EXPECT_EQ(WriteAll(), datThere ? a : b);
+            if (datThere) {
+                // The data file's state is loaded.
+                EXPECT_EQ(WriteAll(), a);
+                continue;
+            }
+            EXPECT_EQ(dat.EndText(), said);
+            EXPECT_NE(said.find(kept.substr(1)), std::string::npos) << said;
+            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Korvane.dat.bak", Kept(1)}));
+            EXPECT_EQ(ReadFileBytes(folder.File(Kept(1))), b);
+
+            // Offered again, it is restored.
+            ResetProgramLists();
+            ui.Clear();
+            ui.Answer(ModalResult::Yes);
+            TDatFile again(folder.Path());
+            EXPECT_EQ(again.StartupLoad(), TDatStartup::Restored);
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{FillArguments(GMA().GetMessage("DatFile", "Restore"),
+                                                                         {"Korvane.dat", Kept(1)})});
+            EXPECT_EQ(WriteAll(), b);
+            EXPECT_EQ(ReadFileBytes(again.DatPath()), b);
+            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"}));
+            EXPECT_EQ(ReadFileBytes(again.BackupPath()), a);
         }
     }
 }
