@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (37)
+// DatFile (40)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1465,6 +1465,19 @@ constexpr CatalogueMessage kDatFile[] = {
      "beiseitelegen noch die Sicherung wiederherstellen. %2",
      "%1 It stays as it is, and Korvane ends: without holding the data file it can neither set it aside nor restore "
      "the backup. %2"},
+    {"NotRestored",
+     "%1. Der gespeicherte Stand in \"%2\" konnte nicht als Datendatei \"%3\" eingesetzt werden. Davon ging nichts "
+     "verloren: Er steht als \"%4\" und wird beim nächsten Start wieder angeboten",
+     "%1. The saved state in \"%2\" could not be put in place as the data file \"%3\". Nothing of it was lost: it "
+     "stands as \"%4\", and the next start offers it again"},
+    {"RestoreFailed",
+     "%1. Korvane wird beendet, ohne weiter etwas umzubenennen oder zu schreiben. Bitte starten Sie Korvane erneut.",
+     "%1. Korvane ends without renaming or writing anything more. Please start Korvane again."},
+    {"NotRestoredNotKept",
+     "%1. Der gespeicherte Stand in \"%2\" konnte weder als Datendatei \"%3\" eingesetzt noch daneben aufbewahrt "
+     "werden: Er ist jetzt geladen, steht aber in keiner Datei. Bitte speichern Sie, um ihn zu behalten.",
+     "%1. The saved state in \"%2\" could neither be put in place as the data file \"%3\" nor kept beside it: it "
+     "is loaded now, but stands in no file. Please save to keep it."},
 };
 
 // MasterData (2)

@@ -89,10 +89,13 @@ public:
     // with a message, kept under a name no save rotates away, and nothing
     // live changes. A file that is there but can't be read (no permission, a
     // passing I/O error) is only said so: Unreadable, nothing renamed,
-    // nothing offered. With no readable data file, offers to restore a
-    // complete temporary file or the backup; when the user's data is not
-    // loaded after all, the good copies found are kept under names no save
-    // rotates, and the user is told where. A save that died after its new
+    // nothing offered. With no readable data file, offers to restore the
+    // newest complete state a killed save left (at a temporary name, in a
+    // private folder of the user's, or kept from an earlier start) where it
+    // is newer than the backup, then the backup; a restore that fails ends
+    // the start, the state staying where the next start offers it again.
+    // When the user's data is not loaded after all, the good copies found
+    // are kept under names no save rotates, and the user is told where. A save that died after its new
     // file was whole leaves a state newer than the data file: once that has
     // been read, the newer state is offered, and on Yes takes the place of
     // the data file, which becomes the backup. Last, the leftovers of saves
@@ -176,8 +179,16 @@ private:
     void KeepOldVersion();
     void TellOldFile(const TStagedDatFile& staged) const;
     void Refuse(const std::string& reason, bool unknownVersion);
-    // Offers what was read from `from` before anything changed, and on Yes puts it in place.
-    bool OfferRestore(const TFilePlace& from, TRead& read, bool isTemp);
+    // Offers what was read from `from` before anything changed, and on Yes
+    // puts it in place: a leftover of a save is moved there, the backup
+    // copied. A restore that fails ends the start (RestoreFailed).
+    bool OfferRestore(const TFilePlace& from, TRead& read, bool leftover);
+    // After a restore from `from` failed with `e`: ends the start, saying
+    // where the state read stands now (where it stood, in a private folder,
+    // or kept from the open file as a copy the next start offers again).
+    // Returns only where it could be kept nowhere: the lists read are then
+    // its only copy, which is said.
+    void RestoreFailed(const TFilePlace& from, const TRead& read, const EKorvaneError& e);
     // `from` read whole to be offered; none when it is no data file. One
     // that can't be read ends the start with the words of `unreadableKey`.
     std::optional<TRead> ReadToOffer(const TFilePlace& from, const char* unreadableKey);
@@ -209,6 +220,11 @@ private:
     // Leftovers of saves that died: removed, except the newest complete
     // state found nowhere else, which is the one copy kept (older kept copies go).
     void ClearLeftovers();
+    // The newest complete state a killed save left (m_found: the temporary
+    // names, the user's private folders, the kept copies), found nowhere
+    // else and not older than `than` where given, read to be offered; `at`
+    // is where it stands. Every start path offers from this one list.
+    std::optional<TRead> ReadNewestState(const struct stat* than, TFilePlace& at);
     // A complete leftover newer than the data file: offered, and on Yes put
     // in its place (the old file becoming the backup) and loaded.
     bool OfferNewerState(const struct stat& datStat);

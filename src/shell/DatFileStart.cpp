@@ -40,7 +40,7 @@ void TDatFile::Refuse(const std::string& reason, bool unknownVersion)
     ShowError(text);
 }
 
-bool TDatFile::OfferRestore(const TFilePlace& from, TRead& read, bool isTemp)
+bool TDatFile::OfferRestore(const TFilePlace& from, TRead& read, bool leftover)
 {
     const std::string question = FillArguments(Text("Restore"), {Shown(Place()), Shown(from)});
     if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes)
@@ -49,7 +49,7 @@ bool TDatFile::OfferRestore(const TFilePlace& from, TRead& read, bool isTemp)
         // The restored file is the backup's copy, with its mode and group;
         // a data file that came back while the question was open is never
         // written over: the start ends, and the next one reads it.
-        if (isTemp) {
+        if (leftover) {
             MoveInto(from, Place(), true, read.File.Get());
             HoldRestored(std::move(read.File));
         } else {
@@ -59,14 +59,42 @@ bool TDatFile::OfferRestore(const TFilePlace& from, TRead& read, bool isTemp)
     } catch (const EInOutError& e) {
         if (e.Key() == "MadeMeanwhile")
             EndStart("RestoreRefused", e);
-        ShowError(ErrorSentence(e));
+        RestoreFailed(from, read, e);
     } catch (const EKorvaneError& e) {
-        // The lists still come back; the next save writes the file.
-        ShowError(ErrorSentence(e));
+        RestoreFailed(from, read, e);
     }
     read.Staged.Commit();
     TellOldFile(read.Staged);
     return true;
+}
+
+void TDatFile::RestoreFailed(const TFilePlace& from, const TRead& read, const EKorvaneError& e)
+{
+    const int fd = read.File.Get();
+    // The state stays offered: where it stands still, in the private folder
+    // a failed move leaves it in, or else kept from the open file among the
+    // copies the next start offers.
+    std::string at;
+    if (int err = 0; WhatStands(fd, from, err) == TStands::Same) {
+        at = from.Path();
+    } else {
+        struct stat st {};
+        const bool looked = ::fstat(fd, &st) == 0;
+        for (const TPrivateLeftover& left : PrivateFoldersLeft(Place(), NamesIn(Place())))
+            if (struct stat in {}; looked && Look(left.Inside, in) == 0 && SameFile(in, st))
+                at = left.Inside.Path();
+    }
+    if (at.empty()) {
+        const TKeptName kept = KeptName(Place().Beside(Temp().Name() + kDatKeptSuffix),
+                                        [&](const TFilePlace& there) { return SameFileBytes(fd, there); });
+        if (kept.Already || KeepOpenFileAs(fd, kept.Place, from.Chosen()))
+            at = kept.Place.Path();
+    }
+    if (!at.empty())
+        throw TStartEnds{"RestoreFailed",
+                         FillArguments(Text("NotRestored"), {ErrorText(e), Shown(from), Shown(Place()), Shown(at)})};
+    // Its only copy is the one read: loaded, it goes into the data file with the next save.
+    ShowError(FillArguments(Text("NotRestoredNotKept"), {ErrorText(e), Shown(from), Shown(Place())}));
 }
 
 std::optional<TDatFile::TRead> TDatFile::ReadToOffer(const TFilePlace& from, const char* unreadableKey)
@@ -252,8 +280,11 @@ void TDatFile::ClearLeftovers()
     if (keep && !keep->Kept) {
         const std::string kept =
             KeepCopy(keep->Place, Place().Beside(Temp().Name() + kDatKeptSuffix), TKeepHow::Move);
-        if (!kept.empty())
+        if (!kept.empty()) {
             NoteKept(kept, keep->Place.Path() == m_declined ? TKept::Declined : TKept::Unfinished);
+            // Said where the start ends after all, as a restore from the backup may.
+            m_moved.push_back(FillArguments(Text("MovedTo"), {Shown(keep->Place), Shown(kept)}));
+        }
     }
     for (const TPrivateLeftover& left : m_private)
         ClearPrivateFolder(left);
@@ -261,10 +292,10 @@ void TDatFile::ClearLeftovers()
         SyncFolder(Place());
 }
 
-bool TDatFile::OfferNewerState(const struct stat& datStat)
+std::optional<TDatFile::TRead> TDatFile::ReadNewestState(const struct stat* than, TFilePlace& at)
 {
     for (const TFound& f : m_found) {
-        if (Newer(datStat, f.Stat))
+        if (than && Newer(*than, f.Stat))
             break;  // newest first: nothing after it is newer either
         if (!S_ISREG(f.Stat.st_mode) || LeftAlone(f) || HeldElsewhere(f.Place))
             continue;
@@ -272,30 +303,39 @@ bool TDatFile::OfferNewerState(const struct stat& datStat)
         if (!read)
             continue;  // a save that died half-way
         m_complete[f.Place.Path()] = true;
-        const std::string question =
-            FillArguments(Text("NewerState"), {Shown(f.Place), Shown(Place()), Shown(Backup())});
-        if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes) {
-            m_declined = f.Place.Path();
-            return false;
-        }
-        try {
-            // As a save would: the data file becomes the backup, the newer file takes its place.
-            KeepOldVersion();
-            CheckStillHeld();
-            KeepOldAsBackup();
-            MoveInto(f.Place, Place(), false, read->File.Get(), m_current.Get());
-            HoldRestored(std::move(read->File));
-            NoteMoved(f.Place, Place());
-        } catch (const std::exception& e) {
-            // The data file is still in place: it is read as usual.
-            ShowError(ErrorSentence(e));
-            return false;
-        }
-        read->Staged.Commit();
-        TellOldFile(read->Staged);
-        return true;
+        at = f.Place;
+        return read;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool TDatFile::OfferNewerState(const struct stat& datStat)
+{
+    TFilePlace from;
+    std::optional<TRead> read = ReadNewestState(&datStat, from);
+    if (!read)
+        return false;
+    const std::string question = FillArguments(Text("NewerState"), {Shown(from), Shown(Place()), Shown(Backup())});
+    if (ShowMessage(question, TMsgDlgType::Confirmation, MsgButtons::YesNo) != ModalResult::Yes) {
+        m_declined = from.Path();
+        return false;
+    }
+    try {
+        // As a save would: the data file becomes the backup, the newer file takes its place.
+        KeepOldVersion();
+        CheckStillHeld();
+        KeepOldAsBackup();
+        MoveInto(from, Place(), false, read->File.Get(), m_current.Get());
+        HoldRestored(std::move(read->File));
+        NoteMoved(from, Place());
+    } catch (const std::exception& e) {
+        // The data file is still in place: it is read as usual.
+        ShowError(ErrorSentence(e));
+        return false;
+    }
+    read->Staged.Commit();
+    TellOldFile(read->Staged);
+    return true;
 }
 
 void TDatFile::TellKept(size_t from) const
@@ -376,7 +416,6 @@ TDatStartup TDatFile::LoadAtStart()
     // start with every file as it was.
     struct stat datStat {};
     const int looked = LookAtStart(Place(), &datStat);
-    const bool tempThere = LookAtStart(Temp()) == 0;
     const bool backupThere = LookAtStart(Backup()) == 0;
     m_found = FindLeftovers();
     std::optional<TStagedDatFile> staged;
@@ -431,20 +470,27 @@ TDatStartup TDatFile::LoadAtStart()
                          : FillArguments(Text("DamagedOnlyRead"), {damaged}));
         return TDatStartup::Blocked;
     }
-    // What a restore would offer, read before the refused file is moved aside.
-    std::optional<TRead> fromTemp = tempThere ? ReadToOffer(Temp(), "LeftoverUnreadable") : std::nullopt;
+    // What a restore would offer, read before the refused file is moved
+    // aside: the newest complete state a killed save left wherever it left
+    // it, where it is newer than the backup, then the backup.
     std::optional<TRead> fromBackup = backupThere ? ReadToOffer(Backup(), "BackupUnreadable") : std::nullopt;
+    struct stat backupStat {};
+    const bool backupRead = fromBackup && ::fstat(fromBackup->File.Get(), &backupStat) == 0;
+    TFilePlace newest;
+    std::optional<TRead> fromNewest = ReadNewestState(backupRead ? &backupStat : nullptr, newest);
     if (looked == 0)
         Refuse(refusal, unknownVersion);
     // The refusal has told of the refused file already.
     const size_t refused = m_kept.size();
     // A restore writes the data file: never over a refused file that could not be moved aside.
     const bool free = looked == ENOENT || LookAtStart(Place()) == ENOENT;
-    // A complete temporary file is newer than the backup.
-    if (free && fromTemp && OfferRestore(Temp(), *fromTemp, true)) {
-        ClearLeftovers();
-        TellKept(refused);
-        return TDatStartup::Restored;
+    if (free && fromNewest) {
+        if (OfferRestore(newest, *fromNewest, true)) {
+            ClearLeftovers();
+            TellKept(refused);
+            return TDatStartup::Restored;
+        }
+        m_declined = newest.Path();
     }
     // Before the backup is restored through the temporary name.
     ClearLeftovers();

@@ -939,5 +939,320 @@ TEST_F(HeldDataFileTest, ALeftoverWhoseComparisonCanNotReadAFileIsNeverOffered)
     }
 }
 
+// A save of the member's, killed once its new file was whole, in the club's
+// folder: it leaves that file in a private folder of theirs (0700), newer
+// than the data file (and than the backup a save before it kept, where
+// `backup`). The private folder, and the bytes of the state left in it.
+std::pair<std::string, Bytes> LeaveANewerStateInAPrivateFolder(const std::string& club, bool backup)
+{
+    const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+        TDatFile dat(club);
+        if (Start(dat) != TDatStartup::Loaded)
+            return "not started: " + dat.EndText();
+        if (backup && (!Drivers().Add("Anna") || !dat.Write()))
+            return "not saved";
+        Drivers().Add("Zora");
+        dat.StopAfterStep = [](TDatSaveStep s) { return s == TDatSaveStep::TempWritten; };
+        return dat.Write() ? "" : "not saved";
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "");
+    std::string folder;
+    for (const auto& e : fs::directory_iterator(club))
+        if (e.is_directory() && e.path().filename().string().starts_with("Korvane.dat.tmp."))
+            folder = e.path().string();
+    EXPECT_FALSE(folder.empty());
+    struct stat st {};
+    EXPECT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, kMember);
+    EXPECT_EQ(Attributes(folder + "/Korvane.dat.tmp"), MembersDataFile());
+    if (backup)
+        fs::last_write_time(club + "/Korvane.dat.bak", fs::file_time_type::clock::now() - std::chrono::seconds(20));
+    return {folder, FileBytes(folder + "/Korvane.dat.tmp")};
+}
+
+// The data file cut short, as a disk that lost its end leaves it.
+void CutShort(const std::string& path)
+{
+    fs::resize_file(path, fs::file_size(path) / 2);
+}
+
+// The member's start answering Yes to every question: how it went, whether
+// the newer state (with "Zora") is loaded, the questions asked and the
+// words it ended with.
+std::string MembersStart(const std::string& club, test::ScriptedResponder& ui)
+{
+    const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+        test::ProgramListsReset empty;
+        ui.Clear();
+        ui.defaultAnswer = ModalResult::Yes;
+        TDatFile dat(club);
+        const std::optional<TDatStartup> read = Start(dat);
+        std::string out = read ? "start: " + StartupName(*read) : "hold refused";
+        out += Drivers().FindByName("Zora") >= 1 ? ", the newer state loaded" : "";
+        for (const auto& m : ui.messages)
+            if (m.buttons == MsgButtons::YesNo)
+                out += "\nasked: " + m.text;
+        if (!dat.EndText().empty())
+            out += "\nends: " + dat.EndText();
+        return out;
+    });
+    EXPECT_EQ(status, 0);
+    return said;
+}
+
+// Every file in the folders, but for the hold's lock file.
+std::map<std::string, std::string> FilesIn(std::vector<std::string> folders)
+{
+    // A folder gone is told by its entry in the folder it stood in.
+    std::erase_if(folders, [](const std::string& f) { return !fs::exists(f); });
+    std::map<std::string, std::string> files = Snapshot(folders);
+    std::erase_if(files, [](const auto& f) { return f.first.ends_with(".lock"); });
+    return files;
+}
+
+// The data file of the club's folder (root's, 2775) found cut short or
+// missing, beside a private folder of the member's (0700) holding the
+// complete newer state a save of theirs left when it was killed, with no
+// backup or an older one: the member's start offers that state first, and
+// on Yes it stands at the name with the mode and group the killed save gave
+// it (the club's 0664), its private folder gone.
+TEST_F(HeldDataFileTest, ADamagedOrMissingDataFileGivesBackTheNewerStateInTheMembersPrivateFolder)
+{
+    struct TCase {
+        const char* what;
+        bool damaged;   // else missing
+        bool backup;
+    };
+    const TCase cases[] = {
+        {"cut short, no backup", true, false},
+        {"cut short, an older backup", true, true},
+        {"missing, an older backup", false, true},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
+        const std::string datPath = club + "/Korvane.dat";
+        const auto [priv, newer] = LeaveANewerStateInAPrivateFolder(club, c.backup);
+        const Bytes backup = c.backup ? FileBytes(datPath + ".bak") : Bytes();
+        if (c.damaged)
+            CutShort(datPath);
+        else
+            fs::remove(datPath);
+        const Bytes cut = FileBytes(datPath);
+
+        EXPECT_EQ(MembersStart(club, ui), "start: Restored, the newer state loaded\nasked: " +
+                                              Words("DatFile", "Restore", {"Korvane.dat", priv + "/Korvane.dat.tmp"}));
+        EXPECT_EQ(FileBytes(datPath), newer);
+        EXPECT_EQ(Attributes(datPath), MembersDataFile());
+        EXPECT_FALSE(fs::exists(priv));
+        std::vector<std::string> listing = {"Korvane.dat"};
+        if (c.backup) {
+            listing.push_back("Korvane.dat.bak");
+            EXPECT_EQ(FileBytes(datPath + ".bak"), backup);
+        }
+        if (c.damaged) {
+            listing.push_back("Korvane.dat.damaged");
+            EXPECT_EQ(FileBytes(datPath + ".damaged"), cut);
+        }
+        EXPECT_EQ(Listing(club), listing);
+    }
+}
+
+// The restore of the newer state, with the data file cut short and an older
+// backup, its one rename failing (EIO): the start ends saying that the
+// state could not be put in place, that nothing of it was lost and where
+// it stands, which is where it stood; nothing stands at the name. The next
+// start offers it again, and on Yes it stands at the name, the club's 0664.
+// The state in a private folder of the member's, or at the shared temporary
+// name (as an earlier version's save left it), moved through a private
+// folder: the rename into it failing, or the one out of it onto the name,
+// and where the rename back fails too, it stays in that private folder. And
+// the newer state declined, kept beside the data file, and the backup's
+// restore failing at its rename: the end says the backup stands where it
+// stood and where the newer state was moved, which the next start offers
+// first.
+TEST_F(HeldDataFileTest, ARestoreWhoseRenameFailsEndsTheStartAndIsOfferedAgain)
+{
+    enum class TLeft { InPrivate, Shared, SharedStuck, Declined };
+    struct TCase {
+        const char* what;
+        TLeft left;
+        std::vector<int> failed;   // which renames from "Korvane.dat.tmp" fail
+        const char* to;            // the names they were to give
+    };
+    const TCase cases[] = {
+        {"in the member's private folder", TLeft::InPrivate, {1}, "Korvane.dat"},
+        {"at the shared name, moved into a private folder", TLeft::Shared, {1}, "Korvane.dat.tmp"},
+        {"at the shared name, moved onto the name", TLeft::Shared, {2}, "Korvane.dat"},
+        {"at the shared name, moved onto the name and not back", TLeft::SharedStuck, {2, 3},
+         "Korvane.dat Korvane.dat.tmp"},
+        {"the backup's, the newer state declined", TLeft::Declined, {2}, "Korvane.dat"},
+    };
+    const std::string kept = "Korvane.dat.tmp.kept";
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club " + std::to_string(++n)));
+        const std::string datPath = club + "/Korvane.dat";
+        auto [priv, newer] = LeaveANewerStateInAPrivateFolder(club, true);
+        std::string left = priv + "/Korvane.dat.tmp";
+        std::vector<std::string> folders = {club, priv};
+        const bool shared = c.left == TLeft::Shared || c.left == TLeft::SharedStuck;
+        if (shared) {
+            fs::rename(left, club + "/Korvane.dat.tmp");
+            fs::remove(priv);
+            left = "Korvane.dat.tmp";
+            folders = {club};
+        }
+        CutShort(datPath);
+        auto expected = FilesIn(folders);
+        expected[datPath + ".damaged"] = expected[datPath];
+        expected.erase(datPath);
+        std::string moved = "\n" + Words("DatFile", "MovedTo", {"Korvane.dat", "Korvane.dat.damaged"});
+        std::string restored = left, offered = left;
+        if (c.left == TLeft::Declined) {
+            // Moved out of its private folder, which goes.
+            expected[club + "/" + kept] = expected[left];
+            expected.erase(left);
+            expected.erase(priv);
+            folders = {club};
+            moved += "\n" + Words("DatFile", "MovedTo", {left, kept});
+            restored = "Korvane.dat.bak";
+            offered = kept;
+        }
+
+        const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+            test::ProgramListsReset empty;
+            ui.Clear();
+            ui.defaultAnswer = ModalResult::Yes;
+            if (c.left == TLeft::Declined) {
+                ui.Answer(ModalResult::OK);  // the refusal
+                ui.Answer(ModalResult::No);
+            }
+            TDatFile dat(club);
+            int renames = 0;
+            std::string failedTo;
+            std::optional<test::TFailRenames> fail;
+            const auto noteFailed = [&] {
+                if (fail && fail->Fired())
+                    failedTo += (failedTo.empty() ? "" : " ") + fail->What();
+                fail.reset();
+            };
+            std::optional<TDatStartup> read;
+            {
+                test::TBeforeCall before(test::TSlowCall::Rename, [&](const std::string& from) {
+                    if (from != "Korvane.dat.tmp")
+                        return;
+                    noteFailed();
+                    if (std::ranges::find(c.failed, ++renames) != c.failed.end())
+                        fail.emplace(1, EIO);
+                });
+                read = Start(dat);
+            }
+            noteFailed();
+            const std::string start = read ? "start: " + StartupName(*read) : "hold refused";
+            return start + "\nfailed: " + failedTo + "\nends: " + dat.EndText();
+        });
+        EXPECT_EQ(status, 0);
+        std::string at = restored;
+        if (c.left == TLeft::SharedStuck) {
+            // In the private folder the move went through, the member's alone.
+            std::string stuck;
+            for (const auto& e : fs::directory_iterator(club))
+                if (e.is_directory() && e.path().filename().string().starts_with("Korvane.dat.tmp."))
+                    stuck = e.path().string();
+            ASSERT_FALSE(stuck.empty());
+            folders = {club, stuck};
+            expected[stuck] = "?";
+            expected[stuck + "/Korvane.dat.tmp"] = expected[club + "/Korvane.dat.tmp"];
+            expected.erase(club + "/Korvane.dat.tmp");
+            at = offered = stuck + "/Korvane.dat.tmp";
+        }
+        const std::string reason = Words("DatFile", "NotRestored",
+                                         {Words("Files", "WriteIOError", {datPath}), restored, "Korvane.dat", at});
+        EXPECT_EQ(said, "start: Blocked\nfailed: " + std::string(c.to) + "\nends: " +
+                            Words("DatFile", "EndsAfterMoving", {reason, moved}));
+        EXPECT_EQ(FilesIn(folders), expected);
+
+        EXPECT_EQ(MembersStart(club, ui), "start: Restored, the newer state loaded\nasked: " +
+                                              Words("DatFile", "Restore", {"Korvane.dat", offered}));
+        EXPECT_EQ(FileBytes(datPath), newer);
+        EXPECT_EQ(Attributes(datPath), MembersDataFile());
+        EXPECT_EQ(Listing(club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", "Korvane.dat.damaged"}));
+    }
+}
+
+// Answers as `ui` does, after `act` at each question.
+class ActsAtTheQuestion final : public IMessageSink {
+public:
+    ActsAtTheQuestion(std::function<void()> act, test::ScriptedResponder& ui) : m_act(std::move(act)), m_ui(ui)
+    {
+        SetMessageSink(this);
+    }
+    ~ActsAtTheQuestion() override { SetMessageSink(&m_ui); }
+    int ShowMessage(const MessageRequest& request) override
+    {
+        if (request.kind == TMsgDlgType::Confirmation)
+            m_act();
+        return m_ui.ShowMessage(request);
+    }
+    void ShowPlainError(const std::string& text) override { m_ui.ShowPlainError(text); }
+
+private:
+    std::function<void()> m_act;
+    test::ScriptedResponder& m_ui;
+};
+
+// The newer state at the shared temporary name (as an earlier version's
+// save left it) removed by the other member while the member is asked, and
+// no copy of it can be kept from the file read (the disk refuses the write
+// once): its only copy is the one read, so it is loaded, and the member is
+// told that it stands in no file; their next save puts it at the name.
+TEST_F(HeldDataFileTest, ARestoredStateTakenAwayThatCanNotBeKeptIsLoadedAndSaidToStandInNoFile)
+{
+    const std::string club = ClubFolderWithTheMembersDataFile(dir.File("club"));
+    const std::string datPath = club + "/Korvane.dat";
+    const auto [priv, newer] = LeaveANewerStateInAPrivateFolder(club, true);
+    fs::rename(priv + "/Korvane.dat.tmp", club + "/Korvane.dat.tmp");
+    fs::remove(priv);
+    CutShort(datPath);
+    const TOtherMemberOnCall other([](const std::string& path) { return ::unlink(path.c_str()) == 0; });
+    const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
+        test::ProgramListsReset empty;
+        ui.defaultAnswer = ModalResult::Yes;
+        TDatFile dat(club);
+        std::optional<test::TFailOnce> full;
+        std::optional<TDatStartup> read;
+        {
+            ActsAtTheQuestion removes(
+                [&] {
+                    if (!full && other.Call(club + "/Korvane.dat.tmp"))
+                        full.emplace(test::TFileCall::Write, 0, ENOSPC);
+                },
+                ui);
+            read = Start(dat);
+        }
+        std::string out = read ? "start: " + StartupName(*read) : "hold refused";
+        out += full && full->Fired() ? ", the copy refused" : "";
+        out += Drivers().FindByName("Zora") >= 1 ? ", the newer state loaded" : "";
+        out += fs::exists(datPath) ? ", a file at the name" : "";
+        for (const auto& m : ui.messages)
+            if (m.kind == TMsgDlgType::Error && m.text.find("Korvane.dat.damaged") == std::string::npos)
+                out += "\nsaid: " + m.text;
+        full.reset();
+        return out + (dat.Write() ? "\nsaved" : "\nnot saved");
+    });
+    EXPECT_EQ(status, 0);
+    const std::string gone = Words("Files", "SourceGone", {datPath, club + "/Korvane.dat.tmp"});
+    EXPECT_EQ(said, "start: Restored, the copy refused, the newer state loaded\nsaid: " +
+                        Words("DatFile", "NotRestoredNotKept", {gone, "Korvane.dat.tmp", "Korvane.dat"}) + "\nsaved");
+    EXPECT_EQ(FileBytes(datPath), newer);
+    EXPECT_EQ(Listing(club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", "Korvane.dat.damaged"}));
+}
+
 } // namespace HeldDataFileTest
 } // namespace kv

@@ -585,7 +585,9 @@ TEST_F(SafeWritesTest, OneFailedLookOrReadAtStartLoadsTheDataFileWholeOrEndsSayi
 // step in turn: the start ends with every file as it was, or says what it
 // had moved before it ended and where it is now. One that fails on the
 // backup or a temporary file, all read before anything is moved, ends it
-// with every file as it was.
+// with every file as it was; but for one in the restore itself (the backup
+// copied into place through a temporary file), which is said as a restore
+// that failed, the backup standing where it stood.
 TEST_F(SafeWritesTest, ADamagedDataFileWithOneFailedLookEndsUntouchedOrSaysWhatItMoved)
 {
     ASSERT_TRUE(Drivers().Add("Zora"));
@@ -598,7 +600,9 @@ TEST_F(SafeWritesTest, ADamagedDataFileWithOneFailedLookEndsUntouchedOrSaysWhatI
     const auto lay = [&](const std::string& folder) { fs::copy(laid, folder); };
     const std::string moved =
         FillArguments(GMA().GetMessage("DatFile", "MovedTo"), {"Korvane.dat", "Korvane.dat.damaged"});
-    int untouched = 0, saidMoved = 0;
+    const std::string notRestored = FillArguments(GMA().GetMessage("DatFile", "NotRestored"),
+                                                  {"", "Korvane.dat.bak", "Korvane.dat", "Korvane.dat.bak"});
+    int untouched = 0, saidMoved = 0, restoreFailed = 0;
     for (int nth = 1;; ++nth) {
         SCOPED_TRACE(nth);
         const std::string folder = dir.File("start" + std::to_string(nth));
@@ -625,8 +629,15 @@ TEST_F(SafeWritesTest, ADamagedDataFileWithOneFailedLookEndsUntouchedOrSaysWhatI
         ASSERT_TRUE(read == TDatStartup::Blocked || read == TDatStartup::Unreadable) << static_cast<int>(read);
         // The backup and the temporary files are looked at and read before the damaged file is moved aside.
         const std::string on = fs::path(what.substr(what.find(' ') + 1)).filename().string();
-        if (on == "Korvane.dat.bak" || on.ends_with(".tmp")) {
+        const bool restoring = dat.EndText().find(notRestored.substr(1)) != std::string::npos;
+        if ((on == "Korvane.dat.bak" || on.ends_with(".tmp")) && !restoring) {
             EXPECT_TRUE(Snapshot({folder}) == before) << dat.EndText();
+        }
+        if (restoring) {
+            ++restoreFailed;
+            const Bytes backup = FileBytes(folder + "/Korvane.dat.bak");
+            EXPECT_EQ(std::string(backup.begin(), backup.end()), before.at(folder + "/Korvane.dat.bak"));
+            EXPECT_FALSE(fs::exists(folder + "/Korvane.dat"));
         }
         if (Snapshot({folder}) == before) {
             ++untouched;
@@ -638,6 +649,7 @@ TEST_F(SafeWritesTest, ADamagedDataFileWithOneFailedLookEndsUntouchedOrSaysWhatI
         }
     }
     EXPECT_GT(untouched, 3);
+    EXPECT_GT(restoreFailed, 0);
 }
 
 // A complete state newer than the data file that can't be read is kept, and

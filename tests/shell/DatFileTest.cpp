@@ -1165,6 +1165,8 @@ private:
 
 // A newer state or a restore whose file is gone when the user says Yes is
 // said to be gone, in the user's language, not taken for a missing folder.
+// The restore is said as failed: the state read is kept from the open file
+// where the next start offers it again, and the start ends.
 TEST_F(DatFileTest, AnOfferedFileTakenAwayBeforeTheYesIsSaidToBeGone)
 {
     for (bool datThere : {true, false}) {
@@ -1183,8 +1185,10 @@ TEST_F(DatFileTest, AnOfferedFileTakenAwayBeforeTheYesIsSaidToBeGone)
             ui.Clear();
             {
                 TakesTheOfferAway user(dat.TempPath(), ui);
-                EXPECT_EQ(dat.StartupLoad(), datThere ? TDatStartup::Loaded : TDatStartup::Restored);
+                EXPECT_EQ(dat.StartupLoad(), datThere ? TDatStartup::Loaded : TDatStartup::Blocked);
             }
+            const std::string kept = FillArguments(GMA().GetMessage("DatFile", "NotRestored"),
+                                                   {"", "Korvane.dat.tmp", "Korvane.dat", Kept(1)});
             GMA().SetCurrentLanguage(1);
             ASSERT_GE(ui.messages.size(), 2u);
             const std::string said = ui.messages[1].text;
@@ -1194,8 +1198,28 @@ TEST_F(DatFileTest, AnOfferedFileTakenAwayBeforeTheYesIsSaidToBeGone)
                 << said;
             EXPECT_NE(said.find("\"" + dat.DatPath() + "\""), std::string::npos) << said;
             EXPECT_EQ(said.find(language == 0 ? "Ordner" : "folder"), std::string::npos) << said;
-            // The data file's state, or the offered one the user said Yes to, is loaded.
-            EXPECT_EQ(WriteAll(), datThere ? a : b);
+            if (datThere) {
+                // The data file's state is loaded.
+                EXPECT_EQ(WriteAll(), a);
+                continue;
+            }
+            EXPECT_EQ(dat.EndText(), said);
+            EXPECT_NE(said.find(kept.substr(1)), std::string::npos) << said;
+            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Korvane.dat.bak", Kept(1)}));
+            EXPECT_EQ(ReadFileBytes(folder.File(Kept(1))), b);
+
+            // Offered again, it is restored.
+            ResetProgramLists();
+            ui.Clear();
+            ui.Answer(ModalResult::Yes);
+            TDatFile again(folder.Path());
+            EXPECT_EQ(again.StartupLoad(), TDatStartup::Restored);
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{FillArguments(GMA().GetMessage("DatFile", "Restore"),
+                                                                         {"Korvane.dat", Kept(1)})});
+            EXPECT_EQ(WriteAll(), b);
+            EXPECT_EQ(ReadFileBytes(again.DatPath()), b);
+            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak"}));
+            EXPECT_EQ(ReadFileBytes(again.BackupPath()), a);
         }
     }
 }
@@ -1240,6 +1264,110 @@ TEST_F(DatFileTest, ANewerCompleteStateIsOfferedAndLoadedWithTheOldFileAsBackup)
                 EXPECT_EQ(ui.messages.size(), keptBefore ? 1u : 2u);
             }
         }
+    }
+}
+
+// With the data file damaged or missing, the newest complete state a killed
+// save left is offered first wherever it stands (at the temporary name, in
+// a private folder of the user's, or kept by an earlier start), where it is
+// newer than the backup; the backup after it, where the user says No. Yes
+// puts it at the name, and nothing of the killed save is left beside it.
+TEST_F(DatFileTest, ADamagedOrMissingDataFileOffersTheNewestStateAKilledSaveLeftWhereverItIs)
+{
+    const std::string privateFolder = "Korvane.dat.tmp.Ab3xY9";
+    const std::string inPrivate = privateFolder + "/Korvane.dat.tmp";
+    struct Case {
+        std::string left;        // where the killed save's state stands
+        bool damaged;            // else missing
+        bool backup;
+        bool older;              // the state left is older than the backup
+        std::vector<int> answers;
+        char offeredFirst;       // 'l' the state left, 'b' the backup
+        int loaded;              // 3 the state left, 1 the backup's, 0 none
+        std::vector<std::string> listing;
+    };
+    const std::string dat = "Korvane.dat", bak = "Korvane.dat.bak", damaged = "Korvane.dat.damaged";
+    const int yes = ModalResult::Yes, no = ModalResult::No;
+    const std::vector<Case> cases = {
+        {"Korvane.dat.tmp", true, false, false, {yes}, 'l', 3, {dat, damaged}},
+        {inPrivate, true, false, false, {yes}, 'l', 3, {dat, damaged}},
+        {Kept(1), true, false, false, {yes}, 'l', 3, {dat, damaged}},
+        {"Korvane.dat.tmp", false, true, false, {yes}, 'l', 3, {dat, bak}},
+        {inPrivate, true, true, false, {yes}, 'l', 3, {dat, bak, damaged}},
+        {inPrivate, false, true, false, {yes}, 'l', 3, {dat, bak}},
+        {Kept(1), false, true, false, {yes}, 'l', 3, {dat, bak}},
+        // Declined, it is kept, and the backup is offered.
+        {inPrivate, true, true, false, {no, yes}, 'l', 1, {dat, bak, damaged, Kept(1)}},
+        {Kept(1), false, true, false, {no, no}, 'l', 0, {bak, "Korvane.dat.bak.kept", Kept(1)}},
+        // Older than the backup: the backup is the newest complete state.
+        {Kept(1), true, true, true, {yes}, 'b', 1, {dat, bak, damaged, Kept(1)}},
+        {inPrivate, false, true, true, {yes}, 'b', 1, {dat, bak, Kept(1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left + (c.damaged ? ", damaged" : ", missing") + (c.backup ? ", a backup" : ", no backup") +
+                     (c.older ? ", older" : "") + ", answers " + std::to_string(c.answers.size()));
+        TempDir folder;
+        TDatFile saved(folder.Path());
+        const Bytes a = StateBytes(1);
+        ASSERT_TRUE(saved.Write());
+        const Bytes b = StateBytes(2);
+        ASSERT_TRUE(saved.Write());
+        const Bytes left = StateBytes(3);
+        if (c.left == inPrivate) {
+            ASSERT_TRUE(fs::create_directory(folder.File(privateFolder)));
+            fs::permissions(folder.File(privateFolder), fs::perms(0700));
+        }
+        WriteFixtureFile(folder.File(c.left), left);
+        SetAge(folder.File(c.left), c.older ? 40 : 10);
+        SetAge(folder.File(bak), 30);
+        SetAge(folder.File(dat), 20);
+        if (!c.backup)
+            fs::remove(folder.File(bak));
+        const Bytes cut(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2));
+        if (c.damaged)
+            WriteFixtureFile(folder.File(dat), cut);
+        else
+            fs::remove(folder.File(dat));
+
+        ResetProgramLists();
+        const Bytes defaults = WriteAll();
+        ui.Clear();
+        if (c.damaged)
+            ui.Answer(ModalResult::OK);  // the refusal
+        for (int answer : c.answers)
+            ui.Answer(answer);
+        TDatFile started(folder.Path());
+        EXPECT_EQ(started.StartupLoad(), c.loaded == 0 ? TDatStartup::NoFile : TDatStartup::Restored);
+        std::vector<std::string> asked;
+        for (const auto& m : ui.messages)
+            if (m.kind == TMsgDlgType::Confirmation)
+                asked.push_back(m.text);
+        const auto restore = [&](const std::string& from) {
+            return FillArguments(GMA().GetMessage("DatFile", "Restore"),
+                                 {"Korvane.dat", from == inPrivate ? folder.File(from) : from});
+        };
+        std::vector<std::string> expected = {restore(c.offeredFirst == 'l' ? c.left : bak)};
+        if (c.answers.size() > 1)
+            expected.push_back(restore(bak));
+        EXPECT_EQ(asked, expected);
+        const Bytes& state = c.loaded == 3 ? left : c.loaded == 1 ? a : defaults;
+        EXPECT_EQ(WriteAll(), state);
+        // The listing says which files stand; those expected hold these bytes.
+        EXPECT_EQ(Listing(folder), c.listing);
+        const auto holds = [&](const std::string& name, const Bytes& bytes) {
+            if (fs::exists(folder.File(name))) {
+                EXPECT_EQ(ReadFileBytes(folder.File(name)), bytes) << name;
+            }
+        };
+        if (c.loaded != 0)
+            holds(dat, state);
+        if (c.backup)
+            holds(bak, a);
+        if (c.damaged)
+            holds(damaged, cut);
+        // Not loaded, the state left is the one kept copy of an unfinished save.
+        if (c.loaded != 3)
+            holds(Kept(1), left);
     }
 }
 
