@@ -5,6 +5,7 @@
 #include "core/FileLock.h"
 #include "core/FileNames.h"
 #include "core/FileRead.h"
+#include "core/Wait.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -292,25 +293,21 @@ TFd TSafeFile::TakeTurn()
     TFd turn = OpenTurn(byName, forWriting);
     if (!turn)
         Fail(errno, "Cannot lock");
-    // Another write of the same file holds it only for its renames: it is waited for.
-    constexpr int kWaits = 100;
-    constexpr useconds_t kWait = 20000;
-    for (int waited = 0;; ++waited) {
-        int err = 0;
-        switch (TryLock(turn.Get(), TLockKind::Exclusive, err)) {
-        case TLockAnswer::Held:
-            return turn;
-        case TLockAnswer::Failed:
-            GiveUp(LockError(m_place.Chosen(), err, forWriting));
-        case TLockAnswer::HeldByAnother:
-            break;
-        }
-        if (waited == kWaits) {
-            const std::string& shown = m_place.Chosen();
-            GiveUp(EInOutError("Files", "BeingSaved", {shown}, Quoted("Being saved by another program", shown)));
-        }
-        ::usleep(kWait);
+    // Another write of the same file holds it only for its renames: it is waited for, about two seconds.
+    constexpr TWaitBound kRenames{101, 20000};
+    int err = 0;
+    TLockAnswer answer = TLockAnswer::HeldByAnother;
+    (void)WaitUntil(kRenames, [&] {
+        answer = TryLock(turn.Get(), TLockKind::Exclusive, err);
+        return answer != TLockAnswer::HeldByAnother;
+    });
+    if (answer == TLockAnswer::Failed)
+        GiveUp(LockError(m_place.Chosen(), err, forWriting));
+    if (answer == TLockAnswer::HeldByAnother) {
+        const std::string& shown = m_place.Chosen();
+        GiveUp(EInOutError("Files", "BeingSaved", {shown}, Quoted("Being saved by another program", shown)));
     }
+    return turn;
 }
 
 bool TSafeFile::PutThereByThisWrite(const struct stat& at) const
