@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/FileLock.h"
+#include "core/FilePlace.h"
+#include "support/TempDir.h"
+
 namespace kv::test {
 namespace WaitTest {
 
@@ -28,6 +32,34 @@ TEST(WaitTest, AConditionIsTriedUntilItHoldsAndNeverPastTheBound)
         EXPECT_EQ(WaitUntil({c.tries, 0}, [&] { return ++asked == c.holdsAt; }), c.held);
         EXPECT_EQ(asked, c.asked);
     }
+}
+
+// A folder's lock: shared ones meet, an exclusive one keeps every other
+// off, and whoever waits for it past the bound is told it is held, never
+// given it. Each lock is its own, never the place's folder descriptor.
+// A place that was not reached gives none.
+TEST(WaitTest, AFolderLockWaitsWithinItsBoundAndIsNeverShared)
+{
+    TempDir dir;
+    const TFilePlace place = TFilePlace::Resolve(dir.File("Korvane.dat.lock"));
+    ASSERT_TRUE(place.Reached());
+    constexpr TWaitBound kOnce{1, 0};
+    constexpr TWaitBound kThrice{3, 0};
+    {
+        TFolderLock first(place, TLockKind::Shared, kOnce);
+        const TFolderLock second(place, TLockKind::Shared, kOnce);
+        EXPECT_TRUE(first.Held());
+        EXPECT_TRUE(second.Held());
+        EXPECT_TRUE(TFolderLock(place, TLockKind::Exclusive, kThrice).Busy());
+    }
+    TFolderLock alone(place, TLockKind::Exclusive, kOnce);
+    EXPECT_TRUE(alone.Held());
+    EXPECT_TRUE(TFolderLock(place, TLockKind::Shared, kThrice).Busy());
+    EXPECT_TRUE(TFolderLock(place, TLockKind::Exclusive, kThrice).Busy());
+    alone.Release();
+    EXPECT_FALSE(alone.Held());
+    EXPECT_TRUE(TFolderLock(place, TLockKind::Exclusive, kOnce).Held());
+    EXPECT_EQ(TFolderLock(TFilePlace(), TLockKind::Exclusive, kOnce).Answer(), TLockAnswer::Failed);
 }
 
 } // namespace WaitTest
