@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (37)
+// DatFile (39)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1465,6 +1465,16 @@ constexpr CatalogueMessage kDatFile[] = {
      "beiseitelegen noch die Sicherung wiederherstellen. %2",
      "%1 It stays as it is, and Korvane ends: without holding the data file it can neither set it aside nor restore "
      "the backup. %2"},
+    {"StartWhileTakingOver",
+     "Ein anderer Start von Korvane übernimmt gerade die Sperrdatei \"%2\" der Datendatei \"%1\": Korvane wird "
+     "beendet, ohne sie zu öffnen. Bitte starten Sie Korvane gleich noch einmal.",
+     "Another start of Korvane is taking over the lock file \"%2\" of the data file \"%1\" right now: Korvane ends "
+     "without opening it. Please start Korvane again in a moment."},
+    {"SaveWhileTakingOver",
+     "ein anderer Start von Korvane übernimmt gerade die Sperrdatei \"%2\" von \"%1\", deshalb wurde nichts "
+     "gespeichert. Bitte speichern Sie gleich noch einmal",
+     "another start of Korvane is taking over the lock file \"%2\" of \"%1\" right now, so nothing was saved. "
+     "Please save again in a moment"},
 };
 
 // MasterData (2)

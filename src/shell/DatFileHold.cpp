@@ -1,13 +1,10 @@
 #include "shell/DatFileHold.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <optional>
-#include <thread>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -19,6 +16,7 @@
 #include "core/FileRead.h"
 #include "core/SafeFile.h"
 #include "core/TemporaryFiles.h"
+#include "core/Wait.h"
 #include "shell/DatFileParts.h"
 
 namespace kv {
@@ -28,6 +26,14 @@ using datfile::Text;
 namespace {
 
 constexpr const char* kLockSuffix = ".lock";
+
+// A take-over of the lock file holds the data file's folder only from its
+// looks to its put-back, and whoever waits for it, about two seconds at
+// most: a start, or a save whose lock file is off the name.
+constexpr TWaitBound kTurn{2000, 1000};
+// Where the folder can't be locked, a take-over on NFS has what stood at
+// the lock file's name aside in its own folder, for a moment only.
+constexpr TWaitBound kAside{2000, 1000};
 
 // Whether a program holds a lock on the file looked at as `st` (open as
 // `fd`; -1 where it can't be opened), and whose, where the system tells.
@@ -96,7 +102,8 @@ bool LockedByAnother(int fd)
 
 // How one try to take the lock ended.
 struct TAttempt {
-    enum class TOutcome { Held, HeldByAnother, Failed, NoLockHere } Outcome = TOutcome::Failed;
+    // Busy: another start's take-over kept the folder past the wait.
+    enum class TOutcome { Held, HeldByAnother, Failed, NoLockHere, Busy } Outcome = TOutcome::Failed;
     TFd Fd;
     bool Made = false;
     bool LeftMade = false;            // it made a lock file it could not remove again
@@ -120,6 +127,13 @@ TAttempt NoLockHere(EInOutError why, bool tell = false)
     return a;
 }
 
+TAttempt Busy()
+{
+    TAttempt a;
+    a.Outcome = TAttempt::TOutcome::Busy;
+    return a;
+}
+
 TAttempt HeldByAnother(std::optional<uid_t> holder)
 {
     TAttempt a;
@@ -131,12 +145,6 @@ TAttempt HeldByAnother(std::optional<uid_t> holder)
 TAttempt HeldByAnother(const THolder& holder)
 {
     return HeldByAnother(holder.User);
-}
-
-// Whether the user may make files in the folder of `place`.
-bool MayWriteFolder(const TFilePlace& place)
-{
-    return ::faccessat(place.Folder(), ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // Gives this user's own lock file, which the user can't open, the mode it should have.
@@ -188,22 +196,12 @@ TAttempt OnlyToRead(const TFilePlace& lock, EInOutError why, bool tell)
     return NoLockHere(std::move(why), tell);
 }
 
-// A take-over has what stood at the lock file's name in its own folder only
-// while it judges it, and puts back at once what it may not keep: another
-// start waits for it that long at most.
-constexpr auto kTakeOverRest = std::chrono::milliseconds(1);
-constexpr auto kTakeOverWait = std::chrono::seconds(2);
-
-// Waits until `done` says so; false when it never did.
-bool WaitFor(const std::function<bool()>& done)
+// Whether a program holds the file looked at as `st` at `at`, opened where
+// it can be, so that a share's lock for another computer is asked too.
+THolder HolderAt(const TFilePlace& at, const struct stat& st)
 {
-    const auto until = std::chrono::steady_clock::now() + kTakeOverWait;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(kTakeOverRest);
-    }
-    return true;
+    const TFd fd(::openat(at.Folder(), at.Name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return HolderOf(st, fd.Get());
 }
 
 // What a take-over moved from the lock file's name into its own folder,
@@ -213,6 +211,16 @@ struct TFound {
     THolder Holder;
     int Error = 0;   // Untold
 };
+TFound Judge(const TFilePlace& found, const struct stat& st, const struct stat& stale)
+{
+    TFound judged;
+    judged.Holder = HolderAt(found, st);
+    if (judged.Holder.Held)
+        judged.What = TFound::TWhat::Held;
+    else
+        judged.What = SameFile(st, stale) ? TFound::TWhat::Stale : TFound::TWhat::Other;
+    return judged;
+}
 TFound Judge(const TFilePlace& found, const struct stat& stale)
 {
     TFound judged;
@@ -222,30 +230,7 @@ TFound Judge(const TFilePlace& found, const struct stat& stale)
         judged.What = judged.Error == ENOENT ? TFound::TWhat::Gone : TFound::TWhat::Untold;
         return judged;
     }
-    // Opened where it can be, so that a share's lock for another computer is asked too.
-    const TFd fd(::openat(found.Folder(), found.Name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    judged.Holder = HolderOf(st, fd.Get());
-    if (judged.Holder.Held)
-        judged.What = TFound::TWhat::Held;
-    else
-        judged.What = SameFile(st, stale) ? TFound::TWhat::Stale : TFound::TWhat::Other;
-    return judged;
-}
-
-// Puts what a take-over exchanged into its folder (`inside`) back at the
-// lock file's name, in exchange for its own lock file (`own`), only while
-// that stands there: never over another's. Another start's take-over may
-// have it out for a moment; what an exchange brings back instead is put
-// back in turn.
-void PutBack(const TFilePlace& inside, const TFilePlace& lock, int own)
-{
-    bool stuck = false;
-    (void)WaitFor([&] {
-        // Nothing left to put back (cleared meanwhile as nobody held it), or no exchange to be made now.
-        if (IsNamedBy(own, lock) && Exchange(inside, lock) != 0)
-            stuck = true;
-        return stuck || IsNamedBy(own, inside);
-    });
+    return Judge(found, st, stale);
 }
 
 // Replaces the lock file looked at as `stale`, which no program holds but
@@ -254,10 +239,17 @@ void PutBack(const TFilePlace& inside, const TFilePlace& lock, int own)
 // in a folder of theirs alone and locked. Of several starts taking it over at
 // once only one may win, and no lock file a program holds may be replaced:
 // the names are exchanged, and what came out is judged in that folder, where
-// nobody else can change it. The start that moved out the very file it looked
-// at, still held by nobody, keeps its lock file at the name without looking
-// there again; any other puts back what it moved out and ends as a second
-// program does, or looks again where nobody holds what it found. Where names
+// nobody else can change it. Take-overs are made one at a time, each holding
+// the data file's folder from its looks to its put-back, while a start that
+// locks a lock file holds it shared from its open to its look at the name:
+// so a take-over only moves out a lock file nobody held when it looked, and
+// one killed midway leaves none of a running program's off the name. The
+// start that moved out the very file it looked at, still held by nobody,
+// keeps its lock file at the name without looking there again; any other
+// puts back what it moved out and ends as a second program does, or looks
+// again where nobody holds what it found. Where the folder can't be locked
+// (NFS, a folder the user may not read), take-overs go on side by side,
+// judged all the same. Where names
 // can't be exchanged (NFS), what stands at the name is moved aside into the
 // folder, and the name gets the new lock file only by a link, which nothing
 // standing there lets through. A lock file that someone who may only read the
@@ -300,10 +292,12 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
             again = true;
             return TTry::Again;
         };
-        // Nothing at the name: another start's take-over on NFS has it aside for a moment, or it was removed.
-        const auto nothingThere = [&] {
+        // Nothing at the name: removed; or, where the folder is not held, aside for a moment in another start's
+        // take-over on NFS.
+        const auto nothingThere = [&](bool turnHeld) {
             struct stat st {};
-            (void)WaitFor([&] { return Look(lock, st) != ENOENT; });
+            if (!turnHeld)
+                (void)WaitUntil(kAside, [&] { return Look(lock, st) != ENOENT; });
             again = true;
             return TTry::GiveUp;
         };
@@ -324,29 +318,46 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
         }
         if (!IsNamedBy(fd.Get(), inside))
             return cleared();
+        // This take-over's turn, from its looks to its put-back.
+        const TFolderLock turn(lock, TLockKind::Exclusive, kTurn);
+        if (turn.Busy()) {
+            got = Busy();
+            return TTry::GiveUp;
+        }
         // A take-over another start finished meanwhile, or the old lock file's program, is left alone.
         struct stat there {};
         const int looked = Look(lock, there);
         if (looked == ENOENT)
-            return nothingThere();
+            return nothingThere(turn.Held());
         if (looked != 0 || !SameFile(there, stale) || HolderOf(stale).Held) {
             again = true;
             return TTry::GiveUp;
         }
-        if (Exchange(inside, lock) == 0) {
-            const TFound found = Judge(inside, stale);
-            // Gone: another start's clearing took it for a killed take-over's file, which nobody holds.
-            if (found.What == TFound::TWhat::Stale || found.What == TFound::TWhat::Gone) {
-                // The stale lock file holds nothing: it goes.
-                if (found.What == TFound::TWhat::Stale)
-                    ::unlinkat(inside.Folder(), inside.Name().c_str(), 0);
+        // The stale lock file, still held by nobody, goes; anything else goes back.
+        TFound found;
+        const auto stillStale = [&](const TFilePlace& at, const struct stat& seen) {
+            found = Judge(at, seen, stale);
+            return found.What == TFound::TWhat::Stale;
+        };
+        const TExchanged done = ExchangeJudged(inside, fd.Get(), lock, stillStale);
+        if (done.Error == 0) {
+            // Replaced with nothing to judge: another start's clearing took it for a killed take-over's file, which
+            // nobody holds.
+            if (done.Replaced)
                 return won(std::move(fd));
+            if (done.Unjudged != 0) {
+                found.What = TFound::TWhat::Untold;
+                found.Error = done.Unjudged;
             }
-            PutBack(inside, lock, fd.Get());
+            // What came out could not go back, and this start's lock file holds the name: one nobody held was
+            // set aside, and makes no second program.
+            if (done.Stuck && found.What == TFound::TWhat::Other)
+                return won(std::move(fd));
             return lost(found);
         }
+        errno = done.Error;
         if (errno == ENOENT)
-            return IsNamedBy(fd.Get(), inside) ? nothingThere() : cleared();
+            return IsNamedBy(fd.Get(), inside) ? nothingThere(turn.Held()) : cleared();
         if (!CanNotExchange(errno)) {
             err = errno;
             return TTry::GiveUp;
@@ -354,12 +365,12 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
         const TFilePlace aside = inside.Beside(inside.Name() + ".found");
         if (::renameat(lock.Folder(), lock.Name().c_str(), aside.Folder(), aside.Name().c_str()) != 0) {
             if (errno == ENOENT)
-                return nothingThere();
+                return nothingThere(turn.Held());
             err = errno;
             return TTry::GiveUp;
         }
-        const TFound found = Judge(aside, stale);
-        if (found.What == TFound::TWhat::Stale) {
+        const TFound movedOut = Judge(aside, stale);
+        if (movedOut.What == TFound::TWhat::Stale) {
             // Linked by its name in this user's folder, where nobody else can put another.
             const int linked =
                 ::linkat(inside.Folder(), inside.Name().c_str(), lock.Folder(), lock.Name().c_str(), 0) == 0 ? 0 : errno;
@@ -377,7 +388,7 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
             errno == EPERM)
             (void)RenameNoReplace(aside, lock);
         ::unlinkat(aside.Folder(), aside.Name().c_str(), 0);
-        return lost(found);
+        return lost(movedOut);
     });
     if (got)
         return got;
@@ -426,7 +437,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
         const THolder holder = HolderOf(st, fd);
         if (holder.Held)
             return HeldByAnother(holder);
-        if (!MayWriteFolder(lock))
+        if (MayWriteIn(lock) != 0)
             return NoLockHere(std::move(why));
         // Never replaced where a program holding it could not be seen.
         if (!holder.Told)
@@ -438,6 +449,11 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
     // A few tries: a lock file removed between its open and its lock is no hold.
     constexpr int kTries = 8;
     for (int attempt = 0; attempt < kTries; ++attempt) {
+        // Opened, locked and found at its name while no take-over has its turn: a take-over then moves out only
+        // a lock file nobody holds.
+        TFolderLock turn(lock, TLockKind::Shared, kTurn);
+        if (turn.Busy())
+            return Busy();
         TOpenedToLock opened = OpenToLock(lock, TLockKind::Exclusive, wanted);
         if (!opened.Fd) {
             const int err = opened.Error;
@@ -450,7 +466,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
                 // made there either, and is refused as such. A folder the user
                 // may write refuses no lock file for good.
                 const EInOutError why = FileWriteError(dataFile, err, Quoted("Cannot make", lock.Path()));
-                if (err == EROFS || err == ENOENT || ((err == EACCES || err == EPERM) && !MayWriteFolder(lock)))
+                if (err == EROFS || err == ENOENT || ((err == EACCES || err == EPERM) && MayWriteIn(lock) != 0))
                     return NoLockHere(why);
                 return Failed(FileWriteError(lock, err, Quoted("Cannot make", lock.Path())));
             }
@@ -466,6 +482,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             const int looked = Look(lock, st);
             if (looked != 0)
                 return Failed(FileLookError(lock, looked));
+            turn.Release();
             if (std::optional<TAttempt> got =
                     closedToUser(st, -1, FileWriteError(dataFile, err, Quoted("Cannot open", lock.Path()))))
                 return std::move(*got);
@@ -502,6 +519,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
         case TLockAnswer::Failed:
             // A share that locks only what may be written, and another's lock file the user may only read.
             if (err == EBADF && !opened.ForWriting && !opened.Made) {
+                turn.Release();
                 if (std::optional<TAttempt> taken =
                         closedToUser(st, opened.Fd.Get(), LockError(lock.Path(), err, false)))
                     return std::move(*taken);
@@ -521,15 +539,16 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
 }
 
 // Whether the lock file open as `fd`, gone from its name but named still,
-// stands there again soon: another start's take-over that moved it into its
-// own folder puts it back at once. One removed or replaced has no name left.
+// stands there again soon: another start's take-over on NFS that moved it
+// into its own folder puts it back at once. One removed or replaced has no
+// name left.
 bool StandsAgain(int fd, const TFilePlace& lock)
 {
     const auto named = [&] {
         struct stat st {};
         return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
     };
-    return WaitFor([&] { return IsNamedBy(fd, lock) || !named(); }) && IsNamedBy(fd, lock);
+    return WaitUntil(kAside, [&] { return IsNamedBy(fd, lock) || !named(); }) && IsNamedBy(fd, lock);
 }
 
 // What the start says where no save can be made there, though the user
@@ -541,9 +560,9 @@ std::string NothingSavedNotice(const TFilePlace& dataFile, int data)
     struct stat held {};
     if (data >= 0 && ::fstat(data, &held) == 0 && IsWriteProtected(data, held))
         return ErrorSentence(EInOutError("Files", "OnlyReadable", {shown}, Quoted("Only to read", dataFile.Path())));
-    if (MayWriteFolder(dataFile))
+    const int err = MayWriteIn(dataFile);
+    if (err == 0)
         return {};
-    const int err = errno;
     if (err == EROFS)
         return ErrorSentence(EInOutError("Files", "DiskOnlyRead", {shown}, Quoted("Read-only disk", dataFile.Path())));
     if (err == EACCES || err == EPERM)
@@ -602,6 +621,10 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
         else
             m_refusal = FillArguments(Text("InUse"), {shown});
         return false;
+    case TAttempt::TOutcome::Busy:
+        // Never taken for free: the one taking the lock file over may be about to run.
+        Refuse(FillArguments(Text("StartWhileTakingOver"), {shown, PlainPath(m_lock.Path())}));
+        return false;
     case TAttempt::TOutcome::Failed:
         break;
     }
@@ -647,6 +670,9 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
                               {shown, shownLock, UserName(*got.Holder)}, detail);
         throw EInOutError("DatFile", lost ? "HoldLost" : "HeldElsewhere", {shown, shownLock}, detail);
     }
+    case TAttempt::TOutcome::Busy:
+        throw EInOutError("DatFile", "SaveWhileTakingOver", {shown, shownLock},
+                          Quoted("Another start is taking over", lock.Path()));
     case TAttempt::TOutcome::Failed:
     case TAttempt::TOutcome::NoLockHere:
         throw *got.Why;

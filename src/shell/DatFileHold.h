@@ -21,7 +21,8 @@ class EInOutError;
 // refused, unless another program holds it. A lock file no program holds
 // never keeps off one who may write the data file: where it is closed to
 // them, it is replaced by one of theirs, and of several starts replacing it
-// at once, one runs. The lock ends with the process, so a program that was
+// at once, one runs: one at a time, so none moves a running program's lock
+// file off its name. The lock ends with the process, so a program that was
 // killed leaves none behind.
 class TDatFileHold {
 public:
@@ -46,7 +47,7 @@ public:
     bool Granted() const { return m_taken && m_refusal.empty(); }
     // Before a save: goes on only while this program's lock stands at the
     // lock file's name (or is back there in a moment, where another start's
-    // take-over has it out). Where it is gone (removed or replaced) or none
+    // take-over on a share that keeps no folder locks has it out). Where it is gone (removed or replaced) or none
     // could be taken at start, it is taken anew, and kept only while the data file
     // at its name is still `data` (none: nothing there), the file the
     // program holds since its Take. Throws the save's refusal where another program holds

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,8 +26,10 @@
 #include <vector>
 
 #include <grp.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -158,6 +162,10 @@ std::optional<std::string> ReceiveText(int fd)
     return text;
 }
 
+// What a test arms in a member's program, in its own process, for as long
+// as it runs (a hook of support/FailOnce.h that acts at one moment).
+using TArm = std::function<std::shared_ptr<void>()>;
+
 // A member's program in a process of its own, as the member started it
 // (their user, their group, their umask), taking one step at a time as the
 // test asks: its start, a save, its end. While it runs it holds what its
@@ -166,7 +174,7 @@ class TProgram {
 public:
     // With `slowRenames`, each of its renames waits that long, as on a busy share.
     TProgram(uid_t uid, const std::string& folder, mode_t mask = 002, gid_t group = kClub, bool nfs = false,
-             std::chrono::microseconds slowRenames = {})
+             std::chrono::microseconds slowRenames = {}, TArm arm = {})
     {
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -177,7 +185,7 @@ public:
             for (const int other : Running())
                 ::close(other);
             ::close(ends[0]);
-            Serve(ends[1], uid, group, mask, folder, nfs, slowRenames);
+            Serve(ends[1], uid, group, mask, folder, nfs, slowRenames, arm);
         }
         ::close(ends[1]);
         m_end = ends[0];
@@ -191,8 +199,18 @@ public:
     // Its start begun, what it said taken later (Said): several programs start at once.
     void BeginStart() { m_asked = m_end >= 0 && SendText(m_end, "s"); }
     std::string Said() { return m_asked ? ReceiveText(m_end).value_or("program gone") : "program gone"; }
+    // Whether it has said something (or ended) that was not taken yet, without waiting.
+    bool HasSaid() const
+    {
+        struct pollfd ready {m_end, POLLIN, 0};
+        return m_end < 0 || ::poll(&ready, 1, 0) != 0;
+    }
     // Adds `driver` to its lists, so each save has bytes of its own, and saves.
     std::string Save(const std::string& driver) { return Ask('w', driver); }
+    // Saves over and over, each save with a driver of its own, until EndSaving,
+    // which says how many saves were done and the first refusal.
+    void BeginSaving() { m_asked = m_end >= 0 && SendText(m_end, "l"); }
+    std::string EndSaving() { return m_asked && SendText(m_end, "x") ? Said() : "program gone"; }
     // Every message it showed so far, one a line.
     std::string Shown() { return Ask('m', ""); }
     // The program ends, as the user closes it.
@@ -223,7 +241,7 @@ private:
     }
 
     [[noreturn]] static void Serve(int end, uid_t uid, gid_t group, mode_t mask, const std::string& folder, bool nfs,
-                                   std::chrono::microseconds slowRenames)
+                                   std::chrono::microseconds slowRenames, const TArm& arm)
     {
         if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(uid) != 0)
             ::_exit(3);
@@ -234,6 +252,7 @@ private:
         std::optional<test::TSlowCalls> slow;
         if (slowRenames.count() > 0)
             slow.emplace(test::TSlowCall::Rename, slowRenames);
+        const std::shared_ptr<void> armed = arm ? arm() : nullptr;
         // Listed as the member's among the system's locks, as a program the member started is.
         ::prctl(PR_SET_DUMPABLE, 1);
         ::umask(mask);
@@ -252,6 +271,24 @@ private:
                 Drivers().Add(with);
                 said = SaveAsTheProgramDoes(dat);
                 break;
+            case 'l': {
+                // Until the test's word comes, and never past a bound.
+                constexpr int kSaves = 100000;
+                int done = 0, tried = 0;
+                std::string refused;
+                for (struct pollfd word {end, POLLIN, 0}; tried < kSaves && ::poll(&word, 1, 0) == 0; ++tried) {
+                    Drivers().Add("Saved " + std::to_string(tried));
+                    const std::string error = SaveAsTheProgramDoes(dat);
+                    if (error.empty())
+                        ++done;
+                    else if (refused.empty())
+                        refused = error;
+                }
+                (void)ReceiveText(end);
+                said = std::to_string(done) + " of " + std::to_string(tried) + " saves done" +
+                       (refused.empty() ? "" : ", refused: " + refused);
+                break;
+            }
             case 'm':
                 for (const std::string& text : user.Texts())
                     said += text + "\n";
@@ -502,6 +539,196 @@ TEST_F(DatFileHoldTest, StartsTakingOverOneLockFileAtOnceLetExactlyOneIn)
         EXPECT_EQ(runs->Save("Member again"), "");
         EXPECT_EQ(Names(club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", "Korvane.dat.lock"}));
     }
+}
+
+// What the starts of one test share, in memory that each of their
+// processes sees: how many exchanges the starts made at the lock file's
+// name, and whether the start stopped at one may go on.
+struct TMoment {
+    std::atomic<int> exchanges{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> goOn{false};
+};
+class TSharedMoment {
+public:
+    TSharedMoment()
+    {
+        void* at = ::mmap(nullptr, sizeof(TMoment), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (at != MAP_FAILED)
+            m_moment = new (at) TMoment;
+    }
+    ~TSharedMoment()
+    {
+        if (m_moment)
+            ::munmap(m_moment, sizeof(TMoment));
+    }
+    TSharedMoment(const TSharedMoment&) = delete;
+    TSharedMoment& operator=(const TSharedMoment&) = delete;
+
+    explicit operator bool() const { return m_moment != nullptr; }
+    TMoment* operator->() const { return m_moment; }
+    TMoment* Get() const { return m_moment; }
+
+private:
+    TMoment* m_moment = nullptr;
+};
+
+// Waits, a bounded while, until `done` says so; false when it never did.
+bool WaitUntilDone(const std::function<bool()>& done)
+{
+    constexpr int kTries = 60000;   // a minute at least
+    for (int tried = 0; tried < kTries; ++tried) {
+        if (done())
+            return true;
+        ::usleep(1000);
+    }
+    return done();
+}
+
+// What a start does right after the `nth` exchange at the lock file's name
+// that the starts sharing `moment` make between them: killed there, or
+// stopped there until the test lets it go on (a loaded machine, a slow
+// share), never past a bound.
+enum class TAtExchange { Killed, Stopped };
+TArm AtExchange(TMoment* moment, int nth, TAtExchange what)
+{
+    return [moment, nth, what]() -> std::shared_ptr<void> {
+        return std::make_shared<test::TAfterCall>(test::TSlowCall::Rename, [=](const std::string& to) {
+            if (to != "Korvane.dat.lock" || ++moment->exchanges != nth)
+                return;
+            if (what == TAtExchange::Killed)
+                ::kill(::getpid(), SIGKILL);
+            moment->stopped = true;
+            (void)WaitUntilDone([moment] { return moment->goOn.load(); });
+        });
+    };
+}
+
+// The other member's stale lock file of 0600 in the club's folder, which the
+// member's starts take over, each of them past its looks before the first
+// rename is made (their renames slowed), and what each does after the
+// second exchange at the lock file's name, which would move out the lock
+// file the first one put there. The data file, the lock file, and the two
+// starts begun.
+struct TTwoTakeOvers {
+    std::string club, data, lock;
+    std::unique_ptr<TProgram> starts[2];
+};
+TTwoTakeOvers BeginTwoTakeOvers(const std::string& club, TArm arm)
+{
+    TTwoTakeOvers two;
+    two.club = club;
+    two.data = club + "/Korvane.dat";
+    two.lock = two.data + ".lock";
+    OwnFile(two.data, SavedBytes(), kOtherMember, 0664);
+    OwnFile(two.lock, {}, kOtherMember, 0600);
+    constexpr std::chrono::milliseconds kSlow{200};
+    for (auto& start : two.starts)
+        start = std::make_unique<TProgram>(kMember, club, 022, kClub, false, kSlow, arm);
+    for (auto& start : two.starts)
+        start->BeginStart();
+    return two;
+}
+
+// Two starts of the member take over the other member's stale lock file at
+// once; the one whose exchange would move out the lock file of the one that
+// won is killed right after it, before it could put anything back, while
+// the winner saves over and over; then one more start of each member. One
+// program runs, the winner, and its saves go in: no lock file of a running
+// program is ever left off its name for the next start to run beside it.
+TEST_F(DatFileHoldTest, ATakeOverKilledAfterItsExchangeLeavesNoSecondProgramToRun)
+{
+    const TSharedMoment moment;
+    ASSERT_TRUE(moment);
+    TTwoTakeOvers two = BeginTwoTakeOvers(OwnFolder(dir.File("club"), 0, kClub, 02775),
+                                          AtExchange(moment.Get(), 2, TAtExchange::Killed));
+    std::vector<std::string> said;
+    TProgram* runs = nullptr;
+    for (auto& start : two.starts) {
+        said.push_back(start->Said());
+        if (said.back() == kLoaded)
+            runs = start.get();
+    }
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said, (std::vector<std::string>{Ends(Words("DatFile", "InUse", {two.data})), kLoaded}));
+    ASSERT_NE(runs, nullptr);
+
+    runs->BeginSaving();
+    EXPECT_EQ(TProgram(kMember, two.club).Start(), Ends(Words("DatFile", "InUse", {two.data})));
+    EXPECT_EQ(TProgram(kOtherMember, two.club).Start(),
+              Ends(Words("DatFile", "InUseByUser", {two.data, UserName(kMember)})));
+    // Every save done, none refused.
+    const std::string saving = runs->EndSaving();
+    EXPECT_TRUE(saving.ends_with(" saves done") && !saving.starts_with("0 of")) << saving;
+    EXPECT_EQ(runs->Save("Member"), "");
+    EXPECT_EQ(OwnerOf(two.lock), kMember);
+}
+
+// The same two starts, the one whose exchange would move out the winner's
+// lock file stopped right after it for as long as the test lets it (a
+// loaded machine, a slow share), while the winner saves: the winner's saves
+// go in, and the stopped start, once it goes on, ends as a second program.
+TEST_F(DatFileHoldTest, AStalledTakeOverNeverKeepsTheWinnersSavesOut)
+{
+    const TSharedMoment moment;
+    ASSERT_TRUE(moment);
+    TTwoTakeOvers two = BeginTwoTakeOvers(OwnFolder(dir.File("club"), 0, kClub, 02775),
+                                          AtExchange(moment.Get(), 2, TAtExchange::Stopped));
+    // The winner has said it loaded, and the other start has ended or stands stopped.
+    TProgram* runs = nullptr;
+    TProgram* other = nullptr;
+    std::string otherSaid;
+    ASSERT_TRUE(WaitUntilDone([&] {
+        for (auto& start : two.starts) {
+            if (start.get() == runs || start.get() == other || !start->HasSaid())
+                continue;
+            const std::string said = start->Said();
+            if (said == kLoaded && !runs) {
+                runs = start.get();
+            } else {
+                other = start.get();
+                otherSaid = said;
+            }
+        }
+        return runs && (other || moment->stopped);
+    })) << "no start loaded";
+    for (const char* driver : {"Member 1", "Member 2", "Member 3"})
+        EXPECT_EQ(runs->Save(driver), "");
+    moment->goOn = true;
+    for (auto& start : two.starts)
+        if (start.get() != runs && start.get() != other)
+            otherSaid = start->Said();
+    EXPECT_EQ(otherSaid, Ends(Words("DatFile", "InUse", {two.data})));
+    EXPECT_EQ(runs->Save("Member 4"), "");
+    EXPECT_EQ(TProgram(kOtherMember, two.club).Start(),
+              Ends(Words("DatFile", "InUseByUser", {two.data, UserName(kMember)})));
+    EXPECT_EQ(Names(two.club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", "Korvane.dat.lock"}));
+}
+
+// The same two starts, the first to exchange stopped right after it, with
+// the lock file's name in its hands, until the test lets it go on: the other
+// start never takes its turn by force, nor ends as if another program ran;
+// it ends saying that another start is taking over the lock file and to
+// start again in a moment. The first then runs, alone.
+TEST_F(DatFileHoldTest, AStartWhoseTurnDoesNotComeEndsSayingAnotherStartIsTakingOver)
+{
+    const TSharedMoment moment;
+    ASSERT_TRUE(moment);
+    TTwoTakeOvers two = BeginTwoTakeOvers(OwnFolder(dir.File("club"), 0, kClub, 02775),
+                                          AtExchange(moment.Get(), 1, TAtExchange::Stopped));
+    TProgram* waiting = nullptr;
+    ASSERT_TRUE(WaitUntilDone([&] {
+        for (auto& start : two.starts)
+            if (start->HasSaid())
+                waiting = start.get();
+        return waiting != nullptr;
+    })) << "no start ended";
+    EXPECT_EQ(waiting->Said(), Ends(Words("DatFile", "StartWhileTakingOver", {two.data, two.lock})));
+    moment->goOn = true;
+    TProgram* runs = two.starts[0].get() == waiting ? two.starts[1].get() : two.starts[0].get();
+    EXPECT_EQ(runs->Said(), kLoaded);
+    EXPECT_EQ(runs->Save("Member"), "");
+    EXPECT_EQ(TProgram(kMember, two.club).Start(), Ends(Words("DatFile", "InUse", {two.data})));
 }
 
 // In a folder open to everyone (1777), a stranger made the lock file first,

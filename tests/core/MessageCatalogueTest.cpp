@@ -94,7 +94,7 @@ TEST_F(MessageCatalogueTest, GroupsStandInTheirOrderWithTheirCounts)
     {"MainFunctionDialog", 4}, {"BasicDataUsageDialog", 2}, {"kvWizards", 66},
     // Appended after the built-in groups, so older language files keep their positions.
     {"ReportPrinting", 6}, {"About", 12}, {"Help", 1},
-    {"DatFile", 37}, {"MasterData", 2}, {"Session", 6}, {"TrackLibrary", 2},
+    {"DatFile", 39}, {"MasterData", 2}, {"Session", 6}, {"TrackLibrary", 2},
     {"Pictures", 2}, {"Planner", 1}, {"Files", 48},
     };
     ASSERT_EQ(static_cast<size_t>(gma.GroupCount()), std::size(groups));
