@@ -106,10 +106,10 @@ struct TAttempt {
     enum class TOutcome { Held, HeldByAnother, Failed, NoLockHere, Busy } Outcome = TOutcome::Failed;
     TFd Fd;
     bool Made = false;
-    bool LeftMade = false;            // it made a lock file it could not remove again
-    bool Tell = false;                // NoLockHere: said at start, as the user may think they can save
-    std::optional<EInOutError> Why;   // Failed, NoLockHere
-    std::optional<uid_t> Holder;      // HeldByAnother, where the system tells
+    bool LeftMade = false;               // it made a lock file it could not remove again
+    std::optional<EInOutError> Why;      // Failed, NoLockHere: every save's refusal
+    std::optional<EInOutError> Notice;   // NoLockHere: said at start, as the user may think they can save
+    std::optional<uid_t> Holder;         // HeldByAnother, where the system tells
 };
 
 TAttempt Failed(EInOutError why)
@@ -119,11 +119,11 @@ TAttempt Failed(EInOutError why)
     return a;
 }
 
-TAttempt NoLockHere(EInOutError why, bool tell = false)
+TAttempt NoLockHere(EInOutError why, std::optional<EInOutError> notice = std::nullopt)
 {
     TAttempt a = Failed(std::move(why));
     a.Outcome = TAttempt::TOutcome::NoLockHere;
-    a.Tell = tell;
+    a.Notice = std::move(notice);
     return a;
 }
 
@@ -180,20 +180,20 @@ int SetLockMode(int fd, const struct stat& st, const TLockMode& wanted)
 // Whoever may only read the data file takes no lock, which would keep off
 // those who may write it: it only asks whether a program holds the data
 // file now, and else reads it with every save refused (`why`).
-TAttempt OnlyToRead(const TFilePlace& lock, EInOutError why, bool tell)
+TAttempt OnlyToRead(const TFilePlace& lock, EInOutError why, std::optional<EInOutError> notice)
 {
     struct stat st {};
     const int looked = Look(lock, st);
     if (looked == ENOENT)
-        return NoLockHere(std::move(why), tell);
+        return NoLockHere(std::move(why), std::move(notice));
     if (looked != 0)
         return Failed(FileLookError(lock, looked));
     if (!S_ISREG(st.st_mode))
-        return NoLockHere(std::move(why), tell);
+        return NoLockHere(std::move(why), std::move(notice));
     const TOpenedToLock opened = OpenToLock(lock, TLockKind::Shared);
     if (const THolder holder = HolderOf(st, opened.Fd.Get()); holder.Held)
         return HeldByAnother(holder);
-    return NoLockHere(std::move(why), tell);
+    return NoLockHere(std::move(why), std::move(notice));
 }
 
 // Whether a program holds the file looked at as `st` at `at`, opened where
@@ -394,10 +394,11 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
         return got;
     if (again)
         return std::nullopt;
-    if (err == EPERM || err == EACCES)
-        return NoLockHere(EInOutError("Files", "LockFileOfUser", {shownLock, UserName(stale.st_uid)},
-                                      WithReason(Quoted("Cannot replace", lock.Path()), err)),
-                          true);
+    if (err == EPERM || err == EACCES) {
+        EInOutError inTheWay("Files", "LockFileOfUser", {shownLock, UserName(stale.st_uid)},
+                             WithReason(Quoted("Cannot replace", lock.Path()), err));
+        return NoLockHere(inTheWay, inTheWay);
+    }
     return Failed(FileWriteError(lock, err, Quoted("Cannot replace", lock.Path())));
 }
 
@@ -419,13 +420,22 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             return Failed(FileLookError(dataFile, err));
     }
     const bool fromData = data >= 0 && S_ISREG(held.st_mode);
+    // Named where it stands: the file to act on, not the user's link to it.
+    const std::string shown = PlainPath(dataFile.Path());
     if (fromData && IsWriteProtected(data, held)) {
-        const std::string& shown = dataFile.Chosen();
+        const std::string detail = Quoted("Only to read", dataFile.Path());
+        const EInOutError onlyRead("Files", "OnlyReadable", {shown}, detail);
         const bool forNobody = (held.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-        return OnlyToRead(lock,
-                          EInOutError("Files", forNobody ? "WriteProtected" : "OnlyReadable", {shown},
-                                      Quoted("Only to read", dataFile.Path())),
-                          !forNobody);
+        return OnlyToRead(lock, forNobody ? EInOutError("Files", "WriteProtected", {shown}, detail) : onlyRead,
+                          onlyRead);
+    }
+    // Another's data file in a folder with the sticky bit: this user may not
+    // replace it there, so may only read it, and keeps nobody off.
+    if (fromData && !MayReplaceIn(dataFile, held)) {
+        const std::string owner = UserName(held.st_uid);
+        const std::string detail = Quoted("Another user's file in a sticky folder", dataFile.Path());
+        return OnlyToRead(lock, EInOutError("Files", "OthersInStickyFolder", {shown, owner}, detail),
+                          EInOutError("Files", "OthersInStickyFolderOnlyRead", {shown, owner}, detail));
     }
     const mode_t wanted = fromData ? (held.st_mode & (kOwn | S_IRGRP | S_IWGRP)) | kOwn : kOwn | S_IRGRP | S_IWGRP;
     TLockMode lockMode{wanted, std::nullopt};
@@ -551,23 +561,13 @@ bool StandsAgain(int fd, const TFilePlace& lock)
     return WaitUntil(kAside, [&] { return IsNamedBy(fd, lock) || !named(); }) && IsNamedBy(fd, lock);
 }
 
-// What the start says where no save can be made there, though the user
-// may read the data file ("" where one can): a data file that is
-// write-protected, a folder the user may not write, a write-protected disk.
-std::string NothingSavedNotice(const TFilePlace& dataFile, int data)
+// What the start says where no save can be made in the data file's folder
+// though the user may read the data file ("" where one can): a folder the
+// user may not write, a write-protected disk.
+std::string NothingSavedNotice(const TFilePlace& dataFile)
 {
-    const std::string& shown = dataFile.Chosen();
-    struct stat held {};
-    if (data >= 0 && ::fstat(data, &held) == 0 && IsWriteProtected(data, held))
-        return ErrorSentence(EInOutError("Files", "OnlyReadable", {shown}, Quoted("Only to read", dataFile.Path())));
-    const int err = MayWriteIn(dataFile);
-    if (err == 0)
-        return {};
-    if (err == EROFS)
-        return ErrorSentence(EInOutError("Files", "DiskOnlyRead", {shown}, Quoted("Read-only disk", dataFile.Path())));
-    if (err == EACCES || err == EPERM)
-        return ErrorSentence(EInOutError("Files", "FolderOnlyRead", {shown}, Quoted("Folder only to read", dataFile.Path())));
-    return {};
+    const std::optional<EInOutError> notice = NothingSavedError(PlainPath(dataFile.Path()), MayWriteIn(dataFile));
+    return notice ? ErrorSentence(*notice) : std::string();
 }
 
 } // namespace
@@ -592,7 +592,7 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
     m_lock = LockPlace(dataFile);
     m_refusal.clear();
     m_notice.clear();
-    m_lockFileInTheWay = false;
+    m_inTheWay.clear();
     if (m_held)
         return true;
     const std::string shown = PlainPath(dataFile.Chosen());
@@ -607,13 +607,15 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
         m_held = std::move(got.Fd);
         m_made = got.Made;
         m_hadLock = true;
-        m_notice = NothingSavedNotice(dataFile, data);
+        m_notice = NothingSavedNotice(dataFile);
         return true;
     case TAttempt::TOutcome::NoLockHere:
         // Saves are refused in words, as no save can be made there; the
         // start says so, before any work is done that could not be saved.
-        m_notice = got.Tell ? ErrorSentence(*got.Why) : NothingSavedNotice(dataFile, data);
-        m_lockFileInTheWay = got.Why && got.Why->Key() == "LockFileOfUser";
+        m_notice = got.Notice ? ErrorSentence(*got.Notice) : NothingSavedNotice(dataFile);
+        // A start that ends for it says only what stands in the way and who can remove it.
+        if (got.Why && got.Why->Key() == "LockFileOfUser")
+            m_inTheWay = ErrorSentence(EInOutError("Files", "LockFileInTheWay", got.Why->Args(), got.Why->what()));
         return true;
     case TAttempt::TOutcome::HeldByAnother:
         if (got.Holder && *got.Holder != ::geteuid())
@@ -653,7 +655,8 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
     }
     m_held.Reset();
     m_made = false;
-    const std::string shown = PlainPath(dataFile.Chosen());
+    // Named where it stands: the file to act on, not the user's link to it.
+    const std::string shown = PlainPath(dataFile.Path());
     const std::string shownLock = PlainPath(lock.Path());
     TAttempt got = Attempt(dataFile, data);
     m_lost = got.Outcome == TAttempt::TOutcome::HeldByAnother;

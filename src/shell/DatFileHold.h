@@ -72,7 +72,10 @@ public:
     const std::string& StartNotice() const { return m_notice; }
     // Whether another user's lock file, which the user may not replace,
     // keeps the program from holding the data file (said in StartNotice).
-    bool LockFileInTheWay() const { return m_lockFileInTheWay; }
+    bool LockFileInTheWay() const { return !m_inTheWay.empty(); }
+    // What that lock file is, whose it is and who can remove it, as a start
+    // that ends for it says so.
+    const std::string& InTheWayText() const { return m_inTheWay; }
 
     // Where the lock stands for `dataFile`.
     static TFilePlace LockPlace(const TFilePlace& dataFile);
@@ -80,13 +83,13 @@ public:
 private:
     std::string m_refusal;
     std::string m_notice;
+    std::string m_inTheWay;
     TFilePlace m_lock;
     TFd m_held;
     bool m_made = false;       // this program made the lock file it holds
     bool m_leftMade = false;   // a lock file it made could not be removed again
     bool m_hadLock = false;    // it held a lock since its Take
     bool m_lost = false;
-    bool m_lockFileInTheWay = false;
     bool m_taken = false;
 };
 

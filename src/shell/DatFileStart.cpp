@@ -427,7 +427,8 @@ TDatStartup TDatFile::LoadAtStart()
                                                    : FillArguments(Text("Damaged"), {Shown(Place()), refusal});
         // Another's lock file in the way is said as such: the user may write the data file.
         SayStartEnds(m_hold.LockFileInTheWay()
-                         ? FillArguments(Text("DamagedLockFileInTheWay"), {damaged, m_hold.StartNotice()})
+                         ? FillArguments(Text("DamagedLockFileInTheWay"),
+                                         {damaged, m_hold.InTheWayText(), PlainPath(Place().Path())})
                          : FillArguments(Text("DamagedOnlyRead"), {damaged}));
         return TDatStartup::Blocked;
     }

@@ -736,7 +736,10 @@ TEST_F(DatFileHoldTest, AStartWhoseTurnDoesNotComeEndsSayingAnotherStartIsTaking
 // data file all the same, saying that the stranger's lock file, which the
 // owner may not replace in such a folder, stands in the way of every save
 // and who can remove it; each save is refused so, the data file and the
-// stranger's file as they were.
+// stranger's file as they were. A damaged data file there, or one of a
+// version the program does not know, ends the start, which says so, names
+// the data file it leaves as it is, and says that the lock file stands in
+// the way and who can remove it, never that the data file is read.
 TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneLetsTheOwnerReadButNotSave)
 {
     const std::string open = OwnFolder(dir.File("open"), 0, 0, 01777);
@@ -756,45 +759,86 @@ TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneLetsTheOwnerRea
     EXPECT_EQ(FileBytes(data), bytes);
     member.End();
 
-    // A damaged data file there is left as it is, and the start says it is the lock file that stands in the way.
-    const Bytes damaged(bytes.begin(), bytes.begin() + 3);
-    OwnFile(data, damaged, kMember, 0644);
-    TProgram again(kMember, open, 022);
-    const std::string start = again.Start();
-    ASSERT_TRUE(start.starts_with(Ends(""))) << start;
-    EXPECT_NE(start.find(ErrorSentence(inTheWay)), std::string::npos) << start;
-    EXPECT_EQ(start.find("may only read"), std::string::npos) << start;
-    EXPECT_EQ(FileBytes(data), damaged);
-    EXPECT_EQ(Names(open), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.lock"}));
+    Bytes unknownVersion = bytes;
+    unknownVersion[6] = '9';
+    for (const Bytes& damaged : {Bytes(bytes.begin(), bytes.begin() + 3), unknownVersion}) {
+        SCOPED_TRACE(damaged.size() == 3 ? "damaged" : "of an unknown version");
+        OwnFile(data, damaged, kMember, 0644);
+        TProgram again(kMember, open, 022);
+        const std::string start = again.Start();
+        ASSERT_TRUE(start.starts_with(Ends(""))) << start;
+        EXPECT_NE(start.find(ErrorSentence(EInOutError("Files", "LockFileInTheWay", {lock, UserName(kStranger)}, ""))),
+                  std::string::npos)
+            << start;
+        EXPECT_NE(start.find("\"" + data + "\""), std::string::npos) << start;
+        EXPECT_EQ(start.find(ErrorText(inTheWay)), std::string::npos) << start;
+        EXPECT_EQ(start.find("only read"), std::string::npos) << start;
+        EXPECT_EQ(FileBytes(data), damaged);
+        EXPECT_EQ(Names(open), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.lock"}));
+    }
 }
 
 // Where nothing can be saved though the data file can be read (the
 // member's own data file write-protected, a folder the member may not
-// write), the start says so before any work is done, and each save is
-// refused saying why.
-TEST_F(DatFileHoldTest, WhereNothingCanBeSavedTheStartSaysSo)
+// write, the other member's data file of 0666 in a folder open to everyone
+// with the sticky bit, which only its owner or the folder's may replace),
+// the start says so before any work is done, and what the member can do
+// to save; each save is refused saying why, the data file as it was. In
+// German and in English. The other member's data file the member may only
+// read there keeps its owner from nothing: the member takes no lock, and
+// the owner's program starts beside the member's and saves; the member's
+// saves are then refused as that program works on the data file.
+TEST_F(DatFileHoldTest, WhereNothingCanBeSavedTheStartSaysSoAndWhatTheUserCanDo)
 {
     struct TCase {
         const char* what;
         uid_t folderOwner;
+        mode_t folderMode;
+        uid_t dataOwner;
         mode_t dataMode;
         const char* notice;
         const char* refusal;
     };
     const TCase cases[] = {
-        {"the member's own data file, write-protected", kMember, 0444, "OnlyReadable", "WriteProtected"},
-        {"a folder the member may not write", 0, 0644, "FolderOnlyRead", "NoPermission"},
+        {"the member's own data file, write-protected", kMember, 0755, kMember, 0444, "OnlyReadable", "WriteProtected"},
+        {"a folder the member may not write", 0, 0755, kMember, 0644, "FolderOnlyRead", "NoPermission"},
+        {"another's data file in a folder with the sticky bit", 0, 01777, kOtherMember, 0666,
+         "OthersInStickyFolderOnlyRead", "OthersInStickyFolder"},
     };
+    struct TLanguage {
+        int index;
+        const char* toSave;   // how the words begin that say what the member can do
+    };
+    const TLanguage languages[] = {{0, "Um Ihre Änderungen zu speichern"}, {1, "To save your changes"}};
     int n = 0;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string folder = OwnFolder(dir.File("folder " + std::to_string(++n)), c.folderOwner, kClub, 0755);
-        const std::string data = folder + "/Korvane.dat";
-        OwnFile(data, SavedBytes(), kMember, c.dataMode);
-        TProgram member(kMember, folder, 022);
-        EXPECT_EQ(member.Start(), kLoaded);
-        EXPECT_EQ(member.Shown(), ErrorSentence(EInOutError("Files", c.notice, {data}, "")) + "\n");
-        EXPECT_EQ(member.Save("Anna"), Words("Files", c.refusal, {data}));
+    for (const TLanguage& language : languages) {
+        GMA().SetCurrentLanguage(language.index);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (language.index == 0 ? ", German" : ", English"));
+            const std::string folder =
+                OwnFolder(dir.File("folder " + std::to_string(++n)), c.folderOwner, kClub, c.folderMode);
+            const std::string data = folder + "/Korvane.dat";
+            OwnFile(data, SavedBytes(), c.dataOwner, c.dataMode);
+            const Bytes bytes = FileBytes(data);
+            std::vector<std::string> args = {data};
+            if (c.dataOwner != kMember)
+                args.push_back(UserName(c.dataOwner));
+            TProgram member(kMember, folder, 022);
+            EXPECT_EQ(member.Start(), kLoaded);
+            const std::string notice = ErrorSentence(EInOutError("Files", c.notice, args, ""));
+            EXPECT_EQ(member.Shown(), notice + "\n");
+            EXPECT_NE(notice.find(language.toSave), std::string::npos) << notice;
+            EXPECT_EQ(member.Save("Anna"), Words("Files", c.refusal, args));
+            EXPECT_EQ(FileBytes(data), bytes);
+            if (c.dataOwner == kMember)
+                continue;
+            EXPECT_EQ(Names(folder), std::vector<std::string>{"Korvane.dat"});
+            TProgram owner(c.dataOwner, folder, 022);
+            EXPECT_EQ(owner.Start(), kLoaded);
+            EXPECT_EQ(owner.Save("Owner"), "");
+            EXPECT_EQ(member.Save("Anna again"),
+                      Words("DatFile", "HeldElsewhereByUser", {data, data + ".lock", UserName(c.dataOwner)}));
+        }
     }
 }
 
@@ -1706,6 +1750,7 @@ TEST_F(DatFileHoldTest, OnAReadOnlyDiskAStandingLockFileIsLockedAndEverySaveIsRe
         EXPECT_EQ(status, 0);
         const std::string second = lockThere ? Words("DatFile", "InUse", {data}) : "second taken";
         const std::string notice = ErrorSentence(EInOutError("Files", "DiskOnlyRead", {data}, ""));
+        EXPECT_NE(notice.find("To save your changes"), std::string::npos) << notice;
         EXPECT_EQ(said, kLoaded + "|" + notice + "|" + second + "|" + Words("Files", "ReadOnlyDisk", {data}));
     }
 }

@@ -95,7 +95,7 @@ TEST_F(MessageCatalogueTest, GroupsStandInTheirOrderWithTheirCounts)
     // Appended after the built-in groups, so older language files keep their positions.
     {"ReportPrinting", 6}, {"About", 12}, {"Help", 1},
     {"DatFile", 39}, {"MasterData", 2}, {"Session", 6}, {"TrackLibrary", 2},
-    {"Pictures", 2}, {"Planner", 1}, {"Files", 48},
+    {"Pictures", 2}, {"Planner", 1}, {"Files", 50},
     };
     ASSERT_EQ(static_cast<size_t>(gma.GroupCount()), std::size(groups));
     for (size_t i = 0; i < std::size(groups); ++i) {
