@@ -561,6 +561,57 @@ bool StandsAgain(int fd, const TFilePlace& lock)
     return WaitUntil(kAside, [&] { return IsNamedBy(fd, lock) || !named(); }) && IsNamedBy(fd, lock);
 }
 
+// Puts this program's own lock file, open as `fd` and still locked by it,
+// back at the lock file's name, which it is off: linked there where nothing
+// stands, or exchanged, through a folder of the user's alone, for a file
+// there that no program holds (a killed take-over's), which goes. False
+// where that can't be done: no name of it is left (removed, or replaced),
+// another program holds what stands there, or the disk can't link or
+// exchange it; the lock is then taken anew at the name.
+bool NameTakenBack(int fd, const TFilePlace& lock)
+{
+    constexpr int kTries = 4;
+    for (int tried = 0; tried < kTries; ++tried) {
+        struct stat own {};
+        if (::fstat(fd, &own) != 0 || own.st_nlink == 0)
+            return false;
+        struct stat there {};
+        const int looked = LookAgain(lock, there);
+        if (looked == ENOENT) {
+            if (LinkOpenFile(fd, lock) == 0 || errno == EEXIST)
+                continue;  // looked at again: the own file, or another's that came meanwhile
+            return false;
+        }
+        if (looked != 0 || !S_ISREG(there.st_mode))
+            return false;
+        if (SameFile(there, own))
+            return true;
+        if (HolderAt(lock, there).Held)
+            return false;
+        bool exchanged = false;
+        bool given = false;
+        (void)TryInWriteSpots(lock, 1, TSpotRule::PrivateOnly, [&](TWriteSpot& spot) {
+            if (LinkOpenFile(fd, spot.Temp) != 0) {
+                given = true;
+                return TTry::GiveUp;
+            }
+            spot.Own.Claim(fd);
+            const auto heldByNobody = [](const TFilePlace& at, const struct stat& st) {
+                return S_ISREG(st.st_mode) && !HolderAt(at, st).Held;
+            };
+            const TExchanged done = ExchangeJudged(spot.Temp, fd, lock, heldByNobody);
+            given = done.Error != 0;
+            exchanged = done.Replaced || done.Stuck;
+            return TTry::Done;
+        });
+        if (exchanged)
+            return IsNamedBy(fd, lock);
+        if (given)
+            return false;
+    }
+    return false;
+}
+
 // What the start says where no save can be made in the data file's folder
 // though the user may read the data file ("" where one can): a folder the
 // user may not write, a write-protected disk.
@@ -634,12 +685,31 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
     return false;
 }
 
+bool TDatFileHold::TakeNameBack(const TFilePlace& lock, const std::string& shown)
+{
+    // In turn with the take-overs: while this program holds the folder, none has its lock file out for a moment.
+    const TFolderLock turn(lock, TLockKind::Exclusive, kTurn);
+    if (turn.Busy())
+        throw EInOutError("DatFile", "SaveWhileTakingOver", {shown, PlainPath(lock.Path())},
+                          Quoted("Another start is taking over", lock.Path()));
+    if (!turn.Held() && StandsAgain(m_held.Get(), lock))
+        return true;
+    return NameTakenBack(m_held.Get(), lock);
+}
+
 void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
 {
     const TFilePlace lock = LockPlace(dataFile);
     m_lock = lock;
     int err = 0;
     m_lost = false;
+    // Named where it stands: the file to act on, not the user's link to it.
+    const std::string shown = PlainPath(dataFile.Path());
+    const std::string shownLock = PlainPath(lock.Path());
+    // A program that held a lock lost it; one that started without one (no
+    // lock file could be made then) never had one to lose.
+    const bool lost = m_hadLock;
+    bool back = false;
     if (m_held) {
         switch (WhatStands(m_held.Get(), lock, err)) {
         case TStands::Same:
@@ -648,38 +718,38 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
             throw FileLookError(lock, err);
         case TStands::Other:
         case TStands::Nothing:
-            if (StandsAgain(m_held.Get(), lock))
-                return;
-            break;  // removed or replaced: taken anew
+            // A lock still held is never dropped while its name can be taken back.
+            back = TakeNameBack(lock, shown);
+            break;
         }
     }
-    m_held.Reset();
-    m_made = false;
-    // Named where it stands: the file to act on, not the user's link to it.
-    const std::string shown = PlainPath(dataFile.Path());
-    const std::string shownLock = PlainPath(lock.Path());
-    TAttempt got = Attempt(dataFile, data);
-    m_lost = got.Outcome == TAttempt::TOutcome::HeldByAnother;
-    // A program that held a lock lost it; one that started without one (no
-    // lock file could be made then) never had one to lose.
-    const bool lost = m_hadLock;
-    switch (got.Outcome) {
-    case TAttempt::TOutcome::Held:
-        break;
-    case TAttempt::TOutcome::HeldByAnother: {
-        const std::string detail = Quoted("Held by another program", lock.Path());
-        if (got.Holder && *got.Holder != ::geteuid())
-            throw EInOutError("DatFile", lost ? "HoldLostToUser" : "HeldElsewhereByUser",
-                              {shown, shownLock, UserName(*got.Holder)}, detail);
-        throw EInOutError("DatFile", lost ? "HoldLost" : "HeldElsewhere", {shown, shownLock}, detail);
+    if (!back) {
+        m_held.Reset();
+        m_made = false;
+        TAttempt got = Attempt(dataFile, data);
+        m_lost = got.Outcome == TAttempt::TOutcome::HeldByAnother;
+        switch (got.Outcome) {
+        case TAttempt::TOutcome::Held:
+            break;
+        case TAttempt::TOutcome::HeldByAnother: {
+            const std::string detail = Quoted("Held by another program", lock.Path());
+            if (got.Holder && *got.Holder != ::geteuid())
+                throw EInOutError("DatFile", lost ? "HoldLostToUser" : "HeldElsewhereByUser",
+                                  {shown, shownLock, UserName(*got.Holder)}, detail);
+            throw EInOutError("DatFile", lost ? "HoldLost" : "HeldElsewhere", {shown, shownLock}, detail);
+        }
+        case TAttempt::TOutcome::Busy:
+            throw EInOutError("DatFile", "SaveWhileTakingOver", {shown, shownLock},
+                              Quoted("Another start is taking over", lock.Path()));
+        case TAttempt::TOutcome::Failed:
+        case TAttempt::TOutcome::NoLockHere:
+            throw *got.Why;
+        }
+        // Kept from here on, whatever the save finds: no second program starts while this one refuses its save.
+        m_held = std::move(got.Fd);
+        m_made = got.Made;
     }
-    case TAttempt::TOutcome::Busy:
-        throw EInOutError("DatFile", "SaveWhileTakingOver", {shown, shownLock},
-                          Quoted("Another start is taking over", lock.Path()));
-    case TAttempt::TOutcome::Failed:
-    case TAttempt::TOutcome::NoLockHere:
-        throw *got.Why;
-    }
+    m_hadLock = true;
     // While no lock stood, another program may have saved, or someone put a
     // file there by hand: it is never saved over. Nothing there, or a copy
     // of the very bytes read, loses nothing.
@@ -702,9 +772,6 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
                               {shown, shownLock, UserName(st.st_uid)}, detail);
         throw EInOutError("DatFile", lost ? "ChangedWhileUnlocked" : "ChangedMeanwhile", {shown, shownLock}, detail);
     }
-    m_held = std::move(got.Fd);
-    m_made = got.Made;
-    m_hadLock = true;
 }
 
 bool TDatFileHold::GiveUp()

@@ -1447,6 +1447,136 @@ TEST_F(DatFileHoldTest, ALockFileRemovedWhileNobodyElseStartedIsTakenAnewAtTheNe
     EXPECT_EQ(member.Save("Member again"), "");
 }
 
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The member's lock file, still held by the member's running program, moved
+// off its name by the other member (as a take-over on a share that keeps no
+// folder locks, killed midway, would leave it): with nothing put at the name,
+// or exchanged for a file of theirs that no program holds. The member's next
+// save takes the name back for the very lock file the program holds, and
+// goes in; the other member's start is kept off. Where their file at the name
+// is held by a program of theirs, the save is refused as that program holds
+// the data file, as before.
+TEST_F(DatFileHoldTest, AProgramWhoseLockFileIsOffTheNameTakesTheNameBack)
+{
+    enum class TThere { Nothing, Unheld, Held };
+    struct TCase {
+        const char* what;
+        TThere there;
+    };
+    const TCase cases[] = {
+        {"moved aside, nothing at the name", TThere::Nothing},
+        {"exchanged for a file of theirs nobody holds", TThere::Unheld},
+        {"exchanged for a file of theirs their program holds", TThere::Held},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = OwnFolder(dir.File("club " + std::to_string(++n)), 0, kClub, 02775);
+        const std::string data = club + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        const std::string aside = club + "/aside.lock";
+        OwnFile(data, SavedBytes(), kMember, 0664);
+        std::vector<int> held;   // the other member's, in their own process
+        const TOtherMemberOnCall other([&held](const std::string& order) {
+            std::istringstream lines(order);
+            std::string what, a, b;
+            std::getline(lines, what);
+            std::getline(lines, a);
+            std::getline(lines, b);
+            if (what == "rename")
+                return ::rename(a.c_str(), b.c_str()) == 0;
+            if (what == "make and hold") {
+                const int fd = ::open(a.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+                if (fd < 0)
+                    return false;
+                if (b == "held" && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                    return false;
+                held.push_back(fd);
+                return true;
+            }
+            return what == "exchange" && ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+        });
+        TProgram member(kMember, club);
+        ASSERT_EQ(member.Start(), kLoaded);
+        const ino_t own = InodeOf(lock);
+        ASSERT_NE(own, 0u);
+        if (c.there == TThere::Nothing) {
+            ASSERT_TRUE(other.Call("rename\n" + lock + "\n" + aside));
+        } else {
+            ASSERT_TRUE(other.Call("make and hold\n" + aside + "\n" + (c.there == TThere::Held ? "held" : "")));
+            ASSERT_TRUE(other.Call("exchange\n" + aside + "\n" + lock));
+        }
+        const Bytes before = FileBytes(data);
+
+        if (c.there == TThere::Held) {
+            EXPECT_EQ(member.Save("Member"), Words("DatFile", "HoldLostToUser", {data, lock, UserName(kOtherMember)}));
+            EXPECT_EQ(FileBytes(data), before);
+            continue;
+        }
+        EXPECT_EQ(member.Save("Member"), "");
+        EXPECT_NE(FileBytes(data), before);
+        EXPECT_EQ(InodeOf(lock), own);
+        EXPECT_EQ(TProgram(kOtherMember, club).Start(),
+                  Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
+        EXPECT_EQ(member.Save("Member again"), "");
+        // Their file that nobody held went from the name; the member's own lock file keeps the name it was moved to.
+        EXPECT_EQ(InodeOf(aside), own);
+    }
+}
+
+// The member's lock file removed while the member's program runs; the other
+// member starts, saves and ends. The member's save is refused as the data
+// file was replaced while the lock file was gone, saying how to keep the
+// work, and the program keeps the lock it took anew: the other member's
+// next start is kept off, naming the member. Once the member has renamed
+// their file aside, as the words say, the member's save goes in. The
+// refusal while the other member's program still runs says how to keep the
+// work too. In German and in English.
+TEST_F(DatFileHoldTest, AProgramRefusingASaveAsTheDataFileWasReplacedKeepsItsLock)
+{
+    struct TLanguage {
+        int index;
+        const char* toKeep;   // how the words begin that say how to keep the work
+    };
+    const TLanguage languages[] = {{0, "Um Ihre Änderungen zu behalten"}, {1, "To keep your changes"}};
+    for (const TLanguage& language : languages) {
+        SCOPED_TRACE(language.index == 0 ? "German" : "English");
+        GMA().SetCurrentLanguage(language.index);
+        const std::string club = OwnFolder(dir.File("club " + std::to_string(language.index)), 0, kClub, 02775);
+        const std::string data = club + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        OwnFile(data, SavedBytes(), kMember, 0664);
+        TProgram member(kMember, club);
+        ASSERT_EQ(member.Start(), kLoaded);
+        EXPECT_EQ(AsUser(kOtherMember, kClub, 002, [&] { fs::remove(lock); }), "");
+        std::optional<TProgram> theirs(std::in_place, kOtherMember, club);
+        ASSERT_EQ(theirs->Start(), kLoaded);
+        EXPECT_EQ(theirs->Save("Theirs"), "");
+        const Bytes saved = FileBytes(data);
+
+        const std::string lost = member.Save("Member");
+        EXPECT_EQ(lost, Words("DatFile", "HoldLostToUser", {data, lock, UserName(kOtherMember)}));
+        EXPECT_NE(lost.find(language.toKeep), std::string::npos) << lost;
+        theirs.reset();
+        const std::string changed = member.Save("Member");
+        EXPECT_EQ(changed, Words("DatFile", "ChangedWhileUnlockedByUser", {data, lock, UserName(kOtherMember)}));
+        EXPECT_NE(changed.find(language.toKeep), std::string::npos) << changed;
+        EXPECT_EQ(FileBytes(data), saved);
+        EXPECT_EQ(TProgram(kOtherMember, club).Start(),
+                  Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
+
+        EXPECT_EQ(AsUser(kMember, kClub, 002, [&] { fs::rename(data, club + "/theirs.dat"); }), "");
+        EXPECT_EQ(member.Save("Member again"), "");
+        EXPECT_EQ(FileBytes(club + "/theirs.dat"), saved);
+        EXPECT_EQ(OwnerOf(data), kMember);
+    }
+}
+
 // On an NFS share, where a shared lock needs a descriptor open for reading
 // and an exclusive one a descriptor open for writing: a save killed after
 // its new file was whole left it at the temporary name, and the next start
