@@ -14,11 +14,14 @@ namespace kv {
 
 namespace {
 
-// The keys a refusal of a write, of a read and of a look take for the cause `err`.
+// The keys a refusal of a write, of a read and of a look take for the
+// cause `err`, and what a start says where that cause keeps every save out
+// of the data file's folder (none where it says nothing of the kind).
 struct TCauseKeys {
     const char* Write;
     const char* Read;
     const char* Look;
+    const char* NothingSaved = nullptr;
 };
 
 TCauseKeys CauseKeys(int err)
@@ -29,14 +32,14 @@ TCauseKeys CauseKeys(int err)
         return {"NoFolder", "NotFound", "NoFolderOnTheWay"};
     case EACCES:
     case EPERM:
-        return {"NoPermission", "NoReadPermission", "NoEntry"};
+        return {"NoPermission", "NoReadPermission", "NoEntry", "FolderOnlyRead"};
     case ENOSPC:
     case EDQUOT:
         return {"DiskFull", "CannotRead", "CannotLookAt"};
     case EFBIG:
         return {"FileTooLarge", "CannotRead", "CannotLookAt"};
     case EROFS:
-        return {"ReadOnlyDisk", "CannotRead", "CannotLookAt"};
+        return {"ReadOnlyDisk", "CannotRead", "CannotLookAt", "DiskOnlyRead"};
     case EIO:
         return {"WriteIOError", "ReadIOError", "CannotLookAt"};
     case ELOOP:
@@ -87,6 +90,15 @@ EInOutError FileWriteError(const TFilePlace& place, int err, const std::string& 
 EInOutError FileWriteError(const std::string& fileName, int err, const std::string& detail)
 {
     return EInOutError("Files", CauseKeys(err).Write, {fileName}, WithReason(detail, err));
+}
+
+std::optional<EInOutError> NothingSavedError(const std::string& fileName, int err)
+{
+    const char* key = CauseKeys(err).NothingSaved;
+    if (!key)
+        return std::nullopt;
+    return EInOutError("Files", key, {fileName},
+                       WithReason(Quoted("Nothing can be saved in the folder of", fileName), err));
 }
 
 EInOutError LockError(const std::string& fileName, int err, bool openForWriting)

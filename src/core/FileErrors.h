@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -26,6 +27,11 @@ EInOutError FileReadError(const std::string& fileName, int err, const std::strin
 // be entered, another user's link on the way or at the name, the name that
 // could not be looked at.
 EInOutError FileLookError(const TFilePlace& place, int err);
+// What a start says where nothing can be saved in the folder of the data
+// file `fileName`, though it can be read (`err` of MayWriteIn: a folder the
+// user may not write, a write-protected disk); none where `err` is no such
+// cause.
+std::optional<EInOutError> NothingSavedError(const std::string& fileName, int err);
 // Why `fileName` could not be locked against a second program (`err` from
 // TryLock), as the user reads it: no locks there, locks only on files open
 // for writing, or a passing error.

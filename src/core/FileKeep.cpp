@@ -16,16 +16,6 @@ namespace kv {
 
 namespace {
 
-// Writes what `in` holds, from its start, into `out`, block by block.
-void CopyInto(TSafeFile& out, int in, const std::string& name)
-{
-    if (const int err = CopyBytes(in, -1, [&](const char* data, size_t n) { return out.Write(data, n); }); err != 0) {
-        out.Drop();
-        throw FileReadError(name, err, Quoted("Cannot read", name));
-    }
-    out.ThrowIfFailed();
-}
-
 EInOutError TakenAwayError(const TFilePlace& from, const TFilePlace& to)
 {
     return EInOutError("Files", "TakenAway", {to.Chosen(), PlainPath(from.Path())},
@@ -33,20 +23,6 @@ EInOutError TakenAwayError(const TFilePlace& from, const TFilePlace& to)
 }
 
 } // namespace
-
-TFd CopyOpenFile(int fd, const TFilePlace& into, const std::string& name, bool mustBeNew)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw FileReadError(name, errno, Quoted("Cannot read", name));
-    TSafeFile out;
-    TWriteOptions options;
-    options.AttributesOf = &st;
-    options.MustBeNew = mustBeNew;
-    out.Open(into, options);
-    CopyInto(out, fd, name);
-    return out.CommitKeepingIt();
-}
 
 void KeepBackup(const TFilePlace& file, const TFilePlace& backup, int previous)
 {
@@ -150,7 +126,7 @@ void CopyFile(const TFilePlace& source, const TFilePlace& into, bool mustBeNew)
     options.AttributesOf = &st;
     options.MustBeNew = mustBeNew;
     out.Open(into, options);
-    CopyInto(out, in.Get(), source.Chosen());
+    out.WriteFrom(in.Get(), source.Chosen());
     out.Commit();
 }
 

@@ -32,10 +32,6 @@ void MoveInto(const TFilePlace& from, const TFilePlace& to, bool mustBeFree = fa
 // source's mode and group; throws the refusal of the read or the write.
 // `mustBeNew`: refused ("MadeMeanwhile") where something stands at `into`.
 void CopyFile(const TFilePlace& source, const TFilePlace& into, bool mustBeNew = false);
-// The same from the open file `fd` (`name` naming it for a refusal), which
-// is copied whatever stands at its name; the new file is handed over still
-// open and locked.
-TFd CopyOpenFile(int fd, const TFilePlace& into, const std::string& name, bool mustBeNew = false);
 // Keeps the open file `fd` as `as`, where nothing stands yet: linked where
 // the file system can, else copied. False when something stands there or
 // nothing could be kept.

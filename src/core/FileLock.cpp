@@ -69,6 +69,28 @@ TOpenedToLock OpenToLock(const TFilePlace& place, TLockKind kind, std::optional<
     return opened;
 }
 
+TFolderLock::TFolderLock(const TFilePlace& place, TLockKind kind, const TWaitBound& bound)
+{
+    if (place.Folder() < 0)
+        return;
+    TFd folder(::openat(place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return;
+    int err = 0;
+    (void)WaitUntil(bound, [&] {
+        m_answer = TryLock(folder.Get(), kind, err);
+        return m_answer != TLockAnswer::HeldByAnother;
+    });
+    if (m_answer == TLockAnswer::Held)
+        m_fd = std::move(folder);
+}
+
+void TFolderLock::Release()
+{
+    m_fd.Reset();
+    m_answer = TLockAnswer::Failed;
+}
+
 TWriteProbe ProbeWrite(const TFilePlace& place, TFd* opened)
 {
     struct stat st {};

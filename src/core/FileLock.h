@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include "core/FilePlace.h"
+#include "core/Wait.h"
 
 namespace kv {
 
@@ -40,6 +41,30 @@ struct TOpenedToLock {
 // (the mode less the umask). The one opener the hold and the probes share,
 // so the shares' rules are kept in one place.
 TOpenedToLock OpenToLock(const TFilePlace& place, TLockKind kind, std::optional<mode_t> makeMode = std::nullopt);
+
+// A lock on the held folder of a place, through a descriptor of its own (a
+// flock belongs to the open file description, never to be shared with the
+// place's): exclusive for one step that moves what stands at a name in it,
+// shared for the steps that must not meet such a step. Where the folder
+// gives no such lock (NFS gives no exclusive one on a folder; a folder the
+// user may not read can't be opened to lock), the caller goes on without.
+class TFolderLock {
+public:
+    TFolderLock() = default;
+    // Takes the lock, waiting within `bound` while another program holds it.
+    TFolderLock(const TFilePlace& place, TLockKind kind, const TWaitBound& bound);
+
+    // Held; HeldByAnother: another program kept it past the wait; Failed: none can be taken there.
+    TLockAnswer Answer() const { return m_answer; }
+    bool Held() const { return m_answer == TLockAnswer::Held; }
+    bool Busy() const { return m_answer == TLockAnswer::HeldByAnother; }
+    // Gives the lock up before the object goes.
+    void Release();
+
+private:
+    TFd m_fd;
+    TLockAnswer m_answer = TLockAnswer::Failed;
+};
 
 // Whether a running write holds the file at a place: every write keeps its
 // own file locked while it is open.

@@ -1323,7 +1323,7 @@ constexpr CatalogueMessage kHelp[] = {
     {"NotInstalled", "Für dieses Thema (%1) ist keine Hilfe installiert.", "No help is installed for this topic (%1)."},
 };
 
-// DatFile (40)
+// DatFile (42)
 constexpr CatalogueMessage kDatFile[] = {
     {"Damaged", "Die Datendatei \"%1\" ist beschädigt und wurde nicht gelesen (%2).",
      "The data file \"%1\" is damaged and was not read (%2)."},
@@ -1407,14 +1407,21 @@ constexpr CatalogueMessage kDatFile[] = {
      "stands there now."},
     {"HoldLost",
      "ein anderes laufendes Korvane bearbeitet \"%1\" jetzt: Die Sperrdatei \"%2\" dieser Datendatei wurde "
-     "entfernt oder ersetzt, während dieses Programm lief",
+     "entfernt oder ersetzt, während dieses Programm lief. Um Ihre Änderungen zu behalten, speichern Sie erneut, "
+     "sobald jenes Korvane beendet ist (hat es \"%1\" unterdessen gespeichert, benennen Sie diese Datei zuvor um "
+     "oder verschieben Sie sie in einen anderen Ordner)",
      "another running Korvane works on \"%1\" now: its lock file \"%2\" was removed or replaced while this program "
-     "ran"},
+     "ran. To keep your changes, save again once that Korvane has ended (where it saved \"%1\" meanwhile, first "
+     "rename that file or move it to another folder)"},
     {"HoldLostToUser",
      "ein laufendes Korvane des Benutzers \"%3\" bearbeitet \"%1\" jetzt: Die Sperrdatei \"%2\" dieser "
-     "Datendatei wurde entfernt oder ersetzt, während dieses Programm lief",
+     "Datendatei wurde entfernt oder ersetzt, während dieses Programm lief. Um Ihre Änderungen zu behalten, "
+     "speichern Sie erneut, sobald \"%3\" jenes Korvane beendet hat (hat es \"%1\" unterdessen gespeichert, "
+     "benennen Sie diese Datei zuvor um oder verschieben Sie sie in einen anderen Ordner, oder bitten Sie \"%3\" "
+     "darum)",
      "a running Korvane of the user \"%3\" works on \"%1\" now: its lock file \"%2\" was removed or replaced while "
-     "this program ran"},
+     "this program ran. To keep your changes, save again once \"%3\" has ended that Korvane (where it saved \"%1\" "
+     "meanwhile, first rename that file or move it to another folder, or ask \"%3\" to)"},
     {"ChangedWhileUnlocked",
      "\"%1\" wurde durch eine andere Datei ersetzt, während ihre Sperrdatei \"%2\" fehlte, und über diese Datei "
      "wurde nichts gespeichert. Um Ihre Änderungen zu behalten, benennen Sie die Datei, die jetzt unter \"%1\" "
@@ -1430,10 +1437,20 @@ constexpr CatalogueMessage kDatFile[] = {
     {"KeptDeclined", "\"%1\": der neuere Stand, der nicht geladen wurde", "\"%1\": the newer state that was not loaded"},
     {"LockFileLeft", "Die Sperrdatei \"%1\", die dieser Start angelegt hat, bleibt bestehen.",
      "The lock file \"%1\" that this start made is left in place."},
-    {"HeldElsewhere", "ein anderes laufendes Korvane bearbeitet \"%1\" jetzt",
-     "another running Korvane works on \"%1\" now"},
-    {"HeldElsewhereByUser", "ein laufendes Korvane des Benutzers \"%3\" bearbeitet \"%1\" jetzt",
-     "a running Korvane of the user \"%3\" works on \"%1\" now"},
+    {"HeldElsewhere",
+     "ein anderes laufendes Korvane bearbeitet \"%1\" jetzt. Um Ihre Änderungen zu behalten, speichern Sie erneut, "
+     "sobald jenes Korvane beendet ist (hat es \"%1\" unterdessen gespeichert, benennen Sie diese Datei zuvor um "
+     "oder verschieben Sie sie in einen anderen Ordner)",
+     "another running Korvane works on \"%1\" now. To keep your changes, save again once that Korvane has ended "
+     "(where it saved \"%1\" meanwhile, first rename that file or move it to another folder)"},
+    {"HeldElsewhereByUser",
+     "ein laufendes Korvane des Benutzers \"%3\" bearbeitet \"%1\" jetzt. Um Ihre Änderungen zu behalten, "
+     "speichern Sie erneut, sobald \"%3\" jenes Korvane beendet hat (hat es \"%1\" unterdessen gespeichert, "
+     "benennen Sie diese Datei zuvor um oder verschieben Sie sie in einen anderen Ordner, oder bitten Sie \"%3\" "
+     "darum)",
+     "a running Korvane of the user \"%3\" works on \"%1\" now. To keep your changes, save again once \"%3\" has "
+     "ended that Korvane (where it saved \"%1\" meanwhile, first rename that file or move it to another folder, or "
+     "ask \"%3\" to)"},
     {"ChangedMeanwhile",
      "\"%1\" wurde durch eine andere Datei ersetzt, nachdem dieses Programm sie gelesen hat, und über diese Datei "
      "wurde nichts gespeichert. Um Ihre Änderungen zu behalten, benennen Sie die Datei, die jetzt unter \"%1\" "
@@ -1461,10 +1478,10 @@ constexpr CatalogueMessage kDatFile[] = {
      "that file. To keep your changes, rename that file or move it to another folder (or ask \"%3\" to), then "
      "save again"},
     {"DamagedLockFileInTheWay",
-     "%1 Sie bleibt, wie sie ist, und Korvane wird beendet: Ohne die Datendatei zu halten, kann es sie weder "
+     "%1 Die Datendatei \"%3\" bleibt, wie sie ist, und Korvane wird beendet: Ohne sie zu halten, kann es sie weder "
      "beiseitelegen noch die Sicherung wiederherstellen. %2",
-     "%1 It stays as it is, and Korvane ends: without holding the data file it can neither set it aside nor restore "
-     "the backup. %2"},
+     "%1 The data file \"%3\" stays as it is, and Korvane ends: without holding it, Korvane can neither set it aside "
+     "nor restore the backup. %2"},
     {"NotRestored",
      "%1. Der gespeicherte Stand in \"%2\" konnte nicht als Datendatei \"%3\" eingesetzt werden. Davon ging nichts "
      "verloren: Er steht als \"%4\" und wird beim nächsten Start wieder angeboten",
@@ -1478,6 +1495,16 @@ constexpr CatalogueMessage kDatFile[] = {
      "werden: Er ist jetzt geladen, steht aber in keiner Datei. Bitte speichern Sie, um ihn zu behalten.",
      "%1. The saved state in \"%2\" could neither be put in place as the data file \"%3\" nor kept beside it: it "
      "is loaded now, but stands in no file. Please save to keep it."},
+    {"StartWhileTakingOver",
+     "Ein anderer Start von Korvane übernimmt gerade die Sperrdatei \"%2\" der Datendatei \"%1\": Korvane wird "
+     "beendet, ohne sie zu öffnen. Bitte starten Sie Korvane gleich noch einmal.",
+     "Another start of Korvane is taking over the lock file \"%2\" of the data file \"%1\" right now: Korvane ends "
+     "without opening it. Please start Korvane again in a moment."},
+    {"SaveWhileTakingOver",
+     "ein anderer Start von Korvane übernimmt gerade die Sperrdatei \"%2\" von \"%1\", deshalb wurde nichts "
+     "gespeichert. Bitte speichern Sie gleich noch einmal",
+     "another start of Korvane is taking over the lock file \"%2\" of \"%1\" right now, so nothing was saved. "
+     "Please save again in a moment"},
 };
 
 // MasterData (2)
@@ -1526,7 +1553,7 @@ constexpr CatalogueMessage kPlanner[] = {
      "No pair of changeovers makes the lane lengths more equal. The layout stays as it is."},
 };
 
-// Files (48)
+// Files (50)
 constexpr CatalogueMessage kFiles[] = {
     {"WriteProtected", "\"%1\" ist schreibgeschützt und wurde nicht ersetzt",
      "\"%1\" is write-protected and was not replaced"},
@@ -1648,8 +1675,12 @@ constexpr CatalogueMessage kFiles[] = {
      "To keep your changes, rename that file or move it to another folder (or ask \"%2\" to), then save again"},
     {"OnlyReadable",
      "\"%1\" dürfen Sie nur lesen, nicht schreiben: Korvane hat sie zum Lesen geöffnet, und nichts wird über sie "
-     "gespeichert",
-     "You may only read \"%1\", not write it: Korvane opened it to read, and nothing is saved over it"},
+     "gespeichert. Um Ihre Änderungen zu speichern, machen Sie die Datei schreibbar (oder bitten ihren Besitzer "
+     "darum) und speichern dann erneut, oder kopieren Sie sie in einen Ordner, in dem Sie schreiben dürfen, und "
+     "starten Korvane in diesem Ordner",
+     "You may only read \"%1\", not write it: Korvane opened it to read, and nothing is saved over it. To save your "
+     "changes, make the file writable (or ask its owner to), then save again; or copy it into a folder you may "
+     "write and start Korvane in that folder"},
     {"HolderUntold",
      "Die Sperrdatei \"%1\" ist für Sie gesperrt, und ob ein Korvane sie hält, lässt sich hier nicht feststellen "
      "(/proc ist nicht eingehängt); deshalb wird sie nicht ersetzt",
@@ -1657,13 +1688,18 @@ constexpr CatalogueMessage kFiles[] = {
      "mounted), so it is not replaced"},
     {"FolderOnlyRead",
      "Im Ordner von \"%1\" dürfen Sie nicht schreiben: Korvane hat die Datendatei zum Lesen geöffnet, und nichts "
-     "wird über sie gespeichert",
+     "wird über sie gespeichert. Um Ihre Änderungen zu speichern, bitten Sie den Besitzer des Ordners, Sie darin "
+     "schreiben zu lassen, und speichern dann erneut, oder kopieren Sie die Datendatei in einen Ordner, in dem Sie "
+     "schreiben dürfen, und starten Korvane in diesem Ordner",
      "You may not write in the folder of \"%1\": Korvane opened the data file to read, and nothing is saved over "
-     "it"},
+     "it. To save your changes, ask the folder's owner to let you write in it, then save again; or copy the data "
+     "file into a folder you may write and start Korvane in that folder"},
     {"DiskOnlyRead",
      "\"%1\" liegt auf einem schreibgeschützten Datenträger: Korvane hat sie zum Lesen geöffnet, und nichts wird "
-     "über sie gespeichert",
-     "\"%1\" is on a write-protected disk: Korvane opened it to read, and nothing is saved over it"},
+     "über sie gespeichert. Um Ihre Änderungen zu speichern, kopieren Sie sie auf einen Datenträger, der "
+     "beschrieben werden kann, und starten Korvane im Ordner, in den Sie sie kopiert haben",
+     "\"%1\" is on a write-protected disk: Korvane opened it to read, and nothing is saved over it. To save your "
+     "changes, copy it onto a disk that can be written and start Korvane in the folder you copied it to"},
     {"OthersInStickyFolder",
      "\"%1\" gehört dem Benutzer \"%2\" und liegt in einem Ordner, in dem nur der Besitzer einer Datei oder des "
      "Ordners sie ersetzen darf (Sticky-Bit); Korvane speichert deshalb nicht darüber. Um Ihre Änderungen zu "
@@ -1694,6 +1730,21 @@ constexpr CatalogueMessage kFiles[] = {
      "zuerst schreibt, immer wieder weggenommen",
      "\"%1\" could not be written: another program kept taking away \"%2\", the folder of your own that Korvane "
      "first writes it in"},
+    {"LockFileInTheWay",
+     "Die Sperrdatei \"%1\" gehört dem Benutzer \"%2\" und ist für Sie gesperrt; kein Korvane hält sie. \"%2\" "
+     "oder der Besitzer des Ordners kann sie entfernen; starten Sie Korvane danach erneut",
+     "The lock file \"%1\" belongs to the user \"%2\" and is closed to you; no Korvane holds it. \"%2\" or the "
+     "owner of the folder can remove it; then start Korvane again"},
+    {"OthersInStickyFolderOnlyRead",
+     "\"%1\" gehört dem Benutzer \"%2\" und liegt in einem Ordner, in dem nur der Besitzer einer Datei oder des "
+     "Ordners sie ersetzen darf (Sticky-Bit); Sie dürfen sie dort also nur lesen: Korvane hat sie zum Lesen "
+     "geöffnet, und nichts wird über sie gespeichert. Um Ihre Änderungen zu speichern, bitten Sie \"%2\" oder den "
+     "Besitzer des Ordners, Ihnen die Datei zu überlassen, und speichern dann erneut, oder kopieren Sie sie in einen "
+     "Ordner, in dem Sie schreiben dürfen, und starten Korvane in diesem Ordner",
+     "\"%1\" belongs to the user \"%2\" and is in a folder where only a file's owner or the folder's owner may "
+     "replace it (its sticky bit), so you may only read it there: Korvane opened it to read, and nothing is saved "
+     "over it. To save your changes, ask \"%2\" or the folder's owner to hand the file over to you, then save "
+     "again; or copy it into a folder you may write and start Korvane in that folder"},
 };
 
 constexpr CatalogueGroup kGroups[] = {

@@ -1,10 +1,10 @@
 #include "core/SafeFile.h"
 
 #include "core/FileErrors.h"
-#include "core/FileKeep.h"
 #include "core/FileLock.h"
 #include "core/FileNames.h"
 #include "core/FileRead.h"
+#include "core/Wait.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -231,6 +231,15 @@ void TSafeFile::ThrowIfFailed()
         Fail(m_error, "Cannot write");
 }
 
+void TSafeFile::WriteFrom(int fd, const std::string& name)
+{
+    if (const int err = CopyBytes(fd, -1, [&](const char* data, size_t n) { return Write(data, n); }); err != 0) {
+        Drop();
+        throw FileReadError(name, err, Quoted("Cannot read", name));
+    }
+    ThrowIfFailed();
+}
+
 void TSafeFile::Fail(int err, const std::string& what)
 {
     const TFilePlace place = m_place;
@@ -297,25 +306,21 @@ TFd TSafeFile::TakeTurn()
     TFd turn = OpenTurn(byName, forWriting);
     if (!turn)
         Fail(errno, "Cannot lock");
-    // Another write of the same file holds it only for its renames: it is waited for.
-    constexpr int kWaits = 100;
-    constexpr useconds_t kWait = 20000;
-    for (int waited = 0;; ++waited) {
-        int err = 0;
-        switch (TryLock(turn.Get(), TLockKind::Exclusive, err)) {
-        case TLockAnswer::Held:
-            return turn;
-        case TLockAnswer::Failed:
-            GiveUp(LockError(m_place.Chosen(), err, forWriting));
-        case TLockAnswer::HeldByAnother:
-            break;
-        }
-        if (waited == kWaits) {
-            const std::string& shown = m_place.Chosen();
-            GiveUp(EInOutError("Files", "BeingSaved", {shown}, Quoted("Being saved by another program", shown)));
-        }
-        ::usleep(kWait);
+    // Another write of the same file holds it only for its renames: it is waited for, about two seconds.
+    constexpr TWaitBound kRenames{101, 20000};
+    int err = 0;
+    TLockAnswer answer = TLockAnswer::HeldByAnother;
+    (void)WaitUntil(kRenames, [&] {
+        answer = TryLock(turn.Get(), TLockKind::Exclusive, err);
+        return answer != TLockAnswer::HeldByAnother;
+    });
+    if (answer == TLockAnswer::Failed)
+        GiveUp(LockError(m_place.Chosen(), err, forWriting));
+    if (answer == TLockAnswer::HeldByAnother) {
+        const std::string& shown = m_place.Chosen();
+        GiveUp(EInOutError("Files", "BeingSaved", {shown}, Quoted("Being saved by another program", shown)));
     }
+    return turn;
 }
 
 bool TSafeFile::PutThereByThisWrite(const struct stat& at) const
@@ -562,6 +567,20 @@ void RefuseWritesPastTheFileSizeLimit()
 {
     // Ignored, a write past the limit fails with EFBIG.
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+TFd CopyOpenFile(int fd, const TFilePlace& into, const std::string& name, bool mustBeNew)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw FileReadError(name, errno, Quoted("Cannot read", name));
+    TSafeFile out;
+    TWriteOptions options;
+    options.AttributesOf = &st;
+    options.MustBeNew = mustBeNew;
+    out.Open(into, options);
+    out.WriteFrom(fd, name);
+    return out.CommitKeepingIt();
 }
 
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes)

@@ -77,6 +77,10 @@ public:
     EInOutError WriteRefusal(int err) const override;
     // Drops the file and throws its refusal when a write failed.
     void ThrowIfFailed();
+    // Writes the bytes of the open file `fd`, from its start, block by
+    // block; a read that fails drops the file and throws its refusal
+    // (`name` naming that file), a write that fails the write's.
+    void WriteFrom(int fd, const std::string& name);
 
     // Everything written on the disk (a failed write, sync or close is
     // refused, the file dropped); it stays open and locked, so no other
@@ -149,6 +153,12 @@ bool IsWriteProtected(int fd, const struct stat& st);
 // A file-size limit (ulimit -f) refuses a write with its own words instead
 // of ending the program: called once at start.
 void RefuseWritesPastTheFileSizeLimit();
+
+// Copies the open file `fd` (`name` naming it for a refusal), whatever
+// stands at its name, into `into` as one safe file with its mode and group;
+// the new file is handed over still open and locked. `mustBeNew`: refused
+// ("MadeMeanwhile") where something stands at `into`.
+TFd CopyOpenFile(int fd, const TFilePlace& into, const std::string& name, bool mustBeNew = false);
 
 // Writes bytes as one safe file; mode and group as TSafeFile::Open gives them.
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);

@@ -1,13 +1,10 @@
 #include "shell/DatFileHold.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <optional>
-#include <thread>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -19,6 +16,7 @@
 #include "core/FileRead.h"
 #include "core/SafeFile.h"
 #include "core/TemporaryFiles.h"
+#include "core/Wait.h"
 #include "shell/DatFileParts.h"
 
 namespace kv {
@@ -28,6 +26,14 @@ using datfile::Text;
 namespace {
 
 constexpr const char* kLockSuffix = ".lock";
+
+// A take-over of the lock file holds the data file's folder only from its
+// looks to its put-back, and whoever waits for it, about two seconds at
+// most: a start, or a save whose lock file is off the name.
+constexpr TWaitBound kTurn{2000, 1000};
+// Where the folder can't be locked, a take-over on NFS has what stood at
+// the lock file's name aside in its own folder, for a moment only.
+constexpr TWaitBound kAside{2000, 1000};
 
 // Whether a program holds a lock on the file looked at as `st` (open as
 // `fd`; -1 where it can't be opened), and whose, where the system tells.
@@ -96,13 +102,14 @@ bool LockedByAnother(int fd)
 
 // How one try to take the lock ended.
 struct TAttempt {
-    enum class TOutcome { Held, HeldByAnother, Failed, NoLockHere } Outcome = TOutcome::Failed;
+    // Busy: another start's take-over kept the folder past the wait.
+    enum class TOutcome { Held, HeldByAnother, Failed, NoLockHere, Busy } Outcome = TOutcome::Failed;
     TFd Fd;
     bool Made = false;
-    bool LeftMade = false;            // it made a lock file it could not remove again
-    bool Tell = false;                // NoLockHere: said at start, as the user may think they can save
-    std::optional<EInOutError> Why;   // Failed, NoLockHere
-    std::optional<uid_t> Holder;      // HeldByAnother, where the system tells
+    bool LeftMade = false;               // it made a lock file it could not remove again
+    std::optional<EInOutError> Why;      // Failed, NoLockHere: every save's refusal
+    std::optional<EInOutError> Notice;   // NoLockHere: said at start, as the user may think they can save
+    std::optional<uid_t> Holder;         // HeldByAnother, where the system tells
 };
 
 TAttempt Failed(EInOutError why)
@@ -112,11 +119,18 @@ TAttempt Failed(EInOutError why)
     return a;
 }
 
-TAttempt NoLockHere(EInOutError why, bool tell = false)
+TAttempt NoLockHere(EInOutError why, std::optional<EInOutError> notice = std::nullopt)
 {
     TAttempt a = Failed(std::move(why));
     a.Outcome = TAttempt::TOutcome::NoLockHere;
-    a.Tell = tell;
+    a.Notice = std::move(notice);
+    return a;
+}
+
+TAttempt Busy()
+{
+    TAttempt a;
+    a.Outcome = TAttempt::TOutcome::Busy;
     return a;
 }
 
@@ -131,12 +145,6 @@ TAttempt HeldByAnother(std::optional<uid_t> holder)
 TAttempt HeldByAnother(const THolder& holder)
 {
     return HeldByAnother(holder.User);
-}
-
-// Whether the user may make files in the folder of `place`.
-bool MayWriteFolder(const TFilePlace& place)
-{
-    return ::faccessat(place.Folder(), ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // Gives this user's own lock file, which the user can't open, the mode it should have.
@@ -172,38 +180,28 @@ int SetLockMode(int fd, const struct stat& st, const TLockMode& wanted)
 // Whoever may only read the data file takes no lock, which would keep off
 // those who may write it: it only asks whether a program holds the data
 // file now, and else reads it with every save refused (`why`).
-TAttempt OnlyToRead(const TFilePlace& lock, EInOutError why, bool tell)
+TAttempt OnlyToRead(const TFilePlace& lock, EInOutError why, std::optional<EInOutError> notice)
 {
     struct stat st {};
     const int looked = Look(lock, st);
     if (looked == ENOENT)
-        return NoLockHere(std::move(why), tell);
+        return NoLockHere(std::move(why), std::move(notice));
     if (looked != 0)
         return Failed(FileLookError(lock, looked));
     if (!S_ISREG(st.st_mode))
-        return NoLockHere(std::move(why), tell);
+        return NoLockHere(std::move(why), std::move(notice));
     const TOpenedToLock opened = OpenToLock(lock, TLockKind::Shared);
     if (const THolder holder = HolderOf(st, opened.Fd.Get()); holder.Held)
         return HeldByAnother(holder);
-    return NoLockHere(std::move(why), tell);
+    return NoLockHere(std::move(why), std::move(notice));
 }
 
-// A take-over has what stood at the lock file's name in its own folder only
-// while it judges it, and puts back at once what it may not keep: another
-// start waits for it that long at most.
-constexpr auto kTakeOverRest = std::chrono::milliseconds(1);
-constexpr auto kTakeOverWait = std::chrono::seconds(2);
-
-// Waits until `done` says so; false when it never did.
-bool WaitFor(const std::function<bool()>& done)
+// Whether a program holds the file looked at as `st` at `at`, opened where
+// it can be, so that a share's lock for another computer is asked too.
+THolder HolderAt(const TFilePlace& at, const struct stat& st)
 {
-    const auto until = std::chrono::steady_clock::now() + kTakeOverWait;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(kTakeOverRest);
-    }
-    return true;
+    const TFd fd(::openat(at.Folder(), at.Name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return HolderOf(st, fd.Get());
 }
 
 // What a take-over moved from the lock file's name into its own folder,
@@ -213,6 +211,16 @@ struct TFound {
     THolder Holder;
     int Error = 0;   // Untold
 };
+TFound Judge(const TFilePlace& found, const struct stat& st, const struct stat& stale)
+{
+    TFound judged;
+    judged.Holder = HolderAt(found, st);
+    if (judged.Holder.Held)
+        judged.What = TFound::TWhat::Held;
+    else
+        judged.What = SameFile(st, stale) ? TFound::TWhat::Stale : TFound::TWhat::Other;
+    return judged;
+}
 TFound Judge(const TFilePlace& found, const struct stat& stale)
 {
     TFound judged;
@@ -222,30 +230,7 @@ TFound Judge(const TFilePlace& found, const struct stat& stale)
         judged.What = judged.Error == ENOENT ? TFound::TWhat::Gone : TFound::TWhat::Untold;
         return judged;
     }
-    // Opened where it can be, so that a share's lock for another computer is asked too.
-    const TFd fd(::openat(found.Folder(), found.Name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    judged.Holder = HolderOf(st, fd.Get());
-    if (judged.Holder.Held)
-        judged.What = TFound::TWhat::Held;
-    else
-        judged.What = SameFile(st, stale) ? TFound::TWhat::Stale : TFound::TWhat::Other;
-    return judged;
-}
-
-// Puts what a take-over exchanged into its folder (`inside`) back at the
-// lock file's name, in exchange for its own lock file (`own`), only while
-// that stands there: never over another's. Another start's take-over may
-// have it out for a moment; what an exchange brings back instead is put
-// back in turn.
-void PutBack(const TFilePlace& inside, const TFilePlace& lock, int own)
-{
-    bool stuck = false;
-    (void)WaitFor([&] {
-        // Nothing left to put back (cleared meanwhile as nobody held it), or no exchange to be made now.
-        if (IsNamedBy(own, lock) && Exchange(inside, lock) != 0)
-            stuck = true;
-        return stuck || IsNamedBy(own, inside);
-    });
+    return Judge(found, st, stale);
 }
 
 // Replaces the lock file looked at as `stale`, which no program holds but
@@ -254,10 +239,17 @@ void PutBack(const TFilePlace& inside, const TFilePlace& lock, int own)
 // in a folder of theirs alone and locked. Of several starts taking it over at
 // once only one may win, and no lock file a program holds may be replaced:
 // the names are exchanged, and what came out is judged in that folder, where
-// nobody else can change it. The start that moved out the very file it looked
-// at, still held by nobody, keeps its lock file at the name without looking
-// there again; any other puts back what it moved out and ends as a second
-// program does, or looks again where nobody holds what it found. Where names
+// nobody else can change it. Take-overs are made one at a time, each holding
+// the data file's folder from its looks to its put-back, while a start that
+// locks a lock file holds it shared from its open to its look at the name:
+// so a take-over only moves out a lock file nobody held when it looked, and
+// one killed midway leaves none of a running program's off the name. The
+// start that moved out the very file it looked at, still held by nobody,
+// keeps its lock file at the name without looking there again; any other
+// puts back what it moved out and ends as a second program does, or looks
+// again where nobody holds what it found. Where the folder can't be locked
+// (NFS, a folder the user may not read), take-overs go on side by side,
+// judged all the same. Where names
 // can't be exchanged (NFS), what stands at the name is moved aside into the
 // folder, and the name gets the new lock file only by a link, which nothing
 // standing there lets through. A lock file that someone who may only read the
@@ -300,10 +292,12 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
             again = true;
             return TTry::Again;
         };
-        // Nothing at the name: another start's take-over on NFS has it aside for a moment, or it was removed.
-        const auto nothingThere = [&] {
+        // Nothing at the name: removed; or, where the folder is not held, aside for a moment in another start's
+        // take-over on NFS.
+        const auto nothingThere = [&](bool turnHeld) {
             struct stat st {};
-            (void)WaitFor([&] { return Look(lock, st) != ENOENT; });
+            if (!turnHeld)
+                (void)WaitUntil(kAside, [&] { return Look(lock, st) != ENOENT; });
             again = true;
             return TTry::GiveUp;
         };
@@ -324,29 +318,46 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
         }
         if (!IsNamedBy(fd.Get(), inside))
             return cleared();
+        // This take-over's turn, from its looks to its put-back.
+        const TFolderLock turn(lock, TLockKind::Exclusive, kTurn);
+        if (turn.Busy()) {
+            got = Busy();
+            return TTry::GiveUp;
+        }
         // A take-over another start finished meanwhile, or the old lock file's program, is left alone.
         struct stat there {};
         const int looked = Look(lock, there);
         if (looked == ENOENT)
-            return nothingThere();
+            return nothingThere(turn.Held());
         if (looked != 0 || !SameFile(there, stale) || HolderOf(stale).Held) {
             again = true;
             return TTry::GiveUp;
         }
-        if (Exchange(inside, lock) == 0) {
-            const TFound found = Judge(inside, stale);
-            // Gone: another start's clearing took it for a killed take-over's file, which nobody holds.
-            if (found.What == TFound::TWhat::Stale || found.What == TFound::TWhat::Gone) {
-                // The stale lock file holds nothing: it goes.
-                if (found.What == TFound::TWhat::Stale)
-                    ::unlinkat(inside.Folder(), inside.Name().c_str(), 0);
+        // The stale lock file, still held by nobody, goes; anything else goes back.
+        TFound found;
+        const auto stillStale = [&](const TFilePlace& at, const struct stat& seen) {
+            found = Judge(at, seen, stale);
+            return found.What == TFound::TWhat::Stale;
+        };
+        const TExchanged done = ExchangeJudged(inside, fd.Get(), lock, stillStale);
+        if (done.Error == 0) {
+            // Replaced with nothing to judge: another start's clearing took it for a killed take-over's file, which
+            // nobody holds.
+            if (done.Replaced)
                 return won(std::move(fd));
+            if (done.Unjudged != 0) {
+                found.What = TFound::TWhat::Untold;
+                found.Error = done.Unjudged;
             }
-            PutBack(inside, lock, fd.Get());
+            // What came out could not go back, and this start's lock file holds the name: one nobody held was
+            // set aside, and makes no second program.
+            if (done.Stuck && found.What == TFound::TWhat::Other)
+                return won(std::move(fd));
             return lost(found);
         }
+        errno = done.Error;
         if (errno == ENOENT)
-            return IsNamedBy(fd.Get(), inside) ? nothingThere() : cleared();
+            return IsNamedBy(fd.Get(), inside) ? nothingThere(turn.Held()) : cleared();
         if (!CanNotExchange(errno)) {
             err = errno;
             return TTry::GiveUp;
@@ -354,12 +365,12 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
         const TFilePlace aside = inside.Beside(inside.Name() + ".found");
         if (::renameat(lock.Folder(), lock.Name().c_str(), aside.Folder(), aside.Name().c_str()) != 0) {
             if (errno == ENOENT)
-                return nothingThere();
+                return nothingThere(turn.Held());
             err = errno;
             return TTry::GiveUp;
         }
-        const TFound found = Judge(aside, stale);
-        if (found.What == TFound::TWhat::Stale) {
+        const TFound movedOut = Judge(aside, stale);
+        if (movedOut.What == TFound::TWhat::Stale) {
             // Linked by its name in this user's folder, where nobody else can put another.
             const int linked =
                 ::linkat(inside.Folder(), inside.Name().c_str(), lock.Folder(), lock.Name().c_str(), 0) == 0 ? 0 : errno;
@@ -377,16 +388,17 @@ std::optional<TAttempt> TakeOver(const TFilePlace& lock, const struct stat& stal
             errno == EPERM)
             (void)RenameNoReplace(aside, lock);
         ::unlinkat(aside.Folder(), aside.Name().c_str(), 0);
-        return lost(found);
+        return lost(movedOut);
     });
     if (got)
         return got;
     if (again)
         return std::nullopt;
-    if (err == EPERM || err == EACCES)
-        return NoLockHere(EInOutError("Files", "LockFileOfUser", {shownLock, UserName(stale.st_uid)},
-                                      WithReason(Quoted("Cannot replace", lock.Path()), err)),
-                          true);
+    if (err == EPERM || err == EACCES) {
+        EInOutError inTheWay("Files", "LockFileOfUser", {shownLock, UserName(stale.st_uid)},
+                             WithReason(Quoted("Cannot replace", lock.Path()), err));
+        return NoLockHere(inTheWay, inTheWay);
+    }
     return Failed(FileWriteError(lock, err, Quoted("Cannot replace", lock.Path())));
 }
 
@@ -408,13 +420,22 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             return Failed(FileLookError(dataFile, err));
     }
     const bool fromData = data >= 0 && S_ISREG(held.st_mode);
+    // Named where it stands: the file to act on, not the user's link to it.
+    const std::string shown = PlainPath(dataFile.Path());
     if (fromData && IsWriteProtected(data, held)) {
-        const std::string& shown = dataFile.Chosen();
+        const std::string detail = Quoted("Only to read", dataFile.Path());
+        const EInOutError onlyRead("Files", "OnlyReadable", {shown}, detail);
         const bool forNobody = (held.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-        return OnlyToRead(lock,
-                          EInOutError("Files", forNobody ? "WriteProtected" : "OnlyReadable", {shown},
-                                      Quoted("Only to read", dataFile.Path())),
-                          !forNobody);
+        return OnlyToRead(lock, forNobody ? EInOutError("Files", "WriteProtected", {shown}, detail) : onlyRead,
+                          onlyRead);
+    }
+    // Another's data file in a folder with the sticky bit: this user may not
+    // replace it there, so may only read it, and keeps nobody off.
+    if (fromData && !MayReplaceIn(dataFile, held)) {
+        const std::string owner = UserName(held.st_uid);
+        const std::string detail = Quoted("Another user's file in a sticky folder", dataFile.Path());
+        return OnlyToRead(lock, EInOutError("Files", "OthersInStickyFolder", {shown, owner}, detail),
+                          EInOutError("Files", "OthersInStickyFolderOnlyRead", {shown, owner}, detail));
     }
     const mode_t wanted = fromData ? (held.st_mode & (kOwn | S_IRGRP | S_IWGRP)) | kOwn : kOwn | S_IRGRP | S_IWGRP;
     TLockMode lockMode{wanted, std::nullopt};
@@ -426,7 +447,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
         const THolder holder = HolderOf(st, fd);
         if (holder.Held)
             return HeldByAnother(holder);
-        if (!MayWriteFolder(lock))
+        if (MayWriteIn(lock) != 0)
             return NoLockHere(std::move(why));
         // Never replaced where a program holding it could not be seen.
         if (!holder.Told)
@@ -438,6 +459,11 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
     // A few tries: a lock file removed between its open and its lock is no hold.
     constexpr int kTries = 8;
     for (int attempt = 0; attempt < kTries; ++attempt) {
+        // Opened, locked and found at its name while no take-over has its turn: a take-over then moves out only
+        // a lock file nobody holds.
+        TFolderLock turn(lock, TLockKind::Shared, kTurn);
+        if (turn.Busy())
+            return Busy();
         TOpenedToLock opened = OpenToLock(lock, TLockKind::Exclusive, wanted);
         if (!opened.Fd) {
             const int err = opened.Error;
@@ -450,7 +476,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
                 // made there either, and is refused as such. A folder the user
                 // may write refuses no lock file for good.
                 const EInOutError why = FileWriteError(dataFile, err, Quoted("Cannot make", lock.Path()));
-                if (err == EROFS || err == ENOENT || ((err == EACCES || err == EPERM) && !MayWriteFolder(lock)))
+                if (err == EROFS || err == ENOENT || ((err == EACCES || err == EPERM) && MayWriteIn(lock) != 0))
                     return NoLockHere(why);
                 return Failed(FileWriteError(lock, err, Quoted("Cannot make", lock.Path())));
             }
@@ -466,6 +492,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
             const int looked = Look(lock, st);
             if (looked != 0)
                 return Failed(FileLookError(lock, looked));
+            turn.Release();
             if (std::optional<TAttempt> got =
                     closedToUser(st, -1, FileWriteError(dataFile, err, Quoted("Cannot open", lock.Path()))))
                 return std::move(*got);
@@ -502,6 +529,7 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
         case TLockAnswer::Failed:
             // A share that locks only what may be written, and another's lock file the user may only read.
             if (err == EBADF && !opened.ForWriting && !opened.Made) {
+                turn.Release();
                 if (std::optional<TAttempt> taken =
                         closedToUser(st, opened.Fd.Get(), LockError(lock.Path(), err, false)))
                     return std::move(*taken);
@@ -521,34 +549,76 @@ TAttempt Attempt(const TFilePlace& dataFile, int data)
 }
 
 // Whether the lock file open as `fd`, gone from its name but named still,
-// stands there again soon: another start's take-over that moved it into its
-// own folder puts it back at once. One removed or replaced has no name left.
+// stands there again soon: another start's take-over on NFS that moved it
+// into its own folder puts it back at once. One removed or replaced has no
+// name left.
 bool StandsAgain(int fd, const TFilePlace& lock)
 {
     const auto named = [&] {
         struct stat st {};
         return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
     };
-    return WaitFor([&] { return IsNamedBy(fd, lock) || !named(); }) && IsNamedBy(fd, lock);
+    return WaitUntil(kAside, [&] { return IsNamedBy(fd, lock) || !named(); }) && IsNamedBy(fd, lock);
 }
 
-// What the start says where no save can be made there, though the user
-// may read the data file ("" where one can): a data file that is
-// write-protected, a folder the user may not write, a write-protected disk.
-std::string NothingSavedNotice(const TFilePlace& dataFile, int data)
+// Puts this program's own lock file, open as `fd` and still locked by it,
+// back at the lock file's name, which it is off: linked there where nothing
+// stands, or exchanged, through a folder of the user's alone, for a file
+// there that no program holds (a killed take-over's), which goes. False
+// where that can't be done: no name of it is left (removed, or replaced),
+// another program holds what stands there, or the disk can't link or
+// exchange it; the lock is then taken anew at the name.
+bool NameTakenBack(int fd, const TFilePlace& lock)
 {
-    const std::string& shown = dataFile.Chosen();
-    struct stat held {};
-    if (data >= 0 && ::fstat(data, &held) == 0 && IsWriteProtected(data, held))
-        return ErrorSentence(EInOutError("Files", "OnlyReadable", {shown}, Quoted("Only to read", dataFile.Path())));
-    if (MayWriteFolder(dataFile))
-        return {};
-    const int err = errno;
-    if (err == EROFS)
-        return ErrorSentence(EInOutError("Files", "DiskOnlyRead", {shown}, Quoted("Read-only disk", dataFile.Path())));
-    if (err == EACCES || err == EPERM)
-        return ErrorSentence(EInOutError("Files", "FolderOnlyRead", {shown}, Quoted("Folder only to read", dataFile.Path())));
-    return {};
+    constexpr int kTries = 4;
+    for (int tried = 0; tried < kTries; ++tried) {
+        struct stat own {};
+        if (::fstat(fd, &own) != 0 || own.st_nlink == 0)
+            return false;
+        struct stat there {};
+        const int looked = LookAgain(lock, there);
+        if (looked == ENOENT) {
+            if (LinkOpenFile(fd, lock) == 0 || errno == EEXIST)
+                continue;  // looked at again: the own file, or another's that came meanwhile
+            return false;
+        }
+        if (looked != 0 || !S_ISREG(there.st_mode))
+            return false;
+        if (SameFile(there, own))
+            return true;
+        if (HolderAt(lock, there).Held)
+            return false;
+        bool exchanged = false;
+        bool given = false;
+        (void)TryInWriteSpots(lock, 1, TSpotRule::PrivateOnly, [&](TWriteSpot& spot) {
+            if (LinkOpenFile(fd, spot.Temp) != 0) {
+                given = true;
+                return TTry::GiveUp;
+            }
+            spot.Own.Claim(fd);
+            const auto heldByNobody = [](const TFilePlace& at, const struct stat& st) {
+                return S_ISREG(st.st_mode) && !HolderAt(at, st).Held;
+            };
+            const TExchanged done = ExchangeJudged(spot.Temp, fd, lock, heldByNobody);
+            given = done.Error != 0;
+            exchanged = done.Replaced || done.Stuck;
+            return TTry::Done;
+        });
+        if (exchanged)
+            return IsNamedBy(fd, lock);
+        if (given)
+            return false;
+    }
+    return false;
+}
+
+// What the start says where no save can be made in the data file's folder
+// though the user may read the data file ("" where one can): a folder the
+// user may not write, a write-protected disk.
+std::string NothingSavedNotice(const TFilePlace& dataFile)
+{
+    const std::optional<EInOutError> notice = NothingSavedError(PlainPath(dataFile.Path()), MayWriteIn(dataFile));
+    return notice ? ErrorSentence(*notice) : std::string();
 }
 
 } // namespace
@@ -573,7 +643,7 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
     m_lock = LockPlace(dataFile);
     m_refusal.clear();
     m_notice.clear();
-    m_lockFileInTheWay = false;
+    m_inTheWay.clear();
     if (m_held)
         return true;
     const std::string shown = PlainPath(dataFile.Chosen());
@@ -588,19 +658,25 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
         m_held = std::move(got.Fd);
         m_made = got.Made;
         m_hadLock = true;
-        m_notice = NothingSavedNotice(dataFile, data);
+        m_notice = NothingSavedNotice(dataFile);
         return true;
     case TAttempt::TOutcome::NoLockHere:
         // Saves are refused in words, as no save can be made there; the
         // start says so, before any work is done that could not be saved.
-        m_notice = got.Tell ? ErrorSentence(*got.Why) : NothingSavedNotice(dataFile, data);
-        m_lockFileInTheWay = got.Why && got.Why->Key() == "LockFileOfUser";
+        m_notice = got.Notice ? ErrorSentence(*got.Notice) : NothingSavedNotice(dataFile);
+        // A start that ends for it says only what stands in the way and who can remove it.
+        if (got.Why && got.Why->Key() == "LockFileOfUser")
+            m_inTheWay = ErrorSentence(EInOutError("Files", "LockFileInTheWay", got.Why->Args(), got.Why->what()));
         return true;
     case TAttempt::TOutcome::HeldByAnother:
         if (got.Holder && *got.Holder != ::geteuid())
             m_refusal = FillArguments(Text("InUseByUser"), {shown, UserName(*got.Holder)});
         else
             m_refusal = FillArguments(Text("InUse"), {shown});
+        return false;
+    case TAttempt::TOutcome::Busy:
+        // Never taken for free: the one taking the lock file over may be about to run.
+        Refuse(FillArguments(Text("StartWhileTakingOver"), {shown, PlainPath(m_lock.Path())}));
         return false;
     case TAttempt::TOutcome::Failed:
         break;
@@ -609,12 +685,31 @@ bool TDatFileHold::Take(const TFilePlace& dataFile, int data)
     return false;
 }
 
+bool TDatFileHold::TakeNameBack(const TFilePlace& lock, const std::string& shown)
+{
+    // In turn with the take-overs: while this program holds the folder, none has its lock file out for a moment.
+    const TFolderLock turn(lock, TLockKind::Exclusive, kTurn);
+    if (turn.Busy())
+        throw EInOutError("DatFile", "SaveWhileTakingOver", {shown, PlainPath(lock.Path())},
+                          Quoted("Another start is taking over", lock.Path()));
+    if (!turn.Held() && StandsAgain(m_held.Get(), lock))
+        return true;
+    return NameTakenBack(m_held.Get(), lock);
+}
+
 void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
 {
     const TFilePlace lock = LockPlace(dataFile);
     m_lock = lock;
     int err = 0;
     m_lost = false;
+    // Named where it stands: the file to act on, not the user's link to it.
+    const std::string shown = PlainPath(dataFile.Path());
+    const std::string shownLock = PlainPath(lock.Path());
+    // A program that held a lock lost it; one that started without one (no
+    // lock file could be made then) never had one to lose.
+    const bool lost = m_hadLock;
+    bool back = false;
     if (m_held) {
         switch (WhatStands(m_held.Get(), lock, err)) {
         case TStands::Same:
@@ -623,34 +718,38 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
             throw FileLookError(lock, err);
         case TStands::Other:
         case TStands::Nothing:
-            if (StandsAgain(m_held.Get(), lock))
-                return;
-            break;  // removed or replaced: taken anew
+            // A lock still held is never dropped while its name can be taken back.
+            back = TakeNameBack(lock, shown);
+            break;
         }
     }
-    m_held.Reset();
-    m_made = false;
-    const std::string shown = PlainPath(dataFile.Chosen());
-    const std::string shownLock = PlainPath(lock.Path());
-    TAttempt got = Attempt(dataFile, data);
-    m_lost = got.Outcome == TAttempt::TOutcome::HeldByAnother;
-    // A program that held a lock lost it; one that started without one (no
-    // lock file could be made then) never had one to lose.
-    const bool lost = m_hadLock;
-    switch (got.Outcome) {
-    case TAttempt::TOutcome::Held:
-        break;
-    case TAttempt::TOutcome::HeldByAnother: {
-        const std::string detail = Quoted("Held by another program", lock.Path());
-        if (got.Holder && *got.Holder != ::geteuid())
-            throw EInOutError("DatFile", lost ? "HoldLostToUser" : "HeldElsewhereByUser",
-                              {shown, shownLock, UserName(*got.Holder)}, detail);
-        throw EInOutError("DatFile", lost ? "HoldLost" : "HeldElsewhere", {shown, shownLock}, detail);
+    if (!back) {
+        m_held.Reset();
+        m_made = false;
+        TAttempt got = Attempt(dataFile, data);
+        m_lost = got.Outcome == TAttempt::TOutcome::HeldByAnother;
+        switch (got.Outcome) {
+        case TAttempt::TOutcome::Held:
+            break;
+        case TAttempt::TOutcome::HeldByAnother: {
+            const std::string detail = Quoted("Held by another program", lock.Path());
+            if (got.Holder && *got.Holder != ::geteuid())
+                throw EInOutError("DatFile", lost ? "HoldLostToUser" : "HeldElsewhereByUser",
+                                  {shown, shownLock, UserName(*got.Holder)}, detail);
+            throw EInOutError("DatFile", lost ? "HoldLost" : "HeldElsewhere", {shown, shownLock}, detail);
+        }
+        case TAttempt::TOutcome::Busy:
+            throw EInOutError("DatFile", "SaveWhileTakingOver", {shown, shownLock},
+                              Quoted("Another start is taking over", lock.Path()));
+        case TAttempt::TOutcome::Failed:
+        case TAttempt::TOutcome::NoLockHere:
+            throw *got.Why;
+        }
+        // Kept from here on, whatever the save finds: no second program starts while this one refuses its save.
+        m_held = std::move(got.Fd);
+        m_made = got.Made;
     }
-    case TAttempt::TOutcome::Failed:
-    case TAttempt::TOutcome::NoLockHere:
-        throw *got.Why;
-    }
+    m_hadLock = true;
     // While no lock stood, another program may have saved, or someone put a
     // file there by hand: it is never saved over. Nothing there, or a copy
     // of the very bytes read, loses nothing.
@@ -673,9 +772,6 @@ void TDatFileHold::Confirm(const TFilePlace& dataFile, int data)
                               {shown, shownLock, UserName(st.st_uid)}, detail);
         throw EInOutError("DatFile", lost ? "ChangedWhileUnlocked" : "ChangedMeanwhile", {shown, shownLock}, detail);
     }
-    m_held = std::move(got.Fd);
-    m_made = got.Made;
-    m_hadLock = true;
 }
 
 bool TDatFileHold::GiveUp()

@@ -21,8 +21,10 @@ class EInOutError;
 // refused, unless another program holds it. A lock file no program holds
 // never keeps off one who may write the data file: where it is closed to
 // them, it is replaced by one of theirs, and of several starts replacing it
-// at once, one runs. The lock ends with the process, so a program that was
-// killed leaves none behind.
+// at once, one runs: one at a time, so none moves a running program's lock
+// file off its name. A program whose lock file is off its name all the same
+// takes the name back. The lock ends with the process, so a program that
+// was killed leaves none behind.
 class TDatFileHold {
 public:
     TDatFileHold() = default;
@@ -45,13 +47,14 @@ public:
     // Whether Take was called and let the program in.
     bool Granted() const { return m_taken && m_refusal.empty(); }
     // Before a save: goes on only while this program's lock stands at the
-    // lock file's name (or is back there in a moment, where another start's
-    // take-over has it out). Where it is gone (removed or replaced) or none
-    // could be taken at start, it is taken anew, and kept only while the data file
-    // at its name is still `data` (none: nothing there), the file the
-    // program holds since its Take. Throws the save's refusal where another program holds
-    // it now, where it can't be taken, or where the data file was replaced
-    // while it was gone.
+    // lock file's name. Where its lock file, still locked, is off the name,
+    // it takes the name back; where it is gone (removed or replaced) or none
+    // could be taken at start, the lock is taken anew. Either way the save
+    // goes on only while the data file at its name is still `data` (none:
+    // nothing there), the file the program holds since its Take; the lock is
+    // kept all the same, so no second program starts meanwhile. Throws the
+    // save's refusal where another program holds it now, where it can't be
+    // taken, or where the data file was replaced while it was off.
     void Confirm(const TFilePlace& dataFile, int data);
     // Whether this program holds a lock on the data file now.
     bool Locked() const { return static_cast<bool>(m_held); }
@@ -71,21 +74,29 @@ public:
     const std::string& StartNotice() const { return m_notice; }
     // Whether another user's lock file, which the user may not replace,
     // keeps the program from holding the data file (said in StartNotice).
-    bool LockFileInTheWay() const { return m_lockFileInTheWay; }
+    bool LockFileInTheWay() const { return !m_inTheWay.empty(); }
+    // What that lock file is, whose it is and who can remove it, as a start
+    // that ends for it says so.
+    const std::string& InTheWayText() const { return m_inTheWay; }
 
     // Where the lock stands for `dataFile`.
     static TFilePlace LockPlace(const TFilePlace& dataFile);
 
 private:
+    // Puts this program's own lock file, which is off the name, back there;
+    // false where it is taken anew instead. Throws where another start's
+    // take-over keeps the folder past the wait.
+    bool TakeNameBack(const TFilePlace& lock, const std::string& shown);
+
     std::string m_refusal;
     std::string m_notice;
+    std::string m_inTheWay;
     TFilePlace m_lock;
     TFd m_held;
     bool m_made = false;       // this program made the lock file it holds
     bool m_leftMade = false;   // a lock file it made could not be removed again
     bool m_hadLock = false;    // it held a lock since its Take
     bool m_lost = false;
-    bool m_lockFileInTheWay = false;
     bool m_taken = false;
 };
 

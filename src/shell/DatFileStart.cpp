@@ -13,6 +13,7 @@
 #include "core/FileNames.h"
 #include "core/FileRead.h"
 #include "core/GMA.h"
+#include "core/SafeFile.h"
 #include "core/UserInterface.h"
 #include "shell/DatFileParts.h"
 
@@ -466,7 +467,8 @@ TDatStartup TDatFile::LoadAtStart()
                                                    : FillArguments(Text("Damaged"), {Shown(Place()), refusal});
         // Another's lock file in the way is said as such: the user may write the data file.
         SayStartEnds(m_hold.LockFileInTheWay()
-                         ? FillArguments(Text("DamagedLockFileInTheWay"), {damaged, m_hold.StartNotice()})
+                         ? FillArguments(Text("DamagedLockFileInTheWay"),
+                                         {damaged, m_hold.InTheWayText(), PlainPath(Place().Path())})
                          : FillArguments(Text("DamagedOnlyRead"), {damaged}));
         return TDatStartup::Blocked;
     }

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,8 +26,10 @@
 #include <vector>
 
 #include <grp.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -158,6 +162,10 @@ std::optional<std::string> ReceiveText(int fd)
     return text;
 }
 
+// What a test arms in a member's program, in its own process, for as long
+// as it runs (a hook of support/FailOnce.h that acts at one moment).
+using TArm = std::function<std::shared_ptr<void>()>;
+
 // A member's program in a process of its own, as the member started it
 // (their user, their group, their umask), taking one step at a time as the
 // test asks: its start, a save, its end. While it runs it holds what its
@@ -166,7 +174,7 @@ class TProgram {
 public:
     // With `slowRenames`, each of its renames waits that long, as on a busy share.
     TProgram(uid_t uid, const std::string& folder, mode_t mask = 002, gid_t group = kClub, bool nfs = false,
-             std::chrono::microseconds slowRenames = {})
+             std::chrono::microseconds slowRenames = {}, TArm arm = {})
     {
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -177,7 +185,7 @@ public:
             for (const int other : Running())
                 ::close(other);
             ::close(ends[0]);
-            Serve(ends[1], uid, group, mask, folder, nfs, slowRenames);
+            Serve(ends[1], uid, group, mask, folder, nfs, slowRenames, arm);
         }
         ::close(ends[1]);
         m_end = ends[0];
@@ -191,8 +199,18 @@ public:
     // Its start begun, what it said taken later (Said): several programs start at once.
     void BeginStart() { m_asked = m_end >= 0 && SendText(m_end, "s"); }
     std::string Said() { return m_asked ? ReceiveText(m_end).value_or("program gone") : "program gone"; }
+    // Whether it has said something (or ended) that was not taken yet, without waiting.
+    bool HasSaid() const
+    {
+        struct pollfd ready {m_end, POLLIN, 0};
+        return m_end < 0 || ::poll(&ready, 1, 0) != 0;
+    }
     // Adds `driver` to its lists, so each save has bytes of its own, and saves.
     std::string Save(const std::string& driver) { return Ask('w', driver); }
+    // Saves over and over, each save with a driver of its own, until EndSaving,
+    // which says how many saves were done and the first refusal.
+    void BeginSaving() { m_asked = m_end >= 0 && SendText(m_end, "l"); }
+    std::string EndSaving() { return m_asked && SendText(m_end, "x") ? Said() : "program gone"; }
     // Every message it showed so far, one a line.
     std::string Shown() { return Ask('m', ""); }
     // The program ends, as the user closes it.
@@ -223,7 +241,7 @@ private:
     }
 
     [[noreturn]] static void Serve(int end, uid_t uid, gid_t group, mode_t mask, const std::string& folder, bool nfs,
-                                   std::chrono::microseconds slowRenames)
+                                   std::chrono::microseconds slowRenames, const TArm& arm)
     {
         if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(uid) != 0)
             ::_exit(3);
@@ -234,6 +252,7 @@ private:
         std::optional<test::TSlowCalls> slow;
         if (slowRenames.count() > 0)
             slow.emplace(test::TSlowCall::Rename, slowRenames);
+        const std::shared_ptr<void> armed = arm ? arm() : nullptr;
         // Listed as the member's among the system's locks, as a program the member started is.
         ::prctl(PR_SET_DUMPABLE, 1);
         ::umask(mask);
@@ -252,6 +271,24 @@ private:
                 Drivers().Add(with);
                 said = SaveAsTheProgramDoes(dat);
                 break;
+            case 'l': {
+                // Until the test's word comes, and never past a bound.
+                constexpr int kSaves = 100000;
+                int done = 0, tried = 0;
+                std::string refused;
+                for (struct pollfd word {end, POLLIN, 0}; tried < kSaves && ::poll(&word, 1, 0) == 0; ++tried) {
+                    Drivers().Add("Saved " + std::to_string(tried));
+                    const std::string error = SaveAsTheProgramDoes(dat);
+                    if (error.empty())
+                        ++done;
+                    else if (refused.empty())
+                        refused = error;
+                }
+                (void)ReceiveText(end);
+                said = std::to_string(done) + " of " + std::to_string(tried) + " saves done" +
+                       (refused.empty() ? "" : ", refused: " + refused);
+                break;
+            }
             case 'm':
                 for (const std::string& text : user.Texts())
                     said += text + "\n";
@@ -504,12 +541,205 @@ TEST_F(DatFileHoldTest, StartsTakingOverOneLockFileAtOnceLetExactlyOneIn)
     }
 }
 
+// What the starts of one test share, in memory that each of their
+// processes sees: how many exchanges the starts made at the lock file's
+// name, and whether the start stopped at one may go on.
+struct TMoment {
+    std::atomic<int> exchanges{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> goOn{false};
+};
+class TSharedMoment {
+public:
+    TSharedMoment()
+    {
+        void* at = ::mmap(nullptr, sizeof(TMoment), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (at != MAP_FAILED)
+            m_moment = new (at) TMoment;
+    }
+    ~TSharedMoment()
+    {
+        if (m_moment)
+            ::munmap(m_moment, sizeof(TMoment));
+    }
+    TSharedMoment(const TSharedMoment&) = delete;
+    TSharedMoment& operator=(const TSharedMoment&) = delete;
+
+    explicit operator bool() const { return m_moment != nullptr; }
+    TMoment* operator->() const { return m_moment; }
+    TMoment* Get() const { return m_moment; }
+
+private:
+    TMoment* m_moment = nullptr;
+};
+
+// Waits, a bounded while, until `done` says so; false when it never did.
+bool WaitUntilDone(const std::function<bool()>& done)
+{
+    constexpr int kTries = 60000;   // a minute at least
+    for (int tried = 0; tried < kTries; ++tried) {
+        if (done())
+            return true;
+        ::usleep(1000);
+    }
+    return done();
+}
+
+// What a start does right after the `nth` exchange at the lock file's name
+// that the starts sharing `moment` make between them: killed there, or
+// stopped there until the test lets it go on (a loaded machine, a slow
+// share), never past a bound.
+enum class TAtExchange { Killed, Stopped };
+TArm AtExchange(TMoment* moment, int nth, TAtExchange what)
+{
+    return [moment, nth, what]() -> std::shared_ptr<void> {
+        return std::make_shared<test::TAfterCall>(test::TSlowCall::Rename, [=](const std::string& to) {
+            if (to != "Korvane.dat.lock" || ++moment->exchanges != nth)
+                return;
+            if (what == TAtExchange::Killed)
+                ::kill(::getpid(), SIGKILL);
+            moment->stopped = true;
+            (void)WaitUntilDone([moment] { return moment->goOn.load(); });
+        });
+    };
+}
+
+// The other member's stale lock file of 0600 in the club's folder, which the
+// member's starts take over, each of them past its looks before the first
+// rename is made (their renames slowed), and what each does after the
+// second exchange at the lock file's name, which would move out the lock
+// file the first one put there. The data file, the lock file, and the two
+// starts begun.
+struct TTwoTakeOvers {
+    std::string club, data, lock;
+    std::unique_ptr<TProgram> starts[2];
+};
+TTwoTakeOvers BeginTwoTakeOvers(const std::string& club, TArm arm)
+{
+    TTwoTakeOvers two;
+    two.club = club;
+    two.data = club + "/Korvane.dat";
+    two.lock = two.data + ".lock";
+    OwnFile(two.data, SavedBytes(), kOtherMember, 0664);
+    OwnFile(two.lock, {}, kOtherMember, 0600);
+    constexpr std::chrono::milliseconds kSlow{200};
+    for (auto& start : two.starts)
+        start = std::make_unique<TProgram>(kMember, club, 022, kClub, false, kSlow, arm);
+    for (auto& start : two.starts)
+        start->BeginStart();
+    return two;
+}
+
+// Two starts of the member take over the other member's stale lock file at
+// once; the one whose exchange would move out the lock file of the one that
+// won is killed right after it, before it could put anything back, while
+// the winner saves over and over; then one more start of each member. One
+// program runs, the winner, and its saves go in: no lock file of a running
+// program is ever left off its name for the next start to run beside it.
+TEST_F(DatFileHoldTest, ATakeOverKilledAfterItsExchangeLeavesNoSecondProgramToRun)
+{
+    const TSharedMoment moment;
+    ASSERT_TRUE(moment);
+    TTwoTakeOvers two = BeginTwoTakeOvers(OwnFolder(dir.File("club"), 0, kClub, 02775),
+                                          AtExchange(moment.Get(), 2, TAtExchange::Killed));
+    std::vector<std::string> said;
+    TProgram* runs = nullptr;
+    for (auto& start : two.starts) {
+        said.push_back(start->Said());
+        if (said.back() == kLoaded)
+            runs = start.get();
+    }
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said, (std::vector<std::string>{Ends(Words("DatFile", "InUse", {two.data})), kLoaded}));
+    ASSERT_NE(runs, nullptr);
+
+    runs->BeginSaving();
+    EXPECT_EQ(TProgram(kMember, two.club).Start(), Ends(Words("DatFile", "InUse", {two.data})));
+    EXPECT_EQ(TProgram(kOtherMember, two.club).Start(),
+              Ends(Words("DatFile", "InUseByUser", {two.data, UserName(kMember)})));
+    // Every save done, none refused.
+    const std::string saving = runs->EndSaving();
+    EXPECT_TRUE(saving.ends_with(" saves done") && !saving.starts_with("0 of")) << saving;
+    EXPECT_EQ(runs->Save("Member"), "");
+    EXPECT_EQ(OwnerOf(two.lock), kMember);
+}
+
+// The same two starts, the one whose exchange would move out the winner's
+// lock file stopped right after it for as long as the test lets it (a
+// loaded machine, a slow share), while the winner saves: the winner's saves
+// go in, and the stopped start, once it goes on, ends as a second program.
+TEST_F(DatFileHoldTest, AStalledTakeOverNeverKeepsTheWinnersSavesOut)
+{
+    const TSharedMoment moment;
+    ASSERT_TRUE(moment);
+    TTwoTakeOvers two = BeginTwoTakeOvers(OwnFolder(dir.File("club"), 0, kClub, 02775),
+                                          AtExchange(moment.Get(), 2, TAtExchange::Stopped));
+    // The winner has said it loaded, and the other start has ended or stands stopped.
+    TProgram* runs = nullptr;
+    TProgram* other = nullptr;
+    std::string otherSaid;
+    ASSERT_TRUE(WaitUntilDone([&] {
+        for (auto& start : two.starts) {
+            if (start.get() == runs || start.get() == other || !start->HasSaid())
+                continue;
+            const std::string said = start->Said();
+            if (said == kLoaded && !runs) {
+                runs = start.get();
+            } else {
+                other = start.get();
+                otherSaid = said;
+            }
+        }
+        return runs && (other || moment->stopped);
+    })) << "no start loaded";
+    for (const char* driver : {"Member 1", "Member 2", "Member 3"})
+        EXPECT_EQ(runs->Save(driver), "");
+    moment->goOn = true;
+    for (auto& start : two.starts)
+        if (start.get() != runs && start.get() != other)
+            otherSaid = start->Said();
+    EXPECT_EQ(otherSaid, Ends(Words("DatFile", "InUse", {two.data})));
+    EXPECT_EQ(runs->Save("Member 4"), "");
+    EXPECT_EQ(TProgram(kOtherMember, two.club).Start(),
+              Ends(Words("DatFile", "InUseByUser", {two.data, UserName(kMember)})));
+    EXPECT_EQ(Names(two.club), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.bak", "Korvane.dat.lock"}));
+}
+
+// The same two starts, the first to exchange stopped right after it, with
+// the lock file's name in its hands, until the test lets it go on: the other
+// start never takes its turn by force, nor ends as if another program ran;
+// it ends saying that another start is taking over the lock file and to
+// start again in a moment. The first then runs, alone.
+TEST_F(DatFileHoldTest, AStartWhoseTurnDoesNotComeEndsSayingAnotherStartIsTakingOver)
+{
+    const TSharedMoment moment;
+    ASSERT_TRUE(moment);
+    TTwoTakeOvers two = BeginTwoTakeOvers(OwnFolder(dir.File("club"), 0, kClub, 02775),
+                                          AtExchange(moment.Get(), 1, TAtExchange::Stopped));
+    TProgram* waiting = nullptr;
+    ASSERT_TRUE(WaitUntilDone([&] {
+        for (auto& start : two.starts)
+            if (start->HasSaid())
+                waiting = start.get();
+        return waiting != nullptr;
+    })) << "no start ended";
+    EXPECT_EQ(waiting->Said(), Ends(Words("DatFile", "StartWhileTakingOver", {two.data, two.lock})));
+    moment->goOn = true;
+    TProgram* runs = two.starts[0].get() == waiting ? two.starts[1].get() : two.starts[0].get();
+    EXPECT_EQ(runs->Said(), kLoaded);
+    EXPECT_EQ(runs->Save("Member"), "");
+    EXPECT_EQ(TProgram(kMember, two.club).Start(), Ends(Words("DatFile", "InUse", {two.data})));
+}
+
 // In a folder open to everyone (1777), a stranger made the lock file first,
 // closed to all others, and no program holds it: the owner's start reads the
 // data file all the same, saying that the stranger's lock file, which the
 // owner may not replace in such a folder, stands in the way of every save
 // and who can remove it; each save is refused so, the data file and the
-// stranger's file as they were.
+// stranger's file as they were. A damaged data file there, or one of a
+// version the program does not know, ends the start, which says so, names
+// the data file it leaves as it is, and says that the lock file stands in
+// the way and who can remove it, never that the data file is read.
 TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneLetsTheOwnerReadButNotSave)
 {
     const std::string open = OwnFolder(dir.File("open"), 0, 0, 01777);
@@ -529,45 +759,86 @@ TEST_F(DatFileHoldTest, AStrangersLockFileInAFolderOpenToEveryoneLetsTheOwnerRea
     EXPECT_EQ(FileBytes(data), bytes);
     member.End();
 
-    // A damaged data file there is left as it is, and the start says it is the lock file that stands in the way.
-    const Bytes damaged(bytes.begin(), bytes.begin() + 3);
-    OwnFile(data, damaged, kMember, 0644);
-    TProgram again(kMember, open, 022);
-    const std::string start = again.Start();
-    ASSERT_TRUE(start.starts_with(Ends(""))) << start;
-    EXPECT_NE(start.find(ErrorSentence(inTheWay)), std::string::npos) << start;
-    EXPECT_EQ(start.find("may only read"), std::string::npos) << start;
-    EXPECT_EQ(FileBytes(data), damaged);
-    EXPECT_EQ(Names(open), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.lock"}));
+    Bytes unknownVersion = bytes;
+    unknownVersion[6] = '9';
+    for (const Bytes& damaged : {Bytes(bytes.begin(), bytes.begin() + 3), unknownVersion}) {
+        SCOPED_TRACE(damaged.size() == 3 ? "damaged" : "of an unknown version");
+        OwnFile(data, damaged, kMember, 0644);
+        TProgram again(kMember, open, 022);
+        const std::string start = again.Start();
+        ASSERT_TRUE(start.starts_with(Ends(""))) << start;
+        EXPECT_NE(start.find(ErrorSentence(EInOutError("Files", "LockFileInTheWay", {lock, UserName(kStranger)}, ""))),
+                  std::string::npos)
+            << start;
+        EXPECT_NE(start.find("\"" + data + "\""), std::string::npos) << start;
+        EXPECT_EQ(start.find(ErrorText(inTheWay)), std::string::npos) << start;
+        EXPECT_EQ(start.find("only read"), std::string::npos) << start;
+        EXPECT_EQ(FileBytes(data), damaged);
+        EXPECT_EQ(Names(open), (std::vector<std::string>{"Korvane.dat", "Korvane.dat.lock"}));
+    }
 }
 
 // Where nothing can be saved though the data file can be read (the
 // member's own data file write-protected, a folder the member may not
-// write), the start says so before any work is done, and each save is
-// refused saying why.
-TEST_F(DatFileHoldTest, WhereNothingCanBeSavedTheStartSaysSo)
+// write, the other member's data file of 0666 in a folder open to everyone
+// with the sticky bit, which only its owner or the folder's may replace),
+// the start says so before any work is done, and what the member can do
+// to save; each save is refused saying why, the data file as it was. In
+// German and in English. The other member's data file the member may only
+// read there keeps its owner from nothing: the member takes no lock, and
+// the owner's program starts beside the member's and saves; the member's
+// saves are then refused as that program works on the data file.
+TEST_F(DatFileHoldTest, WhereNothingCanBeSavedTheStartSaysSoAndWhatTheUserCanDo)
 {
     struct TCase {
         const char* what;
         uid_t folderOwner;
+        mode_t folderMode;
+        uid_t dataOwner;
         mode_t dataMode;
         const char* notice;
         const char* refusal;
     };
     const TCase cases[] = {
-        {"the member's own data file, write-protected", kMember, 0444, "OnlyReadable", "WriteProtected"},
-        {"a folder the member may not write", 0, 0644, "FolderOnlyRead", "NoPermission"},
+        {"the member's own data file, write-protected", kMember, 0755, kMember, 0444, "OnlyReadable", "WriteProtected"},
+        {"a folder the member may not write", 0, 0755, kMember, 0644, "FolderOnlyRead", "NoPermission"},
+        {"another's data file in a folder with the sticky bit", 0, 01777, kOtherMember, 0666,
+         "OthersInStickyFolderOnlyRead", "OthersInStickyFolder"},
     };
+    struct TLanguage {
+        int index;
+        const char* toSave;   // how the words begin that say what the member can do
+    };
+    const TLanguage languages[] = {{0, "Um Ihre Änderungen zu speichern"}, {1, "To save your changes"}};
     int n = 0;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string folder = OwnFolder(dir.File("folder " + std::to_string(++n)), c.folderOwner, kClub, 0755);
-        const std::string data = folder + "/Korvane.dat";
-        OwnFile(data, SavedBytes(), kMember, c.dataMode);
-        TProgram member(kMember, folder, 022);
-        EXPECT_EQ(member.Start(), kLoaded);
-        EXPECT_EQ(member.Shown(), ErrorSentence(EInOutError("Files", c.notice, {data}, "")) + "\n");
-        EXPECT_EQ(member.Save("Anna"), Words("Files", c.refusal, {data}));
+    for (const TLanguage& language : languages) {
+        GMA().SetCurrentLanguage(language.index);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (language.index == 0 ? ", German" : ", English"));
+            const std::string folder =
+                OwnFolder(dir.File("folder " + std::to_string(++n)), c.folderOwner, kClub, c.folderMode);
+            const std::string data = folder + "/Korvane.dat";
+            OwnFile(data, SavedBytes(), c.dataOwner, c.dataMode);
+            const Bytes bytes = FileBytes(data);
+            std::vector<std::string> args = {data};
+            if (c.dataOwner != kMember)
+                args.push_back(UserName(c.dataOwner));
+            TProgram member(kMember, folder, 022);
+            EXPECT_EQ(member.Start(), kLoaded);
+            const std::string notice = ErrorSentence(EInOutError("Files", c.notice, args, ""));
+            EXPECT_EQ(member.Shown(), notice + "\n");
+            EXPECT_NE(notice.find(language.toSave), std::string::npos) << notice;
+            EXPECT_EQ(member.Save("Anna"), Words("Files", c.refusal, args));
+            EXPECT_EQ(FileBytes(data), bytes);
+            if (c.dataOwner == kMember)
+                continue;
+            EXPECT_EQ(Names(folder), std::vector<std::string>{"Korvane.dat"});
+            TProgram owner(c.dataOwner, folder, 022);
+            EXPECT_EQ(owner.Start(), kLoaded);
+            EXPECT_EQ(owner.Save("Owner"), "");
+            EXPECT_EQ(member.Save("Anna again"),
+                      Words("DatFile", "HeldElsewhereByUser", {data, data + ".lock", UserName(c.dataOwner)}));
+        }
     }
 }
 
@@ -1176,6 +1447,136 @@ TEST_F(DatFileHoldTest, ALockFileRemovedWhileNobodyElseStartedIsTakenAnewAtTheNe
     EXPECT_EQ(member.Save("Member again"), "");
 }
 
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The member's lock file, still held by the member's running program, moved
+// off its name by the other member (as a take-over on a share that keeps no
+// folder locks, killed midway, would leave it): with nothing put at the name,
+// or exchanged for a file of theirs that no program holds. The member's next
+// save takes the name back for the very lock file the program holds, and
+// goes in; the other member's start is kept off. Where their file at the name
+// is held by a program of theirs, the save is refused as that program holds
+// the data file, as before.
+TEST_F(DatFileHoldTest, AProgramWhoseLockFileIsOffTheNameTakesTheNameBack)
+{
+    enum class TThere { Nothing, Unheld, Held };
+    struct TCase {
+        const char* what;
+        TThere there;
+    };
+    const TCase cases[] = {
+        {"moved aside, nothing at the name", TThere::Nothing},
+        {"exchanged for a file of theirs nobody holds", TThere::Unheld},
+        {"exchanged for a file of theirs their program holds", TThere::Held},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string club = OwnFolder(dir.File("club " + std::to_string(++n)), 0, kClub, 02775);
+        const std::string data = club + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        const std::string aside = club + "/aside.lock";
+        OwnFile(data, SavedBytes(), kMember, 0664);
+        std::vector<int> held;   // the other member's, in their own process
+        const TOtherMemberOnCall other([&held](const std::string& order) {
+            std::istringstream lines(order);
+            std::string what, a, b;
+            std::getline(lines, what);
+            std::getline(lines, a);
+            std::getline(lines, b);
+            if (what == "rename")
+                return ::rename(a.c_str(), b.c_str()) == 0;
+            if (what == "make and hold") {
+                const int fd = ::open(a.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+                if (fd < 0)
+                    return false;
+                if (b == "held" && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                    return false;
+                held.push_back(fd);
+                return true;
+            }
+            return what == "exchange" && ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+        });
+        TProgram member(kMember, club);
+        ASSERT_EQ(member.Start(), kLoaded);
+        const ino_t own = InodeOf(lock);
+        ASSERT_NE(own, 0u);
+        if (c.there == TThere::Nothing) {
+            ASSERT_TRUE(other.Call("rename\n" + lock + "\n" + aside));
+        } else {
+            ASSERT_TRUE(other.Call("make and hold\n" + aside + "\n" + (c.there == TThere::Held ? "held" : "")));
+            ASSERT_TRUE(other.Call("exchange\n" + aside + "\n" + lock));
+        }
+        const Bytes before = FileBytes(data);
+
+        if (c.there == TThere::Held) {
+            EXPECT_EQ(member.Save("Member"), Words("DatFile", "HoldLostToUser", {data, lock, UserName(kOtherMember)}));
+            EXPECT_EQ(FileBytes(data), before);
+            continue;
+        }
+        EXPECT_EQ(member.Save("Member"), "");
+        EXPECT_NE(FileBytes(data), before);
+        EXPECT_EQ(InodeOf(lock), own);
+        EXPECT_EQ(TProgram(kOtherMember, club).Start(),
+                  Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
+        EXPECT_EQ(member.Save("Member again"), "");
+        // Their file that nobody held went from the name; the member's own lock file keeps the name it was moved to.
+        EXPECT_EQ(InodeOf(aside), own);
+    }
+}
+
+// The member's lock file removed while the member's program runs; the other
+// member starts, saves and ends. The member's save is refused as the data
+// file was replaced while the lock file was gone, saying how to keep the
+// work, and the program keeps the lock it took anew: the other member's
+// next start is kept off, naming the member. Once the member has renamed
+// their file aside, as the words say, the member's save goes in. The
+// refusal while the other member's program still runs says how to keep the
+// work too. In German and in English.
+TEST_F(DatFileHoldTest, AProgramRefusingASaveAsTheDataFileWasReplacedKeepsItsLock)
+{
+    struct TLanguage {
+        int index;
+        const char* toKeep;   // how the words begin that say how to keep the work
+    };
+    const TLanguage languages[] = {{0, "Um Ihre Änderungen zu behalten"}, {1, "To keep your changes"}};
+    for (const TLanguage& language : languages) {
+        SCOPED_TRACE(language.index == 0 ? "German" : "English");
+        GMA().SetCurrentLanguage(language.index);
+        const std::string club = OwnFolder(dir.File("club " + std::to_string(language.index)), 0, kClub, 02775);
+        const std::string data = club + "/Korvane.dat";
+        const std::string lock = data + ".lock";
+        OwnFile(data, SavedBytes(), kMember, 0664);
+        TProgram member(kMember, club);
+        ASSERT_EQ(member.Start(), kLoaded);
+        EXPECT_EQ(AsUser(kOtherMember, kClub, 002, [&] { fs::remove(lock); }), "");
+        std::optional<TProgram> theirs(std::in_place, kOtherMember, club);
+        ASSERT_EQ(theirs->Start(), kLoaded);
+        EXPECT_EQ(theirs->Save("Theirs"), "");
+        const Bytes saved = FileBytes(data);
+
+        const std::string lost = member.Save("Member");
+        EXPECT_EQ(lost, Words("DatFile", "HoldLostToUser", {data, lock, UserName(kOtherMember)}));
+        EXPECT_NE(lost.find(language.toKeep), std::string::npos) << lost;
+        theirs.reset();
+        const std::string changed = member.Save("Member");
+        EXPECT_EQ(changed, Words("DatFile", "ChangedWhileUnlockedByUser", {data, lock, UserName(kOtherMember)}));
+        EXPECT_NE(changed.find(language.toKeep), std::string::npos) << changed;
+        EXPECT_EQ(FileBytes(data), saved);
+        EXPECT_EQ(TProgram(kOtherMember, club).Start(),
+                  Ends(Words("DatFile", "InUseByUser", {data, UserName(kMember)})));
+
+        EXPECT_EQ(AsUser(kMember, kClub, 002, [&] { fs::rename(data, club + "/theirs.dat"); }), "");
+        EXPECT_EQ(member.Save("Member again"), "");
+        EXPECT_EQ(FileBytes(club + "/theirs.dat"), saved);
+        EXPECT_EQ(OwnerOf(data), kMember);
+    }
+}
+
 // On an NFS share, where a shared lock needs a descriptor open for reading
 // and an exclusive one a descriptor open for writing: a save killed after
 // its new file was whole left it at the temporary name, and the next start
@@ -1479,6 +1880,7 @@ TEST_F(DatFileHoldTest, OnAReadOnlyDiskAStandingLockFileIsLockedAndEverySaveIsRe
         EXPECT_EQ(status, 0);
         const std::string second = lockThere ? Words("DatFile", "InUse", {data}) : "second taken";
         const std::string notice = ErrorSentence(EInOutError("Files", "DiskOnlyRead", {data}, ""));
+        EXPECT_NE(notice.find("To save your changes"), std::string::npos) << notice;
         EXPECT_EQ(said, kLoaded + "|" + notice + "|" + second + "|" + Words("Files", "ReadOnlyDisk", {data}));
     }
 }

@@ -94,8 +94,8 @@ TEST_F(MessageCatalogueTest, GroupsStandInTheirOrderWithTheirCounts)
     {"MainFunctionDialog", 4}, {"BasicDataUsageDialog", 2}, {"kvWizards", 66},
     // Appended after the built-in groups, so older language files keep their positions.
     {"ReportPrinting", 6}, {"About", 12}, {"Help", 1},
-    {"DatFile", 40}, {"MasterData", 2}, {"Session", 6}, {"TrackLibrary", 2},
-    {"Pictures", 2}, {"Planner", 1}, {"Files", 48},
+    {"DatFile", 42}, {"MasterData", 2}, {"Session", 6}, {"TrackLibrary", 2},
+    {"Pictures", 2}, {"Planner", 1}, {"Files", 50},
     };
     ASSERT_EQ(static_cast<size_t>(gma.GroupCount()), std::size(groups));
     for (size_t i = 0; i < std::size(groups); ++i) {
