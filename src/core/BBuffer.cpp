@@ -15,7 +15,7 @@ namespace kv {
 
 namespace {
 
-// Loads and stores of little-endian values; compilers make them single moves.
+// Loads of little-endian values; compilers make them single moves.
 uint32_t LoadLe32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -25,12 +25,6 @@ uint32_t LoadLe32(const uint8_t* p)
 uint64_t LoadLe64(const uint8_t* p)
 {
     return static_cast<uint64_t>(LoadLe32(p)) | static_cast<uint64_t>(LoadLe32(p + 4)) << 32;
-}
-
-void StoreLe(uint8_t* p, uint64_t v, int bytes)
-{
-    for (int k = 0; k < bytes; ++k)
-        p[k] = static_cast<uint8_t>(v >> (8 * k));
 }
 
 // Plain ASCII reads the same in UTF-8 and Windows-1252 and needs no conversion.
@@ -253,6 +247,7 @@ void TBBuffer::OpenWrite(IByteSink& sink)
     Drop();
     m_sink = &sink;
     m_mode = Mode::WriteSink;
+    m_writeEnd = kBBufferBlockSize;
     m_position = 0;
     m_done = 0;
 }
@@ -278,7 +273,8 @@ void TBBuffer::Flush()
     m_position = 0;
     bool injected = false;
     // Every byte before these went through the buffer and was handed on.
-    const int64_t written = m_done - static_cast<int64_t>(n);
+    const int64_t written = m_done;
+    m_done += static_cast<int64_t>(n);
     if (m_failAfter >= 0 && written + static_cast<int64_t>(n) > m_failAfter) {
         n = static_cast<size_t>(m_failAfter - written);
         injected = true;
@@ -302,87 +298,62 @@ void TBBuffer::Flush()
     }
 }
 
-void TBBuffer::WriteByte(uint8_t b)
+void TBBuffer::WriteSlow(const uint8_t* bytes, size_t n)
 {
-    if (m_mode == Mode::WriteSink && m_position + 1 < kBBufferBlockSize) {
-        m_buffer[static_cast<size_t>(m_position++)] = b;
-        ++m_done;
-        return;
-    }
     if (m_mode == Mode::WriteMemory) {
-        m_memory.push_back(b);
-        ++m_done;
+        if (n > 0)
+            m_memory.insert(m_memory.end(), bytes, bytes + n);
+        m_done += static_cast<int64_t>(n);
         return;
     }
     if (m_mode != Mode::WriteSink)
         throw EInOutError("Stream not open for writing");
-    m_buffer[static_cast<size_t>(m_position++)] = b;
-    ++m_done;
-    if (m_position == kBBufferBlockSize)
-        Flush();
-}
-
-template <int32_t Bytes>
-void TBBuffer::WriteLe(uint64_t v)
-{
-    if (m_mode == Mode::WriteSink && m_position + Bytes <= kBBufferBlockSize) {
-        StoreLe(m_buffer.data() + m_position, v, Bytes);
-        m_position += Bytes;
-        m_done += Bytes;
+    while (n > 0) {
+        const size_t part = std::min(n, static_cast<size_t>(kBBufferBlockSize - m_position));
+        std::memcpy(m_buffer.data() + m_position, bytes, part);
+        m_position += static_cast<int32_t>(part);
+        bytes += part;
+        n -= part;
+        // The block goes on as soon as it is full, in the middle of a value
+        // too: a refusal is thrown by the write that filled it.
         if (m_position == kBBufferBlockSize)
             Flush();
-        return;
     }
-    for (int k = 0; k < Bytes; ++k)
-        WriteByte(static_cast<uint8_t>(v >> (8 * k)));
-}
-
-void TBBuffer::WriteInteger(int32_t i)
-{
-    WriteLe<4>(static_cast<uint32_t>(i));
-}
-
-void TBBuffer::WriteSingle(float s)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &s, sizeof bits);
-    WriteInteger(static_cast<int32_t>(bits));
-}
-
-void TBBuffer::WriteDouble(double d)
-{
-    uint64_t v;
-    std::memcpy(&v, &d, sizeof v);
-    WriteLe<8>(v);
-}
-
-void TBBuffer::WriteBoolean(bool b)
-{
-    WriteByte(b ? 1 : 0);
 }
 
 void TBBuffer::WriteString(std::string_view utf8)
 {
-    const std::string bytes = IsAscii(utf8) ? std::string(utf8) : ToWin1252(utf8);
+    std::string converted;
+    std::string_view bytes = utf8;
+    if (!IsAscii(utf8)) {
+        converted = ToWin1252(utf8);
+        bytes = converted;
+    }
     if (bytes.size() > kMaxShortString)
         throw ERangeError("String longer than 255 characters");
-    WriteByte(static_cast<uint8_t>(bytes.size()));
     const auto n = static_cast<int32_t>(bytes.size());
-    if (m_mode == Mode::WriteSink && m_position + n <= kBBufferBlockSize) {
-        std::memcpy(m_buffer.data() + m_position, bytes.data(), bytes.size());
-        m_position += n;
-        m_done += n;
-        if (m_position == kBBufferBlockSize)
-            Flush();
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (m_position + 1 + n < m_writeEnd) {
+        m_buffer[static_cast<size_t>(m_position)] = static_cast<uint8_t>(n);
+        if (n > 0)   // an empty view may have no data at all
+            std::memcpy(m_buffer.data() + m_position + 1, p, bytes.size());
+        m_position += 1 + n;
         return;
     }
-    for (char c : bytes)
-        WriteByte(static_cast<uint8_t>(c));
+    WriteByte(static_cast<uint8_t>(n));
+    WriteSlow(p, bytes.size());
 }
 
 void TBBuffer::WriteString(std::string_view utf8, size_t capacity)
 {
-    WriteString(CutToCapacity(utf8, capacity));
+    // A character takes a byte at least, and a plain ASCII one exactly one,
+    // so most fields need no cut and no copy.
+    if (utf8.size() <= capacity)
+        WriteString(utf8);
+    else if (IsAscii(utf8))
+        WriteString(utf8.substr(0, capacity));
+    else
+        WriteString(CutToCapacity(utf8, capacity));
 }
 
 void TBBuffer::CloseWrite()
@@ -395,13 +366,17 @@ void TBBuffer::CloseWrite()
         return;
     Flush();
     m_sink = nullptr;
+    m_writeEnd = 0;
     m_mode = Mode::Closed;
 }
 
 void TBBuffer::AbortWrite()
 {
+    if (m_mode == Mode::WriteSink)
+        m_done += m_position;
     m_position = 0;
     m_sink = nullptr;
+    m_writeEnd = 0;
     if (m_mode == Mode::WriteSink)
         m_mode = Mode::Closed;
 }

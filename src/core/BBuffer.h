@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -83,11 +84,64 @@ public:
     void OpenWrite(IByteSink& sink);
     // Collects the bytes in memory; TakeBytes returns them after CloseWrite.
     void OpenWriteMemory();
-    void WriteByte(uint8_t b);
-    void WriteInteger(int32_t i);
-    void WriteSingle(float s);
-    void WriteDouble(double d);
-    void WriteBoolean(bool b);
+    // As with reading, the common case is inline: a value that leaves room
+    // in the block goes straight into it. A value that fills the block, or
+    // crosses its end, takes WriteSlow, which hands the full block on.
+    void WriteByte(uint8_t b)
+    {
+        if (m_position + 1 < m_writeEnd) {
+            m_buffer[static_cast<size_t>(m_position++)] = b;
+            return;
+        }
+        WriteSlow(&b, 1);
+    }
+    void WriteInteger(int32_t i) { WriteLe<4>(static_cast<uint32_t>(i)); }
+    void WriteSingle(float s)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &s, sizeof bits);
+        WriteLe<4>(bits);
+    }
+    void WriteDouble(double d)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        WriteLe<8>(bits);
+    }
+    void WriteBoolean(bool b) { WriteByte(b ? 1 : 0); }
+    // at(0) .. at(n - 1) as integers, straight into the block while it keeps
+    // room after them: for long runs of values (lap and sector times).
+    template <typename At>
+    void WriteIntegers(int32_t n, At&& at)
+    {
+        int32_t i = 0;
+        while (i < n) {
+            const int32_t fit = std::min(n - i, (m_writeEnd - m_position - 1) / 4);
+            if (fit > 0) {
+                uint8_t* p = m_buffer.data() + m_position;
+                for (int32_t k = 0; k < fit; ++k, p += 4) {
+                    const auto v = static_cast<uint32_t>(at(i + k));
+                    for (int32_t j = 0; j < 4; ++j)
+                        p[j] = static_cast<uint8_t>(v >> (8 * j));
+                }
+                m_position += 4 * fit;
+                i += fit;
+            }
+            if (i < n)
+                WriteInteger(at(i++));
+        }
+    }
+    // n bytes as they are, in one copy where they fit.
+    void WriteBytes(const uint8_t* bytes, size_t n)
+    {
+        if (n < static_cast<size_t>(kBBufferBlockSize) && m_position + static_cast<int32_t>(n) < m_writeEnd) {
+            if (n > 0)
+                std::memcpy(m_buffer.data() + m_position, bytes, n);
+            m_position += static_cast<int32_t>(n);
+            return;
+        }
+        WriteSlow(bytes, n);
+    }
     // Throws ERangeError, before writing anything, for more than 255 characters.
     void WriteString(std::string_view utf8);
     // A fixed-size text field: cut to `capacity` characters first.
@@ -101,7 +155,7 @@ public:
 
     bool IsOpen() const { return m_mode != Mode::Closed; }
     // Bytes read or written since the open.
-    int64_t BytesDone() const { return m_done; }
+    int64_t BytesDone() const { return m_mode == Mode::WriteSink ? m_done + m_position : m_done; }
     // Bytes a reading has still before it (the file's size when it was opened,
     // less what was read): a bound for what a count read from it can ask for.
     int64_t BytesLeft() const;
@@ -140,12 +194,29 @@ private:
     template <int32_t Bytes>
     uint64_t ReadLe();
     template <int32_t Bytes>
-    void WriteLe(uint64_t v);
+    void WriteLe(uint64_t v)
+    {
+        uint8_t bytes[Bytes];
+        for (int32_t k = 0; k < Bytes; ++k)
+            bytes[k] = static_cast<uint8_t>(v >> (8 * k));
+        if (m_position + Bytes < m_writeEnd) {
+            std::memcpy(m_buffer.data() + m_position, bytes, Bytes);
+            m_position += Bytes;
+            return;
+        }
+        WriteSlow(bytes, Bytes);
+    }
+    // Writes n bytes wherever the inline writes can't: into memory, up to
+    // and across the block's end, or refused where no writing is open.
+    void WriteSlow(const uint8_t* bytes, size_t n);
 
     Mode m_mode = Mode::Closed;
     std::array<uint8_t, kBBufferBlockSize> m_buffer{};
     int32_t m_bytesRead = 0;   // valid bytes in m_buffer when reading
     int32_t m_position = 0;    // next byte to read (0-based) / bytes waiting to be written
+    // The block's size while writing into a sink, else 0: the one bound the
+    // inline writes test.
+    int32_t m_writeEnd = 0;
     std::FILE* m_file = nullptr;   // the file read
     IByteSink* m_sink = nullptr;   // where a writing goes
     std::string m_target;          // the file read, as errors name it
@@ -155,11 +226,60 @@ private:
     size_t m_memoryPos = 0;
     int64_t m_size = 0;
     int64_t m_fetched = 0;   // bytes taken from the file so far
-    int64_t m_done = 0;
+    int64_t m_done = 0;      // writing into a sink: the bytes before the block
     int64_t m_failAfter = -1;
     int64_t m_stopAfter = -1;
     std::function<void()> m_stop;
     std::function<void(int64_t, int64_t)> m_readProgress;
+};
+
+// A record of a fixed size put together apart and written in one copy: for
+// a record saved millions of times (a stored session's competitor), whose
+// fields then cost no look at the block each. Same encoding as TBBuffer's.
+template <size_t Size>
+class TFixedRecord {
+public:
+    void Byte(uint8_t b) { Put(&b, 1); }
+    void Boolean(bool b) { Byte(b ? 1 : 0); }
+    void Integer(int32_t i) { Le<4>(static_cast<uint32_t>(i)); }
+    void Single(float s)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &s, sizeof bits);
+        Le<4>(bits);
+    }
+    void Double(double d)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        Le<8>(bits);
+    }
+    // Throws ERangeError, writing nothing, unless exactly Size bytes were put.
+    void WriteTo(TBBuffer& b) const
+    {
+        if (m_size != Size)
+            throw ERangeError("record of the wrong size");
+        b.WriteBytes(m_bytes.data(), Size);
+    }
+
+private:
+    template <size_t Bytes>
+    void Le(uint64_t v)
+    {
+        uint8_t bytes[Bytes];
+        for (size_t k = 0; k < Bytes; ++k)
+            bytes[k] = static_cast<uint8_t>(v >> (8 * k));
+        Put(bytes, Bytes);
+    }
+    void Put(const uint8_t* bytes, size_t n)
+    {
+        if (m_size <= Size && n <= Size - m_size)
+            std::memcpy(m_bytes.data() + m_size, bytes, n);
+        m_size += n;   // past Size, WriteTo refuses the record
+    }
+
+    std::array<uint8_t, Size> m_bytes;
+    size_t m_size = 0;
 };
 
 } // namespace kv

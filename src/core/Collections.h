@@ -80,6 +80,8 @@ public:
     // The item at 1-based index; ERangeError outside 1..Count().
     TIntObj& Get(int32_t index);
     const TIntObj& Get(int32_t index) const;
+    // Items 1..Count() in a row, for a pass over all of them.
+    const TIntObj* Items() const { return m_items.data(); }
     // Removes and frees every item; the list is empty afterwards.
     void FreeItems();
 

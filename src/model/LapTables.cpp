@@ -140,13 +140,15 @@ void TLapTable::SaveToBuffer(TBBuffer& b) const
     b.WriteInteger(StartTime);
     const int32_t n = LapCount();
     b.WriteInteger(n);
-    for (int32_t i = 1; i <= n; ++i)
-        b.WriteInteger(GetLap(i));
+    const TIntObj* laps = m_laps.Items();
+    b.WriteIntegers(n, [laps](int32_t i) { return laps[i].Value; });
     b.WriteByte(static_cast<uint8_t>(m_extraCount));
     // One value per lap in every sector array, as the reader expects.
-    for (int k = 1; k <= m_extraCount; ++k)
-        for (int32_t i = 1; i <= n; ++i)
-            b.WriteInteger(i <= Extra(k).Count() ? GetExtra(k, i) : 0);
+    for (int k = 1; k <= m_extraCount; ++k) {
+        const TIntObj* extra = Extra(k).Items();
+        const int32_t have = Extra(k).Count();
+        b.WriteIntegers(n, [extra, have](int32_t i) { return i < have ? extra[i].Value : 0; });
+    }
 }
 
 void TLapTable::LoadFromBuffer(TBBuffer& b)

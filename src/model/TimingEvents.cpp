@@ -15,22 +15,25 @@ namespace kv {
 
 void TTimingEventCompetitor::SaveToBuffer(TBBuffer& b) const
 {
+    // Put together whole: a full data file holds five million of these.
+    TFixedRecord<kStoredSize> r;
     const TMaterialSet& m = Material;
     for (uint8_t v : {m.Driver, m.Car, m.Magnet, m.Weight, m.Voltage, m.Tyre, m.Controller, m.Gear})
-        b.WriteByte(v);
-    b.WriteInteger(BestLap);
-    b.WriteBoolean(Active);
-    b.WriteDouble(Result);
-    b.WriteInteger(BestAverage);
-    b.WriteInteger(LapLength);
-    b.WriteBoolean(ReservedBool1);
-    b.WriteBoolean(ReservedBool2);
-    b.WriteByte(PitStops);
-    b.WriteByte(ReservedByte);
-    b.WriteInteger(TotalTime);
-    b.WriteInteger(ReservedInt);
-    b.WriteSingle(ReservedSingle1);
-    b.WriteSingle(ReservedSingle2);
+        r.Byte(v);
+    r.Integer(BestLap);
+    r.Boolean(Active);
+    r.Double(Result);
+    r.Integer(BestAverage);
+    r.Integer(LapLength);
+    r.Boolean(ReservedBool1);
+    r.Boolean(ReservedBool2);
+    r.Byte(PitStops);
+    r.Byte(ReservedByte);
+    r.Integer(TotalTime);
+    r.Integer(ReservedInt);
+    r.Single(ReservedSingle1);
+    r.Single(ReservedSingle2);
+    r.WriteTo(b);
 }
 
 void TTimingEventCompetitor::LoadFromBuffer(TBBuffer& b, bool oldForm)
@@ -159,8 +162,7 @@ void TTimingEvent::SaveToBuffer(TBBuffer& b) const
     const int32_t n = CompetitorCount();
     b.WriteInteger(n);
     for (const auto* order : {&FinishOrder, &BestLapOrder, &BestAverageOrder})
-        for (int32_t p = 0; p < n; ++p)
-            b.WriteByte((*order)[static_cast<size_t>(p)]);
+        b.WriteBytes(order->data(), static_cast<size_t>(n));
     for (const auto& c : m_competitors)
         c.SaveToBuffer(b);
 }

@@ -56,6 +56,9 @@ public:
     float ReservedSingle1 = 0.0f;
     float ReservedSingle2 = 0.0f;
 
+    // Bytes of the stored (8-lane) form.
+    static constexpr size_t kStoredSize = 49;
+
     void SaveToBuffer(TBBuffer& b) const;
     void LoadFromBuffer(TBBuffer& b, bool oldForm);
 

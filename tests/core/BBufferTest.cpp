@@ -42,6 +42,21 @@ TEST(BBuffer, GoldenEncodings)
         {"umlaut", [](TBBuffer& b) { b.WriteString("\xC3\xA4" "b"); }, {2, 0xE4, 'b'}},
         {"euro", [](TBBuffer& b) { b.WriteString("\xE2\x82\xAC"); }, {1, 0x80}},
         {"cut field", [](TBBuffer& b) { b.WriteString("abcdef", 3); }, {3, 'a', 'b', 'c'}},
+        {"umlaut within its field", [](TBBuffer& b) { b.WriteString("\xC3\xA4" "b", 2); }, {2, 0xE4, 'b'}},
+        {"cut umlauts", [](TBBuffer& b) { b.WriteString("\xC3\xA4\xC3\xB6\xC3\xBC", 2); }, {2, 0xE4, 0xF6}},
+        {"bytes", [](TBBuffer& b) { b.WriteBytes(Bytes{7, 0, 0xFF}.data(), 3); }, {7, 0, 0xFF}},
+        {"integers", [](TBBuffer& b) { b.WriteIntegers(2, [](int32_t i) { return i - 1; }); },
+         {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
+        {"fixed record",
+         [](TBBuffer& b) {
+             TFixedRecord<10> r;
+             r.Byte(9);
+             r.Boolean(true);
+             r.Integer(0x12345678);
+             r.Single(1.0f);
+             r.WriteTo(b);
+         },
+         {9, 1, 0x78, 0x56, 0x34, 0x12, 0, 0, 0x80, 0x3F}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Written(c.write), c.bytes) << c.name;
@@ -93,6 +108,26 @@ TEST(BBuffer, StringLengthLimits)
     r.OpenReadMemory(Written([](TBBuffer& w) { w.WriteString(std::string(30, 'a') ); w.WriteInteger(7); }));
     EXPECT_EQ(r.ReadString(20), std::string(20, 'a'));
     EXPECT_EQ(r.ReadInteger(), 7) << "the rest of the stored string is skipped";
+}
+
+TEST(BBuffer, AFixedRecordOfAnotherSizeIsRefusedWhole)
+{
+    const auto put = [](int integers) {
+        return [integers](TBBuffer& b) {
+            TFixedRecord<8> r;
+            for (int i = 0; i < integers; ++i)
+                r.Integer(i);
+            r.WriteTo(b);
+        };
+    };
+    EXPECT_EQ(Written(put(2)).size(), 8u);
+    for (int integers : {1, 3, 5}) {
+        TBBuffer b;
+        b.OpenWriteMemory();
+        EXPECT_THROW(put(integers)(b), ERangeError) << integers;
+        b.CloseWrite();
+        EXPECT_TRUE(b.TakeBytes().empty()) << integers;
+    }
 }
 
 std::vector<std::string> Names(const test::TempDir& dir)

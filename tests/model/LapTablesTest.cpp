@@ -136,6 +136,48 @@ TEST(LapTablesStream, CurrentFormGoldenBytes)
     EXPECT_EQ(read.Stored(1).GetExtra(2, 25), 2025);
 }
 
+TEST(LapTablesStream, EverySectorArrayIsWrittenWithOneValuePerLap)
+{
+    // A sector array shorter than the laps is filled up with 0, a longer one cut.
+    struct Case {
+        const char* name;
+        int32_t laps;
+        std::vector<int32_t> sectorCounts;
+    };
+    const Case cases[] = {
+        {"shorter", 4, {2}},
+        {"empty", 3, {0, 3}},
+        {"longer", 2, {5, 2, 0}},
+        {"no laps", 0, {2}},
+    };
+    for (const Case& c : cases) {
+        TLapTables tables;
+        TLapTable* t = AddShown(tables, "Anna");
+        t->Car = "Car";
+        t->Tyre = "Slicks";
+        t->Lane = 2;
+        t->Mode = 1;
+        t->Time = 1000;
+        t->StartTime = 500;
+        ByteBuilder golden = ByteBuilder().I(1).Add(HeaderBytes("Car")).I(c.laps);
+        for (int32_t i = 1; i <= c.laps; ++i) {
+            t->AddLap(9000 + i);
+            golden.I(9000 + i);
+        }
+        t->SetExtraCount(static_cast<int>(c.sectorCounts.size()));
+        golden.B(static_cast<uint8_t>(c.sectorCounts.size()));
+        for (int k = 1; k <= t->ExtraCount(); ++k) {
+            const int32_t have = c.sectorCounts[static_cast<size_t>(k - 1)];
+            for (int32_t i = 1; i <= have; ++i)
+                t->AddExtra(k, 100 * k + i);
+            for (int32_t i = 1; i <= c.laps; ++i)
+                golden.I(i <= have ? 100 * k + i : 0);
+        }
+        tables.StoreShown(1);
+        EXPECT_EQ(Written([&](TBBuffer& w) { tables.SaveToBuffer(w); }), golden.V()) << c.name;
+    }
+}
+
 TEST(LapTablesStream, OldFormHasNoSectorsAndTextsAreCut)
 {
     const ByteBuilder old = ByteBuilder().I(1).Add(HeaderBytes(std::string(30, 'c'))).I(2).I(7000).I(7100);
