@@ -742,6 +742,7 @@ TEST_F(DatFileHoldTest, OneFailedLookAtTheHoldNeverGivesTheLockFileTheUmasksMode
         ASSERT_EQ(status, 0);
         if (said.empty())
             break;
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << said;
         const std::string what = said.substr(0, said.find('\n'));
         const std::string outcome = said.substr(what.size() + 1);
         SCOPED_TRACE(what);
@@ -873,6 +874,7 @@ TEST_F(DatFileHoldTest, AStartThatEndsSaysALockFileItMadeAndCouldNotRemoveIsLeft
         ASSERT_EQ(status, 0);
         if (said.empty())
             break;
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << said;
         const std::string what = said.substr(0, said.find('\n'));
         const std::string outcome = said.substr(what.size() + 1);
         SCOPED_TRACE(what);

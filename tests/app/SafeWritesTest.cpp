@@ -564,6 +564,7 @@ TEST_F(SafeWritesTest, OneFailedLookOrReadAtStartLoadsTheDataFileWholeOrEndsSayi
                     what = fail.What();
                 }
                 SCOPED_TRACE(what);
+                ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last failed: " << what;
                 if (read == TDatStartup::Loaded) {
                     ++loaded;
                     EXPECT_GE(Drivers().FindByName("Zora"), 1);
@@ -618,6 +619,7 @@ TEST_F(SafeWritesTest, ADamagedDataFileWithOneFailedLookEndsUntouchedOrSaysWhatI
             what = fail.What();
         }
         SCOPED_TRACE(what);
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last failed: " << what;
         if (read == TDatStartup::Restored) {
             EXPECT_GE(Drivers().FindByName("Zora"), 1);
             continue;
@@ -1050,6 +1052,8 @@ TEST_F(SafeWritesTest, OneFailedLookWhileTheHoldIsTakenIsNeverAnotherProgram)
             if (!fail.Fired())
                 break;
         }
+        ASSERT_LT(nth, test::kMostPasses)
+            << "no end of passes; the last said: " << (took ? "taken" : dat.HoldRefusalText());
         if (!took) {
             ++refused;
             EXPECT_NE(dat.HoldRefusalText(), inUse);
@@ -1528,6 +1532,7 @@ TEST_F(SafeWritesTest, ALeftoverGoneBeforeTheStartReadsItIsNoLeftoverThatCanNotB
                 break;
             what = fail.What();
         }
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last failed: " << what;
         if (!what.starts_with("Open ") || fs::path(what.substr(5)).filename() != "Korvane.dat.tmp")
             continue;
         SCOPED_TRACE(what);
@@ -1568,6 +1573,7 @@ TEST_F(SafeWritesTest, ALookThatFailsForLackOfMemoryOrOnALongNameIsSaidSo)
                     break;
                 what = fail.What();
             }
+            ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last failed: " << what;
             if (!what.starts_with("Look ") || read != TDatStartup::Blocked)
                 continue;
             SCOPED_TRACE(what);
