@@ -171,16 +171,18 @@ public:
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
             return;
+        const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
             // The other programs' ends stay theirs: each ends when the test closes its own.
             for (const int other : Running())
                 ::close(other);
             ::close(ends[0]);
-            Serve(ends[1], uid, group, mask, folder, nfs, slowRenames);
+            Serve(ends[1], parent, uid, group, mask, folder, nfs, slowRenames);
         }
         ::close(ends[1]);
         m_end = ends[0];
+        test::BoundReceives(m_end);
         Running().push_back(m_end);
     }
     ~TProgram() { End(); }
@@ -190,7 +192,7 @@ public:
     std::string Start() { return Ask('s', ""); }
     // Its start begun, what it said taken later (Said): several programs start at once.
     void BeginStart() { m_asked = m_end >= 0 && SendText(m_end, "s"); }
-    std::string Said() { return m_asked ? ReceiveText(m_end).value_or("program gone") : "program gone"; }
+    std::string Said() { return m_asked ? ReceiveText(m_end).value_or(kNoAnswer) : "program gone"; }
     // Adds `driver` to its lists, so each save has bytes of its own, and saves.
     std::string Save(const std::string& driver) { return Ask('w', driver); }
     // Every message it showed so far, one a line.
@@ -204,11 +206,13 @@ public:
         }
         m_end = -1;
         if (m_pid > 0)
-            ::waitpid(m_pid, nullptr, 0);
+            test::WaitForChild(m_pid, test::kLongestAnswer);
         m_pid = -1;
     }
 
 private:
+    static constexpr const char* kNoAnswer = "program gone, or silent for a minute";
+
     static std::vector<int>& Running()
     {
         static std::vector<int> ends;
@@ -219,14 +223,15 @@ private:
     {
         if (m_end < 0 || !SendText(m_end, std::string(1, step) + with))
             return "program gone";
-        return ReceiveText(m_end).value_or("program gone");
+        return ReceiveText(m_end).value_or(kNoAnswer);
     }
 
-    [[noreturn]] static void Serve(int end, uid_t uid, gid_t group, mode_t mask, const std::string& folder, bool nfs,
-                                   std::chrono::microseconds slowRenames)
+    [[noreturn]] static void Serve(int end, pid_t parent, uid_t uid, gid_t group, mode_t mask,
+                                   const std::string& folder, bool nfs, std::chrono::microseconds slowRenames)
     {
         if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(uid) != 0)
             ::_exit(3);
+        test::EndWithParent(parent);
         // The share's rule, where the program runs on one.
         std::optional<test::TNfsLockRule> share;
         if (nfs)

@@ -821,7 +821,7 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
         }
         return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(wrong) + " " +
                plainRefusal;
-    });
+    }, kLongestRace);
     StopLooping(other);
     EXPECT_EQ(status, 0);
     int done = 0, refused = 0, wrong = 0;
@@ -844,11 +844,13 @@ TEST_F(SafeWritesTest, AStrangerCanNotKeepAProgramOffItsDataFile)
               "");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
+    const pid_t parent = ::getpid();
     const pid_t stranger = ::fork();
     if (stranger == 0) {
         const gid_t group = kOtherMember;
         if (::setgroups(1, &group) != 0 || ::setgid(kOtherMember) != 0 || ::setuid(kOtherMember) != 0)
             ::_exit(3);
+        test::EndWithParent(parent);
         TDatFileHold hold;
         const bool taken = hold.Take(TFilePlace::Resolve(own + "/Korvane.dat"));
         const char said = taken ? 'y' : 'n';
@@ -856,8 +858,8 @@ TEST_F(SafeWritesTest, AStrangerCanNotKeepAProgramOffItsDataFile)
         ::pause();
         ::_exit(0);
     }
-    char said = 0;
-    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[1]);
+    const bool read = test::ReadyByte(ready[0]) != 0;
     const auto [status, taken] = test::RunAsUser(kMember, kClub, 022, [&] {
         TDatFile dat(own);
         return dat.TakeHold() ? std::string("taken") : dat.HoldRefusalText();
@@ -865,7 +867,7 @@ TEST_F(SafeWritesTest, AStrangerCanNotKeepAProgramOffItsDataFile)
     ::kill(stranger, SIGKILL);
     ::waitpid(stranger, nullptr, 0);
     ::close(ready[0]);
-    ::close(ready[1]);
+    ASSERT_TRUE(read);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(taken, "taken");
 }
@@ -979,8 +981,10 @@ TEST_F(SafeWritesTest, AStartSlowAtTheLockIsNeverLetInWhileAnotherSaves)
     ASSERT_TRUE(TDatFile(dir.Path()).Write());
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
+    const pid_t parent = ::getpid();
     const pid_t saver = ::fork();
     if (saver == 0) {
+        test::EndWithParent(parent);
         TDatFile dat(dir.Path());
         const bool held = dat.TakeHold() && dat.StartupLoad() == TDatStartup::Loaded;
         const char said = held ? 'y' : 'n';
@@ -990,8 +994,9 @@ TEST_F(SafeWritesTest, AStartSlowAtTheLockIsNeverLetInWhileAnotherSaves)
         ::_exit(0);
     }
     ASSERT_GT(saver, 0);
-    char said = 0;
-    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    const char said = test::ReadyByte(ready[0]);
+    if (said != 'y')
+        test::WaitForChild(saver, {});
     ASSERT_EQ(said, 'y');
     int letIn = 0;
     {
@@ -1126,7 +1131,7 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesThei
                 ++wrong;
         }
         return std::to_string(done) + " " + std::to_string(lost) + " " + std::to_string(wrong) + " " + firstRefusal;
-    });
+    }, kLongestRace);
     for (const pid_t racer : racers)
         StopLooping(racer);
     EXPECT_EQ(status, 0);
@@ -1596,11 +1601,13 @@ TEST_F(SafeWritesTest, TheHoldsRefusalNamesTheUserWhoseProgramHoldsTheDataFile)
     const std::string datPath = club + "/Korvane.dat";
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
+    const pid_t parent = ::getpid();
     const pid_t member = ::fork();
     if (member == 0) {
         const gid_t group = kClub;
         if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kMember) != 0)
             ::_exit(3);
+        test::EndWithParent(parent);
         // Shown as the member's, as a program the member started is: one that changed its user may be shown as root's.
         ::prctl(PR_SET_DUMPABLE, 1);
         ::umask(002);
@@ -1612,8 +1619,8 @@ TEST_F(SafeWritesTest, TheHoldsRefusalNamesTheUserWhoseProgramHoldsTheDataFile)
     }
     ::close(ready[1]);
     ASSERT_GT(member, 0);
-    char said = 0;
-    const bool read = ::read(ready[0], &said, 1) == 1;
+    const char said = test::ReadyByte(ready[0]);
+    const bool read = said != 0;
     const auto [status, refusal] = test::RunAsUser(kOtherMember, kClub, 002, [&] {
         TDatFile dat(club);
         return dat.TakeHold() ? std::string("taken") : dat.HoldRefusalText();
