@@ -85,6 +85,18 @@ function(kv_qt_free_targets_without_moc)
   endforeach()
 endfunction()
 
+# Time-outs of the CTest entries, in seconds, so that a test that hangs
+# fails the run in minutes rather than at CI's own limit. Measured on two
+# cores under the sanitizers (taskset -c 0,1, ctest -j 2), the machine
+# loaded by other work: a shard takes up to 52 s, a SLOW test in its entry
+# up to 211 s, a script under 10 s (the program's start waits 60 s at
+# most). Each time-out is three to six times that, and longer than the
+# tests' own bounds, which end a test first, saying why: 120 s for a child
+# process (420 s for a racing one), 300 passes of a loop.
+set(KV_TEST_TIMEOUT 300)
+set(KV_SLOW_TEST_TIMEOUT 600)
+set(KV_SCRIPT_TEST_TIMEOUT 180)
+
 # kv_add_test(NAME <exe> SOURCES ... LIBS ... [UI] [SLOW <filter>...])
 # UI tests start an offscreen QApplication through tests/support. SLOW names
 # GoogleTest filters of tests that take most of the executable's time: with
@@ -131,19 +143,22 @@ function(kv_add_test)
       foreach(filter IN LISTS T_SLOW)
         add_test(NAME ${T_NAME}/${filter} COMMAND ${T_NAME} "--gtest_filter=${filter}")
         # Started first, even on a first run that has no times yet.
-        set_tests_properties(${T_NAME}/${filter} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" COST 1000)
+        set_tests_properties(${T_NAME}/${filter} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" COST 1000
+          TIMEOUT ${KV_SLOW_TEST_TIMEOUT})
       endforeach()
     endif()
     foreach(i RANGE ${last})
       set(shard_env ${env} "GTEST_TOTAL_SHARDS=${KV_TEST_SHARDS}" "GTEST_SHARD_INDEX=${i}")
       add_test(NAME ${T_NAME}/${i} COMMAND ${T_NAME} ${rest})
-      set_tests_properties(${T_NAME}/${i} PROPERTIES ENVIRONMENT "${shard_env}" LABELS "${labels}")
+      set_tests_properties(${T_NAME}/${i} PROPERTIES ENVIRONMENT "${shard_env}" LABELS "${labels}"
+        TIMEOUT ${KV_TEST_TIMEOUT})
     endforeach()
   elseif(T_UI)
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+    # One process a test: any of them may be a slow one.
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${KV_SLOW_TEST_TIMEOUT})
   elseif(qt)
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${KV_SLOW_TEST_TIMEOUT})
   else()
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "domain")
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "domain" TIMEOUT ${KV_SLOW_TEST_TIMEOUT})
   endif()
 endfunction()

@@ -20,6 +20,7 @@
 #include "core/BBuffer.h"
 #include "shell/DatFile.h"
 #include "shell/DatFormat.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace kv::test::club {
@@ -106,11 +107,13 @@ std::string ClubFolderWithTheMembersDataFile(const std::string& path)
 
 pid_t OtherMemberLooping(const std::function<void(unsigned)>& round)
 {
+    const pid_t parent = ::getpid();
     const pid_t other = ::fork();
     if (other == 0) {
         const gid_t group = kClub;
         if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
             ::_exit(3);
+        EndWithParent(parent);
         for (unsigned i = 0;; ++i)
             round(i);
     }
@@ -132,12 +135,14 @@ TOtherMemberSwapping::TOtherMemberSwapping(std::vector<std::pair<std::string, st
         return;
     }
     new (m_count) std::atomic<long>(0);
+    const pid_t parent = ::getpid();
     m_pid = ::fork();
     if (m_pid != 0)
         return;
     const gid_t group = kClub;
     if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
         ::_exit(3);
+    EndWithParent(parent);
     for (;;)
         for (const auto& [a, b] : pairs)
             if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
@@ -193,16 +198,19 @@ TOtherMemberOnCall::TOtherMemberOnCall(std::function<std::string(const std::stri
     int line[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, line) != 0)
         return;
+    const pid_t parent = ::getpid();
     m_pid = ::fork();
     if (m_pid != 0) {
         ::close(line[1]);
         m_line = line[0];
+        BoundReceives(m_line);
         return;
     }
     ::close(line[0]);
     const gid_t group = kClub;
     if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kOtherMember) != 0)
         ::_exit(3);
+    EndWithParent(parent);
     char order[8192];
     for (ssize_t n; (n = ::recv(line[1], order, sizeof order, 0)) > 0;) {
         const std::string said = answer(std::string(order, static_cast<size_t>(n))).substr(0, sizeof order);

@@ -4,6 +4,7 @@
 // a test that runs as root, and what their tests look at in the folders.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +21,11 @@ using Bytes = std::vector<uint8_t>;
 constexpr uid_t kMember = 4001;
 constexpr uid_t kOtherMember = 4002;
 constexpr gid_t kClub = 4000;
+
+// How long a member's program racing another member's processes may take
+// (RunAsUser's bound): the slowest race, a thousand writes and saves, takes
+// 100 to 210 s on two cores under the sanitizers, with the machine's load.
+constexpr std::chrono::seconds kLongestRace{420};
 
 Bytes FileBytes(const std::string& path);
 // The names in a folder, but for the hold's lock file, which stays beside a
@@ -85,7 +91,7 @@ public:
 
     // Has the other member carry out `order`, and waits until they have.
     bool Call(const std::string& order) const { return Ask(order) == "y"; }
-    // The same, with their answer ("" where none came).
+    // The same, with their answer ("" where none came, within a minute).
     std::string Ask(const std::string& order) const;
     // The other member renames `from` to `to` (the first constructor only).
     bool Rename(const std::string& from, const std::string& to) const { return Call("rename\n" + from + "\n" + to); }

@@ -179,16 +179,18 @@ public:
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
             return;
+        const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
             // The other programs' ends stay theirs: each ends when the test closes its own.
             for (const int other : Running())
                 ::close(other);
             ::close(ends[0]);
-            Serve(ends[1], uid, group, mask, folder, nfs, slowRenames, arm);
+            Serve(ends[1], parent, uid, group, mask, folder, nfs, slowRenames, arm);
         }
         ::close(ends[1]);
         m_end = ends[0];
+        test::BoundReceives(m_end);
         Running().push_back(m_end);
     }
     ~TProgram() { End(); }
@@ -198,7 +200,7 @@ public:
     std::string Start() { return Ask('s', ""); }
     // Its start begun, what it said taken later (Said): several programs start at once.
     void BeginStart() { m_asked = m_end >= 0 && SendText(m_end, "s"); }
-    std::string Said() { return m_asked ? ReceiveText(m_end).value_or("program gone") : "program gone"; }
+    std::string Said() { return m_asked ? ReceiveText(m_end).value_or(kNoAnswer) : "program gone"; }
     // Whether it has said something (or ended) that was not taken yet, without waiting.
     bool HasSaid() const
     {
@@ -222,11 +224,13 @@ public:
         }
         m_end = -1;
         if (m_pid > 0)
-            ::waitpid(m_pid, nullptr, 0);
+            test::WaitForChild(m_pid, test::kLongestAnswer);
         m_pid = -1;
     }
 
 private:
+    static constexpr const char* kNoAnswer = "program gone, or silent for a minute";
+
     static std::vector<int>& Running()
     {
         static std::vector<int> ends;
@@ -237,14 +241,16 @@ private:
     {
         if (m_end < 0 || !SendText(m_end, std::string(1, step) + with))
             return "program gone";
-        return ReceiveText(m_end).value_or("program gone");
+        return ReceiveText(m_end).value_or(kNoAnswer);
     }
 
-    [[noreturn]] static void Serve(int end, uid_t uid, gid_t group, mode_t mask, const std::string& folder, bool nfs,
-                                   std::chrono::microseconds slowRenames, const TArm& arm)
+    [[noreturn]] static void Serve(int end, pid_t parent, uid_t uid, gid_t group, mode_t mask,
+                                   const std::string& folder, bool nfs, std::chrono::microseconds slowRenames,
+                                   const TArm& arm)
     {
         if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(uid) != 0)
             ::_exit(3);
+        test::EndWithParent(parent);
         // The share's rule, where the program runs on one.
         std::optional<test::TNfsLockRule> share;
         if (nfs)
@@ -1013,6 +1019,7 @@ TEST_F(DatFileHoldTest, OneFailedLookAtTheHoldNeverGivesTheLockFileTheUmasksMode
         ASSERT_EQ(status, 0);
         if (said.empty())
             break;
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << said;
         const std::string what = said.substr(0, said.find('\n'));
         const std::string outcome = said.substr(what.size() + 1);
         SCOPED_TRACE(what);
@@ -1144,6 +1151,7 @@ TEST_F(DatFileHoldTest, AStartThatEndsSaysALockFileItMadeAndCouldNotRemoveIsLeft
         ASSERT_EQ(status, 0);
         if (said.empty())
             break;
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << said;
         const std::string what = said.substr(0, said.find('\n'));
         const std::string outcome = said.substr(what.size() + 1);
         SCOPED_TRACE(what);

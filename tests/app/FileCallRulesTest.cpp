@@ -226,7 +226,8 @@ TEST_F(FileCallRulesTest, OnCifsAnExclusiveFlockRefusesEveryOtherOpenItsReadsAnd
     int refusals = 0;
     for (const TByteCall& c : ByteCalls()) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        // Never waited for: a lock the rule failed to let go of fails the test instead.
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         {
             test::TSmbLockRule smb;
             EXPECT_EQ(ErrorOf(c.call(other)), EACCES);
@@ -246,7 +247,7 @@ TEST_F(FileCallRulesTest, OnCifsAnExclusiveFlockRefusesEveryOtherOpenItsReadsAnd
             ASSERT_EQ(::flock(holder, LOCK_UN), 0);
             EXPECT_EQ(ErrorOf(c.call(other)), 0);
             // The other open taking the lock itself reads and writes again.
-            ASSERT_EQ(::flock(other, LOCK_EX), 0);
+            ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
             EXPECT_EQ(ErrorOf(c.call(other)), 0);
             EXPECT_EQ(ErrorOf(c.call(holder)), EACCES);
             ASSERT_EQ(::flock(other, LOCK_UN), 0);

@@ -256,6 +256,9 @@ TEST_F(HeldDataFileTest, LinksRenamedOntoTheTemporaryNamesAtAnyStepOfASaveNeverR
         ASSERT_EQ(status, 0);
         if (said.empty())
             break;
+        // One that never got to the save would say so again on every pass.
+        ASSERT_FALSE(said.starts_with("not started: ")) << said;
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << said;
         ++steps;
         const auto [what, outcome] = FirstLineAndRest(said);
         SCOPED_TRACE(what);
@@ -380,6 +383,7 @@ TEST_F(HeldDataFileTest, ADataFileRenamedOntoTheNameDuringTheStartIsNeverSavedOv
         ASSERT_EQ(status, 0);
         if (said.empty())
             break;
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << said;
         const auto [what, outcome] = FirstLineAndRest(said);
         SCOPED_TRACE(what);
         if (outcome.starts_with("ended: ")) {
@@ -447,6 +451,7 @@ TEST_F(HeldDataFileTest, OneFailedLookAtStartNeverLoadsTheDataFileWithoutHolding
             ASSERT_EQ(status, 0);
             if (said.empty())
                 break;
+            ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << said;
             const std::string what = said.substr(0, said.find('\n'));
             const std::string outcome = said.substr(what.size() + 1);
             SCOPED_TRACE(what);
@@ -510,6 +515,8 @@ TEST_F(HeldDataFileTest, OneFailedLookInASaveKeepsTheFileHeldAsTheBackupOrRefuse
         ASSERT_EQ(status, 0);
         if (said.empty())
             break;
+        ASSERT_FALSE(said.starts_with("not started: ") || said == "first save refused") << said;
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << said;
         const auto [what, outcome] = FirstLineAndRest(said);
         SCOPED_TRACE(what);
         const std::string names = "\nnames: Korvane.dat Korvane.dat.bak";
@@ -613,6 +620,7 @@ TEST_F(HeldDataFileTest, ASaveThatGivesUpAfterItsRenameSaysWhatStandsAtTheName)
             ASSERT_EQ(status, 0);
             if (result.empty())
                 break;
+            ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << result;
             const size_t cut = result.find('\n'), cut2 = result.find('\n', cut + 1);
             ASSERT_NE(cut2, std::string::npos) << result;
             const std::string what = result.substr(0, cut), stands = result.substr(cut + 1, cut2 - cut - 1),
@@ -927,6 +935,7 @@ TEST_F(HeldDataFileTest, ALeftoverWhoseComparisonCanNotReadAFileIsNeverOffered)
             });
             if (said.empty())
                 break;
+            ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last said: " << said;
             const std::string what = said.substr(0, said.find('\n'));
             SCOPED_TRACE(what);
             if (check(folder, before, said.substr(what.size() + 1)))

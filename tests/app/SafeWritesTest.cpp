@@ -564,6 +564,7 @@ TEST_F(SafeWritesTest, OneFailedLookOrReadAtStartLoadsTheDataFileWholeOrEndsSayi
                     what = fail.What();
                 }
                 SCOPED_TRACE(what);
+                ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last failed: " << what;
                 if (read == TDatStartup::Loaded) {
                     ++loaded;
                     EXPECT_GE(Drivers().FindByName("Zora"), 1);
@@ -622,6 +623,7 @@ TEST_F(SafeWritesTest, ADamagedDataFileWithOneFailedLookEndsUntouchedOrSaysWhatI
             what = fail.What();
         }
         SCOPED_TRACE(what);
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last failed: " << what;
         if (read == TDatStartup::Restored) {
             EXPECT_GE(Drivers().FindByName("Zora"), 1);
             continue;
@@ -831,7 +833,7 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoTheTemporaryNameNeverHasAWriteSai
         }
         return std::to_string(done) + " " + std::to_string(refused) + " " + std::to_string(wrong) + " " +
                plainRefusal;
-    });
+    }, kLongestRace);
     StopLooping(other);
     EXPECT_EQ(status, 0);
     int done = 0, refused = 0, wrong = 0;
@@ -854,11 +856,13 @@ TEST_F(SafeWritesTest, AStrangerCanNotKeepAProgramOffItsDataFile)
               "");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
+    const pid_t parent = ::getpid();
     const pid_t stranger = ::fork();
     if (stranger == 0) {
         const gid_t group = kOtherMember;
         if (::setgroups(1, &group) != 0 || ::setgid(kOtherMember) != 0 || ::setuid(kOtherMember) != 0)
             ::_exit(3);
+        test::EndWithParent(parent);
         TDatFileHold hold;
         const bool taken = hold.Take(TFilePlace::Resolve(own + "/Korvane.dat"));
         const char said = taken ? 'y' : 'n';
@@ -866,8 +870,8 @@ TEST_F(SafeWritesTest, AStrangerCanNotKeepAProgramOffItsDataFile)
         ::pause();
         ::_exit(0);
     }
-    char said = 0;
-    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[1]);
+    const bool read = test::ReadyByte(ready[0]) != 0;
     const auto [status, taken] = test::RunAsUser(kMember, kClub, 022, [&] {
         TDatFile dat(own);
         return dat.TakeHold() ? std::string("taken") : dat.HoldRefusalText();
@@ -875,7 +879,7 @@ TEST_F(SafeWritesTest, AStrangerCanNotKeepAProgramOffItsDataFile)
     ::kill(stranger, SIGKILL);
     ::waitpid(stranger, nullptr, 0);
     ::close(ready[0]);
-    ::close(ready[1]);
+    ASSERT_TRUE(read);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(taken, "taken");
 }
@@ -989,8 +993,10 @@ TEST_F(SafeWritesTest, AStartSlowAtTheLockIsNeverLetInWhileAnotherSaves)
     ASSERT_TRUE(TDatFile(dir.Path()).Write());
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
+    const pid_t parent = ::getpid();
     const pid_t saver = ::fork();
     if (saver == 0) {
+        test::EndWithParent(parent);
         TDatFile dat(dir.Path());
         const bool held = dat.TakeHold() && dat.StartupLoad() == TDatStartup::Loaded;
         const char said = held ? 'y' : 'n';
@@ -1000,8 +1006,9 @@ TEST_F(SafeWritesTest, AStartSlowAtTheLockIsNeverLetInWhileAnotherSaves)
         ::_exit(0);
     }
     ASSERT_GT(saver, 0);
-    char said = 0;
-    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    const char said = test::ReadyByte(ready[0]);
+    if (said != 'y')
+        test::WaitForChild(saver, {});
     ASSERT_EQ(said, 'y');
     int letIn = 0;
     {
@@ -1062,6 +1069,8 @@ TEST_F(SafeWritesTest, OneFailedLookWhileTheHoldIsTakenIsNeverAnotherProgram)
             if (!fail.Fired())
                 break;
         }
+        ASSERT_LT(nth, test::kMostPasses)
+            << "no end of passes; the last said: " << (took ? "taken" : dat.HoldRefusalText());
         if (!took) {
             ++refused;
             EXPECT_NE(dat.HoldRefusalText(), inUse);
@@ -1134,7 +1143,7 @@ TEST_F(SafeWritesTest, AMemberRenamingLinksOntoEveryTemporaryNameNeverLeavesThei
                 ++wrong;
         }
         return std::to_string(done) + " " + std::to_string(lost) + " " + std::to_string(wrong) + " " + firstRefusal;
-    });
+    }, kLongestRace);
     for (const pid_t racer : racers)
         StopLooping(racer);
     EXPECT_EQ(status, 0);
@@ -1540,6 +1549,7 @@ TEST_F(SafeWritesTest, ALeftoverGoneBeforeTheStartReadsItIsNoLeftoverThatCanNotB
                 break;
             what = fail.What();
         }
+        ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last failed: " << what;
         if (!what.starts_with("Open ") || fs::path(what.substr(5)).filename() != "Korvane.dat.tmp")
             continue;
         SCOPED_TRACE(what);
@@ -1580,6 +1590,7 @@ TEST_F(SafeWritesTest, ALookThatFailsForLackOfMemoryOrOnALongNameIsSaidSo)
                     break;
                 what = fail.What();
             }
+            ASSERT_LT(nth, test::kMostPasses) << "no end of passes; the last failed: " << what;
             if (!what.starts_with("Look ") || read != TDatStartup::Blocked)
                 continue;
             SCOPED_TRACE(what);
@@ -1602,11 +1613,13 @@ TEST_F(SafeWritesTest, TheHoldsRefusalNamesTheUserWhoseProgramHoldsTheDataFile)
     const std::string datPath = club + "/Korvane.dat";
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
+    const pid_t parent = ::getpid();
     const pid_t member = ::fork();
     if (member == 0) {
         const gid_t group = kClub;
         if (::setgroups(1, &group) != 0 || ::setgid(kClub) != 0 || ::setuid(kMember) != 0)
             ::_exit(3);
+        test::EndWithParent(parent);
         // Shown as the member's, as a program the member started is: one that changed its user may be shown as root's.
         ::prctl(PR_SET_DUMPABLE, 1);
         ::umask(002);
@@ -1618,8 +1631,8 @@ TEST_F(SafeWritesTest, TheHoldsRefusalNamesTheUserWhoseProgramHoldsTheDataFile)
     }
     ::close(ready[1]);
     ASSERT_GT(member, 0);
-    char said = 0;
-    const bool read = ::read(ready[0], &said, 1) == 1;
+    const char said = test::ReadyByte(ready[0]);
+    const bool read = said != 0;
     const auto [status, refusal] = test::RunAsUser(kOtherMember, kClub, 002, [&] {
         TDatFile dat(club);
         return dat.TakeHold() ? std::string("taken") : dat.HoldRefusalText();

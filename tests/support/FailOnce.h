@@ -85,6 +85,13 @@ public:
     std::string What() const;
 };
 
+// The most passes of a test that tries each call of a start or a save in
+// turn (the nth failed or acted at, for every nth until none is left):
+// nearly four times the most calls one makes (79), so a pass that never
+// gets to its calls, or a program that never stops making them, ends the
+// test within a few minutes instead of keeping it going for ever.
+constexpr int kMostPasses = 300;
+
 // While one lives, every read of a file whose path ends in `ending` fails
 // with `err` (read, pread, fread): a file that is there but can't be read.
 class TFailReadsOf {
