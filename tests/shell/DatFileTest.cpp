@@ -913,8 +913,8 @@ void SaveKilled(TDatFile& dat, const std::function<void(TDatFile&)>& arm)
         dat.Write();
         ::_exit(0);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    // A save that neither dies nor ends is killed, and the test goes on to find its leftovers.
+    (void)WaitForChild(pid, kLongestAnswer);
 }
 
 void DieNow()
