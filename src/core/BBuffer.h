@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -96,18 +97,8 @@ public:
         WriteSlow(&b, 1);
     }
     void WriteInteger(int32_t i) { WriteLe<4>(static_cast<uint32_t>(i)); }
-    void WriteSingle(float s)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &s, sizeof bits);
-        WriteLe<4>(bits);
-    }
-    void WriteDouble(double d)
-    {
-        uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        WriteLe<8>(bits);
-    }
+    void WriteSingle(float s) { WriteLe<4>(std::bit_cast<uint32_t>(s)); }
+    void WriteDouble(double d) { WriteLe<8>(std::bit_cast<uint64_t>(d)); }
     void WriteBoolean(bool b) { WriteByte(b ? 1 : 0); }
     // at(0) .. at(n - 1) as integers, straight into the block while it keeps
     // room after them: for long runs of values (lap and sector times).
@@ -242,18 +233,8 @@ public:
     void Byte(uint8_t b) { Put(&b, 1); }
     void Boolean(bool b) { Byte(b ? 1 : 0); }
     void Integer(int32_t i) { Le<4>(static_cast<uint32_t>(i)); }
-    void Single(float s)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &s, sizeof bits);
-        Le<4>(bits);
-    }
-    void Double(double d)
-    {
-        uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        Le<8>(bits);
-    }
+    void Single(float s) { Le<4>(std::bit_cast<uint32_t>(s)); }
+    void Double(double d) { Le<8>(std::bit_cast<uint64_t>(d)); }
     // Throws ERangeError, writing nothing, unless exactly Size bytes were put.
     void WriteTo(TBBuffer& b) const
     {

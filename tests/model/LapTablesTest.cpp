@@ -99,9 +99,9 @@ ByteBuilder HeaderBytes(const std::string& car)
     return ByteBuilder().I(730120).I(1000).S("12 V").S(car).S("Anna").S("").S("").S("Slicks").S("").S("").B(2).B(1).I(500);
 }
 
-TEST(LapTablesStream, CurrentFormGoldenBytes)
+// Anna's table with the header HeaderBytes("Car") describes.
+TLapTable* AddAnnasTable(TLapTables& tables)
 {
-    TLapTables tables;
     TLapTable* t = AddShown(tables, "Anna");
     t->Car = "Car";
     t->Tyre = "Slicks";
@@ -109,6 +109,13 @@ TEST(LapTablesStream, CurrentFormGoldenBytes)
     t->Mode = 1;
     t->Time = 1000;
     t->StartTime = 500;
+    return t;
+}
+
+TEST(LapTablesStream, CurrentFormGoldenBytes)
+{
+    TLapTables tables;
+    TLapTable* t = AddAnnasTable(tables);
     t->SetExtraCount(2);
     ByteBuilder golden = ByteBuilder().I(1).Add(HeaderBytes("Car")).I(25);
     for (int i = 1; i <= 25; ++i) {
@@ -152,13 +159,7 @@ TEST(LapTablesStream, EverySectorArrayIsWrittenWithOneValuePerLap)
     };
     for (const Case& c : cases) {
         TLapTables tables;
-        TLapTable* t = AddShown(tables, "Anna");
-        t->Car = "Car";
-        t->Tyre = "Slicks";
-        t->Lane = 2;
-        t->Mode = 1;
-        t->Time = 1000;
-        t->StartTime = 500;
+        TLapTable* t = AddAnnasTable(tables);
         ByteBuilder golden = ByteBuilder().I(1).Add(HeaderBytes("Car")).I(c.laps);
         for (int32_t i = 1; i <= c.laps; ++i) {
             t->AddLap(9000 + i);
