@@ -275,19 +275,24 @@ TEST_F(HeldDataFileTest, LinksRenamedOntoTheTemporaryNamesAtAnyStepOfASaveNeverR
 // work, which then holds: the member renames that file aside and saves
 // again, and the save goes in with the file read as the backup. A copy of
 // the very bytes the program read, as a sync tool puts there, loses nothing
-// and is saved over at once, the bytes read kept as the backup.
+// and is saved over at once, the bytes read kept as the backup. Where the
+// member started through a link of their own, the refusal names the file
+// that stands in the way where it is, the one to move, not the link.
 TEST_F(HeldDataFileTest, ARefusedSaveGoesInOnceTheFileAtTheNameIsMovedAsideAndACopyOfTheBytesReadIsSavedOver)
 {
     struct TCase {
         const char* what;
         bool copy;       // their file holds the very bytes read
         bool lockGone;   // they took the lock file away too
+        bool viaLink;    // the member started in a folder of their own, through their link to the club's file
     };
     const TCase cases[] = {
-        {"their own file", false, false},
-        {"their own file, the lock file taken away", false, true},
-        {"their copy of the bytes read", true, false},
-        {"their copy of the bytes read, the lock file taken away", true, true},
+        {"their own file", false, false, false},
+        {"their own file, the lock file taken away", false, true, false},
+        {"their copy of the bytes read", true, false, false},
+        {"their copy of the bytes read, the lock file taken away", true, true, false},
+        {"their own file, the member through a link", false, false, true},
+        {"their own file, the lock file taken away, the member through a link", false, true, true},
     };
     TOtherMemberOnCall other;
     int n = 0;
@@ -304,8 +309,13 @@ TEST_F(HeldDataFileTest, ARefusedSaveGoesInOnceTheFileAtTheNameIsMovedAsideAndAC
             c.lockGone ? Words("DatFile", "ChangedWhileUnlockedByUser",
                                {datPath, datPath + ".lock", UserName(kOtherMember)})
                        : Words("Files", "ReplacedSinceReadByUser", {datPath, UserName(kOtherMember)});
+        std::string start = club;
+        if (c.viaLink) {
+            start = OwnFolder(dir.File("own " + std::to_string(n)), kMember, kClub, 0755);
+            OwnLink(datPath, start + "/Korvane.dat", kMember);
+        }
         const auto [status, said] = test::RunAsUser(kMember, kClub, 022, [&]() -> std::string {
-            TDatFile dat(club);
+            TDatFile dat(start);
             if (Start(dat) != TDatStartup::Loaded)
                 return "not started: " + dat.EndText();
             if (c.lockGone && !other.Rename(datPath + ".lock", theirs + ".lock"))
