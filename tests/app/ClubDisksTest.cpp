@@ -38,17 +38,6 @@ namespace ClubDisksTest {
 using namespace test::club;
 namespace fs = std::filesystem;
 
-// Every name in a folder, the lock file too.
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::error_code gone;
-    for (const auto& e : fs::directory_iterator(folder, gone))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // An NTFS image mounted through ntfs-3g, as a club's USB stick or a shared
 // Windows partition is: every name shows mode 0777 and the mount's owner,
 // and a change of mode is taken and forgotten. Why it could not be mounted

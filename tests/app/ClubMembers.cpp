@@ -41,6 +41,16 @@ std::vector<std::string> Listing(const std::string& folder)
     return names;
 }
 
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code gone;
+    for (const auto& e : std::filesystem::directory_iterator(folder, gone))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::map<std::string, std::string> Snapshot(const std::vector<std::string>& folders)
 {
     std::map<std::string, std::string> seen;

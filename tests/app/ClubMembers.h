@@ -31,6 +31,8 @@ Bytes FileBytes(const std::string& path);
 // The names in a folder, but for the hold's lock file, which stays beside a
 // data file once a save or a start took it.
 std::vector<std::string> Listing(const std::string& folder);
+// Every name in a folder, the lock file too; none where the folder is gone.
+std::vector<std::string> Names(const std::string& folder);
 // Each name of the folders, with its bytes, or where its link leads: what
 // a start that ends must leave as it was.
 std::map<std::string, std::string> Snapshot(const std::vector<std::string>& folders);

@@ -102,17 +102,6 @@ gid_t GroupOf(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 ? st.st_gid : static_cast<gid_t>(-1);
 }
 
-// Every name in a folder, the lock file too; none where the folder is gone.
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::error_code gone;
-    for (const auto& e : fs::directory_iterator(folder, gone))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The program's start as it makes it: the hold, then the read; a first
 // start writes the data file.
 std::string StartAsTheProgramDoes(TDatFile& dat)
