@@ -4,6 +4,7 @@
 // data file's name while a save exchanges it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
