@@ -241,8 +241,10 @@ void TPrivateFolder::Remove()
         else
             (void)SetAside(m_inside, m_beside);
     }
-    // Only an empty folder goes: never one another put at the name meanwhile with something in it.
-    ::unlinkat(m_parent.Folder(), m_parent.Name().c_str(), AT_REMOVEDIR);
+    // Only this very folder goes, and only empty: never one another put at its name meanwhile.
+    struct stat own {}, named {};
+    if (LookAtOpenAgain(m_inside.Folder(), own) == 0 && LookAgain(m_parent, named) == 0 && SameFile(own, named))
+        ::unlinkat(m_parent.Folder(), m_parent.Name().c_str(), AT_REMOVEDIR);
     m_inside = {};
     m_parent = {};
     m_claimed.clear();
@@ -348,8 +350,10 @@ void ClearPrivateFolder(const TPrivateLeftover& left)
     struct stat st {};
     if (LookAgain(left.Inside, st) == 0 && S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
         (void)SetAside(left.Inside, left.Of);
-    // Only an empty folder goes: whatever else is in it stays, and so does the folder.
-    if (ClearLeftover(left.Inside) == TLeftover::Cleared)
+    // Only an empty folder goes, and only the one looked into: whatever else is in it stays, and so does the folder.
+    struct stat own {}, named {};
+    if (ClearLeftover(left.Inside) == TLeftover::Cleared && LookAtOpenAgain(left.Inside.Folder(), own) == 0 &&
+        LookAgain(left.Folder, named) == 0 && SameFile(own, named))
         ::unlinkat(left.Folder.Folder(), left.Folder.Name().c_str(), AT_REMOVEDIR);
 }
 
@@ -366,9 +370,10 @@ void ClearPrivateFoldersOf(const TFilePlace& place)
         if (!HasRandomEnding(name, base))
             continue;
         const TFd fd(::openat(place.Folder(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat st {}, folder {};
+        struct stat st {}, folder {}, named {};
         if (fd && ::fstat(fd.Get(), &st) == 0 && !IsOwnPrivateFolder(st) && ::fstat(place.Folder(), &folder) == 0 &&
-            (st.st_uid == ::geteuid() || st.st_uid == folder.st_uid))
+            (st.st_uid == ::geteuid() || st.st_uid == folder.st_uid) && LookAgain(place.Beside(name), named) == 0 &&
+            SameFile(st, named))
             ::unlinkat(place.Folder(), name.c_str(), AT_REMOVEDIR);
     }
 }
